@@ -1,0 +1,141 @@
+#include "core/effect.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+EffectManager effectManager;
+
+namespace effect_behaviours {
+namespace {
+struct Table {
+    std::vector<EffectBehaviour> entries;
+    std::unordered_map<std::string_view, uint16_t> byKey;  // keys point into the static tables
+};
+Table& table() {
+    static Table t;
+    return t;
+}
+}  // namespace
+
+void registerBehaviours(std::span<const EffectBehaviour> behaviours) {
+    Table& t = table();
+    for (const EffectBehaviour& b : behaviours) {
+        if (b.update == nullptr || t.byKey.count(b.key) != 0) continue;
+        t.entries.push_back(b);
+        t.byKey.emplace(b.key, static_cast<uint16_t>(t.entries.size()));
+    }
+}
+
+uint16_t resolve(std::string_view key) {
+    const Table& t = table();
+    auto it = t.byKey.find(key);
+    return it == t.byKey.end() ? 0 : it->second;
+}
+
+const EffectBehaviour* entry(uint16_t id) {
+    const Table& t = table();
+    return (id == 0 || id > t.entries.size()) ? nullptr : &t.entries[id - 1];
+}
+
+size_t registeredCount() { return table().entries.size(); }
+
+void resetForTests() {
+    table().entries.clear();
+    table().byKey.clear();
+}
+}  // namespace effect_behaviours
+
+void Effect::update() {
+    const EffectBehaviour* b = effect_behaviours::entry(behaviour);
+    if (b != nullptr && b->chain == EffectChain::Story) b->update(*this);
+}
+
+void Effect::updateChallenge() {
+    const EffectBehaviour* b = effect_behaviours::entry(behaviour);
+    if (b != nullptr && b->chain == EffectChain::Challenge) b->update(*this);
+}
+
+// Live records never exceed the cap, and records erased during one walk wait for its end: reserving room
+// for both (and for a pool refilled after a clear inside a walk) means an add never moves a record, so a
+// behaviour may keep using its own record after adding others.
+EffectManager::EffectManager() { effects.reserve(3 * kEffectPoolCap); }
+
+void EffectManager::addEffect(int image, int layer, int intParam, double x, double y, std::string_view key,
+                              double doubleParam) {
+    if (live_ >= kEffectPoolCap) return;
+    // No caller passes another layer; refusing keeps the counts in bounds.
+    if (layer < 0 || layer >= kEffectLayerCount) return;
+    if (effects.size() >= effects.capacity()) return;  // only after pathological clears inside a walk
+    Effect& e = effects.emplace_back();
+    e.x = x;
+    e.y = y;
+    e.key.assign(key);
+    e.image = image;
+    e.layer = layer;
+    e.intParam = intParam;
+    e.doubleParam = doubleParam;
+    e.behaviour = effect_behaviours::resolve(key);
+    ++layerCount_[layer];
+    ++live_;
+}
+
+void EffectManager::releaseRecord(Effect& e) {
+    if (const EffectBehaviour* b = effect_behaviours::entry(e.behaviour); b != nullptr && b->destroy != nullptr)
+        b->destroy(e);
+    e.ownedImage = 0;
+}
+
+void EffectManager::compact() {
+    effects.erase(std::remove_if(effects.begin(), effects.end(), [](const Effect& e) { return e.erased; }),
+                  effects.end());
+}
+
+void EffectManager::updateLayer(int layer) {
+    if (layer < 0 || layer >= kEffectLayerCount) return;
+    // The count is taken at entry: records added during the walk come after all older ones, so none of
+    // them runs in this walk.
+    const int n = layerCount_[layer];
+    if (live_ == 0 || n <= 0) return;
+    const bool challenge = stageTypeSource != nullptr && stageTypeSource() > 15;
+    const uint32_t generation = clearGeneration_;
+    const bool outerWalk = !walking_;
+    walking_ = true;
+    bool anyErased = false;
+    int run = 0;
+    // Indexed, never by address: adds may append while a behaviour runs.
+    for (size_t i = 0; i < effects.size() && run < n; ++i) {
+        if (effects[i].erased || effects[i].layer != layer) continue;
+        cursor = i;
+        effects[i].update();
+        if (challenge) effects[i].updateChallenge();
+        ++run;
+        if (clearGeneration_ != generation) break;  // the pool was emptied by the behaviour
+        Effect& e = effects[i];
+        // A record marked finished by another one still ran once more above, as the game does.
+        if (e.finished) {
+            e.erased = true;
+            --layerCount_[layer];
+            --live_;
+            releaseRecord(e);
+            anyErased = true;
+        }
+    }
+    if (outerWalk) {
+        walking_ = false;
+        if (anyErased || clearGeneration_ != generation) compact();
+    }
+}
+
+void EffectManager::clear() {
+    for (Effect& e : effects)
+        if (!e.erased) releaseRecord(e);
+    std::fill(std::begin(layerCount_), std::end(layerCount_), 0);
+    live_ = 0;
+    ++clearGeneration_;
+    if (walking_) {
+        // The running behaviour still holds its record: mark everything gone, compact when the walk ends.
+        for (Effect& e : effects) e.erased = true;
+    } else {
+        effects.clear();
+    }
+}
