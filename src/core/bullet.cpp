@@ -1,0 +1,3 @@
+#include "core/bullet.h"
+
+ShotManager shotManager;

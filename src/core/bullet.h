@@ -1,0 +1,214 @@
+#pragma once
+// Enemy bullets and the shot manager that holds the bullet and laser pools.
+
+#include <cstdint>
+#include <string>
+
+#include "core/laser.h"
+#include "core/pool.h"
+
+// Degrees to radians as the shooting core converts them: pi/180 rounded to single precision, then widened.
+// Replays depend on this exact value.
+inline constexpr double kDegToRad = 0.01745329238474369;
+
+class Bullet {
+public:
+    double x = 0.0, y = 0.0;
+    std::int32_t image = 0;
+    std::int32_t colour = 0;  // colour index, the double parameter of its cancel and graze effects
+    double speed = 0.0;
+    double speedLimit = 0.0;
+    double angle = 0.0;  // radians, 0 right, clockwise on screen
+    double turnLimit = 0.0;
+    double turned = 0.0;
+    std::int32_t brightR = 255, brightG = 255, brightB = 255;
+    double fadeFrames = 0.0;
+    double fadeCounter = 0.0;
+    double angularVelocity = 0.0;  // radians per frame
+    double acceleration = 0.0;
+    double hitRadius = 0.0;
+    double grazeRadius = 0.0;
+    std::string kind;
+    bool uncancellable = false;
+    bool killOffscreen = false;
+    bool additive = false;
+    std::int32_t grazeCount = 0;
+    bool fadingIn = true;
+    bool spinSprite = false;
+    double spin = 0.0;  // degrees
+    double spinSpeed = 0.0;
+    std::int32_t frame = 1;  // advanced and tested only by the stage types' bullet behaviours
+    std::int32_t intParam = 0;
+    double work[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    bool dead = false;
+    bool grazeable = false;
+    std::int32_t id = 0;
+    bool sheetSprite = false;
+    bool animated = false;
+    std::int32_t animFrame = 0;
+    std::int32_t animTick = 0;
+    std::int32_t blendValue = 255;
+    bool scaled = false;
+    double scale = 1.0;
+
+    double getX() const { return x; }
+    double getY() const { return y; }
+    void setX(double v) { x = v; }
+    void setY(double v) { y = v; }
+    void setSpeed(double v) { speed = v; }
+    void setAngle(double radians) { angle = radians; }
+    void setDead() { dead = true; }
+    void clearWork0() { work[0] = 0.0; }
+    std::int32_t getIntParam() const { return intParam; }
+    double getHitRadius() const { return hitRadius; }
+    std::int32_t getColour() const { return colour; }
+    void setColour(std::int32_t c) { colour = c; }
+    bool isUncancellable() const { return uncancellable; }
+    bool isDead() const { return dead; }
+
+    // The standard movement of kind "NORMAL", which every stage type's bullet behaviour carries out.
+    void moveNormal();
+    // Graze, miss and off-screen tests, after the behaviour.
+    void checkPlayerCollision();
+    // Draws the bullet and advances its fade-in, spin and animation counters.
+    void draw();
+    void drawFadingIn();
+    void drawNormal();
+};
+
+// Parameters of one bullet, in the game's field order; angles in degrees. Unnamed fields keep the
+// defaults, so a stage file writes only what a pattern changes:
+//   shotManager.addBullet({.image = img, .colour = 5, .x = bx, .y = by, .speed = 3.0, .angle = 90.0});
+struct BulletParams {
+    std::int32_t brightR = 255, brightG = 255, brightB = 255;
+    bool uncancellable = false;
+    std::int32_t image = 0;
+    std::int32_t colour = 0;
+    bool additive = false;
+    bool spinSprite = false;
+    std::int32_t spinSpeed = 0;  // degrees per drawn frame
+    bool scaled = false;
+    std::int32_t intParam = 0;
+    bool sheetSprite = false;
+    bool animated = false;
+    std::int32_t blendValue = 255;
+    bool grazeable = true;
+    bool killOffscreen = true;
+    double x = 0.0, y = 0.0;
+    double speed = 0.0, speedLimit = 0.0;
+    double angle = 0.0;      // degrees
+    double turnLimit = 0.0;  // degrees
+    double fadeFrames = 5.0;
+    double angularVelocity = 0.0;  // degrees per frame
+    double acceleration = 0.0;
+    double hitRadius = 3.0, grazeRadius = 4.0;
+    double scale = 1.0;
+    std::string kind = "NORMAL";
+};
+
+// BulletParams with count and angleStep (whole degrees) after killOffscreen.
+struct BulletFanParams {
+    std::int32_t brightR = 255, brightG = 255, brightB = 255;
+    bool uncancellable = false;
+    std::int32_t image = 0;
+    std::int32_t colour = 0;
+    bool additive = false;
+    bool spinSprite = false;
+    std::int32_t spinSpeed = 0;
+    bool scaled = false;
+    std::int32_t intParam = 0;
+    bool sheetSprite = false;
+    bool animated = false;
+    std::int32_t blendValue = 255;
+    bool grazeable = true;
+    bool killOffscreen = true;
+    std::int32_t count = 1;
+    std::int32_t angleStep = 0;
+    double x = 0.0, y = 0.0;
+    double speed = 0.0, speedLimit = 0.0;
+    double angle = 0.0;
+    double turnLimit = 0.0;
+    double fadeFrames = 5.0;
+    double angularVelocity = 0.0;
+    double acceleration = 0.0;
+    double hitRadius = 3.0, grazeRadius = 4.0;
+    double scale = 1.0;
+    std::string kind = "NORMAL";
+};
+
+// BulletFanParams followed by spawnAngle (degrees) and spawnRadius (pixels): bullet i starts on the ring.
+struct BulletRingParams {
+    std::int32_t brightR = 255, brightG = 255, brightB = 255;
+    bool uncancellable = false;
+    std::int32_t image = 0;
+    std::int32_t colour = 0;
+    bool additive = false;
+    bool spinSprite = false;
+    std::int32_t spinSpeed = 0;
+    bool scaled = false;
+    std::int32_t intParam = 0;
+    bool sheetSprite = false;
+    bool animated = false;
+    std::int32_t blendValue = 255;
+    bool grazeable = true;
+    bool killOffscreen = true;
+    std::int32_t count = 1;
+    std::int32_t angleStep = 0;
+    double x = 0.0, y = 0.0;
+    double speed = 0.0, speedLimit = 0.0;
+    double angle = 0.0;
+    double turnLimit = 0.0;
+    double fadeFrames = 5.0;
+    double angularVelocity = 0.0;
+    double acceleration = 0.0;
+    double hitRadius = 3.0, grazeRadius = 4.0;
+    double scale = 1.0;
+    std::string kind = "NORMAL";
+    double spawnAngle = 0.0;
+    double spawnRadius = 0.0;
+};
+
+class ShotManager {
+public:
+    static constexpr int kBulletCap = 5000;
+    static constexpr int kLaserCap = 5000;
+
+    int liveBullets = 0;  // always bullets.size()
+    int liveLasers = 0;   // always lasers.size()
+    int nextBulletId = 0;
+    // Logical index of the bullet (laser) being processed by an update pass or a cancel, -1 otherwise.
+    int bulletCursor = -1;
+    int laserCursor = -1;
+    Pool<Bullet> bullets{kBulletCap, &liveBullets};
+    Pool<Laser> lasers{kLaserCap, &liveLasers};
+
+    void addBullet(const BulletParams& p);
+    void addBulletFan(const BulletFanParams& p);
+    void addBulletRing(const BulletRingParams& p);
+    // First bullet in pool order with this id, or null. Valid until the current pass step ends.
+    Bullet* findBullet(int id);
+    // The bomb and miss cancel: every cancellable bullet, then every cancellable laser.
+    void cancelAll();
+    // Empties both pools (cleared bullets become items while a cancel flag is set; lasers always cancel).
+    void clear();
+
+    void addLaser(const LaserParams& p);
+    void addLaserFan(const LaserFanParams& p);
+    // Appends a laser built by a boss script with Laser(params). Refused (and its strips released) once the
+    // pool holds 5000. Returns the logical index or -1.
+    int appendLaser(Laser&& laser);
+
+    // The bullet pass of the gameplay update: the stage type's bullet behaviour, then the common tests.
+    void updateBullets();
+    // The laser pass: Laser::updateBehaviour, the common test, removal of dead lasers with their strips.
+    void updateLasers();
+
+    // Gameplay draw: every bullet in pool order with bilinear sampling; every laser.
+    void drawBullets();
+    void drawLasers();
+
+    Bullet& bullet(int i) { return bullets[i]; }
+    Laser& laser(int i) { return lasers[i]; }
+};
+
+extern ShotManager shotManager;

@@ -1,0 +1,3 @@
+#include "core/item.h"
+
+ItemManager itemManager;

@@ -1,0 +1,3 @@
+#include "core/stage.h"
+
+StageManager stageManager;

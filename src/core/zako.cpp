@@ -1,0 +1,3 @@
+#include "core/zako.h"
+
+ZakoManager zakoManager;

@@ -1,0 +1,130 @@
+// The pool's pass rule and its logical view.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/pool.h"
+
+namespace {
+
+struct Rec {
+    int v = 0;
+    bool dead = false;
+};
+
+std::vector<int> values(const Pool<Rec>& p) {
+    std::vector<int> out;
+    for (const Rec& r : p) out.push_back(r.v);
+    return out;
+}
+
+TEST(Pool, AddIsRefusedAtTheCapAndTheCounterFollows) {
+    int live = -1;
+    Pool<Rec> p(3, &live);
+    EXPECT_EQ(live, 0);
+    EXPECT_EQ(p.add(Rec{1}), 0);
+    EXPECT_EQ(p.add(Rec{2}), 1);
+    EXPECT_EQ(p.add(Rec{3}), 2);
+    EXPECT_EQ(p.add(Rec{4}), -1);
+    EXPECT_EQ(live, 3);
+    EXPECT_EQ(values(p), (std::vector<int>{1, 2, 3}));
+}
+
+TEST(Pool, PassVisitsEachRecordPresentAtEntryOnceAndKeepsOrder) {
+    int live = 0;
+    Pool<Rec> p(10, &live);
+    for (int i = 0; i < 6; ++i) p.add(Rec{i});
+    std::vector<int> visited;
+    std::vector<std::vector<int>> views;
+    p.pass([&](Rec& r, int idx) {
+        visited.push_back(r.v);
+        EXPECT_EQ(p[idx].v, r.v);  // the logical index names the record being stepped
+        if (r.v == 1) p.add(Rec{100});  // waits for the next pass
+        views.push_back(values(p));
+        return r.v % 2 == 0;  // even ones die
+    });
+    EXPECT_EQ(visited, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    // What a behaviour sees while walking the pool: removals done on the spot, appends at the end.
+    EXPECT_EQ(views[1], (std::vector<int>{1, 2, 3, 4, 5, 100}));
+    EXPECT_EQ(views[3], (std::vector<int>{1, 3, 4, 5, 100}));
+    EXPECT_EQ(values(p), (std::vector<int>{1, 3, 5, 100}));
+    EXPECT_EQ(live, 4);
+    visited.clear();
+    p.pass([&](Rec& r, int) {
+        visited.push_back(r.v);
+        return false;
+    });
+    EXPECT_EQ(visited, (std::vector<int>{1, 3, 5, 100}));
+}
+
+TEST(Pool, LiveCountDuringAPassDropsAtEachDeadStep) {
+    int live = 0;
+    Pool<Rec> p(10, &live);
+    for (int i = 0; i < 4; ++i) p.add(Rec{i});
+    std::vector<int> seen;
+    p.pass([&](Rec&, int) {
+        seen.push_back(live);
+        return true;
+    });
+    EXPECT_EQ(seen, (std::vector<int>{4, 3, 2, 1}));
+    EXPECT_EQ(live, 0);
+}
+
+TEST(Pool, CapDuringAPassCountsTheLogicalSize) {
+    int live = 0;
+    Pool<Rec> p(4, &live);
+    for (int i = 0; i < 4; ++i) p.add(Rec{i});
+    int accepted = 0;
+    p.pass([&](Rec& r, int) {
+        if (r.v == 0) return true;  // one dies: room for exactly one add
+        if (p.add(Rec{10 + r.v}) >= 0) ++accepted;
+        return false;
+    });
+    EXPECT_EQ(accepted, 1);
+    EXPECT_EQ(values(p), (std::vector<int>{1, 2, 3, 11}));
+}
+
+TEST(Pool, RemoveIfInsideAPassKeepsTheSteppedRecordInPlace) {
+    int live = 0;
+    Pool<Rec> p(10, &live);
+    for (int i = 0; i < 6; ++i) p.add(Rec{i});
+    std::vector<int> visited, removedOrder;
+    p.pass([&](Rec& r, int) {
+        visited.push_back(r.v);
+        if (r.v == 2) {
+            p.add(Rec{50});
+            Rec* self = &r;
+            p.removeIf([&](Rec& x) {
+                if (x.v % 2 == 1 || x.v == 2 || x.v == 50) {
+                    removedOrder.push_back(x.v);
+                    return true;
+                }
+                return false;
+            });
+            EXPECT_EQ(self->v, 2);  // still alive while its step runs
+            EXPECT_EQ(values(p), (std::vector<int>{0, 4}));
+            EXPECT_EQ(live, 2);
+        }
+        return false;
+    });
+    EXPECT_EQ(removedOrder, (std::vector<int>{1, 2, 3, 5, 50}));
+    EXPECT_EQ(visited, (std::vector<int>{0, 1, 2, 4}));
+    EXPECT_EQ(values(p), (std::vector<int>{0, 4}));
+}
+
+TEST(Pool, ClearInsideAPassEndsThePass) {
+    int live = 0;
+    Pool<Rec> p(10, &live);
+    for (int i = 0; i < 5; ++i) p.add(Rec{i});
+    std::vector<int> visited;
+    p.pass([&](Rec& r, int) {
+        visited.push_back(r.v);
+        if (r.v == 1) p.clear();
+        return false;
+    });
+    EXPECT_EQ(visited, (std::vector<int>{0, 1}));
+    EXPECT_TRUE(p.empty());
+    EXPECT_EQ(live, 0);
+}
+
+}  // namespace
