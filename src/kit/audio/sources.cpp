@@ -1,0 +1,209 @@
+#include "kit/audio/sources.h"
+
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string_view>
+
+namespace kit::audio {
+namespace {
+
+std::uint32_t le32(const std::uint8_t* p) {
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+}
+std::uint16_t le16(const std::uint8_t* p) { return std::uint16_t(p[0] | p[1] << 8); }
+
+// One sample of the given format as -1..1.
+float sampleAt(const std::uint8_t* p, int bits, bool isFloat) {
+    if (isFloat) {
+        float f;
+        std::memcpy(&f, p, 4);
+        return f != f ? 0.0f : std::clamp(f, -1.0f, 1.0f);
+    }
+    switch (bits) {
+        case 8: return (float(p[0]) - 128.0f) / 128.0f;
+        case 16: return float(std::int16_t(le16(p))) / 32768.0f;
+        case 24: return float(std::int32_t(std::uint32_t(p[0]) << 8 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 24)) / 2147483648.0f;
+        default: return float(std::int32_t(le32(p))) / 2147483648.0f;
+    }
+}
+
+std::shared_ptr<SoundFile> readWav(const std::vector<std::uint8_t>& b) {
+    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
+        return nullptr;
+    int channels = 0, rate = 0, bits = 0, format = 0;
+    const std::uint8_t* data = nullptr;
+    std::size_t dataSize = 0;
+    std::size_t at = 12;
+    while (at + 8 <= b.size()) {
+        std::uint32_t size = le32(b.data() + at + 4);
+        std::size_t body = at + 8;
+        std::size_t avail = std::min<std::size_t>(size, b.size() - body);
+        if (std::memcmp(b.data() + at, "fmt ", 4) == 0 && avail >= 16) {
+            format = le16(b.data() + body);
+            channels = le16(b.data() + body + 2);
+            rate = int(le32(b.data() + body + 4));
+            bits = le16(b.data() + body + 14);
+            if (format == 0xFFFE && avail >= 26) format = le16(b.data() + body + 24);  // extensible
+        } else if (std::memcmp(b.data() + at, "data", 4) == 0) {
+            data = b.data() + body;
+            dataSize = avail;  // a truncated file keeps what it has
+        }
+        at = body + std::size_t(size) + (size & 1);
+        if (size > b.size()) break;
+    }
+    bool isFloat = format == 3 && bits == 32;
+    bool isInt = format == 1 && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
+    if (!data || channels <= 0 || rate <= 0 || rate > 384000 || !(isFloat || isInt)) return nullptr;
+    std::size_t frameBytes = std::size_t(channels) * std::size_t(bits / 8);
+    auto file = std::make_shared<SoundFile>();
+    file->kind = SoundFile::Kind::Pcm;
+    file->rate = rate;
+    file->frames = std::int64_t(dataSize / frameBytes);
+    file->pcm.resize(std::size_t(file->frames) * 2);
+    for (std::int64_t i = 0; i < file->frames; ++i) {
+        const std::uint8_t* f = data + std::size_t(i) * frameBytes;
+        float l = sampleAt(f, bits, isFloat);
+        float r = channels > 1 ? sampleAt(f + bits / 8, bits, isFloat) : l;
+        file->pcm[std::size_t(i) * 2] = l;
+        file->pcm[std::size_t(i) * 2 + 1] = r;
+    }
+    return file;
+}
+
+// vorbisfile reads the file from memory through these callbacks.
+struct MemoryReader {
+    const std::vector<std::uint8_t>* bytes;
+    std::size_t at = 0;
+};
+std::size_t memRead(void* dst, std::size_t size, std::size_t count, void* src) {
+    auto* m = static_cast<MemoryReader*>(src);
+    if (size == 0) return 0;
+    std::size_t n = std::min(count, (m->bytes->size() - m->at) / size);
+    std::memcpy(dst, m->bytes->data() + m->at, n * size);
+    m->at += n * size;
+    return n;
+}
+int memSeek(void* src, ogg_int64_t offset, int whence) {
+    auto* m = static_cast<MemoryReader*>(src);
+    ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? ogg_int64_t(m->at) : ogg_int64_t(m->bytes->size());
+    ogg_int64_t to = base + offset;
+    if (to < 0 || to > ogg_int64_t(m->bytes->size())) return -1;
+    m->at = std::size_t(to);
+    return 0;
+}
+long memTell(void* src) { return long(static_cast<MemoryReader*>(src)->at); }
+const ov_callbacks kMemoryCallbacks = {memRead, memSeek, nullptr, memTell};
+
+std::int64_t tagValue(const vorbis_comment* vc, std::string_view name) {
+    for (int i = 0; vc && i < vc->comments; ++i) {
+        std::string_view c(vc->user_comments[i], std::size_t(std::max(0, vc->comment_lengths[i])));
+        if (c.size() <= name.size()) continue;
+        bool same = true;
+        for (std::size_t k = 0; k < name.size() && same; ++k)
+            same = std::toupper(static_cast<unsigned char>(c[k])) == name[k];
+        if (!same) continue;
+        std::int64_t v = 0;
+        std::size_t k = name.size();
+        if (k >= c.size() || c[k] < '0' || c[k] > '9') return -1;
+        for (; k < c.size() && c[k] >= '0' && c[k] <= '9' && v < (std::int64_t(1) << 40); ++k) v = v * 10 + (c[k] - '0');
+        return v;
+    }
+    return -1;
+}
+
+std::shared_ptr<SoundFile> readVorbis(std::vector<std::uint8_t>& b) {
+    if (b.size() < 4 || std::memcmp(b.data(), "OggS", 4) != 0) return nullptr;
+    MemoryReader reader{&b};
+    OggVorbis_File vf;
+    if (ov_open_callbacks(&reader, &vf, nullptr, 0, kMemoryCallbacks) != 0) return nullptr;
+    auto file = std::make_shared<SoundFile>();
+    vorbis_info* info = ov_info(&vf, -1);
+    ogg_int64_t total = ov_pcm_total(&vf, -1);
+    if (!info || info->rate <= 0 || total < 0) {
+        ov_clear(&vf);
+        return nullptr;
+    }
+    file->kind = SoundFile::Kind::Vorbis;
+    file->rate = int(info->rate);
+    file->frames = total;
+    vorbis_comment* vc = ov_comment(&vf, -1);
+    file->tagLoopStart = tagValue(vc, "LOOPSTART=");
+    file->tagLoopLength = tagValue(vc, "LOOPLENGTH=");
+    ov_clear(&vf);
+    file->bytes = std::move(b);
+    return file;
+}
+
+}  // namespace
+
+std::shared_ptr<const SoundFile> readSoundFile(std::vector<std::uint8_t> bytes) {
+    if (auto wav = readWav(bytes)) return wav;
+    return readVorbis(bytes);
+}
+
+struct Stream::Vorbis {
+    MemoryReader reader;
+    OggVorbis_File vf;
+    bool open = false;
+    ~Vorbis() {
+        if (open) ov_clear(&vf);
+    }
+};
+
+Stream::Stream(std::shared_ptr<const SoundFile> file) : file_(std::move(file)) {
+    if (file_->kind == SoundFile::Kind::Vorbis) {
+        vorbis_ = std::make_unique<Vorbis>();
+        vorbis_->reader.bytes = &file_->bytes;
+        vorbis_->open = ov_open_callbacks(&vorbis_->reader, &vorbis_->vf, nullptr, 0, kMemoryCallbacks) == 0;
+    }
+}
+
+Stream::~Stream() = default;
+
+bool Stream::refill() {
+    chunk_.clear();
+    chunkAt_ = 0;
+    if (!vorbis_ || !vorbis_->open) return false;
+    float** pcm = nullptr;
+    int section = 0;
+    long n = ov_read_float(&vorbis_->vf, &pcm, 1024, &section);
+    if (n <= 0) return false;
+    vorbis_info* info = ov_info(&vorbis_->vf, section);
+    int channels = info ? info->channels : 1;
+    chunk_.resize(std::size_t(n) * 2);
+    for (long i = 0; i < n; ++i) {
+        chunk_[std::size_t(i) * 2] = pcm[0][i];
+        chunk_[std::size_t(i) * 2 + 1] = channels > 1 ? pcm[1][i] : pcm[0][i];
+    }
+    return true;
+}
+
+bool Stream::next(float& left, float& right) {
+    if (position_ >= file_->frames) return false;
+    if (file_->kind == SoundFile::Kind::Pcm) {
+        left = file_->pcm[std::size_t(position_) * 2];
+        right = file_->pcm[std::size_t(position_) * 2 + 1];
+    } else {
+        if (chunkAt_ >= chunk_.size() && !refill()) return false;
+        left = chunk_[chunkAt_];
+        right = chunk_[chunkAt_ + 1];
+        chunkAt_ += 2;
+    }
+    ++position_;
+    return true;
+}
+
+void Stream::seek(std::int64_t frame) {
+    frame = std::clamp<std::int64_t>(frame, 0, file_->frames);
+    position_ = frame;
+    if (vorbis_ && vorbis_->open) {
+        chunk_.clear();
+        chunkAt_ = 0;
+        ov_pcm_seek(&vorbis_->vf, frame);
+    }
+}
+
+}  // namespace kit::audio

@@ -1,0 +1,54 @@
+// Sample sources of the mixer: a decoded WAV in memory, or an OGG Vorbis stream decoded while it plays.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+
+namespace kit::audio {
+
+// What a sound file holds, shared by every play buffer of the sound.
+struct SoundFile {
+    enum class Kind { Pcm, Vorbis };
+    Kind kind = Kind::Pcm;
+    int rate = kDefaultRate;
+    std::int64_t frames = 0;          // length in frames
+    std::vector<float> pcm;           // Kind::Pcm: interleaved stereo
+    std::vector<std::uint8_t> bytes;  // Kind::Vorbis: the whole file
+    std::int64_t tagLoopStart = -1;   // "LOOPSTART=" in frames, -1 when absent
+    std::int64_t tagLoopLength = -1;  // "LOOPLENGTH=" in frames
+
+    static constexpr int kDefaultRate = 44100;
+};
+
+// Reads a RIFF WAV (integer PCM of 8, 16, 24 or 32 bits, or 32-bit float; any channel count, the first two
+// kept) or an OGG Vorbis file. Null when the bytes are neither or are damaged.
+std::shared_ptr<const SoundFile> readSoundFile(std::vector<std::uint8_t> bytes);
+
+// A reading position in a sound file: stereo frames at the file's own rate.
+class Stream {
+public:
+    explicit Stream(std::shared_ptr<const SoundFile> file);
+    ~Stream();
+    Stream(const Stream&) = delete;
+    Stream& operator=(const Stream&) = delete;
+
+    // Next frame; false at the end of the file.
+    bool next(float& left, float& right);
+    void seek(std::int64_t frame);
+    std::int64_t position() const { return position_; }
+
+private:
+    bool refill();
+
+    std::shared_ptr<const SoundFile> file_;
+    std::int64_t position_ = 0;
+    // Vorbis decoding state and a chunk of decoded frames.
+    struct Vorbis;
+    std::unique_ptr<Vorbis> vorbis_;
+    std::vector<float> chunk_;
+    std::size_t chunkAt_ = 0;
+};
+
+}  // namespace kit::audio
