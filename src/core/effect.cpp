@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "core/stage.h"
+
 EffectManager effectManager;
 
 namespace effect_behaviours {
@@ -96,7 +98,7 @@ void EffectManager::updateLayer(int layer) {
     // them runs in this walk.
     const int n = layerCount_[layer];
     if (live_ == 0 || n <= 0) return;
-    const bool challenge = stageTypeSource != nullptr && stageTypeSource() > 15;
+    const bool challenge = stageManager.stageType > 15;
     const uint32_t generation = clearGeneration_;
     const bool outerWalk = !walking_;
     walking_ = true;

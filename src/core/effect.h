@@ -125,10 +125,6 @@ public:
     // Index of the record whose behaviour is running (meaningful only inside a walk).
     size_t cursor = 0;
 
-    // Where the walk reads the stage type (above 15 runs the boss-challenge chain). Filled at start-up;
-    // unset means a story stage.
-    int (*stageTypeSource)() = nullptr;
-
 private:
     void releaseRecord(Effect& e);
     void compact();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/effect.h"
+#include "core/stage.h"
 
 namespace {
 
@@ -16,7 +17,6 @@ struct Ran {
     bool operator==(const Ran&) const = default;
 };
 std::vector<Ran> ranLog;
-int stageType = 1;
 
 void logRun(Effect& e, bool challenge) { ranLog.push_back({e.key, e.layer, e.intParam, challenge}); }
 
@@ -75,13 +75,12 @@ protected:
         effect_behaviours::resetForTests();
         effect_behaviours::registerBehaviours(kTestBehaviours);
         effectManager.clear();
-        effectManager.stageTypeSource = [] { return stageType; };
-        stageType = 1;
+        stageManager.stageType = 1;
         ranLog.clear();
     }
     void TearDown() override {
         effectManager.clear();
-        effectManager.stageTypeSource = nullptr;
+        stageManager.stageType = 0;
         effect_behaviours::resetForTests();
     }
     static void drawAllLayers() {
@@ -211,7 +210,7 @@ TEST_F(EffectPool, ChallengeChainRunsAfterTheFirstOnlyAboveType15) {
     effectManager.addEffect(0, 3, 2, 0, 0, "CHOBJ", 0);
     for (int type : {15, 16, 22}) {
         SCOPED_TRACE(type);
-        stageType = type;
+        stageManager.stageType = type;
         ranLog.clear();
         effectManager.updateLayer(3);
         std::vector<Ran> expected{{"IDLE", 3, 1, false}};
