@@ -1,0 +1,195 @@
+// The interface the two backends (headless, SDL2 + OpenGL) implement. The free functions of kit/kit.h check
+// handles and clamp arguments, keep the draw, camera, light and fog state, and then call the active backend.
+// Every operation here has a default that fails quietly, so a backend can be filled in step by step.
+//
+// Handles passed in are live and of the right kind (kit/handles.h); image operations can read the image's
+// size, root and rectangle with kit::findImage.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/handles.h"
+#include "kit/kit.h"
+
+struct KitScreenSettings {
+    int width = 640;
+    int height = 480;
+    int colourBits = 32;
+    int refreshRate = 60;
+    double scaleX = 1.0;
+    double scaleY = 1.0;
+    bool windowed = false;
+    std::string caption;
+    bool runInBackground = false;
+};
+
+struct KitFontSpec {
+    std::string face;
+    int size = 16;
+    int thickness = 6;
+    int fontType = 18;
+    int charSet = -1;
+    int edgeSize = -1;
+    int italic = 0;
+};
+
+struct KitDrawState {
+    int blendMode = 0;
+    int blendParam = 0;
+    int tintR = 255, tintG = 255, tintB = 255;
+    int sampling = 0;
+};
+
+struct KitCameraState {
+    float fovY = 1.0471975f;
+    float centreX = 320.0f, centreY = 240.0f;
+    float nearZ = 10.0f, farZ = 10000.0f;
+    KitVector position{320.0f, 240.0f, -415.69220f};
+    KitVector target{320.0f, 240.0f, 0.0f};
+    KitMatrix view;        // world to camera (left-handed, +Z into the screen)
+    KitMatrix projection;  // camera to clip
+};
+
+struct KitLightFogState {
+    KitVector lightDirection{1.0f, -1.0f, 1.0f};
+    KitColourF diffuse{1, 1, 1, 1};
+    KitColourF specular{0, 0, 0, 0};
+    KitColourF ambient{0.33f, 0.33f, 0.33f, 0};
+    bool fogOn = false;
+    int fogR = 255, fogG = 255, fogB = 255;
+    float fogNear = 0.0f, fogFar = 1000.0f;
+};
+
+struct KitModelPlacement {
+    KitVector position{0, 0, 0};
+    KitVector scale{1, 1, 1};
+    KitVector angles{0, 0, 0};
+    int drawSwitch = 1;
+    KitMatrix world;  // scale, then rotation X, Y, Z, then translation
+};
+
+class KitBackend {
+public:
+    virtual ~KitBackend() = default;
+    virtual const char* name() const = 0;
+
+    // Window and frame.
+    virtual int start(const KitScreenSettings&) { return -1; }
+    virtual void shutDown() {}
+    virtual int pumpMessages() { return 0; }
+    virtual int eraseTarget() { return 0; }
+    virtual int present() { return 0; }
+    virtual int selectDrawTarget(int) { return 0; }
+    virtual void screenLog(const char*) {}
+    virtual void logText(const char*) {}
+    virtual void settingsChanged(const KitScreenSettings&) {}
+
+    // Clock.
+    virtual int millisecondClock() = 0;
+    virtual void sleep(int ms) = 0;
+    virtual std::int64_t wallClockSeconds();
+
+    // Draw state (already clamped; the full state is passed along).
+    virtual void drawStateChanged(const char* /*op*/, const KitDrawState&) {}
+
+    // Images. load/createBlank fill the size; carve only records (pixels stay with the root).
+    virtual bool loadImage(KitHandle, const std::vector<std::uint8_t>& /*bytes*/, const std::string& /*path*/,
+                           int& /*w*/, int& /*h*/) { return false; }
+    virtual bool loadMovie(KitHandle, const std::string& /*resolvedPath*/, const std::string& /*path*/, int& /*w*/,
+                           int& /*h*/) { return false; }
+    virtual bool createBlankImage(KitHandle, int /*w*/, int /*h*/, int /*alpha*/) { return false; }
+    virtual void imageCarved(KitHandle /*image*/, KitHandle /*source*/) {}
+    virtual void imageReleased(KitHandle) {}       // the handle only
+    virtual void destroyImagePixels(KitHandle /*root*/) {}  // the root and every carving are gone
+    virtual int captureTarget(int, int, int, int, KitHandle, int) { return -1; }
+    virtual int filterImage(KitHandle, int) { return -1; }
+
+    virtual int startMovie(KitHandle, int, int) { return -1; }
+    virtual int pauseMovie(KitHandle, int) { return -1; }
+    virtual int seekMovie(KitHandle, int) { return -1; }
+    virtual int moviePosition(KitHandle) { return -1; }
+
+    // Image draws: the caller's arguments, handle checked.
+    virtual int drawImageAt(int, int, KitHandle, int) { return -1; }
+    virtual int drawImageMirrored(int, int, KitHandle, int) { return -1; }
+    virtual int drawImageAngled(int, int, double, double, KitHandle, int, int, int) { return -1; }
+    virtual int drawImageAngledAbout(int, int, double, double, double, double, KitHandle, int, int, int) { return -1; }
+    virtual int drawImageAngledScaledXY(int, int, double, double, double, double, double, KitHandle, int, int,
+                                        int) { return -1; }
+    virtual int drawImageRegion(int, int, int, int, int, int, KitHandle, int, int, int) { return -1; }
+    virtual int drawImageRegionAngled(int, int, int, int, int, int, double, double, KitHandle, int, int, int) {
+        return -1;
+    }
+    virtual int drawImageRegionAngledAbout(int, int, int, int, int, int, double, double, double, double, KitHandle,
+                                           int, int, int) { return -1; }
+    virtual int drawImageRegionAngledSubpixel(float, float, int, int, int, int, double, double, KitHandle, int,
+                                              int, int) { return -1; }
+    virtual int drawImageStretched(int, int, int, int, KitHandle, int) { return -1; }
+    virtual int drawImageOnQuad(const int /*xy*/[8], KitHandle, int) { return -1; }
+    virtual int drawRectangle(int, int, int, int, std::uint32_t, int) { return -1; }
+    virtual int paintCircle(int, int, int, std::uint32_t, int, int) { return -1; }
+    virtual int strokeLine(int, int, int, int, std::uint32_t, int) { return -1; }
+
+    // Fonts. The default-font operations get the current default font spec.
+    virtual bool createFont(KitHandle, const KitFontSpec&) { return false; }
+    virtual void releaseFont(KitHandle) {}
+    virtual int drawText(int, int, const char*, std::uint32_t, KitHandle, std::uint32_t, int) { return -1; }
+    virtual int measureText(const char*, int, KitHandle) { return -1; }
+    virtual int drawTextDefault(int, int, const char*, std::uint32_t, std::uint32_t, const KitFontSpec&) {
+        return -1;
+    }
+    virtual int measureTextDefault(const char*, int, int, const KitFontSpec&) { return -1; }
+    virtual int addPrivateFont(const std::string& /*resolvedPath*/, const char* /*path*/) { return 0; }
+    virtual int removePrivateFont(const std::string& /*resolvedPath*/, const char* /*path*/) { return 0; }
+    // The formatted-text call, already formatted (for the record; the draw goes through drawText).
+    virtual void formattedText(const char* /*format*/) {}
+
+    // Shaders. builtin: 1 ripple, 2 mosaic.
+    virtual bool loadShader(KitHandle, int /*builtin*/, const std::string& /*path*/) { return false; }
+    virtual void releaseShader(KitHandle) {}
+    virtual int deleteAllShaders() { return 0; }
+    virtual int storeShaderConstant(int, const float*) { return -1; }
+    virtual int bindShaderTexture(int, KitHandle) { return -1; }
+    virtual int selectShader(KitHandle) { return -1; }
+    virtual int drawShaderPrimitives(const ScreenShaderVertex*, int, int) { return -1; }
+
+    // Sound.
+    virtual bool openSound(KitHandle, const std::vector<std::uint8_t>& /*bytes*/, const std::string& /*path*/,
+                           int /*buffers*/) { return false; }
+    virtual void releaseSound(KitHandle) {}
+    virtual int startSound(KitHandle, int, int) { return -1; }
+    virtual int haltSound(KitHandle) { return -1; }
+    virtual int scaleVolume(KitHandle, int /*volume*/, int /*hundredthsDb*/) { return -1; }
+    virtual int setLoopBackTime(KitHandle, int) { return -1; }
+    virtual int isPlaying(KitHandle) { return 0; }
+
+    // Input.
+    virtual void readKeyboard(std::uint8_t keys[256]) = 0;
+    virtual int readPad(int) { return 0; }
+    virtual int setPadDeadZone(int, double) { return 0; }
+
+    // 3-D. State lives in the front; the backend is told of changes and draws models.
+    virtual void cameraChanged(const char* /*op*/, const KitCameraState&) {}
+    virtual void lightFogChanged(const char* /*op*/, const KitLightFogState&) {}
+    virtual bool createModel(KitHandle, const KitModelData&, const std::string& /*path*/) { return false; }
+    virtual void releaseModel(KitHandle) {}
+    virtual void modelPlacementChanged(const char* /*op*/, KitHandle, const KitModelPlacement&) {}
+    virtual int renderModel(KitHandle, const KitModelPlacement&, const KitCameraState&, const KitLightFogState&) {
+        return -1;
+    }
+
+    // Messages.
+    virtual int messageBox(const char* text, const char* caption, int buttons, int icon);
+};
+
+// The state the front keeps, for backends that draw.
+const KitDrawState& CurrentKitDrawState();
+const KitScreenSettings& CurrentKitScreenSettings();
+const KitCameraState& CurrentKitCamera();
+
+// The active backend. Until one is installed the kit runs on a headless backend of its own.
+KitBackend& CurrentKitBackend();
+void InstallKitBackend(std::unique_ptr<KitBackend> backend);

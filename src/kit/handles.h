@@ -1,0 +1,40 @@
+// Kit handle table: kind tag plus a serial that is never reused in a run. The front (kit.cpp) checks every
+// handle here before a backend sees it, so backends only ever receive live handles of the right kind.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "kit/kit.h"
+
+enum class KitKind : int { None = 0, Image = 1, Font = 2, Sound = 3, Shader = 4, Model = 5 };
+
+// What the kit knows of an image, whichever backend draws it. A carved image is a view into its root.
+struct KitImageInfo {
+    int width = 0;
+    int height = 0;
+    KitHandle root = 0;  // the handle that owns the pixels (itself for a loaded or blank image)
+    int rootX = 0;       // this image's rectangle inside the root
+    int rootY = 0;
+    std::string path;    // file path, or "" for blank images; carved images keep their root's path
+    bool movie = false;
+    bool blank = false;
+};
+
+namespace kit {
+
+KitHandle newHandle(KitKind kind);
+KitKind kindOf(KitHandle h);        // None for 0, -1, unknown or released handles
+bool isLive(KitHandle h, KitKind kind);
+void forget(KitHandle h);           // marks released; the serial is never handed out again
+std::string describeHandle(KitHandle h);  // "img:GAMEDATA/x.png", "snd:...", "font:...", "-1", "0" ...
+void setHandleLabel(KitHandle h, const std::string& label);
+
+// Images. findImage gives nullptr for anything but a live image.
+const KitImageInfo* findImage(KitHandle h);
+void setImage(KitHandle h, const KitImageInfo& info);
+
+// Drops every handle (ShutDownKit, tests). Serials keep counting up.
+void clearHandles();
+
+}  // namespace kit

@@ -1,0 +1,528 @@
+#include "kit/headless.h"
+
+#include <png.h>
+
+#include <cmath>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace {
+
+std::string num(double v) {
+    if (std::isnan(v)) return "nan";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.9g", v);
+    return buf;
+}
+std::string num(int v) { return std::to_string(v); }
+std::string hnd(KitHandle h) { return kit::describeHandle(h); }
+std::string col(std::uint32_t c) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "#%06X", c & 0xFFFFFFu);
+    return buf;
+}
+std::string bytecol(std::uint32_t c) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "#%08X", c);
+    return buf;
+}
+std::string str(const char* s) { return std::string("\"") + (s ? s : "") + "\""; }
+std::string vec(const KitVector& v) { return "(" + num(v.x) + ", " + num(v.y) + ", " + num(v.z) + ")"; }
+std::string colf(const KitColourF& c) {
+    return "(" + num(c.r) + ", " + num(c.g) + ", " + num(c.b) + ", " + num(c.a) + ")";
+}
+
+// The size of a PNG, read by libpng from the file's header. false for anything that is not a PNG.
+struct PngSource {
+    const std::vector<std::uint8_t>* bytes;
+    std::size_t at;
+};
+void pngRead(png_structp png, png_bytep out, png_size_t n) {
+    auto* src = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (src->at + n > src->bytes->size()) png_error(png, "short file");
+    std::memcpy(out, src->bytes->data() + src->at, n);
+    src->at += n;
+}
+void pngQuietWarning(png_structp, png_const_charp) {}
+
+bool pngSize(const std::vector<std::uint8_t>& bytes, int& w, int& h) {
+    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return false;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, pngQuietWarning);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return false;
+    }
+    PngSource src{&bytes, 0};
+    bool ok = false;
+    if (setjmp(png_jmpbuf(png)) == 0) {
+        png_set_read_fn(png, &src, pngRead);
+        png_read_info(png, info);
+        png_uint_32 pw = png_get_image_width(png, info), ph = png_get_image_height(png, info);
+        if (pw > 0 && ph > 0 && pw <= 32768 && ph <= 32768) {
+            w = static_cast<int>(pw);
+            h = static_cast<int>(ph);
+            ok = true;
+        }
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    return ok;
+}
+
+std::uint32_t le32(const std::uint8_t* p) {
+    return p[0] | (static_cast<std::uint32_t>(p[1]) << 8) | (static_cast<std::uint32_t>(p[2]) << 16) |
+           (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+// Length of a RIFF WAVE file in ms, -1 when it is not one.
+std::int64_t wavLengthMs(const std::vector<std::uint8_t>& b) {
+    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) return -1;
+    std::uint32_t byteRate = 0;
+    std::size_t at = 12;
+    while (at + 8 <= b.size()) {
+        std::uint32_t size = le32(b.data() + at + 4);
+        if (std::memcmp(b.data() + at, "fmt ", 4) == 0 && at + 8 + 12 <= b.size()) byteRate = le32(b.data() + at + 16);
+        if (std::memcmp(b.data() + at, "data", 4) == 0) {
+            std::uint64_t avail = b.size() - (at + 8);
+            std::uint64_t data = size < avail ? size : avail;
+            return byteRate ? static_cast<std::int64_t>(data * 1000 / byteRate) : -1;
+        }
+        at += 8 + static_cast<std::size_t>(size) + (size & 1);
+    }
+    return -1;
+}
+
+}  // namespace
+
+std::string KitRecordEntry::text() const {
+    std::string s = op + "(";
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (i) s += ", ";
+        s += args[i];
+    }
+    return s + ")";
+}
+
+HeadlessBackend::HeadlessBackend() = default;
+
+void HeadlessBackend::add(const char* op, std::vector<std::string> args) {
+    if (recording_) record_.push_back(KitRecordEntry{op, std::move(args)});
+}
+
+std::vector<std::string> HeadlessBackend::recordTexts() const {
+    std::vector<std::string> out;
+    out.reserve(record_.size());
+    for (const auto& e : record_) out.push_back(e.text());
+    return out;
+}
+
+std::vector<std::string> HeadlessBackend::recordOf(const std::vector<std::string>& ops) const {
+    std::vector<std::string> out;
+    for (const auto& e : record_)
+        for (const auto& o : ops)
+            if (e.op == o) {
+                out.push_back(e.text());
+                break;
+            }
+    return out;
+}
+
+void HeadlessBackend::setKey(int scanCode, bool down) {
+    if (scanCode >= 0 && scanCode < 256) keys_[scanCode] = down ? 1 : 0;
+}
+void HeadlessBackend::releaseAllKeys() { std::memset(keys_, 0, sizeof keys_); }
+double HeadlessBackend::padDeadZone(int pad) const {
+    auto it = deadZones_.find(pad);
+    return it == deadZones_.end() ? 0.35 : it->second;
+}
+
+int HeadlessBackend::start(const KitScreenSettings& s) {
+    screen_ = s;
+    started_ = true;
+    add("StartKit", {num(s.width), num(s.height), num(s.colourBits), s.windowed ? "windowed" : "fullscreen"});
+    return 0;
+}
+void HeadlessBackend::shutDown() {
+    started_ = false;
+    add("ShutDownKit", {});
+}
+int HeadlessBackend::pumpMessages() { return closeRequested_ ? -1 : 0; }
+int HeadlessBackend::eraseTarget() {
+    add("EraseDrawTarget", {});
+    return 0;
+}
+int HeadlessBackend::present() {
+    ++frames_;
+    add("PresentFrame", {});
+    return 0;
+}
+int HeadlessBackend::selectDrawTarget(int t) {
+    add("SelectDrawTarget", {num(t)});
+    return 0;
+}
+void HeadlessBackend::screenLog(const char* t) {
+    screenLog_.push_back(t);
+    add("PrintScreenLog", {str(t)});
+}
+void HeadlessBackend::logText(const char* t) {
+    logText_.push_back(t);
+    add("WriteLogText", {str(t)});
+}
+int HeadlessBackend::millisecondClock() { return static_cast<int>(clock_ & 0x7FFFFFFF); }
+void HeadlessBackend::sleep(int ms) {
+    clock_ += ms;
+    slept_ += ms;
+}
+std::int64_t HeadlessBackend::wallClockSeconds() { return wallClock_; }
+
+void HeadlessBackend::drawStateChanged(const char* op, const KitDrawState& d) {
+    std::string o = op;
+    if (o == "ChooseBlendMode") add(op, {num(d.blendMode), num(d.blendParam)});
+    else if (o == "SetDrawTint") add(op, {num(d.tintR), num(d.tintG), num(d.tintB)});
+    else add(op, {num(d.sampling)});
+}
+
+bool HeadlessBackend::loadImage(KitHandle h, const std::vector<std::uint8_t>& bytes, const std::string& path, int& w,
+                                int& hh) {
+    bool ok = pngSize(bytes, w, hh);
+    add("LoadImageFile", {str(path.c_str()), ok ? hnd(h) : "-1"});
+    return ok;
+}
+
+bool HeadlessBackend::loadMovie(KitHandle h, const std::string& resolved, const std::string& path, int& w, int& hh) {
+    struct stat st;
+    bool ok = ::stat(resolved.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    // Without a decoder the movie has the screen's size.
+    w = 640;
+    hh = 480;
+    if (ok) movies_[h] = Movie{};
+    add("LoadImageFile", {str(path.c_str()), ok ? hnd(h) : "-1"});
+    return ok;
+}
+
+void HeadlessBackend::imageReleased(KitHandle h) {
+    add("ReleaseImageHandle", {hnd(h)});
+    movies_.erase(h);
+}
+
+int HeadlessBackend::captureTarget(int x1, int y1, int x2, int y2, KitHandle h, int f) {
+    add("CaptureDrawTargetToImage", {num(x1), num(y1), num(x2), num(y2), hnd(h), num(f)});
+    return 0;
+}
+int HeadlessBackend::filterImage(KitHandle h, int type) {
+    add("FilterImage", {hnd(h), num(type)});
+    return 0;
+}
+
+int HeadlessBackend::startMovie(KitHandle h, int type, int flag) {
+    Movie& m = movies_[h];
+    if (!m.playing) {
+        m.playing = true;
+        m.startedAt = clock_;
+    }
+    add("StartImageMovie", {hnd(h), num(type), num(flag)});
+    return 0;
+}
+int HeadlessBackend::pauseMovie(KitHandle h, int flag) {
+    Movie& m = movies_[h];
+    if (m.playing) {
+        m.position += clock_ - m.startedAt;
+        m.playing = false;
+    }
+    add("PauseImageMovie", {hnd(h), num(flag)});
+    return 0;
+}
+int HeadlessBackend::seekMovie(KitHandle h, int ms) {
+    Movie& m = movies_[h];
+    m.position = ms;
+    m.startedAt = clock_;
+    add("SeekImageMovie", {hnd(h), num(ms)});
+    return 0;
+}
+int HeadlessBackend::moviePosition(KitHandle h) {
+    const Movie& m = movies_[h];
+    std::int64_t p = m.position + (m.playing ? clock_ - m.startedAt : 0);
+    return static_cast<int>(p & 0x7FFFFFFF);
+}
+
+int HeadlessBackend::drawImageAt(int x, int y, KitHandle h, int t) {
+    add("DrawImageAt", {num(x), num(y), hnd(h), num(t)});
+    return 0;
+}
+int HeadlessBackend::drawImageMirrored(int x, int y, KitHandle h, int t) {
+    add("DrawImageMirrored", {num(x), num(y), hnd(h), num(t)});
+    return 0;
+}
+int HeadlessBackend::drawImageAngled(int x, int y, double s, double a, KitHandle h, int t, int fx, int fy) {
+    add("DrawImageAngled", {num(x), num(y), num(s), num(a), hnd(h), num(t), num(fx), num(fy)});
+    return 0;
+}
+int HeadlessBackend::drawImageAngledAbout(int x, int y, double px, double py, double s, double a, KitHandle h, int t,
+                                          int fx, int fy) {
+    add("DrawImageAngledAbout", {num(x), num(y), num(px), num(py), num(s), num(a), hnd(h), num(t), num(fx), num(fy)});
+    return 0;
+}
+int HeadlessBackend::drawImageAngledScaledXY(int x, int y, double px, double py, double sx, double sy, double a,
+                                             KitHandle h, int t, int fx, int fy) {
+    add("DrawImageAngledScaledXY",
+        {num(x), num(y), num(px), num(py), num(sx), num(sy), num(a), hnd(h), num(t), num(fx), num(fy)});
+    return 0;
+}
+int HeadlessBackend::drawImageRegion(int x, int y, int sx, int sy, int w, int hh, KitHandle h, int t, int fx, int fy) {
+    add("DrawImageRegion", {num(x), num(y), num(sx), num(sy), num(w), num(hh), hnd(h), num(t), num(fx), num(fy)});
+    return 0;
+}
+int HeadlessBackend::drawImageRegionAngled(int x, int y, int sx, int sy, int w, int hh, double s, double a,
+                                           KitHandle h, int t, int fx, int fy) {
+    add("DrawImageRegionAngled",
+        {num(x), num(y), num(sx), num(sy), num(w), num(hh), num(s), num(a), hnd(h), num(t), num(fx), num(fy)});
+    return 0;
+}
+int HeadlessBackend::drawImageRegionAngledAbout(int x, int y, int sx, int sy, int w, int hh, double px, double py,
+                                                double s, double a, KitHandle h, int t, int fx, int fy) {
+    add("DrawImageRegionAngledAbout", {num(x), num(y), num(sx), num(sy), num(w), num(hh), num(px), num(py), num(s),
+                                       num(a), hnd(h), num(t), num(fx), num(fy)});
+    return 0;
+}
+int HeadlessBackend::drawImageRegionAngledSubpixel(float x, float y, int sx, int sy, int w, int hh, double s,
+                                                   double a, KitHandle h, int t, int fx, int fy) {
+    add("DrawImageRegionAngledSubpixel", {num(static_cast<double>(x)), num(static_cast<double>(y)), num(sx), num(sy),
+                                          num(w), num(hh), num(s), num(a), hnd(h), num(t), num(fx), num(fy)});
+    return 0;
+}
+int HeadlessBackend::drawImageStretched(int x1, int y1, int x2, int y2, KitHandle h, int t) {
+    add("DrawImageStretched", {num(x1), num(y1), num(x2), num(y2), hnd(h), num(t)});
+    return 0;
+}
+int HeadlessBackend::drawImageOnQuad(const int xy[8], KitHandle h, int t) {
+    std::vector<std::string> a;
+    for (int i = 0; i < 8; ++i) a.push_back(num(xy[i]));
+    a.push_back(hnd(h));
+    a.push_back(num(t));
+    add("DrawImageOnQuad", std::move(a));
+    return 0;
+}
+int HeadlessBackend::drawRectangle(int x1, int y1, int x2, int y2, std::uint32_t c, int f) {
+    add("DrawRectangleShape", {num(x1), num(y1), num(x2), num(y2), col(c), num(f)});
+    return 0;
+}
+int HeadlessBackend::paintCircle(int x, int y, int r, std::uint32_t c, int f, int th) {
+    add("PaintCircle", {num(x), num(y), num(r), col(c), num(f), num(th)});
+    return 0;
+}
+int HeadlessBackend::strokeLine(int x1, int y1, int x2, int y2, std::uint32_t c, int th) {
+    add("StrokeLine", {num(x1), num(y1), num(x2), num(y2), col(c), num(th)});
+    return 0;
+}
+
+int HeadlessBackend::measure(const char* text, int byteLength, int size) {
+    int w = 0;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    int i = 0;
+    while (i < byteLength && p[i]) {
+        unsigned char c = p[i];
+        int len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 1;
+        if (c == '\n') {
+            ++i;
+            continue;
+        }
+        w += c < 0x80 ? (size + 1) / 2 : size;
+        i += len;
+    }
+    return w;
+}
+
+bool HeadlessBackend::createFont(KitHandle h, const KitFontSpec& spec) {
+    fonts_[h] = spec;
+    add("CreateFontToHandle", {str(spec.face.c_str()), num(spec.size), num(spec.thickness), num(spec.fontType),
+                               num(spec.edgeSize), hnd(h)});
+    return true;
+}
+void HeadlessBackend::releaseFont(KitHandle h) {
+    add("ReleaseFont", {hnd(h)});
+    fonts_.erase(h);
+}
+int HeadlessBackend::drawText(int x, int y, const char* t, std::uint32_t c, KitHandle f, std::uint32_t e, int v) {
+    add("DrawTextWithFont", {num(x), num(y), str(t), col(c), hnd(f), col(e), num(v)});
+    return 0;
+}
+int HeadlessBackend::measureText(const char* t, int len, KitHandle f) {
+    auto it = fonts_.find(f);
+    return it == fonts_.end() ? -1 : measure(t, len, it->second.size);
+}
+int HeadlessBackend::drawTextDefault(int x, int y, const char* t, std::uint32_t c, std::uint32_t e,
+                                     const KitFontSpec& spec) {
+    add("DrawTextDefaultFont", {num(x), num(y), str(t), col(c), col(e), str(spec.face.c_str()), num(spec.size)});
+    return 0;
+}
+int HeadlessBackend::measureTextDefault(const char* t, int len, int, const KitFontSpec& spec) {
+    return measure(t, len, spec.size);
+}
+int HeadlessBackend::addPrivateFont(const std::string& resolved, const char* path) {
+    struct stat st;
+    int r = (::stat(resolved.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ? 1 : 0;
+    if (r) ++privateFonts_[resolved];
+    add("AddPrivateFontFile", {str(path), num(r)});
+    return r;
+}
+int HeadlessBackend::removePrivateFont(const std::string& resolved, const char* path) {
+    auto it = privateFonts_.find(resolved);
+    int r = 0;
+    if (it != privateFonts_.end()) {
+        r = 1;
+        if (--it->second <= 0) privateFonts_.erase(it);
+    }
+    add("RemovePrivateFontFile", {str(path), num(r)});
+    return r;
+}
+
+int HeadlessBackend::deleteAllShaders() {
+    add("DeleteAllShaders", {});
+    return 0;
+}
+int HeadlessBackend::storeShaderConstant(int reg, const float* v) {
+    add("StorePixelShaderConstant", {num(reg), num(v[0]), num(v[1]), num(v[2]), num(v[3])});
+    return 0;
+}
+int HeadlessBackend::bindShaderTexture(int stage, KitHandle h) {
+    add("BindShaderTexture", {num(stage), hnd(h)});
+    return 0;
+}
+int HeadlessBackend::selectShader(KitHandle h) {
+    add("SelectPixelShader", {hnd(h)});
+    return 0;
+}
+int HeadlessBackend::drawShaderPrimitives(const ScreenShaderVertex* v, int n, int type) {
+    std::vector<std::string> a{num(n), num(type)};
+    for (int i = 0; i < n; ++i)
+        a.push_back("(" + num(v[i].x) + " " + num(v[i].y) + " " + num(v[i].u) + " " + num(v[i].v) + " " +
+                    bytecol(v[i].diffuse) + ")");
+    add("DrawShaderPrimitives", std::move(a));
+    return 0;
+}
+
+bool HeadlessBackend::openSound(KitHandle h, const std::vector<std::uint8_t>& bytes, const std::string& path, int b) {
+    Sound s;
+    s.lengthMs = wavLengthMs(bytes);
+    sounds_[h] = s;
+    add("OpenSoundFile", {str(path.c_str()), num(b), hnd(h)});
+    return true;
+}
+void HeadlessBackend::releaseSound(KitHandle h) {
+    add("ReleaseSound", {hnd(h)});
+    sounds_.erase(h);
+}
+
+std::int64_t HeadlessBackend::soundPosition(const Sound& s) const {
+    return s.position + (s.playing ? clock_ - s.startedAt : 0);
+}
+
+int HeadlessBackend::startSound(KitHandle h, int type, int fromStart) {
+    Sound& s = sounds_[h];
+    // A sound started without rewinding goes on from where it was halted.
+    s.position = (fromStart || type == KitPlayBack) ? 0 : soundPosition(s);
+    if (type == KitPlayBack && !fromStart) s.position = 0;
+    s.startedAt = clock_;
+    s.playing = true;
+    s.looping = type == KitPlayLoop;
+    add("StartSound", {hnd(h), num(type), num(fromStart)});
+    return 0;
+}
+int HeadlessBackend::haltSound(KitHandle h) {
+    Sound& s = sounds_[h];
+    if (s.playing) {
+        s.position = soundPosition(s);
+        s.playing = false;
+    }
+    add("HaltSound", {hnd(h)});
+    return 0;
+}
+int HeadlessBackend::scaleVolume(KitHandle h, int v, int db) {
+    sounds_[h].volume = v;
+    add("ScaleSoundVolume", {num(v), hnd(h), num(db)});
+    return 0;
+}
+int HeadlessBackend::setLoopBackTime(KitHandle h, int ms) {
+    sounds_[h].loopBackMs = ms;
+    add("SetSoundLoopBackTime", {num(ms), hnd(h)});
+    return 0;
+}
+int HeadlessBackend::isPlaying(KitHandle h) {
+    auto it = sounds_.find(h);
+    if (it == sounds_.end()) return -1;
+    const Sound& s = it->second;
+    if (!s.playing) return 0;
+    if (!s.looping && s.lengthMs >= 0 && soundPosition(s) >= s.lengthMs) return 0;
+    return 1;
+}
+int HeadlessBackend::soundVolume(KitHandle h) const {
+    auto it = sounds_.find(h);
+    return it == sounds_.end() ? -1 : it->second.volume;
+}
+int HeadlessBackend::soundLoopBack(KitHandle h) const {
+    auto it = sounds_.find(h);
+    return it == sounds_.end() ? -1 : it->second.loopBackMs;
+}
+
+void HeadlessBackend::readKeyboard(std::uint8_t keys[256]) { std::memcpy(keys, keys_, 256); }
+int HeadlessBackend::readPad(int pad) {
+    auto it = pads_.find(pad);
+    return it == pads_.end() ? 0 : it->second;
+}
+int HeadlessBackend::setPadDeadZone(int pad, double z) {
+    deadZones_[pad] = z;
+    add("SetPadDeadZone", {num(pad), num(z)});
+    return 0;
+}
+
+void HeadlessBackend::cameraChanged(const char* op, const KitCameraState& c) {
+    std::string o = op;
+    if (o == "UsePerspectiveProjection") add(op, {num(c.fovY)});
+    else if (o == "SetProjectionCentre") add(op, {num(c.centreX), num(c.centreY)});
+    else if (o == "SetCameraClipRange") add(op, {num(c.nearZ), num(c.farZ)});
+    else add(op, {vec(c.position), vec(c.target)});
+}
+void HeadlessBackend::lightFogChanged(const char* op, const KitLightFogState& l) {
+    std::string o = op;
+    if (o == "MakeDefaultLightDirectional") add(op, {vec(l.lightDirection)});
+    else if (o == "TintDefaultLightDiffuse") add(op, {colf(l.diffuse)});
+    else if (o == "TintDefaultLightSpecular") add(op, {colf(l.specular)});
+    else if (o == "TintDefaultLightAmbient") add(op, {colf(l.ambient)});
+    else if (o == "ToggleFog") add(op, {num(l.fogOn ? 1 : 0)});
+    else if (o == "SetFogTint") add(op, {num(l.fogR), num(l.fogG), num(l.fogB)});
+    else add(op, {num(l.fogNear), num(l.fogFar)});
+}
+void HeadlessBackend::modelPlacementChanged(const char* op, KitHandle h, const KitModelPlacement& p) {
+    std::string o = op;
+    if (o == "PlaceModel") add(op, {hnd(h), vec(p.position)});
+    else if (o == "ScaleModel") add(op, {hnd(h), vec(p.scale)});
+    else if (o == "OrientModel") add(op, {hnd(h), vec(p.angles)});
+    else add(op, {hnd(h), num(p.drawSwitch)});
+}
+int HeadlessBackend::renderModel(KitHandle h, const KitModelPlacement&, const KitCameraState&,
+                                 const KitLightFogState&) {
+    add("RenderModel", {hnd(h)});
+    return 0;
+}
+
+int HeadlessBackend::messageBox(const char* text, const char* caption, int buttons, int icon) {
+    int answer = buttons == KitBoxYesNoCancel ? KitAnswerYes : KitAnswerOk;
+    if (!answers_.empty()) {
+        answer = answers_.front();
+        answers_.pop_front();
+    }
+    add("ShowMessageBox", {str(text), str(caption), num(buttons), num(icon), num(answer)});
+    return answer;
+}
+
+HeadlessBackend& UseHeadlessBackend() {
+    auto b = std::make_unique<HeadlessBackend>();
+    HeadlessBackend& ref = *b;
+    InstallKitBackend(std::move(b));
+    return ref;
+}
+
+HeadlessBackend* ActiveHeadlessBackend() { return dynamic_cast<HeadlessBackend*>(&CurrentKitBackend()); }

@@ -1,0 +1,828 @@
+// The kit's free functions: check handles, clamp arguments, keep the shared state, forward to the backend.
+#include "kit/kit.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstring>
+#include <ctime>
+#include <unordered_map>
+
+#include "kit/backend.h"
+#include "kit/headless.h"
+
+namespace {
+
+struct FrontState {
+    KitScreenSettings screen;
+    KitDrawState draw;
+    KitFontSpec defaultFont{"", 16, 6, 18, -1, -1, 0};
+    KitCameraState camera;
+    KitLightFogState light;
+    std::unordered_map<KitHandle, KitModelPlacement> models;
+    std::unordered_map<KitHandle, int> rootUsers;  // live images per root (the root itself included)
+    KitStartHook startHook = nullptr;
+    KitModelParser modelParser = nullptr;
+    bool logFile = true;
+    bool started = false;
+};
+
+FrontState& fs() {
+    static FrontState s;
+    return s;
+}
+
+std::unique_ptr<KitBackend>& backendSlot() {
+    static std::unique_ptr<KitBackend> b;
+    return b;
+}
+
+KitBackend& be() { return CurrentKitBackend(); }
+
+int clampByte(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+
+bool isImage(KitHandle h) { return kit::isLive(h, KitKind::Image); }
+
+bool endsWithNoCase(std::string_view s, std::string_view suffix) {
+    if (s.size() < suffix.size()) return false;
+    for (std::size_t i = 0; i < suffix.size(); ++i) {
+        char a = s[s.size() - suffix.size() + i], b = suffix[i];
+        if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
+        if (a != b) return false;
+    }
+    return true;
+}
+
+void recomputeCamera() {
+    KitCameraState& c = fs().camera;
+    // Left-handed look-at with +Y up: z toward the target, x = up x z, y = z x x.
+    float zx = c.target.x - c.position.x, zy = c.target.y - c.position.y, zz = c.target.z - c.position.z;
+    float zl = std::sqrt(zx * zx + zy * zy + zz * zz);
+    if (zl == 0.0f) zl = 1.0f;
+    zx /= zl, zy /= zl, zz /= zl;
+    const float ux = 0.0f, uy = 1.0f, uz = 0.0f;
+    float xx = uy * zz - uz * zy, xy = uz * zx - ux * zz, xz = ux * zy - uy * zx;
+    float xl = std::sqrt(xx * xx + xy * xy + xz * xz);
+    if (xl == 0.0f) xl = 1.0f;
+    xx /= xl, xy /= xl, xz /= xl;
+    float yx = zy * xz - zz * xy, yy = zz * xx - zx * xz, yz = zx * xy - zy * xx;
+    KitMatrix v;
+    v.m[0][0] = xx, v.m[0][1] = yx, v.m[0][2] = zx;
+    v.m[1][0] = xy, v.m[1][1] = yy, v.m[1][2] = zy;
+    v.m[2][0] = xz, v.m[2][1] = yz, v.m[2][2] = zz;
+    v.m[3][0] = -(xx * c.position.x + xy * c.position.y + xz * c.position.z);
+    v.m[3][1] = -(yx * c.position.x + yy * c.position.y + yz * c.position.z);
+    v.m[3][2] = -(zx * c.position.x + zy * c.position.y + zz * c.position.z);
+    v.m[3][3] = 1.0f;
+    c.view = v;
+    // Perspective: the vertical field of view spans the screen height.
+    float h = static_cast<float>(fs().screen.height), w = static_cast<float>(fs().screen.width);
+    float ys = 1.0f / std::tan(c.fovY * 0.5f);
+    float xs = ys * h / w;
+    float q = c.farZ / (c.farZ - c.nearZ);
+    KitMatrix p;
+    p.m[0][0] = xs;
+    p.m[1][1] = ys;
+    p.m[2][2] = q;
+    p.m[2][3] = 1.0f;
+    p.m[3][2] = -q * c.nearZ;
+    c.projection = p;
+}
+
+void recomputePlacement(KitModelPlacement& p) {
+    KitMatrix s;
+    s.m[0][0] = p.scale.x, s.m[1][1] = p.scale.y, s.m[2][2] = p.scale.z, s.m[3][3] = 1.0f;
+    KitMatrix m = MultiplyKitMatrix(s, BuildRotationMatrixX(p.angles.x));
+    m = MultiplyKitMatrix(m, BuildRotationMatrixY(p.angles.y));
+    m = MultiplyKitMatrix(m, BuildRotationMatrixZ(p.angles.z));
+    m.m[3][0] = p.position.x, m.m[3][1] = p.position.y, m.m[3][2] = p.position.z;
+    p.world = m;
+}
+
+// Releases a handle of any kind. -1 for 0, -1, unknown or released handles.
+int releaseAny(KitHandle h) {
+    switch (kit::kindOf(h)) {
+        case KitKind::Image: {
+            const KitImageInfo* im = kit::findImage(h);
+            KitHandle root = im->root;
+            be().imageReleased(h);
+            kit::forget(h);
+            auto& users = fs().rootUsers;
+            if (--users[root] <= 0) {
+                users.erase(root);
+                be().destroyImagePixels(root);
+            }
+            return 0;
+        }
+        case KitKind::Font: be().releaseFont(h); break;
+        case KitKind::Sound: be().releaseSound(h); break;
+        case KitKind::Shader: be().releaseShader(h); break;
+        case KitKind::Model:
+            be().releaseModel(h);
+            fs().models.erase(h);
+            break;
+        default: return -1;
+    }
+    kit::forget(h);
+    return 0;
+}
+
+KitHandle newImage(const KitImageInfo& info) {
+    KitHandle h = kit::newHandle(KitKind::Image);
+    if (h < 0) return -1;
+    KitImageInfo i = info;
+    if (i.root == 0) i.root = h;
+    kit::setImage(h, i);
+    ++fs().rootUsers[i.root];
+    return h;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------
+// Backend selection
+// ---------------------------------------------------------------------------------------------------------
+KitBackend& CurrentKitBackend() {
+    auto& slot = backendSlot();
+    if (!slot) slot = std::make_unique<HeadlessBackend>();
+    return *slot;
+}
+
+void InstallKitBackend(std::unique_ptr<KitBackend> backend) {
+    auto& slot = backendSlot();
+    if (slot && fs().started) slot->shutDown();
+    fs().started = false;
+    slot = std::move(backend);
+}
+
+std::int64_t KitBackend::wallClockSeconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
+
+int KitBackend::messageBox(const char*, const char*, int buttons, int) {
+    return buttons == KitBoxYesNoCancel ? KitAnswerYes : KitAnswerOk;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Window, screen and frame
+// ---------------------------------------------------------------------------------------------------------
+int ConfigureScreenMode(int width, int height, int colourBits, int refreshRate) {
+    KitScreenSettings& s = fs().screen;
+    if (width <= 0 || height <= 0) return -1;
+    s.width = width, s.height = height, s.colourBits = colourBits, s.refreshRate = refreshRate;
+    be().settingsChanged(s);
+    return 0;
+}
+
+int SetWindowScale(double x, double y) {
+    KitScreenSettings& s = fs().screen;
+    if (!(x > 0.0)) x = 1.0;  // NaN too
+    if (!(y > 0.0)) y = x;
+    s.scaleX = x, s.scaleY = y;
+    be().settingsChanged(s);
+    return 0;
+}
+
+int ChangeWindowMode(int windowed) {
+    fs().screen.windowed = windowed != 0;
+    be().settingsChanged(fs().screen);
+    return 0;
+}
+
+int SetWindowCaption(const char* utf8Caption) {
+    fs().screen.caption = utf8Caption ? utf8Caption : "";
+    be().settingsChanged(fs().screen);
+    return 0;
+}
+
+int SetLogFileOutput(int on) {
+    fs().logFile = on != 0;
+    return 0;
+}
+
+int SelectGraphicsBackEnd(int) { return 0; }
+
+int KeepRunningInBackground(int on) {
+    fs().screen.runInBackground = on != 0;
+    be().settingsChanged(fs().screen);
+    return 0;
+}
+
+void SetKitStartHook(KitStartHook hook) { fs().startHook = hook; }
+
+int StartKit() {
+    FrontState& f = fs();
+    if (f.started) return 0;
+    if (be().start(f.screen) != 0) return -1;
+    f.started = true;
+    f.draw = KitDrawState{};
+    recomputeCamera();
+    if (f.startHook) f.startHook(ReadMillisecondClock());
+    return 0;
+}
+
+int ShutDownKit() {
+    FrontState& f = fs();
+    if (f.started) be().shutDown();
+    f.started = false;
+    return 0;
+}
+
+int SelectDrawTarget(int target) { return be().selectDrawTarget(target); }
+int PumpWindowMessages() { return be().pumpMessages(); }
+int EraseDrawTarget() { return be().eraseTarget(); }
+int PresentFrame() { return be().present(); }
+
+int PrintScreenLog(const char* text) {
+    be().screenLog(text ? text : "");
+    return 0;
+}
+
+int WriteLogText(const char* text) {
+    if (fs().logFile) be().logText(text ? text : "");
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Colours and draw state
+// ---------------------------------------------------------------------------------------------------------
+std::uint32_t PackScreenColour(int r, int g, int b) {
+    return (static_cast<std::uint32_t>(clampByte(r)) << 16) | (static_cast<std::uint32_t>(clampByte(g)) << 8) |
+           static_cast<std::uint32_t>(clampByte(b));
+}
+
+std::uint32_t PackByteColour(int r, int g, int b, int a) {
+    return (static_cast<std::uint32_t>(clampByte(a)) << 24) | PackScreenColour(r, g, b);
+}
+
+int ChooseBlendMode(int mode, int param) {
+    KitDrawState& d = fs().draw;
+    d.blendMode = mode;
+    d.blendParam = clampByte(param);
+    be().drawStateChanged("ChooseBlendMode", d);
+    return 0;
+}
+
+int SetDrawTint(int r, int g, int b) {
+    KitDrawState& d = fs().draw;
+    d.tintR = clampByte(r), d.tintG = clampByte(g), d.tintB = clampByte(b);
+    be().drawStateChanged("SetDrawTint", d);
+    return 0;
+}
+
+int SetTextureSampling(int bilinear) {
+    KitDrawState& d = fs().draw;
+    d.sampling = bilinear ? 1 : 0;
+    be().drawStateChanged("SetTextureSampling", d);
+    return 0;
+}
+
+const KitDrawState& CurrentKitDrawState() { return fs().draw; }
+const KitScreenSettings& CurrentKitScreenSettings() { return fs().screen; }
+
+// ---------------------------------------------------------------------------------------------------------
+// Images
+// ---------------------------------------------------------------------------------------------------------
+KitHandle LoadImageFile(const char* path, int) {
+    if (!path || !*path) return -1;
+    KitImageInfo info;
+    info.path = path;
+    info.movie = endsWithNoCase(path, ".wmv");
+    KitHandle h = newImage(info);
+    if (h < 0) return -1;
+    int w = 0, hh = 0;
+    bool ok;
+    if (info.movie) {
+        // Movies are decoded from the file itself (the decoder needs to seek in it).
+        ok = be().loadMovie(h, ResolveGamePath(path), path, w, hh);
+    } else {
+        std::vector<std::uint8_t> bytes;
+        ok = ReadAssetFile(path, bytes) && be().loadImage(h, bytes, path, w, hh);
+    }
+    if (!ok || w <= 0 || hh <= 0) {
+        kit::forget(h);
+        fs().rootUsers.erase(h);
+        return -1;
+    }
+    info.root = h;
+    info.width = w, info.height = hh;
+    kit::setImage(h, info);
+    return h;
+}
+
+KitHandle CarveSubImage(int x, int y, int w, int h, KitHandle source) {
+    const KitImageInfo* src = kit::findImage(source);
+    if (!src) return -1;
+    // The rectangle is clipped to the source; an empty result is refused.
+    int x0 = x < 0 ? 0 : x, y0 = y < 0 ? 0 : y;
+    long long x1 = static_cast<long long>(x) + w, y1 = static_cast<long long>(y) + h;
+    if (x1 > src->width) x1 = src->width;
+    if (y1 > src->height) y1 = src->height;
+    if (w <= 0 || h <= 0 || x1 <= x0 || y1 <= y0) return -1;
+    KitImageInfo info = *src;
+    info.rootX = src->rootX + x0;
+    info.rootY = src->rootY + y0;
+    info.width = static_cast<int>(x1 - x0);
+    info.height = static_cast<int>(y1 - y0);
+    KitHandle nh = newImage(info);
+    if (nh < 0) return -1;
+    be().imageCarved(nh, source);
+    return nh;
+}
+
+KitHandle CreateBlankImage(int w, int h, int alpha) {
+    if (w <= 0 || h <= 0 || w > 16384 || h > 16384) return -1;
+    KitImageInfo info;
+    info.blank = true;
+    info.width = w, info.height = h;
+    KitHandle nh = newImage(info);
+    if (nh < 0) return -1;
+    if (!be().createBlankImage(nh, w, h, alpha)) {
+        kit::forget(nh);
+        fs().rootUsers.erase(nh);
+        return -1;
+    }
+    return nh;
+}
+
+int CaptureDrawTargetToImage(int x1, int y1, int x2, int y2, KitHandle image, int flag) {
+    if (!isImage(image)) return -1;
+    return be().captureTarget(x1, y1, x2, y2, image, flag);
+}
+
+int FilterImage(KitHandle image, int type) {
+    if (!isImage(image)) return -1;
+    return be().filterImage(image, type);
+}
+
+int ReleaseImageHandle(KitHandle handle) { return releaseAny(handle); }
+
+int ReadImageSize(KitHandle image, int* w, int* h) {
+    const KitImageInfo* im = kit::findImage(image);
+    if (!im) return -1;
+    if (w) *w = im->width;
+    if (h) *h = im->height;
+    return 0;
+}
+
+void LabelKitHandle(KitHandle handle, const char* key) {
+    if (key) kit::setHandleLabel(handle, key);
+}
+
+namespace {
+bool isMovie(KitHandle h) {
+    const KitImageInfo* im = kit::findImage(h);
+    return im && im->movie;
+}
+}  // namespace
+
+int StartImageMovie(KitHandle image, int playType, int flag) {
+    return isMovie(image) ? be().startMovie(image, playType, flag) : -1;
+}
+int PauseImageMovie(KitHandle image, int flag) { return isMovie(image) ? be().pauseMovie(image, flag) : -1; }
+int SeekImageMovie(KitHandle image, int ms) { return isMovie(image) ? be().seekMovie(image, ms < 0 ? 0 : ms) : -1; }
+int ReadImageMoviePosition(KitHandle image) { return isMovie(image) ? be().moviePosition(image) : -1; }
+
+// ---------------------------------------------------------------------------------------------------------
+// Image drawing
+// ---------------------------------------------------------------------------------------------------------
+int DrawImageAt(int x, int y, KitHandle image, int transparent) {
+    return isImage(image) ? be().drawImageAt(x, y, image, transparent) : -1;
+}
+int DrawImageMirrored(int x, int y, KitHandle image, int transparent) {
+    return isImage(image) ? be().drawImageMirrored(x, y, image, transparent) : -1;
+}
+int DrawImageAngled(int cx, int cy, double scale, double angle, KitHandle image, int transparent, int flipX,
+                    int flipY) {
+    return isImage(image) ? be().drawImageAngled(cx, cy, scale, angle, image, transparent, flipX, flipY) : -1;
+}
+int DrawImageAngledAbout(int x, int y, double pivotX, double pivotY, double scale, double angle, KitHandle image,
+                         int transparent, int flipX, int flipY) {
+    return isImage(image)
+               ? be().drawImageAngledAbout(x, y, pivotX, pivotY, scale, angle, image, transparent, flipX, flipY)
+               : -1;
+}
+int DrawImageAngledScaledXY(int x, int y, double pivotX, double pivotY, double scaleX, double scaleY,
+                            double angle, KitHandle image, int transparent, int flipX, int flipY) {
+    return isImage(image) ? be().drawImageAngledScaledXY(x, y, pivotX, pivotY, scaleX, scaleY, angle, image,
+                                                          transparent, flipX, flipY)
+                          : -1;
+}
+int DrawImageRegion(int x, int y, int srcX, int srcY, int w, int h, KitHandle image, int transparent, int flipX,
+                    int flipY) {
+    return isImage(image) ? be().drawImageRegion(x, y, srcX, srcY, w, h, image, transparent, flipX, flipY) : -1;
+}
+int DrawImageRegionAngled(int cx, int cy, int srcX, int srcY, int w, int h, double scale, double angle,
+                          KitHandle image, int transparent, int flipX, int flipY) {
+    return isImage(image) ? be().drawImageRegionAngled(cx, cy, srcX, srcY, w, h, scale, angle, image, transparent,
+                                                        flipX, flipY)
+                          : -1;
+}
+int DrawImageRegionAngledAbout(int x, int y, int srcX, int srcY, int w, int h, double pivotX, double pivotY,
+                               double scale, double angle, KitHandle image, int transparent, int flipX,
+                               int flipY) {
+    return isImage(image) ? be().drawImageRegionAngledAbout(x, y, srcX, srcY, w, h, pivotX, pivotY, scale, angle,
+                                                             image, transparent, flipX, flipY)
+                          : -1;
+}
+int DrawImageRegionAngledSubpixel(float cx, float cy, int srcX, int srcY, int w, int h, double scale,
+                                  double angle, KitHandle image, int transparent, int flipX, int flipY) {
+    return isImage(image) ? be().drawImageRegionAngledSubpixel(cx, cy, srcX, srcY, w, h, scale, angle, image,
+                                                                transparent, flipX, flipY)
+                          : -1;
+}
+int DrawImageStretched(int x1, int y1, int x2, int y2, KitHandle image, int transparent) {
+    return isImage(image) ? be().drawImageStretched(x1, y1, x2, y2, image, transparent) : -1;
+}
+int DrawImageOnQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, KitHandle image,
+                    int transparent) {
+    if (!isImage(image)) return -1;
+    const int xy[8] = {x1, y1, x2, y2, x3, y3, x4, y4};
+    return be().drawImageOnQuad(xy, image, transparent);
+}
+
+int DrawRectangleShape(int x1, int y1, int x2, int y2, std::uint32_t colour, int filled) {
+    return be().drawRectangle(x1, y1, x2, y2, colour, filled);
+}
+int PaintCircle(int cx, int cy, int r, std::uint32_t colour, int filled, int thickness) {
+    return be().paintCircle(cx, cy, r, colour, filled, thickness);
+}
+int StrokeLine(int x1, int y1, int x2, int y2, std::uint32_t colour, int thickness) {
+    return be().strokeLine(x1, y1, x2, y2, colour, thickness);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Fonts and text
+// ---------------------------------------------------------------------------------------------------------
+KitHandle CreateFontToHandle(const char* face, int size, int thickness, int fontType, int charSet, int edgeSize,
+                             int italic, KitHandle handle) {
+    // Asking to refill an existing handle releases it first; the new font always gets a fresh handle.
+    if (handle != -1 && kit::isLive(handle, KitKind::Font)) releaseAny(handle);
+    KitFontSpec spec{face ? face : "", size, thickness, fontType, charSet, edgeSize, italic};
+    if (spec.edgeSize < 0) spec.edgeSize = (fontType == 19 ? 1 : 0);
+    if (spec.size <= 0) spec.size = 16;
+    KitHandle h = kit::newHandle(KitKind::Font);
+    if (h < 0) return -1;
+    kit::setHandleLabel(h, spec.face + "/" + std::to_string(spec.size));
+    if (!be().createFont(h, spec)) {
+        kit::forget(h);
+        return -1;
+    }
+    return h;
+}
+
+int DrawTextWithFont(int x, int y, const char* text, std::uint32_t colour, KitHandle font,
+                     std::uint32_t edgeColour, int vertical) {
+    if (!text || !kit::isLive(font, KitKind::Font)) return -1;
+    return be().drawText(x, y, text, colour, font, edgeColour, vertical);
+}
+
+int DrawFormattedText(int x, int y, std::uint32_t colour, KitHandle font, const char* format, ...) {
+    if (!format || !kit::isLive(font, KitKind::Font)) return -1;
+    char buf[1024];
+    va_list ap;
+    va_start(ap, format);
+    std::vsnprintf(buf, sizeof buf, format, ap);
+    va_end(ap);
+    be().formattedText(format);
+    return be().drawText(x, y, buf, colour, font, 0, 0);
+}
+
+int MeasureTextWithFont(const char* text, int byteLength, KitHandle font) {
+    if (!text || !kit::isLive(font, KitKind::Font)) return -1;
+    int n = static_cast<int>(std::strlen(text));
+    if (byteLength < 0 || byteLength > n) byteLength = n;
+    return be().measureText(text, byteLength, font);
+}
+
+int SetDefaultFontFace(const char* face, int charSet) {
+    fs().defaultFont.face = face ? face : "";
+    fs().defaultFont.charSet = charSet;
+    return 0;
+}
+int SetDefaultFontRendering(int fontType) {
+    fs().defaultFont.fontType = fontType;
+    fs().defaultFont.edgeSize = fontType == 19 ? 1 : 0;
+    return 0;
+}
+int SetDefaultFontWeight(int thickness) {
+    fs().defaultFont.thickness = thickness;
+    return 0;
+}
+int SetDefaultFontSize(int size) {
+    fs().defaultFont.size = size > 0 ? size : 1;
+    return 0;
+}
+int MeasureTextDefaultFont(const char* text, int byteLength, int vertical) {
+    if (!text) return -1;
+    int n = static_cast<int>(std::strlen(text));
+    if (byteLength < 0 || byteLength > n) byteLength = n;
+    return be().measureTextDefault(text, byteLength, vertical, fs().defaultFont);
+}
+int DrawTextDefaultFont(int x, int y, const char* text, std::uint32_t colour, std::uint32_t edgeColour) {
+    if (!text) return -1;
+    return be().drawTextDefault(x, y, text, colour, edgeColour, fs().defaultFont);
+}
+
+int AddPrivateFontFile(const char* path) {
+    if (!path || !*path) return 0;
+    return be().addPrivateFont(ResolveGamePath(path), path);
+}
+int RemovePrivateFontFile(const char* path) {
+    if (!path || !*path) return 0;
+    return be().removePrivateFont(ResolveGamePath(path), path);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Pixel shaders
+// ---------------------------------------------------------------------------------------------------------
+KitHandle LoadCompiledPixelShader(const char* path) {
+    if (!path) return -1;
+    std::vector<std::uint8_t> bytes;
+    if (!ReadAssetFile(path, bytes)) return -1;
+    // The compiled Direct3D programs cannot run here: the file name picks the built-in version.
+    int builtin = 0;
+    if (endsWithNoCase(path, "ripple.pso")) builtin = 1;
+    else if (endsWithNoCase(path, "mosaic.pso")) builtin = 2;
+    if (!builtin) return -1;
+    KitHandle h = kit::newHandle(KitKind::Shader);
+    if (h < 0) return -1;
+    kit::setHandleLabel(h, path);
+    if (!be().loadShader(h, builtin, path)) {
+        kit::forget(h);
+        return -1;
+    }
+    return h;
+}
+
+int DeleteAllShaders() { return be().deleteAllShaders(); }
+
+int StorePixelShaderConstant(int reg, const float value[4]) {
+    if (!value) return -1;
+    return be().storeShaderConstant(reg, value);
+}
+int BindShaderTexture(int stage, KitHandle image) {
+    return isImage(image) ? be().bindShaderTexture(stage, image) : -1;
+}
+int SelectPixelShader(KitHandle shader) {
+    return kit::isLive(shader, KitKind::Shader) ? be().selectShader(shader) : -1;
+}
+int DrawShaderPrimitives(const ScreenShaderVertex* vertices, int count, int primitiveType) {
+    if (!vertices || count <= 0) return -1;
+    return be().drawShaderPrimitives(vertices, count, primitiveType);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Sound
+// ---------------------------------------------------------------------------------------------------------
+KitHandle OpenSoundFile(const char* path, int buffers, KitHandle handle) {
+    if (!path || !*path) return -1;
+    if (handle != -1 && kit::isLive(handle, KitKind::Sound)) releaseAny(handle);
+    std::vector<std::uint8_t> bytes;
+    if (!ReadAssetFile(path, bytes)) return -1;
+    KitHandle h = kit::newHandle(KitKind::Sound);
+    if (h < 0) return -1;
+    kit::setHandleLabel(h, path);
+    if (buffers < 1) buffers = 1;
+    if (!be().openSound(h, bytes, path, buffers)) {
+        kit::forget(h);
+        return -1;
+    }
+    return h;
+}
+
+namespace {
+bool isSound(KitHandle h) { return kit::isLive(h, KitKind::Sound); }
+}  // namespace
+
+int StartSound(KitHandle sound, int playType, int fromStart) {
+    return isSound(sound) ? be().startSound(sound, playType, fromStart) : -1;
+}
+int HaltSound(KitHandle sound) { return isSound(sound) ? be().haltSound(sound) : -1; }
+int ScaleSoundVolume(int volume, KitHandle sound) {
+    if (!isSound(sound)) return -1;
+    int v = clampByte(volume);
+    return be().scaleVolume(sound, v, SoundVolumeToHundredthsDb(v));
+}
+int SetSoundLoopBackTime(int ms, KitHandle sound) {
+    return isSound(sound) ? be().setLoopBackTime(sound, ms < 0 ? 0 : ms) : -1;
+}
+int IsSoundPlaying(KitHandle sound) { return isSound(sound) ? be().isPlaying(sound) : -1; }
+
+// ---------------------------------------------------------------------------------------------------------
+// Input
+// ---------------------------------------------------------------------------------------------------------
+int ReadKeyboardState(std::uint8_t keys[256]) {
+    if (!keys) return -1;
+    std::memset(keys, 0, 256);
+    be().readKeyboard(keys);
+    return 0;
+}
+
+int IsKeyDown(int scanCode) {
+    if (scanCode < 0 || scanCode > 255) return 0;
+    std::uint8_t keys[256] = {};
+    be().readKeyboard(keys);
+    return keys[scanCode] ? 1 : 0;
+}
+
+int ReadPadState(int pad) { return be().readPad(pad); }
+
+int SetPadDeadZone(int pad, double zone) {
+    if (!(zone >= 0.0)) zone = 0.0;
+    if (zone > 1.0) zone = 1.0;
+    return be().setPadDeadZone(pad, zone);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Clock and time
+// ---------------------------------------------------------------------------------------------------------
+int ReadMillisecondClock() { return be().millisecondClock() & 0x7FFFFFFF; }
+
+void Sleep(int ms) {
+    if (ms > 0) be().sleep(ms);
+}
+
+std::int64_t ReadWallClockSeconds() { return be().wallClockSeconds(); }
+
+KitLocalTime ReadLocalTime(std::int64_t seconds) {
+    KitLocalTime out;
+    std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm tm{};
+    if (!::localtime_r(&t, &tm)) return out;
+    out.year = tm.tm_year;
+    out.month = tm.tm_mon + 1;
+    out.day = tm.tm_mday;
+    out.hour = tm.tm_hour;
+    out.minute = tm.tm_min;
+    out.second = tm.tm_sec;
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// 3-D
+// ---------------------------------------------------------------------------------------------------------
+int UsePerspectiveProjection(float fovY) {
+    if (!(fovY > 0.0f && fovY < 3.1f)) return -1;
+    fs().camera.fovY = fovY;
+    recomputeCamera();
+    be().cameraChanged("UsePerspectiveProjection", fs().camera);
+    return 0;
+}
+int SetProjectionCentre(float x, float y) {
+    fs().camera.centreX = x, fs().camera.centreY = y;
+    be().cameraChanged("SetProjectionCentre", fs().camera);
+    return 0;
+}
+int SetCameraClipRange(float nearZ, float farZ) {
+    if (!(nearZ > 0.0f && farZ > nearZ)) return -1;
+    fs().camera.nearZ = nearZ, fs().camera.farZ = farZ;
+    recomputeCamera();
+    be().cameraChanged("SetCameraClipRange", fs().camera);
+    return 0;
+}
+int PlaceCameraLookingAt(KitVector position, KitVector target) {
+    fs().camera.position = position, fs().camera.target = target;
+    recomputeCamera();
+    be().cameraChanged("PlaceCameraLookingAt", fs().camera);
+    return 0;
+}
+
+const KitCameraState& CurrentKitCamera() { return fs().camera; }
+
+KitVector ProjectWorldToScreen(KitVector world) {
+    const KitCameraState& c = fs().camera;
+    KitVector v = transformVector(world, c.view);
+    // Clip space by hand (w = view z), then the viewport centred on the projection centre.
+    float cx = v.x * c.projection.m[0][0];
+    float cy = v.y * c.projection.m[1][1];
+    float cz = v.z * c.projection.m[2][2] + c.projection.m[3][2];
+    float w = v.z;
+    if (w == 0.0f) return KitVector{c.centreX, c.centreY, 0.0f};
+    float halfW = static_cast<float>(fs().screen.width) * 0.5f;
+    float halfH = static_cast<float>(fs().screen.height) * 0.5f;
+    KitVector out;
+    out.x = c.centreX + (cx / w) * halfW;
+    out.y = c.centreY - (cy / w) * halfH;
+    out.z = cz / w;
+    return out;
+}
+
+int MakeDefaultLightDirectional(KitVector direction) {
+    fs().light.lightDirection = direction;
+    be().lightFogChanged("MakeDefaultLightDirectional", fs().light);
+    return 0;
+}
+int TintDefaultLightDiffuse(KitColourF colour) {
+    fs().light.diffuse = colour;
+    be().lightFogChanged("TintDefaultLightDiffuse", fs().light);
+    return 0;
+}
+int TintDefaultLightSpecular(KitColourF colour) {
+    fs().light.specular = colour;
+    be().lightFogChanged("TintDefaultLightSpecular", fs().light);
+    return 0;
+}
+int TintDefaultLightAmbient(KitColourF colour) {
+    fs().light.ambient = colour;
+    be().lightFogChanged("TintDefaultLightAmbient", fs().light);
+    return 0;
+}
+int ToggleFog(int on) {
+    fs().light.fogOn = on != 0;
+    be().lightFogChanged("ToggleFog", fs().light);
+    return 0;
+}
+int SetFogTint(int r, int g, int b) {
+    fs().light.fogR = clampByte(r), fs().light.fogG = clampByte(g), fs().light.fogB = clampByte(b);
+    be().lightFogChanged("SetFogTint", fs().light);
+    return 0;
+}
+int SetFogDistances(float nearZ, float farZ) {
+    fs().light.fogNear = nearZ, fs().light.fogFar = farZ;
+    be().lightFogChanged("SetFogDistances", fs().light);
+    return 0;
+}
+
+void InstallModelFileParser(KitModelParser parser) { fs().modelParser = parser; }
+
+KitHandle OpenModelFile(const char* path) {
+    if (!path || !*path || !fs().modelParser) return -1;
+    std::vector<std::uint8_t> bytes;
+    if (!ReadAssetFile(path, bytes)) return -1;
+    KitModelData data;
+    std::string resolved = ResolveGamePath(path);
+    if (!fs().modelParser(bytes.data(), bytes.size(), resolved.c_str(), data)) {
+        for (const KitModelMesh& m : data.meshes) releaseAny(m.texture);
+        return -1;
+    }
+    KitHandle h = kit::newHandle(KitKind::Model);
+    if (h < 0) return -1;
+    kit::setHandleLabel(h, path);
+    if (!be().createModel(h, data, path)) {
+        for (const KitModelMesh& m : data.meshes) releaseAny(m.texture);
+        kit::forget(h);
+        return -1;
+    }
+    KitModelPlacement& p = fs().models[h];
+    recomputePlacement(p);
+    return h;
+}
+
+int ReleaseModel(KitHandle handle) { return releaseAny(handle); }
+
+namespace {
+KitModelPlacement* placement(KitHandle h) {
+    if (!kit::isLive(h, KitKind::Model)) return nullptr;
+    auto it = fs().models.find(h);
+    return it == fs().models.end() ? nullptr : &it->second;
+}
+}  // namespace
+
+int PlaceModel(KitHandle model, KitVector position) {
+    KitModelPlacement* p = placement(model);
+    if (!p) return -1;
+    p->position = position;
+    recomputePlacement(*p);
+    be().modelPlacementChanged("PlaceModel", model, *p);
+    return 0;
+}
+int ScaleModel(KitHandle model, KitVector scale) {
+    KitModelPlacement* p = placement(model);
+    if (!p) return -1;
+    p->scale = scale;
+    recomputePlacement(*p);
+    be().modelPlacementChanged("ScaleModel", model, *p);
+    return 0;
+}
+int OrientModel(KitHandle model, KitVector angles) {
+    KitModelPlacement* p = placement(model);
+    if (!p) return -1;
+    p->angles = angles;
+    recomputePlacement(*p);
+    be().modelPlacementChanged("OrientModel", model, *p);
+    return 0;
+}
+int SetModelDrawSwitch(KitHandle model, int on) {
+    KitModelPlacement* p = placement(model);
+    if (!p) return -1;
+    p->drawSwitch = on;
+    be().modelPlacementChanged("SetModelDrawSwitch", model, *p);
+    return 0;
+}
+int RenderModel(KitHandle model) {
+    KitModelPlacement* p = placement(model);
+    if (!p) return -1;
+    return be().renderModel(model, *p, fs().camera, fs().light);
+}
+
+KitHandle LoadModelTexture(const char* colourPath, const char* alphaPath, int, float, int, int) {
+    // The alpha picture, when given, is merged by the backend that decodes pixels; the size comes from the
+    // colour picture.
+    (void)alphaPath;
+    return LoadImageFile(colourPath, 0);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Messages
+// ---------------------------------------------------------------------------------------------------------
+int ShowMessageBox(const char* text, const char* caption, int buttons, int icon) {
+    return be().messageBox(text ? text : "", caption ? caption : "", buttons, icon);
+}

@@ -1,0 +1,424 @@
+// The platform layer: every operation the game asks of the kit, as free functions that forward to the active
+// backend (kit/backend.h). The game includes this header only; SDL and OpenGL stay inside src/kit.
+//
+// Handles (KitHandle) are int32 values: a kind tag in bits 24..30 and a serial below it that is never reused
+// in a run, so a stale handle can never reach another object. 0 (a registry's "missing key") and -1 (a failed
+// load) are never valid: every draw, play, halt or release of 0, -1, an unknown or a released handle does
+// nothing and returns -1.
+//
+// Paths may use "\\" or "/", doubled separators and any letter case: kit/paths.h resolves them against the
+// game folder. Pictures, sounds, movies, models and shaders are read through the file source (the stream
+// table below), which the packed-archive layer replaces; plain files (Config.cfg, save files, CSV tables,
+// fonts) are read through the plain-file helpers.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using KitHandle = std::int32_t;
+
+// ---------------------------------------------------------------------------------------------------------
+// Value types
+// ---------------------------------------------------------------------------------------------------------
+
+// Three single-precision values.
+struct KitVector {
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+};
+
+// A 4x4 matrix stored row by row; points are row vectors multiplied on the left, translation in row 4.
+struct KitMatrix {
+    float m[4][4] = {};
+};
+
+// Colour of four floats 0..1 (lights).
+struct KitColourF {
+    float r = 0.0f;
+    float g = 0.0f;
+    float b = 0.0f;
+    float a = 0.0f;
+};
+
+// A pre-transformed screen vertex for the pixel-shader passes.
+struct ScreenShaderVertex {
+    float x = 0.0f, y = 0.0f, z = 0.0f, rhw = 1.0f;
+    std::uint32_t diffuse = 0;   // PackByteColour
+    std::uint32_t specular = 0;  // PackByteColour
+    float u = 0.0f, v = 0.0f;    // texture stage 0
+    float su = 0.0f, sv = 0.0f;  // second pair
+};
+
+// Primitive types for DrawShaderPrimitives.
+enum : int { KitPrimTriangleList = 4, KitPrimTriangleStrip = 5 };
+
+// Blend modes for ChooseBlendMode; parameter a = param / 255.
+enum : int {
+    KitBlendNone = 0,         // opaque copy
+    KitBlendAlpha = 1,        // src*a + dst*(1-a)
+    KitBlendAdd = 2,          // dst + src*a
+    KitBlendSubtract = 3,     // dst - src*a
+    KitBlendMultiply = 4,     // dst * src
+    KitBlendInvertAlpha = 10, // alpha blend of the inverted source
+    KitBlendMultiplyAlpha = 11 // dst * (src*a + 1 - a)
+};
+
+// FilterImage types.
+enum : int { KitFilterInvert = 6 };
+
+// StartSound play types.
+enum : int { KitPlayNormal = 0, KitPlayBack = 1, KitPlayLoop = 3 };
+
+// Draw targets.
+enum : int { KitBackBuffer = -2 };
+
+// ---------------------------------------------------------------------------------------------------------
+// Numbers handed to the kit
+// ---------------------------------------------------------------------------------------------------------
+
+// The one conversion of a position (or any double) to int: truncation toward zero, saturating at the int
+// range, and 0 for NaN. A plain (int) cast of NaN or of an out-of-range value is undefined.
+int KitTruncate(double v);
+
+// 0..255 volume to hundredths of a decibel: trunc(5000*log10(v/255)), -10000 for v <= 0, never below -10000.
+int SoundVolumeToHundredthsDb(int volume);
+
+// ---------------------------------------------------------------------------------------------------------
+// Window, screen and frame
+// ---------------------------------------------------------------------------------------------------------
+int ConfigureScreenMode(int width, int height, int colourBits, int refreshRate);
+int SetWindowScale(double x, double y);  // x <= 0 counts as 1, y <= 0 as x
+int ChangeWindowMode(int windowed);      // not called: desktop full screen
+int SetWindowCaption(const char* utf8Caption);
+int SetLogFileOutput(int on);
+int SelectGraphicsBackEnd(int which);    // accepted and ignored
+int KeepRunningInBackground(int on);
+
+// Called by StartKit after start-up with the millisecond clock; the game seeds its random generator here.
+using KitStartHook = void (*)(int clockMs);
+void SetKitStartHook(KitStartHook hook);
+
+int StartKit();                      // 0, or -1 on failure
+int ShutDownKit();
+int SelectDrawTarget(int target);    // KitBackBuffer; 0 on success
+int PumpWindowMessages();            // 0 to go on, -1 when the window was closed
+int EraseDrawTarget();               // clears the current target to black; 0
+int PresentFrame();                  // shows the frame, waiting for vertical blank; 0
+int PrintScreenLog(const char* text);  // the on-screen log ("W3 file not found\n")
+int WriteLogText(const char* text);    // the kit's log file; written only while SetLogFileOutput is on
+
+// ---------------------------------------------------------------------------------------------------------
+// Colours and draw state (state stays until changed)
+// ---------------------------------------------------------------------------------------------------------
+std::uint32_t PackScreenColour(int r, int g, int b);           // components clamped to 0..255; 0x00RRGGBB
+std::uint32_t PackByteColour(int r, int g, int b, int a);      // 0xAARRGGBB
+int ChooseBlendMode(int mode, int param);                      // param clamped to 0..255
+int SetDrawTint(int r, int g, int b);                          // clamped to 0..255; (254,254,254) is neutral
+int SetTextureSampling(int bilinear);                          // 0 nearest, 1 bilinear
+
+// ---------------------------------------------------------------------------------------------------------
+// Images (a ".wmv" path gives a movie image whose pixels are the movie's current frame)
+// ---------------------------------------------------------------------------------------------------------
+KitHandle LoadImageFile(const char* path, int flags = 0);      // -1 on failure
+KitHandle CarveSubImage(int x, int y, int w, int h, KitHandle source);  // shares the source's pixels
+KitHandle CreateBlankImage(int w, int h, int alpha);
+int CaptureDrawTargetToImage(int x1, int y1, int x2, int y2, KitHandle image, int flag = 1);
+int FilterImage(KitHandle image, int type);                    // KitFilterInvert: 255 - v, alpha kept
+int ReleaseImageHandle(KitHandle handle);                      // releases any kind of handle
+int ReadImageSize(KitHandle image, int* w, int* h);            // 0, or -1 (w, h untouched)
+// Names a handle with its registry key, so that the headless record and error logs show "img:KEY".
+void LabelKitHandle(KitHandle handle, const char* key);
+
+// Movie images.
+int StartImageMovie(KitHandle image, int playType, int flag);  // keeps playing when already playing
+int PauseImageMovie(KitHandle image, int flag);
+int SeekImageMovie(KitHandle image, int ms);
+int ReadImageMoviePosition(KitHandle image);                   // ms, -1 on a bad handle
+
+// ---------------------------------------------------------------------------------------------------------
+// Image drawing: 0, or -1 (nothing drawn) on a bad handle. "transparent" 1 honours the picture's alpha.
+// Source rectangles are clipped to the image; empty rectangles draw nothing. Angles are radians, clockwise
+// on screen.
+// ---------------------------------------------------------------------------------------------------------
+int DrawImageAt(int x, int y, KitHandle image, int transparent);
+int DrawImageMirrored(int x, int y, KitHandle image, int transparent);
+int DrawImageAngled(int cx, int cy, double scale, double angle, KitHandle image, int transparent,
+                    int flipX = 0, int flipY = 0);
+int DrawImageAngledAbout(int x, int y, double pivotX, double pivotY, double scale, double angle, KitHandle image,
+                         int transparent, int flipX = 0, int flipY = 0);
+int DrawImageAngledScaledXY(int x, int y, double pivotX, double pivotY, double scaleX, double scaleY,
+                            double angle, KitHandle image, int transparent, int flipX = 0, int flipY = 0);
+int DrawImageRegion(int x, int y, int srcX, int srcY, int w, int h, KitHandle image, int transparent,
+                    int flipX = 0, int flipY = 0);
+int DrawImageRegionAngled(int cx, int cy, int srcX, int srcY, int w, int h, double scale, double angle,
+                          KitHandle image, int transparent, int flipX = 0, int flipY = 0);
+int DrawImageRegionAngledAbout(int x, int y, int srcX, int srcY, int w, int h, double pivotX, double pivotY,
+                               double scale, double angle, KitHandle image, int transparent, int flipX = 0,
+                               int flipY = 0);
+int DrawImageRegionAngledSubpixel(float cx, float cy, int srcX, int srcY, int w, int h, double scale,
+                                  double angle, KitHandle image, int transparent, int flipX = 0, int flipY = 0);
+int DrawImageStretched(int x1, int y1, int x2, int y2, KitHandle image, int transparent);  // negative extent mirrors
+// Corners top-left, top-right, bottom-right, bottom-left.
+int DrawImageOnQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, KitHandle image,
+                    int transparent);
+
+// Shapes (honour blend mode and tint). Rectangles exclude x2, y2.
+int DrawRectangleShape(int x1, int y1, int x2, int y2, std::uint32_t colour, int filled);
+int PaintCircle(int cx, int cy, int r, std::uint32_t colour, int filled, int thickness = 1);
+int StrokeLine(int x1, int y1, int x2, int y2, std::uint32_t colour, int thickness = 1);
+
+// ---------------------------------------------------------------------------------------------------------
+// Fonts and text (UTF-8). Edge colour 0 draws no edge.
+// ---------------------------------------------------------------------------------------------------------
+// fontType 18 anti-aliased, 19 anti-aliased with edge; edgeSize -1 means 1 for an edged type; charSet 0 ANSI,
+// -1 default. handle -1 asks for a new handle. Returns the font handle or -1.
+KitHandle CreateFontToHandle(const char* face, int size, int thickness, int fontType, int charSet, int edgeSize,
+                             int italic, KitHandle handle = -1);
+int DrawTextWithFont(int x, int y, const char* text, std::uint32_t colour, KitHandle font,
+                     std::uint32_t edgeColour = 0, int vertical = 0);
+int DrawFormattedText(int x, int y, std::uint32_t colour, KitHandle font, const char* format, ...)
+    __attribute__((format(printf, 5, 6)));
+int MeasureTextWithFont(const char* text, int byteLength, KitHandle font);  // width in pixels, -1 bad handle
+// The default font: a global state used by the *DefaultFont operations.
+int SetDefaultFontFace(const char* face, int charSet = -1);
+int SetDefaultFontRendering(int fontType);
+int SetDefaultFontWeight(int thickness);
+int SetDefaultFontSize(int size);
+int MeasureTextDefaultFont(const char* text, int byteLength, int vertical = 0);
+int DrawTextDefaultFont(int x, int y, const char* text, std::uint32_t colour, std::uint32_t edgeColour = 0);
+
+// Private font files (the game's own fonts, visible to this program only). AddPrivateFontFile returns the
+// number of faces added (<= 0 on failure); RemovePrivateFontFile returns 0 on failure.
+int AddPrivateFontFile(const char* path);
+int RemovePrivateFontFile(const char* path);
+
+// ---------------------------------------------------------------------------------------------------------
+// Pixel shaders. "Ripple.pso" and "Mosaic.pso" load the kit's built-in versions of those effects.
+// ---------------------------------------------------------------------------------------------------------
+KitHandle LoadCompiledPixelShader(const char* path);  // -1 when the file is missing or unknown
+int DeleteAllShaders();
+int StorePixelShaderConstant(int reg, const float value[4]);
+int BindShaderTexture(int stage, KitHandle image);
+int SelectPixelShader(KitHandle shader);
+int DrawShaderPrimitives(const ScreenShaderVertex* vertices, int count, int primitiveType);
+
+// ---------------------------------------------------------------------------------------------------------
+// Sound. Volumes 0..255; loop points in milliseconds. A sound has "buffers" play buffers: that many
+// overlapping plays, a further play restarts the oldest.
+// ---------------------------------------------------------------------------------------------------------
+KitHandle OpenSoundFile(const char* path, int buffers = 3, KitHandle handle = -1);  // -1 on failure
+int StartSound(KitHandle sound, int playType, int fromStart);  // type 3 loop, 1 once in the background
+int HaltSound(KitHandle sound);                               // keeps the position
+int ScaleSoundVolume(int volume, KitHandle sound);
+int SetSoundLoopBackTime(int ms, KitHandle sound);
+int IsSoundPlaying(KitHandle sound);                          // 1, 0, or -1 on a bad handle
+
+// ---------------------------------------------------------------------------------------------------------
+// Input. Keyboard indexed by DirectInput scan code.
+// ---------------------------------------------------------------------------------------------------------
+enum : int {
+    KitKeyEscape = 0x01, KitKeyR = 0x13, KitKeyLControl = 0x1D, KitKeyLShift = 0x2A, KitKeyZ = 0x2C,
+    KitKeyX = 0x2D, KitKeyUp = 0xC8, KitKeyLeft = 0xCB, KitKeyRight = 0xCD, KitKeyDown = 0xD0
+};
+int ReadKeyboardState(std::uint8_t keys[256]);  // byte 1 = down
+int IsKeyDown(int scanCode);                     // 1 or 0
+// bit 0 down, 1 left, 2 right, 3 up; button n is bit 4 + n.
+int ReadPadState(int pad);
+int SetPadDeadZone(int pad, double zone);        // 0..1
+
+// ---------------------------------------------------------------------------------------------------------
+// Clock and time
+// ---------------------------------------------------------------------------------------------------------
+int ReadMillisecondClock();       // monotonic, wraps within 31 bits
+void Sleep(int ms);               // ms <= 0 returns at once
+std::int64_t ReadWallClockSeconds();  // C time(): seconds since 1970
+struct KitLocalTime {
+    int year = 0;    // years since 1900
+    int month = 0;   // 1..12
+    int day = 0;     // 1..31
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
+KitLocalTime ReadLocalTime(std::int64_t seconds);
+
+// ---------------------------------------------------------------------------------------------------------
+// Vector maths (single precision, the same in every backend)
+// ---------------------------------------------------------------------------------------------------------
+KitVector MakeKitVector(float x, float y, float z);
+KitMatrix BuildRotationMatrixX(float angle);
+KitMatrix BuildRotationMatrixY(float angle);
+KitMatrix BuildRotationMatrixZ(float angle);
+KitMatrix MultiplyKitMatrix(const KitMatrix& a, const KitMatrix& b);  // a then b
+KitVector transformVector(const KitVector& v, const KitMatrix& m);     // v x m with w = 1
+
+// ---------------------------------------------------------------------------------------------------------
+// 3-D camera, light, fog and models (world +Y up; screen y grows down)
+// ---------------------------------------------------------------------------------------------------------
+int UsePerspectiveProjection(float fovY);
+int SetProjectionCentre(float x, float y);
+int SetCameraClipRange(float nearZ, float farZ);
+int PlaceCameraLookingAt(KitVector position, KitVector target);
+KitVector ProjectWorldToScreen(KitVector world);  // screen x, y and depth 0..1; gameplay relies on it
+int MakeDefaultLightDirectional(KitVector direction);
+int TintDefaultLightDiffuse(KitColourF colour);
+int TintDefaultLightSpecular(KitColourF colour);
+int TintDefaultLightAmbient(KitColourF colour);
+int ToggleFog(int on);
+int SetFogTint(int r, int g, int b);
+int SetFogDistances(float nearZ, float farZ);
+
+KitHandle OpenModelFile(const char* path);  // -1 on failure
+int ReleaseModel(KitHandle handle);         // releases any kind of handle
+int PlaceModel(KitHandle model, KitVector position);
+int ScaleModel(KitHandle model, KitVector scale);
+int OrientModel(KitHandle model, KitVector angles);  // radians about X, Y, Z
+int SetModelDrawSwitch(KitHandle model, int on);
+int RenderModel(KitHandle model);
+
+// A model as the model-file reader hands it over: triangle meshes in model space.
+struct KitModelMesh {
+    std::vector<float> positions;        // x, y, z per vertex
+    std::vector<float> normals;          // x, y, z per vertex (may be empty)
+    std::vector<float> uvs;              // u, v per vertex (may be empty)
+    std::vector<std::uint32_t> indices;  // triangle list
+    KitHandle texture = 0;               // LoadModelTexture, 0 for none
+    KitColourF diffuse{1, 1, 1, 1};
+    KitColourF ambient{0, 0, 0, 0};
+    KitColourF specular{0, 0, 0, 0};
+    KitColourF emissive{0, 0, 0, 0};
+    float power = 0.0f;
+    bool semiTransparent = false;
+    KitMatrix frameMatrix;  // model-space placement of the mesh's frame (identity by default)
+};
+struct KitModelData {
+    std::vector<KitModelMesh> meshes;
+};
+// The model-file reader plugs in here (bytes of the file, its resolved path) and fills the data; false on a
+// damaged file. Without a parser OpenModelFile fails.
+using KitModelParser = bool (*)(const std::uint8_t* bytes, std::size_t size, const char* path, KitModelData& out);
+void InstallModelFileParser(KitModelParser parser);
+// A model texture: the colour picture and an optional alpha picture (paths as the model gives them, already
+// joined to the model's folder). The image handle is owned by the model once handed over in KitModelMesh.
+KitHandle LoadModelTexture(const char* colourPath, const char* alphaPath, int mode, float value, int flag0,
+                           int flag1);
+
+// ---------------------------------------------------------------------------------------------------------
+// The file source: every picture, sound, movie, model and shader load reads its bytes through the installed
+// stream table. The default is the plain table (plain files through the path resolver); the packed-archive
+// layer installs its own table with InstallArchiveStreamFunctions and takes over while archive access is on.
+// ---------------------------------------------------------------------------------------------------------
+using KitStream = std::int64_t;  // 0 = failure
+struct KitDateFields {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, milliseconds = 0;
+};
+struct KitFileInfo {
+    std::string name;  // UTF-8
+    bool isFolder = false;
+    std::uint64_t size = 0;
+    KitDateFields created;
+    KitDateFields lastWritten;
+};
+struct StreamFunctionTable {
+    KitStream (*open)(const char* path, int cacheFlag, int asyncFlag);   // 0 on failure
+    int (*close)(KitStream stream);                                      // 0, -1 bad stream
+    std::int64_t (*tell)(KitStream stream);                               // -1 bad stream
+    int (*seek)(KitStream stream, std::int64_t offset, int origin);      // origin 0 set, 1 current, 2 end
+    std::int64_t (*read)(void* buffer, std::size_t elementSize, std::size_t count, KitStream stream);  // elements
+    int (*atEnd)(KitStream stream);                                      // -1 at end, 0 otherwise
+    int (*ready)(KitStream stream);                                      // 1 when no work is pending
+    int (*changeFolder)(const char* path);
+    int (*readFolder)(std::string& out);
+    int (*readFolderBounded)(char* buffer, std::size_t size);
+    std::int64_t (*startSearch)(const char* pattern, KitFileInfo* out);  // record or -1
+    int (*continueSearch)(std::int64_t record, KitFileInfo* out);        // 0 or -1
+    int (*endSearch)(std::int64_t record);                               // 0
+};
+// nullptr: the default table of the current state (archive table while archive access is on and an archive
+// layer is installed, else the plain table). A program table is used as given.
+void InstallStreamFunctions(const StreamFunctionTable* table);
+void InstallArchiveStreamFunctions(const StreamFunctionTable* table);  // the archive layer's default table
+const StreamFunctionTable& CurrentStreamFunctions();
+const StreamFunctionTable& PlainStreamFunctions();
+int EnableArchiveAccess(int on);              // 0; archive access starts on
+int IsArchiveAccessEnabled();
+int ChooseArchiveExtension(const char* ext);  // 0; 1..63 characters, else cleared; default "DXA"
+std::string CurrentArchiveExtension();
+// Reads a whole file through the current stream table. false when it cannot be opened or read.
+bool ReadAssetFile(const char* path, std::vector<std::uint8_t>& out);
+
+// The plain-file functions behind the plain table (paths through the resolver).
+KitStream OpenPlainFile(const char* path, int cacheFlag, int mode, int asyncFlag);
+int ClosePlainFile(KitStream file);
+std::int64_t TellPlainFile(KitStream file);
+int SeekPlainFile(KitStream file, std::int64_t offset, int origin);
+std::int64_t ReadPlainFile(void* buffer, std::size_t elementSize, std::size_t count, KitStream file);
+int IsPlainFileAtEnd(KitStream file);
+int IsPlainFileReady(KitStream file);
+std::int64_t StartFileSearch(const char* pattern, KitFileInfo* out);  // wildcards * and ?, letter case ignored
+int ContinueFileSearch(std::int64_t record, KitFileInfo* out);
+int CloseFileSearch(std::int64_t record);
+int ChangeCurrentFolder(const char* path);  // the game folder
+int ReadCurrentFolder(std::string& out);
+int ReadCurrentFolderBounded(char* buffer, std::size_t size);
+// "/" and "\" both separate; empty, "." and ".." parts are resolved; the result is absolute with "/".
+std::string ResolveFullPath(const char* path, const char* currentFolder = nullptr);
+// Windows file time (100 ns since 1601) to date fields (UTC).
+void FileTimeToDateFields(std::uint64_t fileTime, KitDateFields& out);
+
+// Memory, lock, CRC and character codes used by the archive and model readers.
+void* AllocKitMemory(std::size_t size);  // nullptr on failure
+void FreeKitMemory(void* p);
+struct KitLock;
+KitLock* CreateKitLock();
+void EnterKitLock(KitLock* lock);  // recursive
+void LeaveKitLock(KitLock* lock);
+void DestroyKitLock(KitLock* lock);
+std::uint32_t ComputeCrc32(const void* bytes, std::size_t length);  // reflected 0xEDB88320; 0 bytes give 0
+// Code pages: 932 (Japanese), 936, 949, 950, 1252, 65001 (UTF-8), 1200 / 1201 (UTF-16 LE / BE).
+enum : int { KitCodeCp932 = 932, KitCodeUtf8 = 65001, KitCodeUtf16Le = 1200, KitCodeUtf16Be = 1201 };
+// Converts; undecodable bytes become U+FFFD (or "?" in a narrow code page). false only for an unknown code.
+bool ConvertCharCode(std::string_view text, int fromCode, int toCode, std::string& out);
+std::string Cp932ToUtf8(std::string_view text);  // the game's data texts
+// Upper-cases a..z only, stepping over the trail bytes of multi-byte characters.
+void UpperCaseStringCoded(std::string& text, int code);
+// One character at text: its code (lead and trail bytes combined) and its byte count (0 at the end).
+std::uint32_t ReadOneCharCode(const char* text, int code, int* byteCount);
+int WriteOneCharCode(char* out, std::uint32_t charCode, int code);  // bytes written
+
+// ---------------------------------------------------------------------------------------------------------
+// Plain files (save files, CSV tables, Config.cfg, replays): paths through the resolver.
+// ---------------------------------------------------------------------------------------------------------
+// The game folder that relative paths start from; the working folder unless set.
+void SetGameFolder(const std::string& folder);
+std::string GameFolder();
+// The host path of a game path: separators mapped, each existing component matched case-insensitively.
+std::string ResolveGamePath(std::string_view path);
+std::FILE* OpenGameFile(const char* path, const char* mode);  // fopen through the resolver
+bool PlainFileExists(const char* path);
+bool ReadWholePlainFile(const char* path, std::vector<std::uint8_t>& out);
+bool ReadWholePlainFile(const char* path, std::string& out);
+bool WriteWholePlainFile(const char* path, const void* bytes, std::size_t size);  // create or replace
+// CopyFileA: nonzero on success; failIfExists refuses an existing destination.
+int CopyPlainFile(const char* from, const char* to, int failIfExists);
+int DeletePlainFile(const char* path);               // remove(): 0 on success
+int RenamePlainFile(const char* from, const char* to);  // replaces the destination; 0 on success
+int MakeGameFolder(const char* path);                 // 0 when it exists afterwards
+
+// ---------------------------------------------------------------------------------------------------------
+// Windows services in their Linux form
+// ---------------------------------------------------------------------------------------------------------
+// Single instance: a lock file in the game folder, held until released or the process ends.
+// 1 acquired, 0 another instance holds it, -1 the lock file cannot be made.
+int AcquireSingleInstanceLock(const char* name);
+void ReleaseSingleInstanceLock();
+
+enum : int { KitBoxOk = 0, KitBoxYesNoCancel = 3 };                       // buttons
+enum : int { KitIconNone = 0, KitIconError = 0x10, KitIconQuestion = 0x20, KitIconWarning = 0x30 };
+enum : int { KitAnswerOk = 1, KitAnswerCancel = 2, KitAnswerYes = 6, KitAnswerNo = 7 };
+// Shows a message and waits for the answer (KitAnswer*). Without a display: Ok, or Yes for a question.
+int ShowMessageBox(const char* text, const char* caption, int buttons, int icon);

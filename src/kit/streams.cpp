@@ -1,0 +1,78 @@
+// The file source every asset load reads through: the plain table by default, the archive layer's table
+// while archive access is on and that layer is installed, or a table the program installs.
+#include <string>
+
+#include "kit/kit.h"
+
+namespace {
+
+KitStream plainOpen(const char* path, int cacheFlag, int asyncFlag) { return OpenPlainFile(path, cacheFlag, 1, asyncFlag); }
+int plainReadFolder(std::string& out) { return ReadCurrentFolder(out); }
+
+const StreamFunctionTable kPlainTable = {
+    plainOpen,        ClosePlainFile,  TellPlainFile,      SeekPlainFile,           ReadPlainFile,
+    IsPlainFileAtEnd, IsPlainFileReady, ChangeCurrentFolder, plainReadFolder,        ReadCurrentFolderBounded,
+    StartFileSearch,  ContinueFileSearch, CloseFileSearch,
+};
+
+struct StreamState {
+    const StreamFunctionTable* program = nullptr;
+    const StreamFunctionTable* archive = nullptr;
+    bool archiveAccess = true;
+    std::string extension = "DXA";
+};
+StreamState& state() {
+    static StreamState s;
+    return s;
+}
+
+}  // namespace
+
+const StreamFunctionTable& PlainStreamFunctions() { return kPlainTable; }
+
+void InstallStreamFunctions(const StreamFunctionTable* table) { state().program = table; }
+void InstallArchiveStreamFunctions(const StreamFunctionTable* table) { state().archive = table; }
+
+const StreamFunctionTable& CurrentStreamFunctions() {
+    const StreamState& s = state();
+    if (s.program) return *s.program;
+    if (s.archiveAccess && s.archive) return *s.archive;
+    return kPlainTable;
+}
+
+int EnableArchiveAccess(int on) {
+    state().archiveAccess = on != 0;
+    return 0;
+}
+int IsArchiveAccessEnabled() { return state().archiveAccess ? 1 : 0; }
+
+int ChooseArchiveExtension(const char* ext) {
+    std::string e = ext ? ext : "";
+    state().extension = (e.empty() || e.size() > 63) ? std::string() : e;
+    return 0;
+}
+std::string CurrentArchiveExtension() { return state().extension; }
+
+bool ReadAssetFile(const char* path, std::vector<std::uint8_t>& out) {
+    out.clear();
+    if (!path || !*path) return false;
+    const StreamFunctionTable& t = CurrentStreamFunctions();
+    KitStream s = t.open(path, 0, 0);
+    if (s == 0) return false;
+    bool ok = false;
+    if (t.seek(s, 0, 2) == 0) {
+        std::int64_t size = t.tell(s);
+        // A stream that cannot say its size, or says an absurd one, is read as far as it goes.
+        if (size >= 0 && size < (std::int64_t{1} << 31) && t.seek(s, 0, 0) == 0) {
+            out.resize(static_cast<std::size_t>(size));
+            std::int64_t got = size ? t.read(out.data(), 1, out.size(), s) : 0;
+            if (got >= 0) {
+                out.resize(static_cast<std::size_t>(got));
+                ok = got == size;
+            }
+        }
+    }
+    t.close(s);
+    if (!ok) out.clear();
+    return ok;
+}

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "kit/headless.h"
+#include "kit/kit.h"
+#include "support/tempgame.h"
+
+namespace {
+
+class Handles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game.writePng("GAMEDATA/img/a.png", 64, 32);
+        game.writeWav("GAMEDATA/se/shot.wav", 100);
+    }
+    TempGame game;
+};
+
+TEST_F(Handles, BadHandlesDoNothingAndFail) {
+    KitHandle img = LoadImageFile("GAMEDATA/img/a.png");
+    KitHandle snd = OpenSoundFile("GAMEDATA/se/shot.wav");
+    KitHandle font = CreateFontToHandle("IPA Pゴシック", 16, 6, 19, -1, -1, 0);
+    ASSERT_GT(img, 0);
+    ASSERT_GT(snd, 0);
+    ASSERT_GT(font, 0);
+    EXPECT_EQ(ReleaseImageHandle(img), 0);
+    EXPECT_EQ(ReleaseImageHandle(snd), 0);  // the release accepts any kind of handle
+    EXPECT_EQ(ReleaseModel(font), 0);
+    game.headless().clearRecord();
+
+    // 0 (a missing registry key), -1 (a failed load), unknown and released handles.
+    for (KitHandle h : {KitHandle{0}, KitHandle{-1}, KitHandle{12345}, img, snd, font}) {
+        SCOPED_TRACE(h);
+        EXPECT_EQ(DrawImageAt(0, 0, h, 1), -1);
+        EXPECT_EQ(DrawImageRegion(0, 0, 0, 0, 8, 8, h, 1), -1);
+        EXPECT_EQ(DrawImageAngled(0, 0, 1.0, 0.0, h, 1), -1);
+        EXPECT_EQ(ReleaseImageHandle(h), -1);
+        EXPECT_EQ(ReleaseModel(h), -1);
+        EXPECT_EQ(StartSound(h, KitPlayLoop, 0), -1);
+        EXPECT_EQ(HaltSound(h), -1);
+        EXPECT_EQ(ScaleSoundVolume(128, h), -1);
+        EXPECT_EQ(SetSoundLoopBackTime(100, h), -1);
+        EXPECT_EQ(IsSoundPlaying(h), -1);
+        EXPECT_EQ(DrawTextWithFont(0, 0, "x", 0, h), -1);
+        EXPECT_EQ(MeasureTextWithFont("x", 1, h), -1);
+        EXPECT_EQ(CarveSubImage(0, 0, 4, 4, h), -1);
+        EXPECT_EQ(RenderModel(h), -1);
+    }
+    EXPECT_TRUE(game.headless().record().empty());
+}
+
+TEST_F(Handles, WrongKindIsRefused) {
+    KitHandle img = LoadImageFile("GAMEDATA/img/a.png");
+    KitHandle snd = OpenSoundFile("GAMEDATA/se/shot.wav");
+    EXPECT_EQ(DrawImageAt(0, 0, snd, 1), -1);
+    EXPECT_EQ(StartSound(img, KitPlayBack, 1), -1);
+    EXPECT_EQ(DrawImageAt(0, 0, img, 1), 0);
+}
+
+TEST_F(Handles, AreNeverReused) {
+    std::set<KitHandle> seen;
+    for (int i = 0; i < 200; ++i) {
+        KitHandle h = LoadImageFile("GAMEDATA/img/a.png");
+        ASSERT_GT(h, 0);
+        EXPECT_TRUE(seen.insert(h).second);
+        KitHandle c = CarveSubImage(0, 0, 8, 8, h);
+        EXPECT_TRUE(seen.insert(c).second);
+        ReleaseImageHandle(c);
+        ReleaseImageHandle(h);
+    }
+    // Handles are kept in doubles by the game: they stay well inside the exact range.
+    for (KitHandle h : seen) EXPECT_LT(static_cast<double>(h), 9007199254740992.0);
+}
+
+TEST_F(Handles, MissingFilesGiveMinusOne) {
+    EXPECT_EQ(LoadImageFile("GAMEDATA/img/none.png"), -1);
+    EXPECT_EQ(OpenSoundFile("GameData/music/none.ogg", 3, -1), -1);
+    EXPECT_EQ(LoadCompiledPixelShader("GAMEDATA//shader//Ripple.pso"), -1);
+    EXPECT_EQ(OpenModelFile("GameData\\movie\\1-8.mv1"), -1);
+    EXPECT_EQ(LoadImageFile("GameData/movie/stage01.wmv"), -1);
+    // Not a picture at all.
+    game.writeFile("GAMEDATA/img/bad.png", "not a png");
+    EXPECT_EQ(LoadImageFile("GAMEDATA/img/bad.png"), -1);
+}
+
+TEST_F(Handles, ImagesKeepTheirSizes) {
+    KitHandle img = LoadImageFile("gamedata\\IMG\\A.png");
+    int w = 0, h = 0;
+    ASSERT_EQ(ReadImageSize(img, &w, &h), 0);
+    EXPECT_EQ(w, 64);
+    EXPECT_EQ(h, 32);
+
+    struct Carve {
+        int x, y, w, h, wantW, wantH;
+    };
+    // Rectangles reaching past the picture are clipped to it; empty ones are refused.
+    for (Carve c : {Carve{0, 0, 16, 8, 16, 8}, Carve{56, 24, 16, 16, 8, 8}, Carve{-4, -4, 8, 8, 4, 4},
+                    Carve{64, 0, 8, 8, -1, -1}, Carve{0, 0, 0, 8, -1, -1}}) {
+        KitHandle s = CarveSubImage(c.x, c.y, c.w, c.h, img);
+        if (c.wantW < 0) {
+            EXPECT_EQ(s, -1);
+            continue;
+        }
+        ASSERT_GT(s, 0);
+        ASSERT_EQ(ReadImageSize(s, &w, &h), 0);
+        EXPECT_EQ(w, c.wantW);
+        EXPECT_EQ(h, c.wantH);
+    }
+
+    KitHandle strip = CarveSubImage(0, 8, 64, 8, img);
+    // A carving stays drawable after its source is released: it shares the pixels.
+    ReleaseImageHandle(img);
+    EXPECT_EQ(DrawImageAt(0, 0, strip, 1), 0);
+    KitHandle blank = CreateBlankImage(384, 448, 0);
+    ASSERT_EQ(ReadImageSize(blank, &w, &h), 0);
+    EXPECT_EQ(w, 384);
+    EXPECT_EQ(h, 448);
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+// A temporary game folder for tests: made empty under the system's temporary folder, made the kit's game
+// folder while it lives (with a fresh headless backend), and removed with everything in it afterwards.
+//
+//   TempGame game;                                   // also installs a fresh headless backend
+//   game.writeFile("Config.cfg", "1.0\n1.0\n1\n0\n");
+//   game.writePng("GAMEDATA/img/a.png", 32, 16);
+//   game.makeFolder("SAVEDATA");
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class HeadlessBackend;
+
+class TempGame {
+public:
+    // useHeadless: install a fresh headless backend as the kit's backend.
+    explicit TempGame(bool useHeadless = true);
+    ~TempGame();
+    TempGame(const TempGame&) = delete;
+    TempGame& operator=(const TempGame&) = delete;
+
+    const std::string& root() const { return root_; }
+    // The host path of a path relative to the folder ("/" separators, written exactly as given).
+    std::string path(const std::string& rel) const;
+    void makeFolder(const std::string& rel);  // with its parents
+    void writeFile(const std::string& rel, const std::string& bytes);
+    void writeFile(const std::string& rel, const std::vector<std::uint8_t>& bytes);
+    std::string readFile(const std::string& rel) const;  // "" when missing
+    bool exists(const std::string& rel) const;
+    // A w x h RGBA picture filled with one colour (0xRRGGBBAA).
+    void writePng(const std::string& rel, int w, int h, std::uint32_t rgba = 0xFFFFFFFFu);
+    // A short silent 16-bit mono WAV of the given length.
+    void writeWav(const std::string& rel, int ms, int rate = 22050);
+
+    HeadlessBackend& headless();  // the backend installed by the constructor
+
+private:
+    std::string root_;
+    std::string previousFolder_;
+    HeadlessBackend* headless_ = nullptr;
+};
+
+// Encodes a w x h RGBA picture as PNG bytes.
+std::vector<std::uint8_t> MakePngBytes(int w, int h, std::uint32_t rgba = 0xFFFFFFFFu);
