@@ -1,0 +1,90 @@
+#include "render/gl_fixture.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace rendertest {
+
+kit::gl::GlWindow& sharedWindow() {
+    static kit::gl::GlWindow* window = [] {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        auto* w = new kit::gl::GlWindow;
+        w->open("render test", kit::gl::kFrameWidth, kit::gl::kFrameHeight, true, false);
+        return w;
+    }();
+    return *window;
+}
+
+void GlTest::SetUp() {
+    auto& w = sharedWindow();
+    ASSERT_TRUE(w.isOpen()) << "no GL 3.3 core context on the offscreen driver: " << w.error();
+    ASSERT_TRUE(renderer.init());
+}
+
+void GlTest::TearDown() { renderer.shutdown(); }
+
+kit::gl::Pixels GlTest::solid(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+    kit::gl::Pixels p{w, h, {}};
+    for (int i = 0; i < w * h; ++i) p.rgba.insert(p.rgba.end(), {r, g, b, a});
+    return p;
+}
+
+std::uint32_t GlTest::pixel(int x, int y) {
+    frame_ = renderer.readFrame();
+    const std::uint8_t* p = frame_.at(x, y);
+    return rgb(p[0], p[1], p[2]);
+}
+
+std::uint32_t rgb(int r, int g, int b) { return std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b); }
+
+std::string show(std::uint32_t c) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "(%u, %u, %u)", c >> 16 & 255, c >> 8 & 255, c & 255);
+    return buf;
+}
+
+bool near(std::uint32_t a, std::uint32_t b, int tolerance) {
+    for (int s = 0; s < 24; s += 8)
+        if (std::abs(int(a >> s & 255) - int(b >> s & 255)) > tolerance) return false;
+    return true;
+}
+
+void GlTest::expectGolden(const std::string& name, int x, int y, int w, int h, int tolerance) {
+    kit::gl::Pixels f = renderer.readFrame();
+    kit::gl::Pixels crop{w, h, {}};
+    for (int row = 0; row < h; ++row)
+        for (int col = 0; col < w; ++col) {
+            const std::uint8_t* p = f.at(x + col, y + row);
+            crop.rgba.insert(crop.rgba.end(), {p[0], p[1], p[2], 255});
+        }
+    std::string path = std::string(VELMORA_SOURCE_DIR) + "/tests/golden/" + name + ".png";
+    const char* update = std::getenv("VELMORA_UPDATE_GOLDEN");
+    if (update && *update && *update != '0') {
+        std::vector<std::uint8_t> png = kit::gl::encodePng(crop);
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << "missing golden " << path << " (run with VELMORA_UPDATE_GOLDEN=1 to write it)";
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    kit::gl::Pixels golden = kit::gl::decodePng(bytes);
+    ASSERT_EQ(golden.width, w);
+    ASSERT_EQ(golden.height, h);
+    int bad = 0, first = -1;
+    for (int i = 0; i < w * h; ++i)
+        for (int k = 0; k < 3; ++k)
+            if (std::abs(int(crop.rgba[std::size_t(i) * 4 + k]) - int(golden.rgba[std::size_t(i) * 4 + k])) > tolerance) {
+                if (first < 0) first = i;
+                ++bad;
+                break;
+            }
+    // A few edge pixels may round the other way on another rasteriser.
+    EXPECT_LE(bad, w * h / 200) << name << ": " << bad << " pixels differ, first at (" << first % w << ", " << first / w
+                                << "); frame " << show(rgb(crop.rgba[std::size_t(std::max(first, 0)) * 4],
+                                                           crop.rgba[std::size_t(std::max(first, 0)) * 4 + 1],
+                                                           crop.rgba[std::size_t(std::max(first, 0)) * 4 + 2]));
+}
+
+}  // namespace rendertest
