@@ -1,0 +1,64 @@
+// The SDL2 + OpenGL 3.3 core backend: a window of the screen size times the window scale (or desktop full
+// screen), the frame drawn into an offscreen target of the screen size and scaled to the window keeping its
+// aspect ratio, presented with vertical sync; the monotonic millisecond clock; keyboard state by DirectInput
+// scan code; SDL message boxes. Drawing, text, sound, movies and models come on top of this.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "kit/backend.h"
+#include "kit/sdl/gl_functions.h"
+
+class SdlBackend : public KitBackend {
+public:
+    SdlBackend();
+    ~SdlBackend() override;
+    const char* name() const override { return "sdl"; }
+
+    int start(const KitScreenSettings&) override;
+    void shutDown() override;
+    int pumpMessages() override;
+    int eraseTarget() override;
+    int present() override;
+    int selectDrawTarget(int target) override;
+    void screenLog(const char* text) override;
+    void logText(const char* text) override;
+    void settingsChanged(const KitScreenSettings& s) override;
+
+    int millisecondClock() override;
+    void sleep(int ms) override;
+
+    void readKeyboard(std::uint8_t keys[256]) override;
+
+    int messageBox(const char* text, const char* caption, int buttons, int icon) override;
+
+    // The frame drawn so far (screen width x height, top row first, 0xAARRGGBB). For tests and screenshots.
+    bool readFrame(std::vector<std::uint32_t>& pixels, int& w, int& h);
+    bool isStarted() const { return window_ != nullptr; }
+    SDL_Window* window() const { return window_; }
+    const GlFunctions& gl() const { return gl_; }
+    unsigned frameBuffer() const { return frameBuffer_; }
+
+private:
+    bool makeFrameTarget();
+
+    KitScreenSettings settings_;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    GlFunctions gl_;
+    unsigned frameBuffer_ = 0;  // the offscreen frame
+    unsigned frameTexture_ = 0;
+    bool closed_ = false;
+    bool focused_ = true;
+    bool ownsVideo_ = false;
+};
+
+// A new SDL backend, to hand to InstallKitBackend.
+std::unique_ptr<KitBackend> MakeSdlBackend();
+
+// DirectInput scan code of an SDL scancode, 0 for keys the game cannot name.
+int DirectInputCodeOf(SDL_Scancode code);
