@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "core/stage.h"
+#include "kit/kit.h"
 
 EffectManager effectManager;
 
@@ -84,6 +85,7 @@ void EffectManager::addEffect(int image, int layer, int intParam, double x, doub
 void EffectManager::releaseRecord(Effect& e) {
     if (const EffectBehaviour* b = effect_behaviours::entry(e.behaviour); b != nullptr && b->destroy != nullptr)
         b->destroy(e);
+    if (e.ownedImage != 0) ReleaseImageHandle(e.ownedImage);
     e.ownedImage = 0;
 }
 

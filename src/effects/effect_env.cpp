@@ -1,0 +1,89 @@
+#include "effects/effect_env.h"
+
+#include "core/bullet.h"
+#include "core/status.h"
+#include "effects/register.h"
+
+// The game's services. Those whose owners have not landed yet are quiet stand-ins: running, no boss, the
+// player at the field's foot.
+namespace {
+bool no() { return false; }
+void ignoreBool(bool) {}
+int zeroInt(int) { return 0; }
+int zeroKey(std::string_view) { return 0; }
+void ignoreSe(std::string_view, double) {}
+double quietPlayerX() { return 224.0; }
+double quietPlayerY() { return 400.0; }
+void ignoreInt(int) {}
+int zero() { return 0; }
+const char* emptyName() { return ""; }
+std::uint64_t zero64() { return 0; }
+void nothing() {}
+void noNumber32(int, int, std::uint32_t, int, int, int, int, bool, bool, int) {}
+void noNumber64(int, int, std::uint32_t, int, int, std::uint64_t, int, bool, bool, int) {}
+int lives() { return statusManager.getLives(); }
+bool connecting() { return statusManager.isConnecting(); }
+int bulletCount() { return shotManager.bullets.size(); }
+bool bulletAt(int i, double* x, double* y, int* colour, bool* uncancellable, bool* dead) {
+    if (i < 0 || i >= shotManager.bullets.size()) return false;
+    const Bullet& b = shotManager.bullets[i];
+    *x = b.getX();
+    *y = b.getY();
+    *colour = b.getColour();
+    *uncancellable = b.isUncancellable();
+    *dead = b.isDead();
+    return true;
+}
+void killBullet(int i) {
+    if (i >= 0 && i < shotManager.bullets.size()) shotManager.bullets[i].setDead();
+}
+}  // namespace
+
+const EffectEnv kGameEnv = {
+    .isPaused = &no,
+    .isStopped = &no,
+    .setPauseBlocked = &ignoreBool,
+    .randomInt = &zeroInt,
+    .image = &zeroKey,
+    .font = &zeroKey,
+    .playSe = &ignoreSe,
+    .heldFrames = &zeroInt,
+    .playerX = &quietPlayerX,
+    .playerY = &quietPlayerY,
+    .setSummonState = &ignoreInt,
+    .bossX = &zero,
+    .bossY = &zero,
+    .bossPresent = &no,
+    .bossSpellCard = &no,
+    .spellName = &emptyName,
+    .bonusFailed = &no,
+    .spellBonus = &zero64,
+    .spellCaptures = &zero,
+    .spellAttempts = &zero,
+    .connectBonusIncluded = &no,
+    .connectBonus = &zero64,
+    .spellSeconds = &zero,
+    .spellFrames = &zero,
+    .defeatSeconds = &zero,
+    .defeatFrames = &zero,
+    .clearSpellResult = &nothing,
+    .lives = &lives,
+    .connecting = &connecting,
+    .drawNumber32 = &noNumber32,
+    .drawNumber64 = &noNumber64,
+    .talking = &no,
+    .bulletCount = &bulletCount,
+    .bulletAt = &bulletAt,
+    .killBullet = &killBullet,
+};
+
+EffectEnv effectEnv = kGameEnv;
+
+void bindEffectEnvToGame() { effectEnv = kGameEnv; }
+
+void registerGenericEffects() {
+    registerCombatEffects();
+    registerPresentationEffects();
+    registerSpellCardEffects();
+    registerMarkEffects();
+}

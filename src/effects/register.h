@@ -1,0 +1,11 @@
+// Registration of the effect behaviours into the key table of the pool (core/effect.h). Called once at
+// start-up by src/app, and by tests; registering twice changes nothing.
+#pragma once
+
+void registerCombatEffects();        // sparks, auras, bursts, pop-ups, connect ring, companion
+void registerPresentationEffects();  // fades, break rings, item line, music title, stage clear, talk plate
+void registerSpellCardEffects();     // spell-card frame, name, bars, cut-ins, bonus line, result panel
+void registerMarkEffects();          // lock-on marks, boss warp, charge flash
+
+// All of the above.
+void registerGenericEffects();
