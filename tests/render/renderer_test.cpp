@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kit/gl/draw2d.h"
+#include "kit/gl/text_drawer.h"
 #include "render/gl_fixture.h"
 
 namespace rendertest {
@@ -333,6 +334,44 @@ TEST_F(GlTest, BuiltInScreenShaders) {
     // An unknown primitive type draws nothing.
     renderer.drawShaded(kit::gl::ScreenShader::Mosaic, field, quad.data(), 4, 2, none);
     expectGolden("screen_shaders", 0, 0, 128, 64);
+}
+
+}  // namespace
+}  // namespace rendertest
+
+namespace rendertest {
+namespace {
+
+TEST_F(GlTest, TextLineWithEdgeUnderTintAndBlend) {
+    kit::gl::TextDrawer text(renderer);
+    auto edged = kit::text::Font::open({"IPA Pゴシック", 20, 6, 2, false, true});
+    auto plain = kit::text::Font::open({"IPA Pゴシック", 16, 6, 0, false, true});
+    ASSERT_TRUE(edged && plain);
+    std::vector<float> t;
+    kit::gl::rectangleTriangles(0, 0, 200, 60, true, t);
+    renderer.fillTriangles(t.data(), int(t.size() / 2), 40, 80, 160);
+    text.draw(*edged, 4, 2, "Score 最高点", 0xffff00, 0x000000);
+    renderer.setTint(255, 0, 255);
+    text.draw(*plain, 4, 34, "Tint", 0xffffff, 0);
+    renderer.setTint(254, 254, 254);
+    renderer.setBlendMode(1, 128);
+    text.draw(*plain, 60, 34, "Half", 0xffffff, 0);
+    renderer.setBlendMode(0, 0);
+    // Yellow inside the letters, black edge around them.
+    kit::gl::Pixels f = renderer.readFrame();
+    int yellow = 0, black = 0, magenta = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const std::uint8_t* p = f.at(x, y);
+            yellow += p[0] > 240 && p[1] > 240 && p[2] < 20;
+            black += p[0] < 10 && p[1] < 10 && p[2] < 10;
+        }
+    for (int y = 34; y < 56; ++y)
+        for (int x = 0; x < 50; ++x) magenta += f.at(x, y)[0] > 240 && f.at(x, y)[1] < 20 && f.at(x, y)[2] > 240;
+    EXPECT_GT(yellow, 100);
+    EXPECT_GT(black, 100);
+    EXPECT_GT(magenta, 20) << "the tint colours text";
+    expectGolden("text_edge", 0, 0, 200, 60);
 }
 
 }  // namespace

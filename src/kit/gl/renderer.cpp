@@ -269,6 +269,16 @@ Pixels Renderer::readImage(const Image& image) {
     return out;
 }
 
+void Renderer::writeImage(const Image& image, int x, int y, const Pixels& pixels) {
+    if (!image.valid() || pixels.empty() || x < 0 || y < 0 || x + pixels.width > image.width ||
+        y + pixels.height > image.height)
+        return;
+    flush();
+    glBindTexture(GL_TEXTURE_2D, image.texture->id());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, image.x + x, image.y + y, pixels.width, pixels.height, GL_RGBA,
+                    GL_UNSIGNED_BYTE, pixels.rgba.data());
+}
+
 void Renderer::invertImage(Image& image) {
     if (!image.valid()) return;
     Pixels p = readImage(image);

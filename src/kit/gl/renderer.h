@@ -74,6 +74,8 @@ public:
     // texture are not touched.
     void invertImage(Image& image);
     Pixels readImage(const Image& image);
+    // Writes pixels into the image's rectangle at (x, y) of the image (clipped to it).
+    void writeImage(const Image& image, int x, int y, const Pixels& pixels);
 
     // Draw state, kept until changed.
     void setBlendMode(int mode, int param);

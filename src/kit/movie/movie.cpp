@@ -1,0 +1,232 @@
+#include "kit/movie/movie.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <cstring>
+
+namespace kit::movie {
+
+struct Decoder::State {
+    std::vector<std::uint8_t> bytes;
+    std::size_t at = 0;
+    AVIOContext* io = nullptr;
+    AVFormatContext* fmt = nullptr;
+    AVCodecContext* codec = nullptr;
+    SwsContext* sws = nullptr;
+    AVFrame* frame = nullptr;
+    AVPacket* packet = nullptr;
+    int stream = -1;
+    AVRational timeBase{1, 1000};
+    std::int64_t startPts = 0;
+    int width = 0, height = 0;
+    int durationMs = 0;
+    std::vector<std::uint8_t> rgba;
+    int shownMs = -1;
+    // A decoded frame that is not due yet.
+    bool pending = false;
+    int pendingMs = 0;
+    bool ended = false;
+
+    ~State() {
+        sws_freeContext(sws);
+        av_frame_free(&frame);
+        av_packet_free(&packet);
+        avcodec_free_context(&codec);
+        if (fmt) avformat_close_input(&fmt);
+        if (io) {
+            av_freep(&io->buffer);
+            avio_context_free(&io);
+        }
+    }
+
+    static int read(void* opaque, std::uint8_t* buf, int size) {
+        auto* s = static_cast<State*>(opaque);
+        std::size_t n = std::min<std::size_t>(std::size_t(std::max(size, 0)), s->bytes.size() - s->at);
+        if (n == 0) return AVERROR_EOF;
+        std::memcpy(buf, s->bytes.data() + s->at, n);
+        s->at += n;
+        return int(n);
+    }
+    static std::int64_t seek(void* opaque, std::int64_t offset, int whence) {
+        auto* s = static_cast<State*>(opaque);
+        if (whence & AVSEEK_SIZE) return std::int64_t(s->bytes.size());
+        std::int64_t base = (whence & 3) == SEEK_CUR ? std::int64_t(s->at) : (whence & 3) == SEEK_END ? std::int64_t(s->bytes.size()) : 0;
+        std::int64_t to = base + offset;
+        if (to < 0 || to > std::int64_t(s->bytes.size())) return -1;
+        s->at = std::size_t(to);
+        return to;
+    }
+
+    int msOf(std::int64_t pts) const {
+        if (pts == AV_NOPTS_VALUE) return 0;
+        return int(av_rescale_q(pts - startPts, timeBase, AVRational{1, 1000}));
+    }
+
+    // Decodes the next frame into `frame`; false at the end of the movie.
+    bool decodeNext() {
+        for (;;) {
+            int r = avcodec_receive_frame(codec, frame);
+            if (r == 0) return true;
+            if (r != AVERROR(EAGAIN)) return false;
+            bool fed = false;
+            while (!fed) {
+                if (av_read_frame(fmt, packet) < 0) {
+                    avcodec_send_packet(codec, nullptr);  // drain what the decoder holds
+                    fed = true;
+                    break;
+                }
+                if (packet->stream_index == stream) {
+                    avcodec_send_packet(codec, packet);  // a damaged packet is skipped
+                    fed = true;
+                }
+                av_packet_unref(packet);
+            }
+        }
+    }
+
+    void convert() {
+        sws = sws_getCachedContext(sws, frame->width, frame->height, AVPixelFormat(frame->format), width, height,
+                                   AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        if (!sws) return;
+        std::uint8_t* dst[4] = {rgba.data(), nullptr, nullptr, nullptr};
+        int stride[4] = {width * 4, 0, 0, 0};
+        sws_scale(sws, frame->data, frame->linesize, 0, frame->height, dst, stride);
+        for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    }
+
+    void rewindTo(int ms) {
+        std::int64_t ts = startPts + av_rescale_q(ms, AVRational{1, 1000}, timeBase);
+        av_seek_frame(fmt, stream, ts, AVSEEK_FLAG_BACKWARD);
+        avcodec_flush_buffers(codec);
+        pending = false;
+        ended = false;
+        shownMs = -1;
+    }
+};
+
+Decoder::Decoder() : s_(std::make_unique<State>()) {}
+Decoder::~Decoder() = default;
+
+std::unique_ptr<Decoder> Decoder::open(std::vector<std::uint8_t> bytes) {
+    if (bytes.empty()) return nullptr;
+    std::unique_ptr<Decoder> d(new Decoder);
+    State& s = *d->s_;
+    s.bytes = std::move(bytes);
+    constexpr int kBuffer = 1 << 16;
+    auto* buf = static_cast<std::uint8_t*>(av_malloc(kBuffer));
+    if (!buf) return nullptr;
+    s.io = avio_alloc_context(buf, kBuffer, 0, &s, &State::read, nullptr, &State::seek);
+    if (!s.io) {
+        av_free(buf);
+        return nullptr;
+    }
+    s.fmt = avformat_alloc_context();
+    if (!s.fmt) return nullptr;
+    s.fmt->pb = s.io;
+    s.fmt->flags |= AVFMT_FLAG_CUSTOM_IO;
+    if (avformat_open_input(&s.fmt, nullptr, nullptr, nullptr) < 0) {
+        s.fmt = nullptr;  // freed by the failed open
+        return nullptr;
+    }
+    if (avformat_find_stream_info(s.fmt, nullptr) < 0) return nullptr;
+    const AVCodec* codec = nullptr;
+    s.stream = av_find_best_stream(s.fmt, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+    if (s.stream < 0 || !codec) return nullptr;
+    AVStream* st = s.fmt->streams[s.stream];
+    s.codec = avcodec_alloc_context3(codec);
+    if (!s.codec || avcodec_parameters_to_context(s.codec, st->codecpar) < 0) return nullptr;
+    if (avcodec_open2(s.codec, codec, nullptr) < 0) return nullptr;
+    s.timeBase = st->time_base;
+    s.startPts = st->start_time == AV_NOPTS_VALUE ? 0 : st->start_time;
+    s.width = s.codec->width;
+    s.height = s.codec->height;
+    if (s.width <= 0 || s.height <= 0 || s.width > 8192 || s.height > 8192) return nullptr;
+    if (st->duration != AV_NOPTS_VALUE && st->duration > 0)
+        s.durationMs = int(av_rescale_q(st->duration, s.timeBase, AVRational{1, 1000}));
+    else if (s.fmt->duration > 0)
+        s.durationMs = int(s.fmt->duration / (AV_TIME_BASE / 1000));
+    s.frame = av_frame_alloc();
+    s.packet = av_packet_alloc();
+    if (!s.frame || !s.packet) return nullptr;
+    s.rgba.assign(std::size_t(s.width) * std::size_t(s.height) * 4, 0);
+    for (std::size_t i = 3; i < s.rgba.size(); i += 4) s.rgba[i] = 255;
+    d->showFrameAt(0);
+    return d;
+}
+
+int Decoder::width() const { return s_->width; }
+int Decoder::height() const { return s_->height; }
+int Decoder::durationMs() const { return s_->durationMs; }
+const std::vector<std::uint8_t>& Decoder::rgba() const { return s_->rgba; }
+int Decoder::frameMs() const { return s_->shownMs; }
+
+bool Decoder::showFrameAt(int ms) {
+    State& s = *s_;
+    ms = std::max(ms, 0);
+    if (s.shownMs >= 0 && ms < s.shownMs) s.rewindTo(ms);
+    bool changed = false;
+    for (;;) {
+        if (!s.pending) {
+            if (s.ended || !s.decodeNext()) {
+                s.ended = true;
+                break;
+            }
+            s.pending = true;
+            s.pendingMs = s.msOf(s.frame->best_effort_timestamp);
+        }
+        // The first frame shows even when it starts a little late.
+        if (s.pendingMs > ms && s.shownMs >= 0) break;
+        s.convert();
+        s.shownMs = s.pendingMs;
+        s.pending = false;
+        changed = true;
+    }
+    return changed;
+}
+
+void Player::start(int playType, std::int64_t nowMs) {
+    looping_ = playType == 3;
+    if (playing_) return;
+    playing_ = true;
+    startedAt_ = nowMs;
+}
+
+void Player::pause(std::int64_t nowMs) {
+    if (!playing_) return;
+    base_ = position(nowMs);
+    playing_ = false;
+}
+
+void Player::seek(int ms, std::int64_t nowMs) {
+    base_ = std::max(ms, 0);
+    startedAt_ = nowMs;
+    decoder_->showFrameAt(int(base_));
+}
+
+int Player::position(std::int64_t nowMs) {
+    std::int64_t p = base_ + (playing_ ? std::max<std::int64_t>(0, nowMs - startedAt_) : 0);
+    std::int64_t length = decoder_->durationMs();
+    if (length > 0 && p >= length) {
+        if (looping_) {
+            p %= length;
+            base_ = p;
+            startedAt_ = nowMs;
+        } else {
+            // A movie played once stops on its last frame.
+            p = length;
+            base_ = p;
+            playing_ = false;
+        }
+    }
+    return int(std::min<std::int64_t>(p, 0x7fffffff));
+}
+
+bool Player::update(std::int64_t nowMs) { return decoder_->showFrameAt(position(nowMs)); }
+
+}  // namespace kit::movie

@@ -1,0 +1,59 @@
+// Movie images: a movie file (the stage backgrounds are WMV) decoded with FFmpeg's libraries into an RGBA
+// picture that follows the movie's clock: play, pause, seek, and at the end either stop on the last frame or
+// start over.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace kit::movie {
+
+class Decoder {
+public:
+    // Null when the bytes are not a movie FFmpeg can decode (or have no video stream).
+    static std::unique_ptr<Decoder> open(std::vector<std::uint8_t> bytes);
+    ~Decoder();
+    Decoder(const Decoder&) = delete;
+    Decoder& operator=(const Decoder&) = delete;
+
+    int width() const;
+    int height() const;
+    int durationMs() const;  // 0 when the file does not say
+    // Makes rgba() the frame shown at `ms` (the last frame starting at or before it). True when the picture
+    // changed. Seeks back when `ms` lies before the current frame.
+    bool showFrameAt(int ms);
+    const std::vector<std::uint8_t>& rgba() const;  // width x height x 4, rows top to bottom
+    int frameMs() const;                            // start of the frame in rgba(), -1 before the first
+
+private:
+    Decoder();
+    struct State;
+    std::unique_ptr<State> s_;
+};
+
+// The clock of a movie image. Times are the kit's millisecond clock.
+class Player {
+public:
+    explicit Player(std::unique_ptr<Decoder> decoder) : decoder_(std::move(decoder)) {}
+
+    // Play type 3 starts over at the end; any other stops on the last frame. Starting a playing movie
+    // changes nothing (the game calls it every frame).
+    void start(int playType, std::int64_t nowMs);
+    void pause(std::int64_t nowMs);
+    void seek(int ms, std::int64_t nowMs);
+    int position(std::int64_t nowMs);  // milliseconds
+    bool playing() const { return playing_; }
+    // Brings the picture to the current position; true when it changed.
+    bool update(std::int64_t nowMs);
+    Decoder& decoder() { return *decoder_; }
+
+private:
+    std::unique_ptr<Decoder> decoder_;
+    bool playing_ = false;
+    bool looping_ = false;
+    std::int64_t startedAt_ = 0;  // clock at the last start or seek while playing
+    std::int64_t base_ = 0;       // position at startedAt_
+};
+
+}  // namespace kit::movie
