@@ -1,0 +1,57 @@
+// The archive-aware file layer: the kit's stream table while archive access is on. Every picture, sound,
+// movie, model and shader load opens its file here: first inside a packed archive that stands for one of
+// the folders on its path (GAMEDATA.dat for GAMEDATA, with the extension chosen by ChooseArchiveExtension),
+// then as a plain file. Probing starts at the game folder and never looks above it.
+//
+// EnableArchiveAccess, ChooseArchiveExtension and InstallStreamFunctions are the kit's (kit/kit.h); this
+// layer supplies the archive table behind them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "kit/kit.h"
+
+namespace kitdata {
+
+inline constexpr int kMaxOpenArchives = 4096;
+inline constexpr int kMaxOpenStreamFiles = 32768;
+inline constexpr std::uint32_t kStreamHandleTag = 0xF0000000u;  // handle = slot | tag
+
+// Installs the archive table as the kit's archive stream table and the model-file reader as the kit's model
+// parser. Called once at start-up, before the kit loads anything.
+void InstallPackedDataAccess();
+const StreamFunctionTable& ArchiveStreamFunctions();
+
+// 0, or -1 when already in that state. Start releases idle archives; end releases idle archives too (archives
+// with open files stay) and forgets the probing cache.
+int StartArchiveLayer();
+int EndArchiveLayer();
+
+// The 13 operations of the archive table.
+KitStream OpenStreamFile(const char* path, int cacheFlag, int asyncFlag);  // handle or 0
+int CloseStreamFile(KitStream handle);
+std::int64_t TellStreamFile(KitStream handle);
+int SeekStreamFile(KitStream handle, std::int64_t offset, int origin);
+std::int64_t ReadStreamFile(void* buffer, std::size_t elementSize, std::size_t count, KitStream handle);
+int IsStreamFileAtEnd(KitStream handle);
+int IsStreamFileReady(KitStream handle);
+int ChangeStreamFolder(const char* path);
+int ReadStreamFolder(std::string& out);
+int ReadStreamFolderBounded(char* buffer, std::size_t size);
+std::int64_t StartStreamSearch(const char* pattern, KitFileInfo* out);
+int ContinueStreamSearch(std::int64_t record, KitFileInfo* out);
+int EndStreamSearch(std::int64_t record);
+
+// For tests and diagnostics.
+struct ArchiveLayerState {
+  int openArchives = 0;  // occupied slots, idle ones included
+  int openFiles = 0;
+  bool started = false;
+};
+ArchiveLayerState GetArchiveLayerState();
+// True when the open handle reads from an archive (false for a plain file or a bad handle).
+bool IsStreamFileInArchive(KitStream handle);
+
+}  // namespace kitdata
