@@ -1,0 +1,48 @@
+// The asset manifest: GameManager::loadAssets (frame/game_manager.h) registers every font, picture and sound
+// effect of the game under its key, once, in the boot frame; loadTeamSprites completes the player's pictures at
+// each play start.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Pictures that the manifest hands straight to the objects that keep them instead of registering them.
+// The gameplay layer copies them into its objects through programHooks.handOverImages.
+struct AssetHandOver {
+    std::int32_t markerImages[2] = {};  // PlayerManager::setMarkerImages: atari.png (0,0,48,48), (48,0,48,48)
+    std::int32_t frameImage = 0;        // StatusManager::setFrameImage
+    std::int32_t starImage = 0;         // StatusManager::setStarImage
+    std::int32_t heartImage = 0;        // StatusManager::setHeartImage
+    std::int32_t itemImage = 0;         // StatusManager::setItemImage
+    std::int32_t lineImage = 0;         // StatusManager::setLineImage
+    std::int32_t gearImage = 0;         // PauseManager::setGearImage
+    std::int32_t talkFrameImage = 0;    // TalkManager::setFrameImage
+    // Player pictures of the play being started (loadTeamSprites): the two dot pictures, and sprite handles
+    // 2..5 (team A's option and pair cells; a team-B play keeps whatever the previous team A play left).
+    std::int32_t teamDots[2] = {};
+    std::int32_t teamSprites[4] = {};
+    // Team A's four cells, carved at the first team-A play start after boot and reused.
+    std::int32_t teamACells[4] = {};
+    bool teamACarved = false;
+};
+extern AssetHandOver assetHandOver;
+
+// Called right after initSession: fills assetHandOver's team pictures for the chosen team and hands them over.
+void loadTeamSprites();
+
+// Every registration of the manifest, expanded (colour sheets into their cells), for tools and tests.
+struct ManifestCell {
+    std::string key;
+    std::string sheet;
+    int x, y, w, h;
+};
+std::vector<ManifestCell> manifestCells();
+// Every image path the manifest and the hand-overs load (whole images, sheets, front-end and hand-over
+// pictures), each once as spelled.
+std::vector<std::string> manifestImagePaths();
+
+// The five private font files registered at start-up, in order.
+inline constexpr const char* kPrivateFontFiles[5] = {
+    "GAMEDATA\\font\\ipagp.ttf", "GAMEDATA\\font\\ipamp.ttf", "GAMEDATA\\font\\entsans.ttf",
+    "GAMEDATA\\font\\CP Font.ttf", "GAMEDATA\\font\\Brabble-Luminescence.ttf"};

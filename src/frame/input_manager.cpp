@@ -1,0 +1,220 @@
+#include "frame/input_manager.h"
+
+#include <cstring>
+
+#include "frame/game_manager.h"
+#include "frame/menu_state.h"
+#include "frame/program.h"
+#include "frame/sound_manager.h"
+#include "kit/kit.h"
+
+InputManager inputManager;
+
+namespace {
+
+bool validSlot(int slot) { return slot >= 0 && slot < kPadSlots; }
+
+bool writeInt32(std::FILE* f, std::int32_t v) {
+    unsigned char b[4];
+    const auto u = static_cast<std::uint32_t>(v);
+    for (int i = 0; i < 4; ++i) b[i] = static_cast<unsigned char>(u >> (8 * i));
+    return std::fwrite(b, 1, 4, f) == 4;
+}
+
+bool playRunningNow() {
+    const bool paused = programHooks.isPaused && programHooks.isPaused();
+    const bool stopped = programHooks.isStopped && programHooks.isStopped();
+    return !paused && !stopped;
+}
+
+}  // namespace
+
+void InputManager::pollDevices() {
+    std::uint8_t keys[256] = {};
+    ReadKeyboardState(keys);
+    for (int k = 0; k < 256; ++k) keyHold[k] = keys[k] == 1 ? keyHold[k] + 1 : 0;
+    const int pad = ReadPadState(1);
+    for (int b = 0; b < kPadSlots; ++b) padHold[b] = (pad >> b) & 1 ? padHold[b] + 1 : 0;
+    // Keyboard merge: each row's key raises its pad slot to the larger hold count, so a key and a button held
+    // together count as one hold, and rows sharing a slot share it.
+    for (int r = 0; r < kInputRows; ++r) {
+        const int slot = rowSlot[r];
+        if (!validSlot(slot)) continue;
+        if (keyHold[kRowKeys[r]] > padHold[slot]) padHold[slot] = keyHold[kRowKeys[r]];
+    }
+}
+
+int InputManager::update() {
+    if (PumpWindowMessages() != 0) return -1;
+    if (EraseDrawTarget() != 0) return -1;
+    pollDevices();
+    pendingValid_ = false;
+    if (recording_ && replayFile && gameManager.programState == StateGameplay) captureFrameRows();
+    return 0;
+}
+
+int InputManager::getLiveHeldFrames(int row) {
+    if (row < 0 || row >= kInputRows) return 0;
+    const int slot = rowSlot[row];
+    if (!validSlot(slot)) {
+        PrintScreenLog("ハンドルエラー\n");
+        return -1;
+    }
+    return padHold[slot];
+}
+
+int InputManager::getHeldFrames(int row) {
+    if (row < 0 || row >= kInputRows) return 0;
+    // Playback feeds the gameplay the rows recorded for this frame, row by row, whatever the buttons are now.
+    if (playback_ && gameManager.programState == StateGameplay) return playbackRows_[row];
+    return getLiveHeldFrames(row);
+}
+
+// The rows as this frame's gameplay will read them, kept until the frame is known to have advanced the play.
+void InputManager::captureFrameRows() {
+    for (int r = 0; r < kInputRows; ++r) {
+        const int slot = rowSlot[r];
+        pendingRows_[r] = validSlot(slot) ? padHold[slot] : -1;
+    }
+    pendingValid_ = true;
+    pendingRunning_ = playRunningNow();
+}
+
+void InputManager::flushPending() {
+    if (!pendingValid_) return;
+    pendingValid_ = false;
+    if (!replayFile) return;
+    for (int r = 0; r < kInputRows; ++r) {
+        const int h = pendingRows_[r];
+        if (h > 0) {
+            writeInt32(replayFile, replayFrame);
+            writeInt32(replayFile, r);
+            writeInt32(replayFile, h);
+        }
+    }
+    replayFrame += 1;
+}
+
+void InputManager::recordReplayFrame() {
+    if (!pendingValid_) captureFrameRows();
+    flushPending();
+}
+
+void InputManager::afterGameplayUpdate(bool pausedBefore, bool stoppedBefore, bool pausedAfter,
+                                       bool stoppedAfter) {
+    if (!pendingValid_) return;
+    // The play advanced when it was running and the update did not stop at the pause entry, or when the pause
+    // menu resumed it and the rest of the update ran.
+    const bool advanced =
+        (!pausedBefore && !stoppedBefore && !pausedAfter) || (!pausedAfter && !stoppedAfter);
+    if (advanced)
+        flushPending();
+    else
+        pendingValid_ = false;
+}
+
+void InputManager::writeReplayEndMarker() {
+    if (!replayFile) return;
+    if (pendingValid_ && (pendingRunning_ || playRunningNow())) flushPending();
+    writeInt32(replayFile, -1);
+}
+
+void InputManager::closeReplayFile() {
+    if (pendingValid_ && (pendingRunning_ || playRunningNow())) flushPending();
+    pendingValid_ = false;
+    if (replayFile) std::fclose(replayFile);
+    replayFile = nullptr;
+    recording_ = false;
+    playback_ = false;
+}
+
+void InputManager::stopReplay() {
+    pendingValid_ = false;
+    if (replayFile) std::fclose(replayFile);
+    replayFile = nullptr;
+    recording_ = false;
+    playback_ = false;
+    exhausted_ = false;
+    std::memset(playbackRows_, 0, sizeof playbackRows_);
+}
+
+void InputManager::beginRecording(std::FILE* file) {
+    stopReplay();
+    replayFile = file;
+    recording_ = file != nullptr;
+    replayFrame = 0;
+}
+
+void InputManager::beginPlayback(std::FILE* file) {
+    stopReplay();
+    replayFile = file;
+    playback_ = file != nullptr;
+    replayFrame = 0;
+}
+
+bool InputManager::readInt32(std::int32_t& out) {
+    if (!replayFile) return false;
+    unsigned char b[4];
+    if (std::fread(b, 1, 4, replayFile) != 4) return false;
+    out = static_cast<std::int32_t>(static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+                                    static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24);
+    return true;
+}
+
+void InputManager::endPlaybackAtMarker() {
+    menuManager.reset();
+    if (programHooks.clearPlayPools) programHooks.clearPlayPools();
+    menuManager.scene = 1;
+    gameManager.programState = StateFrontEnd;
+    soundManager.haltAllBgm();
+    if (programHooks.setReplaying) programHooks.setReplaying(false);
+    stopReplay();
+}
+
+int InputManager::readReplayInt() {
+    std::int32_t value = 0;  // a read past the end gives 0
+    readInt32(value);
+    if (value != -1) return value;
+    endPlaybackAtMarker();
+    return -1;
+}
+
+bool InputManager::rebuildFromReplay() {
+    if (!playback_) return true;
+    std::memset(padHold, 0, sizeof padHold);
+    std::memset(playbackRows_, 0, sizeof playbackRows_);
+    const int pauseSlot = rowSlot[RowPause];
+    while (!exhausted_) {
+        std::int32_t f = 0;
+        if (!readInt32(f)) {
+            // The body ends at a frame number: the recording had nothing more; the play goes on without input.
+            exhausted_ = true;
+            break;
+        }
+        if (f == -1) {
+            endPlaybackAtMarker();
+            return false;
+        }
+        if (f != replayFrame) {
+            if (f < replayFrame) {
+                // Frame numbers only grow: the rest of the body is damaged and gives no more input.
+                exhausted_ = true;
+                break;
+            }
+            std::fseek(replayFile, -4, SEEK_CUR);  // left for its own frame
+            break;
+        }
+        std::int32_t r = 0, h = 0;
+        if (!readInt32(r) || !readInt32(h) || r == -1 || h == -1) {
+            // A triple cut short (or a marker inside one): the file is damaged; end as at the marker.
+            endPlaybackAtMarker();
+            return false;
+        }
+        if (r < 0 || r >= kInputRows || r == RowPause) continue;  // recorded pause presses never pause a playback
+        playbackRows_[r] = h;
+        const int slot = rowSlot[r];
+        if (validSlot(slot) && slot != pauseSlot) padHold[slot] = h;
+    }
+    replayFrame += 1;
+    return true;
+}

@@ -1,0 +1,80 @@
+// Save files: flat little-endian arrays of fixed-width entries under "SAVEDATA\", no header, no checksum.
+// Every access opens the file, transfers one entry (or one block) and closes it again; nothing is cached.
+// An entry beyond the end of a file reads 0. A missing file is logged ("R3 file not found\n",
+// "W3 file not found\n", "R2 ..."/"W2 ..." for blocks) and reads give -1 (or -1.0); writes never create files.
+#pragma once
+
+#include <cstdint>
+
+namespace savefile {
+inline constexpr const char* kConfig = "SAVEDATA\\Config.svd";        // double[2]: music, sound-effect volume
+inline constexpr const char* kPadConfig = "SAVEDATA\\PadConfig.svd";  // int32[6]: dead zone, pad bits of rows 4..8
+inline constexpr const char* kScore = "SAVEDATA\\Score.svd";          // int64[50] by the slot rule
+inline constexpr const char* kFlags = "SAVEDATA\\Flags.svd";          // int32 by the slot rule (1 = cleared)
+inline constexpr const char* kSystem = "SAVEDATA\\System.svd";        // int32[2]: plays started, frames played
+inline constexpr const char* kSpells = "SAVEDATA\\Spells.svd";        // int32[600]: card k: [2k] tries, [2k+1] captures
+inline constexpr const char* kSpellsPractice = "SAVEDATA\\SpellsSP.svd";
+inline constexpr const char* kMusic = "SAVEDATA\\Music.svd";          // int32[40]: [k] = 1 once track k+1 is unlocked
+inline constexpr const char* kBcSet = "SAVEDATA\\BCSet.svd";          // 12 records of int32[10]
+inline constexpr const char* kReplay = "SAVEDATA\\Replay.svd";        // the play being recorded
+inline constexpr const char* kFolder = "SAVEDATA";
+inline constexpr const char* kReplayFolder = "Replay";
+
+inline constexpr double kDefaultVolume = 153.0;
+inline constexpr int kPadDefaults[6] = {600, 5, 4, 11, 7, 13};
+
+// Slot of Score.svd and Flags.svd for a stage type (1..22) and lap: story 1..16 lap 1 -> t-1, lap 2 -> t+17;
+// boss challenge 17..22 lap 1 -> t+17, lap 2 -> t+23. Slots 16, 17 and 46..49 are never used.
+constexpr int scoreSlot(int stageType, bool lap2) {
+    if (stageType <= 16) return lap2 ? stageType + 17 : stageType - 1;
+    return lap2 ? stageType + 23 : stageType + 17;
+}
+
+// First and last spell-card number k of a stage type's boss battles (both laps); the practice-only overdrive
+// card of stage types 1..16 is 145 + t. Returns {-1, -1} outside 1..22.
+struct CardRange {
+    int first;
+    int last;
+};
+constexpr CardRange kCardRanges[23] = {
+    {-1, -1},   {0, 4},     {5, 9},     {10, 15},   {16, 21},   {22, 27},   {28, 35},   {36, 43},
+    {44, 51},   {52, 61},   {62, 69},   {70, 81},   {82, 89},   {90, 97},   {98, 109},  {110, 127},
+    {128, 145}, {162, 172}, {173, 183}, {184, 194}, {195, 205}, {206, 216}, {217, 238},
+};
+constexpr CardRange cardRange(int stageType) {
+    return (stageType >= 1 && stageType <= 22) ? kCardRanges[stageType] : CardRange{-1, -1};
+}
+constexpr int overdriveCard(int stageType) { return 145 + stageType; }
+
+// Byte offset of the BCSet.svd record of boss-challenge target i (0..5 = stage types 17..22) and lap l (0, 1).
+constexpr long bcSetOffset(int target, int lap) { return 40L * (target + 6 * lap); }
+}  // namespace savefile
+
+class SaveDataManager {
+public:
+    // int32 entry at byte 4 * index. Missing file: "R3 file not found\n", -1. Past the end: 0.
+    int readInt(const char* path, int index);
+    // Writes the int32 at byte 4 * index of an existing file (extending it with zeros when needed).
+    // Missing file: "W3 file not found\n", -1 and nothing written. Returns 0 on success.
+    int writeInt(const char* path, int index, int value);
+
+    // 8-byte entries at byte 8 * slot: Score.svd (unsigned 64-bit scores) and Config.svd (double volumes).
+    // Missing file: "R3 file not found\n" and -1 (the score is then 0xFFFFFFFFFFFFFFFF) or -1.0.
+    std::uint64_t readInt64(const char* path, int slot);
+    int writeInt64(const char* path, int slot, std::uint64_t value);
+    double readDouble(const char* path, int slot);
+    int writeDouble(const char* path, int slot, double value);
+
+    // Blocks of count int32 at byteOffset (the replay header's set array, BCSet.svd records, Music.svd at once).
+    // Missing file: "R2 file not found\n" / "W2 file not found\n", -1, and out is left unchanged.
+    // Entries past the end of the file read 0.
+    int readBlock(const char* path, long byteOffset, std::int32_t* out, int count);
+    int writeBlock(const char* path, long byteOffset, const std::int32_t* values, int count);
+
+    // Creates the file empty when it cannot be opened for reading; true when it was created.
+    bool createIfMissing(const char* path);
+    // True when the file can be opened for reading.
+    bool exists(const char* path);
+};
+
+extern SaveDataManager saveDataManager;

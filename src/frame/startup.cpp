@@ -1,0 +1,163 @@
+#include "frame/startup.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "frame/asset_manifest.h"
+#include "frame/game_manager.h"
+#include "frame/input_manager.h"
+#include "frame/program.h"
+#include "frame/random.h"
+#include "kit/kit.h"
+
+bool shaderEffectsOn = true;
+std::uint32_t colorWhite, colorBlack, colorGray, colorRed, colorGreen, colorBlue, colorYellow, colorMagenta,
+    colorLightBlue, colorLightGreen;
+
+namespace {
+
+// sscanf-like: leading blanks, then a number; false when none parses.
+bool scanDouble(const std::string& line, double& out) {
+    const char* s = line.c_str();
+    char* end = nullptr;
+    const double v = std::strtod(s, &end);
+    if (end == s) return false;
+    out = v;
+    return true;
+}
+
+bool scanInt(const std::string& line, int& out) {
+    const char* s = line.c_str();
+    char* end = nullptr;
+    const long v = std::strtol(s, &end, 10);
+    if (end == s) return false;
+    out = static_cast<int>(v < -2147483647L - 1 ? -2147483647L - 1 : (v > 2147483647L ? 2147483647L : v));
+    return true;
+}
+
+}  // namespace
+
+StartupConfig parseStartupConfig(std::string_view text) {
+    StartupConfig c;
+    std::string lines[4];
+    int n = 0;
+    std::size_t pos = 0;
+    while (n < 4 && pos < text.size()) {
+        std::size_t eol = text.find('\n', pos);
+        if (eol == std::string_view::npos) eol = text.size();
+        lines[n++] = std::string(text.substr(pos, eol - pos));
+        pos = eol + 1;
+    }
+    double d;
+    if (scanDouble(lines[0], d) && std::isfinite(d)) c.scaleX = d;
+    if (scanDouble(lines[1], d) && std::isfinite(d)) c.scaleY = d;
+    int i;
+    if (scanInt(lines[2], i)) c.colourDepth = i;
+    if (scanInt(lines[3], i)) c.effects = i;
+    return c;
+}
+
+int FramePacer::waitBeforeMeasure(int nowMs) const {
+    const int n = gameManager.fpsIndex;
+    long long wait;
+    if (n != 0)
+        wait = static_cast<long long>(std::trunc(n * 16.666666666666668 + gameManager.fpsStartMs)) - nowMs;
+    else if (lastFrameMs != 0)
+        wait = static_cast<long long>(gameManager.fpsStartMs) - nowMs + 1000;
+    else
+        wait = 0;
+    if (wait < 0) return 0;
+    return wait > 1000 ? 1000 : static_cast<int>(wait);
+}
+
+void FramePacer::measure(int nowMs) {
+    const int n = gameManager.fpsIndex;
+    if (n == 0) gameManager.fpsStartMs = nowMs;
+    gameManager.frameMs[n] = nowMs - lastFrameMs;
+    lastFrameMs = nowMs;
+    if (n == 59) {
+        double sum = 0.0;
+        for (int i = 0; i < 60; ++i) sum += gameManager.frameMs[i];
+        gameManager.fpsAverage = sum / 60.0;
+    }
+    gameManager.fpsIndex = (n + 1) % 60;
+}
+
+namespace {
+
+void seedFromKitStart(int clockMs) { mt19937Seed(static_cast<unsigned>(clockMs)); }
+
+}  // namespace
+
+int runGame() {
+    const int lock = AcquireSingleInstanceLock("ZVpictureManager");
+    if (lock == 0) {
+        ShowMessageBox("Orvaneの多重起動はできません", "エラー", KitBoxOk, KitIconWarning);
+        return 0;
+    }
+    const int answer = ShowMessageBox("フルスクリーンモードで起動しますか？", "スクリーン設定", KitBoxYesNoCancel,
+                                      KitIconQuestion);
+    if (answer == KitAnswerCancel) {
+        ReleaseSingleInstanceLock();
+        return 0;
+    }
+    std::string cfgText;
+    if (!ReadWholePlainFile("Config.cfg", cfgText)) {
+        ShowMessageBox("コンフィグファイルが存在しません", "エラー", KitBoxOk, KitIconWarning);
+        ReleaseSingleInstanceLock();
+        return 0;
+    }
+    const StartupConfig cfg = parseStartupConfig(cfgText);
+    ConfigureScreenMode(640, 480, cfg.colourDepth != 0 ? 32 : 16, 60);
+    SetWindowScale(cfg.scaleX, cfg.scaleY);
+    shaderEffectsOn = cfg.effects == 0;
+    if (answer == KitAnswerNo) ChangeWindowMode(1);
+    SetWindowCaption("Velmora　～Tessavire.");
+
+    colorWhite = PackScreenColour(254, 254, 254);
+    colorBlack = PackScreenColour(0, 0, 0);
+    colorGray = PackScreenColour(128, 128, 128);
+    colorRed = PackScreenColour(255, 0, 0);
+    colorGreen = PackScreenColour(0, 255, 0);
+    colorBlue = PackScreenColour(0, 0, 255);
+    colorYellow = PackScreenColour(255, 255, 0);
+    colorMagenta = PackScreenColour(255, 0, 255);
+    colorLightBlue = PackScreenColour(128, 128, 255);
+    colorLightGreen = PackScreenColour(128, 255, 128);
+
+    for (const char* font : kPrivateFontFiles)
+        if (AddPrivateFontFile(font) <= 0) ShowMessageBox("フォント読込失敗", "", KitBoxOk, KitIconNone);
+
+    SetLogFileOutput(0);
+    EnableArchiveAccess(1);
+    ChooseArchiveExtension("dat");
+    SelectGraphicsBackEnd(2);
+    SetKitStartHook(&seedFromKitStart);
+    if (StartKit() == -1) {
+        ReleaseSingleInstanceLock();
+        return -1;
+    }
+    if (SelectDrawTarget(KitBackBuffer) != 0) {
+        ShutDownKit();
+        ReleaseSingleInstanceLock();
+        return -1;
+    }
+
+    FramePacer pacer;
+    while (inputManager.update() == 0) {
+        runFrame();
+        const int wait = pacer.waitBeforeMeasure(ReadMillisecondClock());
+        if (wait > 0) Sleep(wait);
+        pacer.measure(ReadMillisecondClock());
+        if (gameManager.quit) break;
+        if (gameManager.programState != StateSessionInit) PresentFrame();
+    }
+
+    inputManager.stopReplay();
+    for (const char* font : kPrivateFontFiles)
+        if (RemovePrivateFontFile(font) == 0) ShowMessageBox("フォント削除失敗", "", KitBoxOk, KitIconNone);
+    ShutDownKit();
+    ReleaseSingleInstanceLock();
+    return 0;
+}

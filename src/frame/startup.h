@@ -1,0 +1,37 @@
+// Start-up, the frame loop with its 60 fps pacing, and shutdown.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// "Config.cfg": four text lines; a value that is missing or does not parse keeps its default.
+struct StartupConfig {
+    double scaleX = 1.0;  // window scale (the kit treats <= 0 as 1, and y <= 0 as x)
+    double scaleY = 1.0;
+    int colourDepth = 1;  // not 0: 32 bits per pixel, 0: 16
+    int effects = 0;      // 0: the boss ripple aura is drawn
+};
+StartupConfig parseStartupConfig(std::string_view text);
+
+// Set at start-up: false when the fourth line of "Config.cfg" is not 0.
+extern bool shaderEffectsOn;
+
+// The ten colours, packed once after the screen mode is configured.
+extern std::uint32_t colorWhite, colorBlack, colorGray, colorRed, colorGreen, colorBlue, colorYellow,
+    colorMagenta, colorLightBlue, colorLightGreen;
+
+// The pacing of the frame loop: frames in cycles of 60; frame n of a cycle is due at
+// trunc(n * 16.666666666666668 + cycle start), frame 0 one second after the previous cycle start, the very first
+// frame at once. The measured frame times give GameManager::fpsAverage.
+class FramePacer {
+public:
+    // Milliseconds to wait before measuring this frame (0..1000: a clock that jumps never freezes the game).
+    int waitBeforeMeasure(int nowMs) const;
+    // Takes the clock reading after the wait: frame time, cycle start, average, next index.
+    void measure(int nowMs);
+    int lastFrameMs = 0;  // 0: no frame measured yet
+};
+
+// The whole program: single-instance lock, the full-screen question, "Config.cfg", the kit, the private fonts,
+// the frame loop and shutdown. Returns the process exit code (0, or -1 when the kit fails to start).
+int runGame();

@@ -1,0 +1,227 @@
+#include <cmath>
+
+#include "frame/save_data.h"
+#include "frame/startup.h"
+#include "frame_fixture.h"
+#include "stub_play.h"
+
+namespace {
+
+class Program : public FrameTest {
+protected:
+    Program() { play.install(); }
+    StubPlay play;
+};
+
+int drawCalls(HeadlessBackend& hb) {
+    int n = 0;
+    for (const KitRecordEntry& e : hb.record())
+        if (e.op.rfind("Draw", 0) == 0) ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST_F(Program, BootThenFrontEndThenPlayStartThenGameplay) {
+    int frontUpdates = 0, frontDraws = 0;
+    static int* updates;
+    static int* draws;
+    updates = &frontUpdates;
+    draws = &frontDraws;
+    programHooks.frontEndUpdate = [] { ++*updates; };
+    programHooks.frontEndDraw = [] { ++*draws; };
+
+    runFrame();  // boot: options, pad settings, save files, the whole manifest; nothing drawn
+    EXPECT_EQ(gameManager.programState, StateFrontEnd);
+    EXPECT_EQ(frontUpdates + frontDraws, 0);
+    EXPECT_EQ(drawCalls(hb()), 0);
+    EXPECT_TRUE(game.exists("SAVEDATA/Music.svd"));
+    EXPECT_EQ(gameManager.fonts.size(), 27u);
+
+    // Front end: the two input locks clear after 15 and 3 frames.
+    menuManager.decideLock = true;
+    menuManager.moveLock = true;
+    for (int i = 1; i <= 15; ++i) {
+        runFrame();
+        EXPECT_EQ(menuManager.moveLock, i < 3) << i;
+        EXPECT_EQ(menuManager.decideLock, i < 15) << i;
+    }
+    EXPECT_EQ(menuManager.decideLockFrames, 0);
+    EXPECT_EQ(frontUpdates, 15);
+    EXPECT_EQ(frontDraws, 15);
+
+    // The front end starts a play: one frame of play start, then gameplay, one update and one draw per frame.
+    play.settings.stageType = 1;
+    gameManager.programState = StateSessionInit;
+    runFrame();
+    EXPECT_EQ(gameManager.programState, StateGameplay);
+    EXPECT_EQ(play.resets, 1);
+    EXPECT_EQ(play.updates, 0);
+    EXPECT_EQ(play.hiScore, 0u);  // the empty Score.svd made at boot
+    EXPECT_EQ(play.playFrames, 0);
+    EXPECT_TRUE(game.exists("SAVEDATA/Replay.svd"));
+    EXPECT_EQ(assetHandOver.teamDots[0], pictureManager.getHandle("TAVIDP"));
+    for (int i = 0; i < 3; ++i) runFrame();
+    EXPECT_EQ(play.updates, 3);
+    EXPECT_EQ(play.draws, 3);
+    EXPECT_EQ(play.fpsDraws, 3);
+    EXPECT_EQ(frontUpdates, 15);
+
+    gameManager.programState = 7;
+    runFrame();
+    runFrame();
+    EXPECT_EQ(countLog("シーケンスエラー\n"), 2);
+}
+
+TEST_F(Program, PlayStartInPracticeKeepsTheMusicAndReadsNoHiScore) {
+    bootSetup();
+    saveDataManager.writeInt64(savefile::kScore, savefile::scoreSlot(4, true), 9999);
+    saveDataManager.writeInt(savefile::kSystem, 1, 4321);
+    game.writeWav("m.wav", 3000);
+    const int music = OpenSoundFile("m.wav", 3, -1);
+    soundManager.setBgmChannelHandle(music, 0);
+    soundManager.playBgmChannel(0, 0);
+
+    play.settings.stageType = 4;
+    play.settings.lap2 = true;
+    play.settings.practice = true;
+    gameManager.programState = StateSessionInit;
+    runFrame();
+    EXPECT_EQ(play.hiScore, 0u);
+    EXPECT_EQ(play.playFrames, 4321);
+    EXPECT_EQ(IsSoundPlaying(music), 1);
+
+    play.settings.practice = false;
+    gameManager.programState = StateSessionInit;
+    runFrame();
+    EXPECT_EQ(play.hiScore, 9999u);
+    EXPECT_EQ(IsSoundPlaying(music), -1);  // released at a normal play start
+}
+
+TEST_F(Program, TeamBPlayKeepsTeamACells) {
+    game.writePng("GameData/img/player/others/Option.png", 32, 16);
+    game.writePng("GameData/img/player/others/DotOT.png", 150, 75);
+    pictureManager.addHandle(LoadImageFile("GameData/img/player/others/Option.png", 0), "OPTIONPRC");
+    pictureManager.addHandle(LoadImageFile("GameData/img/player/others/DotOT.png", 0), "ORUSETAVIDP");
+    play.settings.teamB = false;
+    loadTeamSprites();
+    int cells[4];
+    for (int i = 0; i < 4; ++i) {
+        cells[i] = assetHandOver.teamSprites[i];
+        EXPECT_GT(cells[i], 0);
+    }
+    int w = 0, h = 0;
+    ReadImageSize(cells[2], &w, &h);
+    EXPECT_EQ(w, 75);
+    play.settings.teamB = true;
+    loadTeamSprites();
+    EXPECT_EQ(assetHandOver.teamDots[0], pictureManager.getHandle("MIRELDP"));
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(assetHandOver.teamSprites[i], cells[i]);
+}
+
+TEST(Pacing, ScheduleOfACycleWithAnOverrunFrame) {
+    resetFrameGlobals();
+    FramePacer pacer;
+    int clock = 1000;
+    auto runOne = [&](int work) {
+        clock += work;
+        const int wait = pacer.waitBeforeMeasure(clock);
+        clock += wait;
+        pacer.measure(clock);
+        return wait;
+    };
+    // The very first frame waits nothing and starts the cycle.
+    EXPECT_EQ(runOne(5), 0);
+    const int start = 1005;
+    EXPECT_EQ(gameManager.fpsStartMs, start);
+    std::vector<int> measured{start};
+    for (int n = 1; n < 60; ++n) {
+        runOne(n == 10 ? 60 : 5);
+        measured.push_back(clock);
+        if (n < 59) EXPECT_EQ(gameManager.fpsAverage, 0.0);
+    }
+    // Frames land on trunc(n * 16.666666666666668 + start): offsets 16, 33, 50 ... 983.
+    EXPECT_EQ(measured[1] - start, 16);
+    EXPECT_EQ(measured[2] - start, 33);
+    EXPECT_EQ(measured[3] - start, 50);
+    EXPECT_EQ(measured[59] - start, 983);
+    // Frame 10 overran its slot: it and the next ones did not wait until they caught up with the schedule.
+    EXPECT_EQ(measured[10], measured[9] + 60);
+    EXPECT_EQ(measured[11], measured[10] + 5);
+    EXPECT_EQ(measured[13], measured[12] + 5);
+    EXPECT_EQ(measured[14] - start, static_cast<int>(std::trunc(14 * 16.666666666666668)));
+    // The average of the cycle counts the first frame from clock 0, as measured.
+    EXPECT_DOUBLE_EQ(gameManager.fpsAverage, (start + (measured[59] - start)) / 60.0);
+    // Frame 0 of the next cycle waits until one second after the previous cycle start.
+    runOne(5);
+    EXPECT_EQ(clock, start + 1000);
+    EXPECT_EQ(gameManager.fpsStartMs, start + 1000);
+    EXPECT_EQ(gameManager.frameMs[0], start + 1000 - measured[59]);
+}
+
+TEST(Pacing, AClockJumpNeverWaitsMoreThanASecond) {
+    resetFrameGlobals();
+    FramePacer pacer;
+    pacer.measure(2000);
+    EXPECT_EQ(pacer.waitBeforeMeasure(2000), 16);
+    EXPECT_EQ(pacer.waitBeforeMeasure(-2000000000), 1000);  // a clock that wrapped
+    EXPECT_EQ(pacer.waitBeforeMeasure(2000000000), 0);
+}
+
+TEST(Startup, ConfigFileLinesAndDefaults) {
+    struct Case {
+        const char* text;
+        double x, y;
+        int depth, effects;
+    };
+    const Case cases[] = {
+        {"2.0\n2.0\n0\n1\n", 2.0, 2.0, 0, 1},
+        {"1.5\r\n", 1.5, 1.0, 1, 0},
+        {"", 1.0, 1.0, 1, 0},
+        {"abc\n\n7\nx\n", 1.0, 1.0, 7, 0},
+        {"nan\ninf\n1\n0\n", 1.0, 1.0, 1, 0},
+    };
+    for (const Case& c : cases) {
+        const StartupConfig cfg = parseStartupConfig(c.text);
+        EXPECT_EQ(cfg.scaleX, c.x) << c.text;
+        EXPECT_EQ(cfg.scaleY, c.y) << c.text;
+        EXPECT_EQ(cfg.colourDepth, c.depth) << c.text;
+        EXPECT_EQ(cfg.effects, c.effects) << c.text;
+    }
+}
+
+TEST_F(Program, WholeRunOnTheHeadlessKit) {
+    game.writeFile("Config.cfg", "2.0\n2.0\n0\n1\n");
+    hb().queueMessageBoxAnswer(KitAnswerNo);  // windowed
+    hb().setClock(5000);
+    static int frontFrames;
+    frontFrames = 0;
+    programHooks.frontEndUpdate = [] {
+        if (++frontFrames == 120) gameManager.quit = true;
+    };
+    EXPECT_EQ(runGame(), 0);
+    EXPECT_EQ(hb().screen().colourBits, 16);
+    EXPECT_TRUE(hb().screen().windowed);
+    EXPECT_EQ(hb().screen().scaleX, 2.0);
+    EXPECT_FALSE(shaderEffectsOn);
+    EXPECT_EQ(colorWhite, PackScreenColour(254, 254, 254));
+    // The boot frame and 119 front-end frames are shown; the frame that quits is not.
+    EXPECT_EQ(hb().framesPresented(), 120);
+    // 121 frames: two whole cycles, and frame 0 of the third one second after the second began.
+    EXPECT_EQ(hb().clock(), 5000 + 2000);
+    EXPECT_FALSE(hb().started());
+}
+
+TEST_F(Program, StartUpEndsEarlyOnCancelOrWithoutConfig) {
+    hb().queueMessageBoxAnswer(KitAnswerCancel);
+    game.writeFile("Config.cfg", "1\n1\n1\n0\n");
+    EXPECT_EQ(runGame(), 0);
+    EXPECT_FALSE(hb().started());
+    std::remove(game.path("Config.cfg").c_str());
+    hb().queueMessageBoxAnswer(KitAnswerYes);
+    EXPECT_EQ(runGame(), 0);
+    EXPECT_FALSE(hb().started());
+    bool told = false;
+    for (const std::string& t : hb().recordTexts()) told = told || t.find("コンフィグファイルが存在しません") != std::string::npos;
+    EXPECT_TRUE(told);
+}

@@ -1,0 +1,257 @@
+#include <functional>
+#include <set>
+
+#include "frame/save_data.h"
+#include "frame_fixture.h"
+#include "stub_play.h"
+
+namespace {
+
+class Replay : public FrameTest {
+protected:
+    Replay() {
+        game.makeFolder("SAVEDATA");
+        bootSetup();
+        play.install();
+        hb().setWallClock(1234567890);
+    }
+
+    // One pass of the frame loop with the given keys held.
+    void frame(const std::set<int>& keys) {
+        hb().releaseAllKeys();
+        for (int k : keys) hb().setKey(k, true);
+        ASSERT_EQ(inputManager.update(), 0);
+        runFrame();
+    }
+
+    void startPlay(bool replaying, const std::string& path = "") {
+        play.settings.stageType = 3;
+        play.settings.level = 1;
+        play.settings.replaying = replaying;
+        menuManager.replayPath = path;
+        gameManager.programState = StateSessionInit;
+        frame({});
+    }
+
+    // Runs the loop while the play lasts (at most limit passes), keys chosen by the pass number.
+    int runWhilePlaying(const std::function<std::set<int>(int)>& keys, int limit = 2000) {
+        int pass = 0;
+        while (gameManager.programState == StateGameplay && pass < limit) frame(keys(pass++));
+        return pass;
+    }
+
+    void writeReplay(const std::string& rel, const std::string& body, std::int32_t type = 3, std::int32_t team = 0) {
+        std::string header = le32({team, type, 0, 0, 777, 26, 12, 13, 20, 0});
+        header += le32({1, 2, 2, 7, 1, 0, -4, 2, 1, 1});
+        header += le32({0});
+        game.writeFile(rel, header + body);
+    }
+
+    StubPlay play;
+};
+
+}  // namespace
+
+TEST_F(Replay, RecordingWritesTheRowsOfEachFrame) {
+    startPlay(false);
+    ASSERT_EQ(gameManager.programState, StateGameplay);
+    // Z for three frames, a frame with nothing, then Z and left together.
+    const std::set<int> script[] = {{kKeyZ}, {kKeyZ}, {kKeyZ}, {}, {kKeyZ, kKeyLeft}};
+    for (const auto& keys : script) frame(keys);
+    inputManager.closeReplayFile();
+    const std::string file = bytes("SAVEDATA/Replay.svd");
+    ASSERT_GE(file.size(), 84u);
+    EXPECT_EQ(file.substr(0, 16), le32({0, 3, 0, 1}));
+    EXPECT_EQ(file.substr(16, 4), le32({1234567890}));
+    EXPECT_EQ(file.substr(80, 4), le32({0}));
+    EXPECT_EQ(file.substr(84), le32({0, 4, 1, 1, 4, 2, 2, 4, 3, 4, 0, 1, 4, 4, 1}));
+    // The seed went into the generator as well as the header.
+    EXPECT_EQ(play.frames[0].updateDraw, [] {
+        seedRandom(1234567890u);
+        return randomInt(1 << 20);
+    }());
+}
+
+TEST_F(Replay, RecordingStartsEachPlayOnAFreshFile) {
+    game.writeFile("SAVEDATA/Replay.svd", std::string(5000, '\x55'));
+    startPlay(false);
+    frame({kKeyZ});
+    inputManager.closeReplayFile();
+    EXPECT_EQ(bytes("SAVEDATA/Replay.svd").size(), 84u + 12u);
+}
+
+TEST_F(Replay, RecordThenPlayBackFeedsEveryFrameTheSameRows) {
+    // A play with movement, shots, a pause entered and left through the menu, a held talk-skip, and a clear.
+    auto recordKeys = [](int pass) -> std::set<int> {
+        std::set<int> k;
+        if (pass % 7 < 4) k.insert(kKeyLeft);
+        if (pass % 11 > 2) k.insert(kKeyZ);
+        if (pass % 13 == 5) k.insert(kKeyX);
+        if (pass >= 20 && pass < 60) k.insert(kKeyLeftShift);
+        if (pass == 40 || pass == 41) k.insert(kKeyEscape);  // pause (stage frame > 30)
+        if (pass == 47) k = {kKeyZ};                         // the menu's decide resumes the play
+        if (pass >= 70 && pass < 90) k.insert(kKeyLeftControl);
+        if (pass == 120) k.insert(kKeyEscape);
+        if (pass == 121) k = {kKeyZ, kKeyUp};
+        return k;
+    };
+    play.clearAtFrame = 200;
+    startPlay(false);
+    runWhilePlaying(recordKeys);
+    ASSERT_EQ(gameManager.programState, StateFrontEnd);
+    const std::vector<StubPlay::Frame> recorded = play.frames;
+    ASSERT_EQ(recorded.size(), 201u);
+    EXPECT_EQ(play.draws, play.updates);
+
+    game.makeFolder("Replay");
+    game.writeFile("Replay/Replay3.rpy", bytes("SAVEDATA/Replay.svd"));
+    play.frames.clear();
+    seedRandom(1);  // whatever the generator did meanwhile
+    // Playback with fast-forward for a stretch and the recorded keys no longer pressed; Z held live changes nothing.
+    startPlay(true, ".\\Replay\\Replay3.rpy");
+    ASSERT_EQ(gameManager.programState, StateGameplay);
+    const int passes = runWhilePlaying([](int pass) -> std::set<int> {
+        if (pass >= 10 && pass < 30) return {kKeyLeftControl, kKeyZ};
+        return {kKeyZ};
+    });
+    EXPECT_EQ(gameManager.programState, StateFrontEnd);
+    EXPECT_EQ(menuManager.scene, 6u);
+    ASSERT_EQ(play.frames.size(), recorded.size());
+    for (std::size_t i = 0; i < recorded.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(play.frames[i].stageFrame, recorded[i].stageFrame);
+        EXPECT_EQ(play.frames[i].rows, recorded[i].rows);
+        EXPECT_EQ(play.frames[i].updateDraw, recorded[i].updateDraw);
+        EXPECT_EQ(play.frames[i].drawDraw, recorded[i].drawDraw);
+    }
+    EXPECT_EQ(passes, 201 - 20 * 3);  // 20 fast-forwarded passes ran four frames each
+    EXPECT_EQ(play.settings.stageType, 3);
+    EXPECT_EQ(play.settings.level, 1);
+}
+
+TEST_F(Replay, GameOverMarkerEndsPlaybackAtTheSameFrame) {
+    play.gameOverAtFrame = 50;
+    startPlay(false);
+    runWhilePlaying([](int pass) -> std::set<int> { return pass % 3 ? std::set<int>{kKeyRight} : std::set<int>{}; }, 80);
+    const std::vector<StubPlay::Frame> recorded = play.frames;
+    inputManager.writeReplayEndMarker();  // leaving the game-over menu
+    inputManager.closeReplayFile();
+    const std::string file = bytes("SAVEDATA/Replay.svd");
+    EXPECT_EQ(file.substr(file.size() - 4), le32({-1}));
+
+    game.writeFile("r.rpy", file);
+    play.frames.clear();
+    soundManager.bgmHandle[0] = 12345;  // halting a stale handle is harmless
+    startPlay(true, "r.rpy");
+    runWhilePlaying([](int) { return std::set<int>{}; });
+    EXPECT_EQ(gameManager.programState, StateFrontEnd);
+    EXPECT_EQ(menuManager.scene, 1u);
+    EXPECT_FALSE(play.settings.replaying);
+    EXPECT_GE(play.poolClears, 1);
+    ASSERT_EQ(play.frames.size(), recorded.size());
+    for (std::size_t i = 0; i < recorded.size(); ++i) EXPECT_EQ(play.frames[i].rows, recorded[i].rows) << i;
+}
+
+TEST_F(Replay, EscapeEndsPlaybackAndFastForwardRunsFourPasses) {
+    writeReplay("r.rpy", le32({0, 4, 1, 1, 4, 2, 2, 4, 3, 3, 4, 4, 4, 4, 5}));
+    startPlay(true, "r.rpy");
+    frame({kKeyLeftControl});
+    EXPECT_EQ(play.updates, 4);
+    EXPECT_EQ(play.draws, 4);
+    EXPECT_EQ(play.fpsDraws, 1);
+    EXPECT_EQ(play.frames[3].rows[RowShot], 4);
+    EXPECT_EQ(play.frames[3].rows[RowSkip], 0);  // the live skip row is not what the play sees
+    frame({kKeyEscape, kKeyLeftControl});
+    // The pass that ended the playback is the last: no further update, no draw.
+    EXPECT_EQ(play.updates, 5);
+    EXPECT_EQ(play.draws, 4);
+    EXPECT_EQ(gameManager.programState, StateFrontEnd);
+    EXPECT_EQ(menuManager.scene, 6u);
+}
+
+TEST_F(Replay, DamagedFilesAreRefusedBeforeThePlayStarts) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const std::string good = le32({0, 3, 0, 0, 1, 26, 1, 1, 1, 1}) + le32({1, 1, 1, 1, 1, 1, 1, 1, 1, 1}) + le32({0});
+    const Case cases[] = {
+        {"empty", ""},
+        {"short header", good.substr(0, 83)},
+        {"stage type 0", le32({0, 0}) + good.substr(8)},
+        {"stage type 23", le32({0, 23}) + good.substr(8)},
+        {"team 2", le32({2, 3}) + good.substr(8)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.writeFile("bad.rpy", c.bytes);
+        play.resets = 0;
+        menuManager.scene = 6;
+        startPlay(true, "bad.rpy");
+        EXPECT_EQ(gameManager.programState, StateFrontEnd);
+        EXPECT_EQ(menuManager.scene, 6u);
+        EXPECT_FALSE(play.settings.replaying);
+        EXPECT_EQ(play.resets, 0);
+    }
+    startPlay(true, "missing.rpy");
+    EXPECT_EQ(gameManager.programState, StateFrontEnd);
+    EXPECT_EQ(countLog("リプレイファイル読込失敗\n"), 6);
+}
+
+TEST_F(Replay, DamagedBodiesNeverReachOutsideTheRows) {
+    // Frame 0: rows out of range, a recorded pause press, then shot. Frame 1: bomb, whose button is now pause's.
+    writeReplay("r.rpy", le32({0, 9, 5, 0, -2, 1, 0, 7, 3, 0, 4, 2, 1, 5, 6}));
+    inputManager.rowSlot[RowBomb] = inputManager.rowSlot[RowPause];
+    startPlay(true, "r.rpy");
+    frame({});
+    ASSERT_EQ(play.frames.size(), 1u);
+    EXPECT_EQ(play.frames[0].rows, (std::array<int, 9>{0, 0, 0, 0, 2, 0, 0, 0, 0}));
+    frame({});
+    // Rows play back row by row: the bomb keeps its recorded hold whatever the buttons are now.
+    EXPECT_EQ(play.frames[1].rows, (std::array<int, 9>{0, 0, 0, 0, 0, 6, 0, 0, 0}));
+    for (int i = 0; i < 5; ++i) frame({});  // past the end: the play goes on without input
+    EXPECT_EQ(gameManager.programState, StateGameplay);
+    EXPECT_EQ(play.frames.size(), 7u);
+    EXPECT_EQ(play.frames.back().rows, (std::array<int, 9>{}));
+}
+
+TEST_F(Replay, ATripleCutShortEndsPlaybackCleanly) {
+    writeReplay("r.rpy", le32({0, 4, 1, 1, 4}) + std::string("\x02\x00", 2));
+    startPlay(true, "r.rpy");
+    frame({});
+    EXPECT_EQ(gameManager.programState, StateGameplay);
+    frame({});
+    EXPECT_EQ(gameManager.programState, StateFrontEnd);
+    EXPECT_EQ(menuManager.scene, 1u);
+    EXPECT_FALSE(play.settings.replaying);
+    EXPECT_EQ(play.frames.size(), 1u);
+}
+
+TEST_F(Replay, FrameNumbersGoingBackStopTheInput) {
+    writeReplay("r.rpy", le32({0, 4, 1, 2, 4, 5, 1, 4, 9, 3, 4, 9}));
+    startPlay(true, "r.rpy");
+    for (int i = 0; i < 5; ++i) frame({});
+    EXPECT_EQ(gameManager.programState, StateGameplay);
+    EXPECT_EQ(play.frames[0].rows[RowShot], 1);
+    EXPECT_EQ(play.frames[2].rows[RowShot], 5);
+    EXPECT_EQ(play.frames[3].rows[RowShot], 0);
+}
+
+TEST_F(Replay, PlaybackRestoresTheSetsAndMendsBadOnes) {
+    writeReplay("r.rpy", "", 22, 1);
+    startPlay(true, "r.rpy");
+    EXPECT_TRUE(play.settings.teamB);
+    EXPECT_EQ(play.settings.stageType, 22);
+    const int expected[10] = {1, 2, 2, 1, 1, 1, 1, 2, 1, 1};
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(menuManager.bcSet[i], expected[i]) << i;
+    // The seed came from the header.
+    seedRandom(777);
+    const int first = randomInt(1 << 20);
+    resetFrameGlobals();
+    game.writeFile("SAVEDATA/Score.svd", "");
+    play.install();
+    writeReplay("r.rpy", le32({0, 4, 1}));
+    startPlay(true, "r.rpy");
+    frame({});
+    EXPECT_EQ(play.frames[0].updateDraw, first);
+}
