@@ -40,16 +40,16 @@ void runGameplayPasses() {
         if (programHooks.drawFps) programHooks.drawFps();
         return;
     }
-    // Playback: four update-and-draw passes while the live skip row is held. The draw follows every update
-    // (effects draw random numbers), and an ended playback leaves at once: passes after it would run the play
-    // on the front end's state and could write save files.
+    // Playback: four update-and-draw passes while the live skip row is held. The draw follows every update, as
+    // in the recording (effects draw random numbers), and an ended playback leaves at once: further passes would
+    // run the play on the front end's state and could write save files.
     const int passes = inputManager.getLiveHeldFrames(RowSkip) > 0 ? 4 : 1;
     for (int i = 0; i < passes; ++i) {
         if (programHooks.updateGameplay) programHooks.updateGameplay();
-        if (gameManager.programState != StateGameplay || !isReplayPlayback()) break;
         if (programHooks.drawGameplay) programHooks.drawGameplay();
+        if (gameManager.programState != StateGameplay || !isReplayPlayback()) break;
     }
-    if (gameManager.programState == StateGameplay && programHooks.drawFps) programHooks.drawFps();
+    if (programHooks.drawFps) programHooks.drawFps();
 }
 
 // Header fields of a replay, validated before anything of the play is reset.

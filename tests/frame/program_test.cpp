@@ -138,7 +138,9 @@ TEST(Pacing, ScheduleOfACycleWithAnOverrunFrame) {
     for (int n = 1; n < 60; ++n) {
         runOne(n == 10 ? 60 : 5);
         measured.push_back(clock);
-        if (n < 59) EXPECT_EQ(gameManager.fpsAverage, 0.0);
+        if (n < 59) {
+            EXPECT_EQ(gameManager.fpsAverage, 0.0);
+        }
     }
     // Frames land on trunc(n * 16.666666666666668 + start): offsets 16, 33, 50 ... 983.
     EXPECT_EQ(measured[1] - start, 16);

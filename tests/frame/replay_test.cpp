@@ -148,8 +148,13 @@ TEST_F(Replay, GameOverMarkerEndsPlaybackAtTheSameFrame) {
     EXPECT_EQ(menuManager.scene, 1u);
     EXPECT_FALSE(play.settings.replaying);
     EXPECT_GE(play.poolClears, 1);
-    ASSERT_EQ(play.frames.size(), recorded.size());
-    for (std::size_t i = 0; i < recorded.size(); ++i) EXPECT_EQ(play.frames[i].rows, recorded[i].rows) << i;
+    // The marker is read right after the rows of the frame that lost the last life: the playback returns to
+    // the title there, having played every frame before it as recorded.
+    ASSERT_EQ(play.frames.size(), recorded.size() - 1);
+    for (std::size_t i = 0; i < play.frames.size(); ++i) {
+        EXPECT_EQ(play.frames[i].rows, recorded[i].rows) << i;
+        EXPECT_EQ(play.frames[i].updateDraw, recorded[i].updateDraw) << i;
+    }
 }
 
 TEST_F(Replay, EscapeEndsPlaybackAndFastForwardRunsFourPasses) {
@@ -162,9 +167,10 @@ TEST_F(Replay, EscapeEndsPlaybackAndFastForwardRunsFourPasses) {
     EXPECT_EQ(play.frames[3].rows[RowShot], 4);
     EXPECT_EQ(play.frames[3].rows[RowSkip], 0);  // the live skip row is not what the play sees
     frame({kKeyEscape, kKeyLeftControl});
-    // The pass that ended the playback is the last: no further update, no draw.
+    // The pass that ended the playback is the last one of the frame.
     EXPECT_EQ(play.updates, 5);
-    EXPECT_EQ(play.draws, 4);
+    EXPECT_EQ(play.draws, 5);
+    EXPECT_EQ(play.fpsDraws, 2);
     EXPECT_EQ(gameManager.programState, StateFrontEnd);
     EXPECT_EQ(menuManager.scene, 6u);
 }
