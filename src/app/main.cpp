@@ -1,1 +1,16 @@
-int main() { return 0; }
+// The game's entry point: picks the SDL2 + OpenGL backend, joins the layers through the program hooks, and
+// runs start-up, the frame loop and shutdown.
+#include <memory>
+
+#include "app/frontend_stub.h"
+#include "frame/startup.h"
+#include "kit/backend.h"
+
+// The window backend (src/kit/sdl); declared here so the game never includes SDL's headers.
+std::unique_ptr<KitBackend> MakeSdlBackend();
+
+int main() {
+    InstallKitBackend(MakeSdlBackend());
+    installFrontEndStub();
+    return runGame();
+}
