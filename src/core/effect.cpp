@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "core/stage.h"
 #include "kit/kit.h"
@@ -48,6 +49,15 @@ void resetForTests() {
 }
 }  // namespace effect_behaviours
 
+namespace {
+// Keys are the game's literals, a small fixed set: keeping one copy of each for the whole run makes a record
+// a plain value that the pool moves cheaply.
+std::string_view internKey(std::string_view key) {
+    static std::unordered_set<std::string> keys;
+    return *keys.emplace(key).first;
+}
+}  // namespace
+
 void Effect::update() {
     const EffectBehaviour* b = effect_behaviours::entry(behaviour);
     if (b != nullptr && b->chain == EffectChain::Story) b->update(*this);
@@ -72,7 +82,7 @@ void EffectManager::addEffect(int image, int layer, int intParam, double x, doub
     Effect& e = effects.emplace_back();
     e.x = x;
     e.y = y;
-    e.key.assign(key);
+    e.key = internKey(key);
     e.image = image;
     e.layer = layer;
     e.intParam = intParam;

@@ -55,7 +55,7 @@ struct EffectBehaviour {
 
 struct Effect {
     double x = 0.0, y = 0.0;  // screen pixels; drawn truncated toward zero
-    std::string key;          // selects the behaviour (exact, case-sensitive)
+    std::string_view key;     // selects the behaviour (exact, case-sensitive); interned, lives for the run
     bool finished = false;    // set by the behaviour when done
     int32_t image = 0;        // image handle, or a plain integer for a few keys
     int32_t layer = 0;        // 0..13, never changed after the add
@@ -71,7 +71,7 @@ struct Effect {
     bool erased = false;      // gone, waiting for the compaction at the end of the walk
     int32_t ownedImage = 0;   // image handle released when the record leaves the pool (0 = none)
 
-    std::string getKey() const { return key; }
+    std::string getKey() const { return std::string(key); }
     double getDoubleParam() const { return doubleParam; }
     // Only slots 0..6 may be written from outside the behaviour.
     void setWork(int i, double v) {

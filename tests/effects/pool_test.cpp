@@ -18,7 +18,7 @@ struct Ran {
 };
 std::vector<Ran> ranLog;
 
-void logRun(Effect& e, bool challenge) { ranLog.push_back({e.key, e.layer, e.intParam, challenge}); }
+void logRun(Effect& e, bool challenge) { ranLog.push_back({std::string(e.key), e.layer, e.intParam, challenge}); }
 
 // Finishes when its frame reaches doubleParam (after at least one pass).
 void finishAt(Effect& e) {
