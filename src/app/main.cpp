@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/frontend_stub.h"
+#include "effects/register.h"
 #include "frame/startup.h"
 #include "kit/backend.h"
 
@@ -12,5 +13,6 @@ std::unique_ptr<KitBackend> MakeSdlBackend();
 int main() {
     InstallKitBackend(MakeSdlBackend());
     installFrontEndStub();
+    registerGenericEffects();
     return runGame();
 }

@@ -3,15 +3,17 @@
 #include "core/bullet.h"
 #include "core/status.h"
 #include "effects/register.h"
+#include "frame/game_manager.h"
+#include "frame/input_manager.h"
+#include "frame/picture_manager.h"
+#include "frame/random.h"
+#include "frame/sound_manager.h"
 
 // The game's services. Those whose owners have not landed yet are quiet stand-ins: running, no boss, the
 // player at the field's foot.
 namespace {
 bool no() { return false; }
 void ignoreBool(bool) {}
-int zeroInt(int) { return 0; }
-int zeroKey(std::string_view) { return 0; }
-void ignoreSe(std::string_view, double) {}
 double quietPlayerX() { return 224.0; }
 double quietPlayerY() { return 400.0; }
 void ignoreInt(int) {}
@@ -21,6 +23,10 @@ std::uint64_t zero64() { return 0; }
 void nothing() {}
 void noNumber32(int, int, std::uint32_t, int, int, int, int, bool, bool, int) {}
 void noNumber64(int, int, std::uint32_t, int, int, std::uint64_t, int, bool, bool, int) {}
+int imageHandle(std::string_view key) { return pictureManager.getHandle(key); }
+int fontHandle(std::string_view key) { return gameManager.getFontHandle(key); }
+void playSe(std::string_view key, double factor) { soundManager.playSe(key, factor); }
+int heldFrames(int row) { return inputManager.getHeldFrames(row); }
 int lives() { return statusManager.getLives(); }
 bool connecting() { return statusManager.isConnecting(); }
 int bulletCount() { return shotManager.bullets.size(); }
@@ -43,11 +49,11 @@ const EffectEnv kGameEnv = {
     .isPaused = &no,
     .isStopped = &no,
     .setPauseBlocked = &ignoreBool,
-    .randomInt = &zeroInt,
-    .image = &zeroKey,
-    .font = &zeroKey,
-    .playSe = &ignoreSe,
-    .heldFrames = &zeroInt,
+    .randomInt = &randomInt,
+    .image = &imageHandle,
+    .font = &fontHandle,
+    .playSe = &playSe,
+    .heldFrames = &heldFrames,
     .playerX = &quietPlayerX,
     .playerY = &quietPlayerY,
     .setSummonState = &ignoreInt,
