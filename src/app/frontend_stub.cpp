@@ -11,11 +11,11 @@
 namespace {
 
 void updateStub() {
-    menuManager.frontFrame += 1;
+    menuManager.frameCounter += 1;
     if (menuManager.scene == 0) {
-        if (menuManager.frontFrame >= 90) {
+        if (menuManager.frameCounter >= 90) {
             menuManager.scene = 1;
-            menuManager.frontFrame = 0;
+            menuManager.frameCounter = 0;
         }
         return;
     }
@@ -30,14 +30,16 @@ void drawStub() {
     const int font = gameManager.getFontHandle("MENULOGO");
     const int small = gameManager.getFontHandle("TITLEFONT2");
     if (menuManager.scene == 0) {
-        DrawImageStretched(0, 0, 640, 480, menuManager.titleImages[0], 1);
-        DrawImageAt(192, 112, menuManager.logoImages[0], 1);
+        DrawImageStretched(0, 0, 640, 480, menuManager.backgroundImage, 1);
+        DrawImageAt(192, 112, menuManager.circleLogoImage, 1);
         DrawTextWithFont(240, 400, "Velmora", colorWhite, font, colorBlack);
         return;
     }
-    DrawImageStretched(0, 0, 640, 480, menuManager.titleImages[0], 1);
-    DrawImageAt(64, 48, menuManager.titleImages[1], 1);
-    for (int i = 0; i < 4; ++i) DrawImageAt(380, 200 + 60 * i, menuManager.plateImages[i], 1);
+    DrawImageStretched(0, 0, 640, 480, menuManager.backgroundImage, 1);
+    DrawImageAt(64, 48, menuManager.titleLogoImage, 1);
+    const int plates[4] = {menuManager.ironPlateImage, menuManager.metalDirectionImage, menuManager.clearMarkImage,
+                           menuManager.challengeMarkImage};
+    for (int i = 0; i < 4; ++i) DrawImageAt(380, 200 + 60 * i, plates[i], 1);
     DrawTextWithFont(64, 360, "Velmora　～Tessavire.", colorWhite, font, colorBlack);
     DrawTextWithFont(64, 400, "Z: decide   Esc / X: quit", colorLightBlue, small, colorBlack);
     const double average = gameManager.fpsAverage;

@@ -115,25 +115,27 @@ void loadMusicTable() {
     // A table without its 9999 row ends at the end of the file, as if the row were there.
     for (std::size_t r = 0; r <= records.size(); ++r) {
         int id = 9999;
+        bool scanned = true;
         std::vector<std::string> f;
         if (r < records.size()) {
             f = splitCsvFields(records[r]);
-            id = 0;
-            if (!parseIntField(f[0], id)) id = 0;
+            scanned = parseIntField(f[0], id);
         }
-        if (id == 9999) {
+        if (scanned && id == 9999) {
             menuManager.musicText[0][n] = "LAST";
-            menuManager.musicLastRow = n - 1;
+            menuManager.musicLast = n - 1;
             return;
         }
-        // Track ids run 1..39; anything else is never shown. 39 kept rows fill the table but for "LAST".
-        if (id < 1 || id > 39 || !soundManager.unlockedTracks.test(static_cast<std::size_t>(id)) || n >= 39)
+        // A row that does not scan is never shown; ids are positions of the 40-track set. 39 kept rows fill the
+        // table but for "LAST".
+        if (!scanned || id < 0 || id > 39 || !soundManager.unlockedTracks.test(static_cast<std::size_t>(id)) ||
+            n >= 39)
             continue;
         for (int t = 0; t < 7; ++t)
             menuManager.musicText[t][n] = static_cast<std::size_t>(t + 1) < f.size() ? unquoteField(f[t + 1]) : "";
         int loop = 0;
         if (f.size() > 8 && !parseIntField(f[8], loop)) loop = 0;
-        menuManager.musicLoopMs[n] = loop;
+        menuManager.musicNumber[n] = loop;
         n += 1;
     }
 }

@@ -93,32 +93,32 @@ TEST_F(Csv, MusicTableKeepsUnlockedTracks) {
     EXPECT_EQ(menuManager.musicText[0][0], "one");
     EXPECT_EQ(menuManager.musicText[0][1], kHelloUtf8);
     EXPECT_EQ(menuManager.musicText[0][2], "LAST");
-    EXPECT_EQ(menuManager.musicLastRow, 1);
+    EXPECT_EQ(menuManager.musicLast, 1);
     EXPECT_EQ(menuManager.musicText[1][0], "src");
     EXPECT_EQ(menuManager.musicText[6][1], "GameData/music/x.ogg");
-    EXPECT_EQ(menuManager.musicLoopMs[1], 1500);
+    EXPECT_EQ(menuManager.musicNumber[1], 1500);
 }
 
 TEST_F(Csv, MusicTableEndsAtTheEndOfTheFile) {
     // No 9999 row, ids out of range, a row that does not scan, more rows than the table holds.
-    std::string text = "header\n" + musicRow(0, "zero") + musicRow(40, "forty") + musicRow(-3, "neg") + "garbage\n";
+    std::string text = "header\n" + musicRow(40, "forty") + musicRow(-3, "neg") + "garbage\n";
     for (int i = 0; i < 60; ++i) text += musicRow(1 + i % 39, "t" + std::to_string(i));
     game.writeFile("GAMEDATA/texts/Music.csv", text);
     soundManager.unlockedTracks.set();  // every bit, 0 and 39 included
     loadMusicTable();
-    EXPECT_EQ(menuManager.musicLastRow, 38);
+    EXPECT_EQ(menuManager.musicLast, 38);
     EXPECT_EQ(menuManager.musicText[0][0], "t0");
     EXPECT_EQ(menuManager.musicText[0][39], "LAST");
 
     // Nothing unlocked: only "LAST", and a missing file leaves the tables as they were.
     soundManager.unlockedTracks.reset();
     loadMusicTable();
-    EXPECT_EQ(menuManager.musicLastRow, -1);
+    EXPECT_EQ(menuManager.musicLast, -1);
     EXPECT_EQ(menuManager.musicText[0][0], "LAST");
     std::remove(game.path("GAMEDATA/texts/Music.csv").c_str());
-    menuManager.musicLastRow = 5;
+    menuManager.musicLast = 5;
     loadMusicTable();
-    EXPECT_EQ(menuManager.musicLastRow, 5);
+    EXPECT_EQ(menuManager.musicLast, 5);
 }
 
 TEST_F(Csv, GalleryEntriesLoadTheirPicturesInOrder) {

@@ -90,7 +90,10 @@ TEST_F(Manifest, BootRegistersEveryKeyFromTheData) {
     }
     for (const SoundEntry& s : kManifestSounds) EXPECT_GT(soundManager.getSoundHandle(s.key), 0) << s.key;
     EXPECT_EQ(pictureManager.pictures.size(), 537u);  // nothing looked up that was not registered
-    for (int h : menuManager.titleImages) EXPECT_GT(h, 0);
+    for (int h : {menuManager.circleLogoImage, menuManager.circleTextImage, menuManager.backgroundImage,
+                  menuManager.titleLogoImage, menuManager.cursorIconImage, menuManager.ironPlateImage,
+                  menuManager.metalDirectionImage, menuManager.clearMarkImage, menuManager.challengeMarkImage})
+        EXPECT_GT(h, 0);
     EXPECT_GT(assetHandOver.markerImages[1], 0);
     EXPECT_GT(assetHandOver.talkFrameImage, 0);
 

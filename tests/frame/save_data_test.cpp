@@ -177,13 +177,15 @@ TEST_F(SaveData, MenuResetReloadsTheHiScoreSlots) {
     game.writeFile("SAVEDATA/Score.svd", score);
     menuManager.scene = 9;
     menuManager.doorFrames = 20;
+    menuManager.cursor = 3;
     menuManager.reset();
     EXPECT_EQ(menuManager.scene, 0u);
     EXPECT_EQ(menuManager.doorFrames, 0);
+    EXPECT_EQ(menuManager.cursor, 3);  // the cursors keep their place
     EXPECT_EQ(menuManager.scoreSlot[3], 5u);
     EXPECT_EQ(menuManager.scoreSlot[4], 7u);
-    EXPECT_EQ(menuManager.scoreTotalEven, 7u);
-    EXPECT_EQ(menuManager.scoreTotalOdd, 5u);
+    EXPECT_EQ(menuManager.teamTotal[0], 7u);
+    EXPECT_EQ(menuManager.teamTotal[1], 5u);
     // Without the file the old slots stay.
     std::remove(game.path("SAVEDATA/Score.svd").c_str());
     menuManager.reset();
