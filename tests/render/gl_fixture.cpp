@@ -20,6 +20,7 @@ kit::gl::GlWindow& sharedWindow() {
 void GlTest::SetUp() {
     auto& w = sharedWindow();
     ASSERT_TRUE(w.isOpen()) << "no GL 3.3 core context on the offscreen driver: " << w.error();
+    w.makeCurrent();
     ASSERT_TRUE(renderer.init());
 }
 

@@ -22,7 +22,8 @@ bool regionQuad(const Image& image, const RegionDraw& d, Corner (&out)[4]) {
     for (int i = 0; i < 4; ++i) {
         float px = lx[kCx[i]], py = ly[kCy[i]];
         float placeX = d.flipX ? float(d.width) - px : px;
-        float ox = (placeX - d.pivotX) * d.scaleX, oy = (py - d.pivotY) * d.scaleY;
+        float placeY = d.flipY ? float(d.height) - py : py;
+        float ox = (placeX - d.pivotX) * d.scaleX, oy = (placeY - d.pivotY) * d.scaleY;
         out[i].x = d.destX + ox * c - oy * s;
         out[i].y = d.destY + ox * s + oy * c;
         out[i].u = float(d.srcX) + px;

@@ -11,8 +11,8 @@ namespace kit::gl {
 // A region of an image drawn with a pivot, scale and rotation: the image pixel (pivotX, pivotY), counted from
 // the region's top-left, lands on (destX, destY); the region is scaled by (scaleX, scaleY) and turned by
 // `angle` radians about the pivot (clockwise on screen, y pointing down). `flipX` mirrors the region left to
-// right within itself. The source rectangle is clipped to the image first (a region partly outside keeps
-// the placement of what is left). False when nothing is left to draw.
+// right within itself, `flipY` top to bottom. The source rectangle is clipped to the image first (a region
+// partly outside keeps the placement of what is left). False when nothing is left to draw.
 struct RegionDraw {
     int srcX = 0, srcY = 0, width = 0, height = 0;
     float destX = 0, destY = 0;
@@ -20,6 +20,7 @@ struct RegionDraw {
     float scaleX = 1, scaleY = 1;
     float angle = 0;
     bool flipX = false;
+    bool flipY = false;
 };
 bool regionQuad(const Image& image, const RegionDraw& d, Corner (&out)[4]);
 

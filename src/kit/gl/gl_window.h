@@ -19,6 +19,7 @@ public:
     void close();
     bool isOpen() const { return context_ != nullptr; }
     void swap();
+    void makeCurrent();
     // Size of the drawable in pixels.
     void drawableSize(int& width, int& height) const;
     void* sdlWindow() const { return window_; }

@@ -1,0 +1,540 @@
+#include "kit/gl/gl_backend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "kit/gl/draw2d.h"
+#include "kit/gl/pixels.h"
+#include "kit/handles.h"
+
+using kit::gl::Corner;
+using kit::gl::Image;
+using kit::gl::RegionDraw;
+
+GlBackend::GlBackend() = default;
+GlBackend::~GlBackend() { shutDown(); }
+
+int GlBackend::start(const KitScreenSettings& s) {
+    runInBackground_ = s.runInBackground;
+    if (SdlBackend::start(s) != 0) return -1;
+    if (!renderer_.init()) {
+        SdlBackend::shutDown();
+        return -1;
+    }
+    text_ = std::make_unique<kit::gl::TextDrawer>(renderer_);
+    mixer_.openDevice();  // without a device the game runs silent
+    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0 && SDL_NumJoysticks() > 0) joystick_ = SDL_JoystickOpen(0);
+    return 0;
+}
+
+void GlBackend::shutDown() {
+    mixer_.closeDevice();
+    if (joystick_) SDL_JoystickClose(static_cast<SDL_Joystick*>(joystick_));
+    joystick_ = nullptr;
+    if (isStarted()) {
+        // GL objects go while the context is still there.
+        text_.reset();
+        roots_.clear();
+        filtered_.clear();
+        movies_.clear();
+        renderer_.shutdown();
+    }
+    SdlBackend::shutDown();
+}
+
+int GlBackend::pumpMessages() {
+    int r = SdlBackend::pumpMessages();
+    if (window()) {
+        bool focused = SDL_GetWindowFlags(window()) & SDL_WINDOW_INPUT_FOCUS;
+        mixer_.setPaused(!focused && !runInBackground_);
+    }
+    if (!joystick_ && SDL_WasInit(SDL_INIT_JOYSTICK) && SDL_NumJoysticks() > 0) joystick_ = SDL_JoystickOpen(0);
+    return r;
+}
+
+void GlBackend::settingsChanged(const KitScreenSettings& s) {
+    runInBackground_ = s.runInBackground;
+    SdlBackend::settingsChanged(s);
+}
+
+int GlBackend::eraseTarget() {
+    if (renderer_.ready()) renderer_.clearFrame();
+    return 0;
+}
+
+int GlBackend::present() {
+    if (!window() || !renderer_.ready()) return 0;
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window(), &w, &h);
+    renderer_.present(w, h);
+    SDL_GL_SwapWindow(window());
+    return 0;
+}
+
+int GlBackend::selectDrawTarget(int target) { return target == KitBackBuffer ? 0 : -1; }
+
+void GlBackend::drawStateChanged(const char*, const KitDrawState& s) {
+    renderer_.setBlendMode(s.blendMode, s.blendParam);
+    renderer_.setTint(s.tintR, s.tintG, s.tintB);
+    renderer_.setBilinear(s.sampling != 0);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Images and movies
+// ---------------------------------------------------------------------------------------------------------
+bool GlBackend::loadImage(KitHandle h, const std::vector<std::uint8_t>& bytes, const std::string&, int& w, int& hh) {
+    kit::gl::Pixels p = kit::gl::decodePng(bytes);
+    if (p.empty() || !renderer_.ready()) return false;
+    roots_[h] = renderer_.createImage(p);
+    w = p.width;
+    hh = p.height;
+    return true;
+}
+
+bool GlBackend::loadMovie(KitHandle h, const std::string& resolved, const std::string& path, int& w, int& hh) {
+    if (!renderer_.ready()) return false;
+    std::vector<std::uint8_t> bytes;
+    if (!ReadAssetFile(path.c_str(), bytes)) {
+        std::ifstream in(resolved, std::ios::binary);
+        if (!in) return false;
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    auto decoder = kit::movie::Decoder::open(std::move(bytes));
+    if (!decoder) return false;
+    w = decoder->width();
+    hh = decoder->height();
+    kit::gl::Pixels first{w, hh, decoder->rgba()};
+    roots_[h] = renderer_.createImage(first);
+    movies_[h] = std::make_unique<kit::movie::Player>(std::move(decoder));
+    return true;
+}
+
+bool GlBackend::createBlankImage(KitHandle h, int w, int hh, int alpha) {
+    Image img = renderer_.createBlankImage(w, hh, alpha != 0);
+    if (!img.valid()) return false;
+    roots_[h] = img;
+    return true;
+}
+
+void GlBackend::imageReleased(KitHandle h) { filtered_.erase(h); }
+
+void GlBackend::destroyImagePixels(KitHandle root) {
+    roots_.erase(root);
+    movies_.erase(root);
+    filtered_.erase(root);
+}
+
+Image GlBackend::image(KitHandle h) {
+    auto f = filtered_.find(h);
+    if (f != filtered_.end()) return f->second;
+    const KitImageInfo* info = kit::findImage(h);
+    if (!info) return {};
+    auto r = roots_.find(info->root);
+    if (r == roots_.end()) return {};
+    auto m = movies_.find(info->root);
+    if (m != movies_.end() && m->second->update(millisecondClock())) {
+        const auto& d = m->second->decoder();
+        renderer_.writeImage(r->second, 0, 0, kit::gl::Pixels{d.width(), d.height(), d.rgba()});
+    }
+    return kit::gl::Renderer::subImage(r->second, info->rootX, info->rootY, info->width, info->height);
+}
+
+int GlBackend::captureTarget(int x1, int y1, int x2, int y2, KitHandle h, int) {
+    Image img = image(h);
+    if (!img.valid()) return -1;
+    renderer_.capture(x1, y1, x2, y2, img);
+    return 0;
+}
+
+int GlBackend::filterImage(KitHandle h, int type) {
+    if (type != KitFilterInvert) return -1;
+    Image img = image(h);
+    if (!img.valid()) return -1;
+    // The colours change in a copy of its own, so pictures carved from the same sheet keep theirs.
+    renderer_.invertImage(img);
+    filtered_[h] = img;
+    return 0;
+}
+
+namespace {
+kit::movie::Player* movieOf(std::map<KitHandle, std::unique_ptr<kit::movie::Player>>& movies, KitHandle h) {
+    const KitImageInfo* info = kit::findImage(h);
+    if (!info) return nullptr;
+    auto it = movies.find(info->root);
+    return it == movies.end() ? nullptr : it->second.get();
+}
+}  // namespace
+
+int GlBackend::startMovie(KitHandle h, int type, int) {
+    auto* m = movieOf(movies_, h);
+    if (!m) return -1;
+    m->start(type, millisecondClock());
+    return 0;
+}
+int GlBackend::pauseMovie(KitHandle h, int) {
+    auto* m = movieOf(movies_, h);
+    if (!m) return -1;
+    m->pause(millisecondClock());
+    return 0;
+}
+int GlBackend::seekMovie(KitHandle h, int ms) {
+    auto* m = movieOf(movies_, h);
+    if (!m) return -1;
+    m->seek(ms, millisecondClock());
+    return 0;
+}
+int GlBackend::moviePosition(KitHandle h) {
+    auto* m = movieOf(movies_, h);
+    return m ? m->position(millisecondClock()) : -1;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Image draws
+// ---------------------------------------------------------------------------------------------------------
+int GlBackend::drawRegion(KitHandle h, RegionDraw d, int transparent) {
+    Image img = image(h);
+    if (!img.valid()) return -1;
+    Corner c[4];
+    if (kit::gl::regionQuad(img, d, c)) renderer_.drawQuad(img, c, transparent != 0);
+    return 0;
+}
+
+namespace {
+RegionDraw whole(KitHandle h) {
+    RegionDraw d;
+    if (const KitImageInfo* info = kit::findImage(h)) {
+        d.width = info->width;
+        d.height = info->height;
+    }
+    return d;
+}
+}  // namespace
+
+int GlBackend::drawImageAt(int x, int y, KitHandle h, int t) {
+    RegionDraw d = whole(h);
+    d.destX = float(x), d.destY = float(y);
+    return drawRegion(h, d, t);
+}
+
+int GlBackend::drawImageMirrored(int x, int y, KitHandle h, int t) {
+    RegionDraw d = whole(h);
+    d.destX = float(x), d.destY = float(y), d.flipX = true;
+    return drawRegion(h, d, t);
+}
+
+int GlBackend::drawImageAngled(int cx, int cy, double scale, double angle, KitHandle h, int t, int fx, int fy) {
+    RegionDraw d = whole(h);
+    d.destX = float(cx), d.destY = float(cy);
+    d.pivotX = float(d.width) / 2, d.pivotY = float(d.height) / 2;
+    d.scaleX = d.scaleY = float(scale), d.angle = float(angle), d.flipX = fx != 0, d.flipY = fy != 0;
+    return drawRegion(h, d, t);
+}
+
+int GlBackend::drawImageAngledAbout(int x, int y, double px, double py, double scale, double angle, KitHandle h,
+                                    int t, int fx, int fy) {
+    RegionDraw d = whole(h);
+    d.destX = float(x), d.destY = float(y), d.pivotX = float(px), d.pivotY = float(py);
+    d.scaleX = d.scaleY = float(scale), d.angle = float(angle), d.flipX = fx != 0, d.flipY = fy != 0;
+    return drawRegion(h, d, t);
+}
+
+int GlBackend::drawImageAngledScaledXY(int x, int y, double px, double py, double sx, double sy, double angle,
+                                       KitHandle h, int t, int fx, int fy) {
+    RegionDraw d = whole(h);
+    d.destX = float(x), d.destY = float(y), d.pivotX = float(px), d.pivotY = float(py);
+    d.scaleX = float(sx), d.scaleY = float(sy), d.angle = float(angle), d.flipX = fx != 0, d.flipY = fy != 0;
+    return drawRegion(h, d, t);
+}
+
+int GlBackend::drawImageRegion(int x, int y, int sx, int sy, int w, int hh, KitHandle h, int t, int fx, int fy) {
+    RegionDraw d;
+    d.srcX = sx, d.srcY = sy, d.width = w, d.height = hh, d.destX = float(x), d.destY = float(y);
+    d.flipX = fx != 0, d.flipY = fy != 0;
+    return drawRegion(h, d, t);
+}
+
+int GlBackend::drawImageRegionAngled(int cx, int cy, int sx, int sy, int w, int hh, double scale, double angle,
+                                     KitHandle h, int t, int fx, int fy) {
+    RegionDraw d;
+    d.srcX = sx, d.srcY = sy, d.width = w, d.height = hh, d.destX = float(cx), d.destY = float(cy);
+    d.pivotX = float(w) / 2, d.pivotY = float(hh) / 2;
+    d.scaleX = d.scaleY = float(scale), d.angle = float(angle), d.flipX = fx != 0, d.flipY = fy != 0;
+    return drawRegion(h, d, t);
+}
+
+int GlBackend::drawImageRegionAngledAbout(int x, int y, int sx, int sy, int w, int hh, double px, double py,
+                                          double scale, double angle, KitHandle h, int t, int fx, int fy) {
+    RegionDraw d;
+    d.srcX = sx, d.srcY = sy, d.width = w, d.height = hh, d.destX = float(x), d.destY = float(y);
+    d.pivotX = float(px), d.pivotY = float(py);
+    d.scaleX = d.scaleY = float(scale), d.angle = float(angle), d.flipX = fx != 0, d.flipY = fy != 0;
+    return drawRegion(h, d, t);
+}
+
+int GlBackend::drawImageRegionAngledSubpixel(float cx, float cy, int sx, int sy, int w, int hh, double scale,
+                                             double angle, KitHandle h, int t, int fx, int fy) {
+    RegionDraw d;
+    d.srcX = sx, d.srcY = sy, d.width = w, d.height = hh, d.destX = cx, d.destY = cy;
+    d.pivotX = float(w) / 2, d.pivotY = float(hh) / 2;
+    d.scaleX = d.scaleY = float(scale), d.angle = float(angle), d.flipX = fx != 0, d.flipY = fy != 0;
+    return drawRegion(h, d, t);
+}
+
+int GlBackend::drawImageStretched(int x1, int y1, int x2, int y2, KitHandle h, int t) {
+    Image img = image(h);
+    if (!img.valid()) return -1;
+    if (x1 == x2 || y1 == y2) return 0;  // a zero extent draws nothing
+    const float xy[8] = {float(x1), float(y1), float(x2), float(y1), float(x2), float(y2), float(x1), float(y2)};
+    Corner c[4];
+    kit::gl::imageOnCorners(img, xy, c);
+    renderer_.drawQuad(img, c, t != 0);
+    return 0;
+}
+
+int GlBackend::drawImageOnQuad(const int xy[8], KitHandle h, int t) {
+    Image img = image(h);
+    if (!img.valid()) return -1;
+    float f[8];
+    for (int i = 0; i < 8; ++i) f[i] = float(xy[i]);
+    Corner c[4];
+    kit::gl::imageOnCorners(img, f, c);
+    renderer_.drawQuad(img, c, t != 0);
+    return 0;
+}
+
+int GlBackend::fillShape(const std::vector<float>& t, std::uint32_t colour) {
+    renderer_.fillTriangles(t.data(), int(t.size() / 2), std::uint8_t(colour >> 16), std::uint8_t(colour >> 8),
+                            std::uint8_t(colour));
+    return 0;
+}
+
+int GlBackend::drawRectangle(int x1, int y1, int x2, int y2, std::uint32_t colour, int filled) {
+    std::vector<float> t;
+    kit::gl::rectangleTriangles(x1, y1, x2, y2, filled != 0, t);
+    return fillShape(t, colour);
+}
+
+int GlBackend::paintCircle(int cx, int cy, int r, std::uint32_t colour, int filled, int thickness) {
+    std::vector<float> t;
+    kit::gl::circleTriangles(float(cx), float(cy), float(r), filled != 0, float(thickness), t);
+    return fillShape(t, colour);
+}
+
+int GlBackend::strokeLine(int x1, int y1, int x2, int y2, std::uint32_t colour, int thickness) {
+    std::vector<float> t;
+    kit::gl::lineTriangles(float(x1), float(y1), float(x2), float(y2), float(thickness), t);
+    return fillShape(t, colour);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Text
+// ---------------------------------------------------------------------------------------------------------
+kit::text::FontSpec GlBackend::fontSpecOf(const KitFontSpec& s) {
+    kit::text::FontSpec f;
+    f.face = s.face;
+    f.size = s.size > 0 ? s.size : 16;
+    f.thickness = s.thickness < 0 ? 6 : s.thickness;
+    // Font types: bit 0 edged, the other bits anti-aliasing (18 anti-aliased, 19 anti-aliased with edge).
+    bool edged = s.fontType >= 0 && (s.fontType & 1);
+    f.edgeSize = edged ? (s.edgeSize > 0 ? s.edgeSize : 1) : 0;
+    f.italic = s.italic != 0;
+    f.antialias = s.fontType < 0 || (s.fontType & ~1) != 0;
+    return f;
+}
+
+bool GlBackend::createFont(KitHandle h, const KitFontSpec& spec) {
+    auto font = kit::text::Font::open(fontSpecOf(spec));
+    if (!font) return false;
+    fonts_[h] = std::move(font);
+    return true;
+}
+
+void GlBackend::releaseFont(KitHandle h) {
+    auto it = fonts_.find(h);
+    if (it == fonts_.end()) return;
+    if (text_) text_->forget(*it->second);
+    fonts_.erase(it);
+}
+
+int GlBackend::drawText(int x, int y, const char* text, std::uint32_t colour, KitHandle font, std::uint32_t edge,
+                        int) {
+    auto it = fonts_.find(font);
+    if (it == fonts_.end() || !text_) return -1;
+    text_->draw(*it->second, float(x), float(y), text, colour, edge);
+    return 0;
+}
+
+int GlBackend::measureText(const char* text, int byteLength, KitHandle font) {
+    auto it = fonts_.find(font);
+    if (it == fonts_.end()) return -1;
+    return it->second->measure(std::string_view(text, std::size_t(std::max(byteLength, 0))));
+}
+
+const kit::text::Font* GlBackend::defaultFont(const KitFontSpec& spec) {
+    kit::text::FontSpec f = fontSpecOf(spec);
+    // The default font changes size every frame in places: one font per distinct setting, kept.
+    auto key = std::make_tuple(f.face, f.size, f.thickness, f.edgeSize, int(f.antialias));
+    auto it = defaultFonts_.find(key);
+    if (it != defaultFonts_.end()) return it->second.get();
+    auto font = kit::text::Font::open(f);
+    if (!font) return nullptr;
+    return defaultFonts_.emplace(key, std::move(font)).first->second.get();
+}
+
+int GlBackend::drawTextDefault(int x, int y, const char* text, std::uint32_t colour, std::uint32_t edge,
+                               const KitFontSpec& spec) {
+    const kit::text::Font* font = defaultFont(spec);
+    if (!font || !text_) return -1;
+    text_->draw(*font, float(x), float(y), text, colour, edge);
+    return 0;
+}
+
+int GlBackend::measureTextDefault(const char* text, int byteLength, int, const KitFontSpec& spec) {
+    const kit::text::Font* font = defaultFont(spec);
+    if (!font) return -1;
+    return font->measure(std::string_view(text, std::size_t(std::max(byteLength, 0))));
+}
+
+int GlBackend::addPrivateFont(const std::string& resolved, const char*) {
+    return kit::text::addPrivateFontFile(resolved);
+}
+
+int GlBackend::removePrivateFont(const std::string& resolved, const char*) {
+    return kit::text::removePrivateFontFile(resolved) ? 1 : 0;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Screen shaders
+// ---------------------------------------------------------------------------------------------------------
+bool GlBackend::loadShader(KitHandle h, int builtin, const std::string&) {
+    if (builtin != 1 && builtin != 2) return false;
+    shaders_[h] = builtin;
+    return true;
+}
+
+void GlBackend::releaseShader(KitHandle h) { shaders_.erase(h); }
+
+int GlBackend::deleteAllShaders() {
+    shaders_.clear();
+    return 0;
+}
+
+int GlBackend::storeShaderConstant(int reg, const float* v) {
+    if (reg != 0) return 0;  // the built-in programs read register 0 only
+    std::copy_n(v, 4, shaderConstants_);
+    return 0;
+}
+
+int GlBackend::bindShaderTexture(int stage, KitHandle img) {
+    if (stage != 0) return -1;
+    shaderTexture_ = img;
+    return 0;
+}
+
+int GlBackend::selectShader(KitHandle h) {
+    selectedShader_ = h;
+    return 0;
+}
+
+int GlBackend::drawShaderPrimitives(const ScreenShaderVertex* v, int count, int primitive) {
+    auto s = shaders_.find(selectedShader_);
+    Image img = image(shaderTexture_);
+    if (s == shaders_.end() || !img.valid()) return -1;
+    static_assert(sizeof(ScreenShaderVertex) == sizeof(kit::gl::ShaderVertex), "same vertex layout");
+    std::vector<kit::gl::ShaderVertex> verts(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        verts[std::size_t(i)] = {v[i].x, v[i].y, v[i].z, v[i].rhw, v[i].diffuse, v[i].specular,
+                                 v[i].u, v[i].v, v[i].su, v[i].sv};
+    renderer_.drawShaded(s->second == 1 ? kit::gl::ScreenShader::Ripple : kit::gl::ScreenShader::Mosaic, img,
+                         verts.data(), count, primitive, shaderConstants_);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Sound
+// ---------------------------------------------------------------------------------------------------------
+bool GlBackend::openSound(KitHandle h, const std::vector<std::uint8_t>& bytes, const std::string&, int buffers) {
+    int id = mixer_.load(bytes, buffers);
+    if (id < 0) return false;
+    sounds_[h] = id;
+    return true;
+}
+
+void GlBackend::releaseSound(KitHandle h) {
+    auto it = sounds_.find(h);
+    if (it == sounds_.end()) return;
+    mixer_.release(it->second);
+    sounds_.erase(it);
+}
+
+#define VELMORA_SOUND_ID(h)              \
+    auto found = sounds_.find(h);        \
+    if (found == sounds_.end()) return -1; \
+    int id = found->second
+
+int GlBackend::startSound(KitHandle h, int type, int fromStart) {
+    VELMORA_SOUND_ID(h);
+    return mixer_.play(id, type, fromStart != 0);
+}
+int GlBackend::haltSound(KitHandle h) {
+    VELMORA_SOUND_ID(h);
+    return mixer_.halt(id);
+}
+int GlBackend::scaleVolume(KitHandle h, int, int hundredthsDb) {
+    VELMORA_SOUND_ID(h);
+    return mixer_.setVolumeCentibels(id, hundredthsDb);
+}
+int GlBackend::setLoopBackTime(KitHandle h, int ms) {
+    VELMORA_SOUND_ID(h);
+    return mixer_.setLoopBackMs(id, ms);
+}
+int GlBackend::isPlaying(KitHandle h) {
+    VELMORA_SOUND_ID(h);
+    return mixer_.isPlaying(id);
+}
+
+#undef VELMORA_SOUND_ID
+
+// ---------------------------------------------------------------------------------------------------------
+// Joypad: SDL joystick buttons keep their own numbers, so the button numbers saved in the pad settings work.
+// ---------------------------------------------------------------------------------------------------------
+int GlBackend::readPad(int pad) {
+    if (pad != 1 || !joystick_) return 0;
+    auto* j = static_cast<SDL_Joystick*>(joystick_);
+    if (!SDL_JoystickGetAttached(j)) {
+        SDL_JoystickClose(j);
+        joystick_ = nullptr;
+        return 0;
+    }
+    SDL_JoystickUpdate();
+    int bits = 0;
+    double limit = deadZone_ * 32767.0;
+    if (SDL_JoystickNumAxes(j) >= 2) {
+        int ax = SDL_JoystickGetAxis(j, 0), ay = SDL_JoystickGetAxis(j, 1);
+        if (ay > limit) bits |= 1;
+        if (ax < -limit) bits |= 2;
+        if (ax > limit) bits |= 4;
+        if (ay < -limit) bits |= 8;
+    }
+    if (SDL_JoystickNumHats(j) > 0) {
+        Uint8 hat = SDL_JoystickGetHat(j, 0);
+        if (hat & SDL_HAT_DOWN) bits |= 1;
+        if (hat & SDL_HAT_LEFT) bits |= 2;
+        if (hat & SDL_HAT_RIGHT) bits |= 4;
+        if (hat & SDL_HAT_UP) bits |= 8;
+    }
+    int buttons = std::min(SDL_JoystickNumButtons(j), 24);
+    for (int b = 0; b < buttons; ++b)
+        if (SDL_JoystickGetButton(j, b)) bits |= 1 << (4 + b);
+    return bits;
+}
+
+int GlBackend::setPadDeadZone(int, double zone) {
+    deadZone_ = std::isfinite(zone) ? std::clamp(zone, 0.0, 1.0) : 0.35;
+    return 0;
+}
+
+std::unique_ptr<KitBackend> MakeGlBackend() { return std::make_unique<GlBackend>(); }

@@ -1,0 +1,174 @@
+// The kit's operations on the SDL2 + OpenGL backend (offscreen driver), and the same calls on the headless
+// backend giving the same results to the caller.
+#include "kit/gl/gl_backend.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "kit/headless.h"
+#include "kit/kit.h"
+#include "render/gl_fixture.h"
+#include "support/tempgame.h"
+
+namespace {
+
+// A stand-in game folder with a picture sheet, a sound, both shader files and a font.
+void fillGame(TempGame& game) {
+    game.writePng("GAMEDATA/img/sheet.png", 64, 32, 0x20C040FFu);
+    game.writeWav("GAMEDATA/se/shot.wav", 200);
+    game.writeFile("GAMEDATA/shader/Ripple.pso", std::string("compiled"));
+    game.writeFile("GAMEDATA/shader/Mosaic.pso", std::string("compiled"));
+    game.writeFile("GAMEDATA/shader/Other.pso", std::string("compiled"));
+}
+
+// Runs the same calls on whichever backend is active and notes every result a caller sees.
+std::vector<std::string> script() {
+    std::vector<std::string> out;
+    auto note = [&](const std::string& what, long long v) { out.push_back(what + "=" + std::to_string(v)); };
+    auto valid = [](KitHandle h) { return h > 0 ? 1 : h; };
+    KitHandle sheet = LoadImageFile("GameData\\IMG\\sheet.png", 0);
+    note("load", valid(sheet));
+    note("missing", LoadImageFile("GAMEDATA/img/none.png", 0));
+    int w = 0, h = 0;
+    note("size", ReadImageSize(sheet, &w, &h));
+    note("w", w);
+    note("h", h);
+    KitHandle cell = CarveSubImage(48, 16, 32, 32, sheet);  // clipped to 16 x 16
+    note("carve", valid(cell));
+    ReadImageSize(cell, &w, &h);
+    note("cw", w);
+    note("ch", h);
+    note("carveOutside", CarveSubImage(100, 0, 8, 8, sheet));
+    KitHandle blank = CreateBlankImage(384, 448, 0);
+    note("blank", valid(blank));
+    note("capture", CaptureDrawTargetToImage(32, 16, 416, 464, blank, 1));
+    note("invert", FilterImage(cell, KitFilterInvert));
+    note("drawAt", DrawImageAt(10, 10, sheet, 1));
+    note("drawCell", DrawImageRegionAngled(100, 100, 0, 0, 16, 16, 2.0, 0.5, cell, 1));
+    note("drawBad", DrawImageAt(0, 0, 0, 1));
+    note("drawStale", DrawImageAt(0, 0, 12345, 1));
+    note("quad", DrawImageOnQuad(0, 0, 10, 0, 10, 10, 0, 10, sheet, 1));
+    note("rect", DrawRectangleShape(0, 0, 640, 480, PackScreenColour(0, 0, 0), 1));
+    note("ripple", valid(LoadCompiledPixelShader("GAMEDATA//shader//Ripple.pso")));
+    KitHandle mosaic = LoadCompiledPixelShader("GAMEDATA//shader//Mosaic.pso");
+    note("mosaic", valid(mosaic));
+    note("other", LoadCompiledPixelShader("GAMEDATA//shader//Other.pso"));
+    note("absent", LoadCompiledPixelShader("GAMEDATA//shader//Absent.pso"));
+    KitHandle font = CreateFontToHandle("IPA Pゴシック", 16, 6, 19, -1, -1, 0, -1);
+    note("font", valid(font));
+    note("measure>0", MeasureTextWithFont("最高点 123", -1, font) > 0);
+    note("measureBad", MeasureTextWithFont("x", -1, 0));
+    note("text", DrawTextWithFont(5, 5, "一時停止", PackScreenColour(254, 254, 254), font, 0, 0));
+    KitHandle se = OpenSoundFile("GAMEDATA/se/shot.wav", 3, -1);
+    note("sound", valid(se));
+    note("soundMissing", OpenSoundFile("GAMEDATA/se/none.wav", 3, -1));
+    note("volume", ScaleSoundVolume(153, se));
+    note("start", StartSound(se, KitPlayBack, 1));
+    note("playing", IsSoundPlaying(se));
+    note("halt", HaltSound(se));
+    note("halted", IsSoundPlaying(se));
+    note("release", ReleaseImageHandle(se));
+    note("afterRelease", IsSoundPlaying(se));
+    note("releaseCell", ReleaseImageHandle(cell));
+    note("drawReleased", DrawImageAt(0, 0, cell, 1));
+    note("releaseTwice", ReleaseImageHandle(cell));
+    note("drawSheet", DrawImageAt(0, 0, sheet, 1));
+    return out;
+}
+
+class GlBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        fillGame(game);
+    }
+    void TearDown() override {
+        ShutDownKit();
+        UseHeadlessBackend();
+        // Give the render tests their own context back.
+        rendertest::sharedWindow().makeCurrent();
+    }
+    GlBackend* startGl() {
+        auto b = std::make_unique<GlBackend>();
+        GlBackend* gl = b.get();
+        InstallKitBackend(std::move(b));
+        ConfigureScreenMode(640, 480, 32, 60);
+        ChangeWindowMode(1);
+        return StartKit() == 0 ? gl : nullptr;
+    }
+    TempGame game;
+};
+
+TEST_F(GlBackendTest, BothBackendsGiveTheCallerTheSameResults) {
+    ConfigureScreenMode(640, 480, 32, 60);
+    ChangeWindowMode(1);
+    ASSERT_EQ(StartKit(), 0);
+    std::vector<std::string> headless = script();
+    ShutDownKit();
+    ASSERT_TRUE(startGl());
+    std::vector<std::string> gl = script();
+    EXPECT_EQ(gl, headless);
+}
+
+TEST_F(GlBackendTest, DrawsThroughTheKitOperations) {
+    GlBackend* gl = startGl();
+    ASSERT_TRUE(gl);
+    KitHandle sheet = LoadImageFile("GAMEDATA/img/sheet.png", 0);
+    KitHandle cell = CarveSubImage(0, 0, 8, 8, sheet);
+    ASSERT_GT(cell, 0);
+    EraseDrawTarget();
+    DrawRectangleShape(0, 0, 640, 480, PackScreenColour(100, 100, 100), 1);
+    DrawImageAt(10, 10, sheet, 1);
+    ChooseBlendMode(KitBlendAdd, 255);
+    DrawImageAt(100, 10, cell, 1);
+    ChooseBlendMode(KitBlendNone, 0);
+    SetDrawTint(255, 0, 0);
+    DrawRectangleShape(200, 10, 210, 20, PackScreenColour(254, 254, 254), 1);
+    SetDrawTint(254, 254, 254);
+    FilterImage(cell, KitFilterInvert);
+    DrawImageAt(300, 10, cell, 1);
+    DrawImageAt(320, 10, sheet, 1);
+    kit::gl::Pixels f = gl->renderer().readFrame();
+    auto px = [&](int x, int y) { return rendertest::rgb(f.at(x, y)[0], f.at(x, y)[1], f.at(x, y)[2]); };
+    EXPECT_EQ(px(12, 12), rendertest::rgb(0x20, 0xC0, 0x40));
+    EXPECT_EQ(px(102, 12), rendertest::rgb(0x84, 0xFF, 0xA4));
+    EXPECT_EQ(px(205, 15), rendertest::rgb(254, 0, 0)) << "white (254) under a red tint";
+    EXPECT_EQ(px(302, 12), rendertest::rgb(0xDF, 0x3F, 0xBF)) << "the inverted cell";
+    EXPECT_EQ(px(322, 12), rendertest::rgb(0x20, 0xC0, 0x40)) << "its sheet keeps its colours";
+    EXPECT_EQ(PresentFrame(), 0);
+    EXPECT_GE(gl->renderer().drawCallsLastFrame(), 5);
+}
+
+TEST_F(GlBackendTest, ShaderPassesDrawTheCapturedField) {
+    GlBackend* gl = startGl();
+    ASSERT_TRUE(gl);
+    KitHandle sheet = LoadImageFile("GAMEDATA/img/sheet.png", 0);
+    KitHandle mosaic = LoadCompiledPixelShader("GAMEDATA//shader//Mosaic.pso");
+    ASSERT_GT(mosaic, 0);
+    EraseDrawTarget();
+    for (int i = 0; i < 20; ++i) DrawImageAngled(40 + i * 18, 40 + i * 20, 1.0, i * 0.3, sheet, 1);
+    KitHandle field = CreateBlankImage(384, 448, 0);
+    CaptureDrawTargetToImage(32, 16, 416, 464, field, 1);
+    ScreenShaderVertex v[4];
+    const float xs[4] = {32, 416, 32, 416}, ys[4] = {16, 16, 464, 464};
+    for (int i = 0; i < 4; ++i) {
+        v[i].x = xs[i], v[i].y = ys[i], v[i].rhw = 1, v[i].diffuse = PackByteColour(255, 255, 255, 255);
+        v[i].u = v[i].su = float(i % 2), v[i].v = v[i].sv = float(i / 2);
+    }
+    EXPECT_EQ(BindShaderTexture(0, field), 0);
+    EXPECT_EQ(SelectPixelShader(mosaic), 0);
+    EXPECT_EQ(DrawShaderPrimitives(v, 4, KitPrimTriangleStrip), 0);
+    ReleaseImageHandle(field);
+    // Every 8 x 8 cell of the field is one colour.
+    kit::gl::Pixels f = gl->renderer().readFrame();
+    for (int cy = 16; cy < 464; cy += 64)
+        for (int cx = 32; cx < 416; cx += 64)
+            for (int k = 0; k < 8; ++k) EXPECT_EQ(0, std::memcmp(f.at(cx + k, cy + 7 - k), f.at(cx, cy), 3));
+}
+
+}  // namespace
