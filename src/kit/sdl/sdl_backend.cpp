@@ -1,5 +1,7 @@
 #include "kit/sdl/sdl_backend.h"
 
+#include "kit/gl/gl_backend.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -234,4 +236,5 @@ bool SdlBackend::readFrame(std::vector<std::uint32_t>& pixels, int& w, int& h) {
     return gl_.GetError() == GL_NO_ERROR;
 }
 
-std::unique_ptr<KitBackend> MakeSdlBackend() { return std::make_unique<SdlBackend>(); }
+// The game runs on the full GL backend: this window plus drawing, text, sound and movies.
+std::unique_ptr<KitBackend> MakeSdlBackend() { return MakeGlBackend(); }
