@@ -489,6 +489,11 @@ void Renderer::present(int windowWidth, int windowHeight) {
     drawCalls_ = 0;
 }
 
+void Renderer::finish() {
+    flush();
+    if (ready_) glFinish();
+}
+
 Pixels Renderer::readFrame() {
     Pixels out;
     if (!ready_) return out;

@@ -106,6 +106,8 @@ public:
     // kept and bars around it. Counters of the frame restart.
     void present(int windowWidth, int windowHeight);
     Pixels readFrame();
+    // Waits until GL has drawn everything sent (benchmarks).
+    void finish();
 
     int drawCallsThisFrame() const { return drawCalls_; }
     int drawCallsLastFrame() const { return lastDrawCalls_; }
