@@ -49,6 +49,13 @@ public:
     std::int32_t getSetsLeft() const { return setsLeft; }
     void setSetsLeft(std::int32_t v) { setsLeft = v; }
 
+    // Draws a number digit by digit: the units digit at x (or right-aligned to fit the span [x, x + width] when
+    // centred), each further digit pitch + spacing to the left, with a "," every three digits when commas.
+    void drawNumber64(int x, int y, std::uint32_t colour, int font, int pitch, std::uint64_t value, int spacing,
+                      bool commas, bool centred, int width);
+    void drawNumber32(int x, int y, std::uint32_t colour, int font, int pitch, std::int32_t value, int spacing,
+                      bool commas, bool centred, int width);
+
     // Adds a signed amount to the unsigned score; a negative amount adds nothing (never wraps).
     void addScore(std::int64_t v) {
         if (v > 0) score += static_cast<std::uint64_t>(v);

@@ -41,6 +41,47 @@ public:
         return bcSet[k] == 2 ? 2 : 1;
     }
 
+    // The front-end frame (src/frontend): the update of the current scene (none for the opening) and the draw:
+    // background, layer-1 transitions, the scene (the opening's timeline for scene 0), layer-0 transitions.
+    void update();
+    void draw();
+    // The 50 score slots and the two team totals, one read of "SAVEDATA\Score.svd" per slot.
+    void reloadScoreSlots();
+    // The list lines of the 25 replay slots.
+    void buildReplayList();
+    void updateTitleMenu();
+    void drawTitleMenu();
+    void updatePlayerSelect();
+    void drawPlayerSelect();
+    void updateStageSelect();
+    void drawStageSelect();
+    void updateLapSelect();
+    void drawLapSelect();
+    void updateResultArchive();
+    void drawResultArchive();
+    void updateReplayList();
+    void drawReplayList();
+    void updateMusicRoom();
+    void drawMusicRoom();
+    void updateOption();
+    void drawOption();
+    void updateReplaySavePrompt();
+    void drawReplaySavePrompt();
+    void updateReplaySave();
+    void drawReplaySave();
+    void updateSpellPractice();
+    void drawSpellPractice();
+    void updateGallery();
+    void drawGallery();
+    void updateGalleryView();
+    void drawGalleryView();
+    void updateBossChallengeSelect();
+    void drawBossChallengeSelect();
+    void updateBossChallengeLapSelect();
+    void drawBossChallengeLapSelect();
+    void updateTeamDistribution();
+    void drawTeamDistribution();
+
     // The nine front-end pictures, loaded first by the asset manifest.
     void loadLogoImages();   // circleLogoImage, circleTextImage
     void loadTitleImages();  // backgroundImage, titleLogoImage, cursorIconImage
