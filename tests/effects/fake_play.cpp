@@ -85,11 +85,15 @@ const EffectEnv kFakeEnv = {
 
 // Pictures are blank images large enough for every sheet cell, told apart by their height.
 int FakePlay::imageHandle(std::string_view key) {
-    return lookUp(imageKeys, imageHandles, key, [](int i) { return CreateBlankImage(1024, 1024 + i, 0); });
+    return lookUp(imageKeys, imageHandles, key, [&](int i) {
+        for (const auto& [k, path] : picturePaths)
+            if (k == key) return LoadImageFile(path.c_str(), 0);
+        return CreateBlankImage(1024, 1024 + i, 0);
+    });
 }
 int FakePlay::fontHandle(std::string_view key) {
     return lookUp(fontKeys, fontHandles, key,
-                  [&](int) { return CreateFontToHandle("IPAGothic", 16, 1, 18, -1, -1, 0); });
+                  [&](int) { return CreateFontToHandle("IPA Pゴシック", 16, 6, 19, -1, -1, 0); });
 }
 std::string FakePlay::imageArg(std::string_view key) {
     const int h = imageHandle(key);
@@ -98,10 +102,10 @@ std::string FakePlay::imageArg(std::string_view key) {
     return "";
 }
 
-FakePlayScope::FakePlayScope() {
+FakePlayScope::FakePlayScope(bool headless) {
     fakePlay = &play;
     effectEnv = kFakeEnv;
-    kit = &UseHeadlessBackend();
+    if (headless) kit = &UseHeadlessBackend();
     registerGenericEffects();
     effectManager.clear();
 }

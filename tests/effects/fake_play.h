@@ -41,6 +41,8 @@ struct FakePlay {
     std::vector<FakeBullet> bullets;
     std::vector<std::string> sounds;
     std::vector<std::string> numbers;  // "x,y,value,commas"
+    // Pictures loaded from files for these keys (render tests); other keys get blank images.
+    std::vector<std::pair<std::string, std::string>> picturePaths;
     std::vector<std::string> imageKeys, fontKeys;
     std::vector<int> imageHandles, fontHandles;
 
@@ -56,7 +58,8 @@ extern FakePlay* fakePlay;
 // game's environment when destroyed.
 class FakePlayScope {
 public:
-    FakePlayScope();
+    // headless: install a fresh headless kit (otherwise the test has installed its own backend).
+    explicit FakePlayScope(bool headless = true);
     ~FakePlayScope();
     FakePlay play;
     HeadlessBackend* kit = nullptr;
