@@ -1,5 +1,9 @@
 #include "app/frontend_stub.h"
 
+#include <cstdio>
+
+#include "frame/asset_manifest.h"
+
 #include "frame/game_manager.h"
 #include "frame/input_manager.h"
 #include "frame/menu_state.h"
@@ -10,7 +14,19 @@
 
 namespace {
 
+void reportMissingAssets() {
+    const std::vector<std::string> missing = missingManifestKeys();
+    if (missing.empty()) return;
+    std::fprintf(stderr, "velmora: %zu assets did not load (first: %s); is the GAMEDATA folder complete?\n",
+                 missing.size(), missing.front().c_str());
+}
+
 void updateStub() {
+    static bool checked = false;
+    if (!checked) {
+        checked = true;
+        reportMissingAssets();
+    }
     menuManager.frameCounter += 1;
     if (menuManager.scene == 0) {
         if (menuManager.frameCounter >= 90) {

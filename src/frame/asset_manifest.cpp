@@ -82,6 +82,19 @@ std::vector<std::string> manifestImagePaths() {
     return out;
 }
 
+std::vector<std::string> missingManifestKeys() {
+    std::vector<std::string> out;
+    for (const FontEntry& f : kManifestFonts)
+        if (gameManager.getFontHandle(f.key) <= 0) out.emplace_back(f.key);
+    for (const ImageEntry& e : kManifestImages)
+        if (pictureManager.getHandle(e.key) <= 0) out.emplace_back(e.key);
+    for (const ManifestCell& c : manifestCells())
+        if (pictureManager.getHandle(c.key) <= 0) out.push_back(c.key);
+    for (const SoundEntry& s : kManifestSounds)
+        if (soundManager.getSoundHandle(s.key) <= 0) out.emplace_back(s.key);
+    return out;
+}
+
 void GameManager::loadAssets() {
     menuManager.loadLogoImages();
     menuManager.loadTitleImages();

@@ -42,6 +42,9 @@ std::vector<ManifestCell> manifestCells();
 // pictures), each once as spelled.
 std::vector<std::string> manifestImagePaths();
 
+// Keys of the manifest whose picture, font or sound failed to load (handle 0 or -1), after loadAssets.
+std::vector<std::string> missingManifestKeys();
+
 // The five private font files registered at start-up, in order.
 inline constexpr const char* kPrivateFontFiles[5] = {
     "GAMEDATA\\font\\ipagp.ttf", "GAMEDATA\\font\\ipamp.ttf", "GAMEDATA\\font\\entsans.ttf",
