@@ -1,10 +1,14 @@
-// One gameplay draw of a full effect pool (10,000 live records of the common keys) on the headless kit.
+// One gameplay draw of a full effect pool (10,000 live records of the common keys) on the headless kit and
+// on the GL backend.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <memory>
 #include <string_view>
 
 #include "core/effect.h"
 #include "effects/register.h"
+#include "kit/gl/gl_backend.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
 
@@ -53,7 +57,39 @@ void drawPass(benchmark::State& state, bool recording) {
 void BM_EffectDrawPass(benchmark::State& state) { drawPass(state, false); }
 void BM_EffectDrawPassRecorded(benchmark::State& state) { drawPass(state, true); }
 
+// The same pass on the SDL2 + OpenGL backend (offscreen driver), presented each time so the GPU work counts.
+void BM_EffectDrawPassGl(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    InstallKitBackend(std::make_unique<GlBackend>());
+    ConfigureScreenMode(640, 480, 32, 60);
+    ChangeWindowMode(1);
+    if (StartKit() != 0) {
+        state.SkipWithError("no GL context");
+        UseHeadlessBackend();
+        return;
+    }
+    registerGenericEffects();
+    effectManager.clear();
+    const int image = CreateBlankImage(32, 32, 0);
+    int next = 0;
+    topUp(image, next);
+    for (auto _ : state) {
+        EraseDrawTarget();
+        for (int layer : kEffectWalkOrder) effectManager.updateLayer(layer);
+        PresentFrame();
+        state.PauseTiming();
+        topUp(image, next);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kEffectPoolCap);
+    effectManager.clear();
+    ShutDownKit();
+    UseHeadlessBackend();
+}
+
 }  // namespace
 
 BENCHMARK(BM_EffectDrawPass)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EffectDrawPassRecorded)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EffectDrawPassGl)->Unit(benchmark::kMicrosecond);
