@@ -129,6 +129,10 @@ void runFrame() {
         break;
     case StateGameplay:
         runGameplayPasses();
+        // A play that ended without closing its replay still leaves a complete file behind (the replay-save
+        // scene copies it next).
+        if (gameManager.programState != StateGameplay && (inputManager.recording() || inputManager.playback()))
+            inputManager.closeReplayFile();
         break;
     default:
         PrintScreenLog("シーケンスエラー\n");

@@ -1,6 +1,7 @@
 #include <functional>
 #include <set>
 
+#include "frame/replay_files.h"
 #include "frame/save_data.h"
 #include "frame_fixture.h"
 #include "stub_play.h"
@@ -260,4 +261,35 @@ TEST_F(Replay, PlaybackRestoresTheSetsAndMendsBadOnes) {
     startPlay(true, "r.rpy");
     frame({});
     EXPECT_EQ(play.frames[0].updateDraw, first);
+}
+
+TEST_F(Replay, SavingASlotReplacesItWholeAndDiscardingClosesTheRecording) {
+    game.writeFile("SAVEDATA/Replay.svd", std::string(100, 'a'));
+    game.writeFile("Replay/Replay25.rpy", std::string(500, 'b'));
+    EXPECT_EQ(replaySlotPath(7), ".\\Replay\\Replay7.rpy");
+    EXPECT_TRUE(copyReplayToSlot(25));
+    EXPECT_EQ(bytes("Replay/Replay25.rpy"), std::string(100, 'a'));
+    EXPECT_FALSE(copyReplayToSlot(26));
+    EXPECT_FALSE(copyReplayToSlot(0));
+    startPlay(false);
+    frame({kKeyZ});
+    deleteCurrentReplay();
+    EXPECT_FALSE(game.exists("SAVEDATA/Replay.svd"));
+    EXPECT_EQ(inputManager.replayFile, nullptr);
+    frame({kKeyZ});  // the play goes on unrecorded, nothing written anywhere
+    EXPECT_FALSE(game.exists("SAVEDATA/Replay.svd"));
+    // Without a current replay the slot is left as it was.
+    EXPECT_FALSE(copyReplayToSlot(25));
+    EXPECT_EQ(bytes("Replay/Replay25.rpy"), std::string(100, 'a'));
+}
+
+TEST_F(Replay, APlayThatEndsWithoutClosingItsReplayLeavesACompleteFile) {
+    play.clearAtFrame = 1;
+    play.closesReplay = false;
+    startPlay(false);
+    frame({kKeyZ});
+    frame({kKeyZ});
+    EXPECT_EQ(gameManager.programState, StateFrontEnd);
+    EXPECT_EQ(inputManager.replayFile, nullptr);
+    EXPECT_EQ(bytes("SAVEDATA/Replay.svd").substr(84), le32({0, 4, 1, 1, 4, 2}));
 }

@@ -19,7 +19,8 @@ struct StubPlay {
     bool stopped = false;
     int stageFrame = 0;
     int clearAtFrame = -1;     // the stage ends (replay closed, back to the front end) at this stage frame
-    int gameOverAtFrame = -1;  // the last life is lost (end marker, game-over menu) at this stage frame
+    int gameOverAtFrame = -1;
+    bool closesReplay = true;  // the stage end closes the replay file itself  // the last life is lost (end marker, game-over menu) at this stage frame
     std::uint64_t hiScore = 0;
     std::int32_t playFrames = 0;
     int resets = 0, updates = 0, draws = 0, fpsDraws = 0, poolClears = 0;
@@ -100,7 +101,7 @@ struct StubPlay {
             stopped = true;
         }
         if (stageFrame == clearAtFrame) {
-            inputManager.closeReplayFile();
+            if (closesReplay) inputManager.closeReplayFile();
             menuManager.scene = settings.replaying ? 6 : 9;
             gameManager.programState = StateFrontEnd;
             settings.replaying = false;
