@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/frontend_stub.h"
+#include "app/gameplay_hooks.h"
 #include "effects/register.h"
 #include "frame/startup.h"
 #include "kit/backend.h"
@@ -13,6 +14,7 @@ std::unique_ptr<KitBackend> MakeSdlBackend();
 int main() {
     InstallKitBackend(MakeSdlBackend());
     installFrontEndStub();
+    installGameplayHooks();
     registerGenericEffects();
     return runGame();
 }
