@@ -9,4 +9,4 @@ fi
 BUILD_DIR=${BUILD_DIR:-build}
 bash scripts/setup.sh
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" --no-tests=error
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "${JOBS:-$(nproc)}" --no-tests=error

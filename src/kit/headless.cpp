@@ -8,6 +8,8 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#include "kit/audio/sources.h"
+
 namespace {
 
 std::string num(double v) {
@@ -70,29 +72,6 @@ bool pngSize(const std::vector<std::uint8_t>& bytes, int& w, int& h) {
     }
     png_destroy_read_struct(&png, &info, nullptr);
     return ok;
-}
-
-std::uint32_t le32(const std::uint8_t* p) {
-    return p[0] | (static_cast<std::uint32_t>(p[1]) << 8) | (static_cast<std::uint32_t>(p[2]) << 16) |
-           (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-// Length of a RIFF WAVE file in ms, -1 when it is not one.
-std::int64_t wavLengthMs(const std::vector<std::uint8_t>& b) {
-    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) return -1;
-    std::uint32_t byteRate = 0;
-    std::size_t at = 12;
-    while (at + 8 <= b.size()) {
-        std::uint32_t size = le32(b.data() + at + 4);
-        if (std::memcmp(b.data() + at, "fmt ", 4) == 0 && at + 8 + 12 <= b.size()) byteRate = le32(b.data() + at + 16);
-        if (std::memcmp(b.data() + at, "data", 4) == 0) {
-            std::uint64_t avail = b.size() - (at + 8);
-            std::uint64_t data = size < avail ? size : avail;
-            return byteRate ? static_cast<std::int64_t>(data * 1000 / byteRate) : -1;
-        }
-        at += 8 + static_cast<std::size_t>(size) + (size & 1);
-    }
-    return -1;
 }
 
 }  // namespace
@@ -192,9 +171,9 @@ bool HeadlessBackend::loadImage(KitHandle h, const std::vector<std::uint8_t>& by
     return ok;
 }
 
-bool HeadlessBackend::loadMovie(KitHandle h, const std::string& resolved, const std::string& path, int& w, int& hh) {
-    struct stat st;
-    bool ok = ::stat(resolved.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+bool HeadlessBackend::loadMovie(KitHandle h, std::vector<std::uint8_t> bytes, const std::string& path, int& w,
+                                int& hh) {
+    bool ok = !bytes.empty();
     // Without a decoder the movie has the screen's size.
     w = 640;
     hh = 480;
@@ -342,7 +321,7 @@ bool HeadlessBackend::createFont(KitHandle h, const KitFontSpec& spec) {
     return true;
 }
 void HeadlessBackend::releaseFont(KitHandle h) {
-    add("ReleaseFont", {hnd(h)});
+    add("ReleaseImageHandle", {hnd(h)});
     fonts_.erase(h);
 }
 int HeadlessBackend::drawText(int x, int y, const char* t, std::uint32_t c, KitHandle f, std::uint32_t e, int v) {
@@ -405,14 +384,20 @@ int HeadlessBackend::drawShaderPrimitives(const ScreenShaderVertex* v, int n, in
 }
 
 bool HeadlessBackend::openSound(KitHandle h, const std::vector<std::uint8_t>& bytes, const std::string& path, int b) {
+    // The same reader as the real mixer: a file it cannot read fails here too, and the length is known.
+    auto file = kit::audio::readSoundFile(bytes);
+    if (!file) {
+        add("OpenSoundFile", {str(path.c_str()), num(b), "-1"});
+        return false;
+    }
     Sound s;
-    s.lengthMs = wavLengthMs(bytes);
+    s.lengthMs = file->rate > 0 ? file->frames * 1000 / file->rate : -1;
     sounds_[h] = s;
     add("OpenSoundFile", {str(path.c_str()), num(b), hnd(h)});
     return true;
 }
 void HeadlessBackend::releaseSound(KitHandle h) {
-    add("ReleaseSound", {hnd(h)});
+    add("ReleaseImageHandle", {hnd(h)});
     sounds_.erase(h);
 }
 

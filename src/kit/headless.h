@@ -73,7 +73,7 @@ public:
     void drawStateChanged(const char* op, const KitDrawState&) override;
 
     bool loadImage(KitHandle, const std::vector<std::uint8_t>&, const std::string&, int&, int&) override;
-    bool loadMovie(KitHandle, const std::string&, const std::string&, int&, int&) override;
+    bool loadMovie(KitHandle, std::vector<std::uint8_t>, const std::string&, int&, int&) override;
     bool createBlankImage(KitHandle, int, int, int) override { return true; }
     void imageReleased(KitHandle) override;
     int captureTarget(int, int, int, int, KitHandle, int) override;
@@ -148,7 +148,7 @@ private:
         bool looping = false;
         std::int64_t startedAt = 0;  // virtual clock at the (re)start
         std::int64_t position = 0;   // ms, kept by a halt
-        std::int64_t lengthMs = -1;  // known for WAV files
+        std::int64_t lengthMs = -1;
     };
     struct Movie {
         bool playing = false;

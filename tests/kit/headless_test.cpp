@@ -12,7 +12,7 @@ TEST(HeadlessRecord, KeepsAScriptedSequenceInOrder) {
     TempGame game;
     game.writePng("GAMEDATA/img/bullet/bullet1.png", 256, 64);
     game.writeWav("GAMEDATA/se/shot.wav", 200);
-    game.writeFile("GAMEDATA/music/title.ogg", "OggS");
+    game.writeWav("GAMEDATA/music/title.ogg", 1000);
     HeadlessBackend& hb = game.headless();
 
     KitHandle sheet = LoadImageFile("GameData/img/bullet/bullet1.png", 0);
@@ -79,7 +79,7 @@ TEST(HeadlessRecord, VolumesInHundredthsOfADecibel) {
 
 TEST(HeadlessSound, HaltKeepsThePositionAndStartResumes) {
     TempGame game;
-    game.writeFile("GAMEDATA/music/Stage01.ogg", "OggS");
+    game.writeWav("GAMEDATA/music/Stage01.ogg", 1000);
     game.writeWav("GAMEDATA/se/bell.wav", 500);
     HeadlessBackend& hb = game.headless();
     KitHandle bgm = OpenSoundFile("GameData/music/Stage01.ogg", 3, -1);
@@ -96,7 +96,11 @@ TEST(HeadlessSound, HaltKeepsThePositionAndStartResumes) {
     EXPECT_EQ(IsSoundPlaying(bgm), 0);
     hb.advanceClock(10000);
     StartSound(bgm, KitPlayLoop, 0);
-    EXPECT_EQ(IsSoundPlaying(bgm), 1);
+    hb.advanceClock(5000);
+    EXPECT_EQ(IsSoundPlaying(bgm), 1);  // a looped sound never runs out
+
+    game.writeFile("GAMEDATA/music/broken.ogg", "OggS but nothing else");
+    EXPECT_EQ(OpenSoundFile("GAMEDATA/music/broken.ogg", 3, -1), -1);
 }
 
 TEST(HeadlessClock, IsVirtualAndSleepAdvancesIt) {
