@@ -98,8 +98,8 @@ public:
     // Images. load/createBlank fill the size; carve only records (pixels stay with the root).
     virtual bool loadImage(KitHandle, const std::vector<std::uint8_t>& /*bytes*/, const std::string& /*path*/,
                            int& /*w*/, int& /*h*/) { return false; }
-    // A movie image: the whole movie file, read through the file source like every other asset.
-    virtual bool loadMovie(KitHandle, std::vector<std::uint8_t> /*bytes*/, const std::string& /*path*/, int& /*w*/,
+    // A movie image. Backends read the movie through the file source (ReadAssetFile of path).
+    virtual bool loadMovie(KitHandle, const std::string& /*resolvedPath*/, const std::string& /*path*/, int& /*w*/,
                            int& /*h*/) { return false; }
     virtual bool createBlankImage(KitHandle, int /*w*/, int /*h*/, int /*alpha*/) { return false; }
     virtual void imageCarved(KitHandle /*image*/, KitHandle /*source*/) {}

@@ -171,9 +171,9 @@ bool HeadlessBackend::loadImage(KitHandle h, const std::vector<std::uint8_t>& by
     return ok;
 }
 
-bool HeadlessBackend::loadMovie(KitHandle h, std::vector<std::uint8_t> bytes, const std::string& path, int& w,
-                                int& hh) {
-    bool ok = !bytes.empty();
+bool HeadlessBackend::loadMovie(KitHandle h, const std::string&, const std::string& path, int& w, int& hh) {
+    std::vector<std::uint8_t> bytes;
+    bool ok = ReadAssetFile(path.c_str(), bytes) && !bytes.empty();
     // Without a decoder the movie has the screen's size.
     w = 640;
     hh = 480;

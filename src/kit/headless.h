@@ -73,7 +73,7 @@ public:
     void drawStateChanged(const char* op, const KitDrawState&) override;
 
     bool loadImage(KitHandle, const std::vector<std::uint8_t>&, const std::string&, int&, int&) override;
-    bool loadMovie(KitHandle, std::vector<std::uint8_t>, const std::string&, int&, int&) override;
+    bool loadMovie(KitHandle, const std::string&, const std::string&, int&, int&) override;
     bool createBlankImage(KitHandle, int, int, int) override { return true; }
     void imageReleased(KitHandle) override;
     int captureTarget(int, int, int, int, KitHandle, int) override;

@@ -289,13 +289,11 @@ KitHandle LoadImageFile(const char* path, int) {
     if (h < 0) return -1;
     int w = 0, hh = 0;
     bool ok;
-    std::vector<std::uint8_t> bytes;
-    if (!ReadAssetFile(path, bytes)) {
-        ok = false;
-    } else if (info.movie) {
-        ok = be().loadMovie(h, std::move(bytes), path, w, hh);
+    if (info.movie) {
+        ok = be().loadMovie(h, ResolveGamePath(path), path, w, hh);
     } else {
-        ok = be().loadImage(h, bytes, path, w, hh);
+        std::vector<std::uint8_t> bytes;
+        ok = ReadAssetFile(path, bytes) && be().loadImage(h, bytes, path, w, hh);
     }
     if (!ok || w <= 0 || hh <= 0) {
         kit::forget(h);
