@@ -1,0 +1,221 @@
+#include "core/playershot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/boss.h"
+#include "core/gameplaydeps.h"
+#include "core/player.h"
+
+PlayerShotManager playerShotManager;
+
+namespace {
+constexpr double kPi = 3.141592653589793;
+constexpr double kUp = 3.0 * kPi / 2.0;
+// The bounce of the bomb's light shots reflects with single-precision pi and 2 pi; kept for replays.
+constexpr double kPiF = 3.1415927410125732;
+constexpr double kTwoPiF = 6.2831854820251465;
+
+PlayerShotKind kindOf(const std::string& kind) {
+    if (kind == "NORMAL") return PlayerShotKind::Normal;
+    if (kind == "HOMING") return PlayerShotKind::Homing;
+    if (kind == "LIGHT") return PlayerShotKind::Light;
+    if (kind == "LIGHTH") return PlayerShotKind::LightH;
+    return PlayerShotKind::Other;
+}
+
+const char* damageSound(int hp, int maxHp) { return 0.2 * maxHp > hp ? "DAMAGEA" : "DAMAGEB"; }
+}  // namespace
+
+void PlayerShotManager::addShot(bool additive, int damage, int image, double x, double y, double speed, double angle,
+                                double hitRadius, const std::string& kind) {
+    if (static_cast<int>(shots.size()) >= kCap) return;
+    PlayerShot s;
+    s.x = x;
+    s.y = y;
+    s.image = image;
+    s.speed = speed;
+    s.angle = angle;
+    s.hitRadius = hitRadius;
+    s.additive = additive;
+    s.kind = kind;
+    s.damage = damage;
+    s.behaviour = kindOf(kind);
+    shots.push_back(std::move(s));
+    ++liveShots;
+}
+
+void PlayerShotManager::addShotFan(int damage, int image, int count, double x, double y, double speed,
+                                   double baseAngle, double hitRadius, const std::string& kind, double angleStep) {
+    for (int i = 0; i < count; ++i) {
+        addShot(false, damage, image, x, y, speed, i * angleStep + baseAngle, hitRadius, kind);
+    }
+}
+
+void PlayerShotManager::clear() {
+    shots.clear();
+    liveShots = 0;
+    cursor = 0;
+}
+
+void PlayerShotManager::update() {
+    const int n = liveShots;
+    std::size_t i = 0;
+    for (int step = 0; step < n && i < shots.size(); ++step) {
+        cursor = static_cast<int>(i);
+        shots[i].update();
+        if (shots[i].dead) {
+            --liveShots;
+            shots.erase(shots.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+}
+
+void PlayerShot::update() {
+    steer();
+    x += std::cos(angle) * speed;
+    y += std::sin(angle) * speed;
+    hitBoss();
+    hitZakos();
+    if (behaviour == PlayerShotKind::LightH) {
+        if (frame > 180) dead = true;
+    } else if (y < -16.0 || y > 496.0 || x < 0.0 || x > 448.0) {
+        dead = true;
+    }
+    ++frame;
+    if (frame > 200000) frame = 0;
+}
+
+void PlayerShot::steer() {
+    switch (behaviour) {
+        case PlayerShotKind::Homing:
+            if (bossManager.present && !bossManager.intangible) {
+                angle = std::atan2(toScreen(bossManager.y) - y, toScreen(bossManager.x) - x);
+            } else if (zakoManager.liveZakos > 0 && !zakoManager.zakos.empty() && frame % 15 == 0) {
+                const auto& z = zakoManager.zakos[0];
+                angle = std::atan2(toScreen(z.y) - y, toScreen(z.x) - x);
+            }
+            break;
+        case PlayerShotKind::LightH: {
+            const PlayerManager& p = playerManager;
+            if (!p.bombing) break;
+            const double left = p.bombBox[0] + 16.0, top = p.bombBox[1] + 16.0;
+            const double right = p.bombBox[2] - 16.0, bottom = p.bombBox[5] - 16.0;
+            if (x < left) {
+                x = 2.0 * left - x;
+                angle = kPiF - angle;
+            } else if (x > right) {
+                x = 2.0 * right - x;
+                angle = kPiF - angle;
+            }
+            if (y < top) {
+                y = 2.0 * top - y;
+                angle = kTwoPiF - angle;
+            } else if (y > bottom) {
+                y = 2.0 * bottom - y;
+                angle = kTwoPiF - angle;
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void PlayerShot::spawnHitEffects() const {
+    if (behaviour == PlayerShotKind::Light || behaviour == PlayerShotKind::LightH) {
+        const int image = imageHandle("LEFFECT");
+        for (int i = 0; i < 20; ++i) {
+            effectManager.addEffect(image, 0, 0, toScreen(x), toScreen(y), "SHOTLIGHT", 0.0);
+        }
+        return;
+    }
+    effectManager.addEffect(imageHandle("SHOTEFFECT"), 0, 0, toScreen(x), toScreen(y), "SHOTEFFECT", 0.0);
+}
+
+void PlayerShot::hitBoss() {
+    BossManager& b = bossManager;
+    if (!b.present || b.defeated || b.intangible) return;
+    const double bx = toScreen(b.x), by = toScreen(b.y);
+    const double h = b.hasLargeForm() ? 94.0 : 32.0;
+    if (!(x > bx - h && x < bx + h && y > by - h && y < by + h)) return;
+    const double r = hitRadius + b.shotRadius;
+    if (!(r * r >= (y - by) * (y - by) + (x - bx) * (x - bx))) return;
+    playSound(damageSound(b.hp, b.maxHp));
+    if (!b.invulnerable) b.hp -= damage;
+    if (b.hp <= 0) {
+        playSound(b.phasesLeft != 0 ? "BBREAK" : "BFBREAK");
+        if (statusManager.connecting) statusManager.connectScore = scaleScore(statusManager.connectScore, 1.1);
+    }
+    statusManager.score += 10;
+    spawnHitEffects();
+    dead = true;
+}
+
+void PlayerShot::hitZakos() {
+    auto& pool = zakoManager.zakos;
+    const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(std::max(zakoManager.liveZakos, 0)),
+                                                pool.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        auto& z = pool[i];
+        if (z.noContact || z.shotRadius == 0.0) continue;
+        if (!(x > z.x - 64.0 && x < z.x + 64.0 && y > z.y - 64.0 && y < z.y + 64.0)) continue;
+        const double r = hitRadius + z.shotRadius;
+        if (!(r * r >= (y - z.y) * (y - z.y) + (x - z.x) * (x - z.x))) continue;
+        playSound(damageSound(z.hp, z.maxHp));
+        z.hp -= damage;
+        if (z.hp <= 0) {
+            if (statusManager.connecting) statusManager.connectScore = scaleScore(statusManager.connectScore, 1.02);
+            playSound(z.breakEffect == 4 ? "SEXPLODE" : "ZBREAK");
+        }
+        statusManager.score += 10;
+        spawnHitEffects();
+        dead = true;
+    }
+}
+
+void PlayerManager::fire() {
+    if (fireFrame == 0) shotCycle = 0.0;
+    PlayerShotManager& m = playerShotManager;
+    if (!teamB) {
+        if (fireFrame % 4 == 0) {
+            playSound("PSANDTALK");
+            if (!slow) {
+                const int img = imageHandle("ORUSETAVISHOTR");
+                m.addShotFan(1, img, 3, x + 40, y, 20.0, 5.0 * kPi / 4.0, 5.0, "NORMAL", kPi / 4.0);
+                m.addShotFan(1, img, 3, x - 40, y, 20.0, 5.0 * kPi / 4.0, 5.0, "NORMAL", kPi / 4.0);
+                m.addShotFan(1, img, 2, x + 20, y - 30, 20.0, 5.0 * kPi / 4.0, 5.0, "NORMAL", kPi / 2.0);
+                m.addShotFan(1, img, 2, x - 20, y - 30, 20.0, 5.0 * kPi / 4.0, 5.0, "NORMAL", kPi / 2.0);
+                m.addShot(false, 1, img, x, y - 20, 20.0, kUp, 5.0, "NORMAL");
+            } else {
+                const int homing = imageHandle("ORUSETAVISHOTO");
+                const int straight = imageHandle("ORUSETAVISHOTY");
+                m.addShot(false, 1, homing, x + 30, y - 15, 20.0, kUp, 5.0, "HOMING");
+                m.addShot(false, 1, homing, x - 30, y - 15, 20.0, kUp, 5.0, "HOMING");
+                m.addShot(false, 1, straight, x + 15, y - 30, 20.0, kUp, 5.0, "NORMAL");
+                m.addShot(false, 1, straight, x - 15, y - 30, 20.0, kUp, 5.0, "NORMAL");
+            }
+        }
+    } else if (!slow) {
+        if (fireFrame % 8 == 0) {
+            static constexpr const char* kImages[5] = {"BRABBLEG", "BRABBLEY", "BRABBLEA", "BRABBLET", "BRABBLEA"};
+            static constexpr int kDamage[5] = {11, 12, 13, 14, 13};
+            playSound("PSANDTALK");
+            const int c = std::clamp(static_cast<int>(shotCycle), 0, 4);
+            m.addShot(true, kDamage[c], imageHandle(kImages[c]), x, y - 15, 5.0, kUp, 5.0, "LIGHT");
+            shotCycle += 1.0;
+            if (shotCycle >= 5.0) shotCycle = 0.0;
+        }
+    } else if (fireFrame % 6 == 0) {
+        playSound("PSANDTALK");
+        const int img = imageHandle("VALKAS");
+        m.addShot(false, 2, img, x + 12, y - 30, 10.0, kUp, 7.5, "NORMAL");
+        m.addShot(false, 3, img, x - 12, y - 30, 10.0, kUp, 7.5, "NORMAL");
+        m.addShot(false, 3, img, x + 36, y - 30, 10.0, kUp, 7.5, "NORMAL");
+        m.addShot(false, 2, img, x - 36, y - 30, 10.0, kUp, 7.5, "NORMAL");
+    }
+    ++fireFrame;
+    if (fireFrame > 20000000) fireFrame = 0;
+}

@@ -1,0 +1,124 @@
+#pragma once
+// The play harness: runs plays of any stage type, team and lap on the headless backend in a temporary game
+// folder, frame by frame, with scripted input, and reads back pools, score and save files.
+//
+//   PlayHarness h;                                  // temporary folder, headless kit, boot
+//   installTestStage(1);
+//   h.startPlay({.stageType = 1, .teamB = false});  // program state 2, then gameplay
+//   h.frames(120, Rows{RowShot});                   // 120 program frames holding the shot row
+//   EXPECT_GT(statusManager.score, 0u);
+//   h.saveInt("SAVEDATA\\Spells.svd", 0);
+//
+// Every program frame goes through the real input poll (InputManager::update, which records the replay)
+// and the real program-state machine (runFrame), so fast-forwarded playback runs four update-and-draw
+// passes per frame exactly as the game does.
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "frame/input_manager.h"
+
+class HeadlessBackend;
+class TempGame;
+
+// A set of held logical input rows.
+class Rows {
+public:
+    Rows() = default;
+    Rows(std::initializer_list<int> rows) {
+        for (int r : rows) bits_ |= 1u << r;
+    }
+    bool has(int row) const { return (bits_ >> row) & 1u; }
+    Rows with(int row) const {
+        Rows r = *this;
+        r.bits_ |= 1u << row;
+        return r;
+    }
+    unsigned bits() const { return bits_; }
+
+private:
+    unsigned bits_ = 0;
+};
+
+struct PlaySetup {
+    int stageType = 1;
+    bool teamB = false;
+    bool lap2 = false;
+    int level = 0;
+    bool practice = false;
+    std::int64_t wallClock = 1700000000;  // seconds: the recording's random seed comes from it
+    int challengeSets[10] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+};
+
+// Hash of the play state: status, stage, player, boss, pause, the pools (bullets, lasers, items, small
+// enemies, player shots, effects) and the replay frame counter. Equal plays hash equal, bit for bit.
+std::uint64_t playStateHash();
+
+class PlayHarness {
+public:
+    // An empty temporary game folder (or `folder` when given, kept afterwards), a fresh headless backend, boot (save files created; the asset manifest is not loaded), the gameplay hooks installed.
+    explicit PlayHarness(const std::string& folder = "");
+    ~PlayHarness();
+    PlayHarness(const PlayHarness&) = delete;
+    PlayHarness& operator=(const PlayHarness&) = delete;
+
+    HeadlessBackend& kit() { return *kit_; }
+    const std::string& folder() const { return folder_; }
+    std::string path(const std::string& gamePath) const;  // host path of a game path
+
+    // Starts a recorded play as the front end would (team values, stage, lap, mode flags, program state 2)
+    // and runs the play-start frame. True once gameplay runs.
+    bool startPlay(const PlaySetup& setup);
+    // Starts the playback of a replay file (a game path such as "Replay\\Replay1.rpy"). False when the
+    // replay is refused (missing or damaged header).
+    bool startPlayback(const std::string& replayPath);
+
+    // One program frame holding `rows` (keyboard keys of the rows; `keyR` also holds the R key).
+    void frame(Rows rows = {}, bool keyR = false);
+    void frames(int n, Rows rows = {});
+    // Runs frames holding `rows` until pred() or `limit` frames; returns the frames run.
+    int runUntil(const std::function<bool()>& pred, int limit, Rows rows = {});
+    // Gameplay state, front end or play start.
+    bool inGameplay() const;
+
+    // Per-update hashes: when on, playStateHash() is taken after the draw of every gameplay update that
+    // advanced the play (not paused or stopped, still in gameplay).
+    void recordHashes(bool on) { hashing_ = on; }
+    const std::vector<std::uint64_t>& hashes() const { return hashes_; }
+    int updates() const { return updates_; }  // gameplay updates run
+    int advancedUpdates() const { return advanced_; }
+
+    // The draw run after each update: the real gameplay draw when it is installed, else a stand-in that
+    // runs the draw-side logic every update needs (bullet fade-in counters, effect layers in draw order).
+    static void standInDraw();
+
+    // Registers a short stand-in sound under each key (and turns the kit's record on), so that
+    // soundsPlayed() can tell which sound effects played.
+    void registerSounds(std::initializer_list<const char*> keys);
+    // Keys of the sounds started since the record was last cleared, in order.
+    std::vector<std::string> soundsPlayed() const;
+    // Registers a small blank picture under each key (e.g. "VEXLEY2" for the large-form tests).
+    void registerImages(std::initializer_list<const char*> keys);
+
+    // Save files.
+    std::int32_t saveInt(const char* gamePath, int index) const;
+    std::uint64_t saveInt64(const char* gamePath, int slot) const;
+    bool fileExists(const char* gamePath) const;
+    std::vector<std::uint8_t> readFile(const char* gamePath) const;
+    bool copyFile(const char* fromGamePath, const char* toGamePath) const;
+
+private:
+    HeadlessBackend* kit_ = nullptr;
+    std::string folder_;
+    TempGame* game_ = nullptr;  // the temporary folder, when the harness made one
+    bool hashing_ = false;
+    std::vector<std::uint64_t> hashes_;
+    int updates_ = 0;
+    int advanced_ = 0;
+    bool advancedThisUpdate_ = false;
+    static PlayHarness* active_;
+    static void hookedUpdate();
+    static void hookedDraw();
+};
