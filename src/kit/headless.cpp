@@ -1,5 +1,7 @@
 #include "kit/headless.h"
 
+#include "kit/movie/movie.h"
+
 #include <png.h>
 
 #include <cmath>
@@ -174,9 +176,14 @@ bool HeadlessBackend::loadImage(KitHandle h, const std::vector<std::uint8_t>& by
 bool HeadlessBackend::loadMovie(KitHandle h, const std::string&, const std::string& path, int& w, int& hh) {
     std::vector<std::uint8_t> bytes;
     bool ok = ReadAssetFile(path.c_str(), bytes) && !bytes.empty();
-    // Without a decoder the movie has the screen's size.
+    // The movie's own size when it can be decoded, so both backends report the same; else the screen's.
     w = 640;
     hh = 480;
+    if (ok)
+        if (auto d = kit::movie::Decoder::open(std::move(bytes))) {
+            w = d->width();
+            hh = d->height();
+        }
     if (ok) movies_[h] = Movie{};
     add("LoadImageFile", {str(path.c_str()), ok ? hnd(h) : "-1"});
     return ok;

@@ -23,6 +23,7 @@ void fillGame(TempGame& game) {
     game.writeFile("GAMEDATA/shader/Ripple.pso", std::string("compiled"));
     game.writeFile("GAMEDATA/shader/Mosaic.pso", std::string("compiled"));
     game.writeFile("GAMEDATA/shader/Other.pso", std::string("compiled"));
+    game.writeFile("GAMEDATA/movie/stage01.wmv", std::string(3000, 'x'));  // not a movie FFmpeg can read
 }
 
 // Runs the same calls on whichever backend is active and notes every result a caller sees.
@@ -77,6 +78,18 @@ std::vector<std::string> script() {
     note("drawReleased", DrawImageAt(0, 0, cell, 1));
     note("releaseTwice", ReleaseImageHandle(cell));
     note("drawSheet", DrawImageAt(0, 0, sheet, 1));
+    KitHandle movie = LoadImageFile("GameData/movie/Stage01.wmv", 0);
+    note("movie", valid(movie));
+    ReadImageSize(movie, &w, &h);
+    note("mw", w);
+    note("mh", h);
+    note("movieStart", StartImageMovie(movie, 1, 0));
+    note("moviePause", PauseImageMovie(movie, 0));
+    note("movieSeek", SeekImageMovie(movie, 0));
+    note("moviePos", ReadImageMoviePosition(movie));
+    note("movieDraw", DrawImageAt(-100, 0, movie, 0));
+    note("movieRelease", ReleaseImageHandle(movie));
+    note("movieGone", ReadImageMoviePosition(movie));
     return out;
 }
 

@@ -1,5 +1,6 @@
 // The GL renderer against the blend formulas, the draw geometry and golden frames.
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -372,6 +373,44 @@ TEST_F(GlTest, TextLineWithEdgeUnderTintAndBlend) {
     EXPECT_GT(black, 100);
     EXPECT_GT(magenta, 20) << "the tint colours text";
     expectGolden("text_edge", 0, 0, 200, 60);
+}
+
+}  // namespace
+}  // namespace rendertest
+
+namespace rendertest {
+namespace {
+
+// The frame is shown scaled into the window with its aspect kept: here a window of 1000 x 480 gets bars of
+// 180 pixels left and right, and the frame's top row stays on top.
+TEST(Present, ScalesTheFrameKeepingItsAspect) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    kit::gl::GlWindow window;
+    ASSERT_TRUE(window.open("present", 1000, 480, true, false)) << window.error();
+    {
+        kit::gl::Renderer r;
+        ASSERT_TRUE(r.init());
+        std::vector<float> t;
+        kit::gl::rectangleTriangles(0, 0, 640, 240, true, t);
+        r.fillTriangles(t.data(), int(t.size() / 2), 255, 0, 0);
+        t.clear();
+        kit::gl::rectangleTriangles(0, 240, 640, 480, true, t);
+        r.fillTriangles(t.data(), int(t.size() / 2), 0, 0, 255);
+        int w = 0, h = 0;
+        window.drawableSize(w, h);
+        ASSERT_EQ(w, 1000);
+        r.present(w, h);
+        kit::gl::Pixels p = r.readWindow(w, h);
+        auto at = [&](int x, int y) { return rgb(p.at(x, y)[0], p.at(x, y)[1], p.at(x, y)[2]); };
+        EXPECT_EQ(at(100, 100), rgb(0, 0, 0));
+        EXPECT_EQ(at(900, 100), rgb(0, 0, 0));
+        EXPECT_EQ(at(200, 100), rgb(255, 0, 0));
+        EXPECT_EQ(at(790, 400), rgb(0, 0, 255));
+        EXPECT_EQ(r.drawCallsLastFrame(), 2) << "both rectangles in one batch, then the present";
+        r.shutdown();
+    }
+    window.close();
+    sharedWindow().makeCurrent();
 }
 
 }  // namespace

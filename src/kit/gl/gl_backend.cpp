@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "kit/gl/draw2d.h"
 #include "kit/gl/pixels.h"
@@ -94,16 +92,19 @@ bool GlBackend::loadImage(KitHandle h, const std::vector<std::uint8_t>& bytes, c
     return true;
 }
 
-bool GlBackend::loadMovie(KitHandle h, const std::string& resolved, const std::string& path, int& w, int& hh) {
-    if (!renderer_.ready()) return false;
-    std::vector<std::uint8_t> bytes;
-    if (!ReadAssetFile(path.c_str(), bytes)) {
-        std::ifstream in(resolved, std::ios::binary);
-        if (!in) return false;
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+bool GlBackend::loadMovie(KitHandle h, const std::string&, const std::string& path, int& w, int& hh) {
+    std::vector<std::uint8_t> bytes;  // through the file source, so movies come from the archive too
+    if (!renderer_.ready() || !ReadAssetFile(path.c_str(), bytes) || bytes.empty()) return false;
     auto decoder = kit::movie::Decoder::open(std::move(bytes));
-    if (!decoder) return false;
+    if (!decoder) {
+        // A file FFmpeg cannot read stays a black picture of the screen's size whose clock still runs, as on
+        // the headless backend.
+        w = 640;
+        hh = 480;
+        roots_[h] = renderer_.createBlankImage(w, hh, false);
+        movies_[h] = std::make_unique<kit::movie::Player>(nullptr);
+        return true;
+    }
     w = decoder->width();
     hh = decoder->height();
     kit::gl::Pixels first{w, hh, decoder->rgba()};

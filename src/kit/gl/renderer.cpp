@@ -489,6 +489,21 @@ void Renderer::present(int windowWidth, int windowHeight) {
     drawCalls_ = 0;
 }
 
+Pixels Renderer::readWindow(int windowWidth, int windowHeight) {
+    Pixels out;
+    if (!ready_ || windowWidth <= 0 || windowHeight <= 0) return out;
+    std::vector<std::uint8_t> rows(std::size_t(windowWidth) * std::size_t(windowHeight) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadPixels(0, 0, windowWidth, windowHeight, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    out.width = windowWidth;
+    out.height = windowHeight;
+    out.rgba.resize(rows.size());
+    std::size_t stride = std::size_t(windowWidth) * 4;
+    for (int y = 0; y < windowHeight; ++y)  // the window's rows go up
+        std::copy_n(rows.data() + std::size_t(windowHeight - 1 - y) * stride, stride, out.rgba.data() + std::size_t(y) * stride);
+    return out;
+}
+
 void Renderer::finish() {
     flush();
     if (ready_) glFinish();

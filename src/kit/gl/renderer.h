@@ -106,6 +106,8 @@ public:
     // kept and bars around it. Counters of the frame restart.
     void present(int windowWidth, int windowHeight);
     Pixels readFrame();
+    // The window's pixels after present() (rows top first), for tests.
+    Pixels readWindow(int windowWidth, int windowHeight);
     // Waits until GL has drawn everything sent (benchmarks).
     void finish();
 

@@ -206,12 +206,12 @@ void Player::pause(std::int64_t nowMs) {
 void Player::seek(int ms, std::int64_t nowMs) {
     base_ = std::max(ms, 0);
     startedAt_ = nowMs;
-    decoder_->showFrameAt(int(base_));
+    if (decoder_) decoder_->showFrameAt(int(base_));
 }
 
 int Player::position(std::int64_t nowMs) {
     std::int64_t p = base_ + (playing_ ? std::max<std::int64_t>(0, nowMs - startedAt_) : 0);
-    std::int64_t length = decoder_->durationMs();
+    std::int64_t length = decoder_ ? decoder_->durationMs() : 0;
     if (length > 0 && p >= length) {
         if (looping_) {
             p %= length;
@@ -227,6 +227,9 @@ int Player::position(std::int64_t nowMs) {
     return int(std::min<std::int64_t>(p, 0x7fffffff));
 }
 
-bool Player::update(std::int64_t nowMs) { return decoder_->showFrameAt(position(nowMs)); }
+bool Player::update(std::int64_t nowMs) {
+    int p = position(nowMs);
+    return decoder_ && decoder_->showFrameAt(p);
+}
 
 }  // namespace kit::movie

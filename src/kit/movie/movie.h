@@ -35,6 +35,7 @@ private:
 // The clock of a movie image. Times are the kit's millisecond clock.
 class Player {
 public:
+    // Without a decoder (a file that cannot be decoded) the clock still runs and there is no picture.
     explicit Player(std::unique_ptr<Decoder> decoder) : decoder_(std::move(decoder)) {}
 
     // Play type 3 starts over at the end; any other stops on the last frame. Starting a playing movie
@@ -47,6 +48,7 @@ public:
     // Brings the picture to the current position; true when it changed.
     bool update(std::int64_t nowMs);
     Decoder& decoder() { return *decoder_; }
+    bool hasPicture() const { return decoder_ != nullptr; }
 
 private:
     std::unique_ptr<Decoder> decoder_;
