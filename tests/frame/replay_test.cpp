@@ -293,3 +293,36 @@ TEST_F(Replay, APlayThatEndsWithoutClosingItsReplayLeavesACompleteFile) {
     EXPECT_EQ(inputManager.replayFile, nullptr);
     EXPECT_EQ(bytes("SAVEDATA/Replay.svd").substr(84), le32({0, 4, 1, 1, 4, 2}));
 }
+
+TEST_F(Replay, RandomlyDamagedReplaysNeverTakeThePlayOffTheRails) {
+    // Headers and bodies of random bytes, and valid recordings cut or overwritten at random places: a playback
+    // either refuses the file, plays on, or ends at the title, and reads only its own rows.
+    play.clearAtFrame = 30;
+    startPlay(false);
+    runWhilePlaying([](int pass) { return pass % 2 ? std::set<int>{kKeyZ, kKeyLeft} : std::set<int>{kKeyX}; });
+    const std::string good = bytes("SAVEDATA/Replay.svd");
+    std::uint32_t s = 12345;
+    auto next = [&] { return s = s * 1664525u + 1013904223u; };
+    for (int round = 0; round < 60; ++round) {
+        std::string file = good;
+        switch (round % 3) {
+        case 0:
+            file.resize(next() % (good.size() + 1));
+            break;
+        case 1:
+            for (int k = 0; k < 8; ++k) file[next() % file.size()] = static_cast<char>(next());
+            break;
+        default:
+            file = good.substr(0, 84);
+            for (int k = 0; k < 60; ++k) file += static_cast<char>(next() >> 24);
+        }
+        game.writeFile("r.rpy", file);
+        play.frames.clear();
+        startPlay(true, "r.rpy");
+        for (int i = 0; i < 40 && gameManager.programState == StateGameplay; ++i) frame({});
+        ASSERT_TRUE(gameManager.programState == StateGameplay || gameManager.programState == StateFrontEnd);
+        for (const StubPlay::Frame& f : play.frames) ASSERT_EQ(f.rows[RowPause], 0);
+        gameManager.programState = StateFrontEnd;
+        inputManager.stopReplay();
+    }
+}
