@@ -109,6 +109,29 @@ TEST_F(Transitions, WalkRunsOneLayerInPoolOrderAndKeepsUnknownKinds) {
     EXPECT_EQ(transitionManager.getLayerCount(0), 1);
 }
 
+TEST_F(Transitions, AFrontEndFrameRunsLayerOneUnderTheSceneAndLayerZeroOverIt) {
+    // The opening's first frame: its fade and logo are added between the two walks of the frame.
+    menuManager.scene = 0;
+    transitionManager.updateLayer(1);
+    transitionManager.addTransition(0, 0, 0, 0, 30, "FADEOUT");
+    transitionManager.addTransition(0, 0, LoadImageFile("logo/one.png"), 1, LoadImageFile("logo/two.png"),
+                                    "CIRCLELOGO");
+    kit_->clearRecord();
+    transitionManager.updateLayer(0);
+    EXPECT_EQ(transitionManager.transitions[0].frame, 1);  // the fade ran in the frame it was added
+    EXPECT_EQ(transitionManager.transitions[1].frame, 0);  // the logo waits for the next frame's layer-1 walk
+    EXPECT_TRUE(ops({"DrawImageStretched"}).empty());
+
+    // Next frame: the logo under the scene, the fade over it.
+    kit_->clearRecord();
+    transitionManager.updateLayer(1);
+    transitionManager.updateLayer(0);
+    const std::vector<std::string> v = ops({"DrawImageStretched", "DrawRectangleShape"});
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_EQ(v[0].rfind("DrawImageStretched(192, 368, 448, 368,", 0), 0u);
+    EXPECT_EQ(v[1].rfind("DrawRectangleShape", 0), 0u);
+}
+
 TEST_F(Transitions, AddsBeyondTheCapOrOutsideTheLayersAreRefused) {
     for (int i = 0; i < kTransitionCap; ++i) transitionManager.addTransition(0, 0, 0, i % 2, 0, "UNKNOWN");
     transitionManager.addTransition(0, 0, 0, 0, 30, "FADEIN");
