@@ -1,0 +1,103 @@
+#include "golden.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "frame/startup.h"
+#include "kit/gl/gl_backend.h"
+#include "kit/gl/pixels.h"
+#include "kit/headless.h"
+#include "kit/kit.h"
+
+namespace talktest {
+
+// A w x h picture of one colour with a darker border; `disc` makes it a soft round shape, so the alpha shows.
+std::vector<std::uint8_t> picture(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b, bool disc) {
+    kit::gl::Pixels p{w, h, {}};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double dx = (x + 0.5) / w * 2 - 1, dy = (y + 0.5) / h * 2 - 1;
+            const double d = std::sqrt(dx * dx + dy * dy);
+            const int a = disc ? (d >= 1 ? 0 : static_cast<int>(255 * std::min(1.0, 3 * (1 - d)))) : 255;
+            const int shade = (x < 6 || y < 6 || x >= w - 6 || y >= h - 6) ? 2 : 1;
+            p.rgba.insert(p.rgba.end(), {std::uint8_t(r / shade), std::uint8_t(g / shade), std::uint8_t(b / shade),
+                                         std::uint8_t(a)});
+        }
+    return kit::gl::encodePng(p);
+}
+
+std::vector<std::uint8_t> doorLeaf(std::uint8_t r, std::uint8_t g, std::uint8_t b, bool leftHalf) {
+    kit::gl::Pixels p{640, 480, {}};
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const bool painted = leftHalf ? x < 320 : x >= 320;
+            const int shade = (x % 64 < 4 || y < 8 || y >= 472) ? 2 : 1;
+            p.rgba.insert(p.rgba.end(), {std::uint8_t(r / shade), std::uint8_t(g / shade), std::uint8_t(b / shade),
+                                         std::uint8_t(painted ? 255 : 0)});
+        }
+    return kit::gl::encodePng(p);
+}
+
+void GlFrameTest::SetUp() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    auto backend = std::make_unique<GlBackend>();
+    gl_ = backend.get();
+    InstallKitBackend(std::move(backend));
+    ConfigureScreenMode(640, 480, 32, 60);
+    ChangeWindowMode(1);
+    if (StartKit() != 0) {
+        gl_ = nullptr;
+        GTEST_SKIP() << "no GL context on the offscreen driver";
+    }
+    SelectDrawTarget(KitBackBuffer);
+    colorBlack = PackScreenColour(0, 0, 0);
+}
+
+void GlFrameTest::TearDown() {
+    ShutDownKit();
+    UseHeadlessBackend();
+}
+
+int GlFrameTest::load(const std::string& rel, const std::vector<std::uint8_t>& png) {
+    game_.writeFile(rel, png);
+    return LoadImageFile(rel.c_str());
+}
+
+void GlFrameTest::expectGolden(const std::string& name, int x, int y, int w, int h, int tolerance) {
+    const kit::gl::Pixels f = gl_->renderer().readFrame();
+    kit::gl::Pixels crop{w, h, {}};
+    for (int row = 0; row < h; ++row)
+        for (int col = 0; col < w; ++col) {
+            const std::uint8_t* p = f.at(x + col, y + row);
+            crop.rgba.insert(crop.rgba.end(), {p[0], p[1], p[2], 255});
+        }
+    const std::string path = std::string(VELMORA_SOURCE_DIR) + "/tests/talk/golden/" + name + ".png";
+    if (const char* update = std::getenv("VELMORA_UPDATE_GOLDEN"); update && std::string(update) == "1") {
+        const std::vector<std::uint8_t> bytes = kit::gl::encodePng(crop);
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << "missing golden " << path << " (run with VELMORA_UPDATE_GOLDEN=1 to write it)";
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const kit::gl::Pixels golden = kit::gl::decodePng(bytes);
+    ASSERT_EQ(golden.width, w);
+    ASSERT_EQ(golden.height, h);
+    int off = 0;
+    for (int i = 0; i < w * h; ++i)
+        for (int k = 0; k < 3; ++k)
+            if (std::abs(int(crop.rgba[std::size_t(i) * 4 + k]) - int(golden.rgba[std::size_t(i) * 4 + k])) >
+                tolerance) {
+                ++off;
+                break;
+            }
+    EXPECT_LE(off, w * h / 200) << name << ": " << off << " pixels differ";
+}
+
+}  // namespace talktest
