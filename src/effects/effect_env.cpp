@@ -21,12 +21,18 @@ int zero() { return 0; }
 const char* emptyName() { return ""; }
 std::uint64_t zero64() { return 0; }
 void nothing() {}
-void noNumber32(int, int, std::uint32_t, int, int, int, int, bool, bool, int) {}
-void noNumber64(int, int, std::uint32_t, int, int, std::uint64_t, int, bool, bool, int) {}
 int imageHandle(std::string_view key) { return pictureManager.getHandle(key); }
 int fontHandle(std::string_view key) { return gameManager.getFontHandle(key); }
 void playSe(std::string_view key, double factor) { soundManager.playSe(key, factor); }
 int heldFrames(int row) { return inputManager.getHeldFrames(row); }
+void drawNumber32(int x, int y, std::uint32_t colour, int font, int pitch, int value, int spacing, bool commas,
+                  bool centred, int width) {
+    statusManager.drawNumber32(x, y, colour, font, pitch, value, spacing, commas, centred, width);
+}
+void drawNumber64(int x, int y, std::uint32_t colour, int font, int pitch, std::uint64_t value, int spacing,
+                  bool commas, bool centred, int width) {
+    statusManager.drawNumber64(x, y, colour, font, pitch, value, spacing, commas, centred, width);
+}
 int lives() { return statusManager.getLives(); }
 bool connecting() { return statusManager.isConnecting(); }
 int bulletCount() { return shotManager.bullets.size(); }
@@ -75,8 +81,8 @@ const EffectEnv kGameEnv = {
     .clearSpellResult = &nothing,
     .lives = &lives,
     .connecting = &connecting,
-    .drawNumber32 = &noNumber32,
-    .drawNumber64 = &noNumber64,
+    .drawNumber32 = &drawNumber32,
+    .drawNumber64 = &drawNumber64,
     .talking = &no,
     .bulletCount = &bulletCount,
     .bulletAt = &bulletAt,
