@@ -1,3 +1,4 @@
+#include "frame/calc_manager.h"
 #include "frame_fixture.h"
 
 namespace {
@@ -76,4 +77,10 @@ TEST_F(Sound, ChannelsIgnoreBadNumbersAndReleasedHandles) {
     EXPECT_EQ(soundManager.bgmHandle[1], h);  // the value stays; the kit never hands it out again
     EXPECT_EQ(soundManager.isBgmChannel1Playing(), -1);
     soundManager.playBgmChannel(0, 1);  // harmless on a released handle
+}
+
+TEST(Calc, RampValueFallsLinearlyToZero) {
+    const int cases[][4] = {{255, 30, 0, 255}, {255, 30, 15, 127}, {255, 30, 30, 0}, {255, 30, 31, -8},
+                            {64, 100, 50, 32},  {64, 100, 99, 0},   {255, 0, 5, 0}};
+    for (const auto& c : cases) EXPECT_EQ(calcManager.rampValue(c[0], c[1], c[2]), c[3]) << c[0] << " " << c[1] << " " << c[2];
 }
