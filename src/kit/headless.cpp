@@ -123,34 +123,34 @@ double HeadlessBackend::padDeadZone(int pad) const {
 int HeadlessBackend::start(const KitScreenSettings& s) {
     screen_ = s;
     started_ = true;
-    add("StartKit", {num(s.width), num(s.height), num(s.colourBits), s.windowed ? "windowed" : "fullscreen"});
+    if (recording_) add("StartKit", {num(s.width), num(s.height), num(s.colourBits), s.windowed ? "windowed" : "fullscreen"});
     return 0;
 }
 void HeadlessBackend::shutDown() {
     started_ = false;
-    add("ShutDownKit", {});
+    if (recording_) add("ShutDownKit", {});
 }
 int HeadlessBackend::pumpMessages() { return closeRequested_ ? -1 : 0; }
 int HeadlessBackend::eraseTarget() {
-    add("EraseDrawTarget", {});
+    if (recording_) add("EraseDrawTarget", {});
     return 0;
 }
 int HeadlessBackend::present() {
     ++frames_;
-    add("PresentFrame", {});
+    if (recording_) add("PresentFrame", {});
     return 0;
 }
 int HeadlessBackend::selectDrawTarget(int t) {
-    add("SelectDrawTarget", {num(t)});
+    if (recording_) add("SelectDrawTarget", {num(t)});
     return 0;
 }
 void HeadlessBackend::screenLog(const char* t) {
     screenLog_.push_back(t);
-    add("PrintScreenLog", {str(t)});
+    if (recording_) add("PrintScreenLog", {str(t)});
 }
 void HeadlessBackend::logText(const char* t) {
     logText_.push_back(t);
-    add("WriteLogText", {str(t)});
+    if (recording_) add("WriteLogText", {str(t)});
 }
 int HeadlessBackend::millisecondClock() { return static_cast<int>(clock_ & 0x7FFFFFFF); }
 void HeadlessBackend::sleep(int ms) {
@@ -169,7 +169,7 @@ void HeadlessBackend::drawStateChanged(const char* op, const KitDrawState& d) {
 bool HeadlessBackend::loadImage(KitHandle h, const std::vector<std::uint8_t>& bytes, const std::string& path, int& w,
                                 int& hh) {
     bool ok = pngSize(bytes, w, hh);
-    add("LoadImageFile", {str(path.c_str()), ok ? hnd(h) : "-1"});
+    if (recording_) add("LoadImageFile", {str(path.c_str()), ok ? hnd(h) : "-1"});
     return ok;
 }
 
@@ -185,21 +185,21 @@ bool HeadlessBackend::loadMovie(KitHandle h, const std::string&, const std::stri
             hh = d->height();
         }
     if (ok) movies_[h] = Movie{};
-    add("LoadImageFile", {str(path.c_str()), ok ? hnd(h) : "-1"});
+    if (recording_) add("LoadImageFile", {str(path.c_str()), ok ? hnd(h) : "-1"});
     return ok;
 }
 
 void HeadlessBackend::imageReleased(KitHandle h) {
-    add("ReleaseImageHandle", {hnd(h)});
+    if (recording_) add("ReleaseImageHandle", {hnd(h)});
     movies_.erase(h);
 }
 
 int HeadlessBackend::captureTarget(int x1, int y1, int x2, int y2, KitHandle h, int f) {
-    add("CaptureDrawTargetToImage", {num(x1), num(y1), num(x2), num(y2), hnd(h), num(f)});
+    if (recording_) add("CaptureDrawTargetToImage", {num(x1), num(y1), num(x2), num(y2), hnd(h), num(f)});
     return 0;
 }
 int HeadlessBackend::filterImage(KitHandle h, int type) {
-    add("FilterImage", {hnd(h), num(type)});
+    if (recording_) add("FilterImage", {hnd(h), num(type)});
     return 0;
 }
 
@@ -209,7 +209,7 @@ int HeadlessBackend::startMovie(KitHandle h, int type, int flag) {
         m.playing = true;
         m.startedAt = clock_;
     }
-    add("StartImageMovie", {hnd(h), num(type), num(flag)});
+    if (recording_) add("StartImageMovie", {hnd(h), num(type), num(flag)});
     return 0;
 }
 int HeadlessBackend::pauseMovie(KitHandle h, int flag) {
@@ -218,14 +218,14 @@ int HeadlessBackend::pauseMovie(KitHandle h, int flag) {
         m.position += clock_ - m.startedAt;
         m.playing = false;
     }
-    add("PauseImageMovie", {hnd(h), num(flag)});
+    if (recording_) add("PauseImageMovie", {hnd(h), num(flag)});
     return 0;
 }
 int HeadlessBackend::seekMovie(KitHandle h, int ms) {
     Movie& m = movies_[h];
     m.position = ms;
     m.startedAt = clock_;
-    add("SeekImageMovie", {hnd(h), num(ms)});
+    if (recording_) add("SeekImageMovie", {hnd(h), num(ms)});
     return 0;
 }
 int HeadlessBackend::moviePosition(KitHandle h) {
@@ -235,52 +235,52 @@ int HeadlessBackend::moviePosition(KitHandle h) {
 }
 
 int HeadlessBackend::drawImageAt(int x, int y, KitHandle h, int t) {
-    add("DrawImageAt", {num(x), num(y), hnd(h), num(t)});
+    if (recording_) add("DrawImageAt", {num(x), num(y), hnd(h), num(t)});
     return 0;
 }
 int HeadlessBackend::drawImageMirrored(int x, int y, KitHandle h, int t) {
-    add("DrawImageMirrored", {num(x), num(y), hnd(h), num(t)});
+    if (recording_) add("DrawImageMirrored", {num(x), num(y), hnd(h), num(t)});
     return 0;
 }
 int HeadlessBackend::drawImageAngled(int x, int y, double s, double a, KitHandle h, int t, int fx, int fy) {
-    add("DrawImageAngled", {num(x), num(y), num(s), num(a), hnd(h), num(t), num(fx), num(fy)});
+    if (recording_) add("DrawImageAngled", {num(x), num(y), num(s), num(a), hnd(h), num(t), num(fx), num(fy)});
     return 0;
 }
 int HeadlessBackend::drawImageAngledAbout(int x, int y, double px, double py, double s, double a, KitHandle h, int t,
                                           int fx, int fy) {
-    add("DrawImageAngledAbout", {num(x), num(y), num(px), num(py), num(s), num(a), hnd(h), num(t), num(fx), num(fy)});
+    if (recording_) add("DrawImageAngledAbout", {num(x), num(y), num(px), num(py), num(s), num(a), hnd(h), num(t), num(fx), num(fy)});
     return 0;
 }
 int HeadlessBackend::drawImageAngledScaledXY(int x, int y, double px, double py, double sx, double sy, double a,
                                              KitHandle h, int t, int fx, int fy) {
-    add("DrawImageAngledScaledXY",
+    if (recording_) add("DrawImageAngledScaledXY",
         {num(x), num(y), num(px), num(py), num(sx), num(sy), num(a), hnd(h), num(t), num(fx), num(fy)});
     return 0;
 }
 int HeadlessBackend::drawImageRegion(int x, int y, int sx, int sy, int w, int hh, KitHandle h, int t, int fx, int fy) {
-    add("DrawImageRegion", {num(x), num(y), num(sx), num(sy), num(w), num(hh), hnd(h), num(t), num(fx), num(fy)});
+    if (recording_) add("DrawImageRegion", {num(x), num(y), num(sx), num(sy), num(w), num(hh), hnd(h), num(t), num(fx), num(fy)});
     return 0;
 }
 int HeadlessBackend::drawImageRegionAngled(int x, int y, int sx, int sy, int w, int hh, double s, double a,
                                            KitHandle h, int t, int fx, int fy) {
-    add("DrawImageRegionAngled",
+    if (recording_) add("DrawImageRegionAngled",
         {num(x), num(y), num(sx), num(sy), num(w), num(hh), num(s), num(a), hnd(h), num(t), num(fx), num(fy)});
     return 0;
 }
 int HeadlessBackend::drawImageRegionAngledAbout(int x, int y, int sx, int sy, int w, int hh, double px, double py,
                                                 double s, double a, KitHandle h, int t, int fx, int fy) {
-    add("DrawImageRegionAngledAbout", {num(x), num(y), num(sx), num(sy), num(w), num(hh), num(px), num(py), num(s),
+    if (recording_) add("DrawImageRegionAngledAbout", {num(x), num(y), num(sx), num(sy), num(w), num(hh), num(px), num(py), num(s),
                                        num(a), hnd(h), num(t), num(fx), num(fy)});
     return 0;
 }
 int HeadlessBackend::drawImageRegionAngledSubpixel(float x, float y, int sx, int sy, int w, int hh, double s,
                                                    double a, KitHandle h, int t, int fx, int fy) {
-    add("DrawImageRegionAngledSubpixel", {num(static_cast<double>(x)), num(static_cast<double>(y)), num(sx), num(sy),
+    if (recording_) add("DrawImageRegionAngledSubpixel", {num(static_cast<double>(x)), num(static_cast<double>(y)), num(sx), num(sy),
                                           num(w), num(hh), num(s), num(a), hnd(h), num(t), num(fx), num(fy)});
     return 0;
 }
 int HeadlessBackend::drawImageStretched(int x1, int y1, int x2, int y2, KitHandle h, int t) {
-    add("DrawImageStretched", {num(x1), num(y1), num(x2), num(y2), hnd(h), num(t)});
+    if (recording_) add("DrawImageStretched", {num(x1), num(y1), num(x2), num(y2), hnd(h), num(t)});
     return 0;
 }
 int HeadlessBackend::drawImageOnQuad(const int xy[8], KitHandle h, int t) {
@@ -288,19 +288,19 @@ int HeadlessBackend::drawImageOnQuad(const int xy[8], KitHandle h, int t) {
     for (int i = 0; i < 8; ++i) a.push_back(num(xy[i]));
     a.push_back(hnd(h));
     a.push_back(num(t));
-    add("DrawImageOnQuad", std::move(a));
+    if (recording_) add("DrawImageOnQuad", std::move(a));
     return 0;
 }
 int HeadlessBackend::drawRectangle(int x1, int y1, int x2, int y2, std::uint32_t c, int f) {
-    add("DrawRectangleShape", {num(x1), num(y1), num(x2), num(y2), col(c), num(f)});
+    if (recording_) add("DrawRectangleShape", {num(x1), num(y1), num(x2), num(y2), col(c), num(f)});
     return 0;
 }
 int HeadlessBackend::paintCircle(int x, int y, int r, std::uint32_t c, int f, int th) {
-    add("PaintCircle", {num(x), num(y), num(r), col(c), num(f), num(th)});
+    if (recording_) add("PaintCircle", {num(x), num(y), num(r), col(c), num(f), num(th)});
     return 0;
 }
 int HeadlessBackend::strokeLine(int x1, int y1, int x2, int y2, std::uint32_t c, int th) {
-    add("StrokeLine", {num(x1), num(y1), num(x2), num(y2), col(c), num(th)});
+    if (recording_) add("StrokeLine", {num(x1), num(y1), num(x2), num(y2), col(c), num(th)});
     return 0;
 }
 
@@ -323,16 +323,16 @@ int HeadlessBackend::measure(const char* text, int byteLength, int size) {
 
 bool HeadlessBackend::createFont(KitHandle h, const KitFontSpec& spec) {
     fonts_[h] = spec;
-    add("CreateFontToHandle", {str(spec.face.c_str()), num(spec.size), num(spec.thickness), num(spec.fontType),
+    if (recording_) add("CreateFontToHandle", {str(spec.face.c_str()), num(spec.size), num(spec.thickness), num(spec.fontType),
                                num(spec.edgeSize), hnd(h)});
     return true;
 }
 void HeadlessBackend::releaseFont(KitHandle h) {
-    add("ReleaseImageHandle", {hnd(h)});
+    if (recording_) add("ReleaseImageHandle", {hnd(h)});
     fonts_.erase(h);
 }
 int HeadlessBackend::drawText(int x, int y, const char* t, std::uint32_t c, KitHandle f, std::uint32_t e, int v) {
-    add("DrawTextWithFont", {num(x), num(y), str(t), col(c), hnd(f), col(e), num(v)});
+    if (recording_) add("DrawTextWithFont", {num(x), num(y), str(t), col(c), hnd(f), col(e), num(v)});
     return 0;
 }
 int HeadlessBackend::measureText(const char* t, int len, KitHandle f) {
@@ -341,7 +341,7 @@ int HeadlessBackend::measureText(const char* t, int len, KitHandle f) {
 }
 int HeadlessBackend::drawTextDefault(int x, int y, const char* t, std::uint32_t c, std::uint32_t e,
                                      const KitFontSpec& spec) {
-    add("DrawTextDefaultFont", {num(x), num(y), str(t), col(c), col(e), str(spec.face.c_str()), num(spec.size)});
+    if (recording_) add("DrawTextDefaultFont", {num(x), num(y), str(t), col(c), col(e), str(spec.face.c_str()), num(spec.size)});
     return 0;
 }
 int HeadlessBackend::measureTextDefault(const char* t, int len, int, const KitFontSpec& spec) {
@@ -351,7 +351,7 @@ int HeadlessBackend::addPrivateFont(const std::string& resolved, const char* pat
     struct stat st;
     int r = (::stat(resolved.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ? 1 : 0;
     if (r) ++privateFonts_[resolved];
-    add("AddPrivateFontFile", {str(path), num(r)});
+    if (recording_) add("AddPrivateFontFile", {str(path), num(r)});
     return r;
 }
 int HeadlessBackend::removePrivateFont(const std::string& resolved, const char* path) {
@@ -361,24 +361,24 @@ int HeadlessBackend::removePrivateFont(const std::string& resolved, const char* 
         r = 1;
         if (--it->second <= 0) privateFonts_.erase(it);
     }
-    add("RemovePrivateFontFile", {str(path), num(r)});
+    if (recording_) add("RemovePrivateFontFile", {str(path), num(r)});
     return r;
 }
 
 int HeadlessBackend::deleteAllShaders() {
-    add("DeleteAllShaders", {});
+    if (recording_) add("DeleteAllShaders", {});
     return 0;
 }
 int HeadlessBackend::storeShaderConstant(int reg, const float* v) {
-    add("StorePixelShaderConstant", {num(reg), num(v[0]), num(v[1]), num(v[2]), num(v[3])});
+    if (recording_) add("StorePixelShaderConstant", {num(reg), num(v[0]), num(v[1]), num(v[2]), num(v[3])});
     return 0;
 }
 int HeadlessBackend::bindShaderTexture(int stage, KitHandle h) {
-    add("BindShaderTexture", {num(stage), hnd(h)});
+    if (recording_) add("BindShaderTexture", {num(stage), hnd(h)});
     return 0;
 }
 int HeadlessBackend::selectShader(KitHandle h) {
-    add("SelectPixelShader", {hnd(h)});
+    if (recording_) add("SelectPixelShader", {hnd(h)});
     return 0;
 }
 int HeadlessBackend::drawShaderPrimitives(const ScreenShaderVertex* v, int n, int type) {
@@ -386,7 +386,7 @@ int HeadlessBackend::drawShaderPrimitives(const ScreenShaderVertex* v, int n, in
     for (int i = 0; i < n; ++i)
         a.push_back("(" + num(v[i].x) + " " + num(v[i].y) + " " + num(v[i].u) + " " + num(v[i].v) + " " +
                     bytecol(v[i].diffuse) + ")");
-    add("DrawShaderPrimitives", std::move(a));
+    if (recording_) add("DrawShaderPrimitives", std::move(a));
     return 0;
 }
 
@@ -394,17 +394,17 @@ bool HeadlessBackend::openSound(KitHandle h, const std::vector<std::uint8_t>& by
     // The same reader as the real mixer: a file it cannot read fails here too, and the length is known.
     auto file = kit::audio::readSoundFile(bytes);
     if (!file) {
-        add("OpenSoundFile", {str(path.c_str()), num(b), "-1"});
+        if (recording_) add("OpenSoundFile", {str(path.c_str()), num(b), "-1"});
         return false;
     }
     Sound s;
     s.lengthMs = file->rate > 0 ? file->frames * 1000 / file->rate : -1;
     sounds_[h] = s;
-    add("OpenSoundFile", {str(path.c_str()), num(b), hnd(h)});
+    if (recording_) add("OpenSoundFile", {str(path.c_str()), num(b), hnd(h)});
     return true;
 }
 void HeadlessBackend::releaseSound(KitHandle h) {
-    add("ReleaseImageHandle", {hnd(h)});
+    if (recording_) add("ReleaseImageHandle", {hnd(h)});
     sounds_.erase(h);
 }
 
@@ -420,7 +420,7 @@ int HeadlessBackend::startSound(KitHandle h, int type, int fromStart) {
     s.startedAt = clock_;
     s.playing = true;
     s.looping = type == KitPlayLoop;
-    add("StartSound", {hnd(h), num(type), num(fromStart)});
+    if (recording_) add("StartSound", {hnd(h), num(type), num(fromStart)});
     return 0;
 }
 int HeadlessBackend::haltSound(KitHandle h) {
@@ -429,17 +429,17 @@ int HeadlessBackend::haltSound(KitHandle h) {
         s.position = soundPosition(s);
         s.playing = false;
     }
-    add("HaltSound", {hnd(h)});
+    if (recording_) add("HaltSound", {hnd(h)});
     return 0;
 }
 int HeadlessBackend::scaleVolume(KitHandle h, int v, int db) {
     sounds_[h].volume = v;
-    add("ScaleSoundVolume", {num(v), hnd(h), num(db)});
+    if (recording_) add("ScaleSoundVolume", {num(v), hnd(h), num(db)});
     return 0;
 }
 int HeadlessBackend::setLoopBackTime(KitHandle h, int ms) {
     sounds_[h].loopBackMs = ms;
-    add("SetSoundLoopBackTime", {num(ms), hnd(h)});
+    if (recording_) add("SetSoundLoopBackTime", {num(ms), hnd(h)});
     return 0;
 }
 int HeadlessBackend::isPlaying(KitHandle h) {
@@ -466,7 +466,7 @@ int HeadlessBackend::readPad(int pad) {
 }
 int HeadlessBackend::setPadDeadZone(int pad, double z) {
     deadZones_[pad] = z;
-    add("SetPadDeadZone", {num(pad), num(z)});
+    if (recording_) add("SetPadDeadZone", {num(pad), num(z)});
     return 0;
 }
 
@@ -496,7 +496,7 @@ void HeadlessBackend::modelPlacementChanged(const char* op, KitHandle h, const K
 }
 int HeadlessBackend::renderModel(KitHandle h, const KitModelPlacement&, const KitCameraState&,
                                  const KitLightFogState&) {
-    add("RenderModel", {hnd(h)});
+    if (recording_) add("RenderModel", {hnd(h)});
     return 0;
 }
 
@@ -506,7 +506,7 @@ int HeadlessBackend::messageBox(const char* text, const char* caption, int butto
         answer = answers_.front();
         answers_.pop_front();
     }
-    add("ShowMessageBox", {str(text), str(caption), num(buttons), num(icon), num(answer)});
+    if (recording_) add("ShowMessageBox", {str(text), str(caption), num(buttons), num(icon), num(answer)});
     return answer;
 }
 
