@@ -1,3 +1,414 @@
 #include "core/bullet.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "core/boss.h"
+#include "core/dispatch.h"
+#include "core/effect.h"
+#include "core/item.h"
+#include "core/pause.h"
+#include "core/player.h"
+#include "core/stage.h"
+#include "core/status.h"
+#include "frame/picture_manager.h"
+#include "frame/sound_manager.h"
+#include "kit/kit.h"
+
 ShotManager shotManager;
+
+namespace {
+
+constexpr double kHalfPiF = 1.5707963705062866;  // pi/2 in single precision, widened
+constexpr double kPiF = 3.1415927410125732;
+constexpr double kThreeHalfPiF = 4.71238899230957;
+
+bool playHalted() { return pauseManager.paused || pauseManager.stopped; }
+
+// A registered handle, or 0 when the key is missing. Comparing a record's image with 0 never selects a
+// special picture: image 0 draws nothing anyway.
+bool isPicture(int image, int handle) { return handle != 0 && image == handle; }
+
+// The large pictures that are tested against the player from anywhere, not only inside the 32-pixel box.
+struct LargeBulletHandles {
+    int kaku[4];
+    LargeBulletHandles() {
+        kaku[0] = pictureManager.getHandle("KAKUR");
+        kaku[1] = pictureManager.getHandle("KAKUB");
+        kaku[2] = pictureManager.getHandle("KAKUG");
+        kaku[3] = pictureManager.getHandle("KAKUY");
+    }
+    bool contains(int image) const {
+        for (int h : kaku)
+            if (isPicture(image, h)) return true;
+        return false;
+    }
+};
+
+// Pictures whose drawing layout or animation speed differs, looked up once per drawn frame.
+struct BulletDrawHandles {
+    int hitoo, hitow, usagiw, usagiy, usagiw2, usagiy2, gearr, gearb, birdr, birdb;
+    int firer, fireo, fireg, fireb, firepu, skullr, skullpu, skulldb;
+    BulletDrawHandles() {
+        auto h = [](const char* k) { return pictureManager.getHandle(k); };
+        hitoo = h("HITOO");
+        hitow = h("HITOW");
+        usagiw = h("USAGIW");
+        usagiy = h("USAGIY");
+        usagiw2 = h("USAGIW2");
+        usagiy2 = h("USAGIY2");
+        gearr = h("GEARR");
+        gearb = h("GEARB");
+        birdr = h("BIRDR");
+        birdb = h("BIRDB");
+        firer = h("FIRER");
+        fireo = h("FIREO");
+        fireg = h("FIREG");
+        fireb = h("FIREB");
+        firepu = h("FIREPU");
+        skullr = h("SKULLR");
+        skullpu = h("SKULLPU");
+        skulldb = h("SKULLDB");
+    }
+};
+
+void collide(Bullet& b, const LargeBulletHandles& large);
+void drawWith(Bullet& b, const BulletDrawHandles& h);
+
+template <class P>
+Bullet buildBullet(const P& p, double x, double y, double angleRad) {
+    Bullet b;
+    b.x = x;
+    b.y = y;
+    b.image = p.image;
+    b.colour = p.colour;
+    b.speed = p.speed;
+    b.speedLimit = p.speedLimit;
+    b.angle = angleRad;
+    b.turnLimit = p.turnLimit * kDegToRad;
+    b.turned = 0.0;
+    b.brightR = p.brightR;
+    b.brightG = p.brightG;
+    b.brightB = p.brightB;
+    b.fadeFrames = p.fadeFrames;
+    b.fadeCounter = 0.0;
+    b.angularVelocity = p.angularVelocity * kDegToRad;
+    b.acceleration = p.acceleration;
+    b.hitRadius = p.hitRadius;
+    b.grazeRadius = p.grazeRadius;
+    b.kind = p.kind;
+    b.uncancellable = p.uncancellable;
+    b.killOffscreen = p.killOffscreen;
+    b.additive = p.additive;
+    b.grazeCount = 0;
+    b.fadingIn = true;
+    b.spinSprite = p.spinSprite;
+    b.spin = 0.0;
+    b.spinSpeed = static_cast<double>(p.spinSpeed);
+    b.frame = 1;
+    b.intParam = p.intParam;
+    b.dead = false;
+    b.grazeable = p.grazeable;
+    b.sheetSprite = p.sheetSprite;
+    b.animated = p.animated;
+    b.animFrame = 0;
+    b.animTick = 0;
+    b.blendValue = p.blendValue;
+    b.scaled = p.scaled;
+    b.scale = p.scale;
+    return b;
+}
+
+void pushBullet(ShotManager& m, Bullet&& b) {
+    b.id = m.nextBulletId;
+    if (m.bullets.add(std::move(b)) >= 0) ++m.nextBulletId;
+}
+
+// The cancel effect and, when asked, the cancel item of a bullet or laser segment at (x, y).
+void spawnCancelEffect(double x, double y, int colour, int effectImage) {
+    effectManager.addEffect(effectImage, 0, 0, static_cast<double>(KitTruncate(x)), static_cast<double>(KitTruncate(y)),
+                            "BULLETEFFECT", static_cast<double>(colour));
+}
+void spawnCancelItem(double x, double y, int itemImage) {
+    itemManager.addItem(KitTruncate(x), KitTruncate(y), -3.0, 90.0, 0.05, 10.0, ItemPoint, itemImage);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------
+// Adding
+// ---------------------------------------------------------------------------------------------------------
+
+void ShotManager::addBullet(const BulletParams& p) {
+    if (bullets.full()) return;
+    pushBullet(*this, buildBullet(p, p.x, p.y, p.angle * kDegToRad));
+}
+
+void ShotManager::addBulletFan(const BulletFanParams& p) {
+    // The offset is whole degrees accumulated as an integer; a refused bullet still advances it.
+    std::int64_t o = 0;
+    for (int i = 0; i < p.count; ++i, o += p.angleStep) {
+        if (bullets.full()) return;  // nothing in this call can free room
+        const double a = (static_cast<double>(o) + p.angle) * kDegToRad;
+        pushBullet(*this, buildBullet(p, p.x, p.y, a));
+    }
+}
+
+void ShotManager::addBulletRing(const BulletRingParams& p) {
+    std::int64_t o = 0;
+    for (int i = 0; i < p.count; ++i, o += p.angleStep) {
+        if (bullets.full()) return;
+        const double spawn = (static_cast<double>(o) + p.spawnAngle) * kDegToRad;
+        const double x = p.x + p.spawnRadius * std::cos(spawn);
+        const double y = p.y + p.spawnRadius * std::sin(spawn);
+        const double a = (static_cast<double>(o) + p.angle) * kDegToRad;
+        pushBullet(*this, buildBullet(p, x, y, a));
+    }
+}
+
+Bullet* ShotManager::findBullet(int id) {
+    for (Bullet& b : bullets)
+        if (b.id == id) return &b;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Cancelling and clearing
+// ---------------------------------------------------------------------------------------------------------
+
+void ShotManager::cancelAll() {
+    const bool halted = playHalted();
+    const bool noItems = playerManager.dying || playerManager.hit;
+    const int effectImage = pictureManager.getHandle("BULLETEFFECT");
+    const int itemImage = pictureManager.getHandle("SHOTSCOREITEM");
+    const int savedBulletCursor = bulletCursor;
+    bullets.removeIf([&](Bullet& b) {
+        if (b.uncancellable) return false;
+        if (!halted && 32.0 < b.x && b.x < 416.0 && 16.0 < b.y && b.y < 464.0) {
+            spawnCancelEffect(b.x, b.y, b.colour, effectImage);
+            if (!noItems) spawnCancelItem(b.x, b.y, itemImage);
+        }
+        return true;
+    });
+    bulletCursor = savedBulletCursor;
+    lasers.removeIf([](Laser& l) {
+        if (l.uncancellable) return false;
+        l.cancel();
+        l.clearSegments();
+        return true;
+    });
+}
+
+void ShotManager::clear() {
+    const bool turnIntoItems = bossManager.cancelBullets || statusManager.cancelBullets;
+    const int effectImage = pictureManager.getHandle("BULLETEFFECT");
+    const int itemImage = pictureManager.getHandle("SHOTSCOREITEM");
+    bullets.removeIf([&](Bullet& b) {
+        if (turnIntoItems) {
+            spawnCancelEffect(b.x, b.y, b.colour, effectImage);
+            spawnCancelItem(b.x, b.y, itemImage);
+        }
+        return true;
+    });
+    // Every laser cancels whatever the flags say; its segments give their effects and items once.
+    lasers.removeIf([](Laser& l) {
+        l.cancel();
+        l.clearSegments();
+        return true;
+    });
+    nextBulletId = 0;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Update
+// ---------------------------------------------------------------------------------------------------------
+
+void Bullet::moveNormal() {
+    if ((angularVelocity >= 0.0 && turned <= turnLimit) || (angularVelocity < 0.0 && turned >= turnLimit)) {
+        turned += angularVelocity;
+        angle += angularVelocity;
+    }
+    if ((acceleration >= 0.0 && speed <= speedLimit) || (acceleration < 0.0 && speed >= speedLimit)) {
+        speed += acceleration;
+    }
+    x += std::cos(angle) * speed;
+    y += std::sin(angle) * speed;
+}
+
+void ShotManager::updateBullets() {
+    const StageRoles* roles = currentStageRoles();
+    void (*behaviour)(Bullet&) = roles ? roles->bulletUpdate : nullptr;
+    const LargeBulletHandles large;
+    bullets.pass([&](Bullet& b, int index) {
+        bulletCursor = index;
+        if (behaviour) behaviour(b);
+        collide(b, large);
+        return b.dead;
+    });
+    bulletCursor = -1;
+}
+
+void Bullet::checkPlayerCollision() { collide(*this, LargeBulletHandles()); }
+
+namespace {
+
+void collide(Bullet& b, const LargeBulletHandles& large) {
+    PlayerManager& p = playerManager;
+    const bool skip = p.hit || p.dying || p.bombing || !b.grazeable || p.invincible || b.fadingIn;
+    if (!skip) {
+        const double px = p.x, py = p.y;
+        const bool inBox = px - 32.0 < b.x && b.x < px + 32.0 && py - 32.0 < b.y && b.y < py + 32.0;
+        if (inBox || large.contains(b.image)) {
+            const double s = b.scaled ? b.scale : 1.0;
+            const double dx = b.x - px;
+            const double dy = b.y - py;
+            const double d2 = dx * dx + dy * dy;
+            if (b.grazeCount == 0) {
+                const double g = b.grazeRadius * s + p.grazeRadius;
+                if (g * g > d2) {
+                    soundManager.playSe("GRAZE", 1.0);
+                    statusManager.graze += 1;
+                    statusManager.maxPointValue =
+                        std::min(statusManager.maxPointValue + 20, StatusManager::kMaxPointValueCap);
+                    if (statusManager.connecting)
+                        statusManager.connectTimeLimit =
+                            std::min(statusManager.connectTimeLimit + 6, StatusManager::kConnectTimeCap);
+                    if (stageManager.stageType > 16) {
+                        bossManager.multiplier = std::min(bossManager.multiplier + 0.005, 4.0);
+                        p.bombRefillDelay = 60;
+                    }
+                    effectManager.addEffect(pictureManager.getHandle("GRAZEFIRE"), 0, 0, b.x, b.y, "GRAZEFIRE",
+                                            static_cast<double>(b.colour));
+                    b.grazeCount += 1;
+                }
+            }
+            if (p.hittable) {
+                const double h = b.hitRadius * s + p.hitRadius;
+                if (h * h > d2) {
+                    soundManager.playSe("MISS", 1.0);
+                    p.hit = true;
+                }
+            }
+        }
+    }
+    if (b.killOffscreen && (b.y < -16.0 || b.y > 496.0 || b.x < 0.0 || b.x > 448.0)) b.dead = true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------
+// Drawing
+// ---------------------------------------------------------------------------------------------------------
+
+void ShotManager::drawBullets() {
+    const BulletDrawHandles handles;
+    SetTextureSampling(1);
+    for (Bullet& b : bullets) drawWith(b, handles);
+    SetTextureSampling(0);
+}
+
+void Bullet::draw() {
+    const BulletDrawHandles handles;
+    drawWith(*this, handles);
+}
+
+namespace {
+
+double rotationOf(const Bullet& b) {
+    if (b.spinSprite) return (b.spin + 90.0) * kDegToRad + b.angle;
+    return b.angle + kHalfPiF;
+}
+
+// Draws the picture by its layout with scale f; `fading` selects the fade-in form of the generic animation.
+void drawLayout(const Bullet& b, const BulletDrawHandles& h, double f, bool fading) {
+    const int X = KitTruncate(b.x);
+    const int Y = KitTruncate(b.y);
+    const double r = rotationOf(b);
+    const int img = b.image;
+    if (b.sheetSprite && !b.animated) {
+        DrawImageAngledAbout(X, Y, 8.0, 6.0, f, r, img, 1);
+        return;
+    }
+    if (b.sheetSprite && b.animated) {
+        const int m = b.animFrame % 6;
+        const int srcX = m < 2 ? 0 : (m < 4 ? 28 : 56);
+        DrawImageRegionAngledAbout(X, Y, srcX, 0, 28, 32, 14.0, 24.0, f, 0.0, img, 1);
+        return;
+    }
+    if (!b.animated) {
+        const bool upright = isPicture(img, h.skullr) || isPicture(img, h.skullpu) || isPicture(img, h.skulldb);
+        DrawImageAngled(X, Y, f, upright ? 0.0 : r, img, 1);
+        return;
+    }
+    const int c3 = b.animFrame % 3;
+    if (isPicture(img, h.hitoo) || isPicture(img, h.hitow)) {
+        DrawImageRegionAngled(X, Y, 22 * c3, 0, 22, 32, f, r, img, 1);
+    } else if (isPicture(img, h.usagiw) || isPicture(img, h.usagiy) || isPicture(img, h.usagiw2) ||
+               isPicture(img, h.usagiy2)) {
+        DrawImageRegionAngled(X, Y, 32 * c3, 0, 32, 32, f, b.angle + kPiF, img, 1);
+    } else if (isPicture(img, h.gearr) || isPicture(img, h.gearb)) {
+        DrawImageRegionAngled(X, Y, 128 * c3, 0, 128, 128, f, r, img, 1);
+    } else if (isPicture(img, h.birdr) || isPicture(img, h.birdb)) {
+        DrawImageRegionAngled(X, Y, 32 * c3, 0, 32, 32, f, b.angle + kThreeHalfPiF, img, 1);
+    } else if (isPicture(img, h.firer) || isPicture(img, h.fireo) || isPicture(img, h.fireg) ||
+               isPicture(img, h.fireb) || isPicture(img, h.firepu)) {
+        DrawImageRegionAngled(X, Y, 30 * c3, 0, 30, 35, f, r, img, 1);
+    } else {
+        const int c5 = b.animFrame % 5;
+        if (fading)
+            DrawImageRegionAngled(X, Y, 32 * c5, 0, 32, 36, f, r, img, 1);
+        else
+            DrawImageRegion(KitTruncate(b.x - 16.0), KitTruncate(b.y - 18.0), 32 * c5, 0, 32, 36, img, 1);
+    }
+}
+
+void drawFadingInWith(const Bullet& b, const BulletDrawHandles& h) {
+    ChooseBlendMode(2, 255);
+    double f;
+    if (b.fadeFrames > 0.0)
+        f = (b.scaled ? b.scale + 2.0 : 3.0) - (2.0 / b.fadeFrames) * b.fadeCounter;
+    else
+        f = b.scaled ? b.scale : 1.0;  // no fade length: drawn at its normal size (no division by zero)
+    drawLayout(b, h, f, true);
+}
+
+void drawNormalWith(const Bullet& b, const BulletDrawHandles& h) {
+    if (b.additive)
+        ChooseBlendMode(2, b.blendValue);
+    else
+        ChooseBlendMode(1, b.blendValue);
+    drawLayout(b, h, b.scaled ? b.scale : 1.0, false);
+}
+
+void drawWith(Bullet& b, const BulletDrawHandles& h) {
+    const bool halted = playHalted();
+    if (b.fadingIn && b.fadeCounter > b.fadeFrames) {
+        b.fadingIn = false;
+        b.fadeCounter = 0.0;
+    }
+    if (!halted && b.fadingIn) b.fadeCounter += 1.0;
+    SetDrawTint(b.brightR, b.brightG, b.brightB);
+    if (b.fadingIn)
+        drawFadingInWith(b, h);
+    else
+        drawNormalWith(b, h);
+    if (!halted) {
+        b.spin += b.spinSpeed;
+        if (b.animated) {
+            b.animTick += 1;
+            const int img = b.image;
+            const bool slow = isPicture(img, h.hitoo) || isPicture(img, h.usagiw) || isPicture(img, h.usagiy) ||
+                              isPicture(img, h.usagiw2) || isPicture(img, h.usagiy2) || isPicture(img, h.birdr) ||
+                              isPicture(img, h.birdb);
+            if (b.animTick % (slow ? 7 : 4) == 0) b.animFrame += 1;
+        }
+    }
+    ChooseBlendMode(0, 0);
+    SetDrawTint(254, 254, 254);
+}
+
+}  // namespace
+
+void Bullet::drawFadingIn() { drawFadingInWith(*this, BulletDrawHandles()); }
+void Bullet::drawNormal() { drawNormalWith(*this, BulletDrawHandles()); }
