@@ -399,5 +399,29 @@ TEST_F(BulletTest, GenericAnimationDrawsUnscaledCellsOnceFadedIn) {
     EXPECT_EQ(shotManager.bullets[0].animFrame, 2);
 }
 
+TEST_F(BulletTest, SheetAndStillLayouts) {
+    const int sheet = picture("SHEETB", 84, 32);
+    const int skull = picture("SKULLR", 32, 32);
+    shotManager.addBullet({.image = sheet, .sheetSprite = true, .x = 10, .y = 20, .angle = 0});
+    shotManager.addBullet({.image = sheet, .sheetSprite = true, .animated = true, .x = 30, .y = 40});
+    shotManager.addBullet({.image = skull, .x = 50, .y = 60, .angle = 45});
+    for (Bullet& b : shotManager.bullets) b.fadingIn = false;
+    shotManager.bullets[1].animFrame = 9;  // 9 mod 6 = 3: the middle cell
+    shotManager.drawBullets();
+    const auto about = drawsOf("DrawImageAngledAbout");
+    ASSERT_EQ(about.size(), 1u);
+    EXPECT_EQ(about[0].args[2], "8");
+    EXPECT_EQ(about[0].args[3], "6");
+    const auto cells = drawsOf("DrawImageRegionAngledAbout");
+    ASSERT_EQ(cells.size(), 1u);
+    EXPECT_EQ(std::vector<std::string>(cells[0].args.begin(), cells[0].args.begin() + 10),
+              (std::vector<std::string>{"30", "40", "28", "0", "28", "32", "14", "24", "1", "0"}));
+    const auto still = drawsOf("DrawImageAngled");
+    ASSERT_EQ(still.size(), 1u);
+    EXPECT_EQ(still[0].args[3], "0");  // skulls stay upright
+    EXPECT_EQ(hb->recordOf({"SetTextureSampling"}),
+              (std::vector<std::string>{"SetTextureSampling(1)", "SetTextureSampling(0)"}));
+}
+
 }  // namespace
 }  // namespace core_test

@@ -232,3 +232,76 @@ TEST_F(ZakoTest, DrawCountersAndTurnCells) {
 
 }  // namespace
 }  // namespace core_test
+
+namespace core_test {
+namespace {
+
+struct LayoutCase {
+    int drawMode, facing;
+    std::vector<std::string> draws;  // op(args without the trailing transparent/flip flags)
+};
+
+std::string brief(const KitRecordEntry& e, std::size_t keep) {
+    std::string s = e.op + "(";
+    for (std::size_t i = 0; i < keep && i < e.args.size(); ++i) s += (i ? ", " : "") + e.args[i];
+    return s + ")";
+}
+
+TEST_F(ZakoTest, DrawLayouts) {
+    const LayoutCase cases[] = {
+        {2, 1, {"DrawImageAngled(100, 50, 1.5, 0.872664619, img:ZAKOSHEET)"}},
+        {5, 0,
+         {"DrawImageRegionAngled(100, 50, 0, 0, 32, 32, 1.5, 0, img:ZAKOSHEET)",
+          "DrawImageRegionAngled(100, 50, 32, 0, 32, 32, 1.5, 1.30899693, img:ZAKOSHEET)"}},
+        {6, 1, {"DrawImageRegionAngled(100, 50, 96, 0, 32, 32, 1.5, -1.57079631, img:ZAKOSHEET)"}},
+        {8, 2, {"DrawImageRegionAngled(100, 50, 192, 0, 64, 64, 1.5, 0.785398157, img:ZAKOSHEET)"}},
+        {3, 1, {"DrawImageRegion(84, 34, 96, 32, 32, 32, img:ZAKOSHEET)"}},
+        {3, 5, {"DrawImageRegion(84, 34, 0, 0, 32, 32, img:ZAKOSHEET)"}},
+        {9, 1, {"DrawImageRegion(57, 7, 0, 86, 86, 86, img:ZAKOSHEET)"}},
+        {10, 0,
+         {"DrawImageRegionAngled(100, 50, 384, 0, 128, 128, 0.5, -22, img:ENERGY)",
+          "DrawImageRegionAngled(100, 50, 0, 0, 64, 64, 1, 22, img:ZAKOBREAKR)"}},
+        {11, 0, {}},
+    };
+    for (const LayoutCase& c : cases) {
+        SetUp();
+        const int sheet = picture("ZAKOSHEET", 512, 512);
+        zakoManager.addZako(0, 0, sheet, c.drawMode, 0, 1, 0, 0, "K");
+        Zako& z = lastZako();
+        z.x = 100.7;
+        z.y = 50.2;
+        z.drawTick = 10;
+        z.animFrame = 3;
+        z.scale = 1.5;
+        z.facing = c.facing;
+        hb->clearRecord();
+        z.draw();
+        std::vector<std::string> got;
+        for (const KitRecordEntry& e : hb->record()) {
+            if (e.op.rfind("DrawImage", 0) != 0) continue;
+            const std::size_t keep = e.op == "DrawImageAngled" ? 5 : (e.op == "DrawImageRegion" ? 7 : 9);
+            got.push_back(brief(e, keep));
+        }
+        EXPECT_EQ(got, c.draws) << "layout " << c.drawMode;
+        EXPECT_EQ(z.drawTick, 11);
+    }
+}
+
+TEST_F(ZakoTest, IceBlockDrawsItsFourQuartersTwiceAndRestoresTheState) {
+    zakoManager.addZako(100, 50, 0, 7, 0, 0, 0, 0, "ICE");
+    lastZako().brightR = 10;
+    zakoManager.draw();
+    const auto about = drawsOf("DrawImageAngledAbout");
+    ASSERT_EQ(about.size(), 8u);
+    EXPECT_EQ(about[0].args[2], "16");
+    EXPECT_EQ(about[0].args[3], "48");
+    EXPECT_EQ(about[3].args[6], "img:ICE4");
+    EXPECT_EQ(hb->recordOf({"ChooseBlendMode"}),
+              (std::vector<std::string>{"ChooseBlendMode(1, 200)", "ChooseBlendMode(2, 200)", "ChooseBlendMode(0, 0)"}));
+    EXPECT_EQ(hb->recordOf({"SetDrawTint"}),
+              (std::vector<std::string>{"SetDrawTint(10, 255, 255)", "SetDrawTint(255, 255, 255)",
+                                        "SetDrawTint(254, 254, 254)"}));
+}
+
+}  // namespace
+}  // namespace core_test
