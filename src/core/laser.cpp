@@ -7,7 +7,6 @@
 
 #include "core/boss.h"
 #include "core/bullet.h"
-#include "core/dispatch.h"
 #include "core/effect.h"
 #include "core/item.h"
 #include "core/player.h"
@@ -162,25 +161,6 @@ void Laser::clearSegments() {
 // ---------------------------------------------------------------------------------------------------------
 // Behaviour and collision
 // ---------------------------------------------------------------------------------------------------------
-
-void Laser::updateBehaviour() {
-    if (stageManager.stageType == 14) {
-        // Stage type 14 moves its "STRAIGHT" beams itself; any other kind does nothing there.
-        if (kind != "STRAIGHT") return;
-        updateSegmentCorners();
-        followHead();
-        if (LaserSegment* h = head()) {
-            h->x += std::cos(h->angle) * h->speed;
-            h->y += std::sin(h->angle) * h->speed;
-            if (h->speed >= h->speedLimit) h->speed += h->acceleration;
-        }
-        frame += 1;
-        if (frame > 120) dead = true;
-        return;
-    }
-    const StageRoles* roles = currentStageRoles();
-    if (roles && roles->laserUpdate) roles->laserUpdate(*this);
-}
 
 void Laser::checkPlayerCollision() {
     PlayerManager& p = playerManager;

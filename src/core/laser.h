@@ -118,7 +118,8 @@ public:
     void cancel();
     void clearSegments();
     void checkPlayerCollision();
-    // Runs the laser behaviour of the current stage type (type 14 moves its "STRAIGHT" lasers itself).
+    // The stage-type dispatcher (defined with the gameplay update): the laser behaviour of the current stage
+    // type; type 14 moves its "STRAIGHT" lasers itself.
     void updateBehaviour();
     // Draws the chain (the caller sets the sampling; ShotManager::drawLasers does it all).
     void draw();

@@ -2,12 +2,9 @@
 
 #include <cmath>
 
-#include "core/dispatch.h"
 #include "core/effect.h"
 #include "core/pause.h"
-#include "core/player.h"
 #include "frame/picture_manager.h"
-#include "frame/sound_manager.h"
 #include "kit/kit.h"
 
 ZakoManager zakoManager;
@@ -56,22 +53,6 @@ void ZakoManager::addZako(int x, int y, int image, int drawMode, int breakEffect
     z.param3 = param3;
     z.kind = kind;
     zakos.add(std::move(z));
-}
-
-void Zako::updateBehaviour() {
-    const StageRoles* roles = currentStageRoles();
-    if (roles && roles->enemyUpdate) roles->enemyUpdate(*this);
-    // Body contact, for every stage type (also those without an enemy behaviour).
-    PlayerManager& p = playerManager;
-    if (p.dying || p.bombing || p.invincible || p.hit || noContact) return;
-    const double px = p.x, py = p.y;
-    if (!(py - 32.0 < y && y < py + 32.0 && px - 32.0 < x && x < px + 32.0)) return;
-    const double r = bodyRadius + p.hitRadius;
-    const double dy = y - py, dx = x - px;
-    if (r * r > dy * dy + dx * dx) {
-        soundManager.playSe("MISS", 1.0);
-        p.hit = true;
-    }
 }
 
 void ZakoManager::update() {

@@ -65,7 +65,8 @@ public:
     // A 30-frame move in a random direction that keeps the enemy inside the field.
     void wander(double speed);
 
-    // The stage type's enemy behaviour, then the body contact test against the player.
+    // The stage-type dispatcher (defined with the gameplay update): the stage type's enemy behaviour, then
+    // the body contact test against the player.
     void updateBehaviour();
     void draw();
 };
