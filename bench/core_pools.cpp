@@ -64,7 +64,7 @@ void resetPlay() {
     row.enemyUpdate = wanderingEnemy;
     setStageRoles(1, row);
     seedRandom(4357);
-    shotManager.clear();
+    shotManager.resetForPlay();
     itemManager.clear();
     zakoManager.clear();
     effectManager.clear();
@@ -114,7 +114,7 @@ void BM_CancelAllFullBulletPool(benchmark::State& state) {
     resetPlay();
     for (auto _ : state) {
         state.PauseTiming();
-        shotManager.clear();
+        shotManager.resetForPlay();
         itemManager.clear();
         effectManager.clear();
         fillBullets(5000);

@@ -217,6 +217,12 @@ void ShotManager::clear() {
         l.clearSegments();
         return true;
     });
+    // Bullet ids keep counting for the whole play (effects follow bullets by id across a boss phase's clear);
+    // only a play start begins again at 0 (resetForPlay).
+}
+
+void ShotManager::resetForPlay() {
+    clear();
     nextBulletId = 0;
 }
 

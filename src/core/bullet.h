@@ -175,7 +175,7 @@ public:
 
     int liveBullets = 0;  // always bullets.size()
     int liveLasers = 0;   // always lasers.size()
-    int nextBulletId = 0;
+    int nextBulletId = 0;  // counts for the whole play; 0 again only at a play start
     // Logical index of the bullet (laser) being processed by an update pass or a cancel, -1 otherwise.
     int bulletCursor = -1;
     int laserCursor = -1;
@@ -190,7 +190,10 @@ public:
     // The bomb and miss cancel: every cancellable bullet, then every cancellable laser.
     void cancelAll();
     // Empties both pools (cleared bullets become items while a cancel flag is set; lasers always cancel).
+    // Bullet ids go on counting: effects that follow a bullet by id never meet a recycled id.
     void clear();
+    // Play start: clear, and bullet ids begin again at 0.
+    void resetForPlay();
 
     void addLaser(const LaserParams& p);
     void addLaserFan(const LaserFanParams& p);

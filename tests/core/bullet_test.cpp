@@ -62,8 +62,11 @@ TEST_F(BulletTest, AddsPastTheCapAreRefusedOneByOne) {
     shotManager.addBulletFan({.count = 0});
     shotManager.addBulletFan({.count = -4});
     EXPECT_EQ(shotManager.liveBullets, 5000);
-    // After a clear the ids start again at 0.
+    // A clear (a boss phase's end) keeps counting ids; only a play start begins again at 0.
     shotManager.clear();
+    shotManager.addBullet({});
+    EXPECT_EQ(shotManager.bullets[0].id, 5000);
+    shotManager.resetForPlay();
     shotManager.addBullet({});
     EXPECT_EQ(shotManager.bullets[0].id, 0);
 }
@@ -305,7 +308,7 @@ TEST_F(BulletTest, ClearUnderACancelFlagTurnsEveryBulletIntoAnEffectAndAnItem) {
     shotManager.clear();
     statusManager.cancelBullets = false;
     EXPECT_EQ(shotManager.liveBullets, 0);
-    EXPECT_EQ(shotManager.nextBulletId, 0);
+    EXPECT_EQ(shotManager.nextBulletId, 5);
     const auto fx = effects();
     ASSERT_EQ(fx.size(), 5u);
     const double colours[] = {1, 2, 3, 4, 9};

@@ -64,7 +64,7 @@ protected:
         p.bombRefillDelay = 0;
 
         statusManager.cancelBullets = false;
-        shotManager.clear();
+        shotManager.resetForPlay();
         itemManager.clear();
         zakoManager.clear();
         effectManager.clear();
