@@ -5,7 +5,7 @@
 
 #include "core/bullet.h"
 #include "core/pause.h"
-#include "core/talk.h"
+#include "core/gameplaytalk.h"
 #include "frame/random.h"
 
 namespace {

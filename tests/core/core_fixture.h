@@ -16,7 +16,7 @@
 #include "core/player.h"
 #include "core/stage.h"
 #include "core/status.h"
-#include "core/talk.h"
+#include "core/gameplaytalk.h"
 #include "core/zako.h"
 #include "frame/picture_manager.h"
 #include "frame/random.h"
