@@ -243,7 +243,7 @@ void resetPlayObjects() {
         statusManager.bombs = 0;
     }
     zakoManager.clear();
-    shotManager.clear();
+    shotManager.resetForPlay();  // bullet ids begin again at 0 only here
     playerShotManager.clear();
     itemManager.clear();
     bossManager.spawn(0, 0, 0, " ", " ");

@@ -2,6 +2,7 @@
 // cancelling and clearing with their effects and items, and the fade-in and layouts of the draw.
 #include <cmath>
 
+#include "core/gameplay.h"
 #include "core_fixture.h"
 
 namespace core_test {
@@ -424,6 +425,18 @@ TEST_F(BulletTest, SheetAndStillLayouts) {
     EXPECT_EQ(still[0].args[3], "0");  // skulls stay upright
     EXPECT_EQ(hb->recordOf({"SetTextureSampling"}),
               (std::vector<std::string>{"SetTextureSampling(1)", "SetTextureSampling(0)"}));
+}
+
+TEST_F(BulletTest, PlayStartBeginsBulletIdsAgainButPhaseClearsDoNot) {
+    shotManager.addBulletFan({.count = 3});
+    bossManager.cancelBullets = true;
+    shotManager.clear();  // a boss phase's end
+    bossManager.cancelBullets = false;
+    shotManager.addBullet({});
+    EXPECT_EQ(shotManager.bullets[0].id, 3);
+    resetPlayObjects();
+    shotManager.addBullet({});
+    EXPECT_EQ(shotManager.bullets[0].id, 0);
 }
 
 }  // namespace
