@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "app/frontend_stub.h"
-#include "app/gameplay_hooks.h"
+#include "core/gameplay.h"
 #include "effects/register.h"
 #include "frame/startup.h"
 #include "kit/backend.h"
@@ -14,7 +14,7 @@ std::unique_ptr<KitBackend> MakeSdlBackend();
 int main() {
     InstallKitBackend(MakeSdlBackend());
     installFrontEndStub();
-    installGameplayHooks();
+    joinGameplayHooks();
     registerGenericEffects();
     return runGame();
 }

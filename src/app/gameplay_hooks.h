@@ -1,4 +1,0 @@
-// Joins the gameplay objects to the program-state machine of the frame (frame/program.h: programHooks).
-#pragma once
-
-void installGameplayHooks();
