@@ -2,10 +2,10 @@
 // runs start-up, the frame loop and shutdown.
 #include <memory>
 
-#include "app/frontend_stub.h"
 #include "core/gameplay.h"
 #include "effects/register.h"
 #include "frame/startup.h"
+#include "frontend/frontend.h"
 #include "kit/backend.h"
 
 // The window backend (src/kit/sdl); declared here so the game never includes SDL's headers.
@@ -13,7 +13,7 @@ std::unique_ptr<KitBackend> MakeSdlBackend();
 
 int main() {
     InstallKitBackend(MakeSdlBackend());
-    installFrontEndStub();
+    installFrontEnd();
     joinGameplayHooks();
     registerGenericEffects();
     return runGame();

@@ -1,0 +1,3 @@
+#pragma once
+// Puts the front end's scene update and draw into the program-state machine.
+void installFrontEnd();

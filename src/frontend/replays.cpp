@@ -1,0 +1,164 @@
+// Scenes 6, 9 and 10: the replay list, the replay-save question after a play, and saving into a slot.
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+#include "core/stage.h"
+#include "core/status.h"
+#include "core/transition.h"
+#include "frame/save_data.h"
+#include "frontend/menu_common.h"
+#include "frame/replay_files.h"
+#include "frontend/replay_list.h"
+
+namespace {
+
+void appendTwoDigits(std::string& line, int v) {
+    if (v < 10) line += "0";
+    line += std::to_string(v);
+}
+
+// The scene a play returns to after its replay question: the boss-challenge target select or STAGE SELECT.
+FrontEndScene sceneAfterPlay() { return stageManager.stageType > 16 ? BossChallengeSelect : StageSelect; }
+
+}  // namespace
+
+std::string replayListLine(const char* path) {
+    std::FILE* f = OpenGameFile(path, "rb");
+    if (!f) return "--/--/--　--:--　------　-----　------";
+    std::fclose(f);
+    auto entry = [&](int index) { return saveDataManager.readInt(path, index); };
+    std::string line = std::to_string(entry(5));
+    line += "/";
+    appendTwoDigits(line, entry(6));
+    line += "/";
+    appendTwoDigits(line, entry(7));
+    line += "　";
+    appendTwoDigits(line, entry(8));
+    line += ":";
+    appendTwoDigits(line, entry(9));
+    line += entry(0) != 0 ? "　TEAM-B　" : "　TEAM-A　";
+    line += entry(2) != 0 ? "LAP-2　STAGE" : "LAP-1　STAGE";
+    // The stream's default floating format: a whole number prints without a decimal point.
+    std::ostringstream stage;
+    stage << std::ceil(entry(1) * 0.5);
+    line += stage.str();
+    return line;
+}
+
+void MenuManager::buildReplayList() {
+    for (int n = 1; n <= 25; ++n) replayLine[n - 1] = replayListLine(replaySlotPath(n).c_str());
+}
+
+void MenuManager::updateReplayList() {
+    if (moveLock) return;
+    if (menu::repeats(1)) {
+        menu::se("SELECT");
+        cursor = cursor == 0 ? 24 : cursor - 1;
+        moveLock = true;
+    } else if (menu::repeats(3)) {
+        menu::se("SELECT");
+        cursor = cursor == 24 ? 0 : cursor + 1;
+        moveLock = true;
+    } else if (menu::pressed(4)) {
+        const std::string path = replaySlotPath(cursor + 1);
+        std::FILE* f = OpenGameFile(path.c_str(), "rb");
+        if (!f) {
+            menu::se("CANCEL");
+            return;
+        }
+        std::fclose(f);
+        menu::se("DECIDE");
+        replayPath = path;
+        for (int ch = 0; ch < 3; ++ch) HaltSound(soundManager.bgmHandle[ch]);
+        statusManager.replaying = true;
+        gameManager.programState = StateSessionInit;
+    } else if (menu::pressed(5)) {
+        menu::se("CANCEL");
+        frameCounter = 1;
+        cursor = 4;
+        decideLock = true;
+        scene = TitleMenu;
+    }
+}
+
+namespace {
+
+void drawReplayRows(const MenuManager& m, const char* title, const char* subtitle) {
+    menu::drawSceneTitle(title, subtitle);
+    const int rf = menu::font("RESULTFONT");
+    for (int i = 0; i < 25; ++i) {
+        const int y = 90 + 15 * i;
+        const std::uint32_t colour = i == m.cursor ? colorYellow : colorWhite;
+        DrawFormattedText(75, y, colour, rf, "No.%d", i + 1);
+        DrawFormattedText(150, y, colour, rf, "%s", m.replayLine[i].c_str());
+    }
+}
+
+}  // namespace
+
+void MenuManager::drawReplayList() { drawReplayRows(*this, "REPLAY", "ログチェック"); }
+void MenuManager::drawReplaySave() { drawReplayRows(*this, "REPLAY SAVE", "ログ記録"); }
+
+void MenuManager::updateReplaySavePrompt() {
+    if (menu::pressed(1) && !moveLock) {
+        cursor = cursor == 0 ? 1 : cursor - 1;
+        menu::se("SELECT");
+        moveLock = true;
+    } else if (menu::pressed(3) && !moveLock) {
+        cursor = cursor == 1 ? 0 : cursor + 1;
+        menu::se("SELECT");
+        moveLock = true;
+    } else if (menu::pressed(4) && !decideLock) {
+        menu::se("DECIDE");
+        if (cursor == 0) {
+            buildReplayList();
+            scene = ReplaySave;
+        } else {
+            deleteCurrentReplay();
+            menu::startTitleMusic();
+            scene = sceneAfterPlay();
+        }
+        frameCounter = 1;
+        cursor = 0;
+        decideLock = true;
+    }
+}
+
+void MenuManager::drawReplaySavePrompt() {
+    if (frameCounter == 0) {
+        transitionManager.addTransition(0, 0, 0, 0, 30, "FADEOUT");
+        transitionManager.addTransition(0, 0, 0, 1, 0, "DOOR");
+    }
+    const int mf = menu::font("MENULOGO");
+    DrawTextWithFont(75, 50, "リプレイを保存しますか？", colorWhite, mf, colorBlue);
+    DrawTextWithFont(cursor == 0 ? 75 : 125, 200, "はい", cursor == 0 ? colorYellow : colorGray, mf, colorBlue);
+    DrawTextWithFont(cursor == 1 ? 75 : 125, 300, "いいえ", cursor == 1 ? colorYellow : colorGray, mf, colorBlue);
+    if (++frameCounter >= 20000000) frameCounter = 1;
+}
+
+void MenuManager::updateReplaySave() {
+    if (menu::repeats(1) && !moveLock) {
+        menu::se("SELECT");
+        cursor = cursor == 0 ? 24 : cursor - 1;
+        moveLock = true;
+    } else if (menu::repeats(3) && !moveLock) {
+        menu::se("SELECT");
+        cursor = cursor == 24 ? 0 : cursor + 1;
+        moveLock = true;
+    } else if (menu::pressed(4) && !decideLock) {
+        menu::se("EXTEND");
+        copyReplayToSlot(cursor + 1);
+        buildReplayList();
+        decideLock = true;
+    } else if (menu::pressed(5) && !decideLock) {
+        menu::se("CANCEL");
+        deleteCurrentReplay();
+        menu::startTitleMusic();
+        frameCounter = 1;
+        cursor = 0;
+        scene = sceneAfterPlay();
+        decideLock = true;
+    }
+}

@@ -1,0 +1,333 @@
+#include <cstring>
+
+#include "frontend/frontend_fixture.h"
+#include "frame/replay_files.h"
+#include "frontend/replay_list.h"
+
+namespace {
+
+constexpr int kUp = KitKeyUp, kDown = KitKeyDown, kLeft = KitKeyLeft, kRight = KitKeyRight, kDecide = KitKeyZ,
+              kCancel = KitKeyX, kSkip = KitKeyLControl;
+
+TEST_F(FrontEndTest, OpeningLastsExactly210Frames) {
+    menuManager.scene = Opening;
+    for (int i = 0; i < 209; ++i) frame();
+    EXPECT_EQ(menuManager.scene, Opening);
+    frame();
+    EXPECT_EQ(menuManager.scene, TitleMenu);
+    EXPECT_EQ(menuManager.frameCounter, 0);
+}
+
+TEST_F(FrontEndTest, TitleSkipsLockedBossChallengeAndWraps) {
+    enter(TitleMenu);
+    menuManager.cursor = 2;
+    press(kUp);
+    EXPECT_EQ(menuManager.cursor, 0);  // BOSS CHALLENGE is locked
+    frames(3);
+    press(kUp);
+    EXPECT_EQ(menuManager.cursor, 8);
+    frames(3);
+    press(kDown);
+    EXPECT_EQ(menuManager.cursor, 0);
+    frames(3);
+    press(kDown);
+    EXPECT_EQ(menuManager.cursor, 2);
+
+    writeInts(savefile::kFlags, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1});
+    menuManager.cursor = 0;
+    frames(3);
+    press(kDown);
+    EXPECT_EQ(menuManager.cursor, 1);
+}
+
+TEST_F(FrontEndTest, GameStartOpensTheDoorThenPlayerSelect) {
+    enter(TitleMenu);
+    settle();
+    frame({kDecide});
+    EXPECT_TRUE(menuManager.doorMoving);
+    for (int i = 0; i < 63; ++i) frame({kDecide});  // presses during the door do nothing
+    EXPECT_EQ(menuManager.scene, TitleMenu);
+    frame();
+    EXPECT_EQ(menuManager.scene, TitleMenu);
+    frame();
+    EXPECT_EQ(menuManager.scene, PlayerSelect);
+    EXPECT_EQ(menuManager.cursor, 0);
+    bool charP = false;
+    for (const ScreenTransition& t : transitionManager.transitions) charP |= t.kind == "CharP" && t.layer == 1;
+    EXPECT_TRUE(charP);
+}
+
+TEST_F(FrontEndTest, DecideLockBlocksTheNextFourteenFrames) {
+    enter(PlayerSelect);
+    settle();
+    press(kDecide);  // to STAGE SELECT, sets the lock
+    EXPECT_EQ(menuManager.scene, StageSelect);
+    frame({kCancel});  // frame n + 2: still locked
+    EXPECT_EQ(menuManager.scene, StageSelect);
+    frames(13);
+    press(kCancel);
+    EXPECT_EQ(menuManager.scene, PlayerSelect);
+}
+
+TEST_F(FrontEndTest, TitleItemsLoadTheirTables) {
+    writeInts(savefile::kSystem, {7, 216000});
+    std::vector<std::int32_t> spells(600, 0);
+    spells[2 * 5] = 3;
+    spells[2 * 5 + 1] = 1;
+    std::string bytes;
+    for (std::int32_t v : spells) bytes += le32s({v});
+    game.writeFile("SAVEDATA/Spells.svd", bytes);
+    enter(TitleMenu);
+    menuManager.cursor = 3;
+    settle();
+    press(kDecide);
+    EXPECT_EQ(menuManager.scene, ResultArchive);
+    EXPECT_EQ(menuManager.gamesStarted, 7);
+    EXPECT_EQ(menuManager.totalPlayFrames, 216000);
+    EXPECT_EQ(menuManager.spellAttempts[5], 3);
+    EXPECT_EQ(menuManager.spellCaptures[5], 1);
+    EXPECT_EQ(menuManager.frameCounter, 0);
+
+    // Spell practice keeps the title's frame counter.
+    enter(TitleMenu);
+    menuManager.cursor = 2;
+    menuManager.frameCounter = 40;
+    settle();
+    const int before = menuManager.frameCounter;
+    frame({kDecide});
+    EXPECT_EQ(menuManager.scene, SpellPractice);
+    EXPECT_EQ(menuManager.frameCounter, before);
+}
+
+TEST_F(FrontEndTest, GalleryBitsFromPracticeCaptures) {
+    std::vector<std::int32_t> sp(600, 0);
+    sp[2 * 148 + 1] = 1;  // AREA02 team A overdrive
+    for (int card = 146; card < 154; ++card) sp[2 * card + 1] = 2;
+    for (int card : {172, 183, 194, 205, 216, 237, 238}) sp[2 * card + 1] = 1;
+    std::string bytes;
+    for (std::int32_t v : sp) bytes += le32s({v});
+    game.writeFile("SAVEDATA/SpellsSP.svd", bytes);
+    for (int round = 0; round < 2; ++round) {
+        enter(TitleMenu);
+        menuManager.cursor = 6;
+        settle();
+        press(kDecide);
+        ASSERT_EQ(menuManager.scene, Gallery);
+        EXPECT_EQ(menuManager.galleryStoryCount, 8);
+        EXPECT_EQ(menuManager.galleryChallengeCount, 7);
+        const std::uint32_t bits = static_cast<std::uint32_t>(menuManager.galleryUnlocks);
+        EXPECT_TRUE(bits & (1u << 2) && bits & (1u << 3));
+        EXPECT_TRUE(bits & (1u << 21));
+        EXPECT_FALSE(bits & (1u << 22));
+        EXPECT_TRUE(bits & (1u << 23));
+    }
+}
+
+TEST_F(FrontEndTest, StageSelectMovesOnlyOverClearedAreas) {
+    // Team A cleared AREA01 and AREA02 in lap 1: AREA01..AREA03 are shown.
+    writeInts(savefile::kFlags, {1, 0, 1, 0});
+    enter(StageSelect);
+    press(kUp);
+    EXPECT_EQ(menuManager.cursor, 2);
+    frames(3);
+    press(kDown);
+    EXPECT_EQ(menuManager.cursor, 0);
+    frames(3);
+    press(kDown);
+    EXPECT_EQ(menuManager.cursor, 1);
+}
+
+TEST_F(FrontEndTest, LapTwoNeedsTheNormAndStartsThePlay) {
+    playerManager.setTeam(true, false);
+    std::vector<std::int32_t> flags(40, 0);
+    flags[15] = 1;  // team B cleared FINAL AREA in lap 1
+    std::string fb;
+    for (std::int32_t v : flags) fb += le32s({v});
+    game.writeFile("SAVEDATA/Flags.svd", fb);
+    writeInts(savefile::kSystem, {4, 0});
+    enter(LapSelect);
+    menuManager.cursor = 4;  // AREA05
+    press(kDown);
+    EXPECT_EQ(menuManager.subCursor, 1);
+    menuManager.teamTotal[1] = 70'000'000'000ULL - 1;
+    settle();
+    press(kDecide);
+    EXPECT_EQ(gameManager.programState, StateFrontEnd);  // below the norm: only "CANCEL"
+    menuManager.teamTotal[1] = 70'000'000'000ULL;
+    frame({kDecide});
+    EXPECT_EQ(gameManager.programState, StateSessionInit);
+    EXPECT_EQ(stageManager.stageType, 10);
+    EXPECT_TRUE(stageManager.lap2);
+    EXPECT_EQ(stageManager.level, 5);
+    EXPECT_EQ(saveDataManager.readInt(savefile::kSystem, 0), 5);
+}
+
+TEST_F(FrontEndTest, ResultArchivePagesWrapAndDirectionsWaitOnPageZero) {
+    enter(ResultArchive);
+    press(kUp);
+    press(kLeft);
+    EXPECT_EQ(menuManager.cursor, 0);
+    EXPECT_EQ(menuManager.subCursor, 0);
+    for (int i = 0; i < 8; ++i) {
+        press(kDecide);
+        frames(3);
+    }
+    EXPECT_EQ(menuManager.page, 8);
+    press(kDecide);
+    EXPECT_EQ(menuManager.page, 0);
+    settle();
+    press(kCancel);
+    EXPECT_EQ(menuManager.scene, TitleMenu);
+    EXPECT_EQ(menuManager.cursor, 3);
+}
+
+TEST_F(FrontEndTest, ReplayListLineFormat) {
+    // team A, stage type 7, lap 2, recorded 2025-03-07 09:05
+    writeInts("Replay\\Replay3.rpy", {0, 7, 1, 0, 0, 125, 3, 7, 9, 5});
+    EXPECT_EQ(replayListLine(".\\Replay\\Replay3.rpy"), "125/03/07　09:05　TEAM-A　LAP-2　STAGE4");
+    writeInts("Replay\\Replay4.rpy", {1, 20, 0, 0, 0, 5, 12, 31, 23, 59});
+    EXPECT_EQ(replayListLine(".\\Replay\\Replay4.rpy"), "5/12/31　23:59　TEAM-B　LAP-1　STAGE10");
+    EXPECT_EQ(replayListLine(".\\Replay\\Replay5.rpy"), "--/--/--　--:--　------　-----　------");
+}
+
+TEST_F(FrontEndTest, SavingAReplayKeepsTheOldSlotWhenTheCopyFails) {
+    game.writeFile("Replay/Replay1.rpy", "old replay");
+    // No current replay: the copy fails and the slot keeps its file.
+    DeletePlainFile(savefile::kReplay);
+    EXPECT_FALSE(copyReplayToSlot(1));
+    EXPECT_EQ(game.readFile("Replay/Replay1.rpy"), "old replay");
+
+    game.writeFile("SAVEDATA/Replay.svd", "new replay");
+    enter(ReplaySave);
+    settle();
+    press(kDecide);
+    EXPECT_EQ(game.readFile("Replay/Replay1.rpy"), "new replay");
+    frames(3);
+    press(kDown);
+    settle();
+    press(kDecide);
+    EXPECT_EQ(game.readFile("Replay/Replay2.rpy"), "new replay");
+    EXPECT_EQ(menuManager.scene, ReplaySave);
+
+    // Leaving deletes the current replay and goes back to STAGE SELECT after a story play.
+    stageManager.stageType = 3;
+    settle();
+    press(kCancel);
+    EXPECT_EQ(menuManager.scene, StageSelect);
+    EXPECT_FALSE(game.exists("SAVEDATA/Replay.svd"));
+}
+
+TEST_F(FrontEndTest, ReplaySaveQuestionNoDeletesAndLeadsByStageType) {
+    game.writeFile("SAVEDATA/Replay.svd", "r");
+    stageManager.stageType = 20;
+    menuManager.scene = ReplaySavePrompt;
+    menuManager.frameCounter = 0;
+    frame();
+    frame({kDown});
+    frame({kDown});
+    frame({kDown});
+    frame({kDown});
+    EXPECT_EQ(menuManager.cursor, 1);  // a held direction moves once
+    frames(3);
+    press(kDown);
+    EXPECT_EQ(menuManager.cursor, 0);
+    frames(3);
+    press(kDown);
+    settle();
+    press(kDecide);
+    EXPECT_EQ(menuManager.scene, BossChallengeSelect);
+    EXPECT_FALSE(game.exists("SAVEDATA/Replay.svd"));
+}
+
+TEST_F(FrontEndTest, OptionVolumesStepAndSave) {
+    enter(Option);
+    settle();
+    press(kDecide);  // edit the music volume
+    EXPECT_TRUE(menuManager.altMode);
+    press(kUp);
+    EXPECT_DOUBLE_EQ(soundManager.bgmVolume, 165.75);
+    for (int i = 0; i < 14; ++i) {
+        frames(3);
+        press(kDown);
+    }
+    EXPECT_DOUBLE_EQ(soundManager.bgmVolume, 0.0);
+    settle();
+    press(kCancel);  // stop editing: both volumes and the dead zone saved
+    EXPECT_FALSE(menuManager.altMode);
+    EXPECT_DOUBLE_EQ(saveDataManager.readDouble(savefile::kConfig, 0), 0.0);
+    EXPECT_DOUBLE_EQ(saveDataManager.readDouble(savefile::kConfig, 1), 153.0);
+}
+
+TEST_F(FrontEndTest, OptionButtonCaptureSwapsRows) {
+    enter(Option);
+    menuManager.cursor = 3;  // shot row
+    EXPECT_EQ(inputManager.rowSlot[5], 4);
+    hb().setPad(1, 1 << 4);  // button on pad bit 4, the bomb row's
+    frame();
+    hb().setPad(1, 0);
+    EXPECT_EQ(inputManager.rowSlot[4], 4);
+    EXPECT_EQ(inputManager.rowSlot[5], 5);
+    // Buttons beyond the input table's sixteen bits are not taken.
+    hb().setPad(1, 1 << 20);
+    frame();
+    hb().setPad(1, 0);
+    EXPECT_EQ(inputManager.rowSlot[4], 4);
+    // Leaving writes the five buttons.
+    menuManager.cursor = 9;
+    settle();
+    press(kDecide);
+    EXPECT_EQ(menuManager.scene, TitleMenu);
+    EXPECT_EQ(saveDataManager.readInt(savefile::kPadConfig, 1), 4);
+    EXPECT_EQ(saveDataManager.readInt(savefile::kPadConfig, 2), 5);
+}
+
+TEST_F(FrontEndTest, GalleryListAndView) {
+    menuManager.galleryUnlocks = 1;
+    game.writePng("GAMEDATA/img/gallery/a.png", 8, 8);
+    game.writeFile("GAMEDATA/texts/Gallery.csv", "id,path\n1,\"GAMEDATA/img/gallery/a.png\"\n");
+    enter(Gallery);
+    menuManager.cursor = 1;
+    settle();
+    press(kDecide);  // locked
+    EXPECT_EQ(menuManager.scene, Gallery);
+    menuManager.cursor = 0;
+    settle();
+    press(kDecide);
+    ASSERT_EQ(menuManager.scene, GalleryView);
+    EXPECT_EQ(menuManager.galleryImages.size(), 1u);
+    press(kRight);
+    EXPECT_EQ(menuManager.subCursor, 0);  // one picture: paging keeps it
+    settle();
+    press(kCancel);
+    EXPECT_EQ(menuManager.scene, Gallery);
+    EXPECT_TRUE(menuManager.galleryImages.empty());
+}
+
+TEST_F(FrontEndTest, MusicRoomSwitchesVersionsOnlyForTwoVersionTracks) {
+    for (int i = 0; i < 3; ++i) menuManager.musicText[0][i] = i == 1 ? "Acrylonitrile" : "Track";
+    menuManager.musicText[0][3] = "LAST";
+    menuManager.musicLast = 2;
+    enter(MusicRoom);
+    menuManager.cursor = 1;
+    settle();
+    press(kDecide);
+    EXPECT_EQ(menuManager.page, 1);
+    settle();
+    press(kSkip);
+    EXPECT_TRUE(menuManager.altMode);
+    press(kSkip);
+    EXPECT_FALSE(menuManager.altMode);
+    frames(3);
+    press(kUp);
+    press(kUp);
+    EXPECT_EQ(menuManager.cursor, 0);
+    frames(3);
+    press(kUp);
+    EXPECT_EQ(menuManager.cursor, 2);  // wraps to the last row
+    settle();
+    press(kCancel);
+    EXPECT_EQ(menuManager.scene, TitleMenu);
+    EXPECT_EQ(menuManager.cursor, 5);
+}
+
+}  // namespace
