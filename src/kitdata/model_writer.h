@@ -1,0 +1,41 @@
+// Writer of small models in the kit's binary model format ("MV11"): one frame, one mesh, one material and
+// at most one texture. Used by the model tool, the stand-in data and the tests.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kitdata {
+
+struct ModelSpecVertex {
+  float position[3] = {};
+  float normal[3] = {};
+  float uv[2] = {};
+};
+
+struct ModelSpec {
+  std::string frameName = "root";
+  std::vector<ModelSpecVertex> vertices;
+  std::vector<std::uint16_t> triangles;  // three vertex numbers per triangle
+  float diffuse[4] = {1, 1, 1, 1};
+  float translation[3] = {};
+  float rotation[3] = {};
+  float scale[3] = {1, 1, 1};
+  std::string texture;  // colour picture beside the model; empty for none
+  bool quantisePositions = false;
+  int normalCode = 3;  // 1 signed bytes, 2 signed 16-bit, 3 floats
+  bool uvAsU16 = false;
+  bool utf8Names = false;
+  // Optional skin weights per vertex as stored bytes (bone number, weight / 255).
+  std::vector<std::vector<std::pair<std::uint8_t, std::uint8_t>>> weights;
+  std::uint16_t maxBones = 0;
+};
+
+std::vector<std::uint8_t> WriteModelFile(const ModelSpec& spec);
+
+ModelSpec CubeModel(float halfSize = 1.0f);
+ModelSpec TexturedQuadModel(const std::string& texture, float halfSize = 1.0f);
+
+}  // namespace kitdata
