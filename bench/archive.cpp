@@ -3,12 +3,23 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <random>
 #include <vector>
 
+#include "frame/asset_manifest.h"
+#include "frame/game_manager.h"
+#include "frame/input_manager.h"
+#include "frame/menu_state.h"
+#include "frame/picture_manager.h"
+#include "frame/sound_manager.h"
+#include "kit/headless.h"
+#include "kit/kit.h"
 #include "kitdata/archive_format.h"
 #include "kitdata/archive_reader.h"
 #include "kitdata/archive_writer.h"
+#include "kitdata/file_layer.h"
 
 namespace {
 
@@ -124,5 +135,59 @@ void BM_ReadWholeArchive(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(paths.size() * 12000));
 }
 BENCHMARK(BM_ReadWholeArchive)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// The whole asset manifest loaded at boot from the stand-in data: from the GAMEDATA folder (0) and from
+// GAMEDATA.dat packed from it (1: LZ, 2: LZ and Huffman), tables read afresh in every iteration.
+const std::string& BootFolder() {
+  static const std::string folder = [] {
+    const std::string f = std::string(VELMORA_BINARY_DIR) + "/bench-archive-game";
+    const std::string cmd = std::string(VELMORA_BINARY_DIR) + "/tools/standin/velmora-standin '" + f + "' > /dev/null";
+    if (std::system(cmd.c_str()) != 0) std::abort();
+    return f;
+  }();
+  return folder;
+}
+
+void PackGameData(kitdata::ArchiveFileMode mode) {
+  kitdata::ArchiveNode root;
+  if (!kitdata::ReadFolderTree(BootFolder() + "/GAMEDATA", root)) std::abort();
+  kitdata::ArchiveWriteOptions opt;
+  opt.mode = mode;
+  std::vector<uint8_t> bytes;
+  if (!kitdata::BuildArchive(root, opt, bytes)) std::abort();
+  std::ofstream(BootFolder() + "/GAMEDATA.dat", std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+void BM_BootManifest(benchmark::State& state) {
+  const std::string& folder = BootFolder();
+  const int source = int(state.range(0));
+  std::remove((folder + "/GAMEDATA.dat").c_str());
+  if (source == 1) PackGameData(kitdata::ArchiveFileMode::Lz);
+  if (source == 2) PackGameData(kitdata::ArchiveFileMode::LzHuffman);
+  kitdata::InstallPackedDataAccess();
+  EnableArchiveAccess(1);
+  ChooseArchiveExtension("dat");
+  for (auto _ : state) {
+    state.PauseTiming();
+    kitdata::EndArchiveLayer();
+    HeadlessBackend& hb = UseHeadlessBackend();
+    hb.setRecording(false);
+    SetGameFolder(folder);
+    inputManager.stopReplay();
+    inputManager = InputManager{};
+    gameManager = GameManager{};
+    menuManager = MenuManager{};
+    soundManager = SoundManager{};
+    pictureManager = PictureManager{};
+    assetHandOver = AssetHandOver{};
+    state.ResumeTiming();
+    gameManager.loadAssets();
+  }
+  state.counters["missing_keys"] = double(missingManifestKeys().size());
+  kitdata::EndArchiveLayer();
+  std::remove((folder + "/GAMEDATA.dat").c_str());
+}
+BENCHMARK(BM_BootManifest)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

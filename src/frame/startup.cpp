@@ -10,6 +10,7 @@
 #include "frame/program.h"
 #include "frame/random.h"
 #include "kit/kit.h"
+#include "kitdata/file_layer.h"
 
 bool shaderEffectsOn = true;
 std::uint32_t colorWhite, colorBlack, colorGray, colorRed, colorGreen, colorBlue, colorYellow, colorMagenta,
@@ -132,6 +133,7 @@ int runGame() {
     SetLogFileOutput(0);
     EnableArchiveAccess(1);
     ChooseArchiveExtension("dat");
+    kitdata::InstallPackedDataAccess();  // GAMEDATA.dat under every asset load, and the model-file reader
     SelectGraphicsBackEnd(2);
     SetKitStartHook(&seedFromKitStart);
     if (StartKit() == -1) {

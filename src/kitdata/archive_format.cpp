@@ -144,8 +144,12 @@ int64_t DecodeArchiveLz(const uint8_t* src, size_t srcLen, uint8_t* dst, size_t 
   const uint32_t decoded = LoadU32(src);
   const uint32_t streamSize = LoadU32(src + 4);
   const uint8_t esc = src[8];
+  if (streamSize < 9 || streamSize > srcLen) return -1;
+  // One payload byte can yield at most 8195 / 3 bytes (a long copy takes three bytes): a head that claims
+  // more is damaged, and must not make the caller allocate for it.
+  if (uint64_t(decoded) > uint64_t(streamSize - 9) * kLzMaxExpansion) return -1;
   if (dst == nullptr) return decoded;
-  if (streamSize < 9 || streamSize > srcLen || decoded > dstCap) return -1;
+  if (decoded > dstCap) return -1;
   size_t pos = 9;
   size_t out = 0;
   uint64_t prevDistance = 0;
@@ -259,6 +263,8 @@ int64_t DecodeArchiveHuffman(const uint8_t* src, size_t srcLen, uint8_t* dst, si
   const uint64_t decoded = hb.read(unsigned(hb.read(6)) + 1);
   hb.read(unsigned(hb.read(6)) + 1);  // coded size: not needed
   if (hb.failed || decoded > uint64_t(std::numeric_limits<int64_t>::max())) return -1;
+  // Every symbol costs at least one bit of the stream.
+  if (decoded > uint64_t(srcLen) * 8) return -1;
   if (dst == nullptr) return int64_t(decoded);
   if (decoded == 0) return 0;
   if (decoded > dstCap) return -1;

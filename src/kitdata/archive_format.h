@@ -29,6 +29,7 @@ inline constexpr size_t kFileKeyStringMax = 2040;
 // Limits on what a damaged archive may ask us to allocate.
 inline constexpr uint64_t kMaxTableSize = uint64_t{256} << 20;
 inline constexpr uint64_t kMaxFileSize = uint64_t{1} << 30;
+inline constexpr uint64_t kLzMaxExpansion = 2732;
 
 struct ArchiveHeader {
   uint16_t magic = 0;
@@ -99,14 +100,15 @@ ArchiveKey DeriveArchiveKey(std::string_view s);
 void ScrambleArchiveBytes(uint8_t* buffer, uint64_t length, uint64_t position, const ArchiveKey& key);
 
 // LZ stream: 9-byte head (u32 decoded size, u32 stream size with head, escape byte), then the payload.
-// With dst == nullptr returns the decoded size from the head (or -1 when the head itself is bad).
+// With dst == nullptr returns the decoded size from the head (or -1 when the head is bad: stream size outside
+// 9..srcLen, or a decoded size no stream of that length can give).
 // Otherwise decodes into dst (capacity dstCap) and returns the decoded size, or -1 on damaged data:
 // stream size outside 9..srcLen, reads past the stream, a copy reaching before the output, output past
 // the decoded size or past dstCap, or fewer bytes than the decoded size.
 int64_t DecodeArchiveLz(const uint8_t* src, size_t srcLen, uint8_t* dst, size_t dstCap);
 
 // Huffman stream. With dst == nullptr returns the decoded size from the header (or -1 when the header
-// runs past the stream). Otherwise decodes exactly that many bytes into dst and returns the count, or -1
+// runs past the stream or claims more bytes than the stream has bits). Otherwise decodes exactly that many bytes into dst and returns the count, or -1
 // when the size exceeds dstCap or the coded data run past srcLen.
 int64_t DecodeArchiveHuffman(const uint8_t* src, size_t srcLen, uint8_t* dst, size_t dstCap);
 

@@ -224,6 +224,17 @@ bool DecodeStored(const ArchiveFileEntry& e, uint8_t huffmanKiB, const uint8_t* 
                   std::vector<uint8_t>& out) {
   const bool lz = e.lzSize != kAllOnes;
   const bool huff = e.huffmanSize != kAllOnes;
+  // The heads must promise exactly the sizes of the entry before anything is allocated for them.
+  if (huff) {
+    const uint64_t L = lz ? e.lzSize : e.dataSize;
+    const uint64_t h = uint64_t(huffmanKiB) * 1024;
+    const uint64_t expected = (huffmanKiB == kHuffmanWhole || L <= 2 * h) ? L : 2 * h;
+    if (e.huffmanSize > storedSize ||
+        DecodeArchiveHuffman(stored, size_t(e.huffmanSize), nullptr, 0) != int64_t(expected))
+      return false;
+  } else if (lz && DecodeArchiveLz(stored, size_t(storedSize), nullptr, 0) != int64_t(e.dataSize)) {
+    return false;
+  }
   out.assign(size_t(e.dataSize), 0);
   std::vector<uint8_t> lzStream;
   const uint8_t* lzSrc = stored;
@@ -265,7 +276,9 @@ bool LoadTableBlock(Archive& a, const uint8_t* rest, uint64_t restSize) {
   if (lzSize < 9 || uint64_t(lzSize) > 2 * uint64_t(h.tableSize) + 9) return false;
   std::vector<uint8_t> lz(static_cast<size_t>(lzSize));
   if (DecodeArchiveHuffman(stored.data(), stored.size(), lz.data(), lz.size()) != lzSize) return false;
-  if (LoadU32(lz.data() + 4) != uint64_t(lzSize)) return false;
+  if (LoadU32(lz.data() + 4) != uint64_t(lzSize) ||
+      DecodeArchiveLz(lz.data(), lz.size(), nullptr, 0) != int64_t(h.tableSize))
+    return false;
   a.table.assign(h.tableSize, 0);
   if (DecodeArchiveLz(lz.data(), lz.size(), a.table.data(), a.table.size()) != int64_t(h.tableSize)) return false;
   return ValidateTables(a);

@@ -12,7 +12,7 @@
 namespace kitdata {
 namespace {
 
-constexpr std::uint64_t kMaxModelBody = std::uint64_t(256) << 20;
+constexpr std::uint64_t kMaxModelBody = std::uint64_t(64) << 20;
 
 // Record sizes: the bytes up to the last field the reader touches.
 constexpr std::uint32_t kFrameRecord = 244;
