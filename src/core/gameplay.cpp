@@ -27,6 +27,7 @@ void endPlaybackByPauseRow() {
     gameManager.programState = 1;
     for (int ch = 0; ch < 3; ++ch) HaltSound(soundManager.bgmHandle[ch]);
     int& h = soundManager.bgmHandle[0];
+    ReleaseImageHandle(h);  // the stage theme it replaces, released once
     h = OpenSoundFile("GameData/music/title.ogg", 3, -1);
     ScaleSoundVolume(static_cast<int>(soundManager.bgmVolume), h);
     SetSoundLoopBackTime(29432, h);
@@ -267,11 +268,13 @@ void handOverImages() {
     statusManager.pointImage = a.itemImage;
     statusManager.lineImage = a.lineImage;
     pauseManager.gearImage = a.gearImage;
+    talkManager.setFrameImage(a.talkFrameImage);
 }
 
 void joinGameplayHooks() {
     programHooks.updateGameplay = updateGameplay;
-    programHooks.drawGameplay = drawGameplayFrame;
+    // The full gameplay draw may have been joined already; it then stays.
+    if (!programHooks.drawGameplay) programHooks.drawGameplay = drawGameplayFrame;
     programHooks.clearPlayPools = clearPlayPools;
     programHooks.resetPlayObjects = resetPlayObjects;
     programHooks.readPlaySettings = [](PlaySettings& out) {

@@ -69,6 +69,10 @@ void PlayerManager::reset() {
     shotCycle = bombShrink = bombCycle = 0.0;
     summonState = 0;
     bombGauge = 0;
+    // The gauge's graze delay would otherwise carry over from the previous play, and a replay recorded
+    // after it would refill its bombs on other frames than its playback.
+    bombRefillDelay = 0;
+    blinkFrame = shipFrame = shipAnimStep = markerFrame = 0;
     if (stageManager.stageType > 16 && !statusManager.practice) {
         setTeam(menuManager.getChallengeSet(0) == 2, true);
     }

@@ -278,9 +278,21 @@ std::vector<std::uint8_t> PlayHarness::readFile(const char* gamePath) const {
 bool PlayHarness::copyFile(const char* from, const char* to) const { return CopyPlainFile(from, to, 0) != 0; }
 
 void PlayHarness::registerSounds(std::initializer_list<const char*> keys) {
-    static const unsigned char kWav[] = {'R', 'I', 'F', 'F', 36, 0, 0, 0, 'W', 'A', 'V', 'E'};
+    // A proper 16-bit mono PCM WAV of 100 silent samples.
+    std::vector<std::uint8_t> wav;
+    auto put = [&](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) wav.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    const std::uint32_t dataBytes = 200;
+    wav.insert(wav.end(), {'R', 'I', 'F', 'F'});
+    put(36 + dataBytes, 4);
+    wav.insert(wav.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    put(16, 4), put(1, 2), put(1, 2), put(22050, 4), put(44100, 4), put(2, 2), put(16, 2);
+    wav.insert(wav.end(), {'d', 'a', 't', 'a'});
+    put(dataBytes, 4);
+    wav.resize(wav.size() + dataBytes, 0);
     std::filesystem::create_directories(folder_ + "/GAMEDATA");
-    WriteWholePlainFile("GAMEDATA/stand-in.wav", kWav, sizeof kWav);
+    WriteWholePlainFile("GAMEDATA/stand-in.wav", wav.data(), wav.size());
     for (const char* k : keys) soundManager.loadSound("GAMEDATA/stand-in.wav", k);
     kit_->setRecording(true);
 }
