@@ -1,0 +1,356 @@
+// Shared procedures of the story stages. The order of every step is part of the replay format: the random
+// draws and the pool adds of a frame must come in exactly this order.
+#include "stages/common/stage_common.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/boss.h"
+#include "core/effect.h"
+#include "core/item.h"
+#include "core/player.h"
+#include "core/status.h"
+#include "core/talk.h"
+#include "core/transition.h"
+#include "core/zako.h"
+#include "frame/game_manager.h"
+#include "frame/input_manager.h"
+#include "frame/menu_state.h"
+#include "frame/picture_manager.h"
+#include "frame/random.h"
+#include "frame/save_data.h"
+#include "frame/sound_manager.h"
+#include "kit/kit.h"
+
+namespace stage {
+
+using namespace savefile;
+
+namespace {
+
+int volume() { return KitTruncate(soundManager.bgmVolume); }
+
+// Replacing a channel's music: the old handle is halted and released first, so a play does not leak a theme.
+void replaceChannel(int channel, const char* path) {
+    int& h = soundManager.bgmHandle[channel];
+    if (h > 0) {
+        HaltSound(h);
+        ReleaseImageHandle(h);
+    }
+    h = OpenSoundFile(path, 3, -1);
+}
+
+}  // namespace
+
+void endStep() {
+    if (!stageManager.hold) stageManager.stageFrame += 1;
+}
+
+bool waitForEmptyField() {
+    if (zakoManager.liveZakos != 0) {
+        stageManager.hold = true;
+        return false;
+    }
+    stageManager.hold = false;
+    return true;
+}
+
+bool waitForBossDefeat() {
+    if (!bossManager.defeated) {
+        stageManager.hold = true;
+        return false;
+    }
+    stageManager.hold = false;
+    return true;
+}
+
+void continueTalk() {
+    talkManager.runScript();
+    stageManager.hold = talkManager.talking;
+}
+
+void runTalk() {
+    talkManager.talking = true;
+    talkManager.endingMode = false;
+    continueTalk();
+}
+
+void stageStart(const StageMusic& music) {
+    for (int c = 0; c < 3; ++c) HaltSound(soundManager.bgmHandle[c]);
+    replaceChannel(0, music.stageTheme);
+    replaceChannel(1, music.bossTheme);
+    const int ch0 = soundManager.bgmHandle[0];
+    ScaleSoundVolume(volume(), ch0);
+    SetSoundLoopBackTime(music.loopBackMs, ch0);
+    StartSound(ch0, 3, 0);
+    if (saveDataManager.readInt(kMusic, music.musicRoomTrack) != 1)
+        saveDataManager.writeInt(kMusic, music.musicRoomTrack, 1);
+    effectManager.addEffect(0, 0, 0, 0.0, 0.0, "FADEIN", 30.0);
+    stageManager.work[0] = 0.0;
+}
+
+void stageBanners(double bgmNumber) {
+    effectManager.addEffect(pictureManager.getHandle("ITEMLINE"), 8, 0, 0.0, 0.0, "ITEMLINE", 0.0);
+    effectManager.addEffect(0, 8, 0, 0.0, 0.0, "BGMNAME", bgmNumber);
+}
+
+void clearBulletsToItems() {
+    statusManager.cancelBullets = true;
+    shotManager.clear();
+    statusManager.cancelBullets = false;
+}
+
+void spawnMidBoss(int phases, int spells, std::string_view image, const char* name) {
+    clearBulletsToItems();
+    bossManager.spawn(phases, spells, pictureManager.getHandle(image), "MIDDLE", name);
+}
+
+void spawnBossWithTalk(int phases, int spells, std::string_view image, const char* name) {
+    clearBulletsToItems();
+    bossManager.spawn(phases, spells, pictureManager.getHandle(image), "BOSS", name);
+    bossManager.present = true;
+    talkManager.talking = true;
+    talkManager.endingMode = false;
+}
+
+std::int32_t clearBonus(std::int32_t lives, std::int32_t bombs) {
+    // 32-bit products as the game computes them; the scores of recorded plays depend on it.
+    const auto l = static_cast<std::uint32_t>(lives) * 10000000u - 10000000u;
+    const auto b = static_cast<std::uint32_t>(bombs) * 1000000u;
+    return static_cast<std::int32_t>(l + b);
+}
+
+void payClearBonus() {
+    const std::int32_t bonus = clearBonus(statusManager.lives, statusManager.bombs);
+    // A signed amount added to the 64-bit score (a negative bonus lowers it, wrapping as the game does).
+    statusManager.score += static_cast<std::uint64_t>(static_cast<std::int64_t>(bonus));
+    effectManager.addEffect(0, 8, 0, 0.0, 0.0, "STAGECLEAR", static_cast<double>(statusManager.bombs));
+}
+
+void saveClearRecords() {
+    const int type = stageManager.stageType;
+    const bool lap2 = stageManager.lap2;
+    if (statusManager.score == statusManager.hiScore)
+        saveDataManager.writeInt64(kScore, scoreSlot(type, lap2), statusManager.hiScore);
+    saveDataManager.writeInt(kFlags, scoreSlot(type, lap2), 1);
+    saveDataManager.writeInt(kSystem, 1, statusManager.playFrames);
+}
+
+void endOfPlay() {
+    stageManager.hold = true;
+    if (stageManager.waveCounter == 0) effectManager.addEffect(0, 0, 0, 0.0, 0.0, "FADEOUT", 120.0);
+    soundManager.fadeOutBgm(120);
+    if (stageManager.waveCounter == 120) {
+        bool playback = false;
+        if (!statusManager.replaying) {
+            saveClearRecords();
+        } else {
+            statusManager.replaying = false;
+            playback = true;
+        }
+        // Without a replay file (it could not be opened) there is nothing to close.
+        inputManager.closeReplayFile();
+        gameManager.programState = StateFrontEnd;
+        for (int c = 0; c < 3; ++c) HaltSound(soundManager.bgmHandle[c]);
+        for (int c = 0; c < 3; ++c) ScaleSoundVolume(volume(), soundManager.bgmHandle[c]);
+        menuManager.reset();
+        if (!playback) {
+            menuManager.scene = ReplaySavePrompt;
+        } else {
+            menuManager.scene = ReplayList;
+            replaceChannel(0, "GameData/music/title.ogg");
+            const int ch0 = soundManager.bgmHandle[0];
+            ScaleSoundVolume(volume(), ch0);
+            SetSoundLoopBackTime(29432, ch0);
+            StartSound(ch0, 3, 0);
+            transitionManager.addTransition(0, 0, 0, 0, 30, "FADEOUT");
+            transitionManager.addTransition(0, 0, 0, 1, 0, "DOOR");
+        }
+    }
+    stageManager.waveCounter += 1;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+const PhaseDef* findPhase(const PhaseDef* table, int count, bool lap2, std::string_view kind, int phasesLeft) {
+    for (int i = 0; i < count; ++i) {
+        const PhaseDef& p = table[i];
+        if (p.lap2 == lap2 && kind == p.kind && p.phasesLeft == phasesLeft) return &p;
+    }
+    return nullptr;
+}
+
+namespace {
+
+std::uint64_t bonusOf(const PhaseDef& p) {
+    return p.bonus == kBonusUnchanged ? bossManager.spellBonus : static_cast<std::uint64_t>(p.bonus);
+}
+
+void setBar(const PhaseDef& p) {
+    const bool show = p.barRule == BarRule::Always || (p.barRule == BarRule::PracticeOnly && statusManager.practice);
+    if (show) bossManager.setLifeBar(p.bar.x1, p.bar.x2, p.bar.y, p.bar.length1, p.bar.length2, p.bar.colour);
+}
+
+}  // namespace
+
+void declareNonSpell(const PhaseDef& p) {
+    setBar(p);
+    bossManager.declarePhase(false, p.hp, p.seconds, 18.5, 25.0, p.barMode, bonusOf(p));
+}
+
+void declareSpell(const PhaseDef& p, int cutInImage) {
+    setBar(p);
+    bossManager.declarePhase(true, p.hp, p.seconds, 18.5, 25.0, p.barMode, bonusOf(p));
+    bossManager.setSpellName(p.cardName);
+    soundManager.playSe("SPELLATTACK");
+    effectManager.addEffect(pictureManager.getHandle("SPELLFRAME"), 8, 0, 0.0, 0.0, "SPELLFRAME", 0.0);
+    effectManager.addEffect(0, 8, 0, 0.0, 0.0, "SPELLNAME", 0.0);
+    effectManager.addEffect(cutInImage, 5, 0, 0.0, 0.0, "CUTIN", 0.0);
+    // The card's start time is kept by the boss record's own timer; no pattern reads the clock.
+    bossManager.countSpellAttempt(p.record);
+}
+
+bool phaseOver() {
+    return bossManager.hp <= 0 || (bossManager.secondsLeft <= 0 && bossManager.frameInSecond == 1.0);
+}
+
+void endNonSpell(bool midBossItems) {
+    soundManager.playSe("BBREAK");
+    bossManager.phasesLeft -= 1;
+    if (midBossItems) dropMidBossItems();
+    bossManager.cancelBullets = true;
+    shotManager.clear();
+    bossManager.cancelBullets = false;
+    bossManager.resetPhase();
+    if (bossManager.connectBonus != 0) bossManager.addConnectBonusToScore();
+}
+
+void endSpell(const PhaseDef& p, bool last, bool midBossItems) {
+    soundManager.playSe("BBREAK");
+    bossManager.phasesLeft -= 1;
+    bossManager.endSpellCard(last, 2 * p.record + 1, false);
+    if (midBossItems) {
+        dropMidBossItems();
+        return;
+    }
+    const int image = pictureManager.getHandle("SCOREITEM");
+    for (int i = 1; i <= 16; ++i) {
+        const double a = 22.5 * i * kDegToRad;
+        const int ix = KitTruncate(bossManager.x + 50.0 * std::cos(a));
+        const int iy = KitTruncate(bossManager.y + 50.0 * std::sin(a));
+        itemManager.addItem(ix, iy, -3.0, 90, 0.05, 10.0, 0, image);
+    }
+}
+
+void dropMidBossItems() {
+    const int score = pictureManager.getHandle("SCOREITEM");
+    for (int i = 0; i < 20; ++i) {
+        const int r1 = randomInt(60);
+        const int r2 = randomInt(60);
+        itemManager.addItem(209 + r2, 165 + r1, -3.0, 90, 0.05, 10.0, 0, score);
+    }
+    itemManager.addItem(224, 180, -3.0, 90, 0.05, 10.0, 2, pictureManager.getHandle("BOMBITEM"));
+}
+
+void midBossRetreat(const PhaseDef& p) {
+    if (!bossManager.phaseDeclared) {
+        bossManager.declarePhase(false, p.hp, p.seconds, 18.5, 25.0, p.barMode, bonusOf(p));
+        bossManager.intangible = true;
+    }
+    if (bossManager.phaseStep != 0) return;
+    if (bossManager.phaseFrame > 90) bossManager.moveTo(416, -100, 90);
+    bossManager.invulnerable = true;
+    bossManager.phaseFrame += 1;
+    if (bossManager.phaseFrame >= 180) {
+        bossManager.present = false;
+        bossManager.defeated = true;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+int colourOfKey(std::string_view key) {
+    struct Suffix {
+        const char* s;
+        int colour;
+    };
+    // Two-letter suffixes first: "LB" and "DB" end in "B".
+    static constexpr Suffix kSuffixes[] = {{"LB", 4}, {"DB", 6}, {"PU", 7}, {"PI", 8}, {"R", 0},
+                                           {"O", 1},  {"Y", 2},  {"G", 3},  {"B", 5},  {"W", 9}};
+    for (const Suffix& s : kSuffixes) {
+        const std::string_view suf(s.s);
+        if (key.size() > suf.size() && key.substr(key.size() - suf.size()) == suf) return s.colour;
+    }
+    return -1;
+}
+
+bool shapeOfKey(std::string_view key, ShapeDefaults& out) {
+    struct Shape {
+        const char* stem;
+        ShapeDefaults d;
+    };
+    static constexpr Shape kShapes[] = {
+        {"SYOUDAN", {3.5, 5.25, true, 150}}, {"WAKUDAN", {3.5, 5.25, true, 150}},
+        {"TYUUDAN", {5.0, 7.5, true, 150}},  {"TSUBUDAN", {3.0, 4.5, false, 0}},
+        {"KOMEDAN", {3.0, 4.5, false, 0}},   {"TYOUDAN", {3.5, 5.25, false, 0}},
+        {"VIRUS", {3.0, 4.5, true, 4}},
+    };
+    for (const Shape& s : kShapes) {
+        if (key.substr(0, std::string_view(s.stem).size()) == s.stem) {
+            out = s.d;
+            return true;
+        }
+    }
+    return false;
+}
+
+BulletParams bulletOf(std::string_view key) {
+    BulletParams p;
+    p.image = pictureManager.getHandle(key);
+    const int c = colourOfKey(key);
+    p.colour = c < 0 ? 0 : c;
+    ShapeDefaults d{};
+    if (shapeOfKey(key, d)) {
+        p.hitRadius = d.hitRadius;
+        p.grazeRadius = d.grazeRadius;
+        p.spinSprite = d.spin;
+        p.spinSpeed = d.spinSpeed;
+    }
+    p.scaled = false;
+    p.scale = 0.0;
+    p.fadeFrames = 5.0;
+    return p;
+}
+
+#define STAGE_COPY_COMMON(dst, src)            \
+    dst.image = src.image;                     \
+    dst.colour = src.colour;                   \
+    dst.hitRadius = src.hitRadius;             \
+    dst.grazeRadius = src.grazeRadius;         \
+    dst.spinSprite = src.spinSprite;           \
+    dst.spinSpeed = src.spinSpeed;             \
+    dst.scaled = src.scaled;                   \
+    dst.scale = src.scale;                     \
+    dst.fadeFrames = src.fadeFrames
+
+BulletFanParams fanOf(std::string_view key) {
+    const BulletParams b = bulletOf(key);
+    BulletFanParams f;
+    STAGE_COPY_COMMON(f, b);
+    return f;
+}
+
+BulletRingParams ringOf(std::string_view key) {
+    const BulletParams b = bulletOf(key);
+    BulletRingParams r;
+    STAGE_COPY_COMMON(r, b);
+    return r;
+}
+
+#undef STAGE_COPY_COMMON
+
+double aimDegrees(double x, double y) {
+    return std::atan2(playerManager.getY() - y, playerManager.getX() - x) * kRadToDeg;
+}
+
+}  // namespace stage
