@@ -226,8 +226,7 @@ void endNonSpell(bool midBossItems) {
 }
 
 void endSpell(const PhaseDef& p, bool last, bool midBossItems) {
-    soundManager.playSe("BBREAK");
-    bossManager.phasesLeft -= 1;
+    // The card's end plays its own sound, counts the phase down and cancels the field.
     bossManager.endSpellCard(last, 2 * p.record + 1, false);
     if (midBossItems) {
         dropMidBossItems();

@@ -103,7 +103,7 @@ void declareSpell(const PhaseDef& p, int cutInImage);
 bool phaseOver();
 // A non-spell's end (sound, count, mid-boss items when asked, field cancel, reset, connect bonus).
 void endNonSpell(bool dropMidBossItems);
-// A card's end: sound, count, the card record, then 16 score items around the boss (or the mid-boss items).
+// A card's end (endSpellCard: sound, count, record, field cancel), then 16 score items around the boss (or the mid-boss items).
 void endSpell(const PhaseDef& p, bool last, bool midBossItems);
 // 20 score items around (209..268, 165..224), y offset drawn before x, then one bomb item.
 void dropMidBossItems();
