@@ -6,6 +6,8 @@
 
 #include "core/effect.h"
 #include "core/stage.h"
+#include "kit/headless.h"
+#include "kit/kit.h"
 
 namespace {
 
@@ -58,6 +60,8 @@ void clearer(Effect& e) {
     effectManager.addEffect(0, 0, 9, 0, 0, "IDLE", 0);
 }
 void challengeObject(Effect& e) { logRun(e, true); }
+int destroyed = 0;
+void countDestroy(Effect&) { ++destroyed; }
 
 constexpr EffectBehaviour kTestBehaviours[] = {
     {"FINISHAT", EffectChain::Story, &finishAt},
@@ -67,6 +71,7 @@ constexpr EffectBehaviour kTestBehaviours[] = {
     {"FLOOD", EffectChain::Story, &flood},
     {"CLEARER", EffectChain::Story, &clearer},
     {"CHOBJ", EffectChain::Challenge, &challengeObject},
+    {"OWNER", EffectChain::Story, &finishAt, &countDestroy},
 };
 
 class EffectPool : public ::testing::Test {
@@ -241,6 +246,25 @@ TEST_F(EffectPool, ClearInsideAWalkStopsItAndKeepsLaterAdds) {
     EXPECT_EQ(tagsInPool(), (std::vector<int>{9}));
     EXPECT_EQ(effectManager.layerCount(0), 1);
     EXPECT_EQ(effectManager.count(), 1);
+}
+
+TEST_F(EffectPool, WhatARecordOwnsIsGivenBackWhenItFinishesOrThePoolIsCleared) {
+    UseHeadlessBackend();
+    destroyed = 0;
+    const int first = CreateBlankImage(8, 8, 0);
+    const int second = CreateBlankImage(8, 8, 0);
+    effectManager.addEffect(0, 0, 1, 0, 0, "OWNER", 1);  // finishes on its first pass
+    effectManager.records().back().ownedImage = first;
+    effectManager.addEffect(0, 0, 2, 0, 0, "OWNER", 99);
+    effectManager.records().back().ownedImage = second;
+    int w = 0, h = 0;
+    effectManager.updateLayer(0);
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(ReadImageSize(first, &w, &h), -1);
+    EXPECT_EQ(ReadImageSize(second, &w, &h), 0);
+    effectManager.clear();
+    EXPECT_EQ(destroyed, 2);
+    EXPECT_EQ(ReadImageSize(second, &w, &h), -1);
 }
 
 }  // namespace
