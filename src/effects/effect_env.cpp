@@ -1,6 +1,10 @@
 #include "effects/effect_env.h"
 
+#include "core/boss.h"
 #include "core/bullet.h"
+#include "core/gameplaytalk.h"
+#include "core/pause.h"
+#include "core/player.h"
 #include "core/status.h"
 #include "effects/register.h"
 #include "frame/game_manager.h"
@@ -9,18 +13,31 @@
 #include "frame/random.h"
 #include "frame/sound_manager.h"
 
-// The game's services. Those whose owners have not landed yet are quiet stand-ins: running, no boss, the
-// player at the field's foot.
+// The game's services, as the behaviours see them.
 namespace {
-bool no() { return false; }
-void ignoreBool(bool) {}
-double quietPlayerX() { return 224.0; }
-double quietPlayerY() { return 400.0; }
-void ignoreInt(int) {}
-int zero() { return 0; }
-const char* emptyName() { return ""; }
-std::uint64_t zero64() { return 0; }
-void nothing() {}
+bool isPaused() { return pauseManager.isPaused(); }
+bool isStopped() { return pauseManager.isStopped(); }
+void setPauseBlocked(bool v) { pauseManager.setPauseBlocked(v); }
+double playerX() { return playerManager.getX(); }
+double playerY() { return playerManager.getY(); }
+void setSummonState(int s) { playerManager.setSummonState(s); }
+int bossX() { return bossManager.getX(); }
+int bossY() { return bossManager.getY(); }
+bool bossPresent() { return bossManager.isPresent(); }
+bool bossSpellCard() { return bossManager.isSpellCard(); }
+const char* spellName() { return bossManager.getSpellName(); }
+bool bonusFailed() { return bossManager.isBonusFailed(); }
+std::uint64_t spellBonus() { return bossManager.getSpellBonus(); }
+int spellCaptures() { return bossManager.getSpellCaptures(); }
+int spellAttempts() { return bossManager.getSpellAttempts(); }
+bool connectBonusIncluded() { return bossManager.isConnectBonusIncluded(); }
+std::uint64_t connectBonus() { return bossManager.getConnectBonus(); }
+int spellSeconds() { return bossManager.getSpellSeconds(); }
+int spellFrames() { return bossManager.getSpellFrames(); }
+int defeatSeconds() { return bossManager.getDefeatSeconds(); }
+int defeatFrames() { return bossManager.getDefeatFrames(); }
+void clearSpellResult() { bossManager.clearSpellResult(); }
+bool talking() { return talkManager.isTalking(); }
 int imageHandle(std::string_view key) { return pictureManager.getHandle(key); }
 int fontHandle(std::string_view key) { return gameManager.getFontHandle(key); }
 void playSe(std::string_view key, double factor) { soundManager.playSe(key, factor); }
@@ -52,38 +69,38 @@ void killBullet(int i) {
 }  // namespace
 
 const EffectEnv kGameEnv = {
-    .isPaused = &no,
-    .isStopped = &no,
-    .setPauseBlocked = &ignoreBool,
+    .isPaused = &isPaused,
+    .isStopped = &isStopped,
+    .setPauseBlocked = &setPauseBlocked,
     .randomInt = &randomInt,
     .image = &imageHandle,
     .font = &fontHandle,
     .playSe = &playSe,
     .heldFrames = &heldFrames,
-    .playerX = &quietPlayerX,
-    .playerY = &quietPlayerY,
-    .setSummonState = &ignoreInt,
-    .bossX = &zero,
-    .bossY = &zero,
-    .bossPresent = &no,
-    .bossSpellCard = &no,
-    .spellName = &emptyName,
-    .bonusFailed = &no,
-    .spellBonus = &zero64,
-    .spellCaptures = &zero,
-    .spellAttempts = &zero,
-    .connectBonusIncluded = &no,
-    .connectBonus = &zero64,
-    .spellSeconds = &zero,
-    .spellFrames = &zero,
-    .defeatSeconds = &zero,
-    .defeatFrames = &zero,
-    .clearSpellResult = &nothing,
+    .playerX = &playerX,
+    .playerY = &playerY,
+    .setSummonState = &setSummonState,
+    .bossX = &bossX,
+    .bossY = &bossY,
+    .bossPresent = &bossPresent,
+    .bossSpellCard = &bossSpellCard,
+    .spellName = &spellName,
+    .bonusFailed = &bonusFailed,
+    .spellBonus = &spellBonus,
+    .spellCaptures = &spellCaptures,
+    .spellAttempts = &spellAttempts,
+    .connectBonusIncluded = &connectBonusIncluded,
+    .connectBonus = &connectBonus,
+    .spellSeconds = &spellSeconds,
+    .spellFrames = &spellFrames,
+    .defeatSeconds = &defeatSeconds,
+    .defeatFrames = &defeatFrames,
+    .clearSpellResult = &clearSpellResult,
     .lives = &lives,
     .connecting = &connecting,
     .drawNumber32 = &drawNumber32,
     .drawNumber64 = &drawNumber64,
-    .talking = &no,
+    .talking = &talking,
     .bulletCount = &bulletCount,
     .bulletAt = &bulletAt,
     .killBullet = &killBullet,
