@@ -129,16 +129,20 @@ void GlBackend::destroyImagePixels(KitHandle root) {
 }
 
 Image GlBackend::image(KitHandle h) {
-    auto f = filtered_.find(h);
-    if (f != filtered_.end()) return f->second;
+    if (!filtered_.empty()) {
+        auto f = filtered_.find(h);
+        if (f != filtered_.end()) return f->second;
+    }
     const KitImageInfo* info = kit::findImage(h);
     if (!info) return {};
     auto r = roots_.find(info->root);
     if (r == roots_.end()) return {};
-    auto m = movies_.find(info->root);
-    if (m != movies_.end() && m->second->update(millisecondClock())) {
-        const auto& d = m->second->decoder();
-        renderer_.writeImage(r->second, 0, 0, kit::gl::Pixels{d.width(), d.height(), d.rgba()});
+    if (info->movie) {
+        auto m = movies_.find(info->root);
+        if (m != movies_.end() && m->second->update(millisecondClock())) {
+            const auto& d = m->second->decoder();
+            renderer_.writeImage(r->second, 0, 0, kit::gl::Pixels{d.width(), d.height(), d.rgba()});
+        }
     }
     return kit::gl::Renderer::subImage(r->second, info->rootX, info->rootY, info->width, info->height);
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 
 #include "kit/audio/mixer.h"
 #include "kit/gl/draw2d.h"
@@ -103,8 +104,8 @@ private:
     kit::gl::Renderer renderer_;
     std::unique_ptr<kit::gl::TextDrawer> text_;
     kit::audio::Mixer mixer_;
-    std::map<KitHandle, kit::gl::Image> roots_;     // pixels of loaded, blank and movie images
-    std::map<KitHandle, kit::gl::Image> filtered_;  // handles given a private copy by a filter
+    std::unordered_map<KitHandle, kit::gl::Image> roots_;     // pixels of loaded, blank and movie images
+    std::unordered_map<KitHandle, kit::gl::Image> filtered_;  // handles given a private copy by a filter
     std::map<KitHandle, std::unique_ptr<kit::movie::Player>> movies_;
     std::map<KitHandle, std::unique_ptr<kit::text::Font>> fonts_;
     std::map<std::tuple<std::string, int, int, int, int>, std::unique_ptr<kit::text::Font>> defaultFonts_;

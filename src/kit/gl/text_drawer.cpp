@@ -13,7 +13,10 @@ Image TextDrawer::pack(const text::GlyphBitmap& bm) {
         shelfH_ = 0;
     }
     if (pages_.empty() || shelfY_ + bm.height + 1 > kPage) {
-        pages_.push_back(renderer_.createBlankImage(kPage, kPage, true));
+        // White and transparent, so bilinear draws blend glyph edges towards white, not towards black.
+        Pixels blank{kPage, kPage, std::vector<std::uint8_t>(std::size_t(kPage) * kPage * 4, 255)};
+        for (std::size_t i = 3; i < blank.rgba.size(); i += 4) blank.rgba[i] = 0;
+        pages_.push_back(renderer_.createImage(blank));
         shelfX_ = 1;
         shelfY_ = 1;
         shelfH_ = 0;
