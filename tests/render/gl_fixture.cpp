@@ -89,3 +89,8 @@ void GlTest::expectGolden(const std::string& name, int x, int y, int w, int h, i
 }
 
 }  // namespace rendertest
+
+// Mesa's driver (unloaded at exit, so its frames have no module) and fontconfig keep a few allocations to the
+// end of the process. Leaks in our own code are checked by the other test programs, which run the same code
+// paths without a GL driver.
+extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }

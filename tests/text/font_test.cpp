@@ -73,3 +73,6 @@ TEST(Font, EdgesSurroundTheGlyphAndWeightThickens) {
 }
 
 }  // namespace
+
+// fontconfig keeps its configuration caches to the end of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
