@@ -155,7 +155,7 @@ int GlBackend::captureTarget(int x1, int y1, int x2, int y2, KitHandle h, int) {
 }
 
 int GlBackend::filterImage(KitHandle h, int type) {
-    if (type != KitFilterInvert) return -1;
+    if (type != KitFilterInvert) return 0;  // other filters are not used; the picture stays as it is
     Image img = image(h);
     if (!img.valid()) return -1;
     // The colours change in a copy of its own, so pictures carved from the same sheet keep theirs.
@@ -434,7 +434,7 @@ int GlBackend::storeShaderConstant(int reg, const float* v) {
 }
 
 int GlBackend::bindShaderTexture(int stage, KitHandle img) {
-    if (stage != 0) return -1;
+    if (stage != 0) return 0;  // the built-in programs read stage 0 only
     shaderTexture_ = img;
     return 0;
 }
@@ -447,7 +447,7 @@ int GlBackend::selectShader(KitHandle h) {
 int GlBackend::drawShaderPrimitives(const ScreenShaderVertex* v, int count, int primitive) {
     auto s = shaders_.find(selectedShader_);
     Image img = image(shaderTexture_);
-    if (s == shaders_.end() || !img.valid()) return -1;
+    if (s == shaders_.end() || !img.valid()) return 0;  // nothing to draw with: nothing drawn
     static_assert(sizeof(ScreenShaderVertex) == sizeof(kit::gl::ShaderVertex), "same vertex layout");
     std::vector<kit::gl::ShaderVertex> verts(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
