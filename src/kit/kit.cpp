@@ -10,6 +10,20 @@
 #include "kit/backend.h"
 #include "kit/headless.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+namespace {
+// Sanitizer builds only: Mesa's EGL and software GL drivers keep allocations for the life of the process, and
+// once SDL unloads them at shutdown the leak checker can no longer see those as reachable. Loading them once
+// with RTLD_NODELETE keeps them mapped. A library that is missing is simply not loaded.
+const bool kPinnedGlDrivers = [] {
+    for (const char* lib : {"libEGL.so.1", "libEGL_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+        dlopen(lib, RTLD_NOW | RTLD_NODELETE);
+    return true;
+}();
+}  // namespace
+#endif
+
 namespace {
 
 struct FrontState {

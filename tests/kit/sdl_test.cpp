@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <cstdlib>
 
 #include "kit/headless.h"
@@ -14,10 +12,6 @@ namespace {
 class SdlOffscreen : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Mesa's EGL and software drivers keep allocations until the process ends; when SDL unloads them
-        // at shutdown the leak checker loses sight of those. Keeping them loaded keeps them reachable.
-        for (const char* lib : {"libEGL.so.1", "libEGL_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
-            dlopen(lib, RTLD_NOW | RTLD_NODELETE);
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         auto b = std::make_unique<SdlBackend>();
