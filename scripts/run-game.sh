@@ -5,9 +5,11 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 BUILD_DIR=${BUILD_DIR:-build}
 GAME_DIR="$BUILD_DIR/game"
-if [ -x "$BUILD_DIR/tools/standin/velmora-standin" ]; then
-  "$BUILD_DIR/tools/standin/velmora-standin" "$GAME_DIR"
+"$BUILD_DIR/tools/standin/velmora-standin" "$GAME_DIR"
+# The game reads its pictures, sounds, movies and shaders from GAMEDATA.dat when it is there, as a player's
+# copy would; the fonts and text tables stay plain files in the GAMEDATA folder beside it.
+if [ ! -f "$GAME_DIR/GAMEDATA.dat" ] || [ -n "$(find "$GAME_DIR/GAMEDATA" -newer "$GAME_DIR/GAMEDATA.dat" -print -quit)" ]; then
+  "$BUILD_DIR/tools/archive/velmora-archive" pack "$GAME_DIR/GAMEDATA" "$GAME_DIR/GAMEDATA.dat" --mode lz
 fi
-mkdir -p "$GAME_DIR"
 cd "$GAME_DIR"
 exec "../src/app/velmora" "$@"
