@@ -2,6 +2,7 @@
 // runs start-up, the frame loop and shutdown.
 #include <memory>
 
+#include "core/draw.h"
 #include "core/gameplay.h"
 #include "effects/register.h"
 #include "frame/startup.h"
@@ -15,6 +16,7 @@ int main() {
     InstallKitBackend(MakeSdlBackend());
     installFrontEnd();
     joinGameplayHooks();
+    joinDrawHooks();
     registerGenericEffects();
     return runGame();
 }

@@ -103,6 +103,15 @@ public:
     // The extra boss's large form: a wider body box against shots and the player.
     bool hasLargeForm() const;
 
+    // Drawing (core/bossdraw.cpp): the sprite by its mode, the life bar, the spell timer, the position marker,
+    // the charge glow and the aura emitter. Their counters stand still while the game is paused or stopped.
+    void drawSprite();
+    void drawLifeBar();
+    void drawSpellTimer();
+    void drawMarker();
+    void drawCharge();
+    void emitAura();
+
     int getX() const;
     int getY() const;
     void setX(double v) { x = v; }

@@ -56,6 +56,10 @@ public:
     void drawNumber32(int x, int y, std::uint32_t colour, int font, int pitch, std::int32_t value, int spacing,
                       bool commas, bool centred, int width);
 
+    // The right-hand panel (effect layer 4 inside); the running connect chain in the field.
+    void drawHud();
+    void drawConnectBanner();
+
     // Adds a signed amount to the unsigned score; a negative amount adds nothing (never wraps).
     void addScore(std::int64_t v) {
         if (v > 0) score += static_cast<std::uint64_t>(v);

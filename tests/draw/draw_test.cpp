@@ -1,0 +1,248 @@
+// The gameplay draw on the headless record: its covering order, the HUD's numbers and places, and the random
+// numbers it draws.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/core_fixture.h"
+#include "core/draw.h"
+#include "core/gameplay.h"
+#include "core/playershot.h"
+#include "frame/game_manager.h"
+#include "frame/program.h"
+#include "frame/startup.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// Every probe record draws its layer's picture, so the record shows where each layer was walked.
+void probe(Effect& e) { DrawImageAt(0, 0, e.image, 1); }
+constexpr EffectBehaviour kProbe[] = {{"DRAWPROBE", EffectChain::Story, probe}};
+
+class GameplayDraw : public core_test::CoreTest {
+protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        effect_behaviours::registerBehaviours(kProbe);
+        for (const char* key : {"LUMBRIDOT", "RIPPLEAURA", "MAGICCIRCLE", "LIFECIRCLE", "EMARKER", "ITEMUP", "ZAKO",
+                                "SHIP", "OPTION", "PSHOT", "ITEM", "MARK0", "MARK1", "FRAME", "LINE", "BULLETIMG"})
+            picture(key, 32, 32);
+        BossManager& b = bossManager;
+        b.spawn(3, 3, handle("LUMBRIDOT"), "BOSS", "Lumbri");
+        b.present = true;
+        b.isSpell = false;
+        b.hp = b.maxHp = 100;
+        b.x = 224;
+        b.y = 120;
+        b.spriteMode = 0;
+        PlayerManager& p = playerManager;
+        p.setBodySheets(handle("SHIP"), handle("SHIP"));
+        p.sprite[0] = handle("MARK0");
+        p.sprite[1] = handle("MARK1");
+        p.sprite[2] = p.sprite[3] = handle("OPTION");
+        p.visible = true;
+        p.slow = true;
+        playerShotManager.shots.clear();
+        gameManager.fonts.clear();
+        for (const char* key : {"SCOREFONT", "FRAMEFONT", "CSTFONT", "CSSFONT", "BOSSNAMEFONT", "TIMERFONT",
+                                "TIMERFONTF", "FPSFONT"})
+            gameManager.addFontHandle(CreateFontToHandle("IPA Pゴシック", 16, 6, 18, -1, -1, 0), key);
+        statusManager.lifeMarkImage = picture("HEART", 75, 15);
+        statusManager.bombMarkImage = picture("STAR", 80, 15);
+        picture("BOSSCHSTR", 164, 60);
+        picture("BOMBGAGE1", 200, 20);
+        picture("BOMBGAGE2", 200, 20);
+        statusManager.frameImage = handle("FRAME");
+        statusManager.lineImage = handle("LINE");
+        gameManager.fpsAverage = 0.0;
+        shaderEffectsOn = true;
+        hb->clearRecord();
+    }
+    void TearDown() override {
+        playerShotManager.shots.clear();
+        bossManager.present = false;
+        CoreTest::TearDown();
+    }
+
+    void everyLayer() {
+        for (int layer = 0; layer < kEffectLayerCount; ++layer) {
+            const std::string key = "L" + std::to_string(layer);
+            effectManager.addEffect(picture(key.c_str(), 8, 8), layer, 0, 0, 0, "DRAWPROBE", 0);
+        }
+    }
+    void everyObject() {
+        zakoManager.addZako(100, 100, handle("ZAKO"), 0, 0, 0, 0, 0, "NORMAL");
+        playerShotManager.addShot(false, 1, handle("PSHOT"), 200, 300, 10, 4.71, 8, "NORMAL");
+        itemManager.addItem(150, 4, 0, 90, 0, 10, ItemScore, handle("ITEM"));
+        shotManager.addLaser({.image = handle("BEAM"), .segmentCount = 4, .stripWidth = 16, .beamLength = 64,
+                              .headX = 224, .headY = 100, .speed = 1, .angle = 90, .halfWidth = 6});
+        shotManager.addBullet({.image = handle("BULLETIMG"), .x = 224, .y = 200, .speed = 1.0, .angle = 90.0});
+        statusManager.connecting = true;
+        statusManager.connectScore = 1200;
+    }
+
+    // The pictures and texts of the record, one tag each, with repeats of the same tag run together.
+    Strings tags(const Strings& keep) const {
+        Strings out;
+        for (const KitRecordEntry& e : hb->record()) {
+            std::string tag;
+            for (const std::string& a : e.args)
+                if (a.rfind("img:", 0) == 0) tag = a.substr(4);
+            if (e.op == "CaptureDrawTargetToImage") tag = "capture";
+            if (e.op == "DrawTextWithFont" && !e.args.empty() && e.args.size() > 2) tag = e.args[2];
+            if (std::find(keep.begin(), keep.end(), tag) == keep.end()) continue;
+            if (out.empty() || out.back() != tag) out.push_back(tag);
+        }
+        return out;
+    }
+};
+
+TEST_F(GameplayDraw, CoversInItsFixedOrder) {
+    everyLayer();
+    everyObject();
+    gameManager.drawGameplay();
+    const Strings keep = {"L0", "L1", "L2", "L3", "L4", "L5", "L6", "L7", "L8", "L9", "L10", "L11", "L12", "L13",
+                          "RIPPLEAURA", "capture", "MAGICCIRCLE", "LIFECIRCLE", "LUMBRIDOT", "ZAKO", "SHIP",
+                          "OPTION", "PSHOT", "ITEM", "BEAM", "BULLETIMG", "MARK0", "MARK1", "\"CONNECTSCORE\"",
+                          "\"Lumbri\"", "FRAME", "ITEMUP", "EMARKER"};
+    EXPECT_EQ(tags(keep), (Strings{"L6", "L1", "RIPPLEAURA", "capture", "MAGICCIRCLE", "LIFECIRCLE", "L13", "L5",
+                                   "L12", "LUMBRIDOT", "L3", "ZAKO", "SHIP", "OPTION", "PSHOT", "L0", "ITEM", "L2",
+                                   "BULLETIMG", "MARK0", "MARK1", "L7", "\"CONNECTSCORE\"", "L8",
+                                   "\"Lumbri\"", "FRAME", "L4", "ITEMUP", "EMARKER", "L9"}));
+}
+
+TEST_F(GameplayDraw, TalkEndingAndMachines) {
+    everyLayer();
+    // A talk hides the boss's circles and headline and brings in the dialogue layer; the ending cuts to black
+    // before it. The mid-boss machines have no aura, circles or boss layers of their own.
+    bossManager.image = picture("MB1DOT", 32, 32);
+    talkManager.talking = true;
+    stageManager.stageType = 15;
+    stageManager.stageFrame = 3401;
+    gameManager.drawGameplay();
+    const Strings keep = {"L0",   "L1",  "L3",  "L5",     "L6",         "L9",     "L11", "L12", "L13", "RIPPLEAURA",
+                          "MB1DOT", "MAGICCIRCLE", "blackout", "\"Lumbri\"", "FRAME"};
+    Strings seen;
+    for (const KitRecordEntry& e : hb->record()) {
+        std::string tag;
+        for (const std::string& a : e.args)
+            if (a.rfind("img:", 0) == 0) tag = a.substr(4);
+        if (e.op == "DrawRectangleShape" && e.args[0] == "0" && e.args[2] == "640") tag = "blackout";
+        if (std::find(keep.begin(), keep.end(), tag) != keep.end() && (seen.empty() || seen.back() != tag))
+            seen.push_back(tag);
+    }
+    EXPECT_EQ(seen, (Strings{"L6", "L1", "MB1DOT", "L3", "L0", "FRAME", "blackout", "L11", "L9"}));
+}
+
+// The texts drawn at row y, as text@x in drawing order.
+Strings row(const HeadlessBackend& hb, int y) {
+    Strings out;
+    for (const KitRecordEntry& e : hb.record())
+        if (e.op == "DrawTextWithFont" && e.args.size() > 2 && e.args[1] == std::to_string(y))
+            out.push_back(e.args[2] + "@" + e.args[0]);
+    return out;
+}
+
+TEST_F(GameplayDraw, HudNumbersAndIcons) {
+    bossManager.present = false;
+    statusManager.score = 1234567;
+    statusManager.hiScore = 0;
+    statusManager.lives = 3;
+    statusManager.bombs = 2;
+    statusManager.graze = 40;
+    statusManager.drawHud();
+    // Pitch 10 + spacing 1: 11 per digit, and a comma takes half a pitch (5).
+    EXPECT_EQ(row(*hb, 75), (Strings{"\"獲得点\"@430", "\"7\"@625", "\"6\"@614", "\"5\"@603", "\",\"@598",
+                                     "\"4\"@587", "\"3\"@576", "\"2\"@565", "\",\"@560", "\"1\"@549"}));
+    EXPECT_EQ(row(*hb, 45), (Strings{"\"最高点\"@430", "\"0\"@625"}));
+    EXPECT_EQ(row(*hb, 195), (Strings{"\"グレイズ\"@450", "\"0\"@580", "\"4\"@569"}));
+    Strings strips;
+    for (const KitRecordEntry& e : drawsOf("DrawImageRegion"))
+        strips.push_back(e.args[0] + "," + e.args[1] + ":" + e.args[2] + "," + e.args[4]);
+    // Lives - 1 hearts, widened pass by pass; one star per bomb.
+    EXPECT_EQ(strips, (Strings{"480,105:0,15", "480,105:0,30", "479,135:1,16", "479,135:1,32"}));
+}
+
+TEST_F(GameplayDraw, HudBossChallengePanel) {
+    stageManager.stageType = 17;
+    statusManager.totalSets = 5;
+    statusManager.setsLeft = 3;
+    bossManager.challengeScore = 2500;
+    playerManager.bombGauge = 10500;
+    statusManager.drawHud();
+    EXPECT_EQ(row(*hb, 255), (Strings{"\"Set : 3\"@430"}));
+    EXPECT_EQ(row(*hb, 375), (Strings{"\"0\"@591", "\"0\"@580", "\"5\"@569", "\",\"@564", "\"2\"@553"}));
+    const auto regions = drawsOf("DrawImageRegion");
+    ASSERT_FALSE(regions.empty());
+    EXPECT_EQ(regions.back().args[4], "199");  // the full gauge
+}
+
+TEST_F(GameplayDraw, ConnectBannerCrossFades) {
+    StatusManager& s = statusManager;
+    s.bannerFadeA = s.bannerFadeB = 0;
+    playerManager.y = 400;  // lower half: the upper copy shows
+    for (int i = 0; i < 6; ++i) s.drawConnectBanner();
+    EXPECT_EQ(s.bannerFadeB, 145);
+    EXPECT_EQ(s.bannerFadeA, 0);
+    playerManager.y = 100;  // the upper copy fades out before the lower one comes in
+    std::vector<std::pair<int, int>> steps;
+    for (int i = 0; i < 7; ++i) {
+        s.drawConnectBanner();
+        steps.emplace_back(s.bannerFadeA, s.bannerFadeB);
+    }
+    EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{0, 116}, {0, 87}, {0, 58}, {0, 29}, {0, 0}, {29, 0}, {58, 0}}));
+}
+
+TEST_F(GameplayDraw, FrameRateText) {
+    gameManager.drawFps();
+    EXPECT_TRUE(hb->record().empty());  // nothing before the first measured cycle
+    gameManager.fpsAverage = 20.0;
+    gameManager.drawFps();
+    gameManager.fpsAverage = 40.0;
+    gameManager.drawFps();
+    const Strings texts = row(*hb, 470);
+    EXPECT_EQ(texts, (Strings{"\"50.0 fps\"@580", "\"25.0 fps\"@580"}));
+    EXPECT_EQ(drawsOf("DrawTextWithFont").back().args[3], "#5959FF");
+}
+
+// The draw's random numbers: four sparks on every other HUD frame of a boss fight with a connect bonus and
+// two aura records at aura frame 0; none while paused; the same in recording and playback.
+TEST_F(GameplayDraw, RandomDrawsAreFixedPerFrame) {
+    auto after = [&](bool replaying, bool paused) {
+        seedRandom(99);
+        statusManager.hudTick = 0;
+        bossManager.auraFrame = 0;
+        bossManager.connectBonus = 5000;
+        statusManager.replaying = replaying;
+        pauseManager.paused = paused;
+        effectManager.clear();
+        gameManager.drawGameplay();
+        pauseManager.paused = false;
+        statusManager.replaying = false;
+        return randomInt(1000000);
+    };
+    auto skip = [](int n) {
+        seedRandom(99);
+        for (int i = 0; i < n; ++i) randomInt(10);
+        return randomInt(1000000);
+    };
+    EXPECT_EQ(after(false, false), skip(6));
+    EXPECT_EQ(after(true, false), skip(6));
+    EXPECT_EQ(after(false, true), skip(0));
+}
+
+TEST_F(GameplayDraw, HooksReachTheDraw) {
+    joinDrawHooks();
+    gameManager.fpsAverage = 16.0;
+    drawGameplayFrame();
+    programHooks.drawFps();
+    EXPECT_FALSE(drawsOf("DrawImageAt").empty());
+    EXPECT_EQ(row(*hb, 470), (Strings{"\"62.5 fps\"@580"}));
+    gameplayDrawHook = nullptr;
+    programHooks.drawFps = nullptr;
+}
+
+}  // namespace
