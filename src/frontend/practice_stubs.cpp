@@ -1,5 +1,4 @@
-// Scenes 11 and 14 to 16 (spell practice and the boss-challenge setup) come with their own menus; until then
-// they lead straight back to the title on cancel.
+// Scene 11 (spell practice) comes with its own menu; until then it leads straight back to the title on cancel.
 #include "frontend/menu_common.h"
 
 namespace {
@@ -18,9 +17,3 @@ void backToTitleOnCancel(MenuManager& m, int titleItem) {
 
 void MenuManager::updateSpellPractice() { backToTitleOnCancel(*this, 2); }
 void MenuManager::drawSpellPractice() { menu::drawSceneTitle("SPELL PRACTICE", ""); }
-void MenuManager::updateBossChallengeSelect() { backToTitleOnCancel(*this, 1); }
-void MenuManager::drawBossChallengeSelect() { menu::drawSceneTitle("BOSS CHALLENGE", ""); }
-void MenuManager::updateBossChallengeLapSelect() { backToTitleOnCancel(*this, 1); }
-void MenuManager::drawBossChallengeLapSelect() { menu::drawSceneTitle("LAP SELECT", ""); }
-void MenuManager::updateTeamDistribution() { backToTitleOnCancel(*this, 1); }
-void MenuManager::drawTeamDistribution() { menu::drawSceneTitle("TEAM DISTRIBUTION", ""); }

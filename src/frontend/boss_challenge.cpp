@@ -1,0 +1,321 @@
+// Scenes 14 to 16: the boss challenge's target select, lap select and team distribution, which start a
+// boss-challenge run with the team of every set stored in "SAVEDATA\BCSet.svd".
+#include <cstdio>
+
+#include "core/player.h"
+#include "core/stage.h"
+#include "core/status.h"
+#include "frame/game_manager.h"
+#include "frame/save_data.h"
+#include "frontend/menu_common.h"
+
+namespace {
+
+constexpr int kTargets = 6;
+constexpr int kExtraTarget = 5;
+
+struct ChallengeTarget {
+    const char* title;
+    std::uint64_t lap2Norm;  // LAP 1 high score needed before LAP 2 opens
+    int sets;
+    int teamAQuota;
+    int teamBQuota;
+    const char* story;
+    const char* credit;
+    const char* setKinds[10];
+};
+
+constexpr const char* kNormalSpell = "通常＋スペルカード";
+constexpr const char* kSurvival = "耐久スペルカード";
+constexpr const char* kLong = "長丁場スペルカード";
+constexpr const char* kNormalSurvival = "通常＋耐久スペルカード";
+constexpr const char* kStoryBoss = "黒幕を探す一行の前に現れたのは……？";
+constexpr const char* kStoryExtra = "恐るべき力を持つ、異変の黒幕に遂に挑む！";
+
+constexpr ChallengeTarget kTargetTable[kTargets] = {
+    {"Challenge01　　 Mirelを優しく見守る影", 30000000000ULL, 5, 3, 2, kStoryBoss, "(発案：Kestrum　制作：Tollivan)",
+     {kNormalSpell, kNormalSpell, kNormalSpell, kSurvival, kLong}},
+    // The contributor of this target is credited by a web address we do not carry; the line keeps its form.
+    {"Challenge02　　 宇宙魔法使い現る", 20000000000ULL, 5, 2, 3, kStoryBoss, "(発案：―――　制作：―――)",
+     {kNormalSpell, kNormalSpell, kNormalSpell, kNormalSurvival, kLong}},
+    {"Challenge03　　 式神の主からの挑戦状", 30000000000ULL, 5, 2, 3, kStoryBoss, "(発案：Tollivan　制作：Tollivan)",
+     {kNormalSpell, kNormalSpell, kNormalSpell, kSurvival, kSurvival}},
+    {"Challenge04　　 リバースTumblewick", 15000000000ULL, 5, 3, 2, kStoryBoss, "(発案：Fennow　制作：Fennow)",
+     {kNormalSpell, kNormalSpell, kNormalSpell, kLong, kLong}},
+    {"Challenge05　　 旧世界の鳥屋さん兼騒霊", 15000000000ULL, 5, 2, 3, kStoryBoss,
+     "(発案：Tollivan　制作：Tollivan)", {kNormalSpell, kNormalSpell, kNormalSpell, kNormalSpell, kLong}},
+    {"ChallengeEX　　 対決！　真の黒幕！", 10000000000000ULL, 10, 5, 5, kStoryExtra,
+     "(発案：Tollivan　制作：Tollivan)",
+     {kNormalSpell, kNormalSpell, kNormalSpell, kNormalSpell, kSurvival, kNormalSpell, kNormalSpell, kNormalSpell,
+      kSurvival, kLong}},
+};
+
+int flag(int index) { return saveDataManager.readInt(savefile::kFlags, index); }
+bool lap1Cleared(int t) { return flag(34 + t) == 1; }
+// The extra boss opens once LAP 1 of all five bosses is cleared.
+bool extraOpen() {
+    for (int t = 0; t < kExtraTarget; ++t)
+        if (!lap1Cleared(t)) return false;
+    return true;
+}
+
+int target(const MenuManager& m) { return m.cursor >= 0 && m.cursor < kTargets ? m.cursor : 0; }
+// The lap row chooses the BCSet.svd record, so it only ever holds LAP 1 or LAP 2, and LAP 2 only once open.
+int lapRow(const MenuManager& m) { return m.subCursor == 1 && lap1Cleared(target(m)) ? 1 : 0; }
+
+// A stored team outside 0..2 (a damaged file) reads as unassigned.
+std::int32_t storedTeam(std::int32_t v) { return v >= 0 && v <= 2 ? v : 0; }
+
+// Reads the record of (t, lap) over bcSet. Entries the file does not hold keep what the array had, so a record
+// never written shows the last assignment edited.
+void loadRecord(MenuManager& m, int t, int lap) {
+    if (saveDataManager.createIfMissing(savefile::kBcSet)) return;
+    std::FILE* f = OpenGameFile(savefile::kBcSet, "rb");
+    if (!f) {
+        PrintScreenLog("R2 file not found\n");
+        return;
+    }
+    unsigned char bytes[40];
+    std::size_t got = 0;
+    if (std::fseek(f, savefile::bcSetOffset(t, lap), SEEK_SET) == 0) got = std::fread(bytes, 1, sizeof bytes, f);
+    std::fclose(f);
+    for (std::size_t k = 0; k < got / 4; ++k) {
+        const std::uint32_t v = bytes[4 * k] | bytes[4 * k + 1] << 8 | bytes[4 * k + 2] << 16 |
+                                static_cast<std::uint32_t>(bytes[4 * k + 3]) << 24;
+        m.bcSet[k] = storedTeam(static_cast<std::int32_t>(v));
+    }
+}
+
+void saveRecord(const MenuManager& m, int t, int lap) {
+    saveDataManager.writeBlock(savefile::kBcSet, savefile::bcSetOffset(t, lap), m.bcSet, 10);
+}
+
+void drawScore(int x, int y, std::uint32_t colour, std::uint64_t value) {
+    statusManager.drawNumber64(x, y, colour, menu::font("TITLEFONT2"), 10, value, 4, true, false, 0);
+}
+
+}  // namespace
+
+void MenuManager::updateBossChallengeSelect() {
+    if (menu::repeats(1) && !moveLock) {
+        menu::se("SELECT");
+        if (cursor <= 0) {
+            cursor = extraOpen() ? 5 : 4;
+        } else {
+            --cursor;
+        }
+        moveLock = true;
+    } else if (menu::repeats(3) && !moveLock) {
+        menu::se("SELECT");
+        if (cursor >= kExtraTarget) {
+            cursor = 0;
+        } else {
+            ++cursor;
+            if (cursor == kExtraTarget && !extraOpen()) cursor = 0;
+        }
+        moveLock = true;
+    } else if (menu::pressed(4) && !decideLock) {
+        menu::se("DECIDE");
+        frameCounter = 0;
+        scene = BossChallengeLapSelect;
+        stageManager.lap2 = false;
+        decideLock = true;
+    } else if (menu::pressed(5) && !decideLock) {
+        menu::se("CANCEL");
+        frameCounter = 1;
+        cursor = 1;  // back on the title's BOSS CHALLENGE item
+        doorMoving = true;
+        doorClosing = true;
+        scene = TitleMenu;
+        decideLock = true;
+    }
+}
+
+void MenuManager::drawBossChallengeSelect() {
+    menu::drawSceneTitle("STAGE SELECT", "標的選択");
+    DrawImageStretched(20, 90, 620, 420, ironPlateImage, 1);
+    DrawImageAt(40, 120 + 30 * cursor, metalDirectionImage, 1);
+    const bool extra = extraOpen();
+    for (int t = 0; t < kTargets; ++t) {
+        if (t == kExtraTarget && !extra) continue;
+        DrawTextWithFont(75, 120 + 30 * t, kTargetTable[t].title, colorWhite, menu::font("TITLEFONT2"), colorBlack);
+    }
+}
+
+void MenuManager::updateBossChallengeLapSelect() {
+    const int t = target(*this);
+    subCursor = lapRow(*this);
+    if (menu::pressed(1) && !moveLock) {
+        menu::se("SELECT");
+        subCursor = subCursor == 0 ? 1 : subCursor - 1;
+        if (!lap1Cleared(t)) subCursor = 0;
+        moveLock = true;
+    } else if (menu::pressed(3) && !moveLock) {
+        menu::se("SELECT");
+        subCursor = subCursor == 1 ? 0 : subCursor + 1;
+        if (!lap1Cleared(t)) subCursor = 0;
+        moveLock = true;
+    } else if (menu::pressed(4) && !decideLock) {
+        // Unsigned on purpose: a missing score file reads all bits set and passes every norm.
+        if (subCursor != 0 && saveDataManager.readInt64(savefile::kScore, 34 + t) < kTargetTable[t].lap2Norm) {
+            menu::se("CANCEL");
+            return;
+        }
+        menu::se("DECIDE");
+        frameCounter = 0;
+        decideLock = true;
+        scene = TeamDistribution;
+        stageManager.lap2 = false;
+        setCount = kTargetTable[t].sets;
+        teamAQuota = kTargetTable[t].teamAQuota;
+        teamBQuota = kTargetTable[t].teamBQuota;
+        teamALeft = teamAQuota;
+        teamBLeft = teamBQuota;
+        loadRecord(*this, t, subCursor);
+    } else if (menu::pressed(5) && !decideLock) {
+        menu::se("CANCEL");
+        frameCounter = 0;
+        subCursor = 0;
+        decideLock = true;
+        scene = BossChallengeSelect;
+    }
+}
+
+void MenuManager::drawBossChallengeLapSelect() {
+    const int t = target(*this);
+    const ChallengeTarget& tt = kTargetTable[t];
+    const int row = lapRow(*this);
+    const bool cleared = lap1Cleared(t);
+    const int f2 = menu::font("TITLEFONT2");
+    const int fo = menu::font("OPTIONLOGO");
+    menu::drawSceneTitle("LAP SELECT", "周回選択");
+    DrawImageStretched(20, 90, 620, 230, ironPlateImage, 1);
+    DrawImageStretched(20, 250, 620, 365, ironPlateImage, 1);
+    DrawImageStretched(20, 385, 620, 465, ironPlateImage, 1);
+    DrawImageAt(40, 160 + 30 * row, metalDirectionImage, 1);
+    DrawTextWithFont(400, 110, "ハイスコア", colorWhite, f2, colorBlack);
+    DrawTextWithFont(75, 160, "LAP 1", colorWhite, f2, PackScreenColour(128, 255, 0));
+    drawScore(520, 160, PackScreenColour(128, 255, 0), scoreSlot[34 + t]);
+    if (cleared) {
+        DrawTextWithFont(75, 190, "LAP 2", colorWhite, f2, colorMagenta);
+        drawScore(520, 190, colorMagenta, scoreSlot[40 + t]);
+        DrawImageAt(175, 155, clearMarkImage, 1);
+        if (flag(40 + t) == 1) {
+            DrawImageAt(175, 185, clearMarkImage, 1);
+        } else if (scoreSlot[34 + t] >= tt.lap2Norm) {
+            DrawImageAt(175, 185, challengeMarkImage, 1);
+        }
+    }
+    if (row == 0) {
+        DrawTextWithFont(75, 265, "1周目ではノルマとなるスコアはありません。", colorYellow, f2, colorBlack);
+    } else {
+        DrawTextWithFont(75, 265, "このステージに挑戦するには以下のスコア、", colorWhite, f2, colorBlack);
+        drawScore(370, 295, colorYellow, tt.lap2Norm);
+        DrawTextWithFont(75, 325, "点を、このステージのLAP1で集める必要があります。", colorWhite, f2, colorBlack);
+    }
+    DrawTextWithFont(75, 400, tt.story, colorWhite, fo, colorBlack);
+    DrawTextWithFont(75, 430, tt.credit, colorWhite, fo, colorBlack);
+}
+
+void MenuManager::updateTeamDistribution() {
+    const int t = target(*this);
+    const int lap = subCursor == 1 ? 1 : 0;
+    if (setCount < 1 || setCount > 10) setCount = kTargetTable[t].sets;
+    int givenA = 0, givenB = 0;
+    for (int k = 0; k < setCount; ++k) {
+        givenA += bcSet[k] == 1;
+        givenB += bcSet[k] == 2;
+    }
+    teamALeft = teamAQuota - givenA;
+    teamBLeft = teamBQuota - givenB;
+    if (cardCursor < 0 || cardCursor >= setCount) cardCursor = 0;
+
+    if (menu::pressed(1) && !moveLock) {
+        menu::se("SELECT");
+        cardCursor = cardCursor == 0 ? setCount - 1 : cardCursor - 1;
+        moveLock = true;
+    } else if (menu::pressed(3) && !moveLock) {
+        menu::se("SELECT");
+        cardCursor = cardCursor == setCount - 1 ? 0 : cardCursor + 1;
+        moveLock = true;
+    } else if (menu::pressed(0) && !moveLock) {
+        menu::se("SELECT");
+        bcSet[cardCursor] = bcSet[cardCursor] <= 0 ? 2 : bcSet[cardCursor] - 1;
+        moveLock = true;
+    } else if (menu::pressed(2) && !moveLock) {
+        menu::se("SELECT");
+        bcSet[cardCursor] = bcSet[cardCursor] >= 2 ? 0 : bcSet[cardCursor] + 1;
+        moveLock = true;
+    } else if (menu::pressed(4) && !decideLock) {
+        if (teamALeft != 0 || teamBLeft != 0) {
+            menu::se("CANCEL");
+            return;
+        }
+        menu::se("DECIDE");
+        stageManager.stageType = 17 + t;
+        stageManager.lap2 = lap == 1;
+        statusManager.challengeTotal = 100000000;
+        saveDataManager.writeInt(savefile::kSystem, 0, saveDataManager.readInt(savefile::kSystem, 0) + 1);
+        saveRecord(*this, t, lap);
+        for (int ch = 0; ch < 3; ++ch) HaltSound(soundManager.bgmHandle[ch]);
+        stageManager.overdrive = false;
+        cardCursor = 0;
+        decideLock = true;
+        gameManager.programState = StateSessionInit;
+        frameCounter = 0;
+        cursor = 0;
+        subCursor = 0;
+        playerManager.setTeam(bcSet[0] == 2, false);
+        statusManager.totalSets = setCount;
+    } else if (menu::pressed(5) && !decideLock) {
+        menu::se("CANCEL");
+        frameCounter = 0;
+        cardCursor = 0;
+        decideLock = true;
+        scene = BossChallengeLapSelect;
+        // An unfinished assignment is kept for the next visit.
+        saveRecord(*this, t, lap);
+        for (std::int32_t& e : bcSet) e = 0;
+    }
+}
+
+void MenuManager::drawTeamDistribution() {
+    const ChallengeTarget& tt = kTargetTable[target(*this)];
+    const int sets = setCount >= 1 && setCount <= 10 ? setCount : tt.sets;
+    menu::drawSceneTitle("TEAM DISTRIBUTION", "出撃準備");
+    DrawImageStretched(20, 90, 620, 460, ironPlateImage, 1);
+    const int b = menu::pulse(blinkFrames, 8);
+    const std::uint32_t pulseColour = PackScreenColour(b, b, b);
+    DrawTextWithFont(75, 130, "各セットへ自機を割り当てよう。決まったら決定キーでボスと対決！", pulseColour,
+                     menu::font("RESULTFONT"), 0);
+    static constexpr const char* kSetNames[10] = {"Set01", "Set02", "Set03", "Set04", "Set05",
+                                                  "Set06", "Set07", "Set08", "Set09", "Set10"};
+    for (int k = 0; k < sets; ++k) {
+        const std::uint32_t c = k == cardCursor ? pulseColour : colorGray;
+        DrawTextWithFont(75, 160 + 20 * k, kSetNames[k], c, menu::font("SPFONT"), 0);
+        DrawTextWithFont(150, 160 + 20 * k, tt.setKinds[k], c, menu::font("SPFONTJ"), 0);
+    }
+    const int talk = menu::font("TALKFONT");
+    for (int k = 0; k < sets; ++k) {
+        const int y = 160 + 20 * k;
+        if (bcSet[k] == 1) {
+            DrawTextWithFont(394, y, "Haverel Oruse＆Tavi", colorYellow, talk, colorRed);
+        } else if (bcSet[k] == 2) {
+            DrawTextWithFont(370, y, "Hollin Valka＆Echoway Mirel", colorGreen, talk, colorGreen);
+        } else {
+            DrawTextWithFont(370, y, "-------------------------", colorWhite, talk, colorBlack);
+        }
+    }
+    const int pause = menu::font("PAUSEFONT");
+    DrawTextWithFont(162, 370, "Haverel Oruse＆Taviの残り振り分け数 : ", colorWhite, pause, colorRed);
+    DrawFormattedText(511, 370, teamALeft < 0 ? colorRed : colorWhite, pause, "%d", teamALeft);
+    DrawTextWithFont(75, 400, "Hollin Valka＆Echoway Mirelの残り振り分け数 : ", colorWhite, pause, colorBlue);
+    DrawFormattedText(511, 400, teamBLeft < 0 ? colorRed : colorWhite, pause, "%d", teamBLeft);
+    SetTextureSampling(1);
+    const double scale = 1.0 + 0.125 * menu::sineDegreesF(blinkFrames, 6);
+    const int y = 167 + 20 * cardCursor;
+    DrawImageAngled(350, y, scale, 3.1415927f, cursorIconImage, 1, 0, 0);
+    DrawImageAngled(516, y, scale, 0.0, cursorIconImage, 1, 0, 0);
+    SetTextureSampling(0);
+    ++blinkFrames;
+}

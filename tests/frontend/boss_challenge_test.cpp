@@ -1,0 +1,218 @@
+#include <cstring>
+#include <vector>
+
+#include "frontend/frontend_fixture.h"
+
+namespace {
+
+constexpr int kUp = KitKeyUp, kDown = KitKeyDown, kLeft = KitKeyLeft, kRight = KitKeyRight, kDecide = KitKeyZ,
+              kCancel = KitKeyX;
+
+class BossChallengeTest : public FrontEndTest {
+protected:
+    void setFlags(std::initializer_list<int> cleared) {
+        std::vector<std::int32_t> flags(50, 0);
+        for (int i : cleared) flags[i] = 1;
+        writeVector("SAVEDATA/Flags.svd", flags);
+    }
+    void writeVector(const std::string& rel, const std::vector<std::int32_t>& v) {
+        std::string bytes;
+        for (std::int32_t x : v) bytes += le32s({x});
+        game.writeFile(rel, bytes);
+    }
+    void setScore(int slot, std::uint64_t value) {
+        std::string bytes(8 * 50, '\0');
+        for (int i = 0; i < 8; ++i) bytes[8 * slot + i] = static_cast<char>(value >> (8 * i));
+        game.writeFile("SAVEDATA/Score.svd", bytes);
+    }
+    std::vector<std::int32_t> bcRecord(int t, int lap) {
+        const std::string f = game.readFile("SAVEDATA/BCSet.svd");
+        std::vector<std::int32_t> r(10, 0);
+        const std::size_t at = 40 * (t + 6 * lap);
+        if (f.size() >= at + 40) std::memcpy(r.data(), f.data() + at, 40);
+        return r;
+    }
+    void move(int key) {
+        press(key);
+        frames(3);
+    }
+    // From target select to team distribution on the current target and lap row.
+    void toDistribution() {
+        settle();
+        press(kDecide);
+        ASSERT_EQ(menuManager.scene, BossChallengeLapSelect);
+        settle();
+    }
+};
+
+TEST_F(BossChallengeTest, ExtraBossJoinsTheCycleOnlyAfterAllFiveLapOneClears) {
+    struct Case {
+        std::initializer_list<int> cleared;
+        int upFromFirst;
+        int stepsToWrap;
+    };
+    for (const Case& c : {Case{{}, 4, 5}, Case{{34, 35, 36, 37}, 4, 5}, Case{{34, 35, 36, 37, 38}, 5, 6}}) {
+        setFlags(c.cleared);
+        enter(BossChallengeSelect);
+        move(kUp);
+        EXPECT_EQ(menuManager.cursor, c.upFromFirst);
+        menuManager.cursor = 0;
+        for (int i = 0; i < c.stepsToWrap - 1; ++i) move(kDown);
+        EXPECT_EQ(menuManager.cursor, c.stepsToWrap - 1);
+        move(kDown);
+        EXPECT_EQ(menuManager.cursor, 0);
+    }
+}
+
+TEST_F(BossChallengeTest, CancelClosesTheDoorBackToTheBossChallengeItem) {
+    enter(BossChallengeSelect);
+    menuManager.cursor = 3;
+    settle();
+    press(kCancel);
+    EXPECT_EQ(menuManager.scene, TitleMenu);
+    EXPECT_EQ(menuManager.cursor, 1);
+    EXPECT_TRUE(menuManager.doorMoving);
+    EXPECT_TRUE(menuManager.doorClosing);
+}
+
+TEST_F(BossChallengeTest, LapTwoStaysClosedUntilLapOneIsCleared) {
+    setFlags({});
+    enter(BossChallengeSelect);
+    menuManager.cursor = 2;
+    toDistribution();
+    // Even a stale LAP 2 row falls back to LAP 1, never below it.
+    menuManager.subCursor = 1;
+    for (int key : {kUp, kDown, kUp}) {
+        move(key);
+        EXPECT_EQ(menuManager.subCursor, 0);
+    }
+    press(kDecide);
+    EXPECT_EQ(menuManager.scene, TeamDistribution);
+    EXPECT_EQ(menuManager.setCount, 5);
+    EXPECT_EQ(menuManager.teamAQuota, 2);
+    EXPECT_EQ(menuManager.teamBQuota, 3);
+}
+
+TEST_F(BossChallengeTest, LapTwoNeedsTheNormAsUnsignedScore) {
+    struct Case {
+        int target;
+        std::uint64_t score;
+        bool passes;
+    };
+    const Case cases[] = {
+        {0, 30000000000ULL - 1, false}, {0, 30000000000ULL, true},        {3, 15000000000ULL, true},
+        {3, 14999999999ULL, false},     {5, 10000000000000ULL - 1, false}, {5, 10000000000000ULL, true},
+        {1, 0xFFFFFFFFFFFFFFFFULL, true},  // an unsigned compare: all bits set passes
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        setFlags({34 + c.target});
+        setScore(34 + c.target, c.score);
+        enter(BossChallengeLapSelect);
+        menuManager.cursor = c.target;
+        menuManager.subCursor = 0;
+        settle();
+        move(kDown);
+        ASSERT_EQ(menuManager.subCursor, 1);
+        press(kDecide);
+        EXPECT_EQ(menuManager.scene == TeamDistribution, c.passes);
+        if (c.passes) {
+            EXPECT_EQ(menuManager.setCount, c.target == 5 ? 10 : 5);
+        }
+    }
+}
+
+TEST_F(BossChallengeTest, StartingARunNeedsEveryQuotaMetAndSavesTheAssignment) {
+    writeInts(savefile::kSystem, {41, 0});
+    setFlags({34});
+    setScore(34, 30000000000ULL);
+    game.writeFile("SAVEDATA/BCSet.svd", "");
+    enter(BossChallengeSelect);
+    toDistribution();
+    move(kDown);  // LAP 2
+    press(kDecide);
+    ASSERT_EQ(menuManager.scene, TeamDistribution);
+    settle();
+    // Sets 1..3 to team B (right twice), 4..5 to team A: team B over its quota of 2 by one, A short by one.
+    for (int k = 0; k < 5; ++k) {
+        move(kRight);
+        if (k < 3) move(kRight);
+        move(kDown);
+    }
+    frame();
+    EXPECT_EQ(menuManager.teamALeft, 1);
+    EXPECT_EQ(menuManager.teamBLeft, -1);
+    press(kDecide);
+    EXPECT_EQ(menuManager.scene, TeamDistribution);
+    EXPECT_EQ(gameManager.programState, StateFrontEnd);
+    // Set 3 goes B -> A (left once): both quotas met.
+    move(kDown);
+    move(kDown);
+    move(kLeft);
+    settle();
+    frame({kDecide});
+    EXPECT_EQ(gameManager.programState, StateSessionInit);
+    EXPECT_EQ(stageManager.stageType, 17);
+    EXPECT_TRUE(stageManager.lap2);
+    EXPECT_EQ(statusManager.challengeTotal, 100000000u);
+    EXPECT_EQ(statusManager.totalSets, 5);
+    EXPECT_TRUE(playerManager.teamB);
+    EXPECT_DOUBLE_EQ(playerManager.hitRadius, 0.75);
+    EXPECT_EQ(saveDataManager.readInt(savefile::kSystem, 0), 42);
+    EXPECT_EQ(bcRecord(0, 1), (std::vector<std::int32_t>{2, 2, 1, 1, 1, 0, 0, 0, 0, 0}));
+    // The LAP 2 record of target 0 makes the file 280 bytes; the records before it read as zeros.
+    EXPECT_EQ(game.readFile("SAVEDATA/BCSet.svd").size(), 280u);
+    EXPECT_EQ(bcRecord(3, 0), std::vector<std::int32_t>(10, 0));
+    EXPECT_EQ(menuManager.getChallengeSet(0), 2);
+}
+
+TEST_F(BossChallengeTest, CancelKeepsAnUnfinishedAssignmentForTheNextVisit) {
+    game.writeFile("SAVEDATA/BCSet.svd", std::string(40, '\0'));
+    enter(BossChallengeSelect);
+    menuManager.cursor = 4;
+    toDistribution();
+    press(kDecide);
+    settle();
+    move(kRight);  // set 1: team A
+    move(kUp);     // wraps to set 5
+    move(kLeft);   // set 5: team B
+    press(kCancel);
+    EXPECT_EQ(menuManager.scene, BossChallengeLapSelect);
+    EXPECT_EQ(menuManager.bcSet[0], 0);
+    EXPECT_EQ(bcRecord(4, 0), (std::vector<std::int32_t>{1, 0, 0, 0, 2, 0, 0, 0, 0, 0}));
+    settle();
+    press(kDecide);
+    EXPECT_EQ(menuManager.bcSet[0], 1);
+    EXPECT_EQ(menuManager.bcSet[4], 2);
+}
+
+TEST_F(BossChallengeTest, DamagedTeamsReadAsUnassigned) {
+    std::vector<std::int32_t> file(60, 0);
+    const std::int32_t stored[10] = {1, 3, -1, 2, 0x7FFFFFFF, 2, 9, 1, -2147483647 - 1, 1};
+    for (int k = 0; k < 10; ++k) file[10 * 5 + k] = stored[k];
+    writeVector("SAVEDATA/BCSet.svd", file);
+    setFlags({34, 35, 36, 37, 38});
+    enter(BossChallengeSelect);
+    menuManager.cursor = 5;
+    toDistribution();
+    press(kDecide);
+    ASSERT_EQ(menuManager.scene, TeamDistribution);
+    const std::int32_t expected[10] = {1, 0, 0, 2, 0, 2, 0, 1, 0, 1};
+    for (int k = 0; k < 10; ++k) EXPECT_EQ(menuManager.bcSet[k], expected[k]) << k;
+    frame();
+    EXPECT_EQ(menuManager.teamALeft, 5 - 3);
+    EXPECT_EQ(menuManager.teamBLeft, 5 - 2);
+}
+
+TEST_F(BossChallengeTest, MissingFileIsCreatedAndTheAssignmentInMemoryKept) {
+    std::remove(game.path("SAVEDATA/BCSet.svd").c_str());
+    menuManager.bcSet[2] = 2;
+    enter(BossChallengeSelect);
+    toDistribution();
+    press(kDecide);
+    EXPECT_EQ(menuManager.scene, TeamDistribution);
+    EXPECT_TRUE(saveDataManager.exists(savefile::kBcSet));
+    EXPECT_EQ(menuManager.bcSet[2], 2);
+}
+
+}  // namespace
