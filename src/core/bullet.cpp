@@ -16,6 +16,24 @@
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
 
+// What a graze earns, for bullets and lasers alike: the sound, the counter, a higher point value (by
+// pointStep, capped), more connect time, the boss challenge's multiplier, and the graze spark.
+void rewardGraze(int pointStep, double x, double y, std::int32_t colour) {
+    soundManager.playSe("GRAZE", 1.0);
+    statusManager.graze += 1;
+    statusManager.maxPointValue = std::min(statusManager.maxPointValue + pointStep, StatusManager::kMaxPointValueCap);
+    if (statusManager.connecting)
+        statusManager.connectTimeLimit =
+            std::min(statusManager.connectTimeLimit + 6, StatusManager::kConnectTimeCap);
+    if (stageManager.stageType > 16) {
+        bossManager.multiplier = std::min(bossManager.multiplier + 0.005, 4.0);
+        playerManager.bombRefillDelay = 60;
+    }
+    effectManager.addEffect(pictureManager.getHandle("GRAZEFIRE"), 0, 0, x, y, "GRAZEFIRE",
+                            static_cast<double>(colour));
+}
+
+
 ShotManager shotManager;
 
 namespace {
@@ -273,19 +291,7 @@ void collide(Bullet& b, const LargeBulletHandles& large) {
             if (b.grazeCount == 0) {
                 const double g = b.grazeRadius * s + p.grazeRadius;
                 if (g * g > d2) {
-                    soundManager.playSe("GRAZE", 1.0);
-                    statusManager.graze += 1;
-                    statusManager.maxPointValue =
-                        std::min(statusManager.maxPointValue + 20, StatusManager::kMaxPointValueCap);
-                    if (statusManager.connecting)
-                        statusManager.connectTimeLimit =
-                            std::min(statusManager.connectTimeLimit + 6, StatusManager::kConnectTimeCap);
-                    if (stageManager.stageType > 16) {
-                        bossManager.multiplier = std::min(bossManager.multiplier + 0.005, 4.0);
-                        p.bombRefillDelay = 60;
-                    }
-                    effectManager.addEffect(pictureManager.getHandle("GRAZEFIRE"), 0, 0, b.x, b.y, "GRAZEFIRE",
-                                            static_cast<double>(b.colour));
+                    rewardGraze(20, b.x, b.y, b.colour);
                     b.grazeCount += 1;
                 }
             }

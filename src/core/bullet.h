@@ -215,3 +215,6 @@ public:
 };
 
 extern ShotManager shotManager;
+
+// The reward of one graze of a bullet or laser segment at (x, y); bullets raise the point value by 20, lasers by 15.
+void rewardGraze(int pointStep, double x, double y, std::int32_t colour);

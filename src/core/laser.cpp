@@ -178,19 +178,7 @@ void Laser::checkPlayerCollision() {
             if (grazeTimer % 3 == 0 && !grazed) {
                 const double g = s.grazeRadius + p.grazeRadius;
                 if (g * g > d2) {
-                    soundManager.playSe("GRAZE", 1.0);
-                    statusManager.graze += 1;
-                    statusManager.maxPointValue =
-                        std::min(statusManager.maxPointValue + 15, StatusManager::kMaxPointValueCap);
-                    if (statusManager.connecting)
-                        statusManager.connectTimeLimit =
-                            std::min(statusManager.connectTimeLimit + 6, StatusManager::kConnectTimeCap);
-                    if (stageManager.stageType > 16) {
-                        bossManager.multiplier = std::min(bossManager.multiplier + 0.005, 4.0);
-                        p.bombRefillDelay = 60;
-                    }
-                    effectManager.addEffect(pictureManager.getHandle("GRAZEFIRE"), 0, 0, s.x, s.y, "GRAZEFIRE",
-                                            static_cast<double>(s.colour));
+                    rewardGraze(15, s.x, s.y, s.colour);
                     grazed = true;
                 }
             }
