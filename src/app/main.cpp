@@ -8,6 +8,7 @@
 #include "frame/startup.h"
 #include "frontend/frontend.h"
 #include "kit/backend.h"
+#include "stages/stages.h"
 
 // The window backend (src/kit/sdl); declared here so the game never includes SDL's headers.
 std::unique_ptr<KitBackend> MakeSdlBackend();
@@ -18,5 +19,6 @@ int main() {
     joinGameplayHooks();
     joinDrawHooks();
     registerGenericEffects();
+    registerStoryStages();
     return runGame();
 }
