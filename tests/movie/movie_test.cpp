@@ -14,6 +14,8 @@ extern "C" {
 #include <iterator>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr int kW = 64, kH = 48, kFps = 10, kFrames = 20;
@@ -22,7 +24,8 @@ constexpr int kW = 64, kH = 48, kFps = 10, kFrames = 20;
 int redOf(int frame) { return frame * 12; }
 
 std::vector<std::uint8_t> writeWmv() {
-    std::string path = std::string(VELMORA_BINARY_DIR) + "/movie_test.wmv";
+    // One file per process: CTest runs the movie tests side by side.
+    std::string path = std::string(VELMORA_BINARY_DIR) + "/movie_test." + std::to_string(getpid()) + ".wmv";
     AVFormatContext* oc = nullptr;
     if (avformat_alloc_output_context2(&oc, nullptr, "asf", path.c_str()) < 0) return {};
     const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_WMV2);
