@@ -1,20 +1,12 @@
 // Movie images: a small WMV written here with FFmpeg's own WMV encoder, decoded and played by the kit.
 #include "kit/movie/movie.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libswscale/swscale.h>
-}
-
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <string>
+#include <cstdint>
+#include <vector>
 
-#include <unistd.h>
+#include "media_writers.h"
 
 namespace {
 
@@ -24,71 +16,21 @@ constexpr int kW = 64, kH = 48, kFps = 10, kFrames = 20;
 int redOf(int frame) { return frame * 12; }
 
 std::vector<std::uint8_t> writeWmv() {
-    // One file per process: CTest runs the movie tests side by side.
-    std::string path = std::string(VELMORA_BINARY_DIR) + "/movie_test." + std::to_string(getpid()) + ".wmv";
-    AVFormatContext* oc = nullptr;
-    if (avformat_alloc_output_context2(&oc, nullptr, "asf", path.c_str()) < 0) return {};
-    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_WMV2);
-    if (!codec) return {};
-    AVStream* st = avformat_new_stream(oc, nullptr);
-    AVCodecContext* c = avcodec_alloc_context3(codec);
-    c->width = kW;
-    c->height = kH;
-    c->time_base = AVRational{1, kFps};
-    c->framerate = AVRational{kFps, 1};
-    c->pix_fmt = AV_PIX_FMT_YUV420P;
-    c->gop_size = 5;
-    c->bit_rate = 800000;
-    if (oc->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if (avcodec_open2(c, codec, nullptr) < 0) return {};
-    avcodec_parameters_from_context(st->codecpar, c);
-    st->time_base = c->time_base;
-    if (avio_open(&oc->pb, path.c_str(), AVIO_FLAG_WRITE) < 0) return {};
-    if (avformat_write_header(oc, nullptr) < 0) return {};
-    AVFrame* f = av_frame_alloc();
-    f->format = c->pix_fmt;
-    f->width = kW;
-    f->height = kH;
-    av_frame_get_buffer(f, 0);
-    SwsContext* sws = sws_getContext(kW, kH, AV_PIX_FMT_RGBA, kW, kH, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr,
-                                     nullptr, nullptr);
-    std::vector<std::uint8_t> rgba(kW * kH * 4);
-    AVPacket* pkt = av_packet_alloc();
-    auto drain = [&] {
-        while (avcodec_receive_packet(c, pkt) == 0) {
-            av_packet_rescale_ts(pkt, c->time_base, st->time_base);
-            pkt->stream_index = st->index;
-            av_interleaved_write_frame(oc, pkt);
-        }
-    };
-    for (int i = 0; i < kFrames; ++i) {
+    mediawriters::WmvSettings ws;
+    ws.width = kW;
+    ws.height = kH;
+    ws.fps = kFps;
+    ws.frames = kFrames;
+    ws.gopSize = 5;
+    ws.bitRate = 800000;
+    return mediawriters::wmv(ws, [](int i, std::uint8_t* rgba) {
         for (int p = 0; p < kW * kH; ++p) {
             rgba[p * 4] = std::uint8_t(redOf(i));
             rgba[p * 4 + 1] = 128;
             rgba[p * 4 + 2] = std::uint8_t(255 - redOf(i));
             rgba[p * 4 + 3] = 255;
         }
-        av_frame_make_writable(f);
-        const std::uint8_t* src[1] = {rgba.data()};
-        int stride[1] = {kW * 4};
-        sws_scale(sws, src, stride, 0, kH, f->data, f->linesize);
-        f->pts = i;
-        avcodec_send_frame(c, f);
-        drain();
-    }
-    avcodec_send_frame(c, nullptr);
-    drain();
-    av_write_trailer(oc);
-    avio_closep(&oc->pb);
-    sws_freeContext(sws);
-    av_packet_free(&pkt);
-    av_frame_free(&f);
-    avcodec_free_context(&c);
-    avformat_free_context(oc);
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::remove(path.c_str());
-    return bytes;
+    });
 }
 
 const std::vector<std::uint8_t>& wmv() {

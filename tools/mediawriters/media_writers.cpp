@@ -1,0 +1,198 @@
+#include "media_writers.h"
+
+#include <vorbis/vorbisenc.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/log.h>
+#include <libswscale/swscale.h>
+}
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace mediawriters {
+namespace {
+
+void put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(std::uint8_t(v >> (8 * i)));
+}
+void put16(std::vector<std::uint8_t>& b, std::uint16_t v) {
+    b.push_back(std::uint8_t(v));
+    b.push_back(std::uint8_t(v >> 8));
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> wav(int format, int channels, int rate, int bits, const std::uint8_t* data,
+                              std::size_t size) {
+    std::vector<std::uint8_t> b;
+    b.insert(b.end(), {'R', 'I', 'F', 'F'});
+    put32(b, std::uint32_t(36 + size));
+    b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    put32(b, 16);
+    put16(b, std::uint16_t(format));
+    put16(b, std::uint16_t(channels));
+    put32(b, std::uint32_t(rate));
+    put32(b, std::uint32_t(rate * channels * bits / 8));
+    put16(b, std::uint16_t(channels * bits / 8));
+    put16(b, std::uint16_t(bits));
+    b.insert(b.end(), {'d', 'a', 't', 'a'});
+    put32(b, std::uint32_t(size));
+    b.insert(b.end(), data, data + size);
+    return b;
+}
+
+std::vector<std::uint8_t> wavPcm16(const std::vector<std::int16_t>& samples, int channels, int rate) {
+    std::vector<std::uint8_t> data;
+    data.reserve(samples.size() * 2);
+    for (std::int16_t s : samples) put16(data, std::uint16_t(s));
+    return wav(1, channels, rate, 16, data.data(), data.size());
+}
+
+std::vector<std::uint8_t> oggVorbis(const VorbisSettings& s, long total,
+                                    const std::function<void(float*, long, int)>& fill) {
+    std::vector<std::uint8_t> out;
+    vorbis_info vi;
+    vorbis_info_init(&vi);
+    if (vorbis_encode_init_vbr(&vi, 1, s.rate, s.quality) != 0) {
+        vorbis_info_clear(&vi);
+        return out;
+    }
+    vorbis_comment vc;
+    vorbis_comment_init(&vc);
+    for (const auto& t : s.tags) vorbis_comment_add(&vc, t.c_str());
+    vorbis_dsp_state vd;
+    vorbis_block vb;
+    vorbis_analysis_init(&vd, &vi);
+    vorbis_block_init(&vd, &vb);
+    ogg_stream_state os;
+    ogg_stream_init(&os, s.streamSerial);
+    ogg_packet header, comm, code;
+    vorbis_analysis_headerout(&vd, &vc, &header, &comm, &code);
+    ogg_stream_packetin(&os, &header);
+    ogg_stream_packetin(&os, &comm);
+    ogg_stream_packetin(&os, &code);
+    ogg_page og;
+    auto emit = [&](const ogg_page& p) {
+        out.insert(out.end(), p.header, p.header + p.header_len);
+        out.insert(out.end(), p.body, p.body + p.body_len);
+    };
+    while (ogg_stream_flush(&os, &og)) emit(og);
+    long at = 0;
+    bool eos = false;
+    while (!eos) {
+        const int n = static_cast<int>(std::min<long>(s.chunk, total - at));
+        if (n <= 0) {
+            vorbis_analysis_wrote(&vd, 0);
+        } else {
+            float** buf = vorbis_analysis_buffer(&vd, n);
+            fill(buf[0], at, n);
+            vorbis_analysis_wrote(&vd, n);
+            at += n;
+        }
+        while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+            vorbis_analysis(&vb, nullptr);
+            vorbis_bitrate_addblock(&vb);
+            ogg_packet op;
+            while (vorbis_bitrate_flushpacket(&vd, &op)) {
+                ogg_stream_packetin(&os, &op);
+                while (ogg_stream_pageout(&os, &og)) {
+                    emit(og);
+                    if (ogg_page_eos(&og)) eos = true;
+                }
+            }
+        }
+        // Everything was handed over and the last page has not come out yet: flush it.
+        if (n <= 0 && !eos) {
+            while (ogg_stream_flush(&os, &og)) emit(og);
+            eos = true;
+        }
+    }
+    ogg_stream_clear(&os);
+    vorbis_block_clear(&vb);
+    vorbis_dsp_clear(&vd);
+    vorbis_comment_clear(&vc);
+    vorbis_info_clear(&vi);
+    return out;
+}
+
+std::vector<std::uint8_t> wmv(const WmvSettings& s, const std::function<void(int, std::uint8_t*)>& paint) {
+    char tmpl[] = "/tmp/velmora-movie-XXXXXX";
+    const int fd = mkstemp(tmpl);
+    if (fd < 0) return {};
+    close(fd);
+    const std::string path = tmpl;
+    std::vector<std::uint8_t> bytes;
+    av_log_set_level(AV_LOG_ERROR);
+    AVFormatContext* oc = nullptr;
+    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_WMV2);
+    bool written = false;
+    if (codec && avformat_alloc_output_context2(&oc, nullptr, "asf", path.c_str()) >= 0) {
+        AVStream* st = avformat_new_stream(oc, nullptr);
+        AVCodecContext* c = avcodec_alloc_context3(codec);
+        c->width = s.width;
+        c->height = s.height;
+        c->time_base = AVRational{1, s.fps};
+        c->framerate = AVRational{s.fps, 1};
+        c->pix_fmt = AV_PIX_FMT_YUV420P;
+        c->gop_size = s.gopSize;
+        c->bit_rate = s.bitRate;
+        if (oc->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        if (avcodec_open2(c, codec, nullptr) >= 0 && avcodec_parameters_from_context(st->codecpar, c) >= 0 &&
+            avio_open(&oc->pb, path.c_str(), AVIO_FLAG_WRITE) >= 0) {
+            st->time_base = c->time_base;
+            if (avformat_write_header(oc, nullptr) >= 0) {
+                AVFrame* f = av_frame_alloc();
+                f->format = c->pix_fmt;
+                f->width = s.width;
+                f->height = s.height;
+                av_frame_get_buffer(f, 0);
+                SwsContext* sws = sws_getContext(s.width, s.height, AV_PIX_FMT_RGBA, s.width, s.height,
+                                                 AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
+                AVPacket* pkt = av_packet_alloc();
+                auto drain = [&] {
+                    while (avcodec_receive_packet(c, pkt) == 0) {
+                        av_packet_rescale_ts(pkt, c->time_base, st->time_base);
+                        pkt->stream_index = st->index;
+                        av_interleaved_write_frame(oc, pkt);
+                    }
+                };
+                std::vector<std::uint8_t> rgba(static_cast<std::size_t>(s.width) * s.height * 4);
+                for (int i = 0; i < s.frames; ++i) {
+                    paint(i, rgba.data());
+                    av_frame_make_writable(f);
+                    const std::uint8_t* src[1] = {rgba.data()};
+                    int stride[1] = {s.width * 4};
+                    sws_scale(sws, src, stride, 0, s.height, f->data, f->linesize);
+                    f->pts = i;
+                    avcodec_send_frame(c, f);
+                    drain();
+                }
+                avcodec_send_frame(c, nullptr);
+                drain();
+                written = av_write_trailer(oc) >= 0;
+                sws_freeContext(sws);
+                av_packet_free(&pkt);
+                av_frame_free(&f);
+            }
+            avio_closep(&oc->pb);
+        }
+        avcodec_free_context(&c);
+        avformat_free_context(oc);
+        if (written) {
+            std::ifstream in(path, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+    }
+    std::remove(path.c_str());
+    return bytes;
+}
+
+}  // namespace mediawriters
