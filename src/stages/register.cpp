@@ -1,7 +1,7 @@
 #include "stages/stages.h"
 
 void registerStoryStages() {
-    // stage type 1
+    registerStage01();
 
     // stage type 2
 

@@ -88,7 +88,7 @@ void bossBattle01(BossManager& boss) {
             // The attack programs of the non-spell phases are still to come: the phase counts its frames.
             boss.phaseFrame += 1;
         }
-        if (stage::phaseOver()) stage::endNonSpell(mid);
+        if (stage::phaseOver()) stage::endNonSpell(mid && !stageManager.lap2);
         return;
     }
     if (boss.phaseStep == 0) {

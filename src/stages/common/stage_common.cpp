@@ -206,7 +206,8 @@ void declareSpell(const PhaseDef& p, int cutInImage) {
     effectManager.addEffect(pictureManager.getHandle("SPELLFRAME"), 8, 0, 0.0, 0.0, "SPELLFRAME", 0.0);
     effectManager.addEffect(0, 8, 0, 0.0, 0.0, "SPELLNAME", 0.0);
     effectManager.addEffect(cutInImage, 5, 0, 0.0, 0.0, "CUTIN", 0.0);
-    // The card's start time is kept by the boss record's own timer; no pattern reads the clock.
+    // The card's start time, from which its end works out the time taken (no pattern reads the clock).
+    bossManager.defeatSeconds = ReadMillisecondClock();
     bossManager.countSpellAttempt(p.record);
 }
 
