@@ -43,6 +43,10 @@ constexpr MovieRow kMovies[] = {
 int scroll5 = 0;
 int sway10 = 0, sway13 = 0;
 double scroll14 = 0.0;
+// The pictures and movies load at stage frame 1 and type 5's second picture at frame 6612, once per play:
+// a stage frame that is drawn again (held by a talk or a wave) must not reload and restart them.
+bool firstLoaded = false;
+bool secondLoaded = false;
 
 void fieldVeil(int alpha) {
     ChooseBlendMode(KitBlendAlpha, alpha);
@@ -50,18 +54,24 @@ void fieldVeil(int alpha) {
     ChooseBlendMode(KitBlendNone, 0);
 }
 
-void loadStill(const char* path) {
+// The stage's picture or movie replaces the one it held.
+void replaceBackground(const char* path) {
     StageManager& s = stageManager;
-    if (s.stageFrame != 1) return;
     ReleaseImageHandle(s.backgroundImage);
     s.backgroundImage = LoadImageFile(path, 0);
 }
 
+// True once per play, at stage frame 1: the frame on which the stage's background is loaded.
+bool loadFrame() {
+    if (stageManager.stageFrame != 1 || firstLoaded) return false;
+    firstLoaded = true;
+    return true;
+}
+
 void movieBackground(const MovieRow& m) {
     StageManager& s = stageManager;
-    if (s.stageFrame == 1) {
-        ReleaseImageHandle(s.backgroundImage);
-        s.backgroundImage = LoadImageFile(m.path, 0);
+    if (loadFrame()) {
+        replaceBackground(m.path);
         StartImageMovie(s.backgroundImage, 1, 0);
         SeekImageMovie(s.backgroundImage, 0);
     }
@@ -76,8 +86,8 @@ void movieBackground(const MovieRow& m) {
 }
 
 void sway(const char* path, int& n) {
-    if (stageManager.stageFrame == 1) {
-        loadStill(path);
+    if (loadFrame()) {
+        replaceBackground(path);
         n = 0;
     }
     DrawImageAngled(224, KitTruncate(240 + 50 * std::sin(n * 0.1 * kDeg)), 1.0, 0.0, stageManager.backgroundImage,
@@ -90,11 +100,11 @@ void stillBackground(int type) {
     switch (type) {
         case 5:
             if (statusManager.practice) {
-                loadStill("GameData/movie/Stage05-2.png");
+                if (loadFrame()) replaceBackground("GameData/movie/Stage05-2.png");
                 DrawImageAt(32, 16, s.backgroundImage, 0);
             } else if (!s.backgroundSwitched) {
-                if (s.stageFrame == 1) {
-                    loadStill("GameData/movie/stage05.png");
+                if (loadFrame()) {
+                    replaceBackground("GameData/movie/stage05.png");
                     scroll5 = 0;
                 }
                 DrawImageAt(32, scroll5 - 432, s.backgroundImage, 0);
@@ -102,9 +112,9 @@ void stillBackground(int type) {
                 if (!halted()) scroll5 += 1;
                 if (scroll5 >= 448) scroll5 = 0;
             } else {
-                if (s.stageFrame == 6612) {
-                    ReleaseImageHandle(s.backgroundImage);
-                    s.backgroundImage = LoadImageFile("GameData/movie/Stage05-2.png", 0);
+                if (s.stageFrame == 6612 && !secondLoaded) {
+                    secondLoaded = true;
+                    replaceBackground("GameData/movie/Stage05-2.png");
                 }
                 DrawImageAt(32, 16, s.backgroundImage, 0);
             }
@@ -112,8 +122,8 @@ void stillBackground(int type) {
         case 10: sway("GameData/movie/stage10.png", sway10); break;
         case 13: sway("GameData/movie/stage13.png", sway13); break;
         case 14:
-            if (s.stageFrame == 1) {
-                loadStill("GameData/movie/stage14.png");
+            if (loadFrame()) {
+                replaceBackground("GameData/movie/stage14.png");
                 scroll14 = 0.0;
             }
             if (s.backgroundSwitched) break;  // the stage's own objects are the background then
@@ -123,7 +133,7 @@ void stillBackground(int type) {
             if (scroll14 >= 448) scroll14 = 0.0;
             break;
         case 17: case 18: case 19: case 20: case 21: case 22:
-            loadStill("GameData/movie/StageB.png");
+            if (loadFrame()) replaceBackground("GameData/movie/StageB.png");
             DrawImageAt(32, 16, s.backgroundImage, 0);
             if (type == 22) fieldVeil(112);
             break;
@@ -131,11 +141,188 @@ void stillBackground(int type) {
     }
 }
 
+// ---- Spell-card backgrounds drawn by the core itself ----
+// Each recipe draws its layers (layer n is image[n - 1]) from the two scroll values w0 and w1, and advances
+// them on frames that are neither paused nor stopped. Angled layers turn about the field's centre.
+
+constexpr double kRad = 0.01745329238474369;  // the shooting core's degrees-to-radians factor
+constexpr int kCx = 224, kCy = 240;
+
+void base(const int* img, int transparent = 0) { DrawImageAt(32, 16, img[0], transparent); }
+void turned(int image, double scale, double angle, int transparent) {
+    DrawImageAngled(kCx, kCy, scale, angle, image, transparent);
+}
+// Grows v by step; a value that reaches its limit starts again at 0.
+void wrapStep(double& v, double step, double limit) {
+    v += step;
+    if (v >= limit) v = 0.0;
+}
+
+void draw1(const int* img, double, double w1) {
+    base(img);
+    ChooseBlendMode(KitBlendAdd, 255);
+    DrawImageAt(32, KitTruncate(w1 + 16 - 792), img[1], 0);
+    DrawImageAt(32, KitTruncate(w1 + 16), img[1], 0);
+}
+void draw2(const int* img, double w0, double) {
+    base(img);
+    SetTextureSampling(1);
+    ChooseBlendMode(KitBlendMultiply, 255);
+    turned(img[1], 1.25, w0, 1);
+    SetTextureSampling(0);
+}
+void draw3(const int* img, double w0, double) {
+    base(img, 1);
+    ChooseBlendMode(KitBlendMultiplyAlpha, 255);
+    turned(img[1], 1.25, w0, 0);
+    turned(img[1], 1.25, -w0, 0);
+}
+void draw4(const int* img, double, double w1) {
+    base(img);
+    ChooseBlendMode(KitBlendAdd, 255);
+    DrawImageAt(KitTruncate(32 - w1 + 512), 16, img[1], 0);
+    DrawImageAt(KitTruncate(32 - w1), 16, img[1], 0);
+}
+void draw5(const int* img, double, double w1) {
+    base(img, 1);
+    ChooseBlendMode(KitBlendMultiply, 255);
+    DrawImageAt(32, KitTruncate(w1 - 496), img[1], 1);
+    DrawImageAt(32, KitTruncate(w1 + 16), img[1], 1);
+}
+// Types 9 and 10 choose multiply with parameter 1; multiply ignores it.
+void draw9(const int* img, double w0, double) {
+    base(img);
+    ChooseBlendMode(KitBlendMultiply, 1);
+    turned(img[1], 1.0, w0, 0);
+}
+void draw10(const int* img, double, double w1) {
+    base(img);
+    ChooseBlendMode(KitBlendMultiply, 1);
+    for (int x0 : {0, 512})
+        for (int y0 : {0, -512}) DrawImageAt(KitTruncate(x0 - w1 / 2), KitTruncate(y0 + w1 / 2), img[1], 0);
+    ChooseBlendMode(KitBlendAdd, 255);
+    for (int x0 : {0, 512, 1024})
+        for (int y0 : {0, -512, -1024}) DrawImageAt(KitTruncate(x0 - w1), KitTruncate(y0 + w1), img[2], 0);
+}
+void draw12(const int* img, double w0, double w1) {
+    base(img);
+    ChooseBlendMode(KitBlendMultiplyAlpha, 255);
+    for (int x0 : {32, 332})
+        for (int y0 : {16, 316}) DrawImageAt(x0, KitTruncate(y0 - w1 / 2), img[1], 1);
+    ChooseBlendMode(KitBlendMultiplyAlpha, 255);
+    turned(img[2], 1.0, 30.0 * kRad * std::sin(w0 * kRad), 1);
+}
+void draw16(const int* img, double w0, double w1) {
+    base(img);
+    for (int x0 : {0, 512})
+        for (int y0 : {0, -512}) DrawImageAt(KitTruncate(x0 - w1), KitTruncate(y0 + w1), img[1], 1);
+    turned(img[2], 1.0, -w0, 1);
+    ChooseBlendMode(KitBlendAdd, 255);
+    turned(img[3], 1.0, w0 / 2, 1);
+}
+void draw17(const int* img, double w0, double w1) {
+    base(img);
+    turned(img[2], 1.0, w0 * kRad, 1);
+    ChooseBlendMode(KitBlendAdd, 255);
+    for (int y0 : {16, 296, 576}) DrawImageAt(32, KitTruncate(y0 - w1), img[1], 0);
+}
+void draw18(const int* img, double w0, double w1) {
+    base(img);
+    ChooseBlendMode(KitBlendMultiply, 255);
+    for (int k : {0, 256, 512}) {
+        DrawImageAt(32, KitTruncate(w1 + 208 - k), img[1], 1);
+        DrawImageAt(288, KitTruncate(w1 + 208 - k), img[1], 1);
+    }
+    ChooseBlendMode(KitBlendAdd, 255);
+    for (int k : {0, 256, 512}) {
+        DrawImageAt(32, KitTruncate(w0 + 208 - k), img[2], 1);
+        DrawImageAt(288, KitTruncate(w0 + 208 - k), img[2], 1);
+    }
+}
+// Both coordinates of the drifting layers follow the same sine: they drift along the diagonal. Kept as the
+// game has always drawn it.
+void draw20(const int* img, double w0, double w1) {
+    for (int y0 : {16, 272, 528}) DrawImageAt(32, KitTruncate(y0 - w1), img[0], 1);
+    ChooseBlendMode(KitBlendAdd, 255);
+    const double a = 60 * std::sin(0.25 * w0 * kRad);
+    DrawImageAngled(KitTruncate(224 + a), KitTruncate(240 + a), 1.0, 0.0, img[1], 1);
+    ChooseBlendMode(KitBlendMultiply, 255);
+    const double b = 60 * std::sin(0.4 * w0 * kRad);
+    DrawImageAngled(KitTruncate(224 + b), KitTruncate(240 + b), 1.0, 0.0, img[2], 1);
+}
+void draw21(const int* img, double w0, double w1) {
+    base(img);
+    ChooseBlendMode(KitBlendAdd, 255);
+    for (int x0 : {160, -96, -352, -608, -864})
+        for (int y0 : {208, -48, -304, -560, -816})
+            DrawImageAt(KitTruncate(x0 + 0.6 * w1), KitTruncate(y0 + 0.4 * w1), img[1], 0);
+    ChooseBlendMode(KitBlendNone, 0);
+    for (int x0 : {32, 288, 544, 800}) {
+        DrawImageAt(KitTruncate(x0 - w0), 16, img[2], 1);
+        DrawImageAt(KitTruncate(x0 - w0), 272, img[2], 1);
+    }
+}
+
+struct SpellRecipe {
+    int type;
+    const char* stem;  // file stem in GAMEDATA/img/back/spell/
+    int layers;
+    void (*draw)(const int* image, double w0, double w1);
+    void (*advance)(double& w0, double& w1);
+};
+
+constexpr SpellRecipe kSpellRecipes[] = {
+    {1, "back1", 2, draw1, [](double&, double& w1) { wrapStep(w1, 0.75, 792); }},
+    {2, "back2", 2, draw2, [](double& w0, double&) { w0 += 0.0125; }},
+    {3, "back3", 2, draw3, [](double& w0, double&) { w0 += 0.0125; }},
+    {4, "back4", 2, draw4, [](double&, double& w1) { wrapStep(w1, 0.75, 512); }},
+    {5, "back5", 2, draw5, [](double&, double& w1) { wrapStep(w1, 1.0, 512); }},
+    {9, "back9", 2, draw9, [](double& w0, double&) { w0 -= 0.006; }},
+    {10, "back10", 3, draw10, [](double&, double& w1) { wrapStep(w1, 1.0, 1024); }},
+    {12, "back12", 3, draw12,
+     [](double& w0, double& w1) {
+         wrapStep(w1, 1.0, 300);
+         w0 += 7.5;
+     }},
+    {16, "back16", 4, draw16,
+     [](double& w0, double& w1) {
+         wrapStep(w1, 0.75, 512);
+         w0 += 0.0125;
+     }},
+    {17, "BackBKI", 3, draw17,
+     [](double& w0, double& w1) {
+         wrapStep(w1, 0.7, 280);
+         w0 += 0.25;
+     }},
+    {18, "BackBP", 3, draw18,
+     [](double& w0, double& w1) {
+         wrapStep(w1, 1.25, 256);
+         wrapStep(w0, 1.75, 256);
+     }},
+    {20, "BackBKU", 3, draw20,
+     [](double& w0, double& w1) {
+         wrapStep(w1, 0.8, 256);
+         wrapStep(w0, 1.0, 6000);
+     }},
+    {21, "backBS", 3, draw21,
+     [](double& w0, double& w1) {
+         wrapStep(w1, 1.0, 1280);
+         wrapStep(w0, 0.75, 512);
+     }},
+};
+
+const SpellRecipe* spellRecipe(int type) {
+    for (const SpellRecipe& r : kSpellRecipes)
+        if (r.type == type) return &r;
+    return nullptr;
+}
+
 }  // namespace
 
 void resetStageBackgrounds() {
     scroll5 = sway10 = sway13 = 0;
     scroll14 = 0.0;
+    firstLoaded = secondLoaded = false;
 }
 
 void drawStageBackground() {
@@ -151,12 +338,25 @@ void drawStageBackground() {
 }
 
 void drawSpellBackground() {
-    switch (stageManager.stageType) {
-        case 6: case 7: case 8: case 11: case 13: case 14: case 15: case 19: case 22: {
-            const StageRoles* roles = currentStageRoles();
-            if (roles && roles->spellBackground) roles->spellBackground();
-            break;
+    const int type = stageManager.stageType;
+    if (const SpellRecipe* r = spellRecipe(type)) {
+        BossManager& b = bossManager;
+        // Type 16's mid-phases have no card background of their own.
+        if (type == 16 && b.kind != "BOSS") return;
+        if (!b.backgroundLoaded) {
+            for (int n = 1; n <= r->layers; ++n) {
+                char path[64];
+                std::snprintf(path, sizeof path, "GAMEDATA/img/back/spell/%s-%d.png", r->stem, n);
+                ReleaseImageHandle(b.backgroundImage[n - 1]);
+                b.backgroundImage[n - 1] = LoadImageFile(path, 0);
+            }
+            b.backgroundLoaded = true;
         }
-        default: break;
+        r->draw(b.backgroundImage, b.backgroundWork[0], b.backgroundWork[1]);
+        ChooseBlendMode(KitBlendNone, 0);
+        if (!halted()) r->advance(b.backgroundWork[0], b.backgroundWork[1]);
+        return;
     }
+    const StageRoles* roles = currentStageRoles();
+    if (roles && roles->spellBackground) roles->spellBackground();
 }

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr double kDeg = 3.141592653589793 / 180.0;
+constexpr double kDeg = 0.01745329238474369;  // the shooting core's degrees-to-radians factor
 
 bool halted() { return pauseManager.paused || pauseManager.stopped; }
 
@@ -65,7 +65,9 @@ int barEnd(double start, double length, int hp, int maxHp) {
 
 void BossManager::drawSprite() {
     const bool frozen = halted();
-    if (intangible) ChooseBlendMode(KitBlendAlpha, 128);
+    // Half transparent while it cannot be touched (intangible, or hidden by a card that keeps it out of reach).
+    const bool faded = intangible || hidden;
+    if (faded) ChooseBlendMode(KitBlendAlpha, 128);
     const bool large = imageIs(image, "GLOWMAWDOT");
     const int size = large ? 170 : 86;
     const int half = large ? 85 : 43;
@@ -184,7 +186,7 @@ void BossManager::drawSprite() {
         case 12: triple(0.9, 0.6, 0.4, -5.0, 4.0, -5.5); break;
         default: break;
     }
-    if (intangible) ChooseBlendMode(KitBlendNone, 0);
+    if (faded) ChooseBlendMode(KitBlendNone, 0);
     if (frozen) return;
     ++spriteFrame;
     if (spriteFrame % 15 == 0) ++animStep;

@@ -27,7 +27,10 @@
 
 std::int32_t rippleFrame = 0;
 
-void resetGameplayDraw() { rippleFrame = 0; }
+void resetGameplayDraw() {
+    rippleFrame = 0;
+    resetStageBackgrounds();
+}
 
 namespace {
 
@@ -92,9 +95,13 @@ void drawRipple(int bx, int by) {
     ReleaseImageHandle(image);
 }
 
+// A boss that is hidden or intangible (a warp, a retreat, a card fought from out of reach) shows no aura
+// picture and no magic circle and emits no aura effects; the ripple still runs around its position.
+bool veiled(const BossManager& b) { return b.hidden || b.intangible; }
+
 void drawCircles(BossManager& b) {
     const int bx = KitTruncate(b.x), by = KitTruncate(b.y);
-    if (!b.hidden) {
+    if (!veiled(b)) {
         SetTextureSampling(1);
         ChooseBlendMode(KitBlendAlpha, 128);
         DrawImageAngled(bx, by, b.magicCircleScale, b.magicCircleAngle * 0.01745329238474369,
@@ -118,7 +125,7 @@ void drawCircles(BossManager& b) {
     ChooseBlendMode(KitBlendNone, 0);
     if (!halted()) b.lifeCircleAngle -= 5.0;
     SetTextureSampling(0);
-    if (!halted() && !b.hidden) b.emitAura();
+    if (!halted() && !veiled(b)) b.emitAura();
 }
 
 void drawBossBlock() {
@@ -126,7 +133,7 @@ void drawBossBlock() {
     const bool machine = b.image != 0 && (b.image == handle("MB1DOT") || b.image == handle("MB2DOT"));
     if (!machine) {
         const int bx = KitTruncate(b.x), by = KitTruncate(b.y);
-        if (!b.hidden) {
+        if (!veiled(b)) {
             const int aura = handle("RIPPLEAURA");
             ChooseBlendMode(KitBlendAdd, 128);
             tintAura(b.image);
@@ -215,19 +222,13 @@ void drawBossHeadline() {
 void drawItemMarkers() {
     const int up = handle("ITEMUP");
     for (const Item& it : itemManager.items) {
-        if (it.y > 8) continue;
+        if (it.dead || it.y > 8) continue;
         int cell = -1;
         if (it.kind == ItemScore) cell = 12;
         if (it.kind == ItemConnect) cell = 24;
         if (cell < 0) continue;
         DrawImageRegion(KitTruncate(it.x - 6), 0, cell, 0, 12, 12, up, 1);
     }
-}
-
-// The talk display lands with the dialogue system; until then the stand-in has nothing to draw.
-template <class Talk>
-void drawTalk(Talk& talk) {
-    if constexpr (requires { talk.draw(); }) talk.draw();
 }
 
 }  // namespace
@@ -267,7 +268,7 @@ void GameManager::drawGameplay() {
         DrawRectangleShape(0, 0, 640, 480, colorBlack, 1);
     if (talkManager.talking && !pauseManager.paused) {
         effectManager.updateLayer(kLayerTalk);
-        drawTalk(talkManager);
+        talkManager.draw();
     }
     effectManager.updateLayer(kLayerLast);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/boss.h"
+#include "core/draw.h"
 #include "core/gameplaydeps.h"
 #include "core/pause.h"
 #include "core/player.h"
@@ -237,6 +238,7 @@ void resetPlayObjects() {
     ReleaseModel(stageManager.backgroundModel);
     stageManager.backgroundImage = 0;
     stageManager.backgroundModel = 0;
+    resetGameplayDraw();  // the ripple's counter and the backgrounds' scrolls and load-once marks
     pauseManager.resetForPlay(statusManager.practice);
     playerManager.reset();
     if (statusManager.practice) {

@@ -245,4 +245,108 @@ TEST_F(GameplayDraw, HooksReachTheDraw) {
     programHooks.drawFps = nullptr;
 }
 
+// The captured square: clamped inside the screen, absent when the boss is off the field's columns or above
+// the screen; the aura picture is drawn either way.
+TEST_F(GameplayDraw, RippleSquareFollowsTheBoss) {
+    struct Case {
+        double x, y;
+        const char* capture;  // "left,top,right,bottom" or "" for none
+    };
+    const Case cases[] = {
+        {32, 100, "0,0,256,256"},      {128.9, 100, "0,0,256,256"}, {200, 300.5, "72,172,328,428"},
+        {320, 100, "192,0,448,256"},   {416, 400, "192,224,448,480"}, {31.9, 100, ""},
+        {417, 100, ""},                {224, -0.5, "96,0,352,256"},  {224, -1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
+        bossManager.x = c.x;
+        bossManager.y = c.y;
+        hb->clearRecord();
+        gameManager.drawGameplay();
+        const auto captures = drawsOf("CaptureDrawTargetToImage");
+        if (c.capture[0]) {
+            ASSERT_EQ(captures.size(), 1u);
+            const auto& a = captures[0].args;
+            EXPECT_EQ(a[0] + "," + a[1] + "," + a[2] + "," + a[3], c.capture);
+            EXPECT_EQ(a[5], "1");
+            EXPECT_EQ(hb->recordOf({"DrawShaderPrimitives"}).size(), 1u);
+        } else {
+            EXPECT_TRUE(captures.empty());
+        }
+        EXPECT_EQ(tags({"RIPPLEAURA"}), (Strings{"RIPPLEAURA"}));
+    }
+    // With the shader effects turned off the frame is the same but for the ripple.
+    bossManager.x = 224;
+    bossManager.y = 120;
+    shaderEffectsOn = false;
+    hb->clearRecord();
+    gameManager.drawGameplay();
+    EXPECT_TRUE(drawsOf("CaptureDrawTargetToImage").empty());
+    EXPECT_TRUE(drawsOf("DrawShaderPrimitives").empty());
+    EXPECT_EQ(tags({"RIPPLEAURA", "MAGICCIRCLE", "LIFECIRCLE"}), (Strings{"RIPPLEAURA", "MAGICCIRCLE", "LIFECIRCLE"}));
+}
+
+// The ripple's amplitude and phase of the n-th drawn aura frame of a play.
+std::pair<double, double> rippleConstants(const HeadlessBackend& hb) {
+    for (const KitRecordEntry& e : hb.record())
+        if (e.op == "StorePixelShaderConstant") return {std::stod(e.args[1]), std::stod(e.args[2])};
+    return {-1, -1};
+}
+
+TEST_F(GameplayDraw, RippleRestartsWithEveryPlay) {
+    rippleFrame = 500;
+    resetPlayObjects();
+    EXPECT_EQ(rippleFrame, 0);
+    BossManager& b = bossManager;
+    b.spawn(3, 3, handle("LUMBRIDOT"), "BOSS", "Lumbri");
+    b.present = true;
+    b.x = 224;
+    b.y = 120;
+    hb->clearRecord();
+    gameManager.drawGameplay();
+    EXPECT_EQ(rippleFrame, 1);
+    // Frame 1: amplitude 0.05 + 0.02 sin(pi / 75), phase pi (20 + 10 sin(pi / 120)).
+    auto [a, p] = rippleConstants(*hb);
+    EXPECT_NEAR(a, 0.0508375, 1e-6);
+    EXPECT_NEAR(p, 63.65421, 1e-4);
+    // A paused frame draws the same ripple again.
+    pauseManager.paused = true;
+    hb->clearRecord();
+    gameManager.drawGameplay();
+    pauseManager.paused = false;
+    EXPECT_EQ(rippleFrame, 1);
+    EXPECT_EQ(rippleConstants(*hb), std::make_pair(a, p));
+    // Frame 75: the amplitude is back at its middle, 0.05; frame 60: the phase at its crest, 30 pi.
+    rippleFrame = 74;
+    hb->clearRecord();
+    gameManager.drawGameplay();
+    EXPECT_NEAR(rippleConstants(*hb).first, 0.05, 1e-6);
+    rippleFrame = 59;
+    hb->clearRecord();
+    gameManager.drawGameplay();
+    EXPECT_NEAR(rippleConstants(*hb).second, 30 * 3.141592654, 1e-4);
+}
+
+// A hidden or intangible boss keeps its ripple but shows no aura picture or magic circle and emits nothing.
+TEST_F(GameplayDraw, HiddenAndIntangibleBossesShowNoAura) {
+    for (int which = 0; which < 2; ++which) {
+        SCOPED_TRACE(which == 0 ? "hidden" : "intangible");
+        BossManager& b = bossManager;
+        b.hidden = which == 0;
+        b.intangible = which == 1;
+        b.auraFrame = 0;
+        effectManager.clear();
+        seedRandom(5);
+        hb->clearRecord();
+        gameManager.drawGameplay();
+        const int next = randomInt(1000);
+        seedRandom(5);
+        EXPECT_EQ(next, randomInt(1000));  // no aura effects, no numbers drawn
+        EXPECT_TRUE(effects().empty());
+        EXPECT_EQ(tags({"RIPPLEAURA", "capture", "MAGICCIRCLE", "LIFECIRCLE", "LUMBRIDOT"}),
+                  (Strings{"capture", "LIFECIRCLE", "LUMBRIDOT"}));
+        b.hidden = b.intangible = false;
+    }
+}
+
 }  // namespace
