@@ -140,6 +140,17 @@ void InputManager::stopReplay() {
 
 void InputManager::beginRecording(std::FILE* file) {
     stopReplay();
+    // Header entry 20 is never written, so a fresh file ends at byte 80; a play that then records no row (nothing
+    // held, a clear or a quit with no marker) would leave a replay shorter than its header, which playback
+    // refuses. Fill the header out with zeros, as a longer recording would.
+    if (file) {
+        const long body = std::ftell(file);
+        if (body > 0 && std::fseek(file, 0, SEEK_END) == 0) {
+            const long size = std::ftell(file);
+            for (long i = size; i >= 0 && i < body; ++i) std::fputc(0, file);
+        }
+        std::fseek(file, body, SEEK_SET);
+    }
     replayFile = file;
     recording_ = file != nullptr;
     replayFrame = 0;

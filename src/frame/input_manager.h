@@ -69,7 +69,7 @@ public:
     std::int32_t replayFrame = 0;
 
     // Frame-level bookkeeping of recording and playback (the program frame drives these).
-    void beginRecording(std::FILE* file);  // file positioned at the body
+    void beginRecording(std::FILE* file);  // file positioned at the body; a shorter file is filled up to it
     void beginPlayback(std::FILE* file);
     void stopReplay();  // closes any replay file without writing
     // After each gameplay update while recording: commits the rows polled for this frame when the update

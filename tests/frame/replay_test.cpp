@@ -283,6 +283,28 @@ TEST_F(Replay, SavingASlotReplacesItWholeAndDiscardingClosesTheRecording) {
     EXPECT_EQ(bytes("Replay/Replay25.rpy"), std::string(100, 'a'));
 }
 
+TEST_F(Replay, APlayWithoutAnyInputStillHasAWholeHeaderAndPlaysBack) {
+    // Nothing held for the whole play, and a clear ends it: no row and no marker follow the header.
+    play.clearAtFrame = 40;
+    startPlay(false);
+    runWhilePlaying([](int) { return std::set<int>{}; });
+    ASSERT_EQ(gameManager.programState, StateFrontEnd);
+    const std::string file = bytes("SAVEDATA/Replay.svd");
+    ASSERT_EQ(file.size(), 84u);
+    EXPECT_EQ(file.substr(80), le32({0}));
+
+    const std::vector<StubPlay::Frame> recorded = play.frames;
+    EXPECT_TRUE(copyReplayToSlot(2));
+    play.frames.clear();
+    startPlay(true, replaySlotPath(2));
+    ASSERT_EQ(gameManager.programState, StateGameplay);
+    runWhilePlaying([](int) { return std::set<int>{}; });
+    EXPECT_EQ(menuManager.scene, 6u);  // played to its clear, not refused
+    ASSERT_EQ(play.frames.size(), recorded.size());
+    EXPECT_EQ(play.frames.back().updateDraw, recorded.back().updateDraw);
+    EXPECT_EQ(countLog("リプレイファイル読込失敗\n"), 0);
+}
+
 TEST_F(Replay, APlayThatEndsWithoutClosingItsReplayLeavesACompleteFile) {
     play.clearAtFrame = 1;
     play.closesReplay = false;
