@@ -20,3 +20,5 @@ struct PhaseDef;
 }
 // The phase table row for a lap, boss kind and phases left, or null.
 const stage::PhaseDef* stage01Phase(bool lap2, const char* kind, int phasesLeft);
+// The fortress card's rotation: false while its fans turn forward between volleys.
+bool stage01OverdriveTurnsBack();

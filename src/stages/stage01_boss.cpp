@@ -1,12 +1,22 @@
-// Stage type 1's boss battle (the mid-boss and the boss): the phase table of both laps and the phase
-// procedure. Attack programs run on the phase frame counter T (bossManager.phaseFrame).
+// Stage type 1's boss battle (the mid-boss and the boss, both Lumbri Glimmerfly): the phase table of both
+// laps, the phase procedure and the attack programs, which run on the phase frame counter T
+// (bossManager.phaseFrame). The boss's work values w0..w7 are shared with the bullet kinds "SHOOTER" and
+// "BUGS" and with the light objects, so their meaning per phase is part of the pattern.
+#include <cmath>
+
 #include "core/boss.h"
+#include "core/bullet.h"
 #include "core/dispatch.h"
+#include "core/effect.h"
+#include "core/player.h"
 #include "core/stage.h"
+#include "core/status.h"
 #include "core/talk.h"
+#include "effects/stage01_objects.h"
 #include "frame/picture_manager.h"
 #include "frame/random.h"
 #include "frame/sound_manager.h"
+#include "kit/kit.h"
 #include "stages/common/stage_common.h"
 #include "stages/stage01.h"
 
@@ -40,11 +50,532 @@ constexpr PhaseDef kPhases[] = {
      146},
 };
 
+// The overdrive card turns its fans forward on one cycle and back on the next. The battle's only state
+// outside the boss record; the card sets it when its attack begins.
+bool overdriveTurnBack = false;
+
+BossManager& B() { return bossManager; }
+double& w(int i) { return bossManager.work[i]; }
+int& T() { return bossManager.phaseFrame; }
+double toggled(double v) { return v == 0 ? 1.0 : 0.0; }
+
+void se(const char* key) { soundManager.playSe(key); }
+
+// A bullet, fan or ring of the given image that starts at the boss.
+BulletParams fromBoss(const char* key) {
+    BulletParams p = stage::bulletOf(key);
+    p.x = B().x;
+    p.y = B().y;
+    return p;
+}
+BulletFanParams fanFromBoss(const char* key, int count, int step) {
+    BulletFanParams f = stage::fanOf(key);
+    f.x = B().x;
+    f.y = B().y;
+    f.count = count;
+    f.angleStep = step;
+    return f;
+}
+
+void light(const char* key, double x, double y, double life) {
+    effectManager.addEffect(0, 7, 0, KitTruncate(x), KitTruncate(y), key, life);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Mid-boss.
+
+// The non-spell of both laps: fans of five shedding rice bullets, green ones turning one way, then yellow
+// ones turning the other.
+struct MidFanRule {
+    int first, every, switchAfter, wrapAt, wrapTo;
+    double turn;
+};
+constexpr MidFanRule kMidFanLap1{120, 90, 300, 526, 76, 0.5};
+constexpr MidFanRule kMidFanLap2{120, 60, 276, 433, 124, 0.75};
+
+void midNonSpell(const MidFanRule& r) {
+    if (T() >= r.first && T() % r.every == 0) {
+        se("SHOT");
+        const bool green = T() <= r.switchAfter;
+        const double base = green ? w(0) + w(1) : w(0) - w(1);
+        for (int i = 0; i < 5; ++i) {
+            BulletParams p = fromBoss(green ? "KOMEDANG" : "KOMEDANY");
+            p.kind = "MIDDLESHOT";
+            p.killOffscreen = false;
+            p.speed = 2.0;
+            p.angle = 72 * i + base;
+            p.angularVelocity = green ? r.turn : -r.turn;
+            p.turnLimit = green ? 90 : -90;
+            shotManager.addBullet(p);
+        }
+        w(1) += 27.5;
+    }
+    T() += 1;
+    if (T() == r.wrapAt) T() = r.wrapTo;
+}
+
+// 落星「異郷土蛍」: sensor beams hanging from the top edge, homing beams and paired rings.
+void midCard() {
+    if (T() == 120) {
+        se("BVUN");
+        const int beam = pictureManager.getHandle("SLASERY");
+        for (int i = 0; i < 10; ++i) {
+            shotManager.addLaser({.uncancellable = true, .image = beam, .colour = 2, .additive = true,
+                                  .grazeable = false, .segmentCount = 64, .stacked = true, .stripWidth = 26,
+                                  .beamLength = 256, .headX = 44.0 * i, .headY = 0.0, .speed = 14,
+                                  .angle = 90, .halfWidth = 2, .hitRadius = 0, .grazeRadius = 0,
+                                  .kind = "SENSOR"});
+        }
+    }
+    if (T() > 240 && T() <= 480) {
+        if (T() % 48 == 0) {
+            se("BLASER");
+            shotManager.addLaser({.image = pictureManager.getHandle("HLASERG"), .colour = 3, .additive = true,
+                                  .grazeable = true, .segmentCount = 26, .stacked = true, .stripWidth = 16,
+                                  .beamLength = 256, .headX = B().x, .headY = B().y, .speed = 5,
+                                  .angle = 225 + 18 * w(0), .halfWidth = 10, .hitRadius = 5, .grazeRadius = 34,
+                                  .kind = "HOMING"});
+            w(0) += 1;
+        }
+        if (T() % 60 == 0) {
+            se("SHOT");
+            BulletFanParams fast = fanFromBoss("SYOUDANLB", 6, 60);
+            fast.speed = 6.0;
+            fast.acceleration = -0.1;
+            fast.speedLimit = 1.0;
+            fast.angle = w(1);
+            fast.fadeFrames = 15;
+            fast.killOffscreen = false;
+            shotManager.addBulletFan(fast);
+            BulletFanParams slow = fanFromBoss("SYOUDANDB", 6, 60);
+            slow.speed = 2.0;
+            slow.speedLimit = 1.0;
+            slow.angle = w(1) + 30;
+            slow.fadeFrames = 15;
+            slow.killOffscreen = false;
+            shotManager.addBulletFan(slow);
+            w(1) = randomInt(360);
+        }
+    }
+    if (T() >= 510) {
+        B().wanderTowardPlayer(1.5, 60);
+        if (!B().moving) {
+            w(0) = 0;
+            T() = 180;
+        }
+    }
+    T() += 1;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Boss non-spells: rings of belled bullets that wait, then speed up and shed grains.
+
+void bossRing(const char* key, int count, int step, double radius, double spawnAngle, double angle, double limit) {
+    BulletRingParams r = stage::ringOf(key);
+    r.kind = "BOSSSHOT";
+    r.additive = true;
+    r.x = B().x;
+    r.y = B().y;
+    r.count = count;
+    r.angleStep = step;
+    r.spawnRadius = radius;
+    r.spawnAngle = spawnAngle;
+    r.angle = angle;
+    r.speedLimit = limit;
+    r.fadeFrames = 15;
+    shotManager.addBulletRing(r);
+}
+
+// The end of a non-spell cycle: wander from `from` on; once the move has ended the cycle starts again.
+void wanderThenRestart(int from) {
+    if (T() < from) return;
+    B().wanderTowardPlayer(1.5, 45);
+    if (!B().moving) {
+        T() = 0;
+        w(0) = randomInt(360);
+        w(2) = toggled(w(2));
+        B().attackCuePlayed = false;
+    }
+}
+
+void bossPhase4(bool lap2) {
+    if (T() == 120) {
+        B().spriteMode = 3;
+        se("SHOT");
+        const double angle = w(2) == 0 ? w(0) - 135 : w(0) + 135;
+        bossRing("SYOUDANY", 12, 30, 150, w(0), angle, lap2 ? 6.0 : 3.0);
+    }
+    T() += 1;
+    wanderThenRestart(lap2 ? 180 : 290);
+}
+
+void bossPhase2(bool lap2) {
+    const double limit = lap2 ? 6.0 : 3.0;
+    if (T() == 120) {
+        B().spriteMode = 3;
+        se("SHOT");
+        bossRing("SYOUDANY", 6, 60, 87.5, w(0), w(2) == 0 ? w(0) - 135 : w(0) + 135, limit);
+    }
+    if (T() == 150) {
+        se("SHOT");
+        bossRing("SYOUDANLB", 6, 60, 175, w(0) + 30, (w(2) == 0 ? w(0) + 135 : w(0) - 135) + 30, limit);
+    }
+    T() += 1;
+    wanderThenRestart(lap2 ? 180 : 290);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// 蛍符「オポジット・トラップライト」: turrets that fire while the player stands near the marked point.
+
+void turret(const char* key, double x, double y) {
+    BulletParams p = stage::bulletOf(key);
+    p.kind = "SHOOTER";
+    p.additive = true;
+    p.uncancellable = true;
+    p.x = x;
+    p.y = y;
+    p.speedLimit = 6.0;
+    p.angle = w(0) - 135;
+    p.fadeFrames = 15;
+    shotManager.addBullet(p);
+}
+
+// The mark on the player's position at T 300 and the light on it at T 390, which arms the turrets.
+void markAndLight(int markAt, int lightAt) {
+    if (T() == markAt) {
+        w(3) = playerManager.x;
+        w(4) = playerManager.y;
+        w(2) = 0;
+        se("LVUN");
+        light("LIGHT2", w(3), w(4), 0.0);
+    }
+    if (T() == lightAt) {
+        w(0) = w(3);
+        w(1) = w(4);
+        se("BVUN");
+        light("LIGHT1", w(0), w(1), 180.0);
+    }
+}
+
+void butterflyFan(const char* key, double turn) {
+    BulletFanParams f = fanFromBoss(key, 8, 45);
+    f.angle = randomInt(360);
+    f.speedLimit = 5.0;
+    f.acceleration = 0.025;
+    f.angularVelocity = turn;
+    f.turnLimit = turn > 0 ? 9999 : -9999;
+    shotManager.addBulletFan(f);
+}
+
+void trapLight(bool lap2) {
+    if (T() == 180) {
+        B().spriteMode = 4;
+        se("LVUN");
+        turret("TYUUDANG", 96, 48);
+        turret("TYUUDANG", 352, 48);
+        if (lap2) {
+            turret("TYUUDANG", 96, 432);
+            turret("TYUUDANG", 352, 432);
+        }
+    }
+    markAndLight(300, 390);
+    if (T() >= 240 && T() < 600 && T() % (lap2 ? 30 : 60) == 0) {
+        se("SHOT");
+        if (lap2) {
+            butterflyFan("TYOUDANDB", 0.5);
+            butterflyFan("TYOUDANLB", -0.5);
+        } else if (w(5) == 0) {
+            butterflyFan("TYOUDANDB", 0.5);
+        } else {
+            butterflyFan("TYOUDANLB", -0.5);
+        }
+    }
+    if (T() >= 570) {
+        w(0) = 999;
+        w(1) = 999;
+    }
+    if (T() >= 600) {
+        B().wanderTowardPlayer(1.5, 60);
+        if (!B().moving) {
+            if (!lap2) w(5) = toggled(w(5));
+            T() = 240;
+        }
+    }
+    T() += 1;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The last cards: insect swarms that home on the marked point for a while.
+
+void swarmFan(int count, int step) {
+    BulletFanParams f = fanFromBoss("KOMEDANO", count, step);
+    f.kind = "BUGS";
+    f.angle = randomInt(360);
+    f.speed = 1.5;
+    f.fadeFrames = 15;
+    shotManager.addBulletFan(f);
+}
+
+void insect(double x, double y, int angle) {
+    BulletParams p = stage::bulletOf("KOMEDANG");
+    p.kind = "BUGS";
+    p.x = x;
+    p.y = y;
+    p.angle = angle;
+    p.speed = 1.0;
+    p.fadeFrames = 60;
+    shotManager.addBullet(p);
+}
+
+bool farFromPlayer(double x, double y) {
+    const double dx = x - playerManager.x, dy = y - playerManager.y;
+    return dx * dx + dy * dy > 4096;
+}
+
+void summerInsects(bool lap2) {
+    if (!lap2) {
+        if (T() >= 180 && T() % 120 == 0) {
+            se("SHOT");
+            for (int i = 0; i < 3; ++i) {
+                w(0) = 32 + randomInt(384);
+                w(1) = 16 + randomInt(448);
+                if (farFromPlayer(w(0), w(1))) {
+                    const int angle = randomInt(360);
+                    insect(w(0), w(1), angle);
+                }
+            }
+        }
+        if (T() % 90 == 0) {
+            se("SHOT");
+            swarmFan(5, 72);
+        }
+    } else {
+        if (T() >= 180 && T() % 90 == 0) {
+            se("SHOT");
+            for (int i = 0; i < 25; ++i) {
+                w(0) = 32 + randomInt(384);
+                w(1) = 16 + randomInt(448);
+                if (farFromPlayer(w(0), w(1))) {
+                    // The test looked at one point and the bullet goes to a fresh one; kept as the game
+                    // plays it (recorded plays depend on the draws).
+                    const int angle = randomInt(360);
+                    const int y = 16 + randomInt(448);
+                    const int x = 32 + randomInt(384);
+                    insect(x, y, angle);
+                }
+            }
+        }
+        if (T() % 60 == 0) swarmFan(15, 24);
+    }
+    if (T() == 210) {
+        se("CONS");
+        B().chargeShort = true;
+        w(4) = playerManager.x;
+        w(5) = playerManager.y;
+        w(3) = 0;
+        se("LVUN");
+        light("LIGHT2", w(4), w(5), 0.0);
+    }
+    if (T() == 300) {
+        w(0) = 1;
+        w(1) = w(4);
+        w(2) = w(5);
+        se("BVUN");
+        light("LIGHT1", w(1), w(2), 90.0);
+    }
+    T() += 1;
+    if (T() > 390) w(0) = 0;
+    if (T() == 510) {
+        T() = 0;
+        B().attackCuePlayed = false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// 「ルミネフォートレス」, the practice-only card: eight turrets, two circling lights and turning butterflies.
+
+void fortress() {
+    if (T() == 180) {
+        B().spriteMode = 4;
+        se("LVUN");
+        constexpr double kBlue[4][2] = {{48, 32}, {400, 32}, {48, 448}, {400, 448}};
+        constexpr double kPurple[4][2] = {{224, 32}, {224, 448}, {48, 240}, {400, 240}};
+        for (const auto& p : kBlue) turret("TYUUDANLB", p[0], p[1]);
+        for (const auto& p : kPurple) turret("TYUUDANPU", p[0], p[1]);
+        se("BVUN");
+        effectManager.addEffect(0, 7, 0, 0.0, 0.0, "LIGHT3", 0.0);
+        effectManager.addEffect(0, 7, 0, 0.0, 0.0, "LIGHT3", 1.0);
+    }
+    if (T() == 300) {
+        B().invulnerable = false;
+        w(3) = playerManager.x;
+        w(4) = playerManager.y;
+        w(2) = 0;
+        se("LVUN");
+        light("LIGHT2", w(3), w(4), 0.0);
+    }
+    if (T() == 390) {
+        w(0) = w(3);
+        w(1) = w(4);
+        se("BVUN");
+        light("LIGHT1", w(0), w(1), 180.0);
+    }
+    if (T() >= 240 && T() < 600 && T() % 10 == 0) {
+        se("SHOT");
+        for (const auto& [key, turn] : {std::pair{"TYOUDANR", 0.5}, std::pair{"TYOUDANPI", -0.5}}) {
+            BulletFanParams f = fanFromBoss(key, 10, 36);
+            f.additive = true;
+            f.angle = w(5);
+            f.speedLimit = 5.0;
+            f.acceleration = 0.01;
+            f.angularVelocity = turn;
+            f.turnLimit = turn > 0 ? 9999 : -9999;
+            shotManager.addBulletFan(f);
+        }
+        w(5) += overdriveTurnBack ? -7.5 : 7.5;
+    }
+    if (T() >= 570) {
+        w(0) = 999;
+        w(1) = 999;
+    }
+    if (T() >= 600) {
+        overdriveTurnBack = !overdriveTurnBack;
+        T() = 240;
+    }
+    T() += 1;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The phase procedure.
+
+bool isMidBoss() { return bossManager.kind == "MIDDLE"; }
+
+void nonSpellProgram(const PhaseDef& p) {
+    const bool lap2 = p.lap2;
+    if (isMidBoss()) midNonSpell(lap2 ? kMidFanLap2 : kMidFanLap1);
+    else if (p.phasesLeft == 4) bossPhase4(lap2);
+    else bossPhase2(lap2);
+}
+
+void nonSpellPhase(const PhaseDef& p) {
+    BossManager& b = B();
+    const bool mid = isMidBoss();
+    const bool firstOfBoss = !mid && p.phasesLeft == 4;
+    if (b.phaseStep == 0) {
+        if (!b.phaseDeclared) {
+            if (mid) {
+                b.x = -100;
+                b.y = 0;
+            }
+            stage::declareNonSpell(p);
+        }
+        if (!firstOfBoss) b.moveTo(224, 180, 90);
+        b.invulnerable = true;
+        T() += 1;
+        if (T() >= 90) {
+            b.moving = false;
+            b.invulnerable = false;
+            b.phaseStep = 3;
+            b.attackCuePlayed = false;
+            T() = 0;
+            w(0) = randomInt(360);
+            if (!mid && p.phasesLeft == 2) b.spriteMode = 0;
+        }
+    } else if (b.phaseStep == 3) {
+        if (!b.attackCuePlayed) {
+            se("CONS");
+            b.chargeShort = true;
+            b.attackCuePlayed = true;
+            if (mid) b.spriteMode = 3;
+        }
+        nonSpellProgram(p);
+    }
+    // Lap 1's mid-boss leaves its items with its only attack; lap 2's with the card after it.
+    if (stage::phaseOver()) stage::endNonSpell(mid && !p.lap2);
+}
+
+void cardStartValues(const PhaseDef& p) {
+    if (p.phasesLeft == 99) {
+        w(0) = w(1) = 999;
+        w(2) = 0;
+        overdriveTurnBack = false;
+        w(5) = randomInt(360);
+    } else if (isMidBoss()) {
+        w(0) = 0;
+        w(1) = randomInt(360);
+    } else if (p.phasesLeft == 3) {
+        w(0) = w(1) = 999;
+        for (int i = 2; i <= 5; ++i) w(i) = 0;
+    }
+}
+
+int cardStartPose(const PhaseDef& p) {
+    if (p.phasesLeft == 99) return -1;  // the fortress takes its pose with its turrets
+    if (!isMidBoss() && p.phasesLeft == 1) return 4;
+    return 0;
+}
+
+void cardProgram(const PhaseDef& p) {
+    if (p.phasesLeft == 99) fortress();
+    else if (isMidBoss()) midCard();
+    else if (p.phasesLeft == 3) trapLight(p.lap2);
+    else summerInsects(p.lap2);
+}
+
+int fortressCutIn() {
+    // The practice-only card shows its own portrait, loaded for the card; a second attempt replaces it.
+    BossManager& b = B();
+    ReleaseImageHandle(b.cutInImage[0]);
+    b.cutInImage[0] = LoadImageFile("GameData/img/enemy/boss/char/lumbri02.png", 0);
+    return b.cutInImage[0];
+}
+
+void spellPhase(const PhaseDef& p) {
+    BossManager& b = B();
+    const bool mid = isMidBoss();
+    const bool fortress = p.phasesLeft == 99;
+    if (b.phaseStep == 0) {
+        if (!b.phaseDeclared)
+            stage::declareSpell(p, fortress ? fortressCutIn() : pictureManager.getHandle("LUMBRIPIC"));
+        if (mid) b.moveTo(224, 196, 180);
+        else b.moveTo(224, 136, 180);
+        b.invulnerable = true;
+        if (T() >= 180) {
+            T() = 0;
+            b.moving = false;
+            // The fortress stays untouchable until its lights are out.
+            b.invulnerable = fortress;
+            b.phaseStep = 3;
+            cardStartValues(p);
+        }
+        T() += 1;
+    } else if (b.phaseStep == 3) {
+        if (!b.attackCuePlayed) {
+            se("CONB");
+            b.chargeLong = true;
+            b.attackCuePlayed = true;
+            const int pose = cardStartPose(p);
+            if (pose >= 0) b.spriteMode = pose;
+        }
+        cardProgram(p);
+        b.penalizeSpellBonus();
+    }
+    if (!stage::phaseOver()) return;
+    if (fortress) {
+        playerManager.setInvertSlow(false);
+        b.endSpellCard(false, 2 * p.record + 1, false);
+        return;
+    }
+    stage::endSpell(p, b.phasesLeft == 1, mid);
+}
+
 }  // namespace
 
 const stage::PhaseDef* stage01Phase(bool lap2, const char* kind, int phasesLeft) {
     return stage::findPhase(kPhases, static_cast<int>(sizeof kPhases / sizeof kPhases[0]), lap2, kind, phasesLeft);
 }
+
+bool stage01OverdriveTurnsBack() { return overdriveTurnBack; }
 
 void bossBattle01(BossManager& boss) {
     const PhaseDef* p = stage01Phase(stageManager.lap2, boss.kind.c_str(), boss.phasesLeft);
@@ -53,66 +584,13 @@ void bossBattle01(BossManager& boss) {
         stage::midBossRetreat(*p);
         return;
     }
-    const bool mid = boss.kind == "MIDDLE";
-    if (!mid && boss.phasesLeft == 4 && talkManager.isTalking()) {
+    // The boss's first phase waits for the talk, which places the boss.
+    if (boss.kind == "BOSS" && boss.phasesLeft == 4 && talkManager.isTalking()) {
         boss.invulnerable = true;
         return;
     }
-    if (!p->spell) {
-        if (boss.phaseStep == 0) {
-            if (!boss.phaseDeclared) {
-                if (mid && boss.phasesLeft == (stageManager.lap2 ? 3 : 2)) {
-                    boss.x = -100;
-                    boss.y = 0;
-                }
-                stage::declareNonSpell(*p);
-            }
-            if (!(!mid && boss.phasesLeft == 4)) boss.moveTo(224, 180, 90);
-            boss.invulnerable = true;
-            boss.phaseFrame += 1;
-            if (boss.phaseFrame >= 90) {
-                boss.moving = boss.invulnerable = false;
-                boss.phaseStep = 3;
-                boss.attackCuePlayed = false;
-                boss.phaseFrame = 0;
-                boss.work[0] = randomInt(360);
-                if (!mid && boss.phasesLeft == 2) boss.spriteMode = 0;
-            }
-        } else if (boss.phaseStep == 3) {
-            if (!boss.attackCuePlayed) {
-                soundManager.playSe("CONS");
-                boss.chargeShort = true;
-                boss.attackCuePlayed = true;
-                if (mid) boss.spriteMode = 3;
-            }
-            // The attack programs of the non-spell phases are still to come: the phase counts its frames.
-            boss.phaseFrame += 1;
-        }
-        if (stage::phaseOver()) stage::endNonSpell(mid && !stageManager.lap2);
-        return;
-    }
-    if (boss.phaseStep == 0) {
-        if (!boss.phaseDeclared) stage::declareSpell(*p, pictureManager.getHandle("LUMBRIPIC"));
-        if (mid) boss.moveTo(224, 196, 180);
-        else boss.moveTo(224, 136, 180);
-        boss.invulnerable = true;
-        if (boss.phaseFrame >= 180) {
-            boss.phaseFrame = 0;
-            boss.moving = false;
-            boss.invulnerable = p->phasesLeft == 99;
-            boss.phaseStep = 3;
-        }
-        boss.phaseFrame += 1;
-    } else if (boss.phaseStep == 3) {
-        if (!boss.attackCuePlayed) {
-            soundManager.playSe("CONB");
-            boss.chargeLong = true;
-            boss.attackCuePlayed = true;
-        }
-        boss.phaseFrame += 1;
-        boss.penalizeSpellBonus();
-    }
-    if (stage::phaseOver()) stage::endSpell(*p, boss.phasesLeft == 1, mid);
+    if (p->spell) spellPhase(*p);
+    else nonSpellPhase(*p);
 }
 
 void registerStage01() {
@@ -123,4 +601,5 @@ void registerStage01() {
     r.bossBattle = &bossBattle01;
     r.laserUpdate = &laserUpdate01;
     setStageRoles(1, r);
+    registerStage01Objects();
 }
