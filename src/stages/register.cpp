@@ -5,7 +5,7 @@ void registerStoryStages() {
 
     // stage type 2
 
-    // stage type 3
+    registerStage03();
 
     // stage type 4
 }

@@ -211,6 +211,17 @@ void declareSpell(const PhaseDef& p, int cutInImage) {
     bossManager.countSpellAttempt(p.record);
 }
 
+void declareSpellDoubleCutIn(const PhaseDef& p, int image, double secondImage) {
+    setBar(p);
+    bossManager.declarePhase(true, p.hp, p.seconds, 18.5, 25.0, p.barMode, bonusOf(p));
+    bossManager.setSpellName(p.cardName);
+    soundManager.playSe("SPELLATTACK");
+    effectManager.addEffect(pictureManager.getHandle("SPELLFRAME"), 8, 0, 0.0, 0.0, "SPELLFRAME", 0.0);
+    effectManager.addEffect(0, 8, 0, 0.0, 0.0, "SPELLNAME", 0.0);
+    effectManager.addEffect(image, 5, 0, 0.0, 0.0, "CUTINDB", secondImage);
+    bossManager.countSpellAttempt(p.record);
+}
+
 bool phaseOver() {
     return bossManager.hp <= 0 || (bossManager.secondsLeft <= 0 && bossManager.frameInSecond == 1.0);
 }

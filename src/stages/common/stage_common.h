@@ -99,6 +99,9 @@ const PhaseDef* findPhase(const PhaseDef* table, int count, bool lap2, std::stri
 void declareNonSpell(const PhaseDef& p);
 // Life bar, declaration, name, sound, frame, name plate, cut-in, start time and the attempt record.
 void declareSpell(const PhaseDef& p, int cutInImage);
+// The same declaration with the cut-in of two pictures ("CUTINDB": the first as its image, the second's
+// handle as its real parameter) in place of "CUTIN".
+void declareSpellDoubleCutIn(const PhaseDef& p, int image, double secondImage);
 // The end test: hit points gone, or time out on the second's last frame.
 bool phaseOver();
 // A non-spell's end (sound, count, mid-boss items when asked, field cancel, reset, connect bonus).
