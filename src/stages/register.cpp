@@ -7,5 +7,5 @@ void registerStoryStages() {
 
     registerStage03();
 
-    // stage type 4
+    registerStage04();
 }
