@@ -3,7 +3,7 @@
 void registerStoryStages() {
     registerStage01();
 
-    // stage type 2
+    registerStage02();
 
     registerStage03();
 

@@ -278,6 +278,21 @@ void midBossRetreat(const PhaseDef& p) {
     }
 }
 
+void midBossRetreatTo(const PhaseDef& p, double x, double y, int moveFrames, int goneAt) {
+    if (!bossManager.phaseDeclared) {
+        bossManager.declarePhase(false, p.hp, p.seconds, 18.5, 25.0, p.barMode, bonusOf(p));
+        bossManager.intangible = true;
+    }
+    if (bossManager.phaseStep != 0) return;
+    if (bossManager.phaseFrame > 90) bossManager.moveTo(x, y, moveFrames);
+    bossManager.invulnerable = true;
+    bossManager.phaseFrame += 1;
+    if (bossManager.phaseFrame >= goneAt) {
+        bossManager.present = false;
+        bossManager.defeated = true;
+    }
+}
+
 // ---------------------------------------------------------------------------------------------------------
 
 int colourOfKey(std::string_view key) {

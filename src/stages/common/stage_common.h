@@ -112,6 +112,8 @@ void endSpell(const PhaseDef& p, bool last, bool midBossItems);
 void dropMidBossItems();
 // The mid-boss's retreat phase (declare once, leave after 90 frames, gone at 180).
 void midBossRetreat(const PhaseDef& p);
+// The same retreat toward (x, y) in `moveFrames` frames once 90 frames have passed, gone at `goneAt`.
+void midBossRetreatTo(const PhaseDef& p, double x, double y, int moveFrames, int goneAt);
 
 // ---------------------------------------------------------------------------------------------------------
 // Bullets.
