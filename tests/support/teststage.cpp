@@ -10,6 +10,7 @@
 #include "core/stage.h"
 #include "core/status.h"
 #include "core/zako.h"
+#include "frame/picture_manager.h"
 #include "frame/random.h"
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
@@ -21,6 +22,9 @@ std::vector<TestBossEvent> events;
 int bossClock = 0;
 
 void note(const char* what) { events.push_back({bossClock, bossManager.phasesLeft, what}); }
+
+// Pictures of the stage's bullets, enemy and boss when a test registers them (render tests); 0 otherwise.
+int picture(const char* key) { return pictureManager.getHandle(key); }
 
 void fillPool() {
     // Slow, uncancellable bullets that stay on screen: the pool stays at its cap.
@@ -42,7 +46,8 @@ void stageScript() {
     if (o.fillBulletPool) fillPool();
     if (o.waves && s.stageFrame < o.bossFrame && s.stageFrame >= 40 && s.stageFrame % 20 == 0) {
         const int spread = randomInt(30);
-        shotManager.addBulletFan({.count = 7,
+        shotManager.addBulletFan({.image = picture("TESTSTAGEBULLET"),
+                                  .count = 7,
                                   .angleStep = 15,
                                   .x = 224.0,
                                   .y = 60.0,
@@ -51,12 +56,12 @@ void stageScript() {
                                   .hitRadius = 3.0,
                                   .grazeRadius = 6.0});
     }
-    if (o.waves && s.stageFrame == 60) zakoManager.addZako(100, 40, 0, 0, BreakRed, 0, 0, 0, "TESTZAKO");
+    if (o.waves && s.stageFrame == 60) zakoManager.addZako(100, 40, picture("TESTSTAGEZAKO"), 0, BreakRed, 0, 0, 0, "TESTZAKO");
     if (s.stageFrame == o.bossFrame && !s.hold) {
         statusManager.cancelBullets = true;
         shotManager.clear();
         statusManager.cancelBullets = false;
-        bossManager.spawn(2, 1, 0, "BOSS", "Testboss");
+        bossManager.spawn(2, 1, picture("TESTSTAGEBOSS"), "BOSS", "Testboss");
         bossManager.present = true;
         bossClock = 0;
         note("spawn");
@@ -81,7 +86,8 @@ void enemyUpdate(Zako& z) {
 void attackNonSpell(BossManager& b) {
     if (b.phaseFrame % 12 == 0) {
         const int offset = randomInt(20);
-        shotManager.addBulletRing({.count = 12,
+        shotManager.addBulletRing({.image = picture("TESTSTAGEBULLET"),
+                                   .count = 12,
                                    .angleStep = 30,
                                    .x = b.x,
                                    .y = b.y,
@@ -97,7 +103,8 @@ void attackSpell(BossManager& b) {
     if (b.phaseFrame % 8 == 0) {
         const double aim = std::atan2(playerManager.y - b.y, playerManager.x - b.x) / kDegToRad;
         const int jitter = randomInt(10);
-        shotManager.addBulletFan({.count = 5,
+        shotManager.addBulletFan({.image = picture("TESTSTAGEBULLET"),
+                                  .count = 5,
                                   .angleStep = 12,
                                   .x = b.x,
                                   .y = b.y,
