@@ -202,6 +202,7 @@ protected:
         p.slow = slow;
         p.visible = p.hittable = true;
         p.dying = p.invincible = p.bombing = p.hit = false;
+        p.markerFrame = p.blinkFrame = 0;
     }
 
     void bossPictures() {
@@ -220,6 +221,7 @@ protected:
         b.present = true;
         b.x = x;
         b.y = y;
+        b.spriteFrame = b.animStep = b.poseFrames = b.leftFrames = b.rightFrames = 0;  // kept by spawn
         b.setLifeBar(106, 40, 20, 250, 67, 1);
         b.declarePhase(false, 800, 42, 18.5, 25.0, 1, 0);
         b.hp = 500;
