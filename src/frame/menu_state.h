@@ -71,6 +71,9 @@ public:
     void drawReplaySave();
     void updateSpellPractice();
     void drawSpellPractice();
+    // One card row of the practice menu's chosen slot (row 0 LAP 1, 1 LAP 2, 2 overdrive; x is always 240);
+    // also decides whether that row may be started.
+    void drawPracticeSpellRow(const char* numberLabel, const char* name, int x, int y, int row, int record);
     void updateGallery();
     void drawGallery();
     void updateGalleryView();

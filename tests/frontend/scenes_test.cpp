@@ -96,7 +96,8 @@ TEST_F(FrontEndTest, TitleItemsLoadTheirTables) {
     const int before = menuManager.frameCounter;
     frame({kDecide});
     EXPECT_EQ(menuManager.scene, SpellPractice);
-    EXPECT_EQ(menuManager.frameCounter, before);
+    // Not 0 (no door); the practice menu's draw counts the frame as it does every frame.
+    EXPECT_EQ(menuManager.frameCounter, before + 1);
 }
 
 TEST_F(FrontEndTest, GalleryBitsFromPracticeCaptures) {

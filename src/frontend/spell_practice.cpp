@@ -1,0 +1,307 @@
+// Scene 11: SPELL PRACTICE. Three steps (target and team, card slot, mode) lead to a practice run of one boss
+// phase; the run comes back here in the step it left (reset keeps the cursors and the step).
+#include <string>
+
+#include "core/effect.h"
+#include "core/player.h"
+#include "core/stage.h"
+#include "core/status.h"
+#include "core/transition.h"
+#include "frame/picture_manager.h"
+#include "frame/save_data.h"
+#include "frontend/menu_common.h"
+#include "frontend/spellcard_table.h"
+
+namespace {
+
+constexpr int kRows = kSpellTargetRows;
+constexpr const char* kRowLabels[kRows] = {"AREA01",   "AREA02",   "AREA03",     "AREA04",   "AREA05",
+                                           "AREA06",   "AREA07",   "FINAL AREA", "BOSSCH01", "BOSSCH02",
+                                           "BOSSCH03", "BOSSCH04", "BOSSCH05",   "FINAL BOSSCH"};
+constexpr const char* kHiddenName = "？？？？？？？？？？？？？？？？？？？？？";
+
+enum Step { kChooseTarget = 0, kChooseSlot = 1, kChooseMode = 2 };
+enum Mode { kLap1 = 0, kLap2 = 1, kOverdrive = 2 };
+
+struct PracticeMusic {
+    int stageType;
+    int firstSlot;  // 1-based, inclusive
+    int lastSlot;
+    const char* track;
+    int loopMs;
+    double titleNumber;  // the music-title plate
+};
+constexpr int kAll = 10;  // no target has more slots
+constexpr PracticeMusic kMusic[] = {
+    {1, 1, 1, "GameData/music/Stage01.ogg", 20270, 1.0},      {1, 2, kAll, "GameData/music/Boss01.ogg", 7171, 2.0},
+    {2, 1, kAll, "GameData/music/Boss02.ogg", 22153, 4.0},    {3, 1, kAll, "GameData/music/Boss03.ogg", 12001, 6.0},
+    {4, 1, kAll, "GameData/music/Boss04.ogg", 13091, 8.0},    {5, 1, kAll, "GameData/music/Boss05.ogg", 20571, 10.0},
+    {6, 1, 1, "GameData/music/Stage06.ogg", 20869, 11.0},     {6, 2, kAll, "GameData/music/Boss06.ogg", 22516, 12.0},
+    {7, 1, 1, "GameData/music/Stage07.ogg", 20281, 13.0},     {7, 2, kAll, "GameData/music/Boss07.ogg", 3037, 14.0},
+    {8, 1, 1, "GameData/music/Stage07.ogg", 20281, 13.0},     {8, 2, kAll, "GameData/music/Boss08.ogg", 25263, 15.0},
+    {9, 1, 1, "GameData/music/Stage04.ogg", 14546, 7.0},      {9, 2, kAll, "GameData/music/Boss09.ogg", 14815, 16.0},
+    {10, 1, kAll, "GameData/music/Boss10.ogg", 38899, 17.0},  {11, 1, 2, "GameData/music/Stage06.ogg", 20869, 11.0},
+    {11, 3, kAll, "GameData/music/Boss11.ogg", 17528, 18.0},  {12, 1, kAll, "GameData/music/Boss12.ogg", 19200, 19.0},
+    {13, 1, kAll, "GameData/music/Boss13.ogg", 12080, 20.0},  {14, 1, 2, "GameData/music/Stage05.ogg", 33103, 9.0},
+    {14, 3, 4, "GameData/music/Boss14.ogg", 21333, 21.0},     {14, 5, kAll, "GameData/music/Boss14-2.ogg", 21333, 21.0},
+    {15, 1, 3, "GameData/music/Stage08.ogg", 50526, 22.0},    {15, 4, kAll, "GameData/music/Boss15.ogg", 29080, 23.0},
+    {16, 1, kAll, "GameData/music/Boss16.ogg", 7058, 24.0},   {17, 1, kAll, "GameData/music/BossBKI.ogg", 35000, 25.0},
+    {18, 1, kAll, "GameData/music/BossBP.ogg", 36000, 26.0},  {19, 1, kAll, "GameData/music/BossBN.ogg", 9290, 27.0},
+    {20, 1, kAll, "GameData/music/BossBKU.ogg", 5748, 28.0},  {21, 1, kAll, "GameData/music/BossBS.ogg", 23120, 29.0},
+    {22, 1, 5, "GameData/music/BossBEX.ogg", 4837, 30.0},     {22, 6, kAll, "GameData/music/BossBEX2.ogg", 21944, 31.0},
+};
+
+// The cursors are shared with other scenes; a value this scene cannot show reads as its first entry.
+int targetRow(const MenuManager& m) { return m.cursor >= 0 && m.cursor < kRows ? m.cursor : 0; }
+int team(const MenuManager& m) { return m.subCursor == 1 ? 1 : 0; }
+int maxSlot(const MenuManager& m) {
+    const int n = spellCardSlotCount(targetRow(m), team(m));
+    return n > 0 ? n - 1 : 0;
+}
+int slotIndex(const MenuManager& m) { return m.cardCursor >= 0 && m.cardCursor <= maxSlot(m) ? m.cardCursor : 0; }
+const SpellCardEntry* card(const MenuManager& m, CardLap lap) {
+    return findSpellCard(targetRow(m), team(m), slotIndex(m) + 1, lap);
+}
+bool isOverdriveSlot(const MenuManager& m) { return card(m, CardLap::Overdrive) != nullptr; }
+// The two slots whose phase has a card only in LAP 2.
+bool isLap2OnlySlot(const MenuManager& m) {
+    const SpellCardEntry* e = card(m, CardLap::Lap1);
+    return e == nullptr || e->record < 0;
+}
+bool validRecord(int k) { return k >= 0 && k < kAssignedSpellRecords; }
+
+const PracticeMusic* musicOf(int stageType, int slot) {
+    for (const PracticeMusic& mu : kMusic) {
+        if (mu.stageType == stageType && slot >= mu.firstSlot && slot <= mu.lastSlot) return &mu;
+    }
+    return nullptr;
+}
+
+// Opens a track into a music channel, releasing the sound it replaces, and starts it looped.
+int startChannel(int channel, const char* track, int loopMs) {
+    int& h = soundManager.bgmHandle[channel];
+    ReleaseImageHandle(h);
+    h = OpenSoundFile(track, 3, -1);
+    ScaleSoundVolume(static_cast<int>(soundManager.bgmVolume), h);
+    SetSoundLoopBackTime(loopMs, h);
+    StartSound(h, 3, 0);
+    return h;
+}
+
+void startRunMusic(int stageType, int slot) {
+    const PracticeMusic* mu = musicOf(stageType, slot);
+    if (!mu) return;
+    startChannel(1, mu->track, mu->loopMs);
+    if (stageType == 5) {
+        // The second half of the piece runs silently beside the first, so the battle can bring it in.
+        const int h2 = startChannel(2, "GameData/music/Boss05-2.ogg", mu->loopMs);
+        ScaleSoundVolume(0, h2);
+    }
+    effectManager.addEffect(0, 8, 0, 0.0, 0.0, "BGMNAME", mu->titleNumber);
+}
+
+void startRun(MenuManager& m) {
+    menu::se("DECIDE");
+    playerManager.setTeam(team(m) == 1, false);  // movement steps and the team's radii
+    const int stageType = practiceStageType(targetRow(m), team(m));
+    stageManager.stageType = stageType;
+    // The overdrive card is always fought with the lap-2 flag set.
+    stageManager.lap2 = m.modeCursor != kLap1;
+    stageManager.overdrive = m.modeCursor == kOverdrive;
+    saveDataManager.writeInt(savefile::kSystem, 0, saveDataManager.readInt(savefile::kSystem, 0) + 1);
+    for (int ch = 0; ch < 3; ++ch) HaltSound(soundManager.bgmHandle[ch]);
+    m.frameCounter = 0;
+    m.decideLock = true;
+    statusManager.practice = true;
+    gameManager.programState = StateSessionInit;
+    startRunMusic(stageType, slotIndex(m) + 1);
+}
+
+// The overdrive card opens once every ordinary card of the target and team has been captured in practice.
+// A count that could not be read (-1, no record file) is no capture.
+bool overdriveUnlocked(const MenuManager& m) {
+    const RecordBlock b = ordinaryRecordBlock(targetRow(m), team(m));
+    if (b.first < 0) return false;
+    for (int k = b.first; k <= b.last; ++k) {
+        if (m.practiceCaptures[k] < 1) return false;
+    }
+    return true;
+}
+
+void drawHistoryLine(const char* label, int y, std::uint32_t colour, int captures, int attempts, bool commas) {
+    const int f = menu::font("HISTORYFONT");
+    DrawTextWithFont(390, y, label, colour, f, 0);
+    statusManager.drawNumber32(500, y, colour, f, 7, captures, 1, commas, false, 0);
+    DrawTextWithFont(510, y, "/", colour, f, 0);
+    statusManager.drawNumber32(540, y, colour, f, 7, attempts, 1, commas, false, 0);
+}
+
+void drawCardRow(MenuManager& m, const SpellCardEntry& e, int y, int row) {
+    if (!validRecord(e.record)) return;
+    const std::string label = formatCardNumber(e.number);
+    m.drawPracticeSpellRow(label.c_str(), e.name, 240, y, row, e.record);
+}
+
+}  // namespace
+
+void MenuManager::updateSpellPractice() {
+    if (page < kChooseTarget || page > kChooseMode) page = kChooseTarget;
+    if (menu::pressed(1) && !moveLock) {
+        menu::se("SELECT");
+        if (page == kChooseTarget) {
+            cursor = targetRow(*this) == 0 ? kRows - 1 : targetRow(*this) - 1;
+        } else if (page == kChooseSlot) {
+            cardCursor = slotIndex(*this) == 0 ? maxSlot(*this) : slotIndex(*this) - 1;
+        } else if (isOverdriveSlot(*this)) {
+            modeCursor = modeCursor <= kLap1 || modeCursor > kOverdrive ? kOverdrive : modeCursor - 1;
+        } else if (!isLap2OnlySlot(*this)) {
+            modeCursor = modeCursor == kLap1 ? kLap2 : kLap1;
+        }
+        moveLock = true;
+    } else if (menu::pressed(3) && !moveLock) {
+        menu::se("SELECT");
+        if (page == kChooseTarget) {
+            cursor = targetRow(*this) == kRows - 1 ? 0 : targetRow(*this) + 1;
+        } else if (page == kChooseSlot) {
+            cardCursor = slotIndex(*this) >= maxSlot(*this) ? 0 : slotIndex(*this) + 1;
+        } else if (isOverdriveSlot(*this)) {
+            modeCursor = modeCursor >= kOverdrive || modeCursor < kLap1 ? kLap1 : modeCursor + 1;
+        } else if (!isLap2OnlySlot(*this)) {
+            modeCursor = modeCursor == kLap1 ? kLap2 : kLap1;
+        }
+        moveLock = true;
+    } else if ((menu::pressed(0) || menu::pressed(2)) && !moveLock) {
+        // The team is chosen with the target only; in the later steps the press does nothing.
+        if (page != kChooseTarget) return;
+        menu::se("SELECT");
+        subCursor = 1 - team(*this);
+        moveLock = true;
+    } else if (menu::pressed(4) && !moveLock) {
+        // Kept as the game has it: this decide waits for the move lock, not the decide lock.
+        if (page == kChooseTarget) {
+            menu::se("DECIDE");
+            page = kChooseSlot;
+        } else if (page == kChooseSlot) {
+            menu::se("DECIDE");
+            page = kChooseMode;
+            modeCursor = isLap2OnlySlot(*this) ? kLap2 : kLap1;
+        } else if (modeCursor >= kLap1 && modeCursor <= kOverdrive && practiceRowFlag[modeCursor]) {
+            // The flag is the one the row draw of the previous frame left.
+            startRun(*this);
+        } else {
+            menu::se("CANCEL");
+        }
+        decideLock = true;
+    } else if (menu::pressed(5) && !decideLock) {
+        menu::se("CANCEL");
+        if (page == kChooseTarget) {
+            frameCounter = 1;
+            cursor = 2;  // the title's SPELL PRACTICE item
+            subCursor = 0;
+            cardCursor = 0;
+            scene = TitleMenu;
+            statusManager.practice = false;
+            modeCursor = kLap1;
+        } else if (page == kChooseSlot) {
+            cardCursor = 0;
+            page = kChooseTarget;
+        } else {
+            page = kChooseSlot;
+            modeCursor = kLap1;
+        }
+        decideLock = true;
+    }
+}
+
+void MenuManager::drawPracticeSpellRow(const char* numberLabel, const char* name, int /*x*/, int y, int row,
+                                       int record) {
+    if (!validRecord(record) || row < kLap1 || row > kOverdrive) return;
+    const int k = record;
+    practiceRowFlag[kOverdrive] = overdriveUnlocked(*this);
+    const bool selected = page == kChooseMode && modeCursor == row;
+    const bool captured = practiceCaptures[k] >= 1;
+    const std::uint32_t rowColour =
+        captured ? (selected ? PackScreenColour(128, 255, 255) : PackScreenColour(64, 128, 128))
+                 : (selected ? colorWhite : colorGray);
+    const std::uint32_t historyColour =
+        captured ? (selected ? PackScreenColour(128, 255, 255) : PackScreenColour(96, 192, 192))
+                 : (selected ? PackScreenColour(192, 192, 192) : colorGray);
+    const int f = menu::font("SPECAFONT");
+    if (row != kOverdrive) {
+        // A lap card can be practised once it has been met outside practice.
+        practiceRowFlag[row] = spellAttempts[k] > 0;
+        DrawTextWithFont(240, y, numberLabel, rowColour, f, 0);
+        DrawTextWithFont(310, y, spellAttempts[k] > 0 ? name : kHiddenName, rowColour, f, 0);
+        drawHistoryLine("HISTORY", y + 18, historyColour, practiceCaptures[k], practiceAttempts[k], false);
+        const std::uint32_t gameColour = spellCaptures[k] > 0 ? PackScreenColour(64, 128, 128) : colorGray;
+        drawHistoryLine("GAMEMODE", y + 28, gameColour, spellCaptures[k], spellAttempts[k], false);
+        return;
+    }
+    DrawTextWithFont(240, y, numberLabel, rowColour, f, 0);
+    if (practiceRowFlag[kOverdrive]) {
+        DrawTextWithFont(310, y, practiceAttempts[k] > 0 ? name : "オーバードライブモード挑戦可能！", rowColour, f, 0);
+    } else {
+        DrawTextWithFont(310, y, kHiddenName, selected ? colorWhite : colorGray, f, 0);
+    }
+    drawHistoryLine("HISTORY", y + 18, historyColour, practiceCaptures[k], practiceAttempts[k], true);
+}
+
+void MenuManager::drawSpellPractice() {
+    if (frameCounter == 0) {
+        // Back from a run: open the door and show the counts of the card just fought.
+        transitionManager.addTransition(0, 0, 0, 0, 30, "FADEOUT");
+        transitionManager.addTransition(0, 0, 0, 1, 0, "DOOR");
+        for (int i = 0; i < kSpellRecordFileInts; ++i) {
+            const int v = saveDataManager.readInt(savefile::kSpellsPractice, i);
+            (i % 2 == 0 ? practiceAttempts : practiceCaptures)[i / 2] = v;
+        }
+    }
+    const bool teamB = team(*this) == 1;
+    SetTextureSampling(1);
+    SetDrawTint(128, 128, 128);
+    DrawImageAngled(370, 240, 0.75, 0.0, pictureManager.getHandle(teamB ? "MIRELPIC" : "TAVIPIC"), 1, 0, 0);
+    DrawImageAngled(500, 290, 0.75, 0.0, pictureManager.getHandle(teamB ? "VALKAPIC" : "ORUSEPIC"), 1, 0, 0);
+    SetDrawTint(254, 254, 254);  // the game's "unchanged" tint
+    SetTextureSampling(0);
+    DrawTextWithFont(430, 380, teamB ? "Hollin Valka＆Echoway Mirel" : "Haverel Oruse＆Tavi", colorWhite,
+                     menu::font("SPFONTJ"), PackScreenColour(155, 155, 155));
+    menu::drawSceneTitle("SPELL PRACTICE", "個別訓練");
+    const int v = menu::pulse(blinkFrames, 10);
+    const std::uint32_t pulseColour = PackScreenColour(v, v, v);
+    ++blinkFrames;
+    const int sp = menu::font("SPFONT");
+    const int step = page >= kChooseTarget && page <= kChooseMode ? page : kChooseTarget;
+    if (step == kChooseTarget) {
+        for (int r = 0; r < kRows; ++r)
+            DrawTextWithFont(50, 120 + 20 * r, kRowLabels[r], r == targetRow(*this) ? pulseColour : colorGray, sp, 0);
+        DrawTextWithFont(390, 416, "左右キーでチームを変更", PackScreenColour(255, 128, 128), menu::font("SPFONTJ"), 0);
+        ++frameCounter;
+        return;
+    }
+    DrawTextWithFont(50, 120, kRowLabels[targetRow(*this)], colorWhite, sp, 0);
+    const int s = slotIndex(*this);
+    if (step == kChooseSlot) {
+        for (int i = 0; i <= maxSlot(*this); ++i) {
+            const std::string label = "SPELLCARD " + std::to_string(i + 1);
+            DrawTextWithFont(75, 150 + 20 * i, label.c_str(), i == s ? pulseColour : colorGray, sp, 0);
+        }
+    } else {
+        const std::string label = "SPELLCARD " + std::to_string(s + 1);
+        DrawTextWithFont(75, 150, label.c_str(), colorWhite, sp, 0);
+    }
+    const bool od = isOverdriveSlot(*this);
+    auto modeColour = [&](int mode) {
+        return step == kChooseMode && modeCursor == mode ? colorWhite : PackScreenColour(192, 192, 192);
+    };
+    DrawTextWithFont(260, 190, "LAP 1", modeColour(kLap1), sp, 0);
+    DrawTextWithFont(260, 235, "LAP 2", modeColour(kLap2), sp, 0);
+    if (od) DrawTextWithFont(260, 280, "OVERDRIVE", modeColour(kOverdrive), sp, 0);
+    if (isLap2OnlySlot(*this)) {
+        DrawTextWithFont(240, 170, "Nothing ...", colorGray, menu::font("SPECAFONT"), 0);
+    } else {
+        drawCardRow(*this, *card(*this, CardLap::Lap1), 170, kLap1);
+    }
+    if (const SpellCardEntry* e = card(*this, CardLap::Lap2)) drawCardRow(*this, *e, 215, kLap2);
+    if (od) drawCardRow(*this, *card(*this, CardLap::Overdrive), 260, kOverdrive);
+    ++frameCounter;
+}
