@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string_view>
 
 #include "core/boss.h"
 #include "core/bullet.h"
@@ -24,6 +25,12 @@ public:
     static void keepAlive() {
         playerManager.invincible = true;
         playerManager.stateFrames = 0;
+    }
+
+    // Trace hook: the ship is kept untouchable at the start of every gameplay update, so recording and
+    // playback (four updates a frame when fast-forwarded) see the same play.
+    static void untouchable(const char* step) {
+        if (std::string_view(step) == "gauge") keepAlive();
     }
 
 protected:

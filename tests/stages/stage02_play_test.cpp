@@ -11,12 +11,6 @@
 
 namespace {
 
-// The ship is kept untouchable at the start of every gameplay update, so recording and playback (four
-// updates a frame when fast-forwarded) see the same play.
-void untouchable(const char* step) {
-    if (std::string_view(step) == "gauge") Stage02Test::keepAlive();
-}
-
 class Stage02PlayTest : public Stage02Test {
 protected:
     void SetUp() override {
