@@ -1,0 +1,163 @@
+// Practice runs of real cards of stage types 1 and 2, through their own boss battles: the boss of the slot
+// starts at the card, the card is captured by focused fire or fails by time, its record goes to
+// "SAVEDATA\SpellsSP.svd" (and none during playback), and the run returns to the practice menu.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/boss.h"
+#include "core/pause.h"
+#include "core/player.h"
+#include "core/stage.h"
+#include "core/status.h"
+#include "core/transition.h"
+#include "frame/game_manager.h"
+#include "frame/menu_state.h"
+#include "frame/save_data.h"
+#include "frontend/spellcard_table.h"
+#include "stages/practice.h"
+#include "stages/stages.h"
+#include "support/playharness.h"
+
+namespace {
+
+using namespace savefile;
+
+class PracticeCards : public ::testing::Test {
+protected:
+    PracticeCards() {
+        registerStage01();
+        registerStage02();
+        installPracticeStageScript();
+        menuManager = MenuManager{};
+        stageManager = StageManager{};
+        transitionManager = TransitionManager{};
+    }
+    ~PracticeCards() override {
+        playerManager.setNoSlow(false);
+        playerManager.setForceSlow(false);
+        playerManager.setInvertSlow(false);
+        stageManager.overdrive = false;
+    }
+
+    bool start(int type, int slot0, bool lap2, bool overdrive) {
+        playerManager.setTeam(false, false);
+        stageManager.stageType = type;
+        stageManager.lap2 = lap2;
+        stageManager.overdrive = overdrive;
+        menuManager.cardCursor = slot0;
+        menuManager.scene = SpellPractice;
+        statusManager.practice = true;
+        statusManager.replaying = false;
+        gameManager.programState = StateSessionInit;
+        h.frame();
+        return h.inGameplay();
+    }
+    // One frame with the ship kept untouchable, so that only the card's own end decides the run.
+    void guardedFrame(Rows rows) {
+        playerManager.invincible = true;
+        playerManager.stateFrames = 0;
+        h.frame(rows);
+    }
+    // Frames until the card is over (the boss defeated) or the play has left gameplay; frames run.
+    int fightCard(Rows rows, int limit = 6000) {
+        int n = 0;
+        while (n < limit && h.inGameplay() && !bossManager.defeated) {
+            guardedFrame(rows);
+            ++n;
+        }
+        return n;
+    }
+    int untilFrontEnd(Rows rows = {}) {
+        int n = 0;
+        while (n < 1000 && h.inGameplay()) {
+            guardedFrame(rows);
+            ++n;
+        }
+        return n;
+    }
+
+    PlayHarness h;
+};
+
+const Rows kFocusedFire{RowShot, RowSlow};
+
+TEST_F(PracticeCards, RunsOfStageTypesOneAndTwo) {
+    struct Case {
+        const char* what;
+        int type, slot0;
+        bool lap2, overdrive;
+        int counter;  // phase counter the boss starts at
+        int record;
+        bool capture;  // focused fire until the card breaks; else wait for its time to run out
+    };
+    const Case cases[] = {
+        {"type 1 slot 3 LAP 1", 1, 2, false, false, 1, 1, true},
+        {"type 1 slot 1 LAP 2 (mid-boss)", 1, 0, true, false, 2, 2, true},
+        {"type 1 slot 2 LAP 1", 1, 1, false, false, 3, 0, false},
+        {"type 2 slot 1 LAP 1", 2, 0, false, false, 3, 5, true},
+        {"type 2 slot 3 LAP 2", 2, 2, true, false, 1, 9, true},
+        {"type 2 slot 2 OVERDRIVE", 2, 1, true, true, 99, 147, true},
+        {"type 2 slot 2 LAP 1", 2, 1, false, false, 1, 6, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::int32_t attemptsBefore = h.saveInt(kSpellsPractice, 2 * c.record);
+        const std::int32_t capturesBefore = h.saveInt(kSpellsPractice, 2 * c.record + 1);
+        ASSERT_TRUE(start(c.type, c.slot0, c.lap2, c.overdrive));
+        h.runUntil([] { return bossManager.present; }, 100);
+        ASSERT_TRUE(bossManager.present);
+        EXPECT_EQ(bossManager.phasesLeft, c.counter);
+        const Rows rows = c.capture ? kFocusedFire : Rows{};
+        fightCard(rows);
+        ASSERT_TRUE(bossManager.defeated);
+        EXPECT_STREQ(bossManager.getSpellName(), spellCardDeclaredName(c.record));
+        EXPECT_EQ(bossManager.isBonusFailed(), !c.capture);
+        EXPECT_EQ(h.saveInt(kSpellsPractice, 2 * c.record), attemptsBefore + 1);
+        EXPECT_EQ(h.saveInt(kSpellsPractice, 2 * c.record + 1), capturesBefore + (c.capture ? 1 : 0));
+        EXPECT_EQ(h.saveInt(kSpells, 2 * c.record), 0);
+        EXPECT_EQ(h.saveInt(kSpells, 2 * c.record + 1), 0);
+        EXPECT_EQ(untilFrontEnd(), 239);
+        EXPECT_EQ(menuManager.scene, SpellPractice);
+        EXPECT_EQ(h.saveInt(kSystem, 1) + 1, statusManager.playFrames);
+    }
+}
+
+TEST_F(PracticeCards, AHitWithTheOnlyLifeEndsTheRunWithoutACapture) {
+    ASSERT_TRUE(start(2, 0, false, false));
+    h.runUntil([this] { return pauseManager.stopped || !h.inGameplay(); }, 6000);  // standing still under fire
+    EXPECT_TRUE(pauseManager.stopped);
+    EXPECT_EQ(statusManager.lives, 0);
+    EXPECT_EQ(h.saveInt(kSpellsPractice, 10), 1);
+    EXPECT_EQ(h.saveInt(kSpellsPractice, 11), 0);
+}
+
+TEST_F(PracticeCards, PlaybackOfARunWritesNoRecords) {
+    ASSERT_TRUE(start(2, 0, true, false));  // record 7
+    const int fought = fightCard(kFocusedFire);
+    ASSERT_TRUE(bossManager.defeated);
+    ASSERT_FALSE(bossManager.isBonusFailed());
+    const int returned = untilFrontEnd(kFocusedFire);
+    ASSERT_EQ(menuManager.scene, SpellPractice);
+    ASSERT_EQ(h.saveInt(kSpellsPractice, 14), 1);
+    ASSERT_EQ(h.saveInt(kSpellsPractice, 15), 1);
+    const std::int32_t system = h.saveInt(kSystem, 1);
+    ASSERT_TRUE(h.copyFile("SAVEDATA\\Replay.svd", "Replay\\Replay2.rpy"));
+
+    menuManager.replayPath = "Replay\\Replay2.rpy";
+    statusManager.practice = true;
+    statusManager.replaying = true;
+    gameManager.programState = StateSessionInit;
+    h.frame();
+    ASSERT_TRUE(h.inGameplay());
+    EXPECT_EQ(fightCard({}), fought);  // the same fight from the recorded rows
+    EXPECT_FALSE(bossManager.isBonusFailed());
+    EXPECT_EQ(untilFrontEnd(), returned);
+    EXPECT_EQ(menuManager.scene, ReplayList);
+    EXPECT_FALSE(statusManager.replaying);
+    EXPECT_EQ(h.saveInt(kSpellsPractice, 14), 1);
+    EXPECT_EQ(h.saveInt(kSpellsPractice, 15), 1);
+    EXPECT_EQ(h.saveInt(kSystem, 1), system);
+}
+
+}  // namespace
