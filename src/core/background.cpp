@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr double kDeg = 3.141592653589793 / 180.0;
+constexpr double kDeg = 0.01745329238474369;  // the shooting core's degrees-to-radians factor
 
 bool halted() { return pauseManager.paused || pauseManager.stopped; }
 
@@ -145,7 +145,6 @@ void stillBackground(int type) {
 // Each recipe draws its layers (layer n is image[n - 1]) from the two scroll values w0 and w1, and advances
 // them on frames that are neither paused nor stopped. Angled layers turn about the field's centre.
 
-constexpr double kRad = 0.01745329238474369;  // the shooting core's degrees-to-radians factor
 constexpr int kCx = 224, kCy = 240;
 
 void base(const int* img, int transparent = 0) { DrawImageAt(32, 16, img[0], transparent); }
@@ -210,7 +209,7 @@ void draw12(const int* img, double w0, double w1) {
     for (int x0 : {32, 332})
         for (int y0 : {16, 316}) DrawImageAt(x0, KitTruncate(y0 - w1 / 2), img[1], 1);
     ChooseBlendMode(KitBlendMultiplyAlpha, 255);
-    turned(img[2], 1.0, 30.0 * kRad * std::sin(w0 * kRad), 1);
+    turned(img[2], 1.0, 30.0 * kDeg * std::sin(w0 * kDeg), 1);
 }
 void draw16(const int* img, double w0, double w1) {
     base(img);
@@ -222,7 +221,7 @@ void draw16(const int* img, double w0, double w1) {
 }
 void draw17(const int* img, double w0, double w1) {
     base(img);
-    turned(img[2], 1.0, w0 * kRad, 1);
+    turned(img[2], 1.0, w0 * kDeg, 1);
     ChooseBlendMode(KitBlendAdd, 255);
     for (int y0 : {16, 296, 576}) DrawImageAt(32, KitTruncate(y0 - w1), img[1], 0);
 }
@@ -244,10 +243,10 @@ void draw18(const int* img, double w0, double w1) {
 void draw20(const int* img, double w0, double w1) {
     for (int y0 : {16, 272, 528}) DrawImageAt(32, KitTruncate(y0 - w1), img[0], 1);
     ChooseBlendMode(KitBlendAdd, 255);
-    const double a = 60 * std::sin(0.25 * w0 * kRad);
+    const double a = 60 * std::sin(0.25 * w0 * kDeg);
     DrawImageAngled(KitTruncate(224 + a), KitTruncate(240 + a), 1.0, 0.0, img[1], 1);
     ChooseBlendMode(KitBlendMultiply, 255);
-    const double b = 60 * std::sin(0.4 * w0 * kRad);
+    const double b = 60 * std::sin(0.4 * w0 * kDeg);
     DrawImageAngled(KitTruncate(224 + b), KitTruncate(240 + b), 1.0, 0.0, img[2], 1);
 }
 void draw21(const int* img, double w0, double w1) {

@@ -4,7 +4,8 @@
 
 // First draw of every gameplay frame.
 void drawStageBackground();
-// Right after it while the boss is present and fights a spell card.
+// Right after it while the boss is present and fights a spell card: the core's own layered recipes (their
+// pictures loaded once per boss, at the first card frame drawn), or the stage type's spell-card background.
 void drawSpellBackground();
-// Forget the private scroll and sway values (a play start).
+// Forget the private scroll and sway values and the marks of pictures loaded this play (a play start).
 void resetStageBackgrounds();
