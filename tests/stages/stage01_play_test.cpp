@@ -74,9 +74,22 @@ TEST_F(Stage01Play, RecordedPlayReachesTheClearAndPlaysBackFrameForFrame) {
         }
         ASSERT_FALSE(h.inGameplay()) << "stage frame " << stageManager.stageFrame;
         EXPECT_EQ(menuManager.scene, ReplaySavePrompt);
-        EXPECT_EQ(h.saveInt(kFlags, lap2 ? 18 : 0), 1);
+        EXPECT_GT(bossAt, 1999);
+        // The clear: hi-score (the score itself, the first play in this folder), cleared flag and play time.
+        const int slot = lap2 ? 18 : 0;
+        EXPECT_GT(statusManager.score, 0u);
+        EXPECT_EQ(h.saveInt64(kScore, slot), statusManager.score);
+        EXPECT_EQ(h.saveInt(kFlags, slot), 1);
+        EXPECT_EQ(h.saveInt(kFlags, lap2 ? 0 : 18), 0);
+        // Saved by the script, before the update counts its own last frame.
+        EXPECT_EQ(h.saveInt(kSystem, 1) + 1, statusManager.playFrames);
+        EXPECT_GT(statusManager.playFrames, 2000);
         const std::vector<std::uint64_t> recorded = h.hashes();
-        printf("lap2 %d frames %d boss %d\n", lap2, f, bossAt);
+        // Forget what the clear wrote: the playback must write none of it back.
+        saveDataManager.writeInt(kFlags, slot, 0);
+        saveDataManager.writeInt64(kScore, slot, 5u);
+        saveDataManager.writeInt(kSystem, 1, 7);
+        const auto spells = h.readFile(kSpells);
 
         ASSERT_TRUE(h.copyFile(kReplay, "Replay\\Replay1.rpy"));
         ASSERT_TRUE(h.startPlayback("Replay\\Replay1.rpy"));
@@ -92,6 +105,10 @@ TEST_F(Stage01Play, RecordedPlayReachesTheClearAndPlaysBackFrameForFrame) {
         const auto diff = std::mismatch(recorded.begin(), recorded.end() - 1, played.begin());
         EXPECT_EQ(diff.first, recorded.end() - 1) << "first differing update " << (diff.first - recorded.begin());
         EXPECT_EQ(menuManager.scene, ReplayList);
+        EXPECT_EQ(h.saveInt(kFlags, slot), 0);
+        EXPECT_EQ(h.saveInt64(kScore, slot), 5u);
+        EXPECT_EQ(h.saveInt(kSystem, 1), 7);
+        EXPECT_EQ(h.readFile(kSpells), spells);
     }
 }
 
