@@ -85,9 +85,10 @@ TEST_F(Stage01Play, RecordedPlayReachesTheClearAndPlaysBackFrameForFrame) {
         EXPECT_EQ(h.saveInt(kSystem, 1) + 1, statusManager.playFrames);
         EXPECT_GT(statusManager.playFrames, 2000);
         const std::vector<std::uint64_t> recorded = h.hashes();
-        // Forget what the clear wrote: the playback must write none of it back.
+        // Forget what the clear wrote: the playback must write none of it back. (The hi-score goes back to
+        // what the recording started from, since the play reads it at its start.)
         saveDataManager.writeInt(kFlags, slot, 0);
-        saveDataManager.writeInt64(kScore, slot, 5u);
+        saveDataManager.writeInt64(kScore, slot, 0u);
         saveDataManager.writeInt(kSystem, 1, 7);
         const auto spells = h.readFile(kSpells);
 
@@ -100,13 +101,14 @@ TEST_F(Stage01Play, RecordedPlayReachesTheClearAndPlaysBackFrameForFrame) {
             h.frame(fast ? Rows{RowSkip} : Rows{});
             ++frames;
         }
-        const std::vector<std::uint64_t>& played = h.hashes();
-        ASSERT_GE(played.size(), recorded.size() - 1);
-        const auto diff = std::mismatch(recorded.begin(), recorded.end() - 1, played.begin());
-        EXPECT_EQ(diff.first, recorded.end() - 1) << "first differing update " << (diff.first - recorded.begin());
+        // The harness keeps one list of hashes: the playback's follow the recording's.
+        const std::vector<std::uint64_t> played(h.hashes().begin() + recorded.size(), h.hashes().end());
+        ASSERT_EQ(played.size(), recorded.size());
+        const auto diff = std::mismatch(recorded.begin(), recorded.end(), played.begin());
+        EXPECT_EQ(diff.first, recorded.end()) << "first differing update " << (diff.first - recorded.begin());
         EXPECT_EQ(menuManager.scene, ReplayList);
         EXPECT_EQ(h.saveInt(kFlags, slot), 0);
-        EXPECT_EQ(h.saveInt64(kScore, slot), 5u);
+        EXPECT_EQ(h.saveInt64(kScore, slot), 0u);
         EXPECT_EQ(h.saveInt(kSystem, 1), 7);
         EXPECT_EQ(h.readFile(kSpells), spells);
     }
