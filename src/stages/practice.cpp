@@ -58,6 +58,8 @@ void returnToMenu() {
     soundManager.setBgmChannelHandle(OpenSoundFile("GameData/music/title.ogg", 3, -1), 0);
     soundManager.playBgmChannel(29432, 0);
     if (playback) {
+        // The replay list is no practice menu: a story play started from there must not run as practice.
+        statusManager.practice = false;
         // After a recorded run the practice menu adds these itself on its first frame.
         transitionManager.addTransition(0, 0, 0, 0, 30, "FADEOUT");
         transitionManager.addTransition(0, 0, 0, 1, 0, "DOOR");

@@ -155,6 +155,7 @@ TEST_F(PracticeCards, PlaybackOfARunWritesNoRecords) {
     EXPECT_EQ(untilFrontEnd(), returned);
     EXPECT_EQ(menuManager.scene, ReplayList);
     EXPECT_FALSE(statusManager.replaying);
+    EXPECT_FALSE(statusManager.practice);
     EXPECT_EQ(h.saveInt(kSpellsPractice, 14), 1);
     EXPECT_EQ(h.saveInt(kSpellsPractice, 15), 1);
     EXPECT_EQ(h.saveInt(kSystem, 1), system);

@@ -332,6 +332,7 @@ TEST_F(PracticeRun, PlaybackWritesNoRecordsAndReturnsToTheReplayList) {
     EXPECT_EQ(gameManager.programState, StateFrontEnd);
     EXPECT_EQ(menuManager.scene, ReplayList);
     EXPECT_FALSE(statusManager.replaying);
+    EXPECT_FALSE(statusManager.practice);
     EXPECT_TRUE(hasTransition("FADEOUT"));
     EXPECT_TRUE(hasTransition("DOOR"));
     EXPECT_EQ(h.saveInt(kSpellsPractice, 2 * 147), 1);  // no attempt counted
