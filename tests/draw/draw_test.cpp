@@ -349,4 +349,45 @@ TEST_F(GameplayDraw, HiddenAndIntangibleBossesShowNoAura) {
     }
 }
 
+// The separator lines of the panel: their rows and tints, for a story stage and for the boss challenge.
+Strings panelLines(const HeadlessBackend& hb) {
+    Strings out;
+    std::string tint;
+    for (const KitRecordEntry& e : hb.record()) {
+        if (e.op == "SetDrawTint") tint = e.args[0] + "," + e.args[1] + "," + e.args[2];
+        if (e.op == "DrawImageAt" && e.args[2] == "img:LINE") out.push_back(e.args[1] + " " + tint);
+    }
+    return out;
+}
+
+TEST_F(GameplayDraw, HudLinesLabelsAndBossBlock) {
+    const Strings story = {"30 255,255,0",   "60 128,128,128", "90 254,254,254", "120 255,0,255",
+                           "150 0,255,0",    "180 0,0,255",    "210 128,128,128", "240 192,192,255"};
+    statusManager.drawHud();
+    EXPECT_EQ(panelLines(*hb), story);
+    EXPECT_EQ(row(*hb, 15), (Strings{"\"LAP :\"@430", "\"1\"@500"}));
+    // The boss's connect bonus block shows while it fights, not once it is beaten.
+    EXPECT_EQ(row(*hb, 285), (Strings{"\"Connect Score Bonus\"@430"}));
+    bossManager.defeated = true;
+    stageManager.lap2 = true;
+    hb->clearRecord();
+    statusManager.drawHud();
+    EXPECT_TRUE(row(*hb, 285).empty());
+    EXPECT_EQ(row(*hb, 15), (Strings{"\"LAP :\"@430", "\"2\"@500"}));
+    stageManager.overdrive = true;
+    hb->clearRecord();
+    statusManager.drawHud();
+    EXPECT_EQ(row(*hb, 15), (Strings{"\"OVERDRIVE\"@475"}));
+    stageManager.lap2 = stageManager.overdrive = false;
+    bossManager.defeated = false;
+
+    Strings challenge = story;
+    for (const char* l : {"270 255,192,192", "330 0,255,255", "390 255,0,0"}) challenge.push_back(l);
+    stageManager.stageType = 22;
+    hb->clearRecord();
+    statusManager.drawHud();
+    EXPECT_EQ(panelLines(*hb), challenge);
+    EXPECT_TRUE(row(*hb, 285).empty());
+}
+
 }  // namespace
