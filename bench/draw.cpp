@@ -1,8 +1,8 @@
-// Frames per second of the gameplay draw of a busy frame: a stage picture under a spell-card background of
-// three layers, a boss with its aura, ripple, circles, life bar and timer, 2,000 bullets of four layouts,
-// 300 items, 60 small enemies, 40 player shots, the boss's aura effects and the HUD with its sparks. Only
-// the draw runs (no update), on the headless backend (recording off) and, when SDL's offscreen driver gives
-// a GL context, on the GL backend (Mesa's software rasteriser here), presented each frame.
+// Frames per second of the gameplay draw of a busy frame: a spell-card background of three layers, a boss
+// with its aura, ripple, circles, life bar and timer, 2,000 bullets of four layouts in runs, 300 items, 60
+// small enemies, 40 player shots, the boss's aura effects and the HUD with its sparks. Only the draw runs
+// (no update), on the headless backend (recording off) and, when SDL's offscreen driver gives a GL context,
+// on the GL backend (Mesa's software rasteriser here), presented each frame.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -127,13 +127,15 @@ void buildScene(TempGame& game) {
     const int sheetBullet = picture(game, "SHEETB", 16, 12, 0xFFC080FFu);
     const int fire = picture(game, "FIRER", 90, 35, 0xFF8040FFu);
     const int strip = picture(game, "STRIP5", 160, 36, 0x80FF80FFu);
+    // Patterns fire runs of one kind: the pool holds runs of 250 bullets of one picture, tint and blend.
     for (int i = 0; i < 2000; ++i) {
+        const int run = i / 250;
         BulletParams q;
-        q.image = i % 4 == 0 ? rice : i % 4 == 1 ? sheetBullet : i % 4 == 2 ? fire : strip;
-        q.sheetSprite = i % 4 == 1;
-        q.animated = i % 4 >= 2;
-        q.additive = i % 7 == 0;
-        q.brightR = 128 + i % 128;
+        q.image = run % 4 == 0 ? rice : run % 4 == 1 ? sheetBullet : run % 4 == 2 ? fire : strip;
+        q.sheetSprite = run % 4 == 1;
+        q.animated = run % 4 >= 2;
+        q.additive = run % 3 == 0;
+        q.brightR = 128 + run * 16;
         q.x = 32 + (i * 37) % 384;
         q.y = 16 + (i * 53) % 448;
         q.angle = i % 360;
