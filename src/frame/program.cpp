@@ -62,10 +62,12 @@ struct ReplayHeader {
 bool readReplayHeader(const char* path, ReplayHeader& out) {
     std::FILE* f = OpenGameFile(path, "rb");
     if (!f) return false;
-    unsigned char b[kReplayBodyOffset];
+    unsigned char b[kReplayBodyOffset] = {};
     const std::size_t n = std::fread(b, 1, sizeof b, f);
     std::fclose(f);
-    if (n < sizeof b) return false;
+    // Entry 20 is never written: a play that recorded no row leaves a file that ends after the set array, and it
+    // plays back as well as any other.
+    if (n < static_cast<std::size_t>(kReplaySetOffset) + 40) return false;
     auto at = [&](int i) {
         return static_cast<std::int32_t>(static_cast<std::uint32_t>(b[4 * i]) |
                                          static_cast<std::uint32_t>(b[4 * i + 1]) << 8 |

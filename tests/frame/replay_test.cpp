@@ -184,7 +184,7 @@ TEST_F(Replay, DamagedFilesAreRefusedBeforeThePlayStarts) {
     const std::string good = le32({0, 3, 0, 0, 1, 26, 1, 1, 1, 1}) + le32({1, 1, 1, 1, 1, 1, 1, 1, 1, 1}) + le32({0});
     const Case cases[] = {
         {"empty", ""},
-        {"short header", good.substr(0, 83)},
+        {"header cut inside the set array", good.substr(0, 79)},
         {"stage type 0", le32({0, 0}) + good.substr(8)},
         {"stage type 23", le32({0, 23}) + good.substr(8)},
         {"team 2", le32({2, 3}) + good.substr(8)},
@@ -303,6 +303,15 @@ TEST_F(Replay, APlayWithoutAnyInputStillHasAWholeHeaderAndPlaysBack) {
     ASSERT_EQ(play.frames.size(), recorded.size());
     EXPECT_EQ(play.frames.back().updateDraw, recorded.back().updateDraw);
     EXPECT_EQ(countLog("リプレイファイル読込失敗\n"), 0);
+
+    // Such a file without its unused last header entry, as a recording that never filled it out leaves it, plays
+    // back too.
+    game.writeFile("Replay/Replay3.rpy", file.substr(0, 80));
+    play.frames.clear();
+    startPlay(true, replaySlotPath(3));
+    ASSERT_EQ(gameManager.programState, StateGameplay);
+    runWhilePlaying([](int) { return std::set<int>{}; });
+    EXPECT_EQ(play.frames.size(), recorded.size());
 }
 
 TEST_F(Replay, APlayThatEndsWithoutClosingItsReplayLeavesACompleteFile) {

@@ -42,7 +42,8 @@ bool checkReplay(const std::string& path, std::string& why, std::int32_t& lastFr
     std::size_t n;
     while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) b.insert(b.end(), chunk, chunk + n);
     std::fclose(f);
-    if (b.size() < 84) {
+    // The header's last entry is never written, so a play that recorded no row ends at byte 80.
+    if (b.size() < 80) {
         why = "shorter than a replay header (" + std::to_string(b.size()) + " bytes)";
         return false;
     }
