@@ -90,8 +90,11 @@ protected:
         for (const KitRecordEntry& e : hb->record()) {
             std::string tag;
             for (const std::string& a : e.args)
-                if (a.rfind("img:", 0) == 0) tag = a.substr(4);
+                if (a.rfind("img:", 0) == 0) tag = a.substr(4, a.find('[') == std::string::npos ? std::string::npos
+                                                                                                  : a.find('[') - 4);
             if (e.op == "CaptureDrawTargetToImage") tag = "capture";
+            if (e.op == "DrawRectangleShape" && e.args[0] == "32" && e.args[2] == "416") tag = "veil";
+            if (e.op == "DrawRectangleShape" && e.args[0] == "27") tag = "pause";
             if (e.op == "DrawTextWithFont" && !e.args.empty() && e.args.size() > 2) tag = e.args[2];
             if (std::find(keep.begin(), keep.end(), tag) == keep.end()) continue;
             if (out.empty() || out.back() != tag) out.push_back(tag);
@@ -110,8 +113,21 @@ TEST_F(GameplayDraw, CoversInItsFixedOrder) {
                           "\"Lumbri\"", "FRAME", "ITEMUP", "EMARKER"};
     EXPECT_EQ(tags(keep), (Strings{"L6", "L1", "RIPPLEAURA", "capture", "MAGICCIRCLE", "LIFECIRCLE", "L13", "L5",
                                    "L12", "LUMBRIDOT", "L3", "ZAKO", "SHIP", "OPTION", "PSHOT", "L0", "ITEM", "L2",
-                                   "BULLETIMG", "MARK0", "MARK1", "L7", "\"CONNECTSCORE\"", "L8",
+                                   "BEAM", "BULLETIMG", "MARK0", "MARK1", "L7", "\"CONNECTSCORE\"", "L8",
                                    "\"Lumbri\"", "FRAME", "L4", "ITEMUP", "EMARKER", "L9"}));
+}
+
+TEST_F(GameplayDraw, BombVeilAndPausePanelTakeTheirPlaces) {
+    everyLayer();
+    playerManager.bombing = true;
+    pauseManager.paused = true;
+    gameManager.drawGameplay();
+    pauseManager.paused = false;
+    playerManager.bombing = false;
+    // The veil darkens the field right over the backgrounds; the pause panel lies under the HUD.
+    const Strings keep = {"veil", "L6", "L1", "RIPPLEAURA", "L3", "\"Lumbri\"", "pause", "FRAME", "L4", "L9"};
+    EXPECT_EQ(tags(keep), (Strings{"veil", "L6", "L1", "RIPPLEAURA", "L3", "\"Lumbri\"", "pause", "FRAME", "L4",
+                                   "L9"}));
 }
 
 TEST_F(GameplayDraw, TalkEndingAndMachines) {
@@ -194,6 +210,24 @@ TEST_F(GameplayDraw, ConnectBannerCrossFades) {
         steps.emplace_back(s.bannerFadeA, s.bannerFadeB);
     }
     EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{0, 116}, {0, 87}, {0, 58}, {0, 29}, {0, 0}, {29, 0}, {58, 0}}));
+
+    // Each copy: the time limit in whole seconds, the label, the centred score, under its own additive blend.
+    s.connectTimeLimit = 659;
+    s.connectScore = 0;
+    hb->clearRecord();
+    s.drawConnectBanner();
+    Strings seen;
+    for (const KitRecordEntry& e : hb->record()) {
+        if (e.op == "ChooseBlendMode") seen.push_back("blend " + e.args[0] + "," + e.args[1]);
+        if (e.op == "DrawTextWithFont") seen.push_back(e.args[2] + "@" + e.args[0] + "," + e.args[1]);
+    }
+    EXPECT_EQ(seen, (Strings{"blend 2,87", "\"TIMELIMIT : 10\"@99,310", "\"CONNECTSCORE\"@114,360",
+                             seen.size() > 3 ? seen[3] : "", "blend 2,0", "\"TIMELIMIT : 10\"@99,90",
+                             "\"CONNECTSCORE\"@114,140", seen.size() > 7 ? seen[7] : "", "blend 0,0"}));
+    ASSERT_EQ(seen.size(), 9u);
+    EXPECT_EQ(seen[3].substr(0, 4), "\"0\"@");
+    EXPECT_EQ(seen[3].substr(seen[3].find(',')), ",390");
+    EXPECT_EQ(seen[7].substr(seen[7].find(',')), ",170");
 }
 
 TEST_F(GameplayDraw, FrameRateText) {
