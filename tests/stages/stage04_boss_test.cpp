@@ -381,6 +381,11 @@ TEST_F(Stage04Boss, OverdriveThrowsTwoBallsWithSeventeenRingsEach) {
     EXPECT_EQ(runIntro(), 181);
     EXPECT_TRUE(bossManager.invulnerable);  // stays until t = 240
     EXPECT_EQ(h->saveInt(kSpellsPractice, 298), 1);
+    // The card's own cut-in picture is missing here: the failure handle goes to the cut-in unchanged.
+    EXPECT_EQ(bossManager.cutInImage[0], -1);
+    bool cutIn = false;
+    effectManager.forEach([&](const Effect& e) { cutIn |= e.key == "CUTIN" && e.image == -1 && e.layer == 5; });
+    EXPECT_TRUE(cutIn);
     EXPECT_EQ(runToFirstVolley(), 120);
     ASSERT_EQ(shotManager.liveBullets, 375);
     EXPECT_EQ(shotManager.bullet(0).angle, 337.5 * kDegToRad);

@@ -2,6 +2,8 @@
 // play state hashes equal every frame (fast-forward included), the clear writes the lap's records, and the
 // playback writes none.
 #include <algorithm>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "frame/game_manager.h"
@@ -50,13 +52,32 @@ TEST_F(Stage04Play, ScriptedPlayReachesTheClearAndPlaysBackFrameForFrame) {
         const size_t recordStart = h->hashes().size();
         int frames = 0;
         int bossFrame = -1;
+        std::map<int, std::map<std::string, int>> alive;  // small enemies by kind when a frame is first seen
         while (h->inGameplay() && frames < 40000) {
             if (bossFrame < 0 && bossManager.present) bossFrame = stageManager.stageFrame;
+            const int sf = stageManager.stageFrame;
+            if (!alive.count(sf)) {
+                auto& kinds = alive[sf];
+                for (int i = 0; i < zakoManager.liveZakos; ++i) kinds[zakoManager.zakos[i].kind] += 1;
+            }
             h->frame(pilot(frames));
             ++frames;
         }
         ASSERT_FALSE(h->inGameplay()) << "lap2 " << lap2 << ": no clear after " << frames << " frames";
         EXPECT_EQ(bossFrame, 2231) << lap2;
+        // What lives when the timeline reaches these frames (the waits let nothing through before the field
+        // is empty, and the frames after 1480 are skipped).
+        using Kinds = std::map<std::string, int>;
+        EXPECT_EQ(alive[111], (Kinds{{"TREE", 1}}));
+        EXPECT_EQ(alive[1301], (Kinds{{"SPRASH", 2}}));
+        // The second sunflower comes while wave D's last fairies are still rising; only fairies of wave A
+        // live when it ends (each leaves 200 frames after it came).
+        EXPECT_EQ(alive[961]["TREE"], 1);
+        EXPECT_EQ(alive[961].size(), alive[961].count("UFAIRY") + 1);
+        EXPECT_EQ(alive[201].size(), 1u);
+        EXPECT_GT(alive[201]["UFAIRY"], 0);
+        EXPECT_EQ(alive.count(1500), 0u);
+        EXPECT_EQ(alive[2231], Kinds{});
         EXPECT_TRUE(bossManager.defeated);
         EXPECT_EQ(menuManager.scene, static_cast<unsigned>(ReplaySavePrompt));
         const int slot = lap2 ? 21 : 3;
