@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/boss.h"
+#include "core/effect.h"
 #include "core/dispatch.h"
 #include "core/item.h"
 #include "core/stage.h"
@@ -83,6 +84,27 @@ TEST(StageTimeline, ClearBonusUsesThirtyTwoBitProducts) {
         {216, 0, -2144967296},   // wraps as 32-bit arithmetic does
     };
     for (const Case& c : cases) EXPECT_EQ(stage::clearBonus(c.lives, c.bombs), c.bonus) << c.lives;
+}
+
+TEST(StageTimeline, ANegativeClearBonusLowersTheScoreButNeverBelowZero) {
+    struct Case {
+        int lives, bombs;
+        std::uint64_t before, after;
+    };
+    const Case cases[] = {
+        {3, 2, 100, 22000100},
+        {0, 0, 25000000, 15000000},
+        {0, 0, 5000, 0},  // would wrap round to a huge score
+        {0, 3, 0, 0},
+    };
+    for (const Case& c : cases) {
+        statusManager.lives = c.lives;
+        statusManager.bombs = c.bombs;
+        statusManager.score = c.before;
+        stage::payClearBonus();
+        EXPECT_EQ(statusManager.score, c.after) << c.lives << " " << c.before;
+    }
+    effectManager.clear();
 }
 
 TEST(StageBullets, ColourAndShapeDefaultsFollowTheImageKey) {

@@ -6,6 +6,7 @@
 
 #include "core/talk.h"
 #include "frame/picture_manager.h"
+#include "kit/headless.h"
 #include "stages/common/stage_common.h"
 #include "stages/stage01_fixture.h"
 
@@ -605,6 +606,25 @@ TEST_F(Stage01Test, FortressStaysUntouchableFromItsIntroUntilT300AndEndsItsRecor
     EXPECT_TRUE(bossManager.defeated);          // practice ends with the card
     EXPECT_EQ(itemManager.liveItems, 0);        // no ring of score items
     statusManager.practice = false;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Stage01Test, ACardTimesItselfFromItsDeclaration) {
+    startWithoutTimeline(false);
+    h->kit().setClock(100000);
+    spawnBoss("BOSS", 3);
+    bossBattle01(bossManager);
+    EXPECT_EQ(bossManager.defeatSeconds, 100000);  // the start time while the card runs
+    atAttack(5);
+    bossManager.defeatSeconds = 100000;
+    h->kit().setClock(100000 + 12500);
+    bossManager.hp = 0;
+    bossBattle01(bossManager);
+    EXPECT_EQ(bossManager.defeatSeconds, 12);  // then the seconds it took
+    EXPECT_EQ(bossManager.defeatFrames, 30);
 }
 
 }  // namespace

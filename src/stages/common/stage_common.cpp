@@ -122,8 +122,14 @@ std::int32_t clearBonus(std::int32_t lives, std::int32_t bombs) {
 
 void payClearBonus() {
     const std::int32_t bonus = clearBonus(statusManager.lives, statusManager.bombs);
-    // A signed amount added to the 64-bit score (a negative bonus lowers it, wrapping as the game does).
-    statusManager.score += static_cast<std::uint64_t>(static_cast<std::int64_t>(bonus));
+    // A signed amount added to the score. A negative one (no lives left, or a wrapped product) lowers it,
+    // but never below 0: the unsigned score must not wrap round to a huge hi-score.
+    if (bonus >= 0) {
+        statusManager.score += static_cast<std::uint64_t>(bonus);
+    } else {
+        const auto amount = static_cast<std::uint64_t>(-static_cast<std::int64_t>(bonus));
+        statusManager.score = subtractFloor0(statusManager.score, amount);
+    }
     effectManager.addEffect(0, 8, 0, 0.0, 0.0, "STAGECLEAR", static_cast<double>(statusManager.bombs));
 }
 
