@@ -61,7 +61,7 @@ bool contains(const std::string& s, const char* part) {
 // Size of a whole picture by where it lives (the sheets take the extent of their cells).
 std::pair<int, int> pictureSize(const std::string& path) {
     if (contains(path, "back/title/back.png") || contains(path, "stgframe/frameimg.png")) return {640, 480};
-    if (contains(path, "back/title/door")) return {320, 480};
+    if (contains(path, "back/title/door")) return {640, 480};
     if (contains(path, "img/back/spell/")) return {512, 512};
     if (contains(path, "img/gallery/")) return {640, 480};
     if (contains(path, "movie/")) return {512, 512};
@@ -85,9 +85,16 @@ void writeWholePicture(const std::string& path, Report& r) {
     Picture p(w, h);
     const std::string key = baseName(path);
     const std::uint32_t c = colourOf(path);
-    p.fill(0, 0, w, h, c);
-    p.frame(0, 0, w, h, inkOn(c));
-    p.text(0, 0, w, h, key, inkOn(c));
+    // The title's doors are whole screens with one leaf: the left door's on the left half, the right door's on
+    // the right, the rest clear, so the opened door slides its leaf off the screen.
+    int x = 0, lw = w;
+    if (contains(path, "back/title/door")) {
+        lw = w / 2;
+        x = contains(path, "doorR") ? w / 2 : 0;
+    }
+    p.fill(x, 0, lw, h, c);
+    p.frame(x, 0, lw, h, inkOn(c));
+    p.text(x, 0, lw, h, key, inkOn(c));
     if (writeGameFile(path, encodePng(p))) ++r.pictures;
 }
 
