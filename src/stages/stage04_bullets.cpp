@@ -332,9 +332,8 @@ void laserUpdate(Laser& l) {
     if (l.kind != "RABBITLASER") return;
     LaserSegment* head = l.head();
     if (!head) {
-        // A beam without segments has nothing to move or show.
+        // A beam without segments has nothing to move: it only counts its frames.
         l.frame += 1;
-        l.dead = true;
         return;
     }
     l.updateSegmentCorners();
