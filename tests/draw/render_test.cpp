@@ -138,6 +138,7 @@ protected:
         talkManager.talking = false;
         statusManager.practice = statusManager.replaying = false;
         shaderEffectsOn = true;
+        gameManager.fpsAverage = 0.0;  // no frame-rate text: the frames are not paced here
         seedRandom(4357);
 
         game.writeFile("GAMEDATA/shader/Ripple.pso", std::string("ripple"));
