@@ -223,7 +223,9 @@ TEST_F(Stage01Lasers, SensorFlaresWhenThePlayerPassesUnderIt) {
     for (int i = 0; i < 92; ++i) {
         laserUpdate01(l);
         harmful.push_back(l.grazeable);
-        if (i == 14) EXPECT_NEAR(l.segments[0].halfWidth, 2 + 12 * 0.94, 1e-9);  // widened at counts 3..14
+        if (i == 14) {
+            EXPECT_NEAR(l.segments[0].halfWidth, 2 + 12 * 0.94, 1e-9);  // widened at counts 3..14
+        }
     }
     EXPECT_FALSE(harmful[10]);
     EXPECT_TRUE(harmful[11]);  // armed when its count reaches 11

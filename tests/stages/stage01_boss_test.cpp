@@ -68,7 +68,9 @@ TEST_P(Stage01Phases, DeclarationFollowsTheTable) {
     EXPECT_EQ(bossManager.lifeBarMode, c.barMode);
     EXPECT_EQ(bossManager.spellBonus, c.bonus < 0 ? 4321u : static_cast<std::uint64_t>(c.bonus));
     EXPECT_EQ(bossManager.lifeBarX1, c.barX1 == 0 ? -1.0 : c.barX1);
-    if (c.barX1 != 0) EXPECT_EQ(bossManager.lifeBarColour2, c.barColour);
+    if (c.barX1 != 0) {
+        EXPECT_EQ(bossManager.lifeBarColour2, c.barColour);
+    }
     if (c.spell) {
         EXPECT_STREQ(bossManager.spellName, c.card);
         EXPECT_EQ(h->saveInt(kSpells, 2 * c.record), 1);  // one attempt counted
