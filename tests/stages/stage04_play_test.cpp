@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "core/draw.h"
+#include "core/gameplay.h"
 #include "frame/game_manager.h"
+#include "frame/program.h"
+#include "kit/kit.h"
 #include "frame/input_manager.h"
 #include "frame/menu_state.h"
 #include "stage04_fixture.h"
@@ -42,10 +46,27 @@ void toughPilot() {
     statusManager.lives = 99;
 }
 
-class Stage04Play : public Stage04Test {};
+class Stage04Play : public Stage04Test {
+protected:
+    void TearDown() override {
+        gameplayDrawHook = nullptr;
+        programHooks.drawFps = nullptr;
+        Stage04Test::TearDown();
+    }
+    // The game's own draw after every update (the HUD and the boss's aura draw random numbers), with the
+    // boss's sheet and aura pictures present.
+    void useRealDraw() {
+        joinDrawHooks();
+        const int boss = CreateBlankImage(344, 430, 1);
+        pictureManager.addHandle(boss, "NUBBIDOT");
+        h->registerImages({"RIPPLEAURA", "MAGICCIRCLE", "LIFECIRCLE", "EMARKER", "AURA1", "AURA2", "LIGHT"});
+    }
+};
 
 TEST_F(Stage04Play, ScriptedPlayReachesTheClearAndPlaysBackFrameForFrame) {
+    // Lap 1 with the stand-in draw, lap 2 with the game's own draw.
     for (bool lap2 : {false, true}) {
+        if (lap2) useRealDraw();
         start(lap2);
         toughPilot();
         h->recordHashes(true);
