@@ -58,14 +58,14 @@ TEST_F(ReplayTest, RecordThenPlaybackHashesEqualEveryFrame) {
 
     // Play it back, fast-forwarding every other stretch of 100 frames.
     ASSERT_TRUE(h->startPlayback("Replay\\Replay1.rpy"));
-    h->recordHashes(true);
+    const std::size_t playStart = h->hashes().size();
     int frames = 0;
-    while (h->inGameplay() && h->hashes().size() < recorded.size() && frames < 5000) {
+    while (h->inGameplay() && h->hashes().size() - playStart < recorded.size() && frames < 5000) {
         const bool fast = (frames / 100) % 2 == 1;
         h->frame(fast ? Rows{RowSkip} : Rows{});
         ++frames;
     }
-    const std::vector<std::uint64_t>& played = h->hashes();
+    const std::vector<std::uint64_t> played(h->hashes().begin() + static_cast<long>(playStart), h->hashes().end());
     ASSERT_GE(played.size(), recorded.size());
     const auto diff = std::mismatch(recorded.begin(), recorded.end(), played.begin());
     EXPECT_EQ(diff.first, recorded.end()) << "first differing frame " << (diff.first - recorded.begin());

@@ -8,6 +8,7 @@
 #include "frame/input_manager.h"
 #include "frame/menu_state.h"
 #include "frame/save_data.h"
+#include "kit/kit.h"
 #include "stages/stage02_fixture.h"
 
 namespace {
@@ -57,6 +58,7 @@ protected:
 TEST_P(Stage02PlayTest, FullPlayToTheClearPlaysBackFrameForFrame) {
     const bool lap2 = GetParam();
     start(lap2);
+    const auto scoreBefore = h->readFile(savefile::kScore);
     h->recordHashes(true);
     int f = 0;
     int pulled = 0;
@@ -86,20 +88,22 @@ TEST_P(Stage02PlayTest, FullPlayToTheClearPlaysBackFrameForFrame) {
     EXPECT_EQ(h->saveInt(savefile::kMusic, 3), 1);
 
     ASSERT_TRUE(h->copyFile(savefile::kReplay, "Replay\\Replay1.rpy"));
+    // The playback starts from the hi-score the recording started from (the clear raised the stored one).
+    WriteWholePlainFile("SAVEDATA/Score.svd", scoreBefore.data(), scoreBefore.size());
     const auto score = h->readFile(savefile::kScore);
     const auto flags = h->readFile(savefile::kFlags);
     const auto system = h->readFile(savefile::kSystem);
     const auto spells = h->readFile(savefile::kSpells);
 
     ASSERT_TRUE(h->startPlayback("Replay\\Replay1.rpy"));
-    h->recordHashes(true);
+    const std::size_t playStart = h->hashes().size();
     int frames = 0;
     while (h->inGameplay() && frames < 40000) {
         const bool fast = (frames / 200) % 2 == 1;
         h->frame(fast ? Rows{RowSkip} : Rows{});
         ++frames;
     }
-    const std::vector<std::uint64_t>& played = h->hashes();
+    const std::vector<std::uint64_t> played(h->hashes().begin() + static_cast<long>(playStart), h->hashes().end());
     ASSERT_GE(played.size(), recorded.size());
     const auto diff = std::mismatch(recorded.begin(), recorded.end(), played.begin());
     EXPECT_EQ(diff.first, recorded.end()) << "first differing update " << (diff.first - recorded.begin());

@@ -84,7 +84,8 @@ public:
     bool inGameplay() const;
 
     // Per-update hashes: when on, playStateHash() is taken after the draw of every gameplay update that
-    // advanced the play (not paused or stopped, still in gameplay).
+    // advanced the play (not paused or stopped, still in gameplay). The list only grows: a test comparing a
+    // recording with its playback takes hashes().size() before the playback and compares from there.
     void recordHashes(bool on) { hashing_ = on; }
     const std::vector<std::uint64_t>& hashes() const { return hashes_; }
     int updates() const { return updates_; }  // gameplay updates run
