@@ -358,6 +358,9 @@ TEST_F(Stage04Boss, LastCardHoldsAFullBarThroughItsPreIntroThenMoonsCome) {
         EXPECT_EQ(invulnerable, 119);
         EXPECT_FALSE(bossManager.invulnerable);
         EXPECT_EQ(bossManager.phaseFrame, 1);
+        stage04::bossBattle(bossManager);  // the attack's cue: lap 1 keeps the pose, lap 2 takes the spell pose
+        EXPECT_TRUE(bossManager.chargeLong);
+        EXPECT_EQ(bossManager.spriteMode, c.spriteModeAtStart);
         EXPECT_EQ(runToFirstVolley(), 185);
         EXPECT_EQ(bossManager.spriteMode, 3);  // set at t = 165
         ASSERT_EQ(shotManager.liveBullets, 2 * c.perRing);
