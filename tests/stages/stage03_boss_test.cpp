@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "core/playershot.h"
+#include "kit/headless.h"
+#include "kit/kit.h"
 #include "stage03_fixture.h"
 
 namespace {
@@ -307,6 +309,21 @@ TEST_F(Stage03Boss, TheSistersCardThrowsBallsAndFansWarningLines) {
         EXPECT_TRUE(l.uncancellable);
         EXPECT_NEAR(l.segments[0].y, bossManager.y - 80.0, 1.0);
         EXPECT_EQ(shotManager.lasers[2].intParam, c.lap2 ? 1 : 0);
+    }
+}
+
+// The joint cards declare with the cut-in of both sisters; their time taken counts from that frame too.
+TEST_F(Stage03Boss, TheJointCardsTimeThemselvesFromTheirDeclaration) {
+    for (const int phase : {1, 99}) {
+        SCOPED_TRACE(phase);
+        h.reset();
+        h = std::make_unique<PlayHarness>();
+        bossAt(phase, true, phase == 99);
+        h->kit().setClock(500000);
+        h->runUntil([] { return bossManager.phaseDeclared; }, 400);
+        ASSERT_TRUE(bossManager.phaseDeclared);
+        EXPECT_EQ(bossManager.defeatSeconds, ReadMillisecondClock());  // the declaring frame's clock
+        EXPECT_GT(bossManager.defeatSeconds, 500000);
     }
 }
 

@@ -225,6 +225,7 @@ void declareSpellDoubleCutIn(const PhaseDef& p, int image, double secondImage) {
     effectManager.addEffect(pictureManager.getHandle("SPELLFRAME"), 8, 0, 0.0, 0.0, "SPELLFRAME", 0.0);
     effectManager.addEffect(0, 8, 0, 0.0, 0.0, "SPELLNAME", 0.0);
     effectManager.addEffect(image, 5, 0, 0.0, 0.0, "CUTINDB", secondImage);
+    bossManager.defeatSeconds = ReadMillisecondClock();
     bossManager.countSpellAttempt(p.record);
 }
 
