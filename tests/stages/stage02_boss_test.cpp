@@ -287,3 +287,78 @@ TEST_F(Stage02BossTest, OverdriveKeepsItsRecordsAndEndsWithoutItems) {
     EXPECT_LE(itemManager.liveItems, items + bullets);  // cancelled drops only: no ring of score items
     EXPECT_EQ(h->saveInt(savefile::kSpellsPractice, 295), 1);  // captured
 }
+
+TEST_F(Stage02BossTest, HitPointThresholdsPickTheDropsAndTheAnchors) {
+    // Bullets added at attack frame t with the boss at `hp`: whirlpool drop size (hit radius of the first
+    // bullet) and how many "ANCHOR" bullets come with it.
+    struct Case {
+        int phases;
+        int t;
+        int hp;
+        double firstHit;
+        int anchors;
+        int total;
+    };
+    const Case cases[] = {
+        // The great whirlpool, t 420: one drop, then one anchor at 750 and above, two below.
+        {2, 420, 1001, 3.5, 1, 2},
+        {2, 420, 1000, 5.0, 1, 2},
+        {2, 420, 751, 5.0, 1, 2},
+        {2, 420, 750, 5.0, 1, 2},
+        {2, 420, 749, 5.0, 2, 3},
+        {2, 420, 501, 5.0, 2, 3},
+        {2, 420, 500, 15.0, 2, 3},
+        // The overdrive, t 128: the first drop, by hit points.
+        {99, 128, 1201, 3.5, 0, 1},
+        {99, 128, 1200, 5.0, 0, 1},
+        {99, 128, 401, 5.0, 0, 1},
+        {99, 128, 400, 15.0, 0, 1},
+        // The overdrive, t 405 (no drop): one aimed anchor from 1000 up, two below; the ring of five from 600.
+        {99, 405, 1000, 35.0, 1, 1},
+        {99, 405, 999, 35.0, 2, 2},
+        {99, 405, 601, 35.0, 2, 2},
+        {99, 405, 600, 35.0, 7, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("phase " + std::to_string(c.phases) + " t " + std::to_string(c.t) + " hp " +
+                     std::to_string(c.hp));
+        fresh(true, "BOSS", c.phases);
+        h->runUntil([&c] { return bossManager.phaseStep == 3 && bossManager.phaseFrame == c.t; }, 2000);
+        ASSERT_EQ(bossManager.phaseFrame, c.t);
+        bossManager.hp = c.hp;
+        const int first = shotManager.nextBulletId;
+        h->frame();
+        std::vector<Bullet> v;
+        for (const Bullet& b : shotManager.bullets)
+            if (b.id >= first) v.push_back(b);
+        ASSERT_EQ(static_cast<int>(v.size()), c.total);
+        EXPECT_EQ(v.front().hitRadius, c.firstHit);
+        int anchors = 0;
+        for (const Bullet& b : v) anchors += b.kind == "ANCHOR";
+        EXPECT_EQ(anchors, c.anchors);
+    }
+}
+
+TEST_F(Stage02BossTest, OverdrivePullSwaysOneWayThenTheOther) {
+    fresh(true, "BOSS", 0);
+    bossManager.x = 224;
+    bossManager.y = 240;
+    playerManager.bombing = playerManager.dying = playerManager.invincible = false;
+    struct Case {
+        double step;  // boss work[3] before the pull
+        double turn;  // work[2] after it
+    };
+    const Case cases[] = {{0, 0.0}, {45, 0.0375}, {90, 0.0}, {135, -0.0375}};
+    for (const Case& c : cases) {
+        playerManager.x = 100;
+        playerManager.y = 240;
+        bossManager.work[3] = c.step;
+        stage02WhirlpoolPull(0, 1.5, 0.0, true);
+        EXPECT_NEAR(bossManager.work[2], c.turn, 1e-9) << c.step;
+        EXPECT_NEAR(bossManager.work[4], c.turn / 0.0375 * 1.5, 1e-7) << c.step;
+        EXPECT_EQ(bossManager.work[3], c.step + 1);
+        const double turned = std::atan2(playerManager.y - 240, playerManager.x - 224) - std::atan2(0.0, -124.0);
+        EXPECT_NEAR(std::remainder(turned, 2 * M_PI), c.turn, 1e-6) << c.step;
+        EXPECT_NEAR(std::hypot(playerManager.x - 224, playerManager.y - 240), 124 - 1.5, 1e-9);
+    }
+}
