@@ -3,6 +3,7 @@
 // "SAVEDATA\SpellsSP.svd" (and none during playback), and the run returns to the practice menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "core/boss.h"
@@ -28,6 +29,8 @@ protected:
     PracticeCards() {
         registerStage01();
         registerStage02();
+        registerStage03();
+        registerStage04();
         installPracticeStageScript();
         menuManager = MenuManager{};
         stageManager = StageManager{};
@@ -41,7 +44,7 @@ protected:
     }
 
     bool start(int type, int slot0, bool lap2, bool overdrive) {
-        playerManager.setTeam(false, false);
+        playerManager.setTeam(type % 2 == 0, false);
         stageManager.stageType = type;
         stageManager.lap2 = lap2;
         stageManager.overdrive = overdrive;
@@ -159,6 +162,35 @@ TEST_F(PracticeCards, PlaybackOfARunWritesNoRecords) {
     EXPECT_EQ(h.saveInt(kSpellsPractice, 14), 1);
     EXPECT_EQ(h.saveInt(kSpellsPractice, 15), 1);
     EXPECT_EQ(h.saveInt(kSystem, 1), system);
+}
+
+// Every card of the story stage types 1 to 4 in the menu: the boss of its slot, started with the practice
+// counter for its lap, declares exactly that card's record first.
+TEST_F(PracticeCards, EverySlotOfTheFirstAreasStartsAtItsOwnCard) {
+    for (int type = 1; type <= 4; ++type) {
+        const int row = (type - 1) / 2, team = (type - 1) % 2;
+        for (int slot = 1; slot <= spellCardSlotCount(row, team); ++slot) {
+            for (CardLap lap : {CardLap::Lap1, CardLap::Lap2, CardLap::Overdrive}) {
+                const SpellCardEntry* card = findSpellCard(row, team, slot, lap);
+                if (!card || card->record < 0) continue;
+                SCOPED_TRACE("type " + std::to_string(type) + " slot " + std::to_string(slot) + " lap " +
+                             std::to_string(static_cast<int>(lap)));
+                const int k = card->record;
+                const std::int32_t before = h.saveInt(kSpellsPractice, 2 * k);
+                ASSERT_TRUE(start(type, slot - 1, lap != CardLap::Lap1, lap == CardLap::Overdrive));
+                int n = 0;
+                while (n < 2000 && h.inGameplay() && !(bossManager.present && bossManager.isSpell)) {
+                    guardedFrame({});
+                    ++n;
+                }
+                ASSERT_TRUE(bossManager.isSpell);
+                EXPECT_STREQ(bossManager.getSpellName(), spellCardDeclaredName(k));
+                EXPECT_EQ(h.saveInt(kSpellsPractice, 2 * k), std::max(before, 0) + 1);
+                // Leave the run through the pause menu's way out: only the declaration matters here.
+                gameManager.programState = StateFrontEnd;
+            }
+        }
+    }
 }
 
 }  // namespace
