@@ -270,21 +270,6 @@ void dropMidBossItems() {
     itemManager.addItem(224, 180, -3.0, 90, 0.05, 10.0, 2, pictureManager.getHandle("BOMBITEM"));
 }
 
-void midBossRetreat(const PhaseDef& p) {
-    if (!bossManager.phaseDeclared) {
-        bossManager.declarePhase(false, p.hp, p.seconds, 18.5, 25.0, p.barMode, bonusOf(p));
-        bossManager.intangible = true;
-    }
-    if (bossManager.phaseStep != 0) return;
-    if (bossManager.phaseFrame > 90) bossManager.moveTo(416, -100, 90);
-    bossManager.invulnerable = true;
-    bossManager.phaseFrame += 1;
-    if (bossManager.phaseFrame >= 180) {
-        bossManager.present = false;
-        bossManager.defeated = true;
-    }
-}
-
 void midBossRetreatTo(const PhaseDef& p, double x, double y, int moveFrames, int goneAt) {
     if (!bossManager.phaseDeclared) {
         bossManager.declarePhase(false, p.hp, p.seconds, 18.5, 25.0, p.barMode, bonusOf(p));
@@ -299,6 +284,8 @@ void midBossRetreatTo(const PhaseDef& p, double x, double y, int moveFrames, int
         bossManager.defeated = true;
     }
 }
+
+void midBossRetreat(const PhaseDef& p) { midBossRetreatTo(p, 416, -100, 90, 180); }
 
 // ---------------------------------------------------------------------------------------------------------
 
