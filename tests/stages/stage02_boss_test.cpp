@@ -362,3 +362,38 @@ TEST_F(Stage02BossTest, OverdrivePullSwaysOneWayThenTheOther) {
         EXPECT_NEAR(std::hypot(playerManager.x - 224, playerManager.y - 240), 124 - 1.5, 1e-9);
     }
 }
+
+TEST_F(Stage02BossTest, TideCardSpraysFasterWhileDrainingAndBoundsItsDelay) {
+    struct Case {
+        int t;
+        bool draining;
+        double delayBefore, delayAfter;
+        int bullets;
+    };
+    const Case cases[] = {
+        {130, false, 15, 15, 4},     // rising: drops only, no spray off the 20-frame beat
+        {130, true, 20, 20.1, 10},   // draining: a spray every 10 frames, the delay creeps back up
+        {130, true, 20.1, 20.1, 10}, // ... but not beyond 20
+        {140, false, 10, 9, 14},     // rising: drops and a spray; the delay falls while at least 10
+        {140, false, 9, 9, 14},      // ... and stops at 9
+        {140, true, 15, 15.1, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("t " + std::to_string(c.t) + (c.draining ? " draining" : " rising") + " delay " +
+                     std::to_string(c.delayBefore));
+        fresh(true, "BOSS", 4);
+        h->runUntil([&c] { return bossManager.phaseStep == 3 && bossManager.phaseFrame == c.t; }, 2000);
+        ASSERT_EQ(bossManager.phaseFrame, c.t);
+        bossManager.work[5] = c.delayBefore;
+        if (c.draining) {
+            bossManager.work[3] = 1.0;
+            bossManager.work[2] = 1000;  // drops still in play: the drain goes on
+        }
+        const int first = shotManager.nextBulletId;
+        h->frame();
+        int added = 0;
+        for (const Bullet& b : shotManager.bullets) added += b.id >= first;
+        EXPECT_EQ(added, c.bullets);
+        EXPECT_DOUBLE_EQ(bossManager.work[5], c.delayAfter);
+    }
+}
