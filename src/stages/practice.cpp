@@ -79,6 +79,9 @@ const PracticeBoss* findPracticeBoss(int stageType, int slot) {
 
 int practicePhaseCounter(const PracticeBoss& boss, bool lap2, bool overdrive) {
     if (overdrive) return boss.overdriveCounter;
+    // The lap comes from the lap flag, which the menu sets from its mode (only stage type 2 has different
+    // counters per lap): a playback takes the flag from the replay's header and so starts the recorded card,
+    // whatever mode the menu shows now.
     return lap2 ? boss.lap2Counter : boss.lap1Counter;
 }
 
