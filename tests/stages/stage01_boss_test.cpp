@@ -193,6 +193,21 @@ TEST_F(Stage01Test, MidBossItemsComeWithItsLastAttackingPhase) {
     }
 }
 
+// The retreating mid-boss is leaving: its phase timer stands still and it is not faded out or made
+// untouchable by shots (it is only invulnerable).
+TEST_F(Stage01Test, RetreatingMidBossIsLeavingNotIntangible) {
+    startWithoutTimeline(false);
+    spawnBoss("MIDDLE", 1);
+    h->frames(150);
+    EXPECT_TRUE(bossManager.present);
+    EXPECT_TRUE(bossManager.leaving);
+    EXPECT_FALSE(bossManager.intangible);
+    EXPECT_TRUE(bossManager.invulnerable);
+    EXPECT_EQ(bossManager.secondsLeft, 40);
+    h->frames(30);
+    EXPECT_TRUE(bossManager.defeated);
+}
+
 TEST_F(Stage01Test, LastCardDefeatsTheBossAndLeavesScoreItems) {
     startWithoutTimeline(false);
     spawnBoss("BOSS", 1);

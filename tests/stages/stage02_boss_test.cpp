@@ -235,7 +235,8 @@ TEST_F(Stage02BossTest, MidBossRetreatsAndIsDefeatedAfter120Frames) {
     fresh(false, "MIDDLE", 1);
     h->frames(119);
     EXPECT_TRUE(bossManager.present);
-    EXPECT_TRUE(bossManager.intangible);
+    EXPECT_TRUE(bossManager.leaving);
+    EXPECT_FALSE(bossManager.intangible);
     EXPECT_TRUE(bossManager.invulnerable);
     const double y = bossManager.y;
     h->frame();

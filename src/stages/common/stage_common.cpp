@@ -273,7 +273,8 @@ void dropMidBossItems() {
 void midBossRetreatTo(const PhaseDef& p, double x, double y, int moveFrames, int goneAt) {
     if (!bossManager.phaseDeclared) {
         bossManager.declarePhase(false, p.hp, p.seconds, 18.5, 25.0, p.barMode, bonusOf(p));
-        bossManager.intangible = true;
+        // Leaving: no body contact, no phase timer, no circles; drawn as it is (not faded).
+        bossManager.leaving = true;
     }
     if (bossManager.phaseStep != 0) return;
     if (bossManager.phaseFrame > 90) bossManager.moveTo(x, y, moveFrames);
