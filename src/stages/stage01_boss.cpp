@@ -535,8 +535,11 @@ void spellPhase(const PhaseDef& p) {
     const bool mid = isMidBoss();
     const bool fortress = p.phasesLeft == 99;
     if (b.phaseStep == 0) {
-        if (!b.phaseDeclared)
+        if (!b.phaseDeclared) {
             stage::declareSpell(p, fortress ? fortressCutIn() : pictureManager.getHandle("LUMBRIPIC"));
+            // This boss's history line counts the attempt under way (the stored count is already written).
+            if (!statusManager.replaying) b.spellAttempts += 1;
+        }
         if (mid) b.moveTo(224, 196, 180);
         else b.moveTo(224, 136, 180);
         b.invulnerable = true;

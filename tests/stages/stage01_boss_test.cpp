@@ -74,6 +74,7 @@ TEST_P(Stage01Phases, DeclarationFollowsTheTable) {
     if (c.spell) {
         EXPECT_STREQ(bossManager.spellName, c.card);
         EXPECT_EQ(h->saveInt(kSpells, 2 * c.record), 1);  // one attempt counted
+        EXPECT_EQ(bossManager.spellAttempts, 1);             // and shown on the history line
         EXPECT_EQ(effectParams("SPELLNAME").size(), 1u);
     }
     const stage::PhaseDef* p = stage01Phase(c.lap2, c.kind, c.phasesLeft);
@@ -93,6 +94,20 @@ TEST_F(Stage01Test, ThePracticeBarAndRecordsGoToThePracticeFile) {
     EXPECT_EQ(h->saveInt("SAVEDATA\\SpellsSP.svd", 6), 1);
     EXPECT_EQ(h->saveInt(kSpells, 6), 0);
     statusManager.practice = false;
+}
+
+TEST_F(Stage01Test, APlaybackReadsTheAttemptsButNeitherCountsNorWritesThem) {
+    for (bool replaying : {false, true}) {
+        SCOPED_TRACE(replaying ? "playback" : "recorded play");
+        startWithoutTimeline(false);
+        saveDataManager.writeInt(kSpells, 0, 7);
+        statusManager.replaying = replaying;
+        spawnBoss("BOSS", 3);
+        bossBattle01(bossManager);
+        EXPECT_EQ(bossManager.spellAttempts, replaying ? 7 : 8);
+        EXPECT_EQ(h->saveInt(kSpells, 0), replaying ? 7 : 8);
+        statusManager.replaying = false;
+    }
 }
 
 TEST_F(Stage01Test, UnknownPhasesDoNothing) {
