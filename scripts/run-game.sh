@@ -5,7 +5,14 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 BUILD_DIR=${BUILD_DIR:-build}
 GAME_DIR="$BUILD_DIR/game"
-"$BUILD_DIR/tools/standin/velmora-standin" "$GAME_DIR"
+STANDIN="$BUILD_DIR/tools/standin/velmora-standin"
+# The stand-in data is written once, and again only after the generator changed; the save files and replays
+# in the game folder are never touched by it.
+STAMP="$GAME_DIR/.standin-stamp"
+if [ ! -d "$GAME_DIR/GAMEDATA" ] || [ ! -f "$STAMP" ] || [ "$STANDIN" -nt "$STAMP" ]; then
+  "$STANDIN" "$GAME_DIR"
+  touch "$STAMP"
+fi
 # The game reads its pictures, sounds, movies and shaders from GAMEDATA.dat when it is there, as a player's
 # copy would; the fonts and text tables stay plain files in the GAMEDATA folder beside it.
 if [ ! -f "$GAME_DIR/GAMEDATA.dat" ] || [ -n "$(find "$GAME_DIR/GAMEDATA" -newer "$GAME_DIR/GAMEDATA.dat" -print -quit)" ]; then
