@@ -37,6 +37,7 @@
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "support/golden_frame.h"
+#include "support/offscreen_gl.h"
 #include "support/tempgame.h"
 #include "support/teststage.h"
 
@@ -107,17 +108,8 @@ std::vector<std::uint8_t> gradient(int w, int h, Rgba top, Rgba bottom) {
 class DrawRender : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        auto backend = std::make_unique<GlBackend>();
-        gl = backend.get();
-        InstallKitBackend(std::move(backend));
-        ConfigureScreenMode(640, 480, 32, 60);
-        ChangeWindowMode(1);
-        if (StartKit() != 0) {
-            gl = nullptr;
-            GTEST_SKIP() << "no GL context on the offscreen driver";
-        }
+        gl = startOffscreenGl();
+        if (!gl) GTEST_SKIP() << "no GL context on the offscreen driver";
         colorWhite = PackScreenColour(254, 254, 254);
         colorBlack = PackScreenColour(0, 0, 0);
         colorGray = PackScreenColour(128, 128, 128);

@@ -14,6 +14,7 @@
 #include "kit/gl/gl_backend.h"
 #include "kit/gl/pixels.h"
 #include "support/golden_frame.h"
+#include "support/offscreen_gl.h"
 #include "support/tempgame.h"
 
 namespace {
@@ -37,17 +38,8 @@ std::vector<std::uint8_t> sprite(int w, int h, std::uint8_t r, std::uint8_t g, s
 class EffectRender : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        auto backend = std::make_unique<GlBackend>();
-        gl = backend.get();
-        InstallKitBackend(std::move(backend));
-        ConfigureScreenMode(640, 480, 32, 60);
-        ChangeWindowMode(1);
-        if (StartKit() != 0) {
-            gl = nullptr;
-            GTEST_SKIP() << "no GL context on the offscreen driver";
-        }
+        gl = startOffscreenGl();
+        if (!gl) GTEST_SKIP() << "no GL context on the offscreen driver";
     }
     void TearDown() override {
         effectManager.clear();

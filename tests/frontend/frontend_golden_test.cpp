@@ -27,6 +27,7 @@
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "support/golden_frame.h"
+#include "support/offscreen_gl.h"
 #include "support/tempgame.h"
 
 namespace {
@@ -49,13 +50,7 @@ protected:
         resetGlobals();
         prepareSaveFiles();
 
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        auto backend = std::make_unique<GlBackend>();
-        gl = backend.get();
-        InstallKitBackend(std::move(backend));
-        ConfigureScreenMode(640, 480, 32, 60);
-        ChangeWindowMode(1);
+        gl = installOffscreenGl();
         setGameColours();
         for (const char* font : kPrivateFontFiles) AddPrivateFontFile(font);
         if (StartKit() != 0) {

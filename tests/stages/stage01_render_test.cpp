@@ -23,17 +23,18 @@
 #include "effects/effect_env.h"
 #include "effects/register.h"
 #include "frame/game_manager.h"
-#include "frame/startup.h"
 #include "frame/input_manager.h"
 #include "frame/picture_manager.h"
 #include "frame/program.h"
 #include "frame/random.h"
+#include "frame/startup.h"
 #include "kit/gl/gl_backend.h"
 #include "kit/gl/pixels.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "stages/stage01.h"
 #include "support/golden_frame.h"
+#include "support/offscreen_gl.h"
 #include "support/tempgame.h"
 
 namespace {
@@ -102,17 +103,8 @@ void invinciblePlayer(const char* step) {
 class Stage01Render : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        auto backend = std::make_unique<GlBackend>();
-        gl = backend.get();
-        InstallKitBackend(std::move(backend));
-        ConfigureScreenMode(640, 480, 32, 60);
-        ChangeWindowMode(1);
-        if (StartKit() != 0) {
-            gl = nullptr;
-            GTEST_SKIP() << "no GL context on the offscreen driver";
-        }
+        gl = startOffscreenGl();
+        if (!gl) GTEST_SKIP() << "no GL context on the offscreen driver";
         colorWhite = PackScreenColour(254, 254, 254);
         colorBlack = PackScreenColour(0, 0, 0);
         colorGray = PackScreenColour(128, 128, 128);

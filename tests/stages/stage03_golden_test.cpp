@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/boss.h"
+#include "core/bullet.h"
 #include "core/dispatch.h"
 #include "core/draw.h"
 #include "core/effect.h"
@@ -19,7 +20,6 @@
 #include "core/status.h"
 #include "core/talk.h"
 #include "core/zako.h"
-#include "core/bullet.h"
 #include "effects/register.h"
 #include "frame/game_manager.h"
 #include "frame/picture_manager.h"
@@ -32,6 +32,7 @@
 #include "stages/stage03.h"
 #include "stages/stages.h"
 #include "support/golden_frame.h"
+#include "support/offscreen_gl.h"
 #include "support/tempgame.h"
 
 namespace {
@@ -74,17 +75,8 @@ constexpr Sprite kSprites[] = {
 class Stage03Golden : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        auto backend = std::make_unique<GlBackend>();
-        gl_ = backend.get();
-        InstallKitBackend(std::move(backend));
-        ConfigureScreenMode(640, 480, 32, 60);
-        ChangeWindowMode(1);
-        if (StartKit() != 0) {
-            gl_ = nullptr;
-            GTEST_SKIP() << "no GL context on the offscreen driver";
-        }
+        gl_ = startOffscreenGl();
+        if (!gl_) GTEST_SKIP() << "no GL context on the offscreen driver";
         SelectDrawTarget(KitBackBuffer);
         clearStageRoles();
         registerGenericEffects();

@@ -29,6 +29,7 @@
 #include "stages/stage04.h"
 #include "stages/stages.h"
 #include "support/golden_frame.h"
+#include "support/offscreen_gl.h"
 #include "support/tempgame.h"
 
 namespace {
@@ -53,17 +54,8 @@ std::vector<std::uint8_t> sheet(int cols, int rows, int cw, int ch, std::uint8_t
 class Stage04Render : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        auto backend = std::make_unique<GlBackend>();
-        gl = backend.get();
-        InstallKitBackend(std::move(backend));
-        ConfigureScreenMode(640, 480, 32, 60);
-        ChangeWindowMode(1);
-        if (StartKit() != 0) {
-            gl = nullptr;
-            GTEST_SKIP() << "no GL context on the offscreen driver";
-        }
+        gl = startOffscreenGl();
+        if (!gl) GTEST_SKIP() << "no GL context on the offscreen driver";
         pictureManager.pictures = NameRegistry{};
         clearStageRoles();
         registerStage04();

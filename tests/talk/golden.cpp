@@ -13,6 +13,7 @@
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "support/golden_frame.h"
+#include "support/offscreen_gl.h"
 
 namespace talktest {
 
@@ -44,17 +45,8 @@ std::vector<std::uint8_t> doorLeaf(std::uint8_t r, std::uint8_t g, std::uint8_t 
 }
 
 void GlFrameTest::SetUp() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    auto backend = std::make_unique<GlBackend>();
-    gl_ = backend.get();
-    InstallKitBackend(std::move(backend));
-    ConfigureScreenMode(640, 480, 32, 60);
-    ChangeWindowMode(1);
-    if (StartKit() != 0) {
-        gl_ = nullptr;
-        GTEST_SKIP() << "no GL context on the offscreen driver";
-    }
+    gl_ = startOffscreenGl();
+    if (!gl_) GTEST_SKIP() << "no GL context on the offscreen driver";
     SelectDrawTarget(KitBackBuffer);
     colorBlack = PackScreenColour(0, 0, 0);
 }

@@ -1,0 +1,11 @@
+// The real GL backend for render tests: SDL's offscreen video driver (Mesa's software OpenGL through EGL, no
+// display) and the dummy audio driver, unless the environment picks others.
+#pragma once
+
+class GlBackend;
+
+// Installs the GL backend configured for the game's 640x480 window; the caller starts the kit.
+GlBackend* installOffscreenGl();
+// installOffscreenGl() and StartKit(): the backend, or null when no GL context can be made (the test skips;
+// the installed backend stays until the test puts the headless one back).
+GlBackend* startOffscreenGl();
