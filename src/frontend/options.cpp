@@ -27,25 +27,36 @@ void leaveToTitle(MenuManager& m) {
     saveButtons();
 }
 
+// A volume steps by 12.75 and stops at 0 and 255. A value off that grid (an edited Config.svd) is held at the
+// limit rather than stepping past it.
+void stepVolume(double& v, int dir) {
+    v += 12.75 * dir;
+    if (v > 255.0) v = 255.0;
+    if (v < 0.0) v = 0.0;
+}
+
 // Up (+1) or down (-1) on the value being edited; a value at its limit changes nothing and plays nothing.
 void stepValue(int row, int dir) {
     if (row == 0) {
         double& v = soundManager.bgmVolume;
         if (dir > 0 ? v < 255.0 : v > 0.0) {
-            v += 12.75 * dir;
+            stepVolume(v, dir);
             menu::se("SELECT");
             applyMusicVolume();
         }
     } else if (row == 1) {
         double& v = soundManager.seVolume;
         if (dir > 0 ? v < 255.0 : v > 0.0) {
-            v += 12.75 * dir;
+            stepVolume(v, dir);
             menu::se("SELECT");
         }
     } else if (row == 2) {
+        // Steps of 50 that stop at 0 and 1000, also from a value off that grid read from PadConfig.svd.
         int& z = inputManager.padDeadZone;
-        if (dir > 0 ? z != 1000 : z != 0) {
+        if (dir > 0 ? z < 1000 : z > 0) {
             z += 50 * dir;
+            if (z > 1000) z = 1000;
+            if (z < 0) z = 0;
             menu::se("SELECT");
             SetPadDeadZone(1, z / 1000.0);
         }

@@ -259,6 +259,41 @@ TEST_F(FrontEndTest, OptionVolumesStepAndSave) {
     EXPECT_DOUBLE_EQ(saveDataManager.readDouble(savefile::kConfig, 1), 153.0);
 }
 
+TEST_F(FrontEndTest, OptionStepsStopAtTheLimitsFromOffGridValues) {
+    // Values from edited save files that lie off the step grid.
+    soundManager.bgmVolume = 250.0;
+    inputManager.padDeadZone = 30;
+    enter(Option);
+    settle();
+    press(kDecide);  // edit the music volume
+    press(kUp);
+    EXPECT_DOUBLE_EQ(soundManager.bgmVolume, 255.0);
+    frames(3);
+    press(kUp);
+    EXPECT_DOUBLE_EQ(soundManager.bgmVolume, 255.0);
+    settle();
+    press(kCancel);
+    frames(3);
+    press(kDown);
+    frames(3);
+    press(kDown);
+    ASSERT_EQ(menuManager.cursor, 2);
+    settle();
+    press(kDecide);  // edit the dead zone
+    press(kDown);
+    EXPECT_EQ(inputManager.padDeadZone, 0);
+    frames(3);
+    press(kDown);
+    EXPECT_EQ(inputManager.padDeadZone, 0);
+    inputManager.padDeadZone = 980;
+    frames(3);
+    press(kUp);
+    EXPECT_EQ(inputManager.padDeadZone, 1000);
+    frames(3);
+    press(kUp);
+    EXPECT_EQ(inputManager.padDeadZone, 1000);
+}
+
 TEST_F(FrontEndTest, OptionButtonCaptureSwapsRows) {
     enter(Option);
     menuManager.cursor = 3;  // shot row
