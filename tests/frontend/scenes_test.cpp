@@ -1,4 +1,5 @@
 #include <cstring>
+#include <cstdio>
 
 #include "frontend/frontend_fixture.h"
 #include "frame/replay_files.h"
@@ -38,6 +39,17 @@ TEST_F(FrontEndTest, TitleSkipsLockedBossChallengeAndWraps) {
     frames(3);
     press(kDown);
     EXPECT_EQ(menuManager.cursor, 1);
+}
+
+// Without Flags.svd every test of BOSS CHALLENGE reads both entries: two "R3" lines per title draw.
+TEST_F(FrontEndTest, TitleReadsBothBossChallengeFlagsEachDraw) {
+    std::remove(game.path("SAVEDATA/Flags.svd").c_str());
+    enter(TitleMenu);
+    menuManager.frameCounter = 2;  // past the music start, which reads Music.svd
+    const std::size_t before = hb().screenLog().size();
+    frame();
+    ASSERT_EQ(hb().screenLog().size(), before + 2);
+    EXPECT_EQ(hb().screenLog().back(), "R3 file not found\n");
 }
 
 TEST_F(FrontEndTest, GameStartOpensTheDoorThenPlayerSelect) {
