@@ -266,6 +266,30 @@ TEST_F(GameplayDraw, RandomDrawsAreFixedPerFrame) {
     EXPECT_EQ(after(false, false), skip(6));
     EXPECT_EQ(after(true, false), skip(6));
     EXPECT_EQ(after(false, true), skip(0));
+
+    // The aura emitter belongs to the circles: a leaving boss or a running talk emits nothing, and a stopped
+    // game draws no number at all; the HUD sparks go on while the game runs.
+    struct Case {
+        const char* what;
+        bool leaving, talking, stopped, hidden;
+        int draws;
+    };
+    const Case cases[] = {
+        {"leaving", true, false, false, false, 4},
+        {"talking", false, true, false, false, 4},
+        {"stopped", false, false, true, false, 0},
+        {"hidden", false, false, false, true, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bossManager.leaving = c.leaving;
+        talkManager.talking = c.talking;
+        pauseManager.stopped = c.stopped;
+        bossManager.hidden = c.hidden;
+        const int next = after(false, false);
+        bossManager.leaving = talkManager.talking = pauseManager.stopped = bossManager.hidden = false;
+        EXPECT_EQ(next, skip(c.draws));
+    }
 }
 
 TEST_F(GameplayDraw, HooksReachTheDraw) {
