@@ -37,11 +37,12 @@ void MenuManager::updateGallery() {
 
 void MenuManager::updateGalleryView() {
     const int n = static_cast<int>(galleryImages.size());
-    if (menu::repeats(0) && !moveLock) {
+    // An entry without pictures has nothing to page through.
+    if (n > 0 && menu::repeats(0) && !moveLock) {
         menu::se("SELECT");
         subCursor = subCursor <= 0 ? n - 1 : subCursor - 1;
         moveLock = true;
-    } else if (menu::repeats(2) && !moveLock) {
+    } else if (n > 0 && menu::repeats(2) && !moveLock) {
         menu::se("SELECT");
         subCursor = subCursor >= n - 1 ? 0 : subCursor + 1;
         moveLock = true;

@@ -20,15 +20,17 @@ void haltAndReleaseChannels() {
 
 void MenuManager::updateMusicRoom() {
     const int volume = static_cast<int>(soundManager.bgmVolume);
-    if (menu::repeats(1) && !moveLock) {
+    // With no unlocked track there is nothing to move over or play: only the cancel acts.
+    const bool rows = musicLast >= 0;
+    if (rows && menu::repeats(1) && !moveLock) {
         menu::se("SELECT");
         cursor = cursor == 0 ? musicLast : cursor - 1;
         moveLock = true;
-    } else if (menu::repeats(3) && !moveLock) {
+    } else if (rows && menu::repeats(3) && !moveLock) {
         menu::se("SELECT");
         cursor = cursor >= musicLast ? 0 : cursor + 1;
         moveLock = true;
-    } else if (menu::pressed(4) && !decideLock) {
+    } else if (rows && menu::pressed(4) && !decideLock) {
         menu::se("DECIDE");
         haltAndReleaseChannels();
         const int row = cursor >= 0 && cursor < 40 ? cursor : 0;

@@ -351,6 +351,35 @@ TEST_F(FrontEndTest, GalleryListAndView) {
     EXPECT_TRUE(menuManager.galleryImages.empty());
 }
 
+TEST_F(FrontEndTest, EmptyMusicRoomAndPicturelessGalleryEntryIgnoreMoves) {
+    menuManager.musicText[0][0] = "LAST";
+    menuManager.musicLast = -1;
+    enter(MusicRoom);
+    const int title = soundManager.bgmHandle[0];
+    press(kUp);
+    EXPECT_EQ(menuManager.cursor, 0);
+    settle();
+    press(kDecide);
+    EXPECT_EQ(soundManager.bgmHandle[0], title);  // the title music keeps playing
+    settle();
+    press(kCancel);
+    EXPECT_EQ(menuManager.scene, TitleMenu);
+
+    // Gallery.csv without rows for the entry: the view opens on no picture and paging keeps it there.
+    game.writeFile("GAMEDATA/texts/Gallery.csv", "id,path\n");
+    menuManager.galleryUnlocks = 1;
+    enter(Gallery);
+    settle();
+    press(kDecide);
+    ASSERT_EQ(menuManager.scene, GalleryView);
+    EXPECT_TRUE(menuManager.galleryImages.empty());
+    press(kLeft);
+    EXPECT_EQ(menuManager.subCursor, 0);
+    frames(3);
+    press(kRight);
+    EXPECT_EQ(menuManager.subCursor, 0);
+}
+
 TEST_F(FrontEndTest, MusicRoomSwitchesVersionsOnlyForTwoVersionTracks) {
     for (int i = 0; i < 3; ++i) menuManager.musicText[0][i] = i == 1 ? "Acrylonitrile" : "Track";
     menuManager.musicText[0][3] = "LAST";
