@@ -35,10 +35,12 @@ public:
     // "SAVEDATA\Score.svd" when it can be opened. Neither starts music nor changes the program state.
     void reset();
 
-    // Team of boss-challenge set k (1 team A, 2 team B). Damaged values count as team A.
+    // Team of boss-challenge set k + 1 as assigned (1 team A, 2 team B, 0 unassigned). The team switch after a
+    // set acts only on 1 or 2, so an unassigned entry (practice before any setup, the entry after a five-set
+    // boss's last set) must read 0 and leave the flying team alone; an index outside the array reads 0 too.
     int getChallengeSet(int k) const {
-        if (k < 0 || k >= 10) return 1;
-        return bcSet[k] == 2 ? 2 : 1;
+        if (k < 0 || k >= 10) return 0;
+        return bcSet[k];
     }
 
     // The front-end frame (src/frontend): the update of the current scene (none for the opening) and the draw:

@@ -163,7 +163,12 @@ TEST_F(BossChallengeTest, StartingARunNeedsEveryQuotaMetAndSavesTheAssignment) {
     // The LAP 2 record of target 0 makes the file 280 bytes; the records before it read as zeros.
     EXPECT_EQ(game.readFile("SAVEDATA/BCSet.svd").size(), 280u);
     EXPECT_EQ(bcRecord(3, 0), std::vector<std::int32_t>(10, 0));
-    EXPECT_EQ(menuManager.getChallengeSet(0), 2);
+    // The sets as assigned; past the last set of a five-set boss, and outside the array, nobody is assigned, so
+    // the team switch there changes nothing.
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(menuManager.getChallengeSet(k), k < 2 ? 2 : 1) << k;
+    EXPECT_EQ(menuManager.getChallengeSet(5), 0);
+    EXPECT_EQ(menuManager.getChallengeSet(10), 0);
+    EXPECT_EQ(menuManager.getChallengeSet(-1), 0);
 }
 
 TEST_F(BossChallengeTest, CancelKeepsAnUnfinishedAssignmentForTheNextVisit) {
