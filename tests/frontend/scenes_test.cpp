@@ -69,6 +69,39 @@ TEST_F(FrontEndTest, GameStartOpensTheDoorThenPlayerSelect) {
     EXPECT_TRUE(charP);
 }
 
+// Cancel in PLAYER SELECT: the title shows at once, ignores input while the door closes for 65 frames, stays on
+// the title and keeps its music playing. The title's frame counter wraps to 1, which starts the music again.
+TEST_F(FrontEndTest, TitleDoorReturnKeepsTheMusicAndTheCounterWrapRestartsIt) {
+    game.writeWav("GameData/music/title.ogg", 50);
+    hb().setRecording(true);
+    const auto titleOpens = [&] {
+        int n = 0;
+        for (const std::string& s : hb().recordOf({"OpenSoundFile"})) n += s.find("title.ogg") != std::string::npos;
+        return n;
+    };
+    enter(PlayerSelect);
+    settle();
+    hb().clearRecord();
+    frame({kCancel});
+    EXPECT_EQ(menuManager.scene, TitleMenu);
+    EXPECT_TRUE(menuManager.doorMoving && menuManager.doorClosing);
+    for (int i = 0; i < 64; ++i) frame({i % 2 == 0 ? kDecide : kDown});
+    EXPECT_TRUE(menuManager.doorMoving);
+    frame();
+    EXPECT_FALSE(menuManager.doorMoving);
+    EXPECT_EQ(menuManager.scene, TitleMenu);
+    EXPECT_EQ(menuManager.cursor, 0);
+    EXPECT_EQ(titleOpens(), 0);
+
+    menuManager.frameCounter = 19'999'999;
+    frame();
+    EXPECT_EQ(menuManager.frameCounter, 1);
+    EXPECT_EQ(titleOpens(), 0);
+    frame();
+    EXPECT_EQ(titleOpens(), 1);
+    EXPECT_EQ(saveDataManager.readInt(savefile::kMusic, 0), 1);
+}
+
 TEST_F(FrontEndTest, DecideLockBlocksTheNextFourteenFrames) {
     enter(PlayerSelect);
     settle();
