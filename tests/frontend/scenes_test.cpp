@@ -227,6 +227,41 @@ TEST_F(FrontEndTest, ResultArchivePagesWrapAndDirectionsWaitOnPageZero) {
     EXPECT_EQ(menuManager.cursor, 3);
 }
 
+TEST_F(FrontEndTest, ResultArchiveRowsShowTheCardRecords) {
+    for (int k = 0; k < 300; ++k) menuManager.spellAttempts[k] = menuManager.spellCaptures[k] = 0;
+    menuManager.spellAttempts[0] = 3;  // No.2: captured twice in three
+    menuManager.spellCaptures[0] = 2;
+    menuManager.spellAttempts[1] = 1;  // No.4: tried, never captured
+    menuManager.spellAttempts[11] = -1;  // No.13: no record, row left out
+    menuManager.totalPlayFrames = 216000;
+    menuManager.gamesStarted = 12;
+    enter(ResultArchive);
+    menuManager.page = 1;
+    for (const char* key : {"RESULTFONT", "SPECAFONT"})
+        gameManager.addFontHandle(CreateFontToHandle("IPA Pゴシック", 16, 6, 18, -1, -1, 0), key);
+    hb().setRecording(true);
+    hb().clearRecord();
+    frame();
+    auto drawn = [&](const std::string& text) {
+        for (const std::string& s : hb().recordOf({"DrawTextWithFont"}))
+            if (s.find(text) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(drawn("(50, 150, \"No.2\", #80FFFF"));
+    EXPECT_TRUE(drawn("(545, 150, \"3\", #80FFFF"));
+    EXPECT_TRUE(drawn("(120, 170, \"光符「飛んで火に入る夏の虫」\", #FFFFFF"));
+    EXPECT_TRUE(drawn("(120, 190, \"？？？？？？？？？？？？？？？？？？？？？\", #808080"));
+    EXPECT_FALSE(drawn("(50, 210,"));  // record -1
+    EXPECT_TRUE(drawn("(220, 400, \"プレイ時間　1:0:0\""));
+    // The last page of a lap-2 list holds two rows.
+    menuManager.page = 8;
+    menuManager.cursor = 1;
+    hb().clearRecord();
+    frame();
+    EXPECT_TRUE(drawn("(50, 170, \"No.232\""));
+    EXPECT_FALSE(drawn("(50, 190,"));
+}
+
 TEST_F(FrontEndTest, ReplayListLineFormat) {
     // team A, stage type 7, lap 2, recorded 2025-03-07 09:05
     writeInts("Replay\\Replay3.rpy", {0, 7, 1, 0, 0, 125, 3, 7, 9, 5});
