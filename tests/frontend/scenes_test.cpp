@@ -264,11 +264,28 @@ TEST_F(FrontEndTest, ResultArchiveRowsShowTheCardRecords) {
 
 TEST_F(FrontEndTest, ReplayListLineFormat) {
     // team A, stage type 7, lap 2, recorded 2025-03-07 09:05
-    writeInts("Replay\\Replay3.rpy", {0, 7, 1, 0, 0, 125, 3, 7, 9, 5});
-    EXPECT_EQ(replayListLine(".\\Replay\\Replay3.rpy"), "125/03/07　09:05　TEAM-A　LAP-2　STAGE4");
+    writeInts("Replay\\Replay3.rpy", {0, 7, 1, 0, 0, 25, 3, 7, 9, 5});
+    EXPECT_EQ(replayListLine(".\\Replay\\Replay3.rpy"), "25/03/07　09:05　TEAM-A　LAP-2　STAGE4");
     writeInts("Replay\\Replay4.rpy", {1, 20, 0, 0, 0, 5, 12, 31, 23, 59});
     EXPECT_EQ(replayListLine(".\\Replay\\Replay4.rpy"), "5/12/31　23:59　TEAM-B　LAP-1　STAGE10");
     EXPECT_EQ(replayListLine(".\\Replay\\Replay5.rpy"), "--/--/--　--:--　------　-----　------");
+}
+
+TEST_F(FrontEndTest, ReplayListWrapsAndStartsOnlyExistingSlots) {
+    enter(ReplayList);
+    press(kUp);
+    EXPECT_EQ(menuManager.cursor, 24);
+    frames(3);
+    press(kDecide);  // slot 25 is empty
+    EXPECT_EQ(gameManager.programState, StateFrontEnd);
+    EXPECT_FALSE(statusManager.replaying);
+    writeInts("Replay\\Replay25.rpy", {0, 1, 0, 0, 0, 25, 1, 1, 0, 0});
+    frames(3);
+    frame({kDecide});
+    EXPECT_EQ(gameManager.programState, StateSessionInit);
+    EXPECT_TRUE(statusManager.replaying);
+    EXPECT_EQ(menuManager.replayPath, ".\\Replay\\Replay25.rpy");
+    EXPECT_EQ(menuManager.scene, ReplayList);
 }
 
 TEST_F(FrontEndTest, SavingAReplayKeepsTheOldSlotWhenTheCopyFails) {
