@@ -1,0 +1,79 @@
+#include "support/stage_golden.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/dispatch.h"
+#include "core/draw.h"
+#include "core/gameplay.h"
+#include "core/stage.h"
+#include "core/status.h"
+#include "effects/register.h"
+#include "frame/picture_manager.h"
+#include "frame/program.h"
+#include "frame/random.h"
+#include "kit/gl/pixels.h"
+#include "kit/headless.h"
+#include "kit/kit.h"
+#include "support/golden_frame.h"
+#include "support/offscreen_gl.h"
+
+std::vector<std::uint8_t> discSheet(int w, int h, int cell, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                                    bool bar) {
+    kit::gl::Pixels p{w, h, {}};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int a = 255;
+            if (!bar) {
+                const double dx = ((x % cell) + 0.5) / cell * 2 - 1, dy = ((y % cell) + 0.5) / cell * 2 - 1;
+                const double d = std::sqrt(dx * dx + dy * dy);
+                a = d >= 1 ? 0 : static_cast<int>(255 * std::min(1.0, 3 * (1 - d)));
+            }
+            p.rgba.insert(p.rgba.end(), {r, g, b, static_cast<std::uint8_t>(a)});
+        }
+    return kit::gl::encodePng(p);
+}
+
+void StageGoldenTest::startStage(int stageType, void (*registerStage)(), std::span<const GoldenSprite> sprites) {
+    gl_ = startOffscreenGl();
+    if (!gl_) GTEST_SKIP() << "no GL context on the offscreen driver";
+    SelectDrawTarget(KitBackBuffer);
+    clearStageRoles();
+    registerGenericEffects();
+    registerStage();
+    joinGameplayHooks();
+    joinDrawHooks();
+    pictureManager.pictures = NameRegistry{};
+    for (const GoldenSprite& s : sprites) {
+        const std::string rel = std::string("GAMEDATA/img/") + s.key + ".png";
+        game_.writeFile(rel, discSheet(s.w, s.h, s.cell, s.r, s.g, s.b, s.bar));
+        pictureManager.addHandle(LoadImageFile(rel.c_str()), s.key);
+    }
+    statusManager.practice = false;
+    statusManager.replaying = false;
+    stageManager.stageType = stageType;
+    stageManager.lap2 = false;
+    stageManager.overdrive = false;
+    resetPlayObjects();
+    seedRandom(2026);
+}
+
+void StageGoldenTest::TearDown() {
+    if (gl_) {
+        clearPlayPools();
+        ShutDownKit();
+    }
+    UseHeadlessBackend();
+    clearStageRoles();
+    gameplayDrawHook = nullptr;
+}
+
+void StageGoldenTest::step() {
+    updateGameplay();
+    EraseDrawTarget();
+    drawGameplayFrame();
+}
+
+void StageGoldenTest::expectGolden(const std::string& name) {
+    expectGoldenFrame(*gl_, "tests/stages/golden", name, 32, 16, 384, 448, 8);
+}
