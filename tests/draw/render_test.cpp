@@ -39,37 +39,13 @@
 #include "support/golden_frame.h"
 #include "support/offscreen_gl.h"
 #include "support/tempgame.h"
+#include "support/test_pictures.h"
 #include "support/teststage.h"
 
 namespace {
 
 using Pixels = kit::gl::Pixels;
 
-struct Rgba {
-    int r, g, b, a;
-};
-
-// Pictures made from a rule per pixel, so that turns, scales, cells and blends show in the frame.
-template <class F>
-std::vector<std::uint8_t> picture(int w, int h, F f) {
-    Pixels p{w, h, {}};
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const Rgba c = f(x, y);
-            p.rgba.insert(p.rgba.end(), {std::uint8_t(c.r), std::uint8_t(c.g), std::uint8_t(c.b), std::uint8_t(c.a)});
-        }
-    return kit::gl::encodePng(p);
-}
-// A soft disc with a darker top-left quarter.
-std::vector<std::uint8_t> disc(int w, int h, int r, int g, int b) {
-    return picture(w, h, [=](int x, int y) {
-        const double dx = (x + 0.5) / w * 2 - 1, dy = (y + 0.5) / h * 2 - 1;
-        const double d = std::sqrt(dx * dx + dy * dy);
-        const int a = d >= 1 ? 0 : static_cast<int>(255 * (1 - d * d));
-        const int s = (dx < 0 && dy < 0) ? 2 : 1;
-        return Rgba{r / s, g / s, b / s, a};
-    });
-}
 // A ring of the given thickness (fraction of the radius) with spokes, so its turn shows.
 std::vector<std::uint8_t> ring(int size, int r, int g, int b, double thickness) {
     return picture(size, size, [=](int x, int y) {
@@ -91,10 +67,6 @@ std::vector<std::uint8_t> sheet(int cell, int columns, int rows) {
         if (dx > 0.4 && std::fabs(dy) < 0.15) return Rgba{255, 255, 255, 255};
         return Rgba{60 + 60 * c, 80 + 40 * r, 255 - 50 * c, 255};
     });
-}
-// A w x h picture of diagonal stripes in two colours (opaque).
-std::vector<std::uint8_t> stripes(int w, int h, Rgba a, Rgba b, int period) {
-    return picture(w, h, [=](int x, int y) { return ((x + y) / period) % 2 ? a : b; });
 }
 // A vertical gradient from top to bottom colour.
 std::vector<std::uint8_t> gradient(int w, int h, Rgba top, Rgba bottom) {
