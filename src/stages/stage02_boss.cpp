@@ -165,6 +165,24 @@ void sideStream(bool right, double w, double s, double slowSpeed) {
     shotManager.addBullet(slow);
 }
 
+void sideStreamBeat(BossManager& b, double slowSpeed) {
+    const int t = b.phaseFrame;
+    const bool right = b.work[1] != 0.0;
+    auto stream = [&] {
+        soundManager.playSe("SHOT");
+        sideStream(right, b.work[0], b.work[2], slowSpeed);
+        b.work[0] += 3;
+    };
+    if (t == 120) {
+        b.spriteMode = 5;
+        stream();
+    } else if (t == 155) {
+        b.spriteMode = 0;
+    } else if (120 <= t && t < 150) {
+        stream();
+    }
+}
+
 void whirlpoolDrop(std::string_view key, int colour, double hit, double graze, const char* kind) {
     BulletParams p = bullet(key, colour, hit, graze);
     p.kind = kind;
@@ -323,19 +341,7 @@ void burst(bool right, double w, double s, int count, std::string_view key, int 
 void boss4Attack(BossManager& b) {
     const int t = b.phaseFrame;
     const bool right = b.work[1] != 0.0;
-    auto stream = [&] {
-        soundManager.playSe("SHOT");
-        sideStream(right, b.work[0], b.work[2], 2.0);
-        b.work[0] += 3;
-    };
-    if (t == 120) {
-        b.spriteMode = 5;
-        stream();
-    } else if (t == 155) {
-        b.spriteMode = 0;
-    } else if (120 <= t && t < 150) {
-        stream();
-    }
+    sideStreamBeat(b, 2.0);
     if (t == 150) {
         soundManager.playSe("WATER");
         const double w = b.work[0], s = b.work[2];

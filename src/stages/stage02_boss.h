@@ -36,6 +36,9 @@ BulletParams burstDrop(std::string_view key, int colour, double hit, double graz
 // The streams of the boss's non-spells at the left (right) arc point: two fast drops at angles w - 90 and
 // w + 180, then one slow additive drop turning 10 degrees per step of w.
 void sideStream(bool right, double w, double s, double slowSpeed);
+// The stream beat of those non-spells on the attack frame: a stream (with "SHOT") on every frame from 120 to
+// 149, w stepping by 3, the raised pose at 120 and the plain pose again at 155.
+void sideStreamBeat(BossManager& b, double slowSpeed);
 
 // A whirlpool drop of kind "UZU" or "UZUO" with the given image, colour and radii.
 void whirlpoolDrop(std::string_view key, int colour, double hit, double graze, const char* kind);

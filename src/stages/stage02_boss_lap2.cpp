@@ -32,19 +32,7 @@ void boss5Start(BossManager& b) {
 void boss5Attack(BossManager& b) {
     const int t = b.phaseFrame;
     const bool right = b.work[1] != 0.0;
-    auto stream = [&] {
-        soundManager.playSe("SHOT");
-        sideStream(right, b.work[0], b.work[2], 3.5);
-        b.work[0] += 3;
-    };
-    if (t == 120) {
-        b.spriteMode = 5;
-        stream();
-    } else if (t == 155) {
-        b.spriteMode = 0;
-    } else if (120 <= t && t < 150) {
-        stream();
-    }
+    sideStreamBeat(b, 3.5);
     if (t == 150) {
         soundManager.playSe("WATER");
         const double w = b.work[0], s = b.work[2];
