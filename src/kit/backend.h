@@ -36,6 +36,9 @@ struct KitFontSpec {
     int italic = 0;
 };
 
+// Which draw-state operation changed the state (the backends that draw read the whole state).
+enum class KitDrawStateOp : std::uint8_t { BlendMode, Tint, Sampling };
+
 struct KitDrawState {
     int blendMode = 0;
     int blendParam = 0;
@@ -93,7 +96,7 @@ public:
     virtual std::int64_t wallClockSeconds();
 
     // Draw state (already clamped; the full state is passed along).
-    virtual void drawStateChanged(const char* /*op*/, const KitDrawState&) {}
+    virtual void drawStateChanged(KitDrawStateOp, const KitDrawState&) {}
 
     // Images. load/createBlank fill the size; carve only records (pixels stay with the root).
     virtual bool loadImage(KitHandle, const std::vector<std::uint8_t>& /*bytes*/, const std::string& /*path*/,

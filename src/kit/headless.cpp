@@ -8,6 +8,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
 #include <sys/stat.h>
 
 #include "kit/audio/sources.h"
@@ -89,20 +90,33 @@ std::string KitRecordEntry::text() const {
 
 HeadlessBackend::HeadlessBackend() = default;
 
+// Callers test recording_ before they format their arguments: nothing is built for a record not kept.
 void HeadlessBackend::add(const char* op, std::vector<std::string> args) {
-    if (recording_) record_.push_back(KitRecordEntry{op, std::move(args)});
+    record_.push_back(KitRecordEntry{op, std::move(args)});
+}
+
+void HeadlessBackend::setRecording(bool on) {
+    recording_ = on;
+    if (on) recordAskedFor_ = true;
+}
+
+const std::vector<KitRecordEntry>& HeadlessBackend::record() const {
+    if (!recordAskedFor_)
+        throw std::logic_error("the headless record was read, but recording was never switched on (setRecording)");
+    return record_;
 }
 
 std::vector<std::string> HeadlessBackend::recordTexts() const {
+    const auto& entries = record();
     std::vector<std::string> out;
-    out.reserve(record_.size());
-    for (const auto& e : record_) out.push_back(e.text());
+    out.reserve(entries.size());
+    for (const auto& e : entries) out.push_back(e.text());
     return out;
 }
 
 std::vector<std::string> HeadlessBackend::recordOf(const std::vector<std::string>& ops) const {
     std::vector<std::string> out;
-    for (const auto& e : record_)
+    for (const auto& e : record())
         for (const auto& o : ops)
             if (e.op == o) {
                 out.push_back(e.text());
@@ -159,11 +173,13 @@ void HeadlessBackend::sleep(int ms) {
 }
 std::int64_t HeadlessBackend::wallClockSeconds() { return wallClock_; }
 
-void HeadlessBackend::drawStateChanged(const char* op, const KitDrawState& d) {
-    std::string o = op;
-    if (o == "ChooseBlendMode") add(op, {num(d.blendMode), num(d.blendParam)});
-    else if (o == "SetDrawTint") add(op, {num(d.tintR), num(d.tintG), num(d.tintB)});
-    else add(op, {num(d.sampling)});
+void HeadlessBackend::drawStateChanged(KitDrawStateOp op, const KitDrawState& d) {
+    if (!recording_) return;
+    switch (op) {
+        case KitDrawStateOp::BlendMode: add("ChooseBlendMode", {num(d.blendMode), num(d.blendParam)}); break;
+        case KitDrawStateOp::Tint: add("SetDrawTint", {num(d.tintR), num(d.tintG), num(d.tintB)}); break;
+        case KitDrawStateOp::Sampling: add("SetTextureSampling", {num(d.sampling)}); break;
+    }
 }
 
 bool HeadlessBackend::loadImage(KitHandle h, const std::vector<std::uint8_t>& bytes, const std::string& path, int& w,
@@ -284,11 +300,12 @@ int HeadlessBackend::drawImageStretched(int x1, int y1, int x2, int y2, KitHandl
     return 0;
 }
 int HeadlessBackend::drawImageOnQuad(const int xy[8], KitHandle h, int t) {
+    if (!recording_) return 0;
     std::vector<std::string> a;
     for (int i = 0; i < 8; ++i) a.push_back(num(xy[i]));
     a.push_back(hnd(h));
     a.push_back(num(t));
-    if (recording_) add("DrawImageOnQuad", std::move(a));
+    add("DrawImageOnQuad", std::move(a));
     return 0;
 }
 int HeadlessBackend::drawRectangle(int x1, int y1, int x2, int y2, std::uint32_t c, int f) {
@@ -382,11 +399,12 @@ int HeadlessBackend::selectShader(KitHandle h) {
     return 0;
 }
 int HeadlessBackend::drawShaderPrimitives(const ScreenShaderVertex* v, int n, int type) {
+    if (!recording_) return 0;
     std::vector<std::string> a{num(n), num(type)};
     for (int i = 0; i < n; ++i)
         a.push_back("(" + num(v[i].x) + " " + num(v[i].y) + " " + num(v[i].u) + " " + num(v[i].v) + " " +
                     bytecol(v[i].diffuse) + ")");
-    if (recording_) add("DrawShaderPrimitives", std::move(a));
+    add("DrawShaderPrimitives", std::move(a));
     return 0;
 }
 
@@ -471,6 +489,7 @@ int HeadlessBackend::setPadDeadZone(int pad, double z) {
 }
 
 void HeadlessBackend::cameraChanged(const char* op, const KitCameraState& c) {
+    if (!recording_) return;
     std::string o = op;
     if (o == "UsePerspectiveProjection") add(op, {num(c.fovY)});
     else if (o == "SetProjectionCentre") add(op, {num(c.centreX), num(c.centreY)});
@@ -478,6 +497,7 @@ void HeadlessBackend::cameraChanged(const char* op, const KitCameraState& c) {
     else add(op, {vec(c.position), vec(c.target)});
 }
 void HeadlessBackend::lightFogChanged(const char* op, const KitLightFogState& l) {
+    if (!recording_) return;
     std::string o = op;
     if (o == "MakeDefaultLightDirectional") add(op, {vec(l.lightDirection)});
     else if (o == "TintDefaultLightDiffuse") add(op, {colf(l.diffuse)});
@@ -488,6 +508,7 @@ void HeadlessBackend::lightFogChanged(const char* op, const KitLightFogState& l)
     else add(op, {num(l.fogNear), num(l.fogFar)});
 }
 void HeadlessBackend::modelPlacementChanged(const char* op, KitHandle h, const KitModelPlacement& p) {
+    if (!recording_) return;
     std::string o = op;
     if (o == "PlaceModel") add(op, {hnd(h), vec(p.position)});
     else if (o == "ScaleModel") add(op, {hnd(h), vec(p.scale)});

@@ -1,8 +1,10 @@
 // The headless backend: no window, no GPU, no sound device. Images keep their real sizes, the clock is
-// virtual, keyboard, joypad and message-box answers are set by the test, and every draw, text, shape, state
-// change, sound call, log line and message box is appended to a record a test can read.
+// virtual, keyboard, joypad and message-box answers are set by the test. On request it appends every draw,
+// text, shape, state change, sound call, log line and message box to a record a test can read; until then
+// it keeps no record and formats nothing, so plays, replay checks and benchmarks run at full speed.
 //
 //   HeadlessBackend& hb = UseHeadlessBackend();   // a fresh one, installed as the active backend
+//   hb.setRecording(true);                        // the test reads the record below
 //   hb.advanceClock(16); hb.setKey(KitKeyZ, true); hb.queueMessageBoxAnswer(KitAnswerNo);
 //   ... run the game ...
 //   hb.record()[i].text() == "DrawImageAt(10, 20, img:GAMEDATA/img/a.png, 1)"
@@ -27,12 +29,15 @@ public:
     const char* name() const override { return "headless"; }
 
     // --- for tests ---
-    const std::vector<KitRecordEntry>& record() const { return record_; }
+    // The record is kept only while recording is on (off in a fresh backend). Reading it when recording was
+    // never switched on throws std::logic_error: such a test would check an empty record and prove nothing.
+    const std::vector<KitRecordEntry>& record() const;
     std::vector<std::string> recordTexts() const;  // every entry's text()
     // The entries of the given operations only (e.g. {"DrawImageAt", "StartSound"}).
     std::vector<std::string> recordOf(const std::vector<std::string>& ops) const;
     void clearRecord() { record_.clear(); }
-    void setRecording(bool on) { recording_ = on; }  // benchmarks switch it off
+    void setRecording(bool on);
+    bool recording() const { return recording_; }
     const std::vector<std::string>& screenLog() const { return screenLog_; }
     const std::vector<std::string>& logText() const { return logText_; }
 
@@ -70,7 +75,7 @@ public:
     int millisecondClock() override;
     void sleep(int ms) override;
     std::int64_t wallClockSeconds() override;
-    void drawStateChanged(const char* op, const KitDrawState&) override;
+    void drawStateChanged(KitDrawStateOp op, const KitDrawState&) override;
 
     bool loadImage(KitHandle, const std::vector<std::uint8_t>&, const std::string&, int&, int&) override;
     bool loadMovie(KitHandle, const std::string&, const std::string&, int&, int&) override;
@@ -159,7 +164,8 @@ private:
     std::int64_t soundPosition(const Sound& s) const;
 
     std::vector<KitRecordEntry> record_;
-    bool recording_ = true;
+    bool recording_ = false;
+    bool recordAskedFor_ = false;  // recording was switched on at least once
     std::vector<std::string> screenLog_;
     std::vector<std::string> logText_;
     std::int64_t clock_ = 0;

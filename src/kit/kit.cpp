@@ -270,21 +270,21 @@ int ChooseBlendMode(int mode, int param) {
     KitDrawState& d = fs().draw;
     d.blendMode = mode;
     d.blendParam = clampByte(param);
-    be().drawStateChanged("ChooseBlendMode", d);
+    be().drawStateChanged(KitDrawStateOp::BlendMode, d);
     return 0;
 }
 
 int SetDrawTint(int r, int g, int b) {
     KitDrawState& d = fs().draw;
     d.tintR = clampByte(r), d.tintG = clampByte(g), d.tintB = clampByte(b);
-    be().drawStateChanged("SetDrawTint", d);
+    be().drawStateChanged(KitDrawStateOp::Tint, d);
     return 0;
 }
 
 int SetTextureSampling(int bilinear) {
     KitDrawState& d = fs().draw;
     d.sampling = bilinear ? 1 : 0;
-    be().drawStateChanged("SetTextureSampling", d);
+    be().drawStateChanged(KitDrawStateOp::Sampling, d);
     return 0;
 }
 

@@ -34,6 +34,7 @@ protected:
 
     void SetUp() override {
         hb = &UseHeadlessBackend();
+        hb->setRecording(true);  // these tests read what was drawn
         pictureManager.pictures.clear();
         for (const char* key : {"BULLETEFFECT", "SHOTSCOREITEM", "GRAZEFIRE", "KAKUR", "KAKUB", "KAKUG", "KAKUY",
                                 "CONNECTCIRCLE", "ZAKOBREAKR", "ZAKOBREAKB", "ZAKOBREAKG", "ZAKOBREAKY", "EXPLODE",

@@ -22,6 +22,7 @@ Strings layout(HeadlessBackend& hb) {
 TEST(NumberDrawing, RightAlignedDigitsWithCommas) {
     TempGame game;
     HeadlessBackend& hb = game.headless();
+    hb.setRecording(true);
     const KitHandle font = CreateFontToHandle("IPA Pゴシック", 20, 6, 18, -1, -1, 0);
     hb.clearRecord();
     // pitch 10 + spacing 4: p = 14, h = 7.
@@ -33,6 +34,7 @@ TEST(NumberDrawing, RightAlignedDigitsWithCommas) {
 TEST(NumberDrawing, ZeroAndNoCommas) {
     TempGame game;
     HeadlessBackend& hb = game.headless();
+    hb.setRecording(true);
     const KitHandle font = CreateFontToHandle("IPA Pゴシック", 20, 6, 18, -1, -1, 0);
     hb.clearRecord();
     statusManager.drawNumber64(100, 5, 0, font, 10, 0, 1, true, false, 0);
@@ -44,6 +46,7 @@ TEST(NumberDrawing, ZeroAndNoCommas) {
 TEST(NumberDrawing, CentredMovesTheRightAnchor) {
     TempGame game;
     HeadlessBackend& hb = game.headless();
+    hb.setRecording(true);
     const KitHandle font = CreateFontToHandle("IPA Pゴシック", 24, 6, 18, -1, -1, 0);
     hb.clearRecord();
     // The text "000,1" measures 5 * 12 = 60 on the headless font; p = 24 - 5 = 19, h = 9; the value is not 0,

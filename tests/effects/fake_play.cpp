@@ -105,7 +105,10 @@ std::string FakePlay::imageArg(std::string_view key) {
 FakePlayScope::FakePlayScope(bool headless) {
     fakePlay = &play;
     effectEnv = kFakeEnv;
-    if (headless) kit = &UseHeadlessBackend();
+    if (headless) {
+        kit = &UseHeadlessBackend();
+        kit->setRecording(true);  // effect tests read what was drawn
+    }
     registerGenericEffects();
     effectManager.clear();
 }

@@ -21,6 +21,7 @@ class GameBinding : public ::testing::Test {
 protected:
     void SetUp() override {
         kit = &UseHeadlessBackend();
+        kit->setRecording(true);
         bindEffectEnvToGame();
         registerGenericEffects();
         effectManager.clear();

@@ -74,6 +74,7 @@ TEST(ManifestTables, CountsAndUniqueKeys) {
 }
 
 TEST_F(Manifest, BootRegistersEveryKeyFromTheData) {
+    hb().setRecording(true);
     writeStandInData();
     gameManager.loadAssets();
     EXPECT_EQ(pictureManager.pictures.size(), 537u);

@@ -23,6 +23,7 @@ int drawCalls(HeadlessBackend& hb) {
 }  // namespace
 
 TEST_F(Program, BootThenFrontEndThenPlayStartThenGameplay) {
+    hb().setRecording(true);
     int frontUpdates = 0, frontDraws = 0;
     static int* updates;
     static int* draws;
@@ -215,6 +216,7 @@ TEST_F(Program, WholeRunOnTheHeadlessKit) {
 }
 
 TEST_F(Program, StartUpEndsEarlyOnCancelOrWithoutConfig) {
+    hb().setRecording(true);
     hb().queueMessageBoxAnswer(KitAnswerCancel);
     game.writeFile("Config.cfg", "1\n1\n1\n0\n");
     EXPECT_EQ(runGame(), 0);

@@ -13,6 +13,7 @@ protected:
     void SetUp() override {
         game.writePng("GAMEDATA/img/a.png", 64, 32);
         game.writeWav("GAMEDATA/se/shot.wav", 100);
+        game.headless().setRecording(true);
     }
     TempGame game;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "support/tempgame.h"
@@ -14,6 +16,7 @@ TEST(HeadlessRecord, KeepsAScriptedSequenceInOrder) {
     game.writeWav("GAMEDATA/se/shot.wav", 200);
     game.writeWav("GAMEDATA/music/title.ogg", 1000);
     HeadlessBackend& hb = game.headless();
+    hb.setRecording(true);
 
     KitHandle sheet = LoadImageFile("GameData/img/bullet/bullet1.png", 0);
     LabelKitHandle(sheet, "BULLET1");
@@ -63,6 +66,50 @@ TEST(HeadlessRecord, KeepsAScriptedSequenceInOrder) {
     EXPECT_EQ(hb.recordOf({"StartSound"}).size(), 2u);
     EXPECT_EQ(hb.soundVolume(bgm), 0);
     EXPECT_EQ(hb.soundLoopBack(bgm), 29432);
+}
+
+// A fresh backend keeps no record but still plays its part (sounds, answers, logs); reading a record that was
+// never switched on is a test fault, and switching it off keeps what was recorded.
+TEST(HeadlessRecord, RecordsOnlyWhileSwitchedOn) {
+    TempGame game;
+    game.writePng("GAMEDATA/img/a.png", 32, 32);
+    game.writeWav("GAMEDATA/se/bell.wav", 500);
+    HeadlessBackend& hb = game.headless();
+    EXPECT_FALSE(hb.recording());
+    const KitHandle img = LoadImageFile("GAMEDATA/img/a.png", 0);
+    const KitHandle se = OpenSoundFile("GAMEDATA/se/bell.wav", 3, -1);
+    const int quad[8] = {0, 0, 32, 0, 32, 32, 0, 32};
+    auto drawSome = [&] {
+        ChooseBlendMode(KitBlendAdd, 128);
+        DrawImageAt(1, 2, img, 1);
+        DrawImageOnQuad(quad[0], quad[1], quad[2], quad[3], quad[4], quad[5], quad[6], quad[7], img, 1);
+        ScreenShaderVertex v[4] = {};
+        DrawShaderPrimitives(v, 4, 5);
+        PlaceCameraLookingAt({0, 0, -10}, {0, 0, 0});
+        StartSound(se, KitPlayBack, 1);
+        PrintScreenLog("line\n");
+    };
+    drawSome();
+    hb.queueMessageBoxAnswer(KitAnswerNo);
+    EXPECT_EQ(ShowMessageBox("q", "c", KitBoxYesNoCancel, KitIconQuestion), KitAnswerNo);
+    EXPECT_EQ(IsSoundPlaying(se), 1);
+    EXPECT_EQ(hb.screenLog(), (Strings{"line\n"}));
+    EXPECT_THROW(hb.record(), std::logic_error);
+    EXPECT_THROW(hb.recordOf({"DrawImageAt"}), std::logic_error);
+
+    hb.setRecording(true);
+    EXPECT_TRUE(hb.record().empty());  // nothing was kept while it was off
+    drawSome();
+    EXPECT_EQ(hb.recordTexts(),
+              (Strings{"ChooseBlendMode(2, 128)", "DrawImageAt(1, 2, img:GAMEDATA/img/a.png, 1)",
+                       "DrawImageOnQuad(0, 0, 32, 0, 32, 32, 0, 32, img:GAMEDATA/img/a.png, 1)",
+                       "DrawShaderPrimitives(4, 5, (0 0 0 0 #00000000), (0 0 0 0 #00000000), (0 0 0 0 #00000000), "
+                       "(0 0 0 0 #00000000))",
+                       "PlaceCameraLookingAt((0, 0, -10), (0, 0, 0))", "StartSound(snd:GAMEDATA/se/bell.wav, 1, 1)",
+                       "PrintScreenLog(\"line\n\")"}));
+    hb.setRecording(false);
+    drawSome();
+    EXPECT_EQ(hb.record().size(), 7u);
 }
 
 TEST(HeadlessRecord, VolumesInHundredthsOfADecibel) {
@@ -148,6 +195,7 @@ TEST(HeadlessMovie, PositionFollowsTheVirtualClock) {
 TEST(HeadlessInput, KeysPadsAndMessageBoxesComeFromTheTest) {
     TempGame game;
     HeadlessBackend& hb = game.headless();
+    hb.setRecording(true);
     hb.setKey(KitKeyZ, true);
     hb.setKey(KitKeyR, true);
     std::uint8_t keys[256];

@@ -196,6 +196,7 @@ TEST(ModelReader, RandomDamageNeverCrashes) {
 
 TEST(ModelReader, LoadsFromTheArchiveWithItsTexture) {
   TempGame game;
+  game.headless().setRecording(true);
   InstallPackedDataAccess();
   EnableArchiveAccess(1);
   ChooseArchiveExtension("dat");

@@ -33,6 +33,7 @@ protected:
         talkManager.line[0] = "名前";
         talkManager.line[1] = "line";
         talkManager.rowFrames = 5;
+        world_.headless().setRecording(true);
         world_.headless().clearRecord();
     }
 

@@ -41,6 +41,7 @@ const std::vector<TableSize> kTalkTables = {
 };
 
 TalkWorld::TalkWorld() {
+    game_.headless().setRecording(true);  // talk tests read the draws and sounds
     for (const TableSize& t : kTalkTables) game_.writeFile(t.path, talkTable(t.rows));
     game_.writePng("talk/left.png", 2, 2);
     game_.writePng("talk/right.png", 2, 2);

@@ -27,6 +27,7 @@ protected:
         game_.reset();
         game_ = std::make_unique<TempGame>();
         kit_ = &game_->headless();
+        kit_->setRecording(true);
         for (const char* p : {"GAMEDATA/img/back/title/doorL.png", "GAMEDATA/img/back/title/doorR.png",
                               "GAMEDATA/img/system/title/gears.png", "GAMEDATA/img/system/title/kemuri.png",
                               "GAMEDATA/img/system/title/PlayerH.png", "GAMEDATA/img/system/title/PlayerE.png",

@@ -74,7 +74,7 @@ int GlBackend::present() {
 
 int GlBackend::selectDrawTarget(int target) { return target == KitBackBuffer ? 0 : -1; }
 
-void GlBackend::drawStateChanged(const char*, const KitDrawState& s) {
+void GlBackend::drawStateChanged(KitDrawStateOp, const KitDrawState& s) {
     renderer_.setBlendMode(s.blendMode, s.blendParam);
     renderer_.setTint(s.tintR, s.tintG, s.tintB);
     renderer_.setBilinear(s.sampling != 0);

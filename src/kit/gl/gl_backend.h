@@ -30,7 +30,7 @@ public:
     int selectDrawTarget(int target) override;
     void settingsChanged(const KitScreenSettings& s) override;
 
-    void drawStateChanged(const char* op, const KitDrawState&) override;
+    void drawStateChanged(KitDrawStateOp op, const KitDrawState&) override;
 
     bool loadImage(KitHandle, const std::vector<std::uint8_t>&, const std::string&, int&, int&) override;
     bool loadMovie(KitHandle, const std::string&, const std::string&, int&, int&) override;
