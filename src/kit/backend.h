@@ -13,6 +13,7 @@
 
 #include "kit/handles.h"
 #include "kit/kit.h"
+#include "kit/view3d.h"
 
 struct KitScreenSettings {
     int width = 640;
@@ -46,16 +47,24 @@ struct KitDrawState {
     int sampling = 0;
 };
 
+// The camera and projection as the 3-D operations left them, with the matrices of kit/view3d.h. The default
+// is a 60-degree perspective centred on the screen, clipping at 10 and 10000 units: every scene the game
+// builds fits inside.
 struct KitCameraState {
     float fovY = 1.0471975f;
     float centreX = 320.0f, centreY = 240.0f;
     float nearZ = 10.0f, farZ = 10000.0f;
     KitVector position{320.0f, 240.0f, -415.69220f};
     KitVector target{320.0f, 240.0f, 0.0f};
+    float screenWidth = 640.0f, screenHeight = 480.0f;
     KitMatrix view;        // world to camera (left-handed, +Z into the screen)
     KitMatrix projection;  // camera to clip
+    kit::view3d::Viewport viewport() const {
+        return {centreX, centreY, screenWidth * 0.5f, screenHeight * 0.5f};
+    }
 };
 
+// The default light and the fog. Light colours are four floats 0..1; the fog tint is 0..255 per channel.
 struct KitLightFogState {
     KitVector lightDirection{1.0f, -1.0f, 1.0f};
     KitColourF diffuse{1, 1, 1, 1};
@@ -66,12 +75,13 @@ struct KitLightFogState {
     float fogNear = 0.0f, fogFar = 1000.0f;
 };
 
+// One model handle's placement (its own, whichever file it was opened from).
 struct KitModelPlacement {
     KitVector position{0, 0, 0};
     KitVector scale{1, 1, 1};
     KitVector angles{0, 0, 0};
     int drawSwitch = 1;
-    KitMatrix world;  // scale, then rotation X, Y, Z, then translation
+    KitMatrix world = kit::view3d::identity();  // kit::view3d::placement of the three above
 };
 
 class KitBackend {
@@ -175,13 +185,18 @@ public:
     virtual int readPad(int) { return 0; }
     virtual int setPadDeadZone(int, double) { return 0; }
 
-    // 3-D. State lives in the front; the backend is told of changes and draws models.
+    // 3-D. State lives in the front; the backend is told of changes and draws models. A model file becomes a
+    // base (its meshes, made once, shared by every handle opened from the same file while any lives or the
+    // front keeps it for the next open); each handle has its own placement.
     virtual void cameraChanged(const char* /*op*/, const KitCameraState&) {}
     virtual void lightFogChanged(const char* /*op*/, const KitLightFogState&) {}
-    virtual bool createModel(KitHandle, const KitModelData&, const std::string& /*path*/) { return false; }
+    virtual bool createModelBase(int /*base*/, const KitModelData&, const std::string& /*path*/) { return false; }
+    virtual void releaseModelBase(int /*base*/) {}
+    virtual void modelOpened(KitHandle, int /*base*/, const char* /*path*/) {}
     virtual void releaseModel(KitHandle) {}
     virtual void modelPlacementChanged(const char* /*op*/, KitHandle, const KitModelPlacement&) {}
-    virtual int renderModel(KitHandle, const KitModelPlacement&, const KitCameraState&, const KitLightFogState&) {
+    virtual int renderModel(KitHandle, int /*base*/, const KitModelPlacement&, const KitCameraState&,
+                            const KitLightFogState&) {
         return -1;
     }
 
@@ -193,6 +208,7 @@ public:
 const KitDrawState& CurrentKitDrawState();
 const KitScreenSettings& CurrentKitScreenSettings();
 const KitCameraState& CurrentKitCamera();
+const KitLightFogState& CurrentKitLightFog();
 
 // The active backend. Until one is installed the kit runs on a headless backend of its own.
 KitBackend& CurrentKitBackend();

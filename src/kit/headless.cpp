@@ -4,6 +4,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
@@ -515,9 +516,45 @@ void HeadlessBackend::modelPlacementChanged(const char* op, KitHandle h, const K
     else if (o == "OrientModel") add(op, {hnd(h), vec(p.angles)});
     else add(op, {hnd(h), num(p.drawSwitch)});
 }
-int HeadlessBackend::renderModel(KitHandle h, const KitModelPlacement&, const KitCameraState&,
+bool HeadlessBackend::createModelBase(int base, const KitModelData& data, const std::string&) {
+    std::vector<KitVector>& out = modelVertices_[base];
+    out.clear();
+    for (const KitModelMesh& m : data.meshes)
+        for (std::size_t i = 0; i + 2 < m.positions.size(); i += 3) {
+            const kit::view3d::Clip p = kit::view3d::transformPoint(
+                KitVector{m.positions[i], m.positions[i + 1], m.positions[i + 2]}, m.frameMatrix);
+            out.push_back(KitVector{p.x, p.y, p.z});
+        }
+    return true;
+}
+void HeadlessBackend::releaseModelBase(int base) { modelVertices_.erase(base); }
+void HeadlessBackend::modelOpened(KitHandle h, int, const char* path) {
+    if (recording_) add("OpenModelFile", {str(path), hnd(h)});
+}
+void HeadlessBackend::releaseModel(KitHandle h) {
+    if (recording_) add("ReleaseModel", {hnd(h)});
+}
+int HeadlessBackend::renderModel(KitHandle h, int base, const KitModelPlacement& p, const KitCameraState& c,
                                  const KitLightFogState&) {
-    if (recording_) add("RenderModel", {hnd(h)});
+    auto it = modelVertices_.find(base);
+    if (it == modelVertices_.end()) return -1;  // made by another backend
+    if (!recording_) return 0;
+    const kit::view3d::Viewport vp = c.viewport();
+    const KitVector origin = kit::view3d::projectToScreen(p.position, c.view, c.projection, vp);
+    bool any = false;
+    float box[4] = {0, 0, 0, 0};
+    for (const KitVector& v : it->second) {
+        const KitVector world = transformVector(v, p.world);
+        if (kit::view3d::transformPoint(world, c.view).z <= 0.0f) continue;  // behind the camera
+        const KitVector s = kit::view3d::projectToScreen(world, c.view, c.projection, vp);
+        if (!any) box[0] = box[2] = s.x, box[1] = box[3] = s.y;
+        box[0] = std::min(box[0], s.x), box[1] = std::min(box[1], s.y);
+        box[2] = std::max(box[2], s.x), box[3] = std::max(box[3], s.y);
+        any = true;
+    }
+    add("RenderModel", {hnd(h), vec(origin),
+                        any ? "(" + num(box[0]) + ", " + num(box[1]) + ", " + num(box[2]) + ", " + num(box[3]) + ")"
+                            : std::string("()")});
     return 0;
 }
 

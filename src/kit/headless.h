@@ -135,9 +135,15 @@ public:
 
     void cameraChanged(const char*, const KitCameraState&) override;
     void lightFogChanged(const char*, const KitLightFogState&) override;
-    bool createModel(KitHandle, const KitModelData&, const std::string&) override { return true; }
+    // A model draw is recorded as RenderModel(handle, (x, y, depth) of its origin on the screen, (left, top,
+    // right, bottom) of its vertices in front of the camera, or () when none is), through the same maths
+    // as ProjectWorldToScreen.
+    bool createModelBase(int, const KitModelData&, const std::string&) override;
+    void releaseModelBase(int) override;
+    void modelOpened(KitHandle, int, const char*) override;
+    void releaseModel(KitHandle) override;
     void modelPlacementChanged(const char*, KitHandle, const KitModelPlacement&) override;
-    int renderModel(KitHandle, const KitModelPlacement&, const KitCameraState&, const KitLightFogState&) override;
+    int renderModel(KitHandle, int, const KitModelPlacement&, const KitCameraState&, const KitLightFogState&) override;
 
     int messageBox(const char*, const char*, int, int) override;
 
@@ -183,6 +189,8 @@ private:
     std::map<KitHandle, Sound> sounds_;
     std::map<KitHandle, Movie> movies_;
     std::map<std::string, int> privateFonts_;
+    // The vertices of each model base, mesh by mesh, in model space (frame matrix applied).
+    std::map<int, std::vector<KitVector>> modelVertices_;
 };
 
 // Installs a fresh headless backend as the active one and returns it.

@@ -9,6 +9,7 @@
 
 #include "kit/backend.h"
 #include "kit/headless.h"
+#include "kit/scene3d.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
@@ -30,12 +31,8 @@ struct FrontState {
     KitScreenSettings screen;
     KitDrawState draw;
     KitFontSpec defaultFont{"", 16, 6, 18, -1, -1, 0};
-    KitCameraState camera;
-    KitLightFogState light;
-    std::unordered_map<KitHandle, KitModelPlacement> models;
     std::unordered_map<KitHandle, int> rootUsers;  // live images per root (the root itself included)
     KitStartHook startHook = nullptr;
-    KitModelParser modelParser = nullptr;
     bool logFile = true;
     bool started = false;
 };
@@ -66,52 +63,6 @@ bool endsWithNoCase(std::string_view s, std::string_view suffix) {
     return true;
 }
 
-void recomputeCamera() {
-    KitCameraState& c = fs().camera;
-    // Left-handed look-at with +Y up: z toward the target, x = up x z, y = z x x.
-    float zx = c.target.x - c.position.x, zy = c.target.y - c.position.y, zz = c.target.z - c.position.z;
-    float zl = std::sqrt(zx * zx + zy * zy + zz * zz);
-    if (zl == 0.0f) zl = 1.0f;
-    zx /= zl, zy /= zl, zz /= zl;
-    const float ux = 0.0f, uy = 1.0f, uz = 0.0f;
-    float xx = uy * zz - uz * zy, xy = uz * zx - ux * zz, xz = ux * zy - uy * zx;
-    float xl = std::sqrt(xx * xx + xy * xy + xz * xz);
-    if (xl == 0.0f) xl = 1.0f;
-    xx /= xl, xy /= xl, xz /= xl;
-    float yx = zy * xz - zz * xy, yy = zz * xx - zx * xz, yz = zx * xy - zy * xx;
-    KitMatrix v;
-    v.m[0][0] = xx, v.m[0][1] = yx, v.m[0][2] = zx;
-    v.m[1][0] = xy, v.m[1][1] = yy, v.m[1][2] = zy;
-    v.m[2][0] = xz, v.m[2][1] = yz, v.m[2][2] = zz;
-    v.m[3][0] = -(xx * c.position.x + xy * c.position.y + xz * c.position.z);
-    v.m[3][1] = -(yx * c.position.x + yy * c.position.y + yz * c.position.z);
-    v.m[3][2] = -(zx * c.position.x + zy * c.position.y + zz * c.position.z);
-    v.m[3][3] = 1.0f;
-    c.view = v;
-    // Perspective: the vertical field of view spans the screen height.
-    float h = static_cast<float>(fs().screen.height), w = static_cast<float>(fs().screen.width);
-    float ys = 1.0f / std::tan(c.fovY * 0.5f);
-    float xs = ys * h / w;
-    float q = c.farZ / (c.farZ - c.nearZ);
-    KitMatrix p;
-    p.m[0][0] = xs;
-    p.m[1][1] = ys;
-    p.m[2][2] = q;
-    p.m[2][3] = 1.0f;
-    p.m[3][2] = -q * c.nearZ;
-    c.projection = p;
-}
-
-void recomputePlacement(KitModelPlacement& p) {
-    KitMatrix s;
-    s.m[0][0] = p.scale.x, s.m[1][1] = p.scale.y, s.m[2][2] = p.scale.z, s.m[3][3] = 1.0f;
-    KitMatrix m = MultiplyKitMatrix(s, BuildRotationMatrixX(p.angles.x));
-    m = MultiplyKitMatrix(m, BuildRotationMatrixY(p.angles.y));
-    m = MultiplyKitMatrix(m, BuildRotationMatrixZ(p.angles.z));
-    m.m[3][0] = p.position.x, m.m[3][1] = p.position.y, m.m[3][2] = p.position.z;
-    p.world = m;
-}
-
 // Releases a handle of any kind. -1 for 0, -1, unknown or released handles.
 int releaseAny(KitHandle h) {
     switch (kit::kindOf(h)) {
@@ -130,10 +81,7 @@ int releaseAny(KitHandle h) {
         case KitKind::Font: be().releaseFont(h); break;
         case KitKind::Sound: be().releaseSound(h); break;
         case KitKind::Shader: be().releaseShader(h); break;
-        case KitKind::Model:
-            be().releaseModel(h);
-            fs().models.erase(h);
-            break;
+        case KitKind::Model: kit::scene3d::releaseModel(h); break;
         default: return -1;
     }
     kit::forget(h);
@@ -163,6 +111,7 @@ KitBackend& CurrentKitBackend() {
 
 void InstallKitBackend(std::unique_ptr<KitBackend> backend) {
     auto& slot = backendSlot();
+    if (slot) kit::scene3d::dropKeptModels();  // made by the backend that goes
     if (slot && fs().started) slot->shutDown();
     fs().started = false;
     slot = std::move(backend);
@@ -181,6 +130,7 @@ int ConfigureScreenMode(int width, int height, int colourBits, int refreshRate) 
     KitScreenSettings& s = fs().screen;
     if (width <= 0 || height <= 0) return -1;
     s.width = width, s.height = height, s.colourBits = colourBits, s.refreshRate = refreshRate;
+    kit::scene3d::screenChanged(width, height);
     be().settingsChanged(s);
     return 0;
 }
@@ -227,13 +177,13 @@ int StartKit() {
     if (be().start(f.screen) != 0) return -1;
     f.started = true;
     f.draw = KitDrawState{};
-    recomputeCamera();
     if (f.startHook) f.startHook(ReadMillisecondClock());
     return 0;
 }
 
 int ShutDownKit() {
     FrontState& f = fs();
+    kit::scene3d::dropKeptModels();  // their meshes go with the backend's device
     if (f.started) be().shutDown();
     f.started = false;
     return 0;
@@ -667,170 +617,6 @@ KitLocalTime ReadLocalTime(std::int64_t seconds) {
     out.minute = tm.tm_min;
     out.second = tm.tm_sec;
     return out;
-}
-
-// ---------------------------------------------------------------------------------------------------------
-// 3-D
-// ---------------------------------------------------------------------------------------------------------
-int UsePerspectiveProjection(float fovY) {
-    if (!(fovY > 0.0f && fovY < 3.1f)) return -1;
-    fs().camera.fovY = fovY;
-    recomputeCamera();
-    be().cameraChanged("UsePerspectiveProjection", fs().camera);
-    return 0;
-}
-int SetProjectionCentre(float x, float y) {
-    fs().camera.centreX = x, fs().camera.centreY = y;
-    be().cameraChanged("SetProjectionCentre", fs().camera);
-    return 0;
-}
-int SetCameraClipRange(float nearZ, float farZ) {
-    if (!(nearZ > 0.0f && farZ > nearZ)) return -1;
-    fs().camera.nearZ = nearZ, fs().camera.farZ = farZ;
-    recomputeCamera();
-    be().cameraChanged("SetCameraClipRange", fs().camera);
-    return 0;
-}
-int PlaceCameraLookingAt(KitVector position, KitVector target) {
-    fs().camera.position = position, fs().camera.target = target;
-    recomputeCamera();
-    be().cameraChanged("PlaceCameraLookingAt", fs().camera);
-    return 0;
-}
-
-const KitCameraState& CurrentKitCamera() { return fs().camera; }
-
-KitVector ProjectWorldToScreen(KitVector world) {
-    const KitCameraState& c = fs().camera;
-    KitVector v = transformVector(world, c.view);
-    // Clip space by hand (w = view z), then the viewport centred on the projection centre.
-    float cx = v.x * c.projection.m[0][0];
-    float cy = v.y * c.projection.m[1][1];
-    float cz = v.z * c.projection.m[2][2] + c.projection.m[3][2];
-    float w = v.z;
-    if (w == 0.0f) return KitVector{c.centreX, c.centreY, 0.0f};
-    float halfW = static_cast<float>(fs().screen.width) * 0.5f;
-    float halfH = static_cast<float>(fs().screen.height) * 0.5f;
-    KitVector out;
-    out.x = c.centreX + (cx / w) * halfW;
-    out.y = c.centreY - (cy / w) * halfH;
-    out.z = cz / w;
-    return out;
-}
-
-int MakeDefaultLightDirectional(KitVector direction) {
-    fs().light.lightDirection = direction;
-    be().lightFogChanged("MakeDefaultLightDirectional", fs().light);
-    return 0;
-}
-int TintDefaultLightDiffuse(KitColourF colour) {
-    fs().light.diffuse = colour;
-    be().lightFogChanged("TintDefaultLightDiffuse", fs().light);
-    return 0;
-}
-int TintDefaultLightSpecular(KitColourF colour) {
-    fs().light.specular = colour;
-    be().lightFogChanged("TintDefaultLightSpecular", fs().light);
-    return 0;
-}
-int TintDefaultLightAmbient(KitColourF colour) {
-    fs().light.ambient = colour;
-    be().lightFogChanged("TintDefaultLightAmbient", fs().light);
-    return 0;
-}
-int ToggleFog(int on) {
-    fs().light.fogOn = on != 0;
-    be().lightFogChanged("ToggleFog", fs().light);
-    return 0;
-}
-int SetFogTint(int r, int g, int b) {
-    fs().light.fogR = clampByte(r), fs().light.fogG = clampByte(g), fs().light.fogB = clampByte(b);
-    be().lightFogChanged("SetFogTint", fs().light);
-    return 0;
-}
-int SetFogDistances(float nearZ, float farZ) {
-    fs().light.fogNear = nearZ, fs().light.fogFar = farZ;
-    be().lightFogChanged("SetFogDistances", fs().light);
-    return 0;
-}
-
-void InstallModelFileParser(KitModelParser parser) { fs().modelParser = parser; }
-
-KitHandle OpenModelFile(const char* path) {
-    if (!path || !*path || !fs().modelParser) return -1;
-    std::vector<std::uint8_t> bytes;
-    if (!ReadAssetFile(path, bytes)) return -1;
-    KitModelData data;
-    std::string resolved = ResolveGamePath(path);
-    if (!fs().modelParser(bytes.data(), bytes.size(), resolved.c_str(), data)) {
-        for (const KitModelMesh& m : data.meshes) releaseAny(m.texture);
-        return -1;
-    }
-    KitHandle h = kit::newHandle(KitKind::Model);
-    if (h < 0) return -1;
-    kit::setHandleLabel(h, path);
-    if (!be().createModel(h, data, path)) {
-        for (const KitModelMesh& m : data.meshes) releaseAny(m.texture);
-        kit::forget(h);
-        return -1;
-    }
-    KitModelPlacement& p = fs().models[h];
-    recomputePlacement(p);
-    return h;
-}
-
-int ReleaseModel(KitHandle handle) { return releaseAny(handle); }
-
-namespace {
-KitModelPlacement* placement(KitHandle h) {
-    if (!kit::isLive(h, KitKind::Model)) return nullptr;
-    auto it = fs().models.find(h);
-    return it == fs().models.end() ? nullptr : &it->second;
-}
-}  // namespace
-
-int PlaceModel(KitHandle model, KitVector position) {
-    KitModelPlacement* p = placement(model);
-    if (!p) return -1;
-    p->position = position;
-    recomputePlacement(*p);
-    be().modelPlacementChanged("PlaceModel", model, *p);
-    return 0;
-}
-int ScaleModel(KitHandle model, KitVector scale) {
-    KitModelPlacement* p = placement(model);
-    if (!p) return -1;
-    p->scale = scale;
-    recomputePlacement(*p);
-    be().modelPlacementChanged("ScaleModel", model, *p);
-    return 0;
-}
-int OrientModel(KitHandle model, KitVector angles) {
-    KitModelPlacement* p = placement(model);
-    if (!p) return -1;
-    p->angles = angles;
-    recomputePlacement(*p);
-    be().modelPlacementChanged("OrientModel", model, *p);
-    return 0;
-}
-int SetModelDrawSwitch(KitHandle model, int on) {
-    KitModelPlacement* p = placement(model);
-    if (!p) return -1;
-    p->drawSwitch = on;
-    be().modelPlacementChanged("SetModelDrawSwitch", model, *p);
-    return 0;
-}
-int RenderModel(KitHandle model) {
-    KitModelPlacement* p = placement(model);
-    if (!p) return -1;
-    return be().renderModel(model, *p, fs().camera, fs().light);
-}
-
-KitHandle LoadModelTexture(const char* colourPath, const char* alphaPath, int, float, int, int) {
-    // The alpha picture, when given, is merged by the backend that decodes pixels; the size comes from the
-    // colour picture.
-    (void)alphaPath;
-    return LoadImageFile(colourPath, 0);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -15,7 +15,9 @@ int main(int argc, char** argv) {
         std::printf("stand-in data in %s is up to date\n", argv[1]);
         return 0;
     }
-    std::printf("stand-in data written to %s: %d pictures, %d sounds, %d music tracks, %d movies, %d tables, %d fonts\n",
-                argv[1], r.pictures, r.sounds, r.music, r.movies, r.tables, r.fonts);
+    std::printf(
+        "stand-in data written to %s: %d pictures, %d sounds, %d music tracks, %d movies, %d model files, %d tables, "
+        "%d fonts\n",
+        argv[1], r.pictures, r.sounds, r.music, r.movies, r.models, r.tables, r.fonts);
     return r.pictures > 0 && r.sounds > 0 ? 0 : 1;
 }

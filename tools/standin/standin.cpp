@@ -13,12 +13,13 @@
 #include "frame/asset_tables.h"
 #include "kit/kit.h"
 #include "media.h"
+#include "models.h"
 
 namespace standin {
 namespace {
 
 // Bump when the generated data changes, so existing folders are rewritten.
-constexpr const char* kVersion = "velmora stand-in data 1";
+constexpr const char* kVersion = "velmora stand-in data 2";
 constexpr const char* kStampPath = "GAMEDATA/standin.stamp";
 
 namespace fs = std::filesystem;
@@ -143,12 +144,6 @@ constexpr const char* kMusic[] = {
 
 constexpr const char* kMovies[] = {"stage01", "stage02", "stage03", "stage04", "stage06", "stage07", "stage12",
                                    "Stage16"};
-
-// Files the generator cannot make (3-D models in the kit's own binary format).
-constexpr const char* kNotGenerated[] = {
-    "GAMEDATA/img/model/ase.mv1", "GAMEDATA/img/model/tire3.mv1", "GAMEDATA/img/model/wineglass.mv1",
-    "GameData/movie/1-8.mv1",     "GameData/movie/2-8.mv1",       "GameData/movie/obj1.mv1",
-};
 
 void writeSheets(Report& r) {
     std::map<std::string, std::vector<ManifestCell>> sheets;
@@ -297,8 +292,9 @@ Report writeStandInData(const std::string& gameFolder, bool force) {
         else
             missing += std::string("GameData/movie/") + m + ".wmv (no WMV encoder)\n";
     }
-    for (const char* p : kNotGenerated) missing += std::string(p) + "\n";
     writeGameText("GAMEDATA/standin-missing.txt", missing);
+    for (const StandInFile& f : standInModelFiles())
+        if (writeGameFile(f.path, f.bytes)) ++(contains(f.path, ".mv1") ? r.models : r.pictures);
 
     writeTables(r);
     writeFonts(r);

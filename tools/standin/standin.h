@@ -6,7 +6,7 @@
 namespace standin {
 
 struct Report {
-    int pictures = 0, sounds = 0, music = 0, movies = 0, tables = 0, fonts = 0, other = 0;
+    int pictures = 0, sounds = 0, music = 0, movies = 0, models = 0, tables = 0, fonts = 0, other = 0;
     bool skipped = false;  // the folder already held this version of the data
 };
 

@@ -18,7 +18,9 @@ GlBackend::~GlBackend() { shutDown(); }
 int GlBackend::start(const KitScreenSettings& s) {
     runInBackground_ = s.runInBackground;
     if (SdlBackend::start(s) != 0) return -1;
-    if (!renderer_.init()) {
+    if (!renderer_.init() ||
+        !models_.init(renderer_.frameFramebuffer(), kit::gl::kFrameWidth, kit::gl::kFrameHeight)) {
+        renderer_.shutdown();
         SdlBackend::shutDown();
         return -1;
     }
@@ -38,6 +40,7 @@ void GlBackend::shutDown() {
         roots_.clear();
         filtered_.clear();
         movies_.clear();
+        models_.shutdown();
         renderer_.shutdown();
     }
     SdlBackend::shutDown();
@@ -60,6 +63,7 @@ void GlBackend::settingsChanged(const KitScreenSettings& s) {
 
 int GlBackend::eraseTarget() {
     if (renderer_.ready()) renderer_.clearFrame();
+    models_.frameEnded();
     return 0;
 }
 
@@ -68,6 +72,7 @@ int GlBackend::present() {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window(), &w, &h);
     renderer_.present(w, h);
+    models_.frameEnded();
     SDL_GL_SwapWindow(window());
     return 0;
 }
@@ -539,6 +544,26 @@ int GlBackend::readPad(int pad) {
 
 int GlBackend::setPadDeadZone(int, double zone) {
     deadZone_ = std::isfinite(zone) ? std::clamp(zone, 0.0, 1.0) : 0.35;
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// 3-D models
+// ---------------------------------------------------------------------------------------------------------
+bool GlBackend::createModelBase(int base, const KitModelData& data, const std::string&) {
+    if (!models_.ready()) return false;
+    std::vector<std::shared_ptr<kit::gl::Texture>> textures;
+    for (const KitModelMesh& m : data.meshes) textures.push_back(m.texture > 0 ? image(m.texture).texture : nullptr);
+    return models_.createBase(base, data, textures);
+}
+
+void GlBackend::releaseModelBase(int base) { models_.releaseBase(base); }
+
+int GlBackend::renderModel(KitHandle, int base, const KitModelPlacement& p, const KitCameraState& camera,
+                           const KitLightFogState& light) {
+    if (!models_.hasBase(base)) return -1;
+    renderer_.flush();  // the sprites drawn before the model go under it
+    models_.draw(base, p, camera, light, CurrentKitDrawState().sampling != 0);
     return 0;
 }
 

@@ -1,5 +1,5 @@
-// The full SDL2 + OpenGL backend: the SDL window of SdlBackend with the GL 2-D renderer, FreeType text,
-// the built-in screen shaders, FFmpeg movie images, the software mixer on SDL audio and SDL joypads.
+// The full SDL2 + OpenGL backend: the SDL window of SdlBackend with the GL 2-D renderer and 3-D models,
+// FreeType text, the built-in screen shaders, FFmpeg movie images, the software mixer on SDL audio and SDL joypads.
 #pragma once
 
 #include <map>
@@ -10,6 +10,7 @@
 
 #include "kit/audio/mixer.h"
 #include "kit/gl/draw2d.h"
+#include "kit/gl/model3d.h"
 #include "kit/gl/renderer.h"
 #include "kit/gl/text_drawer.h"
 #include "kit/movie/movie.h"
@@ -89,8 +90,13 @@ public:
     int readPad(int) override;
     int setPadDeadZone(int, double) override;
 
+    bool createModelBase(int, const KitModelData&, const std::string&) override;
+    void releaseModelBase(int) override;
+    int renderModel(KitHandle, int, const KitModelPlacement&, const KitCameraState&, const KitLightFogState&) override;
+
     // For tests and the benchmark.
     kit::gl::Renderer& renderer() { return renderer_; }
+    kit::gl::ModelRenderer& models() { return models_; }
     kit::audio::Mixer& mixer() { return mixer_; }
 
 private:
@@ -102,6 +108,7 @@ private:
     static kit::text::FontSpec fontSpecOf(const KitFontSpec& spec);
 
     kit::gl::Renderer renderer_;
+    kit::gl::ModelRenderer models_;
     std::unique_ptr<kit::gl::TextDrawer> text_;
     kit::audio::Mixer mixer_;
     std::unordered_map<KitHandle, kit::gl::Image> roots_;     // pixels of loaded, blank and movie images

@@ -145,6 +145,8 @@ std::uint8_t scaled(float tint, std::uint8_t c) { return std::uint8_t(std::lroun
 
 }  // namespace
 
+unsigned linkProgram(const char* vertexSource, const char* fragmentSource) { return link(vertexSource, fragmentSource); }
+
 Texture::Texture(int width, int height) : width_(std::max(width, 1)), height_(std::max(height, 1)) {
     glGenTextures(1, &id_);
     glBindTexture(GL_TEXTURE_2D, id_);

@@ -52,6 +52,9 @@ struct ShaderVertex {
 
 enum class ScreenShader { None = 0, Ripple = 1, Mosaic = 2 };
 
+// Compiles and links a GLSL program (its sampler "uTex" on unit 0); 0 on failure (compile logs on stderr).
+unsigned linkProgram(const char* vertexSource, const char* fragmentSource);
+
 class Renderer {
 public:
     Renderer();
@@ -113,6 +116,8 @@ public:
 
     int drawCallsThisFrame() const { return drawCalls_; }
     int drawCallsLastFrame() const { return lastDrawCalls_; }
+    // The offscreen frame's framebuffer, for the 3-D models drawn into the same frame.
+    unsigned frameFramebuffer() const { return frameFbo_; }
 
 private:
     struct Vertex {

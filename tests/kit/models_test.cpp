@@ -1,0 +1,321 @@
+// The kit's 3-D operations on the headless backend: model handles, the stand-in models, damaged files, the
+// record of every 3-D call, the models kept for the next open, and the camera maths every backend shares.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "kit/backend.h"
+#include "kit/headless.h"
+#include "kit/kit.h"
+#include "kit/view3d.h"
+#include "kitdata/model_reader.h"
+#include "kitdata/model_writer.h"
+#include "standin/models.h"
+#include "support/tempgame.h"
+
+namespace {
+
+bool parseModel(const std::uint8_t* bytes, std::size_t size, const char* path, KitModelData& out) {
+    return kitdata::ReadModelFile(bytes, size, path, out) == 0;
+}
+
+std::string num(float v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.9g", double(v));
+    return buf;
+}
+
+// The model paths exactly as the game opens them.
+const char* const kGamePaths[] = {
+    "GameData\\movie\\1-8.mv1",           "GameData\\movie\\2-8.mv1",
+    "GameData\\movie\\obj1.mv1",          "GAMEDATA/img/model/wineglass.mv1",
+    "GAMEDATA/img/model/tire3.mv1",       "GAMEDATA/img/model/ase.mv1",
+};
+
+class Models : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const standin::StandInFile& f : standin::standInModelFiles()) game.writeFile(f.path, f.bytes);
+        InstallModelFileParser(parseModel);
+        game.headless().setRecording(true);
+    }
+    void TearDown() override { InstallModelFileParser(nullptr); }
+    std::vector<std::string> records(const std::vector<std::string>& ops) { return game.headless().recordOf(ops); }
+    TempGame game;
+};
+
+TEST_F(Models, EveryModelTheGameOpensHasAStandIn) {
+    for (const char* path : kGamePaths) {
+        SCOPED_TRACE(path);
+        const KitHandle h = OpenModelFile(path);
+        ASSERT_GT(h, 0);
+        EXPECT_EQ(RenderModel(h), 0);
+        EXPECT_EQ(ReleaseModel(h), 0);
+    }
+    EXPECT_TRUE(game.headless().screenLog().empty());
+    // The lorry brings its side picture from beside it.
+    bool sidePicture = false;
+    for (const std::string& t : records({"LoadImageFile"}))
+        sidePicture = sidePicture || (t.find("ase_side.png") != std::string::npos && t.find("-1)") == std::string::npos);
+    EXPECT_TRUE(sidePicture);
+}
+
+TEST_F(Models, HandlesFollowTheKitsRules) {
+    const KitHandle a = OpenModelFile("GAMEDATA/img/model/tire3.mv1");
+    const KitHandle b = OpenModelFile("GAMEDATA/img/model/tire3.mv1");
+    ASSERT_GT(a, 0);
+    ASSERT_GT(b, 0);
+    EXPECT_NE(a, b);  // each open is an object of its own, with its own placement
+    EXPECT_EQ(PlaceModel(a, MakeKitVector(1, 2, 3)), 0);
+    EXPECT_EQ(ReleaseModel(a), 0);
+    EXPECT_EQ(ReleaseImageHandle(b), 0);  // either release frees either kind
+    const KitHandle c = OpenModelFile("GAMEDATA/img/model/tire3.mv1");
+    EXPECT_NE(c, a);
+    EXPECT_NE(c, b);
+    game.headless().clearRecord();
+    for (KitHandle h : {KitHandle{0}, KitHandle{-1}, a, b, KitHandle{12345}}) {
+        SCOPED_TRACE(h);
+        EXPECT_EQ(PlaceModel(h, MakeKitVector(0, 0, 0)), -1);
+        EXPECT_EQ(ScaleModel(h, MakeKitVector(1, 1, 1)), -1);
+        EXPECT_EQ(OrientModel(h, MakeKitVector(0, 0, 0)), -1);
+        EXPECT_EQ(SetModelDrawSwitch(h, 0), -1);
+        EXPECT_EQ(RenderModel(h), -1);
+        EXPECT_EQ(ReleaseModel(h), -1);  // released once only
+    }
+    EXPECT_TRUE(game.headless().record().empty());
+    // A model handle is no picture, and a picture no model.
+    game.writePng("GAMEDATA/img/a.png", 8, 8);
+    const KitHandle img = LoadImageFile("GAMEDATA/img/a.png");
+    EXPECT_EQ(DrawImageAt(0, 0, c, 1), -1);
+    EXPECT_EQ(RenderModel(img), -1);
+    EXPECT_EQ(PlaceModel(img, MakeKitVector(0, 0, 0)), -1);
+}
+
+TEST_F(Models, DamagedFilesGiveMinusOneAndALogLine) {
+    const std::vector<std::uint8_t> good = kitdata::WriteModelFile(kitdata::CubeModel());
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    };
+    std::vector<Case> cases = {
+        {"GAMEDATA/img/model/empty.mv1", {}},
+        {"GAMEDATA/img/model/text.mv1", {'h', 'e', 'l', 'l', 'o'}},
+        {"GAMEDATA/img/model/cut.mv1", std::vector<std::uint8_t>(good.begin(), good.begin() + long(good.size() / 2))},
+        {"GAMEDATA/img/model/magic.mv1", good},
+        {"GAMEDATA/img/model/notexture.mv1", kitdata::WriteModelFile(kitdata::TexturedQuadModel("gone.png"))},
+    };
+    cases[3].bytes[2] = 'X';
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.writeFile(c.name, c.bytes);
+        const std::size_t before = game.headless().screenLog().size();
+        EXPECT_EQ(OpenModelFile(c.name), -1);
+        ASSERT_EQ(game.headless().screenLog().size(), before + 1);
+        EXPECT_NE(game.headless().screenLog().back().find(c.name), std::string::npos);
+    }
+    // A missing file is -1 as every load, without a line; the game goes on and draws nothing with it.
+    const std::size_t before = game.headless().screenLog().size();
+    EXPECT_EQ(OpenModelFile("GAMEDATA/img/model/none.mv1"), -1);
+    EXPECT_EQ(game.headless().screenLog().size(), before);
+    EXPECT_EQ(RenderModel(-1), -1);
+}
+
+// Every 3-D call is in the record with its arguments, in the order made: the thrown-object card's calls.
+TEST_F(Models, RecordsEvery3DCall) {
+    UsePerspectiveProjection(1.0471975f);
+    SetProjectionCentre(224, 240);
+    SetCameraClipRange(0.01f, 2000);
+    PlaceCameraLookingAt(MakeKitVector(224, 240, 500), MakeKitVector(224, 240, 0));
+    MakeDefaultLightDirectional(MakeKitVector(1, -1, -1));
+    TintDefaultLightDiffuse({0.1f, 0.1f, 0.1f, 1});
+    TintDefaultLightSpecular({0.05f, 0.05f, 0.05f, 1});
+    TintDefaultLightAmbient({0.2f, 0.2f, 0.2f, 1});
+    ToggleFog(1);
+    SetFogTint(0, 0, 32);
+    SetFogDistances(0, 300);
+    const KitHandle tyre = OpenModelFile("GAMEDATA/img/model/tire3.mv1");
+    PlaceModel(tyre, MakeKitVector(64, 939, -800));
+    ScaleModel(tyre, MakeKitVector(1.5f, 1.5f, 1.5f));
+    OrientModel(tyre, MakeKitVector(0, 1.5707964f, 0));
+    SetTextureSampling(1);
+    SetModelDrawSwitch(tyre, 0);
+    RenderModel(tyre);
+    SetTextureSampling(0);
+    ReleaseModel(tyre);
+    const std::vector<std::string> got =
+        records({"UsePerspectiveProjection", "SetProjectionCentre", "SetCameraClipRange", "PlaceCameraLookingAt",
+                 "MakeDefaultLightDirectional", "TintDefaultLightDiffuse", "TintDefaultLightSpecular",
+                 "TintDefaultLightAmbient", "ToggleFog", "SetFogTint", "SetFogDistances", "OpenModelFile",
+                 "PlaceModel", "ScaleModel", "OrientModel", "SetTextureSampling", "SetModelDrawSwitch",
+                 "RenderModel", "ReleaseModel"});
+    ASSERT_EQ(got.size(), 20u);
+    const std::string m = "model:GAMEDATA/img/model/tire3.mv1";
+    const std::vector<std::string> want = {
+        "UsePerspectiveProjection(1.04719746)",
+        "SetProjectionCentre(224, 240)",
+        "SetCameraClipRange(0.00999999978, 2000)",
+        "PlaceCameraLookingAt((224, 240, 500), (224, 240, 0))",
+        "MakeDefaultLightDirectional((1, -1, -1))",
+        "TintDefaultLightDiffuse((0.100000001, 0.100000001, 0.100000001, 1))",
+        "TintDefaultLightSpecular((0.0500000007, 0.0500000007, 0.0500000007, 1))",
+        "TintDefaultLightAmbient((0.200000003, 0.200000003, 0.200000003, 1))",
+        "ToggleFog(1)",
+        "SetFogTint(0, 0, 32)",
+        "SetFogDistances(0, 300)",
+        "OpenModelFile(\"GAMEDATA/img/model/tire3.mv1\", " + m + ")",
+        "PlaceModel(" + m + ", (64, 939, -800))",
+        "ScaleModel(" + m + ", (1.5, 1.5, 1.5))",
+        "OrientModel(" + m + ", (0, 1.57079637, 0))",
+        "SetTextureSampling(1)",
+        "SetModelDrawSwitch(" + m + ", 0)",
+    };
+    for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(got[i], want[i]);
+    // The draw names where its origin lands, exactly as ProjectWorldToScreen places it.
+    const KitVector o = ProjectWorldToScreen(MakeKitVector(64, 939, -800));
+    EXPECT_EQ(got[17].rfind("RenderModel(" + m + ", (" + num(o.x) + ", " + num(o.y) + ", " + num(o.z) + "), (", 0), 0u)
+        << got[17];
+    EXPECT_EQ(got[18], "SetTextureSampling(0)");
+    EXPECT_EQ(got[19], "ReleaseModel(" + m + ")");
+}
+
+// A model's vertices land where ProjectWorldToScreen puts them: the recorded box of a quad is spanned by
+// its projected corners, to the last digit.
+TEST_F(Models, RecordedBoxIsTheProjectionOfTheVertices) {
+    game.writeFile("GAMEDATA/img/model/quad.mv1", kitdata::WriteModelFile(kitdata::CubeModel(10.0f)));
+    UsePerspectiveProjection(1.0471975f);
+    SetProjectionCentre(224, 240);
+    SetCameraClipRange(0.01f, 2000);
+    PlaceCameraLookingAt(MakeKitVector(224, 240, 500), MakeKitVector(224, 240, 0));
+    const KitHandle cube = OpenModelFile("GAMEDATA/img/model/quad.mv1");
+    const KitVector pos = MakeKitVector(100, 300, -200), scale = MakeKitVector(2, 1, 3), turn = MakeKitVector(0.3f, 0.5f, 0.7f);
+    PlaceModel(cube, pos);
+    ScaleModel(cube, scale);
+    OrientModel(cube, turn);
+    game.headless().clearRecord();
+    RenderModel(cube);
+    const KitMatrix world = kit::view3d::placement(pos, scale, turn);
+    float box[4] = {1e9f, 1e9f, -1e9f, -1e9f};
+    for (float x : {-10.0f, 10.0f})
+        for (float y : {-10.0f, 10.0f})
+            for (float z : {-10.0f, 10.0f}) {
+                const KitVector s = ProjectWorldToScreen(transformVector(MakeKitVector(x, y, z), world));
+                box[0] = std::min(box[0], s.x), box[1] = std::min(box[1], s.y);
+                box[2] = std::max(box[2], s.x), box[3] = std::max(box[3], s.y);
+            }
+    const KitVector o = ProjectWorldToScreen(pos);
+    ASSERT_EQ(records({"RenderModel"}).size(), 1u);
+    EXPECT_EQ(records({"RenderModel"})[0], "RenderModel(model:GAMEDATA/img/model/quad.mv1, (" + num(o.x) + ", " +
+                                               num(o.y) + ", " + num(o.z) + "), (" + num(box[0]) + ", " +
+                                               num(box[1]) + ", " + num(box[2]) + ", " + num(box[3]) + "))");
+    // Behind the camera nothing is on the screen.
+    PlaceModel(cube, MakeKitVector(224, 240, 900));
+    game.headless().clearRecord();
+    RenderModel(cube);
+    EXPECT_NE(records({"RenderModel"})[0].find(", ())"), std::string::npos) << records({"RenderModel"})[0];
+}
+
+// The thrown objects open their file anew for every throw: it is read and built once, kept while handles
+// use it and a while after, and read again when the file changed.
+TEST_F(Models, AFileOpenedAgainIsNotReadAgain) {
+    auto sideLoads = [&] {
+        int n = 0;
+        for (const std::string& t : records({"LoadImageFile"})) n += t.find("ase_side.png") != std::string::npos;
+        return n;
+    };
+    std::vector<KitHandle> lorries;
+    for (int i = 0; i < 4; ++i) lorries.push_back(OpenModelFile("GAMEDATA/img/model/ase.mv1"));
+    EXPECT_EQ(sideLoads(), 1);
+    for (KitHandle h : lorries) ReleaseModel(h);
+    const KitHandle again = OpenModelFile("GAMEDATA/img/model/ase.mv1");
+    ASSERT_GT(again, 0);
+    EXPECT_EQ(sideLoads(), 1);
+    ReleaseModel(again);
+    // Other files opened meanwhile push it out only beyond the kept number.
+    for (int k = 0; k < 20; ++k) {
+        const std::string path = "GAMEDATA/img/model/cube" + std::to_string(k) + ".mv1";
+        game.writeFile(path, kitdata::WriteModelFile(kitdata::CubeModel(float(k + 1))));
+        ReleaseModel(OpenModelFile(path.c_str()));
+    }
+    ReleaseModel(OpenModelFile("GAMEDATA/img/model/ase.mv1"));
+    EXPECT_EQ(sideLoads(), 2);
+    // A changed file is the new model.
+    game.writeFile("GAMEDATA/img/model/ase.mv1", kitdata::WriteModelFile(kitdata::CubeModel(1.0f)));
+    const KitHandle cube = OpenModelFile("GAMEDATA/img/model/ase.mv1");
+    PlaceCameraLookingAt(MakeKitVector(0, 0, -10), MakeKitVector(0, 0, 0));
+    game.headless().clearRecord();
+    RenderModel(cube);
+    const KitVector corner = ProjectWorldToScreen(MakeKitVector(1, 1, -1));
+    EXPECT_NE(records({"RenderModel"})[0].find(num(corner.y)), std::string::npos) << records({"RenderModel"})[0];
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The shared maths
+// ---------------------------------------------------------------------------------------------------------
+
+// A model is scaled, then turned about X, then Y, then Z, then moved.
+TEST(View3d, PlacementOrder) {
+    const float q = 1.5707964f;
+    struct Case {
+        KitVector scale, angles, in, out;
+    };
+    const Case cases[] = {
+        {{2, 3, 4}, {0, 0, 0}, {1, 1, 1}, {2, 3, 4}},
+        {{1, 1, 1}, {q, 0, 0}, {0, 1, 0}, {0, 0, 1}},   // X: +Y turns to +Z
+        {{1, 1, 1}, {0, q, 0}, {0, 0, 1}, {1, 0, 0}},   // Y: +Z turns to +X
+        {{1, 1, 1}, {0, 0, q}, {1, 0, 0}, {0, 1, 0}},   // Z: +X turns to +Y
+        {{1, 1, 1}, {q, q, 0}, {0, 1, 0}, {1, 0, 0}},   // X first (+Y to +Z), then Y (+Z to +X)
+        {{2, 1, 1}, {0, 0, q}, {1, 0, 0}, {0, 2, 0}},   // scaled before it turns
+    };
+    for (const Case& c : cases) {
+        const KitMatrix m = kit::view3d::placement(MakeKitVector(10, 20, 30), c.scale, c.angles);
+        const KitVector r = transformVector(c.in, m);
+        EXPECT_NEAR(r.x, c.out.x + 10, 1e-5f);
+        EXPECT_NEAR(r.y, c.out.y + 20, 1e-5f);
+        EXPECT_NEAR(r.z, c.out.z + 30, 1e-5f);
+    }
+}
+
+// The matrix the GL backend appends puts a point, after GL's viewport over the frame, on the pixel the
+// screen mapping names, for any projection centre; depth 0..1 becomes -1..1.
+TEST(View3d, GlClipSpaceLandsOnTheScreenPoint) {
+    const KitMatrix view = kit::view3d::lookAt(MakeKitVector(174, 340, -600), MakeKitVector(224, 340, 0));
+    const KitMatrix proj = kit::view3d::perspective(1.0471975f, 640, 480, 10, 10000);
+    for (KitVector centre : {KitVector{320, 240, 0}, KitVector{224, 240, 0}, KitVector{0, 480, 0}}) {
+        const kit::view3d::Viewport vp{centre.x, centre.y, 320, 240};
+        const KitMatrix gl = MultiplyKitMatrix(MultiplyKitMatrix(view, proj), kit::view3d::clipToGl(vp));
+        for (KitVector p : {KitVector{174, 240, 0}, KitVector{-300, 900, 400}, KitVector{224, 340, 5000}}) {
+            const KitVector s = kit::view3d::projectToScreen(p, view, proj, vp);
+            const kit::view3d::Clip c = kit::view3d::transformPoint(p, gl);
+            // GL: window = (ndc + 1) * half; the frame's row 0 is its top.
+            EXPECT_NEAR((c.x / c.w + 1) * 320, s.x, 1e-3f);
+            EXPECT_NEAR((c.y / c.w + 1) * 240, s.y, 1e-3f);
+            EXPECT_NEAR(c.z / c.w, s.z * 2 - 1, 1e-5f);
+        }
+    }
+}
+
+// Left-handed, +Y up: a camera looking along +Z has +X on its right; one looking down -Z sees +X on its
+// left; the depth runs 0 at the near plane to 1 at the far one; a camera on its target still looks along +Z.
+TEST(View3d, CameraConventions) {
+    const kit::view3d::Viewport vp;
+    const KitMatrix proj = kit::view3d::perspective(1.0471975f, 640, 480, 10, 1000);
+    const KitMatrix along = kit::view3d::lookAt(MakeKitVector(0, 0, -100), MakeKitVector(0, 0, 0));
+    EXPECT_GT(kit::view3d::projectToScreen(MakeKitVector(10, 0, 0), along, proj, vp).x, 320.0f);
+    EXPECT_LT(kit::view3d::projectToScreen(MakeKitVector(0, 10, 0), along, proj, vp).y, 240.0f);
+    EXPECT_NEAR(kit::view3d::projectToScreen(MakeKitVector(0, 0, -90), along, proj, vp).z, 0.0f, 1e-6f);
+    EXPECT_NEAR(kit::view3d::projectToScreen(MakeKitVector(0, 0, 900), along, proj, vp).z, 1.0f, 1e-6f);
+    const KitMatrix back = kit::view3d::lookAt(MakeKitVector(0, 0, 100), MakeKitVector(0, 0, 0));
+    EXPECT_LT(kit::view3d::projectToScreen(MakeKitVector(10, 0, 0), back, proj, vp).x, 320.0f);
+    const KitMatrix still = kit::view3d::lookAt(MakeKitVector(0, 0, -100), MakeKitVector(0, 0, -100));
+    EXPECT_GT(kit::view3d::projectToScreen(MakeKitVector(10, 0, 0), still, proj, vp).x, 320.0f);
+    // 60 degrees across 480 pixels: a point at the edge of the view lands on the screen's edge.
+    const float edge = 100.0f * std::tan(1.0471975f / 2);
+    EXPECT_NEAR(kit::view3d::projectToScreen(MakeKitVector(0, edge, 0), along, proj, vp).y, 0.0f, 1e-3f);
+    EXPECT_NEAR(kit::view3d::projectToScreen(MakeKitVector(edge, 0, 0), along, proj, vp).x, 560.0f, 1e-3f);
+}
+
+}  // namespace
