@@ -318,4 +318,21 @@ TEST(View3d, CameraConventions) {
     EXPECT_NEAR(kit::view3d::projectToScreen(MakeKitVector(edge, 0, 0), along, proj, vp).x, 560.0f, 1e-3f);
 }
 
+// Normals made for a model that has none face the side from which its triangles run clockwise, as the
+// game's files wind their front faces; every vertex gets the mean of its triangles' normals.
+TEST(View3d, ComputedNormalsFaceTheClockwiseSide) {
+    // Two triangles in z = 0 seen from -Z (x right, y up): (0,0) (0,1) (1,0) runs clockwise; a third tilted.
+    const float positions[] = {0, 0, 0, 0, 1, 0, 1, 0, 0, 1, 1, 0, 2, 0, 1};
+    const std::uint32_t indices[] = {0, 1, 2, 2, 1, 3, 2, 3, 4};
+    float normals[15] = {};
+    kit::view3d::computeNormals(positions, 5, indices, 9, normals);
+    EXPECT_FLOAT_EQ(normals[2], -1.0f);  // vertex 0: the first triangle only
+    EXPECT_FLOAT_EQ(normals[1 * 3 + 2], -1.0f);
+    // Vertex 2 is shared with the tilted triangle: between the two faces, normalised.
+    const float* n2 = normals + 6;
+    EXPECT_NEAR(n2[0] * n2[0] + n2[1] * n2[1] + n2[2] * n2[2], 1.0f, 1e-6f);
+    EXPECT_LT(n2[2], 0.0f);
+    EXPECT_GT(n2[0], 0.0f);
+}
+
 }  // namespace

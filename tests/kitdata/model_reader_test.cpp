@@ -118,6 +118,53 @@ TEST(ModelReader, Encodings) {
   EXPECT_EQ(mw.frames[0].positions, Parse(CubeModel()).frames[0].positions);  // the weights did not shift them
 }
 
+// Several meshes in one frame: each keeps its vertices (stored after the others' in the frame), its own
+// material's four colours and blend mode, and its own texture.
+TEST(ModelReader, MeshesKeepTheirOwnMaterials) {
+  TempGame game;
+  game.writePng("GAMEDATA/m/second.png", 4, 4);
+  ModelSpec s = CubeModel();
+  const float specular[4] = {0.5f, 0.5f, 0.5f, 1}, emissive[4] = {0, 0.25f, 0, 1};
+  std::copy(specular, specular + 4, s.specular);
+  ModelSpecMesh see = {};
+  see.vertices = TexturedQuadModel("").vertices;
+  see.triangles = {0, 1, 2, 0, 2, 3};
+  see.diffuse[1] = 0.5f;
+  see.diffuse[3] = 0.5f;
+  std::copy(emissive, emissive + 4, see.emissive);
+  see.blendMode = 1;
+  ModelSpecMesh textured = see;
+  textured.blendMode = 0;
+  textured.diffuse[3] = 1;
+  textured.texture = "second.png";
+  s.moreMeshes = {see, textured};
+  const ParsedModel m = Parse(s);
+  ASSERT_EQ(m.meshes.size(), 3u);
+  ASSERT_EQ(m.materials.size(), 3u);
+  EXPECT_EQ(m.frames[0].positions.size(), (24u + 4 + 4) * 3);
+  EXPECT_EQ(m.meshes[1].vertices[0].position, 24);
+  EXPECT_EQ(m.meshes[2].vertices[3].position, 31);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(m.meshes[size_t(i)].material, i);
+  EXPECT_EQ(m.materials[1].blendMode, 1);
+  EXPECT_EQ(m.materials[2].texture, 0);
+
+  KitModelData data;
+  const std::vector<std::uint8_t> file = WriteModelFile(s);
+  ASSERT_EQ(ReadModelFile(file.data(), file.size(), "GAMEDATA/m/model.mv1", data), 0);
+  ASSERT_EQ(data.meshes.size(), 3u);
+  EXPECT_FLOAT_EQ(data.meshes[0].specular.g, 0.5f);
+  EXPECT_FLOAT_EQ(data.meshes[0].ambient.r, 0.2f);
+  EXPECT_FALSE(data.meshes[0].semiTransparent);
+  EXPECT_TRUE(data.meshes[1].semiTransparent);
+  EXPECT_FLOAT_EQ(data.meshes[1].emissive.g, 0.25f);
+  EXPECT_FLOAT_EQ(data.meshes[1].diffuse.g, 0.5f);
+  EXPECT_EQ(data.meshes[1].texture, 0);
+  EXPECT_GT(data.meshes[2].texture, 0);
+  EXPECT_FALSE(data.meshes[2].semiTransparent);
+  EXPECT_EQ(data.meshes[2].positions, data.meshes[1].positions);
+  EXPECT_EQ(data.meshes[2].indices, (std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3}));
+}
+
 TEST(ModelReader, NamesInEitherCode) {
   ModelSpec u = CubeModel();
   u.utf8Names = true;
