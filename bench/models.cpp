@@ -5,7 +5,6 @@
 //   taken from the models the kit keeps.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <vector>
 
 #include "kit/gl/gl_backend.h"
@@ -13,47 +12,36 @@
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "kit/scene3d.h"
-#include "kitdata/model_reader.h"
-#include "standin/models.h"
+#include "support/offscreen_gl.h"
+#include "support/scene3d.h"
 #include "support/tempgame.h"
 
 namespace {
 
-bool parseModel(const std::uint8_t* bytes, std::size_t size, const char* path, KitModelData& out) {
-    return kitdata::ReadModelFile(bytes, size, path, out) == 0;
-}
-
-// A game folder with the stand-in models and the GL backend started; null (and the benchmark skipped with
-// an error) without a GL context.
+// A game folder with the stand-in models and a picture behind the tower, and the GL backend started; null
+// (and the benchmark skipped with an error) without a GL context.
 GlBackend* startWithModels(TempGame& game, benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    for (const standin::StandInFile& f : standin::standInModelFiles()) game.writeFile(f.path, f.bytes);
+    writeStandInModels(game);
     kit::gl::Pixels back{640, 480, std::vector<std::uint8_t>(640 * 480 * 4, 255)};
     for (std::size_t i = 0; i < back.rgba.size(); i += 4) back.rgba[i] = std::uint8_t(i / 4 / 640 / 2);
     game.writeFile("GameData/movie/Stage13.png", kit::gl::encodePng(back));
-    InstallModelFileParser(parseModel);
-    auto backend = std::make_unique<GlBackend>();
-    GlBackend* gl = backend.get();
-    InstallKitBackend(std::move(backend));
-    ConfigureScreenMode(640, 480, 32, 60);
-    ChangeWindowMode(1);
-    if (StartKit() != 0) {
+    useModelReader();
+    GlBackend* gl = startOffscreenGl();
+    if (!gl) {
         state.SkipWithError("no GL context on the offscreen driver");
         UseHeadlessBackend();
-        return nullptr;
     }
     return gl;
 }
 
 void finishKit() {
-    InstallModelFileParser(nullptr);
+    useModelReader(false);
     ShutDownKit();
     UseHeadlessBackend();
 }
 
 void BM_TowerFrame(benchmark::State& state) {
-    TempGame game;
+    TempGame game(false);
     GlBackend* gl = startWithModels(game, state);
     if (!gl) return;
     const KitHandle picture = LoadImageFile("GameData\\movie\\Stage13.png", 0);
@@ -65,15 +53,8 @@ void BM_TowerFrame(benchmark::State& state) {
     auto frame = [&] {
         EraseDrawTarget();
         // The scene as the stage background draws it every frame.
-        PlaceCameraLookingAt(MakeKitVector(-100, float(h), -200), MakeKitVector(-100, float(h), 0));
+        towerCameraLightAndFog(float(h));
         h = h > 220 ? h - 60 : h + 1.0 / 3.0;
-        MakeDefaultLightDirectional(MakeKitVector(1, -1, -1));
-        TintDefaultLightDiffuse({0.1f, 0.1f, 0.1f, 1});
-        TintDefaultLightSpecular({0.05f, 0.05f, 0.05f, 1});
-        TintDefaultLightAmbient({0.2f, 0.2f, 0.2f, 1});
-        ToggleFog(1);
-        SetFogTint(0, 0, 32);
-        SetFogDistances(0, 300);
         DrawImageAt(0, 0, picture, 0);
         for (int k = 0; k < storeys; ++k) {
             PlaceModel(tower, MakeKitVector(-30, float(60 * k), 0));
@@ -99,7 +80,7 @@ BENCHMARK(BM_TowerFrame)->Arg(6)->Arg(0)->ArgName("storeys")->Unit(benchmark::kM
 
 // Opening and releasing the lorry (its side picture included), the largest thrown object.
 void BM_OpenThrownObject(benchmark::State& state) {
-    TempGame game;
+    TempGame game(false);
     GlBackend* gl = startWithModels(game, state);
     if (!gl) return;
     const bool kept = state.range(0) != 0;

@@ -105,8 +105,12 @@ ModelInstance* instance(KitHandle h) {
     return it == scene().models.end() ? nullptr : &it->second;
 }
 
-int placementChanged(const char* op, KitHandle h, ModelInstance& m) {
-    KitModelPlacement& p = m.placement;
+// Sets one of a handle's placement vectors and recomputes its world matrix.
+int setPlacement(const char* op, KitHandle h, KitVector KitModelPlacement::*field, KitVector v) {
+    ModelInstance* m = instance(h);
+    if (!m) return -1;
+    KitModelPlacement& p = m->placement;
+    p.*field = v;
     p.world = kit::view3d::placement(p.position, p.scale, p.angles);
     be().modelPlacementChanged(op, h, p);
     return 0;
@@ -290,24 +294,13 @@ KitHandle OpenModelFile(const char* path) {
 int ReleaseModel(KitHandle handle) { return ReleaseImageHandle(handle); }
 
 int PlaceModel(KitHandle model, KitVector position) {
-    ModelInstance* m = instance(model);
-    if (!m) return -1;
-    m->placement.position = position;
-    return placementChanged("PlaceModel", model, *m);
+    return setPlacement("PlaceModel", model, &KitModelPlacement::position, position);
 }
-
 int ScaleModel(KitHandle model, KitVector scale) {
-    ModelInstance* m = instance(model);
-    if (!m) return -1;
-    m->placement.scale = scale;
-    return placementChanged("ScaleModel", model, *m);
+    return setPlacement("ScaleModel", model, &KitModelPlacement::scale, scale);
 }
-
 int OrientModel(KitHandle model, KitVector angles) {
-    ModelInstance* m = instance(model);
-    if (!m) return -1;
-    m->placement.angles = angles;
-    return placementChanged("OrientModel", model, *m);
+    return setPlacement("OrientModel", model, &KitModelPlacement::angles, angles);
 }
 
 // Kept per handle and recorded; what the switch turns off is not known, and the objects that call it with 0

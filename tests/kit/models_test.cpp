@@ -12,16 +12,11 @@
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "kit/view3d.h"
-#include "kitdata/model_reader.h"
 #include "kitdata/model_writer.h"
-#include "standin/models.h"
+#include "support/scene3d.h"
 #include "support/tempgame.h"
 
 namespace {
-
-bool parseModel(const std::uint8_t* bytes, std::size_t size, const char* path, KitModelData& out) {
-    return kitdata::ReadModelFile(bytes, size, path, out) == 0;
-}
 
 std::string num(float v) {
     char buf[64];
@@ -39,11 +34,11 @@ const char* const kGamePaths[] = {
 class Models : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const standin::StandInFile& f : standin::standInModelFiles()) game.writeFile(f.path, f.bytes);
-        InstallModelFileParser(parseModel);
+        writeStandInModels(game);
+        useModelReader();
         game.headless().setRecording(true);
     }
-    void TearDown() override { InstallModelFileParser(nullptr); }
+    void TearDown() override { useModelReader(false); }
     std::vector<std::string> records(const std::vector<std::string>& ops) { return game.headless().recordOf(ops); }
     TempGame game;
 };
@@ -124,19 +119,11 @@ TEST_F(Models, DamagedFilesGiveMinusOneAndALogLine) {
     EXPECT_EQ(RenderModel(-1), -1);
 }
 
-// Every 3-D call is in the record with its arguments, in the order made: the thrown-object card's calls.
+// Every 3-D call is in the record with its arguments, in the order made: the tower's light and fog, then
+// the thrown-object card's camera and one object.
 TEST_F(Models, RecordsEvery3DCall) {
-    UsePerspectiveProjection(1.0471975f);
-    SetProjectionCentre(224, 240);
-    SetCameraClipRange(0.01f, 2000);
-    PlaceCameraLookingAt(MakeKitVector(224, 240, 500), MakeKitVector(224, 240, 0));
-    MakeDefaultLightDirectional(MakeKitVector(1, -1, -1));
-    TintDefaultLightDiffuse({0.1f, 0.1f, 0.1f, 1});
-    TintDefaultLightSpecular({0.05f, 0.05f, 0.05f, 1});
-    TintDefaultLightAmbient({0.2f, 0.2f, 0.2f, 1});
-    ToggleFog(1);
-    SetFogTint(0, 0, 32);
-    SetFogDistances(0, 300);
+    towerCameraLightAndFog(190);
+    thrownObjectCamera();
     const KitHandle tyre = OpenModelFile("GAMEDATA/img/model/tire3.mv1");
     PlaceModel(tyre, MakeKitVector(64, 939, -800));
     ScaleModel(tyre, MakeKitVector(1.5f, 1.5f, 1.5f));
@@ -152,13 +139,10 @@ TEST_F(Models, RecordsEvery3DCall) {
                  "TintDefaultLightAmbient", "ToggleFog", "SetFogTint", "SetFogDistances", "OpenModelFile",
                  "PlaceModel", "ScaleModel", "OrientModel", "SetTextureSampling", "SetModelDrawSwitch",
                  "RenderModel", "ReleaseModel"});
-    ASSERT_EQ(got.size(), 20u);
+    ASSERT_EQ(got.size(), 21u);
     const std::string m = "model:GAMEDATA/img/model/tire3.mv1";
     const std::vector<std::string> want = {
-        "UsePerspectiveProjection(1.04719746)",
-        "SetProjectionCentre(224, 240)",
-        "SetCameraClipRange(0.00999999978, 2000)",
-        "PlaceCameraLookingAt((224, 240, 500), (224, 240, 0))",
+        "PlaceCameraLookingAt((-100, 190, -200), (-100, 190, 0))",
         "MakeDefaultLightDirectional((1, -1, -1))",
         "TintDefaultLightDiffuse((0.100000001, 0.100000001, 0.100000001, 1))",
         "TintDefaultLightSpecular((0.0500000007, 0.0500000007, 0.0500000007, 1))",
@@ -166,6 +150,10 @@ TEST_F(Models, RecordsEvery3DCall) {
         "ToggleFog(1)",
         "SetFogTint(0, 0, 32)",
         "SetFogDistances(0, 300)",
+        "UsePerspectiveProjection(1.04719746)",
+        "SetProjectionCentre(224, 240)",
+        "SetCameraClipRange(0.00999999978, 2000)",
+        "PlaceCameraLookingAt((224, 240, 500), (224, 240, 0))",
         "OpenModelFile(\"GAMEDATA/img/model/tire3.mv1\", " + m + ")",
         "PlaceModel(" + m + ", (64, 939, -800))",
         "ScaleModel(" + m + ", (1.5, 1.5, 1.5))",
@@ -176,20 +164,17 @@ TEST_F(Models, RecordsEvery3DCall) {
     for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(got[i], want[i]);
     // The draw names where its origin lands, exactly as ProjectWorldToScreen places it.
     const KitVector o = ProjectWorldToScreen(MakeKitVector(64, 939, -800));
-    EXPECT_EQ(got[17].rfind("RenderModel(" + m + ", (" + num(o.x) + ", " + num(o.y) + ", " + num(o.z) + "), (", 0), 0u)
-        << got[17];
-    EXPECT_EQ(got[18], "SetTextureSampling(0)");
-    EXPECT_EQ(got[19], "ReleaseModel(" + m + ")");
+    EXPECT_EQ(got[18].rfind("RenderModel(" + m + ", (" + num(o.x) + ", " + num(o.y) + ", " + num(o.z) + "), (", 0), 0u)
+        << got[18];
+    EXPECT_EQ(got[19], "SetTextureSampling(0)");
+    EXPECT_EQ(got[20], "ReleaseModel(" + m + ")");
 }
 
 // A model's vertices land where ProjectWorldToScreen puts them: the recorded box of a quad is spanned by
 // its projected corners, to the last digit.
 TEST_F(Models, RecordedBoxIsTheProjectionOfTheVertices) {
     game.writeFile("GAMEDATA/img/model/quad.mv1", kitdata::WriteModelFile(kitdata::CubeModel(10.0f)));
-    UsePerspectiveProjection(1.0471975f);
-    SetProjectionCentre(224, 240);
-    SetCameraClipRange(0.01f, 2000);
-    PlaceCameraLookingAt(MakeKitVector(224, 240, 500), MakeKitVector(224, 240, 0));
+    thrownObjectCamera();
     const KitHandle cube = OpenModelFile("GAMEDATA/img/model/quad.mv1");
     const KitVector pos = MakeKitVector(100, 300, -200), scale = MakeKitVector(2, 1, 3), turn = MakeKitVector(0.3f, 0.5f, 0.7f);
     PlaceModel(cube, pos);

@@ -14,42 +14,14 @@
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "kit/view3d.h"
-#include "kitdata/model_reader.h"
 #include "kitdata/model_writer.h"
 #include "render/gl_fixture.h"
-#include "standin/models.h"
 #include "support/golden_frame.h"
 #include "support/offscreen_gl.h"
+#include "support/scene3d.h"
 #include "support/tempgame.h"
 
 namespace {
-
-bool parseModel(const std::uint8_t* bytes, std::size_t size, const char* path, KitModelData& out) {
-    return kitdata::ReadModelFile(bytes, size, path, out) == 0;
-}
-
-// The 3-D state as the kit starts with it (it lasts for the whole run, as in the game).
-void kitDefaults3d() {
-    UsePerspectiveProjection(1.0471975f);
-    SetProjectionCentre(320, 240);
-    SetCameraClipRange(10, 10000);
-    MakeDefaultLightDirectional(MakeKitVector(1, -1, 1));
-    TintDefaultLightDiffuse({1, 1, 1, 1});
-    TintDefaultLightSpecular({0, 0, 0, 0});
-    TintDefaultLightAmbient({0.33f, 0.33f, 0.33f, 0});
-    ToggleFog(0);
-    SetFogTint(255, 255, 255);
-    SetFogDistances(0, 1000);
-    SetTextureSampling(0);
-}
-
-// The boss challenge's thrown-object camera ("3DCAMERASET").
-void thrownObjectCamera() {
-    UsePerspectiveProjection(1.0471975f);
-    SetProjectionCentre(224, 240);
-    SetCameraClipRange(0.01f, 2000);
-    PlaceCameraLookingAt(MakeKitVector(224, 240, 500), MakeKitVector(224, 240, 0));
-}
 
 // A flat square of half size `h` in the plane z = 0 facing -Z, of one material.
 kitdata::ModelSpec square(float h, const float diffuse[4], const float specular[3] = nullptr,
@@ -105,14 +77,14 @@ std::string num(float v) {
 class ModelRender : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const standin::StandInFile& f : standin::standInModelFiles()) game.writeFile(f.path, f.bytes);
-        InstallModelFileParser(parseModel);
+        writeStandInModels(game);
+        useModelReader();
         gl = startOffscreenGl();
         ASSERT_NE(gl, nullptr) << "no GL context on SDL's offscreen driver";
         kitDefaults3d();
     }
     void TearDown() override {
-        InstallModelFileParser(nullptr);
+        useModelReader(false);
         ShutDownKit();
         UseHeadlessBackend();
         rendertest::sharedWindow().makeCurrent();  // the renderer tests' own context
@@ -142,14 +114,7 @@ TEST_F(ModelRender, TowerClimbWithFog) {
     ScaleModel(tower, MakeKitVector(100, 100, 100));
     const float h = 190.0f, r = -0.7f;
     EraseDrawTarget();
-    PlaceCameraLookingAt(MakeKitVector(-100, h, -200), MakeKitVector(-100, h, 0));
-    MakeDefaultLightDirectional(MakeKitVector(1, -1, -1));
-    TintDefaultLightDiffuse({0.1f, 0.1f, 0.1f, 1});
-    TintDefaultLightSpecular({0.05f, 0.05f, 0.05f, 1});
-    TintDefaultLightAmbient({0.2f, 0.2f, 0.2f, 1});
-    ToggleFog(1);
-    SetFogTint(0, 0, 32);
-    SetFogDistances(0, 300);
+    towerCameraLightAndFog(h);
     DrawImageAt(0, 0, picture, 0);
     for (int y = 0; y <= 300; y += 60) {
         PlaceModel(tower, MakeKitVector(-30, float(y), 0));
@@ -178,14 +143,7 @@ TEST_F(ModelRender, EndingScene) {
     ScaleModel(monument, MakeKitVector(1.25f, 1.25f, 1.25f));
     EraseDrawTarget();
     DrawRectangleShape(32, 16, 416, 464, PackScreenColour(10, 20, 50), 1);
-    PlaceCameraLookingAt(MakeKitVector(174, 340, -600), MakeKitVector(224, 340, 0));
-    MakeDefaultLightDirectional(MakeKitVector(1, -1, -1));
-    TintDefaultLightDiffuse({1, 1, 1, 1});
-    TintDefaultLightSpecular({1, 1, 1, 1});
-    TintDefaultLightAmbient({1, 1, 1, 1});
-    ToggleFog(1);
-    SetFogTint(0, 0, 0);
-    SetFogDistances(0, 1200);
+    endingCameraLightAndFog();
     PlaceModel(stage, MakeKitVector(174, 240, 0));
     RenderModel(stage);
     PlaceModel(monument, MakeKitVector(174, 240, 50));
