@@ -225,6 +225,10 @@ TEST_F(Models, AFileOpenedAgainIsNotReadAgain) {
         game.writeFile(path, kitdata::WriteModelFile(kitdata::CubeModel(float(k + 1))));
         ReleaseModel(OpenModelFile(path.c_str()));
     }
+    // Its picture went with it, once.
+    int sideReleases = 0;
+    for (const std::string& t : records({"ReleaseImageHandle"})) sideReleases += t.find("ase_side.png") != std::string::npos;
+    EXPECT_EQ(sideReleases, 1);
     ReleaseModel(OpenModelFile("GAMEDATA/img/model/ase.mv1"));
     EXPECT_EQ(sideLoads(), 2);
     // A changed file is the new model.
