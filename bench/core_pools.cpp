@@ -6,7 +6,7 @@
 
 #include "core/boss.h"
 #include "core/bullet.h"
-#include "core/dispatch.h"
+#include "core/stagetype.h"
 #include "core/effect.h"
 #include "core/item.h"
 #include "core/pause.h"

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "core/bullet.h"
-#include "core/dispatch.h"
+#include "core/stagetype.h"
 #include "core/player.h"
 #include "support/playharness.h"
 #include "support/teststage.h"

@@ -6,12 +6,12 @@
 #include <cstring>
 #include <memory>
 
-#include "core/dispatch.h"
+#include "core/stagetype.h"
 #include "core/gameplay.h"
 #include "core/player.h"
 #include "effects/register.h"
 #include "kit/headless.h"
-#include "stages/stage01.h"
+#include "stages/stage01/stage01.h"
 #include "support/playharness.h"
 
 namespace {
@@ -35,7 +35,7 @@ Rows pilot(int f) {
 void playToClear(benchmark::State& state, bool lap2) {
     clearStageRoles();
     registerGenericEffects();
-    registerStage01();
+    stage01::registerPackage();
     gameplayTraceHook = &invinciblePlayer;
     long frames = 0;
     std::unique_ptr<PlayHarness> h;

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "core/dispatch.h"
+#include "core/stagetype.h"
 #include "core/gameplay.h"
 #include "core/player.h"
 #include "effects/register.h"
@@ -23,7 +23,7 @@ void untouchable(const char* step) {
 void playToTheClear(benchmark::State& state, bool lap2) {
     clearStageRoles();
     registerGenericEffects();
-    registerStage02();
+    stage02::registerPackage();
     gameplayTraceHook = &untouchable;
     std::int64_t frames = 0;
     for (auto _ : state) {

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "core/boss.h"
-#include "core/dispatch.h"
+#include "core/stagetype.h"
 #include "core/player.h"
 #include "core/status.h"
 #include "core/talk.h"
@@ -25,7 +25,7 @@ Rows scriptedRows() {
 
 void playToClear(benchmark::State& state, bool lap2) {
     clearStageRoles();
-    registerStage03();
+    stage03::registerPackage();
     std::int64_t frames = 0;
     for (auto _ : state) {
         state.PauseTiming();

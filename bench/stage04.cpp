@@ -4,7 +4,7 @@
 
 #include "core/boss.h"
 #include "core/bullet.h"
-#include "core/dispatch.h"
+#include "core/stagetype.h"
 #include "core/player.h"
 #include "core/status.h"
 #include "core/talk.h"
@@ -31,7 +31,7 @@ Rows pilot(int f) {
 
 void playToClear(benchmark::State& state, bool lap2) {
     clearStageRoles();
-    registerStage04();
+    stage04::registerPackage();
     PlayHarness h;
     std::int64_t frames = 0;
     int maxBullets = 0;

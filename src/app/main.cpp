@@ -19,6 +19,6 @@ int main() {
     joinGameplayHooks();
     joinDrawHooks();
     registerGenericEffects();
-    registerStoryStages();
+    registerStageTypes();
     return runGame();
 }

@@ -1,6 +1,7 @@
 // The player's bombs and team B's summon.
 #include <cmath>
 
+#include "core/anglemath.h"
 #include "core/gameplaydeps.h"
 #include "core/pause.h"
 #include "core/player.h"
@@ -11,7 +12,7 @@ constexpr const char* kLightImages[5] = {"BRABBLEG", "BRABBLEY", "BRABBLEA", "BR
 }
 
 void PlayerManager::orbitPoint(int degrees, float& px, float& py) {
-    const float a = static_cast<float>(degrees) * 0.017453292f;
+    const float a = static_cast<float>(degrees) * kDegToRadF;
     const float c = static_cast<float>(std::cos(static_cast<double>(a)));
     const float s = static_cast<float>(std::sin(static_cast<double>(a)));
     px = c * 144.0f + 224.0f;
@@ -48,7 +49,7 @@ void PlayerManager::updateBomb() {
             playSound("PSANDTALK");
             const int c = static_cast<int>(bombCycle) % 5;
             const int degrees = randomInt(360);
-            const double angle = static_cast<double>(static_cast<float>(degrees) * 0.017453292f);
+            const double angle = static_cast<double>(static_cast<float>(degrees) * kDegToRadF);
             playerShotManager.addShot(true, talkManager.talking ? 0 : 11, imageHandle(kLightImages[c < 0 ? 0 : c]),
                                       right - (right - left) * 0.5, bottom - (bottom - top) * 0.5, 10.0, angle, 5.0,
                                       "LIGHTH");
@@ -72,7 +73,7 @@ void PlayerManager::drawBomb() {
         orbitPoint(bombFrame * 5 + 180, x1, y1);
         orbitPoint(bombFrame * 5, x2, y2);
         // The sprites turn by a whole number of radians: the angle is truncated on purpose, as drawn.
-        const double turn = std::trunc(static_cast<float>(bombFrame * 30) * 0.017453292f);
+        const double turn = std::trunc(static_cast<float>(bombFrame * 30) * kDegToRadF);
         DrawImageAngled(toScreen(x1), toScreen(y1), 1.0, turn, sprite[4], 1, 0);
         DrawImageAngled(toScreen(x2), toScreen(y2), 1.0, turn, sprite[5], 1, 0);
         return;

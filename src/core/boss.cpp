@@ -164,12 +164,13 @@ void BossManager::endSpellCard(bool lastPhase, int captureIndex, bool breakEffec
         defeated = true;
         isSpell = false;
     }
-    if (stageManager.stageType >= 1 && stageManager.stageType <= 16) {
+    const StageTraits& traits = currentTraits();
+    if (traits.isStory()) {
         if (connectBonus != 0) {
             statusManager.score = doubleToScore(static_cast<double>(statusManager.score) +
                                                 static_cast<double>(connectBonus) * 1.25);
         }
-    } else if (stageManager.stageType >= 17 && stageManager.stageType <= 22) {
+    } else if (traits.isChallenge()) {
         challengeScore = scaleScore(challengeScore, multiplier);
         statusManager.setsLeft -= 1;
         multiplier = 2.0;
@@ -177,7 +178,7 @@ void BossManager::endSpellCard(bool lastPhase, int captureIndex, bool breakEffec
 }
 
 void BossManager::penalizeSpellBonus() {
-    const bool story = stageManager.stageType >= 1 && stageManager.stageType <= 16;
+    const bool story = currentTraits().isStory();
     auto penalize = [this](bool condition, int& latch) {
         if (!condition) {
             latch = 0;

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "core/anglemath.h"
 #include "core/boss.h"
 #include "core/effect.h"
 #include "core/pause.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr double kDeg = 0.01745329238474369;  // the shooting core's degrees-to-radians factor
 
 bool halted() { return pauseManager.paused || pauseManager.stopped; }
 
@@ -74,7 +74,7 @@ void BossManager::drawSprite() {
     auto cell = [&](int column, int row, bool bob) {
         double dy = 0.0;
         if (bob) {
-            const float s = std::sin(static_cast<float>(bobFrame * 2) * 0.017453292f);
+            const float s = std::sin(static_cast<float>(bobFrame * 2) * kDegToRadF);
             dy = 7.5 * static_cast<double>(s);
         }
         DrawImageRegion(KitTruncate(x - half), KitTruncate(y - half + dy), column * size, row * size, size, size,
@@ -83,9 +83,9 @@ void BossManager::drawSprite() {
     auto triple = [&](double s0, double s1, double s2, double r0, double r1, double r2) {
         SetTextureSampling(1);
         const int cx = KitTruncate(x), cy = KitTruncate(y);
-        DrawImageAngled(cx, cy, s0, r0 * kDeg * spriteFrame, image, 1);
-        DrawImageAngled(cx, cy, s1, r1 * kDeg * spriteFrame, image, 1);
-        DrawImageAngled(cx, cy, s2, r2 * kDeg * spriteFrame, image, 1);
+        DrawImageAngled(cx, cy, s0, r0 * kDegToRad * spriteFrame, image, 1);
+        DrawImageAngled(cx, cy, s1, r1 * kDegToRad * spriteFrame, image, 1);
+        DrawImageAngled(cx, cy, s2, r2 * kDegToRad * spriteFrame, image, 1);
         SetTextureSampling(0);
     };
     // Poses 3 and 4: three cells, the last held; the long-winged boss has a fourth.
@@ -109,7 +109,7 @@ void BossManager::drawSprite() {
             const int row = spriteMode;
             if (imageIs(image, "ETAVIDOT") || imageIs(image, "EORUSEDOT")) {
                 DrawImageRegionAngled(KitTruncate(x), KitTruncate(y), 0, row * size, size, size, 1.0,
-                                      spriteFrame * 30.0 * kDeg, image, 1);
+                                      spriteFrame * 30.0 * kDegToRad, image, 1);
             } else {
                 int& own = spriteMode == 1 ? rightFrames : leftFrames;
                 int& other = spriteMode == 1 ? leftFrames : rightFrames;
@@ -173,7 +173,7 @@ void BossManager::drawSprite() {
         case 10: triple(0.9, 0.6, 0.4, -1.75, 0.875, -2.0); break;
         case 11: {
             const int p = leftFrames;
-            const double s = static_cast<double>(std::sin(static_cast<float>(p * 11.0 * kDeg)));
+            const double s = static_cast<double>(std::sin(static_cast<float>(p * 11.0 * kDegToRad)));
             triple(0.9 + (0.3 - p * 0.005) * s, 0.6 + (0.2 - p * 0.0033) * s, 0.4 + (0.133 - p * 0.0022) * s,
                    -1.75, 0.875, -2.0);
             // Counts on every call, paused or not: the pulse always ends after 60 drawn frames.

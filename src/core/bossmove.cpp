@@ -1,13 +1,13 @@
 // The boss's movement operations: one call per frame while a move runs.
 #include <cmath>
 
+#include "core/anglemath.h"
 #include "core/boss.h"
 #include "core/gameplaydeps.h"
 #include "core/pause.h"
 #include "core/player.h"
 
 namespace {
-constexpr double kBossDegToRad = 0.01745329238474369;
 
 bool frozen() { return pauseManager.isPaused() || pauseManager.isStopped(); }
 
@@ -75,8 +75,8 @@ void BossManager::moveAtAngle(double speed, double angle, int frames) {
         if (!keepsPose(image)) spriteMode = angleFacing(angle);
     }
     if (!frozen()) {
-        if (angle != 90.0 && angle != 270.0) x += std::cos(moveAngle * kBossDegToRad) * moveSpeed;
-        if (angle != 0.0 && angle != 180.0) y += std::sin(moveAngle * kBossDegToRad) * moveSpeed;
+        if (angle != 90.0 && angle != 270.0) x += std::cos(moveAngle * kDegToRad) * moveSpeed;
+        if (angle != 0.0 && angle != 180.0) y += std::sin(moveAngle * kDegToRad) * moveSpeed;
         moveProgress += 1.0;
         if (frames > 0) {
             const double third = frames / 3.0;

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "core/boss.h"
-#include "core/dispatch.h"
+#include "core/stagetype.h"
 #include "core/effect.h"
 #include "core/item.h"
 #include "core/pause.h"
@@ -25,7 +25,7 @@ void rewardGraze(int pointStep, double x, double y, std::int32_t colour) {
     if (statusManager.connecting)
         statusManager.connectTimeLimit =
             std::min(statusManager.connectTimeLimit + 6, StatusManager::kConnectTimeCap);
-    if (stageManager.stageType > 16) {
+    if (currentTraits().isChallenge()) {
         bossManager.multiplier = std::min(bossManager.multiplier + 0.005, 4.0);
         playerManager.bombRefillDelay = 60;
     }
@@ -38,9 +38,6 @@ ShotManager shotManager;
 
 namespace {
 
-constexpr double kHalfPiF = 1.5707963705062866;  // pi/2 in single precision, widened
-constexpr double kPiF = 3.1415927410125732;
-constexpr double kThreeHalfPiF = 4.71238899230957;
 
 bool playHalted() { return pauseManager.paused || pauseManager.stopped; }
 
@@ -95,7 +92,7 @@ void collide(Bullet& b, const LargeBulletHandles& large);
 void drawWith(Bullet& b, const BulletDrawHandles& h);
 
 template <class P>
-Bullet buildBullet(const P& p, double x, double y, double angleRad) {
+Bullet buildBullet(const P& p, double x, double y, double angleRad, void (*behaviour)(Bullet&)) {
     Bullet b;
     b.x = x;
     b.y = y;
@@ -116,6 +113,7 @@ Bullet buildBullet(const P& p, double x, double y, double angleRad) {
     b.hitRadius = p.hitRadius;
     b.grazeRadius = p.grazeRadius;
     b.kind = p.kind;
+    b.behaviour = behaviour;
     b.uncancellable = p.uncancellable;
     b.killOffscreen = p.killOffscreen;
     b.additive = p.additive;
@@ -160,20 +158,22 @@ void spawnCancelItem(double x, double y, int itemImage) {
 
 void ShotManager::addBullet(const BulletParams& p) {
     if (bullets.full()) return;
-    pushBullet(*this, buildBullet(p, p.x, p.y, p.angle * kDegToRad));
+    pushBullet(*this, buildBullet(p, p.x, p.y, p.angle * kDegToRad, bulletBehaviour(p.kind)));
 }
 
 void ShotManager::addBulletFan(const BulletFanParams& p) {
     // The offset is whole degrees accumulated as an integer; a refused bullet still advances it.
+    void (*const behaviour)(Bullet&) = bulletBehaviour(p.kind);
     std::int64_t o = 0;
     for (int i = 0; i < p.count; ++i, o += p.angleStep) {
         if (bullets.full()) return;  // nothing in this call can free room
         const double a = (static_cast<double>(o) + p.angle) * kDegToRad;
-        pushBullet(*this, buildBullet(p, p.x, p.y, a));
+        pushBullet(*this, buildBullet(p, p.x, p.y, a, behaviour));
     }
 }
 
 void ShotManager::addBulletRing(const BulletRingParams& p) {
+    void (*const behaviour)(Bullet&) = bulletBehaviour(p.kind);
     std::int64_t o = 0;
     for (int i = 0; i < p.count; ++i, o += p.angleStep) {
         if (bullets.full()) return;
@@ -181,7 +181,7 @@ void ShotManager::addBulletRing(const BulletRingParams& p) {
         const double x = p.x + p.spawnRadius * std::cos(spawn);
         const double y = p.y + p.spawnRadius * std::sin(spawn);
         const double a = (static_cast<double>(o) + p.angle) * kDegToRad;
-        pushBullet(*this, buildBullet(p, x, y, a));
+        pushBullet(*this, buildBullet(p, x, y, a, behaviour));
     }
 }
 
@@ -261,12 +261,10 @@ void Bullet::moveNormal() {
 }
 
 void ShotManager::updateBullets() {
-    const StageRoles* roles = currentStageRoles();
-    void (*behaviour)(Bullet&) = roles ? roles->bulletUpdate : nullptr;
     const LargeBulletHandles large;
     bullets.pass([&](Bullet& b, int index) {
         bulletCursor = index;
-        if (behaviour) behaviour(b);
+        if (b.behaviour) b.behaviour(b);
         collide(b, large);
         return b.dead;
     });
@@ -329,7 +327,7 @@ namespace {
 
 double rotationOf(const Bullet& b) {
     if (b.spinSprite) return (b.spin + 90.0) * kDegToRad + b.angle;
-    return b.angle + kHalfPiF;
+    return b.angle + kHalfPi;
 }
 
 // Draws the picture by its layout with scale f; `fading` selects the fade-in form of the generic animation.
@@ -358,11 +356,11 @@ void drawLayout(const Bullet& b, const BulletDrawHandles& h, double f, bool fadi
         DrawImageRegionAngled(X, Y, 22 * c3, 0, 22, 32, f, r, img, 1);
     } else if (isPicture(img, h.usagiw) || isPicture(img, h.usagiy) || isPicture(img, h.usagiw2) ||
                isPicture(img, h.usagiy2)) {
-        DrawImageRegionAngled(X, Y, 32 * c3, 0, 32, 32, f, b.angle + kPiF, img, 1);
+        DrawImageRegionAngled(X, Y, 32 * c3, 0, 32, 32, f, b.angle + kPi, img, 1);
     } else if (isPicture(img, h.gearr) || isPicture(img, h.gearb)) {
         DrawImageRegionAngled(X, Y, 128 * c3, 0, 128, 128, f, r, img, 1);
     } else if (isPicture(img, h.birdr) || isPicture(img, h.birdb)) {
-        DrawImageRegionAngled(X, Y, 32 * c3, 0, 32, 32, f, b.angle + kThreeHalfPiF, img, 1);
+        DrawImageRegionAngled(X, Y, 32 * c3, 0, 32, 32, f, b.angle + kThreeHalfPi, img, 1);
     } else if (isPicture(img, h.firer) || isPicture(img, h.fireo) || isPicture(img, h.fireg) ||
                isPicture(img, h.fireb) || isPicture(img, h.firepu)) {
         DrawImageRegionAngled(X, Y, 30 * c3, 0, 30, 35, f, r, img, 1);

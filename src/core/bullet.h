@@ -4,12 +4,10 @@
 #include <cstdint>
 #include <string>
 
+#include "core/anglemath.h"
 #include "core/laser.h"
 #include "core/pool.h"
 
-// Degrees to radians as the shooting core converts them: pi/180 rounded to single precision, then widened.
-// Replays depend on this exact value.
-inline constexpr double kDegToRad = 0.01745329238474369;
 
 class Bullet {
 public:
@@ -29,6 +27,8 @@ public:
     double hitRadius = 0.0;
     double grazeRadius = 0.0;
     std::string kind;
+    // The behaviour of its kind under the stage type it was added in, found once at the add (null: inert).
+    void (*behaviour)(Bullet&) = nullptr;
     bool uncancellable = false;
     bool killOffscreen = false;
     bool additive = false;
@@ -201,7 +201,7 @@ public:
     // pool holds 5000. Returns the logical index or -1.
     int appendLaser(Laser&& laser);
 
-    // The bullet pass of the gameplay update: the stage type's bullet behaviour, then the common tests.
+    // The bullet pass of the gameplay update: each bullet's behaviour, then the common tests.
     void updateBullets();
     // The laser pass: Laser::updateBehaviour, the common test, removal of dead lasers with their strips.
     void updateLasers();

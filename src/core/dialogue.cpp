@@ -4,6 +4,7 @@
 #include "core/dialogue.h"
 
 #include "core/stage.h"
+#include "core/stagetype.h"
 #include "core/talk.h"
 #include "frame/game_manager.h"
 #include "frame/startup.h"
@@ -26,8 +27,9 @@ void drawText(int x, int y, const std::string& text) {
 }  // namespace
 
 const char* endingPictureKey(int stageType, int talkStep) {
-    if (stageType == 15) return talkStep < 7 ? "ZVL1-1" : "ZVL1-2";
-    return talkStep < 8 ? "ZVL2-1" : "ZVL2-2";
+    const EndingPictures& e = stageTypeDesc(stageType).traits.ending;
+    if (e.first == nullptr) return "";
+    return talkStep < e.secondFromStep ? e.first : e.second;
 }
 
 void TalkManager::draw() {

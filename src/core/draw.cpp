@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/anglemath.h"
 #include "core/background.h"
 #include "core/boss.h"
 #include "core/bullet.h"
@@ -17,6 +18,7 @@
 #include "core/player.h"
 #include "core/playershot.h"
 #include "core/stage.h"
+#include "core/stagetype.h"
 #include "core/status.h"
 #include "core/zako.h"
 #include "frame/game_manager.h"
@@ -82,11 +84,10 @@ void drawRipple(int bx, int by) {
     for (int i = 0; i < 4; ++i) v[i].z = 0.0f;
     v[4] = v[2];
     v[5] = v[1];
-    constexpr double kPi = 3.141592654;
     const int f = rippleFrame;
     const double amplitude =
-        static_cast<double>(0.05f) + static_cast<double>(0.02f) * std::sin(kPi * (f % 150) / 75.0);
-    const double phase = kPi * (20.0 + 10.0 * std::sin(kPi * (f % 240) / 120.0));
+        static_cast<double>(0.05f) + static_cast<double>(0.02f) * std::sin(kPi10 * (f % 150) / 75.0);
+    const double phase = kPi10 * (20.0 + 10.0 * std::sin(kPi10 * (f % 240) / 120.0));
     const float reg0[4] = {static_cast<float>(amplitude), static_cast<float>(phase), 0.0f, 0.0f};
     StorePixelShaderConstant(0, reg0);
     BindShaderTexture(0, image);
@@ -104,7 +105,7 @@ void drawCircles(BossManager& b) {
     if (!veiled(b)) {
         SetTextureSampling(1);
         ChooseBlendMode(KitBlendAlpha, 128);
-        DrawImageAngled(bx, by, b.magicCircleScale, b.magicCircleAngle * 0.01745329238474369,
+        DrawImageAngled(bx, by, b.magicCircleScale, b.magicCircleAngle * kDegToRad,
                         handle("MAGICCIRCLE"), 1);
         ChooseBlendMode(KitBlendNone, 0);
         if (!halted()) b.magicCircleAngle -= 5.0;
@@ -121,7 +122,7 @@ void drawCircles(BossManager& b) {
     SetTextureSampling(1);
     b.lifeCircleScale = (b.maxHp != 0 ? static_cast<double>(b.hp) / b.maxHp : 0.0) + 1.0;
     ChooseBlendMode(KitBlendAlpha, 64);
-    DrawImageAngled(bx, by, b.lifeCircleScale, b.lifeCircleAngle * 0.01745329238474369, handle("LIFECIRCLE"), 1);
+    DrawImageAngled(bx, by, b.lifeCircleScale, b.lifeCircleAngle * kDegToRad, handle("LIFECIRCLE"), 1);
     ChooseBlendMode(KitBlendNone, 0);
     if (!halted()) b.lifeCircleAngle -= 5.0;
     SetTextureSampling(0);
@@ -184,7 +185,7 @@ void drawPlayerShots() {
         else
             ChooseBlendMode(KitBlendAlpha, 192);
         const bool upright = valkas != 0 && s.image == valkas;
-        const double angle = upright ? s.angle : s.angle + 1.5707963705062866;
+        const double angle = upright ? s.angle : s.angle + kHalfPi;
         DrawImageAngled(KitTruncate(s.x), KitTruncate(s.y), 1.0, angle, s.image, 1);
         ChooseBlendMode(KitBlendNone, 0);
     }
@@ -194,7 +195,7 @@ void drawPlayerShots() {
 void drawHitBoxMarker() {
     PlayerManager& p = playerManager;
     if (!(p.slow && p.visible && p.hittable)) return;
-    const float turn = static_cast<float>(p.markerFrame) * 0.01745329238474369f;
+    const float turn = static_cast<float>(p.markerFrame) * kDegToRadF;
     const int px = KitTruncate(p.x), py = KitTruncate(p.y);
     DrawImageAngled(px, py, 1.0, static_cast<double>(-turn), p.sprite[0], 1);
     DrawImageAngled(px, py, 1.0, static_cast<double>(turn), p.sprite[1], 1);
@@ -264,7 +265,8 @@ void GameManager::drawGameplay() {
     drawItemMarkers();
     if (b.present && !b.leaving) b.drawMarker();
     // The ending cuts to black; only the dialogue and the last layer show over it.
-    if (stageManager.stageType >= 15 && stageManager.stageFrame > 3400)
+    const int cut = currentTraits().endingCutFrame;
+    if (cut > 0 && stageManager.stageFrame > cut)
         DrawRectangleShape(0, 0, 640, 480, colorBlack, 1);
     if (talkManager.talking && !pauseManager.paused) {
         effectManager.updateLayer(kLayerTalk);

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "core/stage.h"
+#include "core/stagetype.h"
 #include "kit/kit.h"
 
 EffectManager effectManager;
@@ -110,7 +111,7 @@ void EffectManager::updateLayer(int layer) {
     // them runs in this walk.
     const int n = layerCount_[layer];
     if (live_ == 0 || n <= 0) return;
-    const bool challenge = stageManager.stageType > 15;
+    const bool challenge = currentTraits().challengeEffects;
     const uint32_t generation = clearGeneration_;
     const bool outerWalk = !walking_;
     walking_ = true;

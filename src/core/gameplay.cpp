@@ -39,6 +39,12 @@ void endPlaybackByPauseRow() {
     inputManager.closeReplayFile();
 }
 
+// The ending has cut to black: past the stage's cut frame the play is neither paused nor updated.
+bool endingCut() {
+    const int cut = currentTraits().endingCutFrame;
+    return cut > 0 && stageManager.stageFrame > cut;
+}
+
 // Step 1. Returns false when the playback has ended (the update then stops at once).
 bool replayInput() {
     if (!statusManager.replaying) return true;
@@ -57,7 +63,7 @@ bool pauseStep() {
     bool openMenu = pm.paused || pm.stopped;
     if (stageManager.stageFrame > 30 && heldFrames(RowPause) == 1 && !openMenu) {
         trace("pause");
-        if (!pm.pauseBlocked && !(stageManager.stageType >= 15 && stageManager.stageFrame > 3400)) {
+        if (!pm.pauseBlocked && !endingCut()) {
             pm.paused = true;
             pm.decideLock = true;
             playSound("PAUSE");
@@ -84,7 +90,7 @@ bool pauseStep() {
 
 void bombGauge() {
     PlayerManager& p = playerManager;
-    if (stageManager.stageType < 17 || !p.shotEnabled) return;
+    if (!currentTraits().isChallenge() || !p.shotEnabled) return;
     if (p.bombing || p.dying || p.invincible || p.hit || talkManager.talking || statusManager.practice) return;
     if (p.bombRefillDelay > 0) {
         --p.bombRefillDelay;
@@ -101,9 +107,9 @@ void bombGauge() {
 void phaseTimer() {
     BossManager& b = bossManager;
     const PlayerManager& p = playerManager;
-    const int type = stageManager.stageType;
+    const StageTraits& traits = currentTraits();
     const bool frozenLastPhase =
-        type == 19 && b.phasesLeft == 1 && (p.bombing || p.hit || p.invincible || p.dying);
+        traits.lastPhaseTimerHolds && b.phasesLeft == 1 && (p.bombing || p.hit || p.invincible || p.dying);
     if (!frozenLastPhase) {
         if (b.phaseTimerFrames % 60 == 0 && b.hp >= 0) {
             b.secondsLeft -= 1;
@@ -119,13 +125,13 @@ void phaseTimer() {
         if (b.spellFrames >= 60) b.spellFrames = 0;
         b.spellTimerFrames += 1;
     }
-    if (type >= 1 && type <= 16) {
+    if (traits.isStory()) {
         if (b.isSpell && !b.bonusFrozen) {
             // The bonus never goes below 0: an unsigned wrap would pay a huge capture.
             if (b.bonusDecayFrames >= 300) b.spellBonus = subtractFloor0(b.spellBonus, 140);
             b.bonusDecayFrames += 1;
         }
-    } else if (type >= 17 && type <= 22 && !talkManager.talking) {
+    } else if (traits.isChallenge() && !talkManager.talking) {
         if (b.bonusDecayFrames >= 300) {
             b.multiplier -= 0.00035;
             if (b.multiplier < 1.0) b.multiplier = 1.0;
@@ -175,8 +181,7 @@ void clearPlayPools() {
 void updateGameplay() {
     if (!replayInput()) return;
     if (!pauseStep()) return;
-    const bool endingCut = stageManager.stageType >= 15 && stageManager.stageFrame > 3400;
-    if (!endingCut) {
+    if (!endingCut()) {
         trace("gauge");
         bombGauge();
         trace("player");
@@ -307,8 +312,7 @@ void joinGameplayHooks() {
 }
 
 void Zako::updateBehaviour() {
-    const StageRoles* roles = currentStageRoles();
-    if (roles && roles->enemyUpdate) roles->enemyUpdate(*this);
+    if (behaviour) behaviour(*this);
     // Body contact, for every stage type (also those without an enemy behaviour). All comparisons strict.
     PlayerManager& p = playerManager;
     if (p.dying || p.bombing || p.invincible || p.hit || noContact) return;
@@ -321,17 +325,10 @@ void Zako::updateBehaviour() {
 }
 
 void Laser::updateBehaviour() {
-    if (stageManager.stageType == 14) {
-        straightLaser(*this);
-        return;
-    }
-    const StageRoles* roles = currentStageRoles();
-    if (roles && roles->laserUpdate) roles->laserUpdate(*this);
+    if (behaviour) behaviour(*this);
 }
 
 void straightLaser(Laser& laser) {
-    // Stage type 14 moves its "STRAIGHT" beams itself; any other kind does nothing there.
-    if (laser.kind != "STRAIGHT") return;
     laser.updateSegmentCorners();
     laser.followHead();
     if (LaserSegment* head = laser.head()) {

@@ -9,10 +9,11 @@ void updateGameplay();
 void clearPlayPools();
 // The boss battle of the stage type, then the boss contact test (while the boss is present).
 void updateBossBattle();
-// The boss's body against the player. (Zako::updateBehaviour ends with the small enemy's contact test;
-// Laser::updateBehaviour dispatches the laser behaviour of the stage type.)
+// The boss's body against the player. (Zako::updateBehaviour runs the enemy's behaviour and ends with its
+// contact test; Laser::updateBehaviour runs the laser's behaviour.)
 void bossContactTest();
-// The laser behaviour of stage type 14, inline: kind "STRAIGHT" moves its head and lives 120 frames.
+// The beam the core moves itself where a stage type lists it for kind "STRAIGHT" (its package's laser
+// behaviour is then never called): the head moves on, and the laser lives 120 frames.
 void straightLaser(Laser& laser);
 
 // The stage script of spell practice, which runs instead of the stage type's script while practising.

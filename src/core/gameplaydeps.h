@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "core/bullet.h"
-#include "core/dispatch.h"
+#include "core/stagetype.h"
 #include "core/effect.h"
 #include "core/item.h"
 #include "core/laser.h"

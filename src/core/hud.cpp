@@ -8,6 +8,7 @@
 #include "core/pause.h"
 #include "core/player.h"
 #include "core/stage.h"
+#include "core/stagetype.h"
 #include "core/status.h"
 #include "frame/game_manager.h"
 #include "frame/picture_manager.h"
@@ -88,7 +89,7 @@ void StatusManager::drawHud() {
     drawNumber32(580, 225, pale, font("SCOREFONT"), 10, shotManager.liveBullets, 1, false, false, 0);
     line(240, 192, 192, 255);
 
-    if (stageManager.stageType <= 16) {
+    if (!currentTraits().isChallenge()) {
         if (!boss.present || boss.defeated) return;
         text(430, 285, "Connect Score Bonus", colorYellow, "FRAMEFONT", colorBlue);
         if (!halted() && hudTick % 2 == 0 && boss.connectBonus != 0) {

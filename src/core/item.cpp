@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/anglemath.h"
 #include "core/effect.h"
 #include "core/pause.h"
 #include "core/player.h"
@@ -16,7 +17,6 @@ ItemManager itemManager;
 
 namespace {
 
-constexpr double kDegToRadItems = 0.01745329238474369;
 constexpr double kAutoCollectLine = 166.0;
 
 // Strictly inside the box of 64 pixels each way around the player.
@@ -169,7 +169,7 @@ void Item::draw() {
     else if (kind == ItemPoint)
         DrawImageAt(KitTruncate(x - 7.5), KitTruncate(y - 7.5), image, 1);
     else
-        DrawImageAngled(KitTruncate(x), KitTruncate(y), 1.0, spin * kDegToRadItems, image, 1);
+        DrawImageAngled(KitTruncate(x), KitTruncate(y), 1.0, spin * kDegToRad, image, 1);
     if (!halted && spin < 1440.0) spin += 32.0;
     ChooseBlendMode(0, 0);
 }

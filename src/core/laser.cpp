@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "core/anglemath.h"
 #include "core/boss.h"
 #include "core/bullet.h"
 #include "core/effect.h"
 #include "core/item.h"
 #include "core/player.h"
 #include "core/stage.h"
+#include "core/stagetype.h"
 #include "core/status.h"
 #include "frame/picture_manager.h"
 #include "frame/sound_manager.h"
@@ -20,9 +22,6 @@ namespace {
 
 // The decimal values the corner rule is written with (not the exact ones): the quads, and the graze and
 // hit tests that follow the segments, depend on them.
-constexpr double kPi = 3.141592654;
-constexpr double kHalfPi = 1.570796327;
-constexpr double kThreeHalfPi = 4.712388981;
 
 constexpr int kGrazeTimerWrap = 200000000;
 
@@ -94,8 +93,8 @@ void Laser::updateSegmentCorners() {
         const double w = s.halfWidth;
         // Each sine and cosine is taken once per argument (the same values the written formula gives).
         const double cosT = std::cos(th), sinT = std::sin(th);
-        const double cosR = std::cos(th + kThreeHalfPi), sinR = std::sin(th + kThreeHalfPi);
-        const double cosL = std::cos(th + kHalfPi), sinL = std::sin(th + kHalfPi);
+        const double cosR = std::cos(th + kThreeHalfPi10), sinR = std::sin(th + kThreeHalfPi10);
+        const double cosL = std::cos(th + kHalfPi10), sinL = std::sin(th + kHalfPi10);
         if (k > 0 && s.speedLimit != -1.0) {
             const LaserSegment& prev = segments[k - 1];
             s.corners[0] = prev.corners[4];
@@ -103,7 +102,7 @@ void Laser::updateSegmentCorners() {
             s.corners[2] = prev.corners[6];
             s.corners[3] = prev.corners[7];
         } else {
-            const double cosB = std::cos(th + kPi), sinB = std::sin(th + kPi);
+            const double cosB = std::cos(th + kPi10), sinB = std::sin(th + kPi10);
             s.corners[0] = s.x + 3.5 * cosB + w * cosR;
             s.corners[1] = s.y + 3.5 * sinB + w * sinR;
             s.corners[2] = s.x + 3.5 * cosB + w * cosL;
@@ -238,10 +237,13 @@ void Laser::draw() {
 
 void ShotManager::addLaser(const LaserParams& p) {
     if (lasers.full()) return;
-    lasers.add(Laser(p));
+    Laser laser(p);
+    laser.behaviour = laserBehaviour(laser.kind);
+    lasers.add(std::move(laser));
 }
 
 void ShotManager::addLaserFan(const LaserFanParams& f) {
+    void (*const behaviour)(Laser&) = laserBehaviour(f.kind);
     std::int64_t o = 0;
     for (int i = 0; i < f.count; ++i, o += f.angleStep) {
         if (lasers.full()) return;
@@ -269,7 +271,9 @@ void ShotManager::addLaserFan(const LaserFanParams& f) {
         p.hitRadius = f.hitRadius;
         p.grazeRadius = f.grazeRadius;
         p.kind = f.kind;
-        lasers.add(Laser(p));
+        Laser laser(p);
+        laser.behaviour = behaviour;
+        lasers.add(std::move(laser));
     }
 }
 
@@ -278,6 +282,7 @@ int ShotManager::appendLaser(Laser&& laser) {
         laser.clearSegments();
         return -1;
     }
+    laser.behaviour = laserBehaviour(laser.kind);
     return lasers.add(std::move(laser));
 }
 

@@ -89,6 +89,8 @@ public:
     std::int32_t image = 0;
     double angle = 0.0;  // radians
     std::string kind;
+    // The behaviour of its kind under the stage type it was added in, found once at the add (null: inert).
+    void (*behaviour)(Laser&) = nullptr;
     bool uncancellable = false;
     bool additive = false;
     std::int32_t frame = 1;
@@ -118,8 +120,7 @@ public:
     void cancel();
     void clearSegments();
     void checkPlayerCollision();
-    // The stage-type dispatcher (defined with the gameplay update): the laser behaviour of the current stage
-    // type; type 14 moves its "STRAIGHT" lasers itself.
+    // Runs the laser's behaviour (defined with the gameplay update).
     void updateBehaviour();
     // Draws the chain (the caller sets the sampling; ShotManager::drawLasers does it all).
     void draw();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/anglemath.h"
 #include "core/boss.h"
 #include "core/gameplaydeps.h"
 #include "core/gameplay.h"
@@ -11,18 +12,6 @@ PauseManager pauseManager;
 
 namespace {
 bool leftThisCall = false;
-
-struct MusicResume {
-    int stageMs;  // channel 0; 0 = nothing to resume
-    int bossMs;   // channel 1
-};
-// Loop-back points of the stage theme and the boss theme by stage type (index 0 unused).
-constexpr MusicResume kResume[23] = {
-    {0, 0},         {20270, 7171},  {8784, 22153},  {8887, 12001},  {14546, 13091}, {33103, 0},
-    {20869, 22516}, {20281, 3037},  {20281, 25263}, {14546, 14815}, {20270, 38899}, {20869, 17528},
-    {8887, 19200},  {8784, 12080},  {33103, 0},     {50526, 29080}, {50526, 7058},  {35000, 35000},
-    {36000, 36000}, {9290, 9290},   {5748, 5748},   {23120, 23120}, {0, 0},
-};
 
 void openTitleMusic() {
     int& h = soundManager.bgmHandle[0];
@@ -193,7 +182,9 @@ void PauseManager::restart(bool quick) {
     gameManager.programState = 2;
     if (!practice) {
         haltMusic();
-    } else if (stageManager.stageType == 5) {
+    } else if (currentTraits().music.boss == ThemeResume::FloodPair) {
+        // A practice restart puts the flood's two layers back as the run starts them: the first at the music
+        // volume, the second silent.
         soundManager.setBgmChannelVolume(1, static_cast<int>(soundManager.bgmVolume));
         soundManager.setBgmChannelVolume(2, 0);
     }
@@ -209,42 +200,43 @@ void PauseManager::restart(bool quick) {
 }
 
 void PauseManager::resumeMusic() {
-    const int type = stageManager.stageType;
-    if (type < 1 || type > 22) return;
+    const StageTraits& traits = currentTraits();
+    if (traits.mode == StageMode::None) return;
+    const MusicTraits& music = traits.music;
     auto resume = [](int ch, int ms) { soundManager.playBgmChannel(ms, ch); };
-    if (type == 22) {
+    if (music.boss == ThemeResume::ByForm) {
         const int small = imageHandle("VEXLEYDOT");
         if (small > 0 && bossManager.image == small) {
-            resume(0, 4837);
+            resume(0, music.stageThemeMs);
         } else {
-            resume(1, 21944);
+            resume(1, music.bossThemeMs);
         }
         return;
     }
     const bool bossTheme = statusManager.practice || bossManager.bossMusicStarted;
     if (!bossTheme) {
-        if (type == 16 && stageManager.stageFrame < 581) return;
-        resume(0, kResume[type].stageMs);
+        if (stageManager.stageFrame < music.stageThemeFrom) return;
+        resume(0, music.stageThemeMs);
         return;
     }
-    if (type == 5) {
+    if (music.boss == ThemeResume::FloodPair) {
         if (bossManager.isSpell) {
             // The flood cards crossfade channels 1 and 2 themselves: resume both where they stood,
             // at the volumes the card left them.
             for (int ch = 1; ch <= 2; ++ch) {
-                SetSoundLoopBackTime(20571, soundManager.bgmHandle[ch]);
+                SetSoundLoopBackTime(music.bossThemeMs, soundManager.bgmHandle[ch]);
                 StartSound(soundManager.bgmHandle[ch], 3, 0);
             }
             return;
         }
-        resume(1, 20571);
-        resume(2, 20571);
+        resume(1, music.bossThemeMs);
+        resume(2, music.bossThemeMs);
         soundManager.setBgmChannelVolume(2, 0);
         return;
     }
-    if (type == 14) {
-        resume(1, 21333);
-        resume(2, 21333);
+    if (music.boss == ThemeResume::PhasePair) {
+        resume(1, music.bossThemeMs);
+        resume(2, music.bossThemeMs);
         if (!statusManager.practice) {
             if (bossManager.phasesLeft <= 4 && !talkManager.talking) {
                 soundManager.setBgmChannelVolume(1, 0);
@@ -254,7 +246,7 @@ void PauseManager::resumeMusic() {
         }
         return;
     }
-    resume(1, kResume[type].bossMs);
+    resume(1, music.bossThemeMs);
 }
 
 void PauseManager::draw() {
@@ -263,7 +255,7 @@ void PauseManager::draw() {
     ChooseBlendMode(0, 0);
     if (resuming) return;
     SetTextureSampling(1);
-    DrawImageAngled(100, 300, 1.0, 0.1 * std::sin(frame * 2.5 * 0.01745329238474369), gearImage, 1, 0);
+    DrawImageAngled(100, 300, 1.0, 0.1 * std::sin(frame * 2.5 * kDegToRad), gearImage, 1, 0);
     SetTextureSampling(0);
     const int font = gameManager.getFontHandle("PAUSEFONT");
     const bool practice = statusManager.practice;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/anglemath.h"
 #include "core/gameplaydeps.h"
 #include "core/pause.h"
 
@@ -73,7 +74,7 @@ void PlayerManager::reset() {
     // after it would refill its bombs on other frames than its playback.
     bombRefillDelay = 0;
     blinkFrame = shipFrame = shipAnimStep = markerFrame = 0;
-    if (stageManager.stageType > 16 && !statusManager.practice) {
+    if (currentTraits().isChallenge() && !statusManager.practice) {
         setTeam(menuManager.getChallengeSet(0) == 2, true);
     }
 }
@@ -204,7 +205,7 @@ void PlayerManager::drawShip() {
 }
 
 void PlayerManager::drawOptions() {
-    const double a = optionAngle * 0.01745329238474369;
+    const double a = optionAngle * kDegToRad;
     auto at = [](double px, double py, double angle, int image) {
         DrawImageAngled(toScreen(px), toScreen(py), 1.0, angle, image, 1, 0);
     };

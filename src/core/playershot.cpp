@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/anglemath.h"
 #include "core/boss.h"
 #include "core/gameplaydeps.h"
 #include "core/player.h"
@@ -10,11 +11,8 @@
 PlayerShotManager playerShotManager;
 
 namespace {
-constexpr double kPi = 3.141592653589793;
-constexpr double kUp = 3.0 * kPi / 2.0;
+constexpr double kUp = 3.0 * kPiDouble / 2.0;
 // The bounce of the bomb's light shots reflects with single-precision pi and 2 pi; kept for replays.
-constexpr double kPiF = 3.1415927410125732;
-constexpr double kTwoPiF = 6.2831854820251465;
 
 PlayerShotKind kindOf(const std::string& kind) {
     if (kind == "NORMAL") return PlayerShotKind::Normal;
@@ -105,17 +103,17 @@ void PlayerShot::steer() {
             const double right = p.bombBox[2] - 16.0, bottom = p.bombBox[5] - 16.0;
             if (x < left) {
                 x = 2.0 * left - x;
-                angle = kPiF - angle;
+                angle = kPi - angle;
             } else if (x > right) {
                 x = 2.0 * right - x;
-                angle = kPiF - angle;
+                angle = kPi - angle;
             }
             if (y < top) {
                 y = 2.0 * top - y;
-                angle = kTwoPiF - angle;
+                angle = kTwoPi - angle;
             } else if (y > bottom) {
                 y = 2.0 * bottom - y;
-                angle = kTwoPiF - angle;
+                angle = kTwoPi - angle;
             }
             break;
         }
@@ -184,10 +182,10 @@ void PlayerManager::fire() {
             playSound("PSANDTALK");
             if (!slow) {
                 const int img = imageHandle("ORUSETAVISHOTR");
-                m.addShotFan(1, img, 3, x + 40, y, 20.0, 5.0 * kPi / 4.0, 5.0, "NORMAL", kPi / 4.0);
-                m.addShotFan(1, img, 3, x - 40, y, 20.0, 5.0 * kPi / 4.0, 5.0, "NORMAL", kPi / 4.0);
-                m.addShotFan(1, img, 2, x + 20, y - 30, 20.0, 5.0 * kPi / 4.0, 5.0, "NORMAL", kPi / 2.0);
-                m.addShotFan(1, img, 2, x - 20, y - 30, 20.0, 5.0 * kPi / 4.0, 5.0, "NORMAL", kPi / 2.0);
+                m.addShotFan(1, img, 3, x + 40, y, 20.0, 5.0 * kPiDouble / 4.0, 5.0, "NORMAL", kPiDouble / 4.0);
+                m.addShotFan(1, img, 3, x - 40, y, 20.0, 5.0 * kPiDouble / 4.0, 5.0, "NORMAL", kPiDouble / 4.0);
+                m.addShotFan(1, img, 2, x + 20, y - 30, 20.0, 5.0 * kPiDouble / 4.0, 5.0, "NORMAL", kPiDouble / 2.0);
+                m.addShotFan(1, img, 2, x - 20, y - 30, 20.0, 5.0 * kPiDouble / 4.0, 5.0, "NORMAL", kPiDouble / 2.0);
                 m.addShot(false, 1, img, x, y - 20, 20.0, kUp, 5.0, "NORMAL");
             } else {
                 const int homing = imageHandle("ORUSETAVISHOTO");

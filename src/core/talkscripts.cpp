@@ -4,6 +4,7 @@
 #include "core/effect.h"
 #include "core/playershot.h"
 #include "core/stage.h"
+#include "core/stagetype.h"
 #include "core/status.h"
 #include "core/talk.h"
 #include "core/zako.h"
@@ -17,7 +18,7 @@ void TalkManager::runScript() {
     const int frame = stageManager.getStageFrame();
     const int phases = bossManager.getPhasesLeft();
     const bool lap2 = stageManager.isLap2();
-    for (const TalkEntry& e : talkScriptsOf(stageManager.stageType)) {
+    for (const TalkEntry& e : currentTraits().talks) {
         if (e.frame != kAnyFrame && e.frame != frame) continue;
         if (e.phasesLeft != kAnyPhases && e.phasesLeft != phases) continue;
         if (e.lap == TalkLap::Lap1 && lap2) continue;
@@ -25,12 +26,6 @@ void TalkManager::runScript() {
         runTalkEntry(*this, e);
         return;
     }
-}
-
-std::span<const TalkEntry> talkScriptsOf(int stageType) {
-    if (stageType >= 1 && stageType <= 16) return talkScriptsStory(stageType);
-    if (stageType == 22) return talkScriptsExtra();
-    return {};
 }
 
 namespace talkops {

@@ -97,12 +97,8 @@ constexpr TalkAction withText(TalkAction t, const char* text, const char* text2 
 }
 }  // namespace talkdsl
 
-// The talks of one stage type, first match wins. Empty for the types without talks.
-std::span<const TalkEntry> talkScriptsOf(int stageType);
-
-// Per file of tables.
-std::span<const TalkEntry> talkScriptsStory(int stageType);  // types 1 to 16
-std::span<const TalkEntry> talkScriptsExtra();               // type 22
+// The talks of a stage type are in its traits (core/stagetype.h; the tables are the stage layer's), first
+// match wins; empty for the types without talks.
 
 // Runs one frame of a talk's table.
 void runTalkEntry(TalkManager& tm, const TalkEntry& entry);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/anglemath.h"
 #include "frame/game_manager.h"
 #include "frame/menu_state.h"
 #include "frame/picture_manager.h"
@@ -13,8 +14,6 @@ TransitionManager transitionManager;
 
 namespace {
 
-constexpr double kDegToRad = 0.01745329238474369;
-constexpr float kDegToRadF = 0.017453292f;
 
 // Truncation toward zero that never leaves the int range (NaN gives 0).
 int toInt(double v) {

@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "core/anglemath.h"
 #include "core/effect.h"
 #include "core/pause.h"
+#include "core/stagetype.h"
 #include "frame/picture_manager.h"
 #include "kit/kit.h"
 
@@ -11,7 +13,6 @@ ZakoManager zakoManager;
 
 namespace {
 
-constexpr double kDegToRadZako = 0.01745329238474369;
 constexpr int kTickCap = 1000000;  // turn and pose counters only compare against small values
 
 bool playHalted() { return pauseManager.paused || pauseManager.stopped; }
@@ -52,6 +53,7 @@ void ZakoManager::addZako(int x, int y, int image, int drawMode, int breakEffect
     z.param2 = param2;
     z.param3 = param3;
     z.kind = kind;
+    z.behaviour = enemyBehaviour(z.kind);
     zakos.add(std::move(z));
 }
 
@@ -98,7 +100,7 @@ void drawLayout9(Zako& z, bool halted) {
     case 2: {
         if (etavi) {
             DrawImageRegionAngled(KitTruncate(z.x), KitTruncate(z.y), (z.facing == 1 ? 1 : 2) * 86, 0, 86, 86, 1.0,
-                                  z.drawTick * 30 * kDegToRadZako, z.image, 1);
+                                  z.drawTick * 30 * kDegToRad, z.image, 1);
             return;
         }
         row = z.facing;
@@ -130,10 +132,10 @@ void drawLayout9(Zako& z, bool halted) {
     }
     SetTextureSampling(1);
     if (z.tilted) {
-        DrawImageRegionAngled(KitTruncate(z.x), KitTruncate(z.y), col * 86, row * 86, 86, 86, 1.0, 1.5707963705062866,
+        DrawImageRegionAngled(KitTruncate(z.x), KitTruncate(z.y), col * 86, row * 86, 86, 86, 1.0, kHalfPi,
                               z.image, 1);
     } else {
-        const double top = z.y - 43.0 + 7.5 * std::sin(2 * z.bobTicks * kDegToRadZako);
+        const double top = z.y - 43.0 + 7.5 * std::sin(2 * z.bobTicks * kDegToRad);
         drawCell(z, col, row, 86, 86, z.x - 43.0, top);
     }
     SetTextureSampling(0);
@@ -178,7 +180,7 @@ void Zako::draw() {
         break;
     }
     case 2: {
-        const double a = drawTick * 5 * kDegToRadZako;
+        const double a = drawTick * 5 * kDegToRad;
         DrawImageAngled(X, Y, scale, param1 == 1 ? a : -a, image, 1);
         break;
     }
@@ -198,7 +200,7 @@ void Zako::draw() {
     }
     case 5:
         DrawImageRegionAngled(X, Y, 0, 0, 32, 32, scale, 0.0, image, 1);
-        DrawImageRegionAngled(X, Y, 32, 0, 32, 32, scale, drawTick * 7.5 * kDegToRadZako, image, 1);
+        DrawImageRegionAngled(X, Y, 32, 0, 32, 32, scale, drawTick * 7.5 * kDegToRad, image, 1);
         break;
     case 6: {
         const double a = facing == 1 ? -1.5707963146269321 : (facing == 2 ? 1.5707963146269321 : 0.0);
@@ -211,7 +213,7 @@ void Zako::draw() {
         int ice[4];
         for (int i = 0; i < 4; ++i) ice[i] = pictureManager.getHandle(kIce[i]);
         SetDrawTint(255, 255, 255);
-        const double a = drawTick * 3 * kDegToRadZako;
+        const double a = drawTick * 3 * kDegToRad;
         ChooseBlendMode(1, 200);
         for (int i = 0; i < 4; ++i) DrawImageAngledAbout(X, Y, kPivot[i][0], kPivot[i][1], scale, a, ice[i], 1);
         ChooseBlendMode(2, 200);
@@ -229,7 +231,7 @@ void Zako::draw() {
         break;
     case 10: {
         // A whole number of radians, kept on purpose: the ring's spin looks as it always has.
-        const double r = std::trunc(drawTick * 130 * kDegToRadZako);
+        const double r = std::trunc(drawTick * 130 * kDegToRad);
         ChooseBlendMode(10, 255);
         DrawImageRegionAngled(X, Y, ((drawTick / 3) % 4) * 128, 0, 128, 128, 0.5, -r,
                               pictureManager.getHandle("ENERGY"), 1);

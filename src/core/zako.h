@@ -23,6 +23,8 @@ public:
     std::int32_t stateFrame = 0;
     std::int32_t facing = 0;  // 0 front, 1 right, 2 left; 3 and 4 further poses of layout 9
     std::string kind;
+    // The behaviour of its kind under the stage type it was added in, found once at the add (null: inert).
+    void (*behaviour)(Zako&) = nullptr;
     // Free values of the behaviour; 8 to 14 hold the move state: 8 target x, 9 target y, 10 start x,
     // 11 start y, 12 progress, 13 current speed, 14 move angle (degrees).
     double work[17] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
@@ -65,8 +67,7 @@ public:
     // A 30-frame move in a random direction that keeps the enemy inside the field.
     void wander(double speed);
 
-    // The stage-type dispatcher (defined with the gameplay update): the stage type's enemy behaviour, then
-    // the body contact test against the player.
+    // The enemy's behaviour, then the body contact test against the player (defined with the gameplay update).
     void updateBehaviour();
     void draw();
 };

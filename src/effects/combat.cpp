@@ -6,6 +6,7 @@
 // on every paused pass, which playback (never paused) cannot repeat. Unpaused play is unaffected.
 #include <cmath>
 
+#include "core/anglemath.h"
 #include "core/effect.h"
 #include "effects/fx_common.h"
 #include "effects/register.h"
@@ -228,7 +229,7 @@ void playerBreak(Effect& e) {
 void connectCircle(Effect& e) {
     SetTextureSampling(1);
     ChooseBlendMode(KitBlendMultiply, 255);
-    const double angle = e.work[0] * 0.01745329238474369;
+    const double angle = e.work[0] * kDegToRad;
     DrawImageAngled(T(e.x), T(e.y), e.work[1], angle, effectEnv.image("CONNECTSHADOW"), 1);
     ChooseBlendMode(KitBlendAdd, 128);
     DrawImageAngled(T(e.x), T(e.y), e.work[1], angle, e.image, 1);

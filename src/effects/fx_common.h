@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "core/anglemath.h"
 #include "effects/effect_env.h"
 #include "kit/kit.h"
 
@@ -21,7 +22,7 @@ inline std::uint32_t lightBlue() { return PackScreenColour(128, 128, 255); }
 // A random direction: float(randomInt(360)) times the single-precision degree factor, widened.
 inline double randomDirection() {
     const int degrees = effectEnv.randomInt(360);
-    return static_cast<double>(static_cast<float>(degrees) * 0.017453292f);
+    return radiansOfFloat(static_cast<float>(degrees));
 }
 
 // Every branch that changed the draw state puts it back.

@@ -1,5 +1,6 @@
 // Lock-on marks of the late boss fights, the flash of a boss warping, and the charge flash "POWER" that many
 // stage types and talks add.
+#include "core/anglemath.h"
 #include "core/effect.h"
 #include "effects/fx_common.h"
 #include "effects/register.h"
@@ -39,8 +40,8 @@ void warpBoss(Effect& e) {
     if (d != 0) {
         ChooseBlendMode(KitBlendAlpha, T(255 - 255 / d * f));
         const double scale = 0.5 - 0.5 / d * f;
-        const double turn = static_cast<float>(2 * f) * 0.017453292f;
-        const double back = static_cast<float>(-2 * f) * 0.017453292f;
+        const double turn = static_cast<float>(2 * f) * kDegToRadF;
+        const double back = static_cast<float>(-2 * f) * kDegToRadF;
         DrawImageAngled(T(e.x), T(e.y), scale, turn, e.image, 0);
         DrawImageAngled(T(e.x), T(e.y), scale, back, e.image, 0);
         resetBlend();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/anglemath.h"
 #include "core/effect.h"
 #include "effects/fx_common.h"
 #include "effects/register.h"
@@ -97,8 +98,8 @@ void spellName(Effect& e) {
 
 // One copy of the bar image: placement and rotation in degrees, in single precision as the game has it.
 void barOnRing(float cx, float cy, float radius, int placementDeg, double scale, int image) {
-    const float placement = static_cast<float>(placementDeg) * 0.017453292f;
-    const float rotation = static_cast<float>(placementDeg + 90) * 0.017453292f;
+    const float placement = static_cast<float>(placementDeg) * kDegToRadF;
+    const float rotation = static_cast<float>(placementDeg + 90) * kDegToRadF;
     DrawImageAngled(T(cx + std::cos(placement) * radius), T(cy + std::sin(placement) * radius), scale, rotation,
                     image, 1, 1);
 }

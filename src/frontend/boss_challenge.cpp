@@ -2,6 +2,7 @@
 // boss-challenge run with the team of every set stored in "SAVEDATA\BCSet.svd".
 #include <cstdio>
 
+#include "core/anglemath.h"
 #include "core/player.h"
 #include "core/stage.h"
 #include "core/status.h"
@@ -314,7 +315,7 @@ void MenuManager::drawTeamDistribution() {
     SetTextureSampling(1);
     const double scale = 1.0 + 0.125 * menu::sineDegreesF(blinkFrames, 6);
     const int y = 167 + 20 * cardCursor;
-    DrawImageAngled(350, y, scale, 3.1415927f, cursorIconImage, 1, 0, 0);
+    DrawImageAngled(350, y, scale, kPiF, cursorIconImage, 1, 0, 0);
     DrawImageAngled(516, y, scale, 0.0, cursorIconImage, 1, 0, 0);
     SetTextureSampling(0);
     ++blinkFrames;

@@ -1,4 +1,5 @@
 // Scenes 12 and 13: the gallery list and the picture view of an unlocked entry.
+#include "core/anglemath.h"
 #include "frame/csv_tables.h"
 #include "frontend/menu_common.h"
 #include "frontend/menu_tables.h"
@@ -86,7 +87,7 @@ void MenuManager::drawGalleryView() {
     // An entry without pictures shows nothing rather than reading past the list.
     const int picture = subCursor >= 0 && subCursor < n ? galleryImages[subCursor] : 0;
     const float s = 2.0f + 0.125f * menu::sineDegreesF(blinkFrames, 6);
-    const float pi = 3.1415927f;
+    const float pi = kPiF;
     if (cursor == 21 || cursor == 22) {
         DrawImageStretched(0, 0, 640, 480, picture, 1);
         if (cursor == 21) {

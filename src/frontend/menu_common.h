@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/anglemath.h"
 #include "frame/game_manager.h"
 #include "frame/input_manager.h"
 #include "frame/menu_state.h"
@@ -23,13 +24,13 @@ inline void se(const char* key) { soundManager.playSe(key, 1.0); }
 // Pulsing grey level 127..255: the angle in single precision, its sine in double precision rounded back to
 // single, then scaled in single precision (the exact steps keep the colours as the game always showed them).
 inline int pulse(int frames, int degreesPerFrame) {
-    const float angle = static_cast<float>(frames * degreesPerFrame) * 0.017453292f;
+    const float angle = static_cast<float>(frames * degreesPerFrame) * kDegToRadF;
     const float s = static_cast<float>(std::sin(static_cast<double>(angle)));
     return static_cast<int>(s * 64.0f + 191.0f);
 }
 // Single-precision sine of frames * degreesPerFrame degrees.
 inline float sineDegreesF(int frames, int degreesPerFrame) {
-    return std::sin(static_cast<float>(frames * degreesPerFrame) * 0.017453292f);
+    return std::sin(static_cast<float>(frames * degreesPerFrame) * kDegToRadF);
 }
 
 // The scene title pair every menu scene draws at the top left.

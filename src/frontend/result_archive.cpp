@@ -1,4 +1,5 @@
 // Scene 5: RESULT, the team totals and the spell-card records, loaded by the title's RESULT item.
+#include "core/anglemath.h"
 #include "core/status.h"
 #include "frontend/menu_common.h"
 #include "frontend/menu_tables.h"
@@ -70,7 +71,7 @@ void MenuManager::drawResultArchive() {
             DrawFormattedText(545, y, colour, sf, "%d", attempts);
         }
         const float s = 1.0f + 0.125f * menu::sineDegreesF(blinkFrames, 6);
-        const float pi = 3.1415927f;
+        const float pi = kPiF;
         SetTextureSampling(1);
         DrawImageAngled(30, 107, s, pi, cursorIconImage, 1, 0, 0);
         DrawImageAngled(165, 107, s, 0.0f, cursorIconImage, 1, 0, 0);

@@ -71,8 +71,8 @@ void returnToMenu() {
 std::span<const PracticeBoss> practiceBossTable() { return kBosses; }
 
 const PracticeBoss* findPracticeBoss(int stageType, int slot) {
-    for (const PracticeBoss& b : kBosses) {
-        if (b.stageType == stageType && b.slot == slot) return &b;
+    for (const PracticeBoss& b : stageTypeDesc(stageType).practice) {
+        if (b.slot == slot) return &b;
     }
     return nullptr;
 }
@@ -90,8 +90,8 @@ void practiceStageScript() {
     const int c = s.stageFrame;
     if (c == 0) {
         effectManager.addEffect(0, 0, 0, 0.0, 0.0, "FADEIN", 15.0);
-        // The cards of area 2 are fought with the slow movement their stage forces on them.
-        if (s.stageType == 3 || s.stageType == 4) {
+        // The cards of a stage that forces slow movement are fought with it.
+        if (currentTraits().practiceSlowRule) {
             if (menuManager.cardCursor == 0)
                 playerManager.setNoSlow(true);
             else

@@ -4,20 +4,9 @@
 // own script while statusManager.practice is set.
 #include <span>
 
-struct PracticeBoss {
-    int stageType;
-    int slot;  // 1-based, as the menu shows "SPELLCARD n"
-    const char* kind;
-    const char* displayName;
-    const char* imageKey;
-    int lap1Counter;  // phase counter the boss starts with; -1 when the slot has no such card
-    int lap2Counter;
-    int overdriveCounter;  // 99, or 100 for the extra boss's second overdrive card; -1 on other slots
-    double spawnY;         // boss y right after its creation (-100 is where spawn puts it anyway)
-    const char* overdriveName;  // the overdrive card's display name where it differs, else null
-};
+#include "core/stagetype.h"  // PracticeBoss
 
-// Every slot of every stage type, in stage-type and slot order.
+// Every slot of every stage type, in stage-type and slot order (each type's descriptor holds its own run).
 std::span<const PracticeBoss> practiceBossTable();
 // The row of a stage type and 1-based slot, or null.
 const PracticeBoss* findPracticeBoss(int stageType, int slot);

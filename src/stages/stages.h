@@ -1,11 +1,21 @@
 #pragma once
-// Start-up registration of the story stage types: each fills its row of the core's role table and adds its
-// scripted objects to the effect key table. Tests call the one they play.
+// Start-up registration of the stage types. The table of stage types (stage_types.cpp) holds the traits and
+// practice slots of all 22 from the start; each built type's package adds its functions (its role functions,
+// kinds, scripted objects and phase table) through its own registerPackage(). A new stage type is a folder
+// src/stages/stageNN/ and one line in registerStageTypes().
 
-void registerStage01();
-void registerStage02();
-void registerStage03();
-void registerStage04();
+namespace stage01 {
+void registerPackage();
+}
+namespace stage02 {
+void registerPackage();
+}
+namespace stage03 {
+void registerPackage();
+}
+namespace stage04 {
+void registerPackage();
+}
 
-// Every story stage type the game has.
-void registerStoryStages();
+// Every stage type the game has built (called at start-up, by the tools and by tests).
+void registerStageTypes();

@@ -1,7 +1,7 @@
 // Play-state records and the stage role table.
 #include <gtest/gtest.h>
 
-#include "core/dispatch.h"
+#include "core/stagetype.h"
 #include "core/stage.h"
 #include "core/status.h"
 

@@ -12,7 +12,7 @@
 #include "core/background.h"
 #include "core/boss.h"
 #include "core/bullet.h"
-#include "core/dispatch.h"
+#include "core/stagetype.h"
 #include "core/draw.h"
 #include "core/effect.h"
 #include "core/gameplay.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/boss.h"
-#include "core/dispatch.h"
+#include "core/stagetype.h"
 #include "core/draw.h"
 #include "core/effect.h"
 #include "core/gameplay.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/dispatch.h"
+#include "core/stagetype.h"
 #include "core/pause.h"
 #include "core/player.h"
 #include "core/stage.h"
@@ -50,7 +50,7 @@ struct FreshGlobals {
 class EndToEnd : public ::testing::Test {
 protected:
     EndToEnd() {
-        registerStoryStages();
+        registerStageTypes();
         installFrontEnd();
         h.kit().setWallClock(1765600000);  // the recording's seed and its date in the replay list
         game.writeWav("GameData/music/title.ogg", 100);   // a title theme the kit can open

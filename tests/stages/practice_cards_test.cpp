@@ -27,10 +27,10 @@ using namespace savefile;
 class PracticeCards : public ::testing::Test {
 protected:
     PracticeCards() {
-        registerStage01();
-        registerStage02();
-        registerStage03();
-        registerStage04();
+        stage01::registerPackage();
+        stage02::registerPackage();
+        stage03::registerPackage();
+        stage04::registerPackage();
         installPracticeStageScript();
         menuManager = MenuManager{};
         stageManager = StageManager{};

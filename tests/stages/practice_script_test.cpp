@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/boss.h"
-#include "core/dispatch.h"
+#include "core/stagetype.h"
 #include "core/effect.h"
 #include "core/gameplay.h"
 #include "core/player.h"

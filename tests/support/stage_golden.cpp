@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/dispatch.h"
+#include "core/stagetype.h"
 #include "core/draw.h"
 #include "core/gameplay.h"
 #include "core/stage.h"

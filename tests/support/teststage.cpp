@@ -5,7 +5,7 @@
 
 #include "core/boss.h"
 #include "core/bullet.h"
-#include "core/dispatch.h"
+#include "core/stagetype.h"
 #include "core/player.h"
 #include "core/stage.h"
 #include "core/status.h"

@@ -2,12 +2,10 @@
 // draws and the pool adds of a frame must come in exactly this order.
 #include "stages/common/stage_common.h"
 
-#include <cmath>
 #include <cstdio>
 
 #include "core/boss.h"
 #include "core/effect.h"
-#include "core/item.h"
 #include "core/player.h"
 #include "core/status.h"
 #include "core/talk.h"
@@ -17,7 +15,6 @@
 #include "frame/input_manager.h"
 #include "frame/menu_state.h"
 #include "frame/picture_manager.h"
-#include "frame/random.h"
 #include "frame/save_data.h"
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
@@ -178,115 +175,10 @@ void endOfPlay() {
 
 // ---------------------------------------------------------------------------------------------------------
 
-const PhaseDef* findPhase(const PhaseDef* table, int count, bool lap2, std::string_view kind, int phasesLeft) {
-    for (int i = 0; i < count; ++i) {
-        const PhaseDef& p = table[i];
-        if (p.lap2 == lap2 && kind == p.kind && p.phasesLeft == phasesLeft) return &p;
-    }
-    return nullptr;
+void registerPackage(int stageType, const StagePackage& package) {
+    registerStagePackage(stageType, package);
+    effect_behaviours::registerBehaviours(package.objects);
 }
-
-namespace {
-
-std::uint64_t bonusOf(const PhaseDef& p) {
-    return p.bonus == kBonusUnchanged ? bossManager.spellBonus : static_cast<std::uint64_t>(p.bonus);
-}
-
-void setBar(const PhaseDef& p) {
-    const bool show = p.barRule == BarRule::Always || (p.barRule == BarRule::PracticeOnly && statusManager.practice);
-    if (show) bossManager.setLifeBar(p.bar.x1, p.bar.x2, p.bar.y, p.bar.length1, p.bar.length2, p.bar.colour);
-}
-
-}  // namespace
-
-void declareNonSpell(const PhaseDef& p) {
-    setBar(p);
-    bossManager.declarePhase(false, p.hp, p.seconds, 18.5, 25.0, p.barMode, bonusOf(p));
-}
-
-void declareSpell(const PhaseDef& p, int cutInImage) {
-    setBar(p);
-    bossManager.declarePhase(true, p.hp, p.seconds, 18.5, 25.0, p.barMode, bonusOf(p));
-    bossManager.setSpellName(p.cardName);
-    soundManager.playSe("SPELLATTACK");
-    effectManager.addEffect(pictureManager.getHandle("SPELLFRAME"), 8, 0, 0.0, 0.0, "SPELLFRAME", 0.0);
-    effectManager.addEffect(0, 8, 0, 0.0, 0.0, "SPELLNAME", 0.0);
-    effectManager.addEffect(cutInImage, 5, 0, 0.0, 0.0, "CUTIN", 0.0);
-    // The card's start time, from which its end works out the time taken (no pattern reads the clock).
-    bossManager.defeatSeconds = ReadMillisecondClock();
-    bossManager.countSpellAttempt(p.record);
-}
-
-void declareSpellDoubleCutIn(const PhaseDef& p, int image, double secondImage) {
-    setBar(p);
-    bossManager.declarePhase(true, p.hp, p.seconds, 18.5, 25.0, p.barMode, bonusOf(p));
-    bossManager.setSpellName(p.cardName);
-    soundManager.playSe("SPELLATTACK");
-    effectManager.addEffect(pictureManager.getHandle("SPELLFRAME"), 8, 0, 0.0, 0.0, "SPELLFRAME", 0.0);
-    effectManager.addEffect(0, 8, 0, 0.0, 0.0, "SPELLNAME", 0.0);
-    effectManager.addEffect(image, 5, 0, 0.0, 0.0, "CUTINDB", secondImage);
-    bossManager.defeatSeconds = ReadMillisecondClock();
-    bossManager.countSpellAttempt(p.record);
-}
-
-bool phaseOver() {
-    return bossManager.hp <= 0 || (bossManager.secondsLeft <= 0 && bossManager.frameInSecond == 1.0);
-}
-
-void endNonSpell(bool midBossItems) {
-    soundManager.playSe("BBREAK");
-    bossManager.phasesLeft -= 1;
-    if (midBossItems) dropMidBossItems();
-    bossManager.cancelBullets = true;
-    shotManager.clear();
-    bossManager.cancelBullets = false;
-    bossManager.resetPhase();
-    if (bossManager.connectBonus != 0) bossManager.addConnectBonusToScore();
-}
-
-void endSpell(const PhaseDef& p, bool last, bool midBossItems) {
-    // The card's end plays its own sound, counts the phase down and cancels the field.
-    bossManager.endSpellCard(last, 2 * p.record + 1, false);
-    if (midBossItems) {
-        dropMidBossItems();
-        return;
-    }
-    const int image = pictureManager.getHandle("SCOREITEM");
-    for (int i = 1; i <= 16; ++i) {
-        const double a = 22.5 * i * kDegToRad;
-        const int ix = KitTruncate(bossManager.x + 50.0 * std::cos(a));
-        const int iy = KitTruncate(bossManager.y + 50.0 * std::sin(a));
-        itemManager.addItem(ix, iy, -3.0, 90, 0.05, 10.0, 0, image);
-    }
-}
-
-void dropMidBossItems() {
-    const int score = pictureManager.getHandle("SCOREITEM");
-    for (int i = 0; i < 20; ++i) {
-        const int r1 = randomInt(60);
-        const int r2 = randomInt(60);
-        itemManager.addItem(209 + r2, 165 + r1, -3.0, 90, 0.05, 10.0, 0, score);
-    }
-    itemManager.addItem(224, 180, -3.0, 90, 0.05, 10.0, 2, pictureManager.getHandle("BOMBITEM"));
-}
-
-void midBossRetreatTo(const PhaseDef& p, double x, double y, int moveFrames, int goneAt) {
-    if (!bossManager.phaseDeclared) {
-        bossManager.declarePhase(false, p.hp, p.seconds, 18.5, 25.0, p.barMode, bonusOf(p));
-        // Leaving: no body contact, no phase timer, no circles; drawn as it is (not faded).
-        bossManager.leaving = true;
-    }
-    if (bossManager.phaseStep != 0) return;
-    if (bossManager.phaseFrame > 90) bossManager.moveTo(x, y, moveFrames);
-    bossManager.invulnerable = true;
-    bossManager.phaseFrame += 1;
-    if (bossManager.phaseFrame >= goneAt) {
-        bossManager.present = false;
-        bossManager.defeated = true;
-    }
-}
-
-void midBossRetreat(const PhaseDef& p) { midBossRetreatTo(p, 416, -100, 90, 180); }
 
 // ---------------------------------------------------------------------------------------------------------
 

@@ -1,13 +1,18 @@
 #pragma once
 // What every story stage shares: the timeline helpers of the stage scripts (hold, waves, waits, talks), the
-// stage start and the end of a play (clear bonus, saves, replay close, hand-over to the front end), the phase
-// procedure of a boss battle (declaration, intro, end, mid-boss items and retreat) and the bullet defaults by
-// shape. Stage files call these; they keep no state of their own (everything lives in the core's records).
+// stage start and the end of a play (clear bonus, saves, replay close, hand-over to the front end) and the
+// bullet defaults by shape; the boss battles run on the phase runner (stages/common/phase_runner.h). Stage
+// files call these; they keep no state of their own (everything lives in the core's records).
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
+#include "core/anglemath.h"
 #include "core/bullet.h"
+#include "core/stagetype.h"
+#include "core/zako.h"
+#include "stages/common/phase_runner.h"
 
 namespace stage {
 
@@ -63,59 +68,6 @@ void endOfPlay();
 void saveClearRecords();
 
 // ---------------------------------------------------------------------------------------------------------
-// Boss phases.
-
-struct LifeBar {
-    double x1, x2, y, length1, length2;
-    int colour;
-};
-inline constexpr LifeBar kTwoPartBar{106, 40, 20, 250, 67, 1};
-inline constexpr LifeBar kCardBar{40, 40, 20, 0, 317, 1};
-inline constexpr LifeBar kMidBar{40, 40, 20, 0, 317, 0};
-
-enum class BarRule : std::uint8_t { None, Always, PracticeOnly };
-inline constexpr std::int64_t kBonusUnchanged = -1;
-
-struct PhaseDef {
-    bool lap2;
-    const char* kind;  // "MIDDLE" or "BOSS"
-    int phasesLeft;
-    bool spell;
-    bool retreat;  // the mid-boss leaving the field
-    int hp;
-    int seconds;
-    std::int64_t bonus;  // kBonusUnchanged: the boss's current spell bonus
-    BarRule barRule;
-    LifeBar bar;
-    int barMode;           // 1 two-part bar, 2 one bar
-    const char* cardName;  // spell cards only
-    int record;            // card record k (attempts 2k, captures 2k + 1); -1 for non-spells
-};
-
-// The row of a phase table for the boss record's lap, kind and phases left, or null.
-const PhaseDef* findPhase(const PhaseDef* table, int count, bool lap2, std::string_view kind, int phasesLeft);
-
-// Life bar and declaration of a non-spell (radii 18.5 and 25.0).
-void declareNonSpell(const PhaseDef& p);
-// Life bar, declaration, name, sound, frame, name plate, cut-in, start time and the attempt record.
-void declareSpell(const PhaseDef& p, int cutInImage);
-// The same declaration with the cut-in of two pictures ("CUTINDB": the first as its image, the second's
-// handle as its real parameter) in place of "CUTIN".
-void declareSpellDoubleCutIn(const PhaseDef& p, int image, double secondImage);
-// The end test: hit points gone, or time out on the second's last frame.
-bool phaseOver();
-// A non-spell's end (sound, count, mid-boss items when asked, field cancel, reset, connect bonus).
-void endNonSpell(bool dropMidBossItems);
-// A card's end (endSpellCard: sound, count, record, field cancel), then 16 score items around the boss (or the mid-boss items).
-void endSpell(const PhaseDef& p, bool last, bool midBossItems);
-// 20 score items around (209..268, 165..224), y offset drawn before x, then one bomb item.
-void dropMidBossItems();
-// The mid-boss's retreat phase (declare once, leave after 90 frames, gone at 180).
-void midBossRetreat(const PhaseDef& p);
-// The same retreat toward (x, y) in `moveFrames` frames once 90 frames have passed, gone at `goneAt`.
-void midBossRetreatTo(const PhaseDef& p, double x, double y, int moveFrames, int goneAt);
-
-// ---------------------------------------------------------------------------------------------------------
 // Bullets.
 
 // Colour index of an image key's suffix (R O Y G LB B DB PU PI W -> 0..9), -1 without one.
@@ -134,10 +86,24 @@ BulletRingParams ringOf(std::string_view imageKey);
 // The "NORMAL" movement that every stage type's bullet behaviour carries out.
 inline void moveNormal(Bullet& b) { b.moveNormal(); }
 
-// Degrees and radians as the game converts them (single-precision constants widened).
-inline constexpr double kRadToDeg = 57.295780181884766;
-inline constexpr double kPi = 3.1415927410125732;
-inline constexpr double kHalfPi = 1.5707963705062866;
+// A package's registration: its part of the stage type's descriptor, and its scripted objects in the effects'
+// key table (registering a key twice keeps the first).
+void registerPackage(int stageType, const StagePackage& package);
+
+// Runs a record by its kind: the entry of a kind table with exactly its kind string (none: nothing). The
+// pools do this once, at the add; a stage type's per-record role does it for a record handed to it.
+template <class Record>
+void runKind(std::span<const KindRow<Record>> table, Record& r) {
+    if (void (*run)(Record&) = findKind(table, r.kind)) run(r);
+}
+
+// An enemy kind whose behaviour first gives a new enemy (not yet started) its hit points and its body and
+// shot radii.
+template <void (*Program)(Zako&), int Hp, double Body, double Shot>
+void withHitPoints(Zako& z) {
+    if (!z.started) z.setHpAndRadii(Hp, Body, Shot);
+    Program(z);
+}
 
 // Angle from (x, y) to the player in degrees.
 double aimDegrees(double x, double y);

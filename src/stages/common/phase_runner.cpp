@@ -1,0 +1,355 @@
+// The boss-phase runner. Every step keeps the order in which the game runs it: the random draws, pool adds,
+// sounds and effects of a frame are part of every replay.
+#include "stages/common/phase_runner.h"
+
+#include <cmath>
+
+#include "core/anglemath.h"
+#include "core/boss.h"
+#include "core/bullet.h"
+#include "core/effect.h"
+#include "core/item.h"
+#include "core/player.h"
+#include "core/stage.h"
+#include "core/status.h"
+#include "core/talk.h"
+#include "frame/picture_manager.h"
+#include "frame/random.h"
+#include "frame/sound_manager.h"
+#include "kit/kit.h"
+
+namespace stage {
+
+namespace {
+
+std::uint64_t bonusOf(const BossManager& b, const PhaseDef& p) {
+    return p.bonus == kBonusUnchanged ? b.spellBonus : static_cast<std::uint64_t>(p.bonus);
+}
+
+void setBar(BossManager& b, const PhaseDef& p) {
+    const bool show =
+        p.barRule == BarRule::Always || (p.barRule == BarRule::PracticeOnly && statusManager.practice);
+    if (show) b.setLifeBar(p.bar.x1, p.bar.x2, p.bar.y, p.bar.length1, p.bar.length2, p.bar.colour);
+}
+
+// A picture of the card's own replaces the one a slot held.
+int loadInto(BossManager& b, int slot, const char* file) {
+    ReleaseImageHandle(b.cutInImage[slot]);
+    b.cutInImage[slot] = LoadImageFile(file, 0);
+    return b.cutInImage[slot];
+}
+
+struct CutInImages {
+    int image = 0;
+    int partner = 0;
+    bool two = false;
+};
+
+CutInImages cutInOf(BossManager& b, const CutIn& c) {
+    CutInImages out;
+    out.two = c.partnerKey != nullptr || c.partnerFile != nullptr;
+    if (c.partnerFile != nullptr) {
+        ReleaseImageHandle(b.cutInImage[0]);
+        b.cutInImage[0] = 0;
+        ReleaseImageHandle(b.cutInImage[1]);
+        b.cutInImage[1] = 0;
+        out.partner = loadInto(b, 0, c.partnerFile);
+        out.image = c.file != nullptr ? loadInto(b, 1, c.file) : pictureManager.getHandle(c.key);
+        return out;
+    }
+    out.image =
+        c.file != nullptr ? loadInto(b, 0, c.file) : (c.key != nullptr ? pictureManager.getHandle(c.key) : 0);
+    if (c.partnerKey != nullptr) out.partner = pictureManager.getHandle(c.partnerKey);
+    return out;
+}
+
+void declareOnce(BossManager& b, const PhaseDef& p) {
+    const Place& place = p.script.intro.place;
+    if (place.on) {
+        b.x = place.x;
+        b.y = place.y;
+    }
+    declare(b, p);
+    if (p.script.declared) p.script.declared(b, p);
+}
+
+void moveIn(BossManager& b, const PhaseDef& p) {
+    const Move& m = p.script.intro.move;
+    if (m.frames > 0) b.moveTo(m.x, m.y, m.frames);
+}
+
+void holdTimer(BossManager& b, const PhaseDef& p) {
+    b.secondsLeft = p.seconds;
+    b.frameInSecond = 0.0;
+}
+
+// The non-spell form: count, then test; the attack sees 0 first.
+void countedIntro(BossManager& b, const PhaseDef& p) {
+    const Intro& in = p.script.intro;
+    if (!b.phaseDeclared) declareOnce(b, p);
+    moveIn(b, p);
+    b.invulnerable = true;
+    b.phaseFrame += 1;
+    if (in.holdsTimer) holdTimer(b, p);
+    if (in.beat) in.beat(b, p);
+    if (b.phaseFrame >= in.frames) beginAttack(b, p);
+}
+
+// The card form: test, then count; the attack sees 1 first.
+void testedIntro(BossManager& b, const PhaseDef& p) {
+    const Intro& in = p.script.intro;
+    if (!b.phaseDeclared) declareOnce(b, p);
+    if (in.holdsTimer) holdTimer(b, p);
+    if (in.beat) in.beat(b, p);
+    moveIn(b, p);
+    b.invulnerable = true;
+    if (b.phaseFrame >= in.frames) beginAttack(b, p);
+    b.phaseFrame += 1;
+}
+
+// A late declaration. Step 0: the timer held, a full bar undeclared, untouchable; on its last frame step 1
+// follows in the same call. Step 1: the declaration on its first frame, the attack at its frame `frames`.
+void waitingIntro(BossManager& b, const PhaseDef& p) {
+    const Intro& in = p.script.intro;
+    if (b.phaseStep == 0) {
+        holdTimer(b, p);
+        if (!b.phaseDeclared) {
+            b.setLifeBar(p.bar.x1, p.bar.x2, p.bar.y, p.bar.length1, p.bar.length2, p.bar.colour);
+            b.maxHp = b.hp = in.waitHp;
+        }
+        b.invulnerable = true;
+        moveIn(b, p);
+        if (in.beat) in.beat(b, p);
+        if (b.phaseFrame < in.waitFrames) {
+            b.phaseFrame += 1;
+            return;
+        }
+        b.moving = false;
+        b.phaseStep = 1;
+        b.phaseFrame = 1;
+    }
+    if (b.phaseFrame == 1) {
+        declare(b, p);
+        if (p.script.declared) p.script.declared(b, p);
+    }
+    b.invulnerable = true;
+    if (b.phaseFrame == in.frames) beginAttack(b, p);
+    b.phaseFrame += 1;
+}
+
+// The mid-boss leaving: declared (no body contact, no timer, no circles; drawn as it is), 90 frames still,
+// then the move off the field; gone at `intro.frames`.
+void retreat(BossManager& b, const PhaseDef& p) {
+    const Intro& in = p.script.intro;
+    if (!b.phaseDeclared) {
+        declare(b, p);
+        b.leaving = true;
+    }
+    if (b.phaseStep != 0) return;
+    if (b.phaseFrame > 90) b.moveTo(in.move.x, in.move.y, in.move.frames);
+    b.invulnerable = true;
+    b.phaseFrame += 1;
+    if (b.phaseFrame >= in.frames) {
+        b.present = false;
+        b.defeated = true;
+    }
+}
+
+void intro(BossManager& b, const PhaseDef& p) {
+    switch (p.script.intro.form) {
+        case IntroForm::Counted:
+            countedIntro(b, p);
+            break;
+        case IntroForm::Tested:
+            testedIntro(b, p);
+            break;
+        case IntroForm::Waiting:
+            waitingIntro(b, p);
+            break;
+        case IntroForm::Default:
+            if (p.spell)
+                testedIntro(b, p);
+            else
+                countedIntro(b, p);
+            break;
+    }
+}
+
+void attack(BossManager& b, const PhaseDef& p) {
+    playCue(b, p.script.cue);
+    if (p.script.attack) p.script.attack(b, p);
+    if (p.spell) b.penalizeSpellBonus();
+}
+
+void end(BossManager& b, const PhaseDef& p) {
+    if (p.script.end) {
+        p.script.end(b, p);
+    } else if (!p.spell) {
+        endNonSpell(b, p);
+    } else if (p.phasesLeft == 99) {
+        endOverdrive(b, p);
+    } else if (p.phasesLeft == 1) {
+        endLastCard(b, p);
+    } else {
+        endCard(b, p);
+    }
+}
+
+void endSpell(BossManager& b, const PhaseDef& p, bool last) {
+    // The card's end plays its own sound, counts the phase down and cancels the field.
+    b.endSpellCard(last, 2 * p.record + 1, false);
+    if (p.script.midBossItems) {
+        dropMidBossItems();
+        return;
+    }
+    dropScoreRing();
+}
+
+}  // namespace
+
+const PhaseDef* findPhase(std::span<const PhaseDef> table, bool lap2, std::string_view kind, int phasesLeft) {
+    for (const PhaseDef& p : table) {
+        if (p.lap2 == lap2 && kind == p.kind && p.phasesLeft == phasesLeft) return &p;
+    }
+    return nullptr;
+}
+
+const PhaseDef* findPhase(const PhaseDef* table, int count, bool lap2, std::string_view kind,
+                          int phasesLeft) {
+    return findPhase(std::span<const PhaseDef>(table, static_cast<std::size_t>(count)), lap2, kind,
+                     phasesLeft);
+}
+
+void runBossBattle(BossManager& b, std::span<const PhaseDef> table) {
+    const PhaseDef* p = findPhase(table, stageManager.lap2, b.kind, b.phasesLeft);
+    if (p) runPhase(b, *p);
+}
+
+void runPhase(BossManager& b, const PhaseDef& p) {
+    if (p.retreat) {
+        retreat(b, p);
+        return;
+    }
+    if (p.script.intro.waitsForTalk && talkManager.isTalking()) {
+        b.invulnerable = true;
+        return;
+    }
+    if (b.phaseStep == 3)
+        attack(b, p);
+    else
+        intro(b, p);
+    if (phaseOver(p)) end(b, p);
+}
+
+bool phaseOver() {
+    return bossManager.hp <= 0 || (bossManager.secondsLeft <= 0 && bossManager.frameInSecond == 1.0);
+}
+
+bool phaseOver(const PhaseDef& p) {
+    const BossManager& b = bossManager;
+    switch (p.script.endTest) {
+        case EndTest::TimeOnly:
+            return b.secondsLeft <= 0 && b.frameInSecond == 1.0;
+        case EndTest::AnySecondsOut:
+            return b.hp <= 0 || b.secondsLeft <= 0;
+        case EndTest::HpOrTimeOut:
+            break;
+    }
+    return phaseOver();
+}
+
+void declare(BossManager& b, const PhaseDef& p) {
+    if (!p.spell) {
+        setBar(b, p);
+        b.declarePhase(false, p.hp, p.seconds, 18.5, 25.0, p.barMode, bonusOf(b, p));
+        return;
+    }
+    const CutInImages cut = cutInOf(b, p.cutIn);
+    setBar(b, p);
+    b.declarePhase(true, p.hp, p.seconds, 18.5, 25.0, p.barMode, bonusOf(b, p));
+    b.setSpellName(p.cardName);
+    soundManager.playSe("SPELLATTACK");
+    effectManager.addEffect(pictureManager.getHandle("SPELLFRAME"), 8, 0, 0.0, 0.0, "SPELLFRAME", 0.0);
+    effectManager.addEffect(0, 8, 0, 0.0, 0.0, "SPELLNAME", 0.0);
+    if (cut.two)
+        effectManager.addEffect(cut.image, 5, 0, 0.0, 0.0, "CUTINDB", static_cast<double>(cut.partner));
+    else
+        effectManager.addEffect(cut.image, 5, 0, 0.0, 0.0, "CUTIN", 0.0);
+    // The card's start time, from which its end works out the time taken (no pattern reads the clock).
+    b.defeatSeconds = ReadMillisecondClock();
+    b.countSpellAttempt(p.record);
+}
+
+void beginAttack(BossManager& b, const PhaseDef& p) {
+    b.moving = false;
+    if (!p.script.intro.staysInvulnerable) b.invulnerable = false;
+    b.phaseStep = 3;
+    b.attackCuePlayed = false;
+    b.phaseFrame = 0;
+    if (p.script.start) p.script.start(b, p);
+}
+
+void playCue(BossManager& b, const AttackCue& cue) {
+    if (cue.sound == nullptr || b.attackCuePlayed) return;
+    soundManager.playSe(cue.sound);
+    if (cue.longCharge)
+        b.chargeLong = true;
+    else
+        b.chargeShort = true;
+    b.attackCuePlayed = true;
+    if (cue.pose >= 0) b.spriteMode = cue.pose;
+}
+
+void endNonSpell(BossManager& b, const PhaseDef& p) {
+    soundManager.playSe("BBREAK");
+    b.phasesLeft -= 1;
+    if (p.script.midBossItems) dropMidBossItems();
+    b.cancelBullets = true;
+    shotManager.clear();
+    b.cancelBullets = false;
+    b.resetPhase();
+    if (b.connectBonus != 0) b.addConnectBonusToScore();
+}
+
+void endCard(BossManager& b, const PhaseDef& p) {
+    endSpell(b, p, false);
+}
+
+void endLastCard(BossManager& b, const PhaseDef& p) {
+    endSpell(b, p, true);
+}
+
+void endOverdrive(BossManager& b, const PhaseDef& p) {
+    // The slow rule goes back to normal, whether or not the card changed it.
+    playerManager.setInvertSlow(false);
+    b.endSpellCard(false, 2 * p.record + 1, false);
+}
+
+void dropMidBossItems() {
+    const int score = pictureManager.getHandle("SCOREITEM");
+    for (int i = 0; i < 20; ++i) {
+        const int r1 = randomInt(60);
+        const int r2 = randomInt(60);
+        itemManager.addItem(209 + r2, 165 + r1, -3.0, 90, 0.05, 10.0, 0, score);
+    }
+    itemManager.addItem(224, 180, -3.0, 90, 0.05, 10.0, 2, pictureManager.getHandle("BOMBITEM"));
+}
+
+void dropScoreRing() {
+    const BossManager& b = bossManager;
+    const int image = pictureManager.getHandle("SCOREITEM");
+    for (int i = 1; i <= 16; ++i) {
+        const double a = 22.5 * i * kDegToRad;
+        const int ix = KitTruncate(b.x + 50.0 * std::cos(a));
+        const int iy = KitTruncate(b.y + 50.0 * std::sin(a));
+        itemManager.addItem(ix, iy, -3.0, 90, 0.05, 10.0, 0, image);
+    }
+}
+
+bool restartAfter(BossManager& b, int last, int restart) {
+    if (b.phaseFrame <= last) return false;
+    b.phaseFrame = restart;
+    return true;
+}
+
+}  // namespace stage

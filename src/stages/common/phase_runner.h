@@ -1,0 +1,225 @@
+#pragma once
+// The boss-phase runner: every stage type's boss battle is a constexpr table of phase rows, and one procedure
+// plays the row of the boss record's lap, kind and phases left, once per frame while the boss is present:
+//
+//   talk wait -> intro (phaseStep 0, and 1 for a late declaration) -> attack (phaseStep 3) -> end test -> end
+//
+// The frame counter is the boss record's own (bossManager.phaseFrame): the intros count it, the attack
+// programs advance it, and bullets, objects and tests read it together with the boss's work values. A row
+// names its steps (intro, start, attack, end) and gives the values they use; what every phase does alike (the
+// declaration with its records, the intro forms, the attack cue, the penalty, the end test, the ends with
+// their drops) is written once, here. A stage type's own departure is a step of its own named in its row.
+//
+//   constexpr stage::PhaseDef kPhases[] = {
+//       {false, "BOSS", 4, false, false, 650, 40, 0, BarRule::Always, kTwoPartBar, 1, nullptr, -1,
+//        {.intro = {.frames = 90, .move = {224, 76, 90}, .waitsForTalk = true}, .start = &aimStart,
+//         .cue = stage::kNonSpellCue, .attack = &streams}},
+//       ...
+//   };
+//   void bossBattle(BossManager& b) { stage::runBossBattle(b, kPhases); }
+//
+// The order of every step is part of the replay format: the random draws, the pool adds and the sounds of a
+// frame come in exactly this order.
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+class BossManager;
+
+namespace stage {
+
+struct PhaseDef;
+
+// A named step of a phase (its intro beat, its start, its attack program). It gets the row it plays.
+using PhaseStep = void (*)(BossManager&, const PhaseDef&);
+
+// ---------------------------------------------------------------------------------------------------------
+// Life bars.
+
+struct LifeBar {
+    double x1, x2, y, length1, length2;
+    int colour;
+};
+inline constexpr LifeBar kTwoPartBar{106, 40, 20, 250, 67, 1};
+inline constexpr LifeBar kCardBar{40, 40, 20, 0, 317, 1};
+inline constexpr LifeBar kMidBar{40, 40, 20, 0, 317, 0};
+
+// When the declaration sets the row's bar: always, never (the layout of the phase before stays), or only in
+// spell practice (a card then shows a bar of its own; in the story it drains the non-spell's second part).
+enum class BarRule : std::uint8_t { None, Always, PracticeOnly };
+// The bonus of a later non-spell: the boss's current spell bonus, unchanged.
+inline constexpr std::int64_t kBonusUnchanged = -1;
+
+// ---------------------------------------------------------------------------------------------------------
+// How a row is played.
+
+// A boss move made on every intro frame (moveTo ends it after `frames` calls). frames 0: no move.
+struct Move {
+    double x = 0.0, y = 0.0;
+    int frames = 0;
+};
+
+// Where the boss stands before the declaration, set once (a mid-boss entering from off the field).
+struct Place {
+    double x = 0.0, y = 0.0;
+    bool on = true;
+};
+
+// The cut-in of a card: the boss's portrait by image key, or a picture of its own loaded at the declaration
+// (the overdrive cards; released at the next spawn). A partner makes it the two-portrait "CUTINDB": the
+// partner's handle is the effect's real parameter. Loaded pictures are loaded partner first.
+struct CutIn {
+    const char* key = nullptr;
+    const char* file = nullptr;
+    const char* partnerKey = nullptr;
+    const char* partnerFile = nullptr;
+};
+
+// The attack cue, played once per attack (the latch attackCuePlayed; resetPhase clears it, and a program
+// that starts a new cycle may clear it to play the cue again): a sound, the short or long charge glow, and a
+// pose (-1: the pose stays). No sound: no cue.
+struct AttackCue {
+    const char* sound = nullptr;
+    bool longCharge = false;
+    int pose = -1;
+};
+inline constexpr AttackCue kNoCue{};
+inline constexpr AttackCue kNonSpellCue{"CONS", false, -1};
+inline constexpr AttackCue kCardCue{"CONB", true, 0};
+constexpr AttackCue nonSpellCue(int pose) {
+    return {"CONS", false, pose};
+}
+constexpr AttackCue cardCue(int pose) {
+    return {"CONB", true, pose};
+}
+
+// The intro of a row.
+//  - Counted (the non-spell form): phaseFrame += 1, then the test; the attack begins when the count reaches
+//    `frames` and its first frame sees phaseFrame 0.
+//  - Tested (the card form): the test, then phaseFrame += 1; the intro lasts frames + 1 frames and the first
+//    attack frame sees 1.
+//  - Waiting (a late declaration): step 0 holds the timer at the row's seconds and shows a full bar of
+//    `waitHp` undeclared for `waitFrames` frames; step 1 declares on its first frame and begins the attack at
+//    its frame `frames`, whose first frame sees 1.
+//  - Default: Counted for a non-spell, Tested for a card.
+enum class IntroForm : std::uint8_t { Default, Counted, Tested, Waiting };
+
+struct Intro {
+    IntroForm form = IntroForm::Default;
+    int frames = 0;
+    Move move{};
+    Place place{0.0, 0.0, false};
+    // The first phase of a block waits, untouchable and undeclared, while the talk before the fight runs.
+    bool waitsForTalk = false;
+    // The phase timer stands at the row's seconds through the intro (the boss is not there yet).
+    bool holdsTimer = false;
+    // The attack begins with the boss still untouchable; its program clears invulnerable itself.
+    bool staysInvulnerable = false;
+    int waitFrames = 0;  // Waiting: frames of step 0
+    int waitHp = 0;      // Waiting: the full bar shown before the declaration
+    // Every intro frame, after the count (Counted) or before the test (Tested, Waiting step 0): the fades,
+    // position swaps and pictures of an intro.
+    PhaseStep beat = nullptr;
+};
+
+// When a phase is over.
+//  - HpOrTimeOut: hit points gone, or the time out on the last frame of its second (the usual test).
+//  - TimeOnly: a survival card, ended by its time alone.
+//  - AnySecondsOut: hit points gone, or no seconds left (ended as soon as the count reaches 0).
+enum class EndTest : std::uint8_t { HpOrTimeOut, TimeOnly, AnySecondsOut };
+
+struct PhaseScript {
+    Intro intro{};
+    // Once, right after the declaration.
+    PhaseStep declared = nullptr;
+    // When the attack begins: the initial work values and their random draws.
+    PhaseStep start = nullptr;
+    AttackCue cue{};
+    // The attack program, once per attack frame; it advances phaseFrame where its plan says.
+    PhaseStep attack = nullptr;
+    EndTest endTest = EndTest::HpOrTimeOut;
+    // The end. Default: a non-spell's end; a card's end (the last phase when phasesLeft is 1); phase 99's
+    // end.
+    PhaseStep end = nullptr;
+    // The mid-boss's 20 score items and bomb item after the end.
+    bool midBossItems = false;
+};
+
+// One phase: which (lap set, boss kind, phases left), its declaration, and how it is played. A retreat row is
+// the mid-boss leaving the field: declared, 90 frames still, then a move to `intro.move`, gone at
+// `intro.frames`; it has no end test.
+struct PhaseDef {
+    bool lap2;
+    const char* kind;  // "MIDDLE" or "BOSS"
+    int phasesLeft;
+    bool spell;
+    bool retreat;
+    int hp;
+    int seconds;
+    std::int64_t bonus;  // kBonusUnchanged: the boss's current spell bonus
+    BarRule barRule;
+    LifeBar bar;
+    int barMode;           // 1 two-part bar, 2 one bar
+    const char* cardName;  // spell cards only
+    int record;            // card record k (attempts 2k, captures 2k + 1); -1 for non-spells
+    CutIn cutIn{};
+    PhaseScript script{};
+};
+
+// ---------------------------------------------------------------------------------------------------------
+// The runner.
+
+// The row of a phase table for a lap, kind and phases left, or null.
+const PhaseDef* findPhase(std::span<const PhaseDef> table, bool lap2, std::string_view kind, int phasesLeft);
+const PhaseDef* findPhase(const PhaseDef* table, int count, bool lap2, std::string_view kind, int phasesLeft);
+
+// One frame of the boss battle: the row of the boss's lap, kind and phases left, played. A kind or a phase
+// count without a row does nothing (the boss stays until the stage script acts).
+void runBossBattle(BossManager& b, std::span<const PhaseDef> table);
+// One frame of one row.
+void runPhase(BossManager& b, const PhaseDef& p);
+
+// The end test of a row.
+bool phaseOver(const PhaseDef& p);
+// The usual end test: hit points gone, or the time out on the second's last frame.
+bool phaseOver();
+
+// ---------------------------------------------------------------------------------------------------------
+// The procedures a row's steps are made of (rows name the ends; departures call the others).
+
+// The declaration of the row: its bar by the bar rule, then declarePhase (radii 18.5 and 25.0); a card adds
+// its name, sound, frame, name plate, cut-in, start time and the attempt record.
+void declare(BossManager& b, const PhaseDef& p);
+// The intro's end: the attack begins (not moving, invulnerable unless the row keeps it, phaseStep 3, cue
+// latch cleared, phaseFrame 0, then the row's start).
+void beginAttack(BossManager& b, const PhaseDef& p);
+// The attack cue of a row, once per attack.
+void playCue(BossManager& b, const AttackCue& cue);
+
+// Ends: a non-spell's (sound, count, mid-boss items when asked, field cancel, reset, connect bonus); a card's
+// (endSpellCard, then 16 score items around the boss, or the mid-boss items); the last card's; phase 99's
+// (the slow rule back to normal, endSpellCard, no items).
+void endNonSpell(BossManager& b, const PhaseDef& p);
+void endCard(BossManager& b, const PhaseDef& p);
+void endLastCard(BossManager& b, const PhaseDef& p);
+void endOverdrive(BossManager& b, const PhaseDef& p);
+// 20 score items around (209..268, 165..224), y offset drawn before x, then one bomb item.
+void dropMidBossItems();
+// The 16 score items on a circle of radius 50 around the boss.
+void dropScoreRing();
+
+// ---------------------------------------------------------------------------------------------------------
+// Timing helpers for attack programs (t is the phase frame the program sees).
+
+// From `from` on, every `period` frames.
+constexpr bool every(int t, int period, int from = 0) {
+    return t >= from && t % period == 0;
+}
+// from <= t < to.
+constexpr bool during(int t, int from, int to) {
+    return from <= t && t < to;
+}
+// The program's cycle: once phaseFrame has passed `last`, it starts again at `restart`. True when it did.
+bool restartAfter(BossManager& b, int last, int restart);
+
+}  // namespace stage

@@ -1,0 +1,582 @@
+// Stage type 1's boss battle (the mid-boss and the boss, both Lumbri Glimmerfly): the phase table of both
+// laps, played by the phase runner, and the attack programs, which run on the phase frame counter T
+// (bossManager.phaseFrame). The boss's work values w0..w7 are shared with the bullet kinds "SHOOTER" and
+// "BUGS" and with the light objects, so their meaning per phase is part of the pattern.
+#include <cmath>
+
+#include "core/boss.h"
+#include "core/bullet.h"
+#include "core/effect.h"
+#include "core/player.h"
+#include "core/stage.h"
+#include "core/status.h"
+#include "core/talk.h"
+#include "frame/picture_manager.h"
+#include "frame/random.h"
+#include "frame/sound_manager.h"
+#include "kit/kit.h"
+#include "stages/common/stage_common.h"
+#include "stages/stage01/stage01.h"
+
+namespace stage01 {
+
+namespace {
+
+using stage::BarRule;
+using stage::kBonusUnchanged;
+using stage::kCardBar;
+using stage::kMidBar;
+using stage::kTwoPartBar;
+using stage::PhaseDef;
+
+// The overdrive card turns its fans forward on one cycle and back on the next. The battle's only state
+// outside the boss record; the card sets it when its attack begins.
+bool overdriveTurnBack = false;
+
+BossManager& B() {
+    return bossManager;
+}
+double& w(int i) {
+    return bossManager.work[i];
+}
+int& T() {
+    return bossManager.phaseFrame;
+}
+double toggled(double v) {
+    return v == 0 ? 1.0 : 0.0;
+}
+
+void se(const char* key) {
+    soundManager.playSe(key);
+}
+
+// A bullet, fan or ring of the given image that starts at the boss.
+BulletParams fromBoss(const char* key) {
+    BulletParams p = stage::bulletOf(key);
+    p.x = B().x;
+    p.y = B().y;
+    return p;
+}
+BulletFanParams fanFromBoss(const char* key, int count, int step) {
+    BulletFanParams f = stage::fanOf(key);
+    f.x = B().x;
+    f.y = B().y;
+    f.count = count;
+    f.angleStep = step;
+    return f;
+}
+
+void light(const char* key, double x, double y, double life) {
+    effectManager.addEffect(0, 7, 0, KitTruncate(x), KitTruncate(y), key, life);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Mid-boss.
+
+// The non-spell of both laps: fans of five shedding rice bullets, green ones turning one way, then yellow
+// ones turning the other.
+struct MidFanRule {
+    int first, every, switchAfter, wrapAt, wrapTo;
+    double turn;
+};
+constexpr MidFanRule kMidFanLap1{120, 90, 300, 526, 76, 0.5};
+constexpr MidFanRule kMidFanLap2{120, 60, 276, 433, 124, 0.75};
+
+void midNonSpell(const MidFanRule& r) {
+    if (T() >= r.first && T() % r.every == 0) {
+        se("SHOT");
+        const bool green = T() <= r.switchAfter;
+        const double base = green ? w(0) + w(1) : w(0) - w(1);
+        for (int i = 0; i < 5; ++i) {
+            BulletParams p = fromBoss(green ? "KOMEDANG" : "KOMEDANY");
+            p.kind = "MIDDLESHOT";
+            p.killOffscreen = false;
+            p.speed = 2.0;
+            p.angle = 72 * i + base;
+            p.angularVelocity = green ? r.turn : -r.turn;
+            p.turnLimit = green ? 90 : -90;
+            shotManager.addBullet(p);
+        }
+        w(1) += 27.5;
+    }
+    T() += 1;
+    if (T() == r.wrapAt) T() = r.wrapTo;
+}
+
+void midFans(BossManager&, const PhaseDef& p) {
+    midNonSpell(p.lap2 ? kMidFanLap2 : kMidFanLap1);
+}
+
+// 落星「異郷土蛍」: sensor beams hanging from the top edge, homing beams and paired rings.
+void midCard(BossManager&, const PhaseDef&) {
+    if (T() == 120) {
+        se("BVUN");
+        const int beam = pictureManager.getHandle("SLASERY");
+        for (int i = 0; i < 10; ++i) {
+            shotManager.addLaser({.uncancellable = true,
+                                  .image = beam,
+                                  .colour = 2,
+                                  .additive = true,
+                                  .grazeable = false,
+                                  .segmentCount = 64,
+                                  .stacked = true,
+                                  .stripWidth = 26,
+                                  .beamLength = 256,
+                                  .headX = 44.0 * i,
+                                  .headY = 0.0,
+                                  .speed = 14,
+                                  .angle = 90,
+                                  .halfWidth = 2,
+                                  .hitRadius = 0,
+                                  .grazeRadius = 0,
+                                  .kind = "SENSOR"});
+        }
+    }
+    if (T() > 240 && T() <= 480) {
+        if (T() % 48 == 0) {
+            se("BLASER");
+            shotManager.addLaser({.image = pictureManager.getHandle("HLASERG"),
+                                  .colour = 3,
+                                  .additive = true,
+                                  .grazeable = true,
+                                  .segmentCount = 26,
+                                  .stacked = true,
+                                  .stripWidth = 16,
+                                  .beamLength = 256,
+                                  .headX = B().x,
+                                  .headY = B().y,
+                                  .speed = 5,
+                                  .angle = 225 + 18 * w(0),
+                                  .halfWidth = 10,
+                                  .hitRadius = 5,
+                                  .grazeRadius = 34,
+                                  .kind = "HOMING"});
+            w(0) += 1;
+        }
+        if (T() % 60 == 0) {
+            se("SHOT");
+            BulletFanParams fast = fanFromBoss("SYOUDANLB", 6, 60);
+            fast.speed = 6.0;
+            fast.acceleration = -0.1;
+            fast.speedLimit = 1.0;
+            fast.angle = w(1);
+            fast.fadeFrames = 15;
+            fast.killOffscreen = false;
+            shotManager.addBulletFan(fast);
+            BulletFanParams slow = fanFromBoss("SYOUDANDB", 6, 60);
+            slow.speed = 2.0;
+            slow.speedLimit = 1.0;
+            slow.angle = w(1) + 30;
+            slow.fadeFrames = 15;
+            slow.killOffscreen = false;
+            shotManager.addBulletFan(slow);
+            w(1) = randomInt(360);
+        }
+    }
+    if (T() >= 510) {
+        B().wanderTowardPlayer(1.5, 60);
+        if (!B().moving) {
+            w(0) = 0;
+            T() = 180;
+        }
+    }
+    T() += 1;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Boss non-spells: rings of belled bullets that wait, then speed up and shed grains.
+
+void bossRing(const char* key, int count, int step, double radius, double spawnAngle, double angle,
+              double limit) {
+    BulletRingParams r = stage::ringOf(key);
+    r.kind = "BOSSSHOT";
+    r.additive = true;
+    r.x = B().x;
+    r.y = B().y;
+    r.count = count;
+    r.angleStep = step;
+    r.spawnRadius = radius;
+    r.spawnAngle = spawnAngle;
+    r.angle = angle;
+    r.speedLimit = limit;
+    r.fadeFrames = 15;
+    shotManager.addBulletRing(r);
+}
+
+// The end of a non-spell cycle: wander from `from` on; once the move has ended the cycle starts again.
+void wanderThenRestart(int from) {
+    if (T() < from) return;
+    B().wanderTowardPlayer(1.5, 45);
+    if (!B().moving) {
+        T() = 0;
+        w(0) = randomInt(360);
+        w(2) = toggled(w(2));
+        B().attackCuePlayed = false;
+    }
+}
+
+void bossPhase4(BossManager&, const PhaseDef& p) {
+    const bool lap2 = p.lap2;
+    if (T() == 120) {
+        B().spriteMode = 3;
+        se("SHOT");
+        const double angle = w(2) == 0 ? w(0) - 135 : w(0) + 135;
+        bossRing("SYOUDANY", 12, 30, 150, w(0), angle, lap2 ? 6.0 : 3.0);
+    }
+    T() += 1;
+    wanderThenRestart(lap2 ? 180 : 290);
+}
+
+void bossPhase2(BossManager&, const PhaseDef& p) {
+    const bool lap2 = p.lap2;
+    const double limit = lap2 ? 6.0 : 3.0;
+    if (T() == 120) {
+        B().spriteMode = 3;
+        se("SHOT");
+        bossRing("SYOUDANY", 6, 60, 87.5, w(0), w(2) == 0 ? w(0) - 135 : w(0) + 135, limit);
+    }
+    if (T() == 150) {
+        se("SHOT");
+        bossRing("SYOUDANLB", 6, 60, 175, w(0) + 30, (w(2) == 0 ? w(0) + 135 : w(0) - 135) + 30, limit);
+    }
+    T() += 1;
+    wanderThenRestart(lap2 ? 180 : 290);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// 蛍符「オポジット・トラップライト」: turrets that fire while the player stands near the marked point.
+
+void turret(const char* key, double x, double y) {
+    BulletParams p = stage::bulletOf(key);
+    p.kind = "SHOOTER";
+    p.additive = true;
+    p.uncancellable = true;
+    p.x = x;
+    p.y = y;
+    p.speedLimit = 6.0;
+    p.angle = w(0) - 135;
+    p.fadeFrames = 15;
+    shotManager.addBullet(p);
+}
+
+// The mark on the player's position at T 300 and the light on it at T 390, which arms the turrets.
+void markAndLight(int markAt, int lightAt) {
+    if (T() == markAt) {
+        w(3) = playerManager.x;
+        w(4) = playerManager.y;
+        w(2) = 0;
+        se("LVUN");
+        light("LIGHT2", w(3), w(4), 0.0);
+    }
+    if (T() == lightAt) {
+        w(0) = w(3);
+        w(1) = w(4);
+        se("BVUN");
+        light("LIGHT1", w(0), w(1), 180.0);
+    }
+}
+
+void butterflyFan(const char* key, double turn) {
+    BulletFanParams f = fanFromBoss(key, 8, 45);
+    f.angle = randomInt(360);
+    f.speedLimit = 5.0;
+    f.acceleration = 0.025;
+    f.angularVelocity = turn;
+    f.turnLimit = turn > 0 ? 9999 : -9999;
+    shotManager.addBulletFan(f);
+}
+
+void trapLight(BossManager&, const PhaseDef& p) {
+    const bool lap2 = p.lap2;
+    if (T() == 180) {
+        B().spriteMode = 4;
+        se("LVUN");
+        turret("TYUUDANG", 96, 48);
+        turret("TYUUDANG", 352, 48);
+        if (lap2) {
+            turret("TYUUDANG", 96, 432);
+            turret("TYUUDANG", 352, 432);
+        }
+    }
+    markAndLight(300, 390);
+    if (T() >= 240 && T() < 600 && T() % (lap2 ? 30 : 60) == 0) {
+        se("SHOT");
+        if (lap2) {
+            butterflyFan("TYOUDANDB", 0.5);
+            butterflyFan("TYOUDANLB", -0.5);
+        } else if (w(5) == 0) {
+            butterflyFan("TYOUDANDB", 0.5);
+        } else {
+            butterflyFan("TYOUDANLB", -0.5);
+        }
+    }
+    if (T() >= 570) {
+        w(0) = 999;
+        w(1) = 999;
+    }
+    if (T() >= 600) {
+        B().wanderTowardPlayer(1.5, 60);
+        if (!B().moving) {
+            if (!lap2) w(5) = toggled(w(5));
+            T() = 240;
+        }
+    }
+    T() += 1;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The last cards: insect swarms that home on the marked point for a while.
+
+void swarmFan(int count, int step) {
+    BulletFanParams f = fanFromBoss("KOMEDANO", count, step);
+    f.kind = "BUGS";
+    f.angle = randomInt(360);
+    f.speed = 1.5;
+    f.fadeFrames = 15;
+    shotManager.addBulletFan(f);
+}
+
+void insect(double x, double y, int angle) {
+    BulletParams p = stage::bulletOf("KOMEDANG");
+    p.kind = "BUGS";
+    p.x = x;
+    p.y = y;
+    p.angle = angle;
+    p.speed = 1.0;
+    p.fadeFrames = 60;
+    shotManager.addBullet(p);
+}
+
+bool farFromPlayer(double x, double y) {
+    const double dx = x - playerManager.x, dy = y - playerManager.y;
+    return dx * dx + dy * dy > 4096;
+}
+
+void summerInsects(BossManager&, const PhaseDef& p) {
+    const bool lap2 = p.lap2;
+    if (!lap2) {
+        if (T() >= 180 && T() % 120 == 0) {
+            se("SHOT");
+            for (int i = 0; i < 3; ++i) {
+                w(0) = 32 + randomInt(384);
+                w(1) = 16 + randomInt(448);
+                if (farFromPlayer(w(0), w(1))) {
+                    const int angle = randomInt(360);
+                    insect(w(0), w(1), angle);
+                }
+            }
+        }
+        if (T() % 90 == 0) {
+            se("SHOT");
+            swarmFan(5, 72);
+        }
+    } else {
+        if (T() >= 180 && T() % 90 == 0) {
+            se("SHOT");
+            for (int i = 0; i < 25; ++i) {
+                w(0) = 32 + randomInt(384);
+                w(1) = 16 + randomInt(448);
+                if (farFromPlayer(w(0), w(1))) {
+                    // The test looked at one point and the bullet goes to a fresh one; kept as the game
+                    // plays it (recorded plays depend on the draws).
+                    const int angle = randomInt(360);
+                    const int y = 16 + randomInt(448);
+                    const int x = 32 + randomInt(384);
+                    insect(x, y, angle);
+                }
+            }
+        }
+        if (T() % 60 == 0) swarmFan(15, 24);
+    }
+    if (T() == 210) {
+        se("CONS");
+        B().chargeShort = true;
+        w(4) = playerManager.x;
+        w(5) = playerManager.y;
+        w(3) = 0;
+        se("LVUN");
+        light("LIGHT2", w(4), w(5), 0.0);
+    }
+    if (T() == 300) {
+        w(0) = 1;
+        w(1) = w(4);
+        w(2) = w(5);
+        se("BVUN");
+        light("LIGHT1", w(1), w(2), 90.0);
+    }
+    T() += 1;
+    if (T() > 390) w(0) = 0;
+    if (T() == 510) {
+        T() = 0;
+        B().attackCuePlayed = false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// 「ルミネフォートレス」, the practice-only card: eight turrets, two circling lights and turning butterflies.
+
+void fortress(BossManager&, const PhaseDef&) {
+    if (T() == 180) {
+        B().spriteMode = 4;
+        se("LVUN");
+        constexpr double kBlue[4][2] = {{48, 32}, {400, 32}, {48, 448}, {400, 448}};
+        constexpr double kPurple[4][2] = {{224, 32}, {224, 448}, {48, 240}, {400, 240}};
+        for (const auto& p : kBlue) turret("TYUUDANLB", p[0], p[1]);
+        for (const auto& p : kPurple) turret("TYUUDANPU", p[0], p[1]);
+        se("BVUN");
+        effectManager.addEffect(0, 7, 0, 0.0, 0.0, "LIGHT3", 0.0);
+        effectManager.addEffect(0, 7, 0, 0.0, 0.0, "LIGHT3", 1.0);
+    }
+    if (T() == 300) {
+        B().invulnerable = false;
+        w(3) = playerManager.x;
+        w(4) = playerManager.y;
+        w(2) = 0;
+        se("LVUN");
+        light("LIGHT2", w(3), w(4), 0.0);
+    }
+    if (T() == 390) {
+        w(0) = w(3);
+        w(1) = w(4);
+        se("BVUN");
+        light("LIGHT1", w(0), w(1), 180.0);
+    }
+    if (T() >= 240 && T() < 600 && T() % 10 == 0) {
+        se("SHOT");
+        for (const auto& [key, turn] : {std::pair{"TYOUDANR", 0.5}, std::pair{"TYOUDANPI", -0.5}}) {
+            BulletFanParams f = fanFromBoss(key, 10, 36);
+            f.additive = true;
+            f.angle = w(5);
+            f.speedLimit = 5.0;
+            f.acceleration = 0.01;
+            f.angularVelocity = turn;
+            f.turnLimit = turn > 0 ? 9999 : -9999;
+            shotManager.addBulletFan(f);
+        }
+        w(5) += overdriveTurnBack ? -7.5 : 7.5;
+    }
+    if (T() >= 570) {
+        w(0) = 999;
+        w(1) = 999;
+    }
+    if (T() >= 600) {
+        overdriveTurnBack = !overdriveTurnBack;
+        T() = 240;
+    }
+    T() += 1;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The phases.
+
+// Every attack begins at a random angle w0.
+void randomAngle(BossManager&, const PhaseDef&) {
+    w(0) = randomInt(360);
+}
+// The second non-spell faces front again.
+void randomAngleFront(BossManager& b, const PhaseDef&) {
+    w(0) = randomInt(360);
+    b.spriteMode = 0;
+}
+// The marks of the trap light start cleared (999: no light armed).
+void trapLightStart(BossManager&, const PhaseDef&) {
+    w(0) = w(1) = 999;
+    for (int i = 2; i <= 5; ++i) w(i) = 0;
+}
+void midCardStart(BossManager&, const PhaseDef&) {
+    w(0) = 0;
+    w(1) = randomInt(360);
+}
+void fortressStart(BossManager&, const PhaseDef&) {
+    w(0) = w(1) = 999;
+    w(2) = 0;
+    overdriveTurnBack = false;
+    w(5) = randomInt(360);
+}
+
+// This boss's history line counts the attempt under way (the stored count is already written).
+void countAttemptUnderWay(BossManager& b, const PhaseDef&) {
+    if (!statusManager.replaying) b.spellAttempts += 1;
+}
+
+using stage::cardCue;
+using stage::CutIn;
+using stage::Intro;
+using stage::kCardCue;
+using stage::kNonSpellCue;
+using stage::nonSpellCue;
+
+constexpr CutIn kPortrait{.key = "LUMBRIPIC"};
+// The practice-only card shows its own portrait, loaded for the card.
+constexpr CutIn kFortressPortrait{.file = "GameData/img/enemy/boss/char/lumbri02.png"};
+// The mid-boss flies in from the left edge; the boss's first phase waits for the talk, which places it.
+constexpr Intro kMidIntro{.frames = 90, .move = {224, 180, 90}, .place = {-100, 0}};
+constexpr Intro kFirstIntro{.frames = 90, .waitsForTalk = true};
+constexpr Intro kNonSpellIntro{.frames = 90, .move = {224, 180, 90}};
+constexpr Intro kMidCardIntro{.frames = 180, .move = {224, 196, 180}};
+constexpr Intro kCardIntro{.frames = 180, .move = {224, 136, 180}};
+// The fortress stays untouchable until its lights are out.
+constexpr Intro kFortressIntro{.frames = 180, .move = {224, 136, 180}, .staysInvulnerable = true};
+// Leaving: 90 frames still, then off the top right.
+constexpr Intro kRetreat{.frames = 180, .move = {416, -100, 90}};
+
+// lap2, kind, phases left, spell, retreat, HP, seconds, bonus, bar rule, bar, bar mode, card name, record,
+// cut-in, script. Lap 1's mid-boss leaves its items with its only attack; lap 2's with the card after it.
+// clang-format off
+constexpr PhaseDef kPhases[] = {
+    {false, "MIDDLE", 2, false, false, 700, 40, 0, BarRule::Always, kMidBar, 2, nullptr, -1, {},
+     {.intro = kMidIntro, .start = randomAngle, .cue = nonSpellCue(3), .attack = midFans, .midBossItems = true}},
+    {false, "MIDDLE", 1, false, true, 625, 40, 0, BarRule::None, kMidBar, 2, nullptr, -1, {}, {.intro = kRetreat}},
+    {false, "BOSS", 4, false, false, 750, 40, 0, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {},
+     {.intro = kFirstIntro, .start = randomAngle, .cue = kNonSpellCue, .attack = bossPhase4}},
+    {false, "BOSS", 3, true, false, 900, 70, 1000000, BarRule::PracticeOnly, kCardBar, 2,
+     "蛍符「オポジット・トラップライト」", 0, kPortrait,
+     {.intro = kCardIntro, .declared = countAttemptUnderWay, .start = trapLightStart, .cue = kCardCue,
+      .attack = trapLight}},
+    {false, "BOSS", 2, false, false, 750, 40, kBonusUnchanged, BarRule::Always, kTwoPartBar, 1, nullptr, -1,
+     {}, {.intro = kNonSpellIntro, .start = randomAngleFront, .cue = kNonSpellCue, .attack = bossPhase2}},
+    {false, "BOSS", 1, true, false, 1000, 70, 1200000, BarRule::PracticeOnly, kCardBar, 2,
+     "光符「飛んで火に入る夏の虫」", 1, kPortrait,
+     {.intro = kCardIntro, .declared = countAttemptUnderWay, .cue = cardCue(4), .attack = summerInsects}},
+    {true, "MIDDLE", 3, false, false, 700, 40, 0, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {},
+     {.intro = kMidIntro, .start = randomAngle, .cue = nonSpellCue(3), .attack = midFans}},
+    {true, "MIDDLE", 2, true, false, 700, 70, 1500000, BarRule::PracticeOnly, kCardBar, 2,
+     "落星「異郷土蛍」", 2, kPortrait,
+     {.intro = kMidCardIntro, .declared = countAttemptUnderWay, .start = midCardStart, .cue = kCardCue,
+      .attack = midCard, .midBossItems = true}},
+    {true, "MIDDLE", 1, false, true, 625, 40, kBonusUnchanged, BarRule::None, kMidBar, 2, nullptr, -1, {},
+     {.intro = kRetreat}},
+    {true, "BOSS", 4, false, false, 750, 40, 0, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {},
+     {.intro = kFirstIntro, .start = randomAngle, .cue = kNonSpellCue, .attack = bossPhase4}},
+    {true, "BOSS", 3, true, false, 900, 70, 2000000, BarRule::PracticeOnly, kCardBar, 2,
+     "蛍符「オポジット・トラップライト」", 3, kPortrait,
+     {.intro = kCardIntro, .declared = countAttemptUnderWay, .start = trapLightStart, .cue = kCardCue,
+      .attack = trapLight}},
+    {true, "BOSS", 2, false, false, 750, 40, kBonusUnchanged, BarRule::Always, kTwoPartBar, 1, nullptr, -1,
+     {}, {.intro = kNonSpellIntro, .start = randomAngleFront, .cue = kNonSpellCue, .attack = bossPhase2}},
+    {true, "BOSS", 1, true, false, 1000, 70, 2200000, BarRule::PracticeOnly, kCardBar, 2,
+     "蟲符「蚊柱包囲網」", 4, kPortrait,
+     {.intro = kCardIntro, .declared = countAttemptUnderWay, .cue = cardCue(4), .attack = summerInsects}},
+    // The fortress takes its pose with its turrets.
+    {true, "BOSS", 99, true, false, 750, 99, 9999999999LL, BarRule::Always, kCardBar, 2,
+     "「ルミネフォートレス」", 146, kFortressPortrait,
+     {.intro = kFortressIntro, .declared = countAttemptUnderWay, .start = fortressStart, .cue = cardCue(-1),
+      .attack = fortress}},
+};
+// clang-format on
+
+}  // namespace
+
+std::span<const PhaseDef> phaseTable() {
+    return kPhases;
+}
+
+bool overdriveTurnsBack() {
+    return overdriveTurnBack;
+}
+
+void bossBattle(BossManager& boss) {
+    stage::runBossBattle(boss, kPhases);
+}
+
+}  // namespace stage01

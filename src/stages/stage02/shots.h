@@ -1,0 +1,41 @@
+#pragma once
+// Bullet parameter records of stage type 2 with the defaults its patterns assume: image by key, the given
+// colour index, "NORMAL", cancellable, grazeable, removed off screen, fade-in 5, no spin, not scaled (scale 0).
+// The colour is passed, not read from the key: "ANCHOR" is drawn with colour 5 although its name ends in R.
+
+#include <string_view>
+
+#include "core/bullet.h"
+#include "frame/picture_manager.h"
+
+namespace stage02 {
+
+template <class P>
+P shotOf(std::string_view key, int colour, double hit, double graze) {
+    P p;
+    p.image = pictureManager.getHandle(key);
+    p.colour = colour;
+    p.hitRadius = hit;
+    p.grazeRadius = graze;
+    p.fadeFrames = 5.0;
+    p.scale = 0.0;
+    return p;
+}
+inline BulletParams bullet(std::string_view key, int colour, double hit, double graze) {
+    return shotOf<BulletParams>(key, colour, hit, graze);
+}
+inline BulletFanParams fan(std::string_view key, int colour, double hit, double graze) {
+    return shotOf<BulletFanParams>(key, colour, hit, graze);
+}
+inline BulletRingParams ring(std::string_view key, int colour, double hit, double graze) {
+    return shotOf<BulletRingParams>(key, colour, hit, graze);
+}
+
+// Spinning drops: sprite spin at 150 degrees per drawn frame.
+template <class P>
+void spinning(P& p) {
+    p.spinSprite = true;
+    p.spinSpeed = 150;
+}
+
+}  // namespace stage02

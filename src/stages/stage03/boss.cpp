@@ -1,0 +1,575 @@
+// The Harrowe sisters. Both share the one boss record and take turns: Hesk fights the first non-spell and
+// the first card, Quillet the second of each, both together the last card and the overdrive card. Between
+// the turns the battle swaps the sprite and the display name, puts the player back at the start point and
+// changes the slow-movement rule. Every random draw below is its own statement, in the order of play.
+#include <cmath>
+
+#include "core/boss.h"
+#include "core/bullet.h"
+#include "core/effect.h"
+#include "core/laser.h"
+#include "core/player.h"
+#include "core/playershot.h"
+#include "core/stage.h"
+#include "core/talk.h"
+#include "frame/picture_manager.h"
+#include "frame/random.h"
+#include "frame/sound_manager.h"
+#include "kit/kit.h"
+#include "stages/stage03/stage03.h"
+
+namespace stage03 {
+
+using stage::PhaseDef;
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------------------
+// Pattern values by lap.
+
+struct HeskRings {
+    int r0, r1, every, count, step;
+    double speed, turn;
+    int pairsEnd;
+    double pairSpeed, pairLimit;
+};
+constexpr HeskRings kHeskRings[2] = {{180, 240, 10, 8, 45, 1.0, 2.0, 360, 6.0, 2.0},
+                                     {180, 300, 5, 20, 18, 1.25, 1.5, 420, 8.0, 3.5}};
+
+struct HeskBeams {
+    int columns, columnGap, rays, rayStep;
+    double raySpeed;
+    int raySegments, rayStrip;
+};
+constexpr HeskBeams kHeskBeams[2] = {{10, 48, 12, 30, 3.5, 40, 20}, {21, 25, 40, 9, 6.0, 20, 16}};
+
+struct QuilletFans {
+    double minInterval;
+    int wedgeGap, wedgeRows;
+    double speed, speedDrop;
+    int grains, grainStep;
+    double intervalDrop, startInterval;
+};
+constexpr QuilletFans kQuilletFans[2] = {{60.0, 180, 5, 2.0, 0.25, 8, 45, 6.0, 120.0},
+                                         {10.0, 120, 8, 4.0, 0.3, 16, 22, 3.3333, 60.0}};
+
+// ---------------------------------------------------------------------------------------------------------
+// Small steps.
+
+int handle(const char* key) { return pictureManager.getHandle(key); }
+void sound(const char* key) { soundManager.playSe(key, 1.0); }
+void screenFade(const char* key, double frames) { effectManager.addEffect(0, 8, 0, 0.0, 0.0, key, frames); }
+double rad(double degrees) { return degrees * kDegToRad; }
+
+void playerToStart() {
+    playerManager.setX(kPlayerStartX);
+    playerManager.setY(kPlayerStartY);
+}
+
+// The boss battle's bullet: "NORMAL" with everything at rest; each pattern sets what it changes.
+BulletParams bullet(const char* image, int colour, double hit, double graze) {
+    BulletParams p = stage::bulletOf(image);
+    p.colour = colour;
+    p.hitRadius = hit;
+    p.grazeRadius = graze;
+    p.spinSprite = false;
+    p.spinSpeed = 0;
+    p.x = bossManager.x;
+    p.y = bossManager.y;
+    return p;
+}
+BulletFanParams bulletFan(const char* image, int colour, double hit, double graze) {
+    BulletFanParams p = stage::fanOf(image);
+    p.colour = colour;
+    p.hitRadius = hit;
+    p.grazeRadius = graze;
+    p.spinSprite = false;
+    p.spinSpeed = 0;
+    p.x = bossManager.x;
+    p.y = bossManager.y;
+    return p;
+}
+
+
+// ---------------------------------------------------------------------------------------------------------
+// Intros.
+
+// Hesk steps in: on the 120th intro frame she stands at (224, 136) and slow movement is barred.
+void heskEntry(BossManager& b, const PhaseDef&) {
+    if (b.phaseFrame != 120) return;
+    b.x = 224.0;
+    b.y = 136.0;
+    playerManager.setNoSlow(true);
+    playerToStart();
+    b.image = handle("HESKDOT");
+    b.setDisplayName("Harrowe Hesk");
+}
+void heskStart(BossManager& b, const PhaseDef&) {
+    b.work[0] = 0.0;
+    b.work[1] = randomInt(360);
+    b.work[2] = b.work[3] = 0.0;
+}
+
+// Quillet takes over behind a fade: slow movement allowed again, and forced.
+void quilletEntry(BossManager& b, const PhaseDef&) {
+    if (b.phaseFrame == 31) screenFade("FADEOUT", 120.0);
+    if (b.phaseFrame == 151) {
+        screenFade("FADEIN", 120.0);
+        b.x = 224.0;
+        b.y = 166.0;
+        playerManager.setNoSlow(false);
+        playerManager.setForceSlow(true);
+        playerToStart();
+        b.image = handle("QUILLETDOT");
+        b.setDisplayName("Harrowe Quillet");
+    }
+}
+void quilletStart(BossManager& b, const PhaseDef& p) {
+    b.work[0] = randomInt(360);
+    b.work[1] = kQuilletFans[p.lap2].startInterval;
+    b.work[2] = 0.0;
+}
+
+void heskCardStart(BossManager& b, const PhaseDef&) {
+    b.work[0] = randomInt(360);
+    b.work[2] = randomInt(30);
+}
+
+// The joint intros, before the late declaration: the screen fades, both sisters appear, and the forced slow
+// movement ends.
+struct JointFades {
+    int fadeOut, fadeIn;
+    double fadeFrames;
+};
+void jointEntry(BossManager& b, const JointFades& j) {
+    const int f = b.phaseFrame;
+    if (f == j.fadeOut) screenFade("FADEOUT", j.fadeFrames);
+    if (f == j.fadeIn) {
+        screenFade("FADEIN", j.fadeFrames);
+        b.x = 224.0;
+        b.y = 196.0;
+        playerManager.setForceSlow(false);
+        playerToStart();
+        effectManager.addEffect(handle("HESKDOT"), 3, 0, 224.0, 116.0, "HARROWE2", 0.0);
+        playerShotManager.clear();
+        b.setDisplayName("Harrowe sisters");
+    }
+}
+void sistersEntry(BossManager& b, const PhaseDef&) { jointEntry(b, {31, 151, 120.0}); }
+void overdriveEntry(BossManager& b, const PhaseDef&) { jointEntry(b, {0, 60, 60.0}); }
+void jointStart(BossManager& b, const PhaseDef&) { b.work[1] = b.work[2] = 0.0; }
+
+// ---------------------------------------------------------------------------------------------------------
+// Attacks.
+
+// Hesk's non-spell: turning rings, then pairs of decelerating aimed shots from two spiralling points.
+void heskRings(BossManager& b, const PhaseDef& phase) {
+    const bool lap2 = phase.lap2;
+    const HeskRings& k = kHeskRings[lap2];
+    double* w = b.work;
+    int t = b.phaseFrame;
+    if (t >= k.r0 && t < k.r1 && t % k.every == 0) {
+        sound("SHOT");
+        BulletFanParams p = bulletFan("WAKUDANB", 5, 3.5, 5.25);
+        p.count = k.count;
+        p.angle = w[0] + w[1];
+        p.angleStep = k.step;
+        p.speed = k.speed;
+        p.fadeFrames = 10.0;
+        p.spinSprite = true;
+        p.spinSpeed = 150;
+        shotManager.addBulletFan(p);
+        if (w[2] == 0.0)
+            w[0] += k.turn;
+        else
+            w[0] -= k.turn;
+    }
+    if (t == 270) b.spriteMode = 3;
+    if (t >= 300 && t < k.pairsEnd) {
+        sound("SHOT");
+        for (int side = 0; side < 2; ++side) {
+            const double a = side == 0 ? 8.0 * w[3] : 8.0 * w[3] + 180.0;
+            const double r = 10.0 + 1.5 * w[3];
+            w[4] = b.x + r * std::cos(rad(a));
+            w[5] = b.y + r * std::sin(rad(a));
+            BulletParams p = bullet("KOMEDANR", 0, 3.0, 4.5);
+            p.x = w[4];
+            p.y = w[5];
+            p.angle = stage::aimDegrees(w[4], w[5]);
+            p.speed = k.pairSpeed;
+            p.speedLimit = k.pairLimit;
+            p.acceleration = -0.25;
+            p.fadeFrames = 5.0;
+            if (side == 1) p.brightR = p.brightG = p.brightB = 192;
+            shotManager.addBullet(p);
+        }
+        w[3] += 1.0;
+    }
+    t += 1;
+    b.phaseFrame = t;
+    if (t >= 390) b.wanderTowardPlayer(1.5, 45);
+    if (t >= 425 && !b.moving) {
+        b.phaseFrame = 180;
+        w[0] = 0.0;
+        w[1] = randomInt(360);
+        w[2] = w[2] == 0.0 ? 1.0 : 0.0;
+        w[3] = 0.0;
+    }
+}
+
+// Hesk's card: a curtain of falling beams, then a fan of beams stretching out from her.
+void heskBeams(BossManager& b, const PhaseDef& phase) {
+    const bool lap2 = phase.lap2;
+    const HeskBeams& k = kHeskBeams[lap2];
+    double* w = b.work;
+    const int t = b.phaseFrame;
+    if (t == 180) {
+        sound("BLASER");
+        for (int i = 0; i < k.columns; ++i) {
+            LaserParams p;
+            p.brightR = p.brightG = p.brightB = 255;
+            p.uncancellable = false;
+            p.image = handle("BLASERR");
+            p.colour = 0;
+            p.additive = true;
+            p.intParam = 0;
+            p.grazeable = true;
+            p.segmentCount = 40;
+            p.stacked = false;
+            p.stripWidth = 16;
+            p.beamLength = 256;
+            p.headX = w[2] + 32.0 + k.columnGap * i;
+            p.headY = 0.0;
+            p.speed = 6.0;
+            p.speedLimit = 2.0;
+            p.angle = 270.0;
+            p.turnRateLimit = 0.0;
+            p.turnRateStep = 0.0;
+            p.acceleration = -0.075;
+            p.halfWidth = 6.0;
+            p.hitRadius = 3.0;
+            p.grazeRadius = 24.0;
+            p.kind = "TATE";
+            shotManager.addLaser(p);
+        }
+    }
+    if (t == 240) {
+        sound("BLASER");
+        LaserFanParams p;
+        p.uncancellable = false;
+        p.image = handle("BLASERY");
+        p.colour = 2;
+        p.additive = true;
+        p.intParam = 0;
+        p.grazeable = true;
+        p.segmentCount = k.raySegments;
+        p.stacked = true;
+        p.stripWidth = k.rayStrip;
+        p.beamLength = 256;
+        p.count = k.rays;
+        p.angleStep = k.rayStep;
+        p.headX = b.x;
+        p.headY = b.y;
+        p.speed = k.raySpeed;
+        p.speedLimit = 0.0;
+        p.angle = w[0];
+        p.turnRateLimit = 0.0;
+        p.turnRateStep = 0.0;
+        p.acceleration = 0.0;
+        p.halfWidth = 6.0;
+        p.hitRadius = 3.0;
+        p.grazeRadius = 24.0;
+        p.kind = "STRAIGHT";
+        shotManager.addLaserFan(p);
+    }
+    b.phaseFrame = t + 1;
+    if (b.phaseFrame == 300) {
+        b.phaseFrame = 0;
+        b.attackCuePlayed = false;
+        w[0] = randomInt(360);
+        w[2] = randomInt(30);
+    }
+}
+
+// Quillet's non-spell: wedges and a grain fan at a quickening rhythm; when the interval runs out she moves
+// away from the player and starts over from a new angle.
+void quilletFans(BossManager& b, const PhaseDef& phase) {
+    const bool lap2 = phase.lap2;
+    const QuilletFans& k = kQuilletFans[lap2];
+    double* w = b.work;
+    const int t = b.phaseFrame;
+    if (t == 120) b.spriteMode = 3;
+    // The interval is cut to a whole number before the test; the volleys of both laps depend on it.
+    const int interval = static_cast<int>(w[1]);
+    if (t >= 120 && interval != 0 && t % interval == 0 && w[1] >= k.minInterval && !b.moving) {
+        sound("SHOT");
+        for (int o = 0; o < 360; o += k.wedgeGap) {
+            for (int i = 0; i < k.wedgeRows; ++i) {
+                BulletFanParams p = bulletFan("KOORIDANR", 0, 3.0, 4.5);
+                p.count = 2;
+                p.angle = w[0] - 5.0 * i + o + w[2];
+                p.angleStep = 10 * i;
+                p.speed = k.speed - k.speedDrop * i;
+                p.fadeFrames = 10.0;
+                shotManager.addBulletFan(p);
+            }
+        }
+        BulletFanParams p = bulletFan("TSUBUDANY", 2, 3.0, 4.5);
+        p.count = k.grains;
+        p.angle = w[0] + w[2];
+        p.angleStep = k.grainStep;
+        p.speed = 1.75;
+        p.fadeFrames = 10.0;
+        shotManager.addBulletFan(p);
+        w[2] += 27.5;
+        w[1] -= k.intervalDrop;
+    }
+    b.phaseFrame = t + 1;
+    if (w[1] < k.minInterval) {
+        b.wanderTowardPlayer(1.5, 45);
+        if (!b.moving) {
+            b.phaseFrame = 120;
+            w[0] = randomInt(360);
+            w[1] = k.startInterval;
+            w[2] = 0.0;
+        }
+    }
+}
+
+// Quillet's card: leaves of three colours fall from the top edge.
+void quilletLeaves(BossManager& b, const PhaseDef& phase) {
+    const bool lap2 = phase.lap2;
+    const int t = b.phaseFrame;
+    const bool window = lap2 ? ((t > 180 && t < 270) || (t > 330 && t <= 600 && t % 3 == 0)) : (t > 180 && t < 210);
+    if (window) {
+        sound("BELL");
+        struct Leaf {
+            const char* image;
+            int colour;
+        };
+        static constexpr Leaf kLeaves[3] = {{"KOMEDANR", 0}, {"KOMEDANY", 2}, {"KOMEDANO", 1}};
+        for (const Leaf& leaf : kLeaves) {
+            const int angle = randomInt(180);
+            const int speed = randomInt(75);
+            const int x = randomInt(384);
+            const int blue = randomInt(31);
+            const int green = randomInt(31);
+            const int red = randomInt(31);
+            BulletParams p = bullet(leaf.image, leaf.colour, 3.0, 4.5);
+            p.x = 32 + x;
+            p.y = 14.0;
+            p.angle = angle;
+            p.speed = 0.5 + speed / 100.0;
+            p.speedLimit = lap2 ? 5.0 : 4.0;
+            p.acceleration = 0.075;
+            p.fadeFrames = 5.0;
+            p.brightR = 224 + red;
+            p.brightG = 224 + green;
+            p.brightB = 224 + blue;
+            p.kind = "FALL";
+            shotManager.addBullet(p);
+        }
+    }
+    b.phaseFrame = t + 1;
+    if (b.phaseFrame > (lap2 ? 630 : 330)) {
+        b.phaseFrame = 0;
+        b.attackCuePlayed = false;
+    }
+}
+
+// A warning line from the point 80 pixels above the boss.
+void warningLine(BossManager& b, const char* kind, const char* image, int colour, double angle, int turnSense) {
+    LaserParams p;
+    p.brightR = p.brightG = p.brightB = 255;
+    p.uncancellable = true;
+    p.image = handle(image);
+    p.colour = colour;
+    p.additive = true;
+    p.intParam = turnSense;
+    p.grazeable = false;  // the kind arms it later
+    p.segmentCount = 64;
+    p.stacked = false;
+    p.stripWidth = 26;
+    p.beamLength = 256;
+    p.headX = b.x;
+    p.headY = b.y - 80.0;
+    p.speed = 0.0;
+    p.speedLimit = 0.0;
+    p.angle = angle;
+    p.turnRateLimit = 0.0;
+    p.turnRateStep = 0.0;
+    p.acceleration = 0.0;
+    p.halfWidth = 2.0;
+    p.hitRadius = 0.0;
+    p.grazeRadius = 0.0;
+    p.kind = kind;
+    shotManager.addLaser(p);
+}
+
+// One pair of lines: the first angle drawn in the upper half-turn, the second past it.
+void linePair(BossManager& b, const char* kind, const char* image, int colour, int turnSense) {
+    const int first = randomInt(180);
+    warningLine(b, kind, image, colour, first, turnSense);
+    const int second = randomInt(360);
+    warningLine(b, kind, image, colour, 180 + second, turnSense);
+}
+
+void ball(const char* image, int colour, double angle, double hit, double graze) {
+    BulletParams p = bullet(image, colour, hit, graze);
+    p.angle = angle;
+    p.speed = 0.0;
+    p.speedLimit = 6.0;
+    p.acceleration = 0.075;
+    p.fadeFrames = 0.0;
+    p.uncancellable = true;
+    p.additive = true;
+    p.spinSprite = true;
+    p.spinSpeed = 150;
+    p.scaled = true;
+    p.scale = 1.0;
+    p.kind = "BRAST";
+    shotManager.addBullet(p);
+}
+
+// The sisters' card: bursts of warning lines every 240 frames, bursting balls every 180.
+void sistersCard(BossManager& b, const PhaseDef& phase) {
+    const bool lap2 = phase.lap2;
+    const int t = b.phaseFrame;
+    if (t > 60 && t % 240 == 0) {
+        if (!lap2) {
+            for (int g = 0; g < 4; ++g) linePair(b, "SET", "SLASERY", 2, 0);
+        } else {
+            for (int g = 0; g < 2; ++g) {
+                linePair(b, "SETR", "SLASERY", 2, 0);
+                linePair(b, "SETR", "SLASERY", 2, 1);
+            }
+        }
+    }
+    if (t >= 120) {
+        if (t % 210 == 0)
+            b.spriteMode = 0;
+        else if (t % 150 == 0)
+            b.spriteMode = 3;
+        if (t % 180 == 0) {
+            sound("BBREAK");
+            if (!lap2) {
+                ball("OODAMAR", 0, stage::aimDegrees(b.x, b.y), 15.0, 22.5);
+            } else {
+                for (int k = -1; k <= 1; ++k) ball("OODAMAR", 0, stage::aimDegrees(b.x, b.y) + 60.0 * k, 15.0, 22.5);
+            }
+        }
+    }
+    b.phaseFrame = t + 1;
+}
+
+// The overdrive card: twelve warning lines every 240 frames; from t = 220 two windows of nine balls that
+// sweep across the aim, first from its left, then from its right.
+void overdriveCard(BossManager& b, const PhaseDef&) {
+    double* w = b.work;
+    const int t = b.phaseFrame;
+    if (t > 60 && t % 240 == 0) {
+        for (int g = 0; g < 6; ++g) linePair(b, "SET", "SLASERO", 1, 0);
+    }
+    if (t >= 220) {
+        b.invulnerable = false;
+        const int u = t % 220;
+        if (u == 0) b.spriteMode = 3;
+        if (u == 160) b.spriteMode = 0;
+        const auto window = [&](const char* image, int colour, double base, double sense) {
+            if (static_cast<int>(w[0]) % 5 == 0) {
+                sound("BBREAK");
+                ball(image, colour, stage::aimDegrees(b.x, b.y) + base + sense * 27.0 * w[1], 11.25, 16.875);
+                w[1] += 1.0;
+            }
+            w[0] += 1.0;
+        };
+        if (u >= 30 && u <= 70) window("OODAMAO", 1, 45.0, -1.0);
+        if (u == 80) w[0] = w[1] = 0.0;
+        if (u >= 90 && u <= 130) window("OODAMAY", 2, -45.0, 1.0);
+        if (u == 140) w[0] = w[1] = 0.0;
+    }
+    b.phaseFrame = t + 1;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Phases.
+
+using stage::BarRule;
+using stage::cardCue;
+using stage::CutIn;
+using stage::Intro;
+using stage::IntroForm;
+using stage::kBonusUnchanged;
+using stage::kCardBar;
+using stage::kNoCue;
+using stage::kNonSpellCue;
+using stage::kTwoPartBar;
+
+// The sisters' intros hold the timer while the boss is not there yet.
+constexpr Intro kHeskIntro{.frames = 240, .waitsForTalk = true, .holdsTimer = true, .beat = heskEntry};
+constexpr Intro kQuilletIntro{.frames = 271, .holdsTimer = true, .beat = quilletEntry};
+// The solo cards: declared on the first frame, 180 frames to (224, 136).
+constexpr Intro kCardIntro{.frames = 180, .move = {224.0, 136.0, 180}};
+// The joint cards: the timer and a full bar of 750 held while the screen fades, then the declaration with the
+// cut-in of both sisters and 119 frames before the attack.
+constexpr Intro kSistersIntro{
+    .form = IntroForm::Waiting, .frames = 120, .waitFrames = 300, .waitHp = 750, .beat = sistersEntry};
+// The overdrive stays untouchable until t = 220.
+constexpr Intro kOverdriveIntro{.form = IntroForm::Waiting,
+                                .frames = 120,
+                                .staysInvulnerable = true,
+                                .waitFrames = 120,
+                                .waitHp = 750,
+                                .beat = overdriveEntry};
+constexpr CutIn kSisters{.key = "HESKPIC", .partnerKey = "QUILLETPIC"};
+// The overdrive's own pictures (the partner's loaded first).
+constexpr CutIn kSistersOverdrive{.file = "GameData/img/enemy/boss/char/hesk04.png",
+                                  .partnerFile = "GameData/img/enemy/boss/char/quillet02.png"};
+
+// lap2, kind, phases left, spell, retreat, HP, seconds, bonus, bar rule, bar, bar mode, card name, record,
+// cut-in, script.
+// clang-format off
+constexpr PhaseDef kPhases[] = {
+    {false, "BOSS", 5, false, false, 450, 40, 0, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {},
+     {.intro = kHeskIntro, .start = heskStart, .cue = kNonSpellCue, .attack = heskRings}},
+    {false, "BOSS", 4, true, false, 450, 70, 1500000, BarRule::PracticeOnly, kCardBar, 2,
+     "穣符「忘れられたCorvenna」", 10, {.key = "HESKPIC"},
+     {.intro = kCardIntro, .start = heskCardStart, .cue = cardCue(4), .attack = heskBeams}},
+    {false, "BOSS", 3, false, false, 1100, 40, kBonusUnchanged, BarRule::Always, kTwoPartBar, 1, nullptr, -1,
+     {}, {.intro = kQuilletIntro, .start = quilletStart, .cue = kNonSpellCue, .attack = quilletFans}},
+    {false, "BOSS", 2, true, false, 1000, 70, 1500000, BarRule::PracticeOnly, kCardBar, 2,
+     "落葉「紅時雨」", 11, {.key = "QUILLETPIC"},
+     {.intro = kCardIntro, .cue = cardCue(4), .attack = quilletLeaves}},
+    {false, "BOSS", 1, true, false, 900, 70, 2000000, BarRule::Always, kCardBar, 2,
+     "「Pallidorの祭り」", 12, kSisters,
+     {.intro = kSistersIntro, .start = jointStart, .cue = kNoCue, .attack = sistersCard}},
+    {true, "BOSS", 5, false, false, 450, 40, 0, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {},
+     {.intro = kHeskIntro, .start = heskStart, .cue = kNonSpellCue, .attack = heskRings}},
+    {true, "BOSS", 4, true, false, 450, 70, 2500000, BarRule::PracticeOnly, kCardBar, 2,
+     "豊穣「Corvenna降臨」", 13, {.key = "HESKPIC"},
+     {.intro = kCardIntro, .start = heskCardStart, .cue = cardCue(4), .attack = heskBeams}},
+    {true, "BOSS", 3, false, false, 900, 40, kBonusUnchanged, BarRule::Always, kTwoPartBar, 1, nullptr, -1,
+     {}, {.intro = kQuilletIntro, .start = quilletStart, .cue = kNonSpellCue, .attack = quilletFans}},
+    {true, "BOSS", 2, true, false, 900, 70, 2500000, BarRule::PracticeOnly, kCardBar, 2,
+     "紅符「フォーリンスコール」", 14, {.key = "QUILLETPIC"},
+     {.intro = kCardIntro, .cue = cardCue(4), .attack = quilletLeaves}},
+    {true, "BOSS", 1, true, false, 900, 70, 3000000, BarRule::Always, kCardBar, 2,
+     "「Pallidorの聖寵」", 15, kSisters,
+     {.intro = kSistersIntro, .start = jointStart, .cue = kNoCue, .attack = sistersCard}},
+    {true, "BOSS", 99, true, false, 1000, 99, 9999999999LL, BarRule::Always, kCardBar, 2,
+     "「オータムナルフューリー」", 148, kSistersOverdrive,
+     {.intro = kOverdriveIntro, .start = jointStart, .cue = kNoCue, .attack = overdriveCard}},
+};
+// clang-format on
+
+}  // namespace
+
+std::span<const PhaseDef> phaseTable() {
+    return kPhases;
+}
+
+void bossBattle(BossManager& b) {
+    stage::runBossBattle(b, kPhases);
+}
+
+}  // namespace stage03

@@ -1,0 +1,138 @@
+// The table of stage types: the traits and practice slots of all 22, as data, and the registration of the
+// packages built so far.
+#include <array>
+
+#include "core/background.h"
+#include "core/gameplay.h"
+#include "core/stagetype.h"
+#include "stages/practice.h"
+#include "stages/stages.h"
+#include "stages/talks/talks.h"
+
+namespace {
+
+using enum StageMode;
+using enum BackdropForm;
+
+// The stage backgrounds.
+constexpr StageBackdrop kMovie01{.form = Movie, .path = "GameData/movie/stage01.wmv", .loopMs = 4999};
+constexpr StageBackdrop kMovie02{.form = Movie, .path = "GameData/movie/stage02.wmv", .loopMs = 950};
+constexpr StageBackdrop kMovie03{
+    .form = Movie, .path = "GameData/movie/stage03.wmv", .loopMs = 3960, .x = 32, .y = 16};
+constexpr StageBackdrop kMovie04{.form = Movie, .path = "GameData/movie/stage04.wmv", .loopMs = 9999};
+constexpr StageBackdrop kFlood05{.form = Flood,
+                                 .path = "GameData/movie/stage05.png",
+                                 .scrollStep = 1.0,
+                                 .secondPath = "GameData/movie/Stage05-2.png",
+                                 .secondFrame = 6612};
+constexpr StageBackdrop kMovie06{
+    .form = Movie, .path = "GameData/movie/stage06.wmv", .loopMs = 9999, .x = -100};
+constexpr StageBackdrop kMovie07{
+    .form = Movie, .path = "GameData/movie/stage07.wmv", .loopMs = 6000, .x = -200, .y = -150};
+// Stage types 9 and 11 reuse a movie under a dark veil.
+constexpr StageBackdrop kMovie09{
+    .form = Movie, .path = "GameData/movie/stage04.wmv", .loopMs = 9999, .veil = 160};
+constexpr StageBackdrop kSway10{.form = Sway, .path = "GameData/movie/stage10.png"};
+constexpr StageBackdrop kMovie11{
+    .form = Movie, .path = "GameData/movie/stage06.wmv", .loopMs = 9999, .x = -100, .veil = 160};
+constexpr StageBackdrop kMovie12{
+    .form = Movie, .path = "GameData/movie/stage12.wmv", .loopMs = 8000, .x = -100};
+constexpr StageBackdrop kSway13{.form = Sway, .path = "GameData/movie/stage13.png"};
+constexpr StageBackdrop kScroll14{.form = Scroll, .path = "GameData/movie/stage14.png", .scrollStep = 0.5};
+constexpr StageBackdrop kChallenge{.form = Still, .path = "GameData/movie/StageB.png"};
+constexpr StageBackdrop kExtraBoss{.form = Still, .path = "GameData/movie/StageB.png", .veil = 112};
+
+// The beams of stage type 14 are moved by the core itself (any other kind does nothing there): its package,
+// once it is built, lists this row among its laser kinds and its own laser behaviour is never called.
+constexpr LaserKind kCoreStraightLaser[] = {{"STRAIGHT", &straightLaser}};
+
+// The practice slots of one stage type (a run of the practice table, which is in type order).
+std::span<const PracticeBoss> practiceOf(int stageType) {
+    const std::span<const PracticeBoss> all = practiceBossTable();
+    std::size_t first = 0;
+    while (first < all.size() && all[first].stageType != stageType) ++first;
+    std::size_t last = first;
+    while (last < all.size() && all[last].stageType == stageType) ++last;
+    return all.subspan(first, last - first);
+}
+
+StageTraits story(MusicTraits music, const StageBackdrop* backdrop, const SpellBackdrop* spell) {
+    StageTraits t;
+    t.mode = Story;
+    t.music = music;
+    t.backdrop = backdrop;
+    t.spellBackdrop = spell;
+    return t;
+}
+
+// The boss challenge: its own score and bomb gauge, the second chain of effects, the ending cut frame.
+StageTraits challenge(MusicTraits music, const StageBackdrop* backdrop, const SpellBackdrop* spell) {
+    StageTraits t;
+    t.mode = Challenge;
+    t.endingCutFrame = 3400;
+    t.challengeEffects = true;
+    t.music = music;
+    t.backdrop = backdrop;
+    t.spellBackdrop = spell;
+    return t;
+}
+
+using Table = std::array<StageTypeDesc, kStageTypeCount + 1>;
+
+Table makeTable() {
+    Table t{};
+    // Story stages: type 2 x area - 1 for team A, 2 x area for team B.
+    t[1].traits = story({20270, 7171}, &kMovie01, &kSpellBack1);
+    t[2].traits = story({8784, 22153}, &kMovie02, &kSpellBack2);
+    t[3].traits = story({8887, 12001}, &kMovie03, &kSpellBack3);
+    t[4].traits = story({14546, 13091}, &kMovie04, &kSpellBack4);
+    t[5].traits = story({33103, 20571, ThemeResume::FloodPair}, &kFlood05, &kSpellBack5);
+    t[6].traits = story({20869, 22516}, &kMovie06, nullptr);
+    t[7].traits = story({20281, 3037}, &kMovie07, nullptr);
+    t[8].traits = story({20281, 25263}, &kMovie07, nullptr);
+    t[9].traits = story({14546, 14815}, &kMovie09, &kSpellBack9);
+    t[10].traits = story({20270, 38899}, &kSway10, &kSpellBack10);
+    t[11].traits = story({20869, 17528}, &kMovie11, nullptr);
+    t[12].traits = story({8887, 19200}, &kMovie12, &kSpellBack12);
+    t[13].traits = story({8784, 12080}, &kSway13, nullptr);
+    t[14].traits = story({33103, 21333, ThemeResume::PhasePair}, &kScroll14, nullptr);
+    t[14].package.lasers = kCoreStraightLaser;
+    // The final area: the stage draws its own 3-D background; the play cuts to black for the ending.
+    t[15].traits = story({50526, 29080}, nullptr, nullptr);
+    t[15].traits.endingCutFrame = 3400;
+    t[15].traits.ending = {"ZVL1-1", "ZVL1-2", 7};
+    t[16].traits = story({50526, 7058, ThemeResume::BossTheme, 581}, nullptr, &kSpellBack16);
+    t[16].traits.endingCutFrame = 3400;
+    t[16].traits.challengeEffects = true;
+    t[16].traits.spellBackdropBossOnly = true;
+    t[16].traits.ending = {"ZVL2-1", "ZVL2-2", 8};
+    // Area 2 forces its slow movement on its practice runs too.
+    t[3].traits.practiceSlowRule = true;
+    t[4].traits.practiceSlowRule = true;
+    for (int type = 1; type <= 16; ++type) t[type].traits.talks = storyTalks(type);
+    // The boss challenge: five bosses and the extra boss.
+    t[17].traits = challenge({35000, 35000}, &kChallenge, &kSpellBackBKI);
+    t[18].traits = challenge({36000, 36000}, &kChallenge, &kSpellBackBP);
+    t[19].traits = challenge({9290, 9290}, &kChallenge, nullptr);
+    t[19].traits.lastPhaseTimerHolds = true;
+    t[20].traits = challenge({5748, 5748}, &kChallenge, &kSpellBackBKU);
+    t[21].traits = challenge({23120, 23120}, &kChallenge, &kSpellBackBS);
+    t[22].traits = challenge({4837, 21944, ThemeResume::ByForm}, &kExtraBoss, nullptr);
+    t[22].traits.talks = extraBossTalks();
+    for (int type = 1; type <= kStageTypeCount; ++type) t[type].practice = practiceOf(type);
+    return t;
+}
+
+}  // namespace
+
+std::span<const StageTypeDesc> stageTypeTable() {
+    static const Table table = makeTable();
+    return table;
+}
+
+void registerStageTypes() {
+    stage01::registerPackage();
+    stage02::registerPackage();
+    stage03::registerPackage();
+    stage04::registerPackage();
+}

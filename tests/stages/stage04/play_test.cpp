@@ -1,0 +1,153 @@
+// A whole play of stage type 4 from frame 0 to the clear, recorded with scripted input and played back: the
+// play state hashes equal every frame (fast-forward included), the clear writes the lap's records, and the
+// playback writes none.
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/draw.h"
+#include "core/gameplay.h"
+#include "frame/game_manager.h"
+#include "frame/program.h"
+#include "kit/kit.h"
+#include "frame/input_manager.h"
+#include "frame/menu_state.h"
+#include "stages/stage04/fixture.h"
+
+namespace {
+
+using namespace savefile;
+
+// The scripted pilot: always shooting, skipping the talks, weaving before the boss and following the boss's x
+// during the fight. Its choices read the play state, so the rows differ from play to play; the replay keeps
+// them.
+Rows pilot(int f) {
+    Rows r{RowShot};
+    if (talkManager.talking) return f % 2 == 0 ? r.with(RowSkip) : r;
+    const double px = playerManager.x;
+    if (bossManager.present) {
+        if (px < bossManager.x - 4.0) r = r.with(RowRight);
+        if (px > bossManager.x + 4.0) r = r.with(RowLeft);
+        if (playerManager.y < 380.0) r = r.with(RowDown);
+        return r;
+    }
+    const int phase = (f / 90) % 4;
+    if (phase == 0) r = r.with(RowLeft);
+    if (phase == 2) r = r.with(RowRight);
+    if (phase == 1 && f % 4 == 0) r = r.with(RowUp);
+    if (phase == 3 && f % 4 == 0) r = r.with(RowDown);
+    return r;
+}
+
+// The test pilot cannot be shot down: bullets pass through it and it has lives to spare for the rest.
+void toughPilot() {
+    playerManager.hittable = false;
+    statusManager.lives = 99;
+}
+
+class Stage04Play : public Stage04Test {
+protected:
+    void TearDown() override {
+        gameplayDrawHook = nullptr;
+        programHooks.drawFps = nullptr;
+        Stage04Test::TearDown();
+    }
+    // The game's own draw after every update (the HUD and the boss's aura draw random numbers), with the
+    // boss's sheet and aura pictures present.
+    void useRealDraw() {
+        joinDrawHooks();
+        const int boss = CreateBlankImage(344, 430, 1);
+        pictureManager.addHandle(boss, "NUBBIDOT");
+        h->registerImages({"RIPPLEAURA", "MAGICCIRCLE", "LIFECIRCLE", "EMARKER", "AURA1", "AURA2", "LIGHT"});
+    }
+};
+
+TEST_F(Stage04Play, ScriptedPlayReachesTheClearAndPlaysBackFrameForFrame) {
+    // Lap 1 with the stand-in draw, lap 2 with the game's own draw.
+    for (bool lap2 : {false, true}) {
+        if (lap2) useRealDraw();
+        start(lap2);
+        toughPilot();
+        h->recordHashes(true);
+        const size_t recordStart = h->hashes().size();
+        int frames = 0;
+        int bossFrame = -1;
+        std::map<int, std::map<std::string, int>> alive;  // small enemies by kind when a frame is first seen
+        while (h->inGameplay() && frames < 40000) {
+            if (bossFrame < 0 && bossManager.present) bossFrame = stageManager.stageFrame;
+            const int sf = stageManager.stageFrame;
+            if (!alive.count(sf)) {
+                auto& kinds = alive[sf];
+                for (int i = 0; i < zakoManager.liveZakos; ++i) kinds[zakoManager.zakos[i].kind] += 1;
+            }
+            h->frame(pilot(frames));
+            ++frames;
+        }
+        ASSERT_FALSE(h->inGameplay()) << "lap2 " << lap2 << ": no clear after " << frames << " frames";
+        EXPECT_EQ(bossFrame, 2231) << lap2;
+        // What lives when the timeline reaches these frames (the waits let nothing through before the field
+        // is empty, and the frames after 1480 are skipped).
+        using Kinds = std::map<std::string, int>;
+        EXPECT_EQ(alive[111], (Kinds{{"TREE", 1}}));
+        EXPECT_EQ(alive[1301], (Kinds{{"SPRASH", 2}}));
+        // The second sunflower comes while wave D's last fairies are still rising; only fairies of wave A
+        // live when it ends (each leaves 200 frames after it came).
+        EXPECT_EQ(alive[961]["TREE"], 1);
+        EXPECT_EQ(alive[961].size(), alive[961].count("UFAIRY") + 1);
+        EXPECT_EQ(alive[201].size(), 1u);
+        EXPECT_GT(alive[201]["UFAIRY"], 0);
+        EXPECT_EQ(alive.count(1500), 0u);
+        EXPECT_EQ(alive[2231], Kinds{});
+        EXPECT_TRUE(bossManager.defeated);
+        EXPECT_EQ(menuManager.scene, static_cast<unsigned>(ReplaySavePrompt));
+        const int slot = lap2 ? 21 : 3;
+        EXPECT_EQ(h->saveInt(kFlags, slot), 1);
+        EXPECT_EQ(h->saveInt64(kScore, slot), statusManager.hiScore);
+        EXPECT_GT(statusManager.lives, 50);
+        // The play time is saved in the clear's update, which still counts its own frame afterwards.
+        EXPECT_EQ(h->saveInt(kSystem, 1), statusManager.playFrames - 1);
+        // Every card of the lap was tried once.
+        for (int k : lap2 ? std::vector<int>{38, 40, 42} : std::vector<int>{32, 34, 36})
+            EXPECT_EQ(h->saveInt(kSpells, k), 1) << k;
+        const std::vector<std::uint64_t> recorded(h->hashes().begin() + recordStart, h->hashes().end());
+        const std::uint64_t score = statusManager.score;
+        // Records a playback must not touch.
+        const int card = lap2 ? 38 : 32;
+        saveDataManager.writeInt(kFlags, slot, 7);
+        saveDataManager.writeInt(kSpells, card, 5);
+        saveDataManager.writeInt(kSystem, 1, 0);
+        // The playback starts from the hi-score the recording started from, or the HUD's state differs.
+        saveDataManager.writeInt64(kScore, slot, 0);
+        const auto flags = h->readFile(kFlags);
+        const auto spells = h->readFile(kSpells);
+        const auto system = h->readFile(kSystem);
+        const auto scores = h->readFile(kScore);
+
+        // The playback: alternate stretches fast-forwarded.
+        ASSERT_TRUE(h->copyFile(kReplay, "Replay\\Replay1.rpy"));
+        ASSERT_TRUE(h->startPlayback("Replay\\Replay1.rpy"));
+        toughPilot();
+        const size_t playStart = h->hashes().size();
+        int played = 0;
+        while (h->inGameplay() && played < 40000) {
+            h->frame(((played / 200) % 2 == 1) ? Rows{RowSkip} : Rows{});
+            ++played;
+        }
+        const std::vector<std::uint64_t> hashes(h->hashes().begin() + playStart, h->hashes().end());
+        const size_t n = std::min(hashes.size(), recorded.size());
+        const auto diff = std::mismatch(recorded.begin(), recorded.begin() + n, hashes.begin());
+        EXPECT_EQ(diff.first, recorded.begin() + n) << "first differing update " << (diff.first - recorded.begin());
+        EXPECT_EQ(hashes.size(), recorded.size());
+        EXPECT_EQ(statusManager.score, score);
+        EXPECT_EQ(menuManager.scene, static_cast<unsigned>(ReplayList));
+        EXPECT_LT(played, frames);  // fast-forward ran
+        EXPECT_EQ(h->readFile(kFlags), flags);
+        EXPECT_EQ(h->readFile(kSpells), spells);
+        EXPECT_EQ(h->readFile(kSystem), system);
+        EXPECT_EQ(h->readFile(kScore), scores);
+        EXPECT_EQ(h->saveInt(kSpells, card), 5);
+    }
+}
+
+}  // namespace
