@@ -1,0 +1,343 @@
+// The boss-phase runner on rows of its own: the three intro forms (when the attack begins and which phase
+// frame it sees first), the attack cue, the talk wait, the declaration with its cut-ins, the end tests and
+// the ends with their drops, and the mid-boss's retreat.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/boss.h"
+#include "core/effect.h"
+#include "core/item.h"
+#include "core/player.h"
+#include "core/stage.h"
+#include "core/stagetype.h"
+#include "core/status.h"
+#include "core/talk.h"
+#include "frame/picture_manager.h"
+#include "frame/save_data.h"
+#include "kit/headless.h"
+#include "stages/common/phase_runner.h"
+#include "support/playharness.h"
+
+namespace {
+
+using namespace savefile;
+using stage::BarRule;
+using stage::IntroForm;
+using stage::PhaseDef;
+
+int attackCalls = 0;
+void countAttack(BossManager& b, const PhaseDef&) {
+    ++attackCalls;
+    b.phaseFrame += 1;
+}
+// A program that starts its cycle again, and with it the cue.
+void cueEveryCall(BossManager& b, const PhaseDef&) { b.attackCuePlayed = false; }
+void markStart(BossManager& b, const PhaseDef&) { b.work[7] = 1.0; }
+
+constexpr PhaseDef nonSpell(int phasesLeft, stage::PhaseScript script) {
+    return {false, "BOSS", phasesLeft, false, false, 500, 40, 0, BarRule::Always, stage::kTwoPartBar, 1, nullptr, -1,
+            {}, script};
+}
+constexpr PhaseDef card(int phasesLeft, stage::PhaseScript script, stage::CutIn cutIn = {.key = "PORTRAIT"}) {
+    return {false, "BOSS", phasesLeft, true, false, 800, 70, 1000000, BarRule::PracticeOnly, stage::kCardBar, 2,
+            "「Test」", 3, cutIn, script};
+}
+
+class PhaseRunner : public ::testing::Test {
+protected:
+    void SetUp() override {
+        clearStageRoles();
+        h.registerSounds({"CONS", "CONB", "BBREAK", "BFBREAK", "SPELLATTACK", "SPELLGET"});
+        h.registerImages({"PORTRAIT", "PARTNER", "SCOREITEM", "BOMBITEM"});
+        ASSERT_TRUE(h.startPlay({.stageType = 1}));
+        // The battle alone, driven here: no timeline, no phase timer.
+        bossManager.spawn(3, 1, 0, "BOSS", "Tester");
+        bossManager.present = true;
+        talkManager.talking = false;
+        itemManager.clear();
+        effectManager.clear();
+        attackCalls = 0;
+        h.kit().clearRecord();
+    }
+    // Battle frames until the attack has begun; the calls it took.
+    static int introCalls(const PhaseDef& p, int limit = 1000) {
+        int n = 0;
+        while (bossManager.phaseStep != 3 && n < limit) {
+            stage::runPhase(bossManager, p);
+            ++n;
+        }
+        return n;
+    }
+    static std::vector<std::string> effectKeys() {
+        std::vector<std::string> keys;
+        effectManager.forEach([&](const Effect& e) { keys.push_back(e.getKey()); });
+        return keys;
+    }
+    PlayHarness h;
+};
+
+TEST_F(PhaseRunner, IntroFormsDecideWhenTheAttackBeginsAndTheFrameItSeesFirst) {
+    struct Case {
+        const char* what;
+        PhaseDef row;
+        int calls;       // battle frames before the first attack frame
+        int firstFrame;  // the phase frame the first attack frame sees
+        bool untouchable;
+    };
+    const Case cases[] = {
+        {"non-spell, counted", nonSpell(3, {.intro = {.frames = 90}, .attack = countAttack}), 90, 0, false},
+        {"card, tested", card(3, {.intro = {.frames = 180}, .attack = countAttack}), 181, 1, false},
+        {"card counted as a non-spell", card(3, {.intro = {.form = IntroForm::Counted, .frames = 180}}), 180, 0,
+         false},
+        {"card that stays untouchable", card(3, {.intro = {.frames = 180, .staysInvulnerable = true}}), 181, 1,
+         true},
+        {"late declaration", card(3, {.intro = {.form = IntroForm::Waiting, .frames = 120, .waitFrames = 300,
+                                                .waitHp = 750}}),
+         420, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bossManager.resetPhase();
+        const int calls = introCalls(c.row);
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(bossManager.phaseFrame, c.firstFrame);
+        EXPECT_EQ(bossManager.invulnerable, c.untouchable);
+        EXPECT_FALSE(bossManager.moving);
+        EXPECT_EQ(bossManager.hp, c.row.hp);
+        EXPECT_EQ(bossManager.isSpell, c.row.spell);
+    }
+}
+
+TEST_F(PhaseRunner, AnIntroMovesTheBossIntoPlaceAndStartsTheAttackOnce) {
+    const PhaseDef p = nonSpell(3, {.intro = {.frames = 60, .move = {224, 136, 60}, .place = {-100, 0}},
+                                    .start = markStart,
+                                    .attack = countAttack});
+    stage::runPhase(bossManager, p);
+    EXPECT_TRUE(bossManager.phaseDeclared);
+    EXPECT_TRUE(bossManager.invulnerable);
+    EXPECT_TRUE(bossManager.moving);
+    EXPECT_EQ(bossManager.x, -100.0);  // placed off the field, where the move starts
+    EXPECT_EQ(bossManager.y, 0.0);
+    introCalls(p);
+    EXPECT_FALSE(bossManager.moving);
+    EXPECT_GT(bossManager.x, 200.0);  // the move's 60th step, a step short of its target
+    EXPECT_GT(bossManager.y, 120.0);
+    EXPECT_EQ(bossManager.work[7], 1.0);
+    EXPECT_EQ(attackCalls, 0);  // the attack runs from the next frame on
+    stage::runPhase(bossManager, p);
+    EXPECT_EQ(attackCalls, 1);
+}
+
+TEST_F(PhaseRunner, TheLateDeclarationHoldsTheTimerAndShowsAFullBarFirst) {
+    const PhaseDef p =
+        card(1, {.intro = {.form = IntroForm::Waiting, .frames = 120, .waitFrames = 300, .waitHp = 750}});
+    for (int i = 0; i < 300; ++i) stage::runPhase(bossManager, p);
+    EXPECT_FALSE(bossManager.phaseDeclared);
+    EXPECT_EQ(bossManager.hp, 750);
+    EXPECT_EQ(bossManager.secondsLeft, 70);
+    EXPECT_EQ(bossManager.frameInSecond, 0.0);
+    EXPECT_EQ(bossManager.lifeBarLength2, 317.0);  // the card's bar, whatever its rule
+    EXPECT_TRUE(effectKeys().empty());
+    stage::runPhase(bossManager, p);  // step 1 on the same frame: the declaration
+    EXPECT_TRUE(bossManager.phaseDeclared);
+    EXPECT_EQ(bossManager.phaseStep, 1);
+    EXPECT_EQ(bossManager.hp, 800);
+    EXPECT_EQ(effectKeys(), (std::vector<std::string>{"SPELLFRAME", "SPELLNAME", "CUTIN"}));
+}
+
+TEST_F(PhaseRunner, TheCuePlaysOncePerAttackWithItsChargeAndPose) {
+    struct Case {
+        const char* what;
+        PhaseDef row;
+        std::vector<std::string> sounds;  // in the first two attack frames
+        bool shortCharge, longCharge;
+        int pose;
+    };
+    const Case cases[] = {
+        {"non-spell", nonSpell(3, {.intro = {.frames = 1}, .cue = stage::kNonSpellCue}), {"CONS"}, true, false, 7},
+        {"non-spell with a pose", nonSpell(3, {.intro = {.frames = 1}, .cue = stage::nonSpellCue(3)}), {"CONS"},
+         true, false, 3},
+        {"card", card(3, {.intro = {.frames = 1}, .cue = stage::kCardCue}), {"CONB"}, false, true, 0},
+        {"card keeping its pose", card(3, {.intro = {.frames = 1}, .cue = stage::cardCue(-1)}), {"CONB"}, false,
+         true, 7},
+        {"no cue", card(3, {.intro = {.frames = 1}, .cue = stage::kNoCue}), {}, false, false, 7},
+        {"a program restarting its cycle", nonSpell(3, {.intro = {.frames = 1}, .cue = stage::kNonSpellCue,
+                                                        .attack = cueEveryCall}),
+         {"CONS", "CONS"}, true, false, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bossManager.resetPhase();
+        bossManager.spriteMode = 7;
+        introCalls(c.row);
+        h.kit().clearRecord();
+        stage::runPhase(bossManager, c.row);
+        stage::runPhase(bossManager, c.row);
+        EXPECT_EQ(h.soundsPlayed(), c.sounds);
+        EXPECT_EQ(bossManager.chargeShort, c.shortCharge);
+        EXPECT_EQ(bossManager.chargeLong, c.longCharge);
+        EXPECT_EQ(bossManager.spriteMode, c.pose);
+    }
+}
+
+TEST_F(PhaseRunner, TheFirstPhaseWaitsUntouchableAndUndeclaredThroughTheTalk) {
+    const PhaseDef p = nonSpell(3, {.intro = {.frames = 90, .waitsForTalk = true}});
+    talkManager.talking = true;
+    for (int i = 0; i < 50; ++i) stage::runPhase(bossManager, p);
+    EXPECT_FALSE(bossManager.phaseDeclared);
+    EXPECT_TRUE(bossManager.invulnerable);
+    EXPECT_EQ(bossManager.phaseFrame, 0);
+    EXPECT_EQ(bossManager.phasesLeft, 3);  // hit points 0, yet no end test ran
+    talkManager.talking = false;
+    stage::runPhase(bossManager, p);
+    EXPECT_TRUE(bossManager.phaseDeclared);
+    EXPECT_EQ(bossManager.phaseFrame, 1);
+}
+
+TEST_F(PhaseRunner, ACardDeclaresItsNameCutInAndAttemptOnce) {
+    struct Case {
+        const char* what;
+        stage::CutIn cutIn;
+        const char* effect;
+        bool partner;
+    };
+    const Case cases[] = {
+        {"portrait", {.key = "PORTRAIT"}, "CUTIN", false},
+        {"two portraits", {.key = "PORTRAIT", .partnerKey = "PARTNER"}, "CUTINDB", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bossManager.spawn(3, 1, 0, "BOSS", "Tester");
+        bossManager.present = true;
+        effectManager.clear();
+        const int before = h.saveInt(kSpells, 6);
+        const PhaseDef p = card(3, {.intro = {.frames = 180}}, c.cutIn);
+        for (int i = 0; i < 3; ++i) stage::runPhase(bossManager, p);
+        EXPECT_EQ(h.saveInt(kSpells, 6), std::max(before, 0) + 1);
+        EXPECT_STREQ(bossManager.getSpellName(), "「Test」");
+        const Effect* cut = effectManager.findFirst([&](const Effect& e) { return e.key == c.effect; });
+        ASSERT_NE(cut, nullptr);
+        EXPECT_EQ(cut->image, pictureManager.getHandle("PORTRAIT"));
+        EXPECT_EQ(cut->doubleParam, c.partner ? static_cast<double>(pictureManager.getHandle("PARTNER")) : 0.0);
+        EXPECT_EQ(effectKeys().size(), 3u);
+    }
+}
+
+TEST_F(PhaseRunner, EndsByKindOfPhaseWithTheirDrops) {
+    struct Case {
+        const char* what;
+        PhaseDef row;
+        int phasesLeftAfter;
+        int items;
+        bool present;
+        const char* sound;
+    };
+    PhaseDef midNonSpell = nonSpell(2, {.intro = {.frames = 1}, .midBossItems = true});
+    const Case cases[] = {
+        {"non-spell", nonSpell(2, {.intro = {.frames = 1}}), 1, 0, true, "BBREAK"},
+        {"mid-boss non-spell", midNonSpell, 1, 21, true, "BBREAK"},
+        {"card", card(2, {.intro = {.frames = 1}}), 1, 16, true, "BBREAK"},
+        {"last card", card(1, {.intro = {.frames = 1}}), 0, 16, false, "BFBREAK"},
+        {"overdrive card", card(99, {.intro = {.frames = 1}}), 98, 0, true, "BBREAK"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bossManager.spawn(c.row.phasesLeft, 1, 0, "BOSS", "Tester");
+        bossManager.present = true;
+        itemManager.clear();
+        playerManager.setInvertSlow(true);
+        introCalls(c.row);
+        h.kit().clearRecord();
+        bossManager.hp = 0;
+        stage::runPhase(bossManager, c.row);
+        EXPECT_EQ(bossManager.phasesLeft, c.phasesLeftAfter);
+        EXPECT_EQ(itemManager.liveItems, c.items);
+        EXPECT_EQ(bossManager.present, c.present);
+        EXPECT_EQ(bossManager.defeated, !c.present);
+        ASSERT_FALSE(h.soundsPlayed().empty());
+        EXPECT_EQ(h.soundsPlayed().front(), c.sound);
+        if (c.row.phasesLeft == 99) {
+            EXPECT_FALSE(playerManager.invertSlow);
+        }
+    }
+    playerManager.setInvertSlow(false);
+}
+
+TEST_F(PhaseRunner, EndTestsByRow) {
+    struct Case {
+        const char* what;
+        stage::EndTest test;
+        int hp, seconds;
+        double frameInSecond;
+        bool over;
+    };
+    const Case cases[] = {
+        {"hit points gone", stage::EndTest::HpOrTimeOut, 0, 30, 30.0, true},
+        {"time out on the second's last frame", stage::EndTest::HpOrTimeOut, 100, 0, 1.0, true},
+        {"no seconds left, second not over", stage::EndTest::HpOrTimeOut, 100, 0, 30.0, false},
+        {"survival card: hit points do not end it", stage::EndTest::TimeOnly, 0, 30, 30.0, false},
+        {"survival card: its time does", stage::EndTest::TimeOnly, 0, 0, 1.0, true},
+        {"ended as soon as no seconds are left", stage::EndTest::AnySecondsOut, 100, 0, 30.0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PhaseDef p = nonSpell(2, {.endTest = c.test});
+        bossManager.hp = c.hp;
+        bossManager.secondsLeft = c.seconds;
+        bossManager.frameInSecond = c.frameInSecond;
+        EXPECT_EQ(stage::phaseOver(p), c.over);
+    }
+}
+
+TEST_F(PhaseRunner, TheRetreatLeavesAfterItsFramesWhateverItsHitPoints) {
+    const PhaseDef p{false, "MIDDLE", 1, false, true, 625, 40, 0, BarRule::None, stage::kMidBar, 2, nullptr, -1,
+                     {}, {.intro = {.frames = 180, .move = {416, -100, 90}}}};
+    bossManager.spawn(1, 0, 0, "MIDDLE", " ");
+    bossManager.present = true;
+    bossManager.x = 224;
+    bossManager.y = 180;
+    int n = 0;
+    while (bossManager.present && n < 1000) {
+        stage::runPhase(bossManager, p);
+        if (n == 0) bossManager.hp = 0;  // shot down at once: a retreat is no phase to end
+        if (n == 90) {
+            EXPECT_EQ(bossManager.x, 224.0);  // still for 90 frames
+        }
+        ++n;
+    }
+    EXPECT_EQ(n, 180);
+    EXPECT_TRUE(bossManager.defeated);
+    EXPECT_TRUE(bossManager.leaving);
+    EXPECT_EQ(bossManager.phasesLeft, 1);
+    EXPECT_EQ(itemManager.liveItems, 0);
+}
+
+TEST_F(PhaseRunner, TheBattlePlaysOnlyTheRowOfItsLapKindAndPhasesLeft) {
+    static constexpr PhaseDef kTable[] = {
+        {false, "BOSS", 2, false, false, 500, 40, 0, BarRule::Always, stage::kTwoPartBar, 1, nullptr, -1, {},
+         {.intro = {.frames = 10}}},
+        {true, "BOSS", 2, false, false, 600, 40, 0, BarRule::Always, stage::kTwoPartBar, 1, nullptr, -1, {},
+         {.intro = {.frames = 10}}},
+    };
+    struct Case {
+        bool lap2;
+        const char* kind;
+        int phasesLeft;
+        int hp;  // declared, 0 when nothing ran
+    };
+    const Case cases[] = {{false, "BOSS", 2, 500}, {true, "BOSS", 2, 600}, {false, "MIDDLE", 2, 0},
+                          {false, "BOSS", 3, 0},   {true, "BOSS", 99, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + std::to_string(c.phasesLeft) + (c.lap2 ? " lap 2" : ""));
+        stageManager.lap2 = c.lap2;
+        bossManager.spawn(c.phasesLeft, 0, 0, c.kind, " ");
+        stage::runBossBattle(bossManager, kTable);
+        EXPECT_EQ(bossManager.hp, c.hp);
+        EXPECT_EQ(bossManager.phasesLeft, c.phasesLeft);  // an undeclared phase never ends
+    }
+    stageManager.lap2 = false;
+}
+
+}  // namespace
