@@ -57,6 +57,22 @@ void BM_LzDecode(benchmark::State& state) {
 }
 BENCHMARK(BM_LzDecode)->Unit(benchmark::kMillisecond);
 
+// Packing speed of the archive's LZ writer: the game-like sample, and incompressible bytes (PNG, OGG).
+void BM_LzEncode(benchmark::State& state) {
+  static const std::vector<uint8_t> noise = [] {
+    std::vector<uint8_t> d(4u << 20);
+    std::mt19937 rng(2);
+    for (uint8_t& b : d) b = uint8_t(rng());
+    return d;
+  }();
+  const std::vector<uint8_t>& in = state.range(0) == 0 ? Sample() : noise;
+  size_t packed = 0;
+  for (auto _ : state) packed = kitdata::EncodeArchiveLz(in.data(), in.size()).size();
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(in.size()));
+  state.counters["ratio"] = double(packed) / double(in.size());
+}
+BENCHMARK(BM_LzEncode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 void BM_HuffmanDecode(benchmark::State& state) {
   const std::vector<uint8_t>& in = Sample();
   const std::vector<uint8_t> hf = kitdata::EncodeArchiveHuffman(in.data(), in.size());

@@ -1,8 +1,8 @@
 #include "kitdata/archive_writer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 
@@ -15,7 +15,35 @@ namespace {
 constexpr size_t kLzMinMatch = 4;
 constexpr size_t kLzMaxMatch = 8195;           // (31 | 255 << 5) + 4
 constexpr size_t kLzMaxDistance = size_t(1) << 24;
-constexpr int kLzChainLimit = 48;
+// The encoder looks back no further than this (the format allows kLzMaxDistance): its chains and the data they
+// point into stay in the processor's caches.
+constexpr size_t kLzWindow = size_t(1) << 18;
+static_assert(kLzWindow <= kLzMaxDistance);
+constexpr int kLzChainLimit = 16;
+constexpr size_t kLzNiceMatch = 64;  // a match this long is taken without looking further
+constexpr unsigned kLzMinHashBits = 10, kLzMaxHashBits = 16;
+// After a run of literals only some positions are searched, the fewer the longer the run, until a match is
+// found: every fourth after 256 literals, every sixteenth after 4096.
+bool LzSearchesAfter(size_t misses) {
+  if (misses < 256) return true;
+  return (misses & (misses < 4096 ? 3 : 15)) == 0;
+}
+
+// Number of equal bytes at a and b, at most n; eight at a time.
+size_t MatchLength(const uint8_t* a, const uint8_t* b, size_t n) {
+  size_t k = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    while (k + 8 <= n) {
+      uint64_t x, y;
+      std::memcpy(&x, a + k, 8);
+      std::memcpy(&y, b + k, 8);
+      if (x != y) return k + size_t(std::countr_zero(x ^ y) / 8);
+      k += 8;
+    }
+  }
+  while (k < n && a[k] == b[k]) ++k;
+  return k;
+}
 
 class LsbBitWriter {
  public:
@@ -81,6 +109,10 @@ void WriteSizeField(MsbBitWriter& w, uint64_t v) {
 
 }  // namespace
 
+// Greedy LZ over hash chains of 4-byte prefixes in a sliding window. Each candidate is rejected on one byte (the
+// one that would make it longer than the best so far) before it is compared eight bytes at a time; a long
+// enough match ends the search, and a long run without matches is searched ever more sparsely (incompressible
+// files such as PNG and OGG pass quickly), while every position still enters the chains.
 std::vector<uint8_t> EncodeArchiveLz(const uint8_t* data, size_t size) {
   // The escape byte is the least frequent byte, so few literals need doubling.
   size_t freq[256] = {};
@@ -89,34 +121,41 @@ std::vector<uint8_t> EncodeArchiveLz(const uint8_t* data, size_t size) {
 
   std::vector<uint8_t> out(9);
   out.reserve(size / 2 + 16);
-  constexpr unsigned kHashBits = 16;
-  std::vector<int64_t> head(size_t(1) << kHashBits, -1);
-  std::vector<int64_t> prev(size, -1);
-  auto hashAt = [&](size_t i) {
-    uint32_t v = LoadU32(data + i);
-    return (v * 2654435761u) >> (32 - kHashBits);
+  unsigned hashBits = kLzMinHashBits;
+  while (hashBits < kLzMaxHashBits && (size_t(1) << hashBits) < size) ++hashBits;
+  constexpr uint32_t kNone = UINT32_MAX;
+  std::vector<uint32_t> head(size_t(1) << hashBits, kNone);
+  std::vector<uint32_t> prev(std::min(size, kLzWindow));  // a ring: position p at p % kLzWindow
+  auto hashAt = [&](size_t i) { return (LoadU32(data + i) * 2654435761u) >> (32 - hashBits); };
+  size_t inserted = 0;  // every position below this one is in the chains
+  auto insertUpTo = [&](size_t end) {
+    const size_t last = size >= 4 ? size - 3 : 0;  // positions with four bytes to hash
+    for (end = std::min(end, last); inserted < end; ++inserted) {
+      const uint32_t h = hashAt(inserted);
+      prev[inserted % kLzWindow] = head[h];
+      head[h] = uint32_t(inserted);
+    }
   };
-  auto insert = [&](size_t i) {
-    if (i + 4 > size) return;
-    uint32_t h = hashAt(i);
-    prev[i] = head[h];
-    head[h] = int64_t(i);
-  };
-  size_t i = 0;
+
+  size_t i = 0, misses = 0;
   while (i < size) {
     size_t bestLen = 0, bestDist = 0;
-    if (i + kLzMinMatch <= size) {
-      int64_t cand = head[hashAt(i)];
-      const size_t maxLen = std::min(kLzMaxMatch, size - i);
-      for (int steps = 0; cand >= 0 && steps < kLzChainLimit; ++steps, cand = prev[size_t(cand)]) {
-        const size_t dist = i - size_t(cand);
-        if (dist > kLzMaxDistance) break;
-        size_t len = 0;
-        while (len < maxLen && data[size_t(cand) + len] == data[i + len]) ++len;
-        if (len > bestLen) {
-          bestLen = len;
+    const size_t maxLen = std::min(kLzMaxMatch, size - i);
+    if (maxLen >= kLzMinMatch && LzSearchesAfter(misses)) {
+      insertUpTo(i);
+      const uint32_t first4 = LoadU32(data + i);
+      size_t len = kLzMinMatch - 1;  // the length a candidate must beat
+      uint32_t cand = head[hashAt(i)];
+      for (int steps = 0; cand != kNone && steps < kLzChainLimit; ++steps, cand = prev[cand % kLzWindow]) {
+        const size_t dist = i - cand;
+        if (dist >= kLzWindow) break;  // older slots of the ring hold newer positions
+        const uint8_t* c = data + cand;
+        if (c[len] != data[i + len] || LoadU32(c) != first4) continue;
+        const size_t n = kLzMinMatch + MatchLength(c + kLzMinMatch, data + i + kLzMinMatch, maxLen - kLzMinMatch);
+        if (n > len) {
+          len = bestLen = n;
           bestDist = dist;
-          if (len == maxLen) break;
+          if (n >= kLzNiceMatch || n == maxLen) break;
         }
       }
     }
@@ -130,13 +169,13 @@ std::vector<uint8_t> EncodeArchiveLz(const uint8_t* data, size_t size) {
       out.push_back(uint8_t(cp < esc ? cp : cp + 1));
       if (extra > 31) out.push_back(uint8_t(extra >> 5));
       for (unsigned j = 0; j <= code; ++j) out.push_back(uint8_t(dv >> (8 * j)));
-      for (size_t j = 0; j < bestLen; ++j) insert(i + j);
       i += bestLen;
+      misses = 0;
     } else {
       out.push_back(data[i]);
       if (data[i] == esc) out.push_back(esc);
-      insert(i);
       ++i;
+      ++misses;
     }
   }
   StoreU32(out.data(), uint32_t(size));
@@ -279,7 +318,16 @@ bool BuildArchive(const ArchiveNode& root, const ArchiveWriteOptions& opt, std::
     AppendNameEntry(names, items[i].name);
   }
 
+  ArchiveProgress progress;
+  for (const Item& it : items)
+    if (!it.node->directory && it.node != &root) {
+      ++progress.filesTotal;
+      progress.bytesTotal += it.node->data.size();
+    }
+  if (opt.progress) opt.progress(progress);
+
   std::vector<uint8_t> dataArea;
+  dataArea.reserve(opt.mode == ArchiveFileMode::Raw ? progress.bytesTotal : progress.bytesTotal / 2);
   std::vector<uint8_t> files(items.size() * kArchiveFileEntrySize);
   for (size_t i = 0; i < items.size(); ++i) {
     const Item& it = items[i];
@@ -322,6 +370,9 @@ bool BuildArchive(const ArchiveNode& root, const ArchiveWriteOptions& opt, std::
         ScrambleArchiveBytes(stored.data(), stored.size(), e.dataSize, DeriveArchiveKey(fileKey));
       }
       dataArea.insert(dataArea.end(), stored.begin(), stored.end());
+      ++progress.filesDone;
+      progress.bytesDone += data.size();
+      if (opt.progress) opt.progress(progress);
     }
     WriteArchiveFileEntry(e, &files[i * kArchiveFileEntrySize]);
   }
@@ -404,9 +455,14 @@ bool ReadInto(const std::filesystem::path& folder, ArchiveNode& node, std::strin
       child.directory = true;
       if (!ReadInto(e.path(), child, error, depth + 1)) return false;
     } else if (e.is_regular_file()) {
-      std::ifstream in(e.path(), std::ios::binary);
-      child.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-      if (!in.good() && !in.eof()) {
+      std::ifstream in(e.path(), std::ios::binary | std::ios::ate);
+      const std::streamoff length = in ? std::streamoff(in.tellg()) : -1;
+      if (length >= 0) {
+        child.data.resize(size_t(length));
+        in.seekg(0);
+        in.read(reinterpret_cast<char*>(child.data.data()), length);
+      }
+      if (length < 0 || !in) {
         if (error) *error = "cannot read " + e.path().string();
         return false;
       }

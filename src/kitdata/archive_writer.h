@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,12 @@ struct ArchiveNode {
 
 enum class ArchiveFileMode { Raw, Lz, Huffman, LzHuffman };
 
+// How far BuildArchive is: reported once before the first file and after each file.
+struct ArchiveProgress {
+  size_t filesDone = 0, filesTotal = 0;
+  uint64_t bytesDone = 0, bytesTotal = 0;  // of the files' own (unpacked) data
+};
+
 struct ArchiveWriteOptions {
   ArchiveFileMode mode = ArchiveFileMode::Lz;
   bool scramble = true;
@@ -31,6 +38,7 @@ struct ArchiveWriteOptions {
   uint8_t huffmanKiB = 255;  // 255: whole streams; n: only the first and last n KiB of longer streams
   std::string keyString;     // empty: the default key string
   uint32_t codePage = 932;
+  std::function<void(const ArchiveProgress&)> progress;  // optional
 };
 
 // Returns false (with a reason) when a name cannot be written in the code page.

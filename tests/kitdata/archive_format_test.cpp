@@ -171,6 +171,44 @@ TEST(ArchiveCoders, RoundTripRandomAndRepetitiveData) {
   }
 }
 
+TEST(ArchiveCoders, LzFindsRepeatsNearAndFarAndAfterIncompressibleData) {
+  // Each case decodes back exactly and packs at least as small as its repeats allow: a repeat at each distance
+  // width (one, two and three distance bytes), copies longer than the longest match, and a repeat that comes
+  // only after a long incompressible stretch, where the search has thinned out.
+  std::mt19937 rng(11);
+  auto noise = [&](size_t n) {
+    std::vector<uint8_t> v(n);
+    for (uint8_t& b : v) b = uint8_t(rng());
+    return v;
+  };
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> data;
+    size_t maxPacked;
+  };
+  std::vector<Case> cases;
+  for (size_t block : {200, 40000, 200000}) {
+    std::vector<uint8_t> d = noise(block);
+    d.insert(d.end(), d.begin(), d.end());
+    cases.push_back({"a block twice", d, block + block / 20 + 64});
+  }
+  {
+    std::vector<uint8_t> d(100000, 0x5A);
+    cases.push_back({"one long run", d, 200});
+  }
+  {
+    std::vector<uint8_t> d = noise(300000);
+    const std::vector<uint8_t> tile = noise(4096);
+    for (int k = 0; k < 16; ++k) d.insert(d.end(), tile.begin(), tile.end());
+    cases.push_back({"a tile repeated after noise", d, 300000 + 300000 / 20 + 4096 + 4096 / 20 + 512});
+  }
+  for (const Case& c : cases) {
+    const std::vector<uint8_t> lz = EncodeArchiveLz(c.data.data(), c.data.size());
+    EXPECT_EQ(DecodeLz(lz), c.data) << c.what;
+    EXPECT_LE(lz.size(), c.maxPacked) << c.what;
+  }
+}
+
 TEST(ArchiveCoders, OverrunningStreamsNeverWritePastTheDestination) {
   // Every truncation and every single-byte change of valid streams either decodes to the exact size or is
   // refused; the destination is sized exactly, so the sanitizer build catches any overrun.

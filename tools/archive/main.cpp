@@ -2,7 +2,7 @@
 // game's own reader.
 //
 //   velmora-archive pack FOLDER ARCHIVE [--mode plain|lz|huffman|lzhuffman] [--huffman-kib N]
-//                        [--raw-table] [--unscrambled] [--key KEY] [--utf8]
+//                        [--raw-table] [--unscrambled] [--key KEY] [--utf8] [--quiet]
 //   velmora-archive list ARCHIVE [--key KEY]
 //   velmora-archive extract ARCHIVE DIR [--key KEY]
 #include <cstdio>
@@ -24,7 +24,7 @@ using namespace kitdata;
 int Usage() {
   std::fprintf(stderr,
                "usage: velmora-archive pack FOLDER ARCHIVE [--mode plain|lz|huffman|lzhuffman] [--huffman-kib N]\n"
-               "                            [--raw-table] [--unscrambled] [--key KEY] [--utf8]\n"
+               "                            [--raw-table] [--unscrambled] [--key KEY] [--utf8] [--quiet]\n"
                "       velmora-archive list ARCHIVE [--key KEY]\n"
                "       velmora-archive extract ARCHIVE DIR [--key KEY]\n");
   return 2;
@@ -72,8 +72,20 @@ bool SafeName(const std::string& path) {
   return true;
 }
 
+// One line at the start and at every further tenth of the data, so a long pack shows how far it is.
+void ReportPackProgress(const std::string& out, const ArchiveProgress& p, int& lastTenth) {
+  const int tenth = p.bytesTotal == 0 ? 10 : int(p.bytesDone * 10 / p.bytesTotal);
+  if (p.filesDone != 0 && tenth == lastTenth) return;
+  lastTenth = tenth;
+  std::printf("velmora-archive: packing %s: %3d%% (%zu of %zu files, %.1f of %.1f MB)\n", out.c_str(), tenth * 10,
+              p.filesDone, p.filesTotal, double(p.bytesDone) / 1e6, double(p.bytesTotal) / 1e6);
+  std::fflush(stdout);
+}
+
 int Pack(const std::string& folder, const std::string& out, const std::vector<std::string>& opts) {
   ArchiveWriteOptions o;
+  bool quiet = false;
+  int lastTenth = -1;
   for (size_t i = 0; i < opts.size(); ++i) {
     const std::string& a = opts[i];
     const bool hasValue = i + 1 < opts.size();
@@ -96,10 +108,13 @@ int Pack(const std::string& folder, const std::string& out, const std::vector<st
       o.keyString = opts[++i];
     } else if (a == "--utf8") {
       o.codePage = 65001;
+    } else if (a == "--quiet") {
+      quiet = true;
     } else {
       return Usage();
     }
   }
+  if (!quiet) o.progress = [&](const ArchiveProgress& p) { ReportPackProgress(out, p, lastTenth); };
   ArchiveNode root;
   std::string error;
   if (!ReadFolderTree(folder, root, &error)) {
