@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "frame/asset_manifest.h"
@@ -91,31 +93,18 @@ void seedFromKitStart(int clockMs) { mt19937Seed(static_cast<unsigned>(clockMs))
 
 }  // namespace
 
-int runGame() {
-    const int lock = AcquireSingleInstanceLock("ZVpictureManager");
-    if (lock == 0) {
-        ShowMessageBox("Orvaneの多重起動はできません", "エラー", KitBoxOk, KitIconWarning);
-        return 0;
-    }
-    const int answer = ShowMessageBox("フルスクリーンモードで起動しますか？", "スクリーン設定", KitBoxYesNoCancel,
-                                      KitIconQuestion);
-    if (answer == KitAnswerCancel) {
-        ReleaseSingleInstanceLock();
-        return 0;
-    }
-    std::string cfgText;
-    if (!ReadWholePlainFile("Config.cfg", cfgText)) {
-        ShowMessageBox("コンフィグファイルが存在しません", "エラー", KitBoxOk, KitIconWarning);
-        ReleaseSingleInstanceLock();
-        return 0;
-    }
-    const StartupConfig cfg = parseStartupConfig(cfgText);
-    ConfigureScreenMode(640, 480, cfg.colourDepth != 0 ? 32 : 16, 60);
-    SetWindowScale(cfg.scaleX, cfg.scaleY);
-    shaderEffectsOn = cfg.effects == 0;
-    if (answer == KitAnswerNo) ChangeWindowMode(1);
-    SetWindowCaption("Velmora　～Tessavire.");
+int showStartupError(const char* text, int status) {
+    ShowMessageBox(text, "エラー", KitBoxOk, KitIconWarning);
+    ReleaseSingleInstanceLock();
+    return status;
+}
 
+bool gameDataPresent() {
+    std::error_code ec;
+    return PlainFileExists("GAMEDATA.dat") || std::filesystem::is_directory(ResolveGamePath("GAMEDATA"), ec);
+}
+
+void packGameColours() {
     colorWhite = PackScreenColour(254, 254, 254);
     colorBlack = PackScreenColour(0, 0, 0);
     colorGray = PackScreenColour(128, 128, 128);
@@ -126,9 +115,49 @@ int runGame() {
     colorMagenta = PackScreenColour(255, 0, 255);
     colorLightBlue = PackScreenColour(128, 128, 255);
     colorLightGreen = PackScreenColour(128, 255, 128);
+}
 
-    for (const char* font : kPrivateFontFiles)
-        if (AddPrivateFontFile(font) <= 0) ShowMessageBox("フォント読込失敗", "", KitBoxOk, KitIconNone);
+namespace {
+
+// Without any game data nothing can be shown: one message that says what is missing and where it was
+// looked for comes before every other box (the font boxes would otherwise come first, five of them).
+std::string noGameDataMessage() {
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::absolute(GameFolder().empty() ? "." : GameFolder(), ec);
+    const std::string where = folder.lexically_normal().string();
+    return "ゲームデータがありません。\n" + where + " に GAMEDATA.dat も GAMEDATA フォルダもありません。\n\n" +
+           "No game data: neither GAMEDATA.dat nor a GAMEDATA folder is in\n" + where +
+           "\nPut your GAMEDATA.dat or GAMEDATA folder there and start the game again.";
+}
+
+}  // namespace
+
+int runGame() {
+    if (!gameDataPresent()) return showStartupError(noGameDataMessage().c_str(), ExitStartupFailed);
+    const int lock = AcquireSingleInstanceLock("ZVpictureManager");
+    if (lock == 0) return showStartupError("Orvaneの多重起動はできません", ExitStartupFailed);
+    const int answer = ShowMessageBox("フルスクリーンモードで起動しますか？", "スクリーン設定", KitBoxYesNoCancel,
+                                      KitIconQuestion);
+    if (answer == KitAnswerCancel) {
+        ReleaseSingleInstanceLock();
+        return ExitCancelled;
+    }
+    std::string cfgText;
+    if (!ReadWholePlainFile("Config.cfg", cfgText))
+        return showStartupError("コンフィグファイルが存在しません", ExitStartupFailed);
+    const StartupConfig cfg = parseStartupConfig(cfgText);
+    ConfigureScreenMode(640, 480, cfg.colourDepth != 0 ? 32 : 16, 60);
+    SetWindowScale(cfg.scaleX, cfg.scaleY);
+    shaderEffectsOn = cfg.effects == 0;
+    if (answer == KitAnswerNo) ChangeWindowMode(1);
+    SetWindowCaption("Velmora　～Tessavire.");
+    packGameColours();
+
+    bool fontAdded[std::size(kPrivateFontFiles)] = {};
+    for (std::size_t i = 0; i < std::size(kPrivateFontFiles); ++i) {
+        fontAdded[i] = AddPrivateFontFile(kPrivateFontFiles[i]) > 0;
+        if (!fontAdded[i]) ShowMessageBox("フォント読込失敗", "", KitBoxOk, KitIconNone);
+    }
 
     SetLogFileOutput(0);
     EnableArchiveAccess(1);
@@ -138,12 +167,12 @@ int runGame() {
     SetKitStartHook(&seedFromKitStart);
     if (StartKit() == -1) {
         ReleaseSingleInstanceLock();
-        return -1;
+        return ExitKitFailed;
     }
     if (SelectDrawTarget(KitBackBuffer) != 0) {
         ShutDownKit();
         ReleaseSingleInstanceLock();
-        return -1;
+        return ExitKitFailed;
     }
 
     FramePacer pacer;
@@ -156,10 +185,12 @@ int runGame() {
         if (gameManager.programState != StateSessionInit) PresentFrame();
     }
 
+    // The program has been told to end (the menu, the window, a signal): nothing here waits on a box. A font
+    // that never registered is not removed, and a failed removal is only logged.
     inputManager.stopReplay();
-    for (const char* font : kPrivateFontFiles)
-        if (RemovePrivateFontFile(font) == 0) ShowMessageBox("フォント削除失敗", "", KitBoxOk, KitIconNone);
+    for (std::size_t i = 0; i < std::size(kPrivateFontFiles); ++i)
+        if (fontAdded[i] && RemovePrivateFontFile(kPrivateFontFiles[i]) == 0) PrintScreenLog("フォント削除失敗\n");
     ShutDownKit();
     ReleaseSingleInstanceLock();
-    return 0;
+    return ExitNormal;
 }

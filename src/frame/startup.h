@@ -32,6 +32,24 @@ public:
     int lastFrameMs = 0;  // 0: no frame measured yet
 };
 
-// The whole program: single-instance lock, the full-screen question, "Config.cfg", the kit, the private fonts,
-// the frame loop and shutdown. Returns the process exit code (0, or -1 when the kit fails to start).
+// How the program ends: its exit status. A start-up that cannot go on is not reported as success.
+enum ExitStatus : int {
+    ExitNormal = 0,         // played and quit, or the window was closed
+    ExitStartupFailed = 1,  // no game data, no "Config.cfg", or another copy running: a message said which
+    ExitCancelled = 2,      // Cancel at the start-up question
+    ExitKitFailed = -1,     // the window or the drawing could not be started
+};
+
+// A start-up that cannot go on: shows text in a box with the caption "エラー" (on the terminal where no box can
+// be shown), lets go of the single-instance lock if it is held, and returns status for the program to exit with.
+int showStartupError(const char* text, int status);
+
+// True when the game folder holds game data: "GAMEDATA.dat" or a "GAMEDATA" folder, in any letter case.
+bool gameDataPresent();
+
+// Packs the ten colours (after the screen mode is configured, since packing depends on the colour depth).
+void packGameColours();
+
+// The whole program: the game data check, single-instance lock, the full-screen question, "Config.cfg", the
+// kit, the private fonts, the frame loop and shutdown. Returns the exit status (ExitStatus).
 int runGame();

@@ -1,4 +1,9 @@
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 
 #include "frame/save_data.h"
 #include "frame/startup.h"
@@ -194,6 +199,7 @@ TEST(Startup, ConfigFileLinesAndDefaults) {
 }
 
 TEST_F(Program, WholeRunOnTheHeadlessKit) {
+    game.makeFolder("GAMEDATA");
     game.writeFile("Config.cfg", "2.0\n2.0\n0\n1\n");
     hb().queueMessageBoxAnswer(KitAnswerNo);  // windowed
     hb().setClock(5000);
@@ -215,17 +221,75 @@ TEST_F(Program, WholeRunOnTheHeadlessKit) {
     EXPECT_FALSE(hb().started());
 }
 
-TEST_F(Program, StartUpEndsEarlyOnCancelOrWithoutConfig) {
+TEST_F(Program, StartUpFailuresExitNonZeroAfterOneMessage) {
+    // Each start-up that cannot go on ends before the kit starts, with its exit status and exactly the boxes
+    // listed (the full-screen question, then the failure's own message).
+    struct Case {
+        const char* what;
+        bool data, config, otherCopy;
+        int answer;
+        int status;
+        std::vector<std::string> boxes;  // the texts of the boxes shown, in order
+    };
+    const Case cases[] = {
+        {"no game data", false, true, false, KitAnswerYes, ExitStartupFailed, {"ゲームデータがありません"}},
+        {"another copy running", true, true, true, KitAnswerYes, ExitStartupFailed, {"Orvaneの多重起動はできません"}},
+        {"cancelled", true, true, false, KitAnswerCancel, ExitCancelled, {"フルスクリーンモードで起動しますか？"}},
+        {"no Config.cfg", true, false, false, KitAnswerYes, ExitStartupFailed,
+         {"フルスクリーンモードで起動しますか？", "コンフィグファイルが存在しません"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempGame folder;  // a fresh folder and backend per case
+        HeadlessBackend& kit = folder.headless();
+        kit.setRecording(true);
+        if (c.data) folder.makeFolder("gamedata");  // found in any letter case
+        if (c.config) folder.writeFile("Config.cfg", "1\n1\n1\n0\n");
+        int other = -1;
+        if (c.otherCopy) {
+            other = ::open(folder.path("ZVpictureManager.lock").c_str(), O_RDWR | O_CREAT, 0644);
+            ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+        }
+        kit.queueMessageBoxAnswer(c.answer);
+        EXPECT_EQ(runGame(), c.status);
+        EXPECT_FALSE(kit.started());
+        const std::vector<std::string> shown = kit.recordOf({"ShowMessageBox"});
+        ASSERT_EQ(shown.size(), c.boxes.size());
+        for (std::size_t i = 0; i < shown.size(); ++i) EXPECT_NE(shown[i].find(c.boxes[i]), std::string::npos) << shown[i];
+        if (!c.data) {
+            // The message names what is missing and the folder it looked in; nothing was written there.
+            EXPECT_NE(shown[0].find("GAMEDATA.dat"), std::string::npos);
+            EXPECT_NE(shown[0].find(std::filesystem::path(folder.root()).filename().string()), std::string::npos);
+            EXPECT_FALSE(folder.exists("ZVpictureManager.lock"));
+        }
+        if (other >= 0) ::close(other);
+        // The lock is free again for the next start.
+        EXPECT_EQ(AcquireSingleInstanceLock("ZVpictureManager"), 1);
+        ReleaseSingleInstanceLock();
+    }
+}
+
+TEST_F(Program, NoBoxWaitsAfterTheProgramWasToldToEnd) {
+    // Fonts that failed to register show their boxes at start, as they always have; at the end a font that
+    // never registered is not removed, and a removal that fails is logged rather than shown in a box.
     hb().setRecording(true);
-    hb().queueMessageBoxAnswer(KitAnswerCancel);
+    game.makeFolder("GAMEDATA/font");
+    game.writeFile("GAMEDATA/font/ipagp.ttf", std::string("stand-in font file"));
     game.writeFile("Config.cfg", "1\n1\n1\n0\n");
-    EXPECT_EQ(runGame(), 0);
-    EXPECT_FALSE(hb().started());
-    std::remove(game.path("Config.cfg").c_str());
-    hb().queueMessageBoxAnswer(KitAnswerYes);
-    EXPECT_EQ(runGame(), 0);
-    EXPECT_FALSE(hb().started());
-    bool told = false;
-    for (const std::string& t : hb().recordTexts()) told = told || t.find("コンフィグファイルが存在しません") != std::string::npos;
-    EXPECT_TRUE(told);
+    hb().queueMessageBoxAnswer(KitAnswerNo);
+    static int frontFrames;
+    frontFrames = 0;
+    programHooks.frontEndUpdate = [] {
+        // Something else took the one registered font away, so its removal at the end fails.
+        if (++frontFrames == 3) {
+            RemovePrivateFontFile(kPrivateFontFiles[0]);
+            gameManager.quit = true;
+        }
+    };
+    EXPECT_EQ(runGame(), ExitNormal);
+    std::vector<std::string> boxes = hb().recordOf({"ShowMessageBox"});
+    ASSERT_EQ(boxes.size(), 5u);  // the question and the four fonts that are missing
+    for (std::size_t i = 1; i < boxes.size(); ++i) EXPECT_NE(boxes[i].find("フォント読込失敗"), std::string::npos);
+    EXPECT_EQ(hb().recordOf({"RemovePrivateFontFile"}).size(), 2u);  // the hook's and the shutdown's
+    EXPECT_EQ(countLog("フォント削除失敗\n"), 1);
 }
