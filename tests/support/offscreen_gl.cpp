@@ -7,10 +7,11 @@
 #include "kit/backend.h"
 #include "kit/kit.h"
 
-GlBackend* installOffscreenGl() {
+GlBackend* installOffscreenGl() { return installOffscreenGl(std::make_unique<GlBackend>()); }
+
+GlBackend* installOffscreenGl(std::unique_ptr<GlBackend> backend) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    auto backend = std::make_unique<GlBackend>();
     GlBackend* gl = backend.get();
     InstallKitBackend(std::move(backend));
     ConfigureScreenMode(640, 480, 32, 60);

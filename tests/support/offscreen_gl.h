@@ -2,10 +2,14 @@
 // display) and the dummy audio driver, unless the environment picks others.
 #pragma once
 
+#include <memory>
+
 class GlBackend;
 
 // Installs the GL backend configured for the game's 640x480 window; the caller starts the kit.
 GlBackend* installOffscreenGl();
+// The same with a backend of the caller's (one that overrides the wall clock, say).
+GlBackend* installOffscreenGl(std::unique_ptr<GlBackend> backend);
 // installOffscreenGl() and StartKit(): the backend, or null when no GL context can be made (the test skips;
 // the installed backend stays until the test puts the headless one back).
 GlBackend* startOffscreenGl();
