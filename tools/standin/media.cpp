@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "bitmap_font.h"
+#include "looks.h"
 #include "media_writers.h"
 
 namespace standin {
@@ -91,7 +92,9 @@ std::vector<std::uint8_t> encodePng(const Picture& pic) {
     png_set_write_fn(p, &out, pngWrite, pngFlush);
     png_set_IHDR(p, info, pic.w, pic.h, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(p, 6);
+    // Fast rather than small: the pictures go into the archive as they are, and the first run waits for them.
+    png_set_compression_level(p, 2);
+    png_set_filter(p, 0, PNG_FILTER_SUB);
     png_write_info(p, info);
     for (int y = 0; y < pic.h; ++y) {
         for (int x = 0; x < pic.w; ++x) {
@@ -146,22 +149,16 @@ std::vector<std::uint8_t> encodeOggTune(std::uint32_t seed, int seconds, int loo
     });
 }
 
-std::vector<std::uint8_t> encodeWmv(const std::string& label, int w, int h, int fps, int frames, std::uint32_t seed) {
+std::vector<std::uint8_t> encodeWmv(const std::string& label, int w, int h, int fps, int frames) {
     mediawriters::WmvSettings ws;
     ws.width = w;
     ws.height = h;
     ws.fps = fps;
     ws.frames = frames;
     ws.gopSize = fps;
-    ws.bitRate = 300000;
+    ws.bitRate = 600000;
     return mediawriters::wmv(ws, [&](int i, std::uint8_t* rgba) {
-        Picture pic(w, h);
-        const std::uint32_t bg = colourOf(label + std::to_string(seed + i / fps));
-        pic.fill(0, 0, w, h, bg);
-        const int bar = (i * 7) % std::max(1, w);
-        pic.fill(bar, 0, 4, h, inkOn(bg));
-        pic.text(0, 0, w, h / 2, label, inkOn(bg));
-        pic.text(0, h / 2, w, h / 2, std::to_string(i * 1000 / fps), inkOn(bg));
+        const Picture pic = drawMovieFrame(label, w, h, i, fps);
         for (std::size_t k = 0; k < pic.px.size(); ++k) {
             const std::uint32_t v = pic.px[k];
             rgba[4 * k] = (v >> 16) & 0xFF;

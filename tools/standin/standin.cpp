@@ -1,55 +1,69 @@
 #include "standin.h"
 
 #include <algorithm>
-#include <array>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <mutex>
 #include <map>
+#include <set>
+#include <thread>
 #include <vector>
 
 #include "frame/asset_manifest.h"
 #include "frame/asset_tables.h"
 #include "kit/kit.h"
+#include "looks.h"
 #include "media.h"
 #include "models.h"
 
 namespace standin {
 namespace {
 
-// Bump when the generated data changes, so existing folders are rewritten.
-constexpr const char* kVersion = "velmora stand-in data 2";
+// Bump when the generated data changes, so existing folders are rewritten. Every stamp this generator writes
+// starts with kStampPrefix: a folder whose data carries it is stand-in data, any other data is a player's.
+constexpr const char* kStampPrefix = "velmora stand-in data";
+constexpr const char* kVersion = "velmora stand-in data 3";
+constexpr const char* kUnfinished = "velmora stand-in data (being written)";
 constexpr const char* kStampPath = "GAMEDATA/standin.stamp";
 
 namespace fs = std::filesystem;
 
-// Writes a game path (any separators and letter case) into the game folder: existing folders are matched
-// case-insensitively, so "GameData/..." and "GAMEDATA/..." land in one folder as the game's resolver finds them.
-bool writeGameFile(const std::string& gamePath, const std::vector<std::uint8_t>& bytes) {
-    const std::string host = ResolveGamePath(gamePath);
-    std::error_code ec;
-    fs::create_directories(fs::path(host).parent_path(), ec);
+using Bytes = std::vector<std::uint8_t>;
+
+// One file of the stand-in data: its game path, the count it adds to, and how its bytes are made. The host
+// path is resolved, one file after the other, before the files are made in parallel: "GameData/..." and
+// "GAMEDATA/..." then land in one folder, as the game's resolver finds them.
+struct FileJob {
+    std::string gamePath;
+    int Report::*count;
+    std::function<Bytes()> make;  // nothing made: the file is not written (and noted as missing)
+    std::string host;
+    bool written = false;
+};
+
+bool writeHostFile(const std::string& host, const Bytes& bytes) {
     std::ofstream out(host, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
 }
 
 bool writeGameText(const std::string& gamePath, const std::string& text) {
-    return writeGameFile(gamePath, std::vector<std::uint8_t>(text.begin(), text.end()));
+    const std::string host = ResolveGamePath(gamePath);
+    std::error_code ec;
+    fs::create_directories(fs::path(host).parent_path(), ec);
+    return writeHostFile(host, Bytes(text.begin(), text.end()));
 }
+
+Bytes textBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
 std::string toCp932(const std::string& utf8) {
     std::string out;
     if (!ConvertCharCode(utf8, KitCodeUtf8, KitCodeCp932, out)) return utf8;
     return out;
-}
-
-std::string baseName(const std::string& path) {
-    const std::size_t s = path.find_last_of("/\\");
-    std::string b = s == std::string::npos ? path : path.substr(s + 1);
-    const std::size_t dot = b.rfind('.');
-    return dot == std::string::npos ? b : b.substr(0, dot);
 }
 
 bool contains(const std::string& s, const char* part) {
@@ -59,44 +73,16 @@ bool contains(const std::string& s, const char* part) {
     return a.find(b) != std::string::npos;
 }
 
-// Size of a whole picture by where it lives (the sheets take the extent of their cells).
-std::pair<int, int> pictureSize(const std::string& path) {
-    if (contains(path, "back/title/back.png") || contains(path, "stgframe/frameimg.png")) return {640, 480};
-    if (contains(path, "back/title/door")) return {640, 480};
-    if (contains(path, "img/back/spell/")) return {512, 512};
-    if (contains(path, "img/gallery/")) return {640, 480};
-    if (contains(path, "movie/")) return {512, 512};
-    if (contains(path, "/char/")) return {256, 384};
-    if (contains(path, "boss/dots/glowmaw")) return {680, 680};       // four columns of 170-pixel cells
-    if (contains(path, "kogataki_32")) return {32, 32};
-    if (contains(path, "kogataki_64")) return {64, 64};
-    if (contains(path, "boss/dots/")) return {344, 430};              // four columns of 86-pixel cells, five rows
-    if (contains(path, "player/dots/")) return {256, 256};
-    if (contains(path, "talk/talkframe") || contains(path, "talk/name") || contains(path, "talk/bcname"))
-        return {640, 160};
-    if (contains(path, "stgframe/STGLine")) return {640, 8};
-    if (contains(path, "system/title/titlelogo")) return {400, 160};
-    if (contains(path, "system/title/IronPlate")) return {256, 64};
-    if (contains(path, "others/names.png")) return {360, 1204};
-    return {128, 128};
-}
-
-void writeWholePicture(const std::string& path, Report& r) {
-    const auto [w, h] = pictureSize(path);
-    Picture p(w, h);
-    const std::string key = baseName(path);
-    const std::uint32_t c = colourOf(path);
-    // The title's doors are whole screens with one leaf: the left door's on the left half, the right door's on
-    // the right, the rest clear, so the opened door slides its leaf off the screen.
-    int x = 0, lw = w;
-    if (contains(path, "back/title/door")) {
-        lw = w / 2;
-        x = contains(path, "doorR") ? w / 2 : 0;
+// The game data that a folder holds, in any letter case: "GAMEDATA.dat" and the "GAMEDATA" folder.
+std::vector<std::string> gameDataIn(const std::string& folder) {
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (contains(name, "gamedata") && (name.size() == 8 || (name.size() == 12 && contains(name, ".dat"))))
+            found.push_back(name);
     }
-    p.fill(x, 0, lw, h, c);
-    p.frame(x, 0, lw, h, inkOn(c));
-    p.text(x, 0, lw, h, key, inkOn(c));
-    if (writeGameFile(path, encodePng(p))) ++r.pictures;
+    return found;
 }
 
 // Other pictures the stage types, talks, gallery and front end load by path.
@@ -142,37 +128,24 @@ constexpr const char* kMusic[] = {
     "ending", "staffroll", "BossBN", "BossBS", "BossBP", "BossBKI", "BossBKU", "BossBEX", "BossBEX2",
 };
 
-constexpr const char* kMovies[] = {"stage01", "stage02", "stage03", "stage04", "stage06", "stage07", "stage12",
-                                   "Stage16"};
+// The stage movies, each large enough to cover the play field from where its stage draws it.
+struct Movie {
+    const char* name;
+    int w, h, frames;
+};
+constexpr Movie kMovies[] = {
+    {"stage01", 448, 480, 80}, {"stage02", 448, 480, 80}, {"stage03", 384, 448, 80}, {"stage04", 448, 480, 80},
+    {"stage06", 528, 480, 80}, {"stage07", 624, 624, 80}, {"stage12", 528, 480, 80}, {"Stage16", 448, 480, 160},
+};
 
-void writeSheets(Report& r) {
-    std::map<std::string, std::vector<ManifestCell>> sheets;
-    for (ManifestCell& c : manifestCells()) sheets[c.sheet].push_back(std::move(c));
-    sheets["GameData/img/player/others/atari.png"] = {{"ATARI0", "", 0, 0, 48, 48}, {"ATARI1", "", 48, 0, 48, 48}};
-    for (const auto& [path, cells] : sheets) {
-        int w = 0, h = 0;
-        for (const ManifestCell& c : cells) {
-            w = std::max(w, c.x + c.w);
-            h = std::max(h, c.y + c.h);
-        }
-        Picture p(w, h);
-        std::vector<std::array<int, 4>> drawn;
-        for (const ManifestCell& c : cells) {
-            const std::array<int, 4> rect{c.x, c.y, c.w, c.h};
-            if (std::find(drawn.begin(), drawn.end(), rect) != drawn.end()) continue;  // a second key on one cell
-            drawn.push_back(rect);
-            const std::uint32_t col = colourOf(c.key);
-            p.fill(c.x, c.y, c.w, c.h, col);
-            p.frame(c.x, c.y, c.w, c.h, inkOn(col));
-            p.text(c.x, c.y, c.w, c.h, c.key, inkOn(col));
-        }
-        if (writeGameFile(path, encodePng(p))) ++r.pictures;
-    }
-}
 
 std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 
-void writeTables(Report& r) {
+void addTables(std::vector<FileJob>& jobs) {
+    auto table = [&](const std::string& path, const std::string& text) {
+        const Bytes bytes = textBytes(toCp932(text));
+        jobs.push_back({path, &Report::tables, [bytes] { return bytes; }, {}, false});
+    };
     const char* leftOf[2] = {"GAMEDATA/img/player/char/tavi01.png", "GAMEDATA/img/player/char/mirel01.png"};
     const char* bosses[] = {"lumbri", "sarvo",  "hesk",    "quillet", "nubbi",   "kalvo",    "lunessa", "pyrrel",
                             "tigrane", "vossa", "dunmara", "revette", "arakel",  "cravvet",  "solvine", "vexley"};
@@ -196,7 +169,7 @@ void writeTables(Report& r) {
             text += quoted(speaker) + "," + quoted(line) + "," + quoted(picture) + "," + quoted(left ? "LEFT" : "RIGHT") +
                     "\r\n";
         }
-        if (writeGameText("GAMEDATA\\texts\\Talks\\" + talks[t] + ".csv", toCp932(text))) ++r.tables;
+        table("GAMEDATA\\texts\\Talks\\" + talks[t] + ".csv", text);
     }
 
     std::string music = "番号,曲名,原曲,コメント1,コメント2,コメント3,その他,ファイル,ループ\r\n";
@@ -209,101 +182,160 @@ void writeTables(Report& r) {
         ++id;
     }
     music += "9999,\"LAST\",\"\",\"\",\"\",\"\",\"\",\"\",0\r\n";
-    if (writeGameText("GAMEDATA\\texts\\Music.csv", toCp932(music))) ++r.tables;
+    table("GAMEDATA\\texts\\Music.csv", music);
 
     std::string gallery = "番号,画像\r\n";
     for (int g = 1; g <= 24; ++g)
         for (int k = 1; k <= 1 + g % 3; ++k)
             gallery += std::to_string(g) + "," +
                        quoted("GAMEDATA/img/gallery/gallery" + std::to_string(g) + "-" + std::to_string(k) + ".png") + "\r\n";
-    if (writeGameText("GAMEDATA\\texts\\Gallery.csv", toCp932(gallery))) ++r.tables;
+    table("GAMEDATA\\texts\\Gallery.csv", gallery);
 }
 
-bool copyFile(const char* from, const std::string& to) {
-    std::ifstream in(from, std::ios::binary);
-    if (!in) return false;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return writeGameFile(to, bytes);
+Bytes readHostFile(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-void writeFonts(Report& r) {
+// Debian's IPA and DejaVu fonts under the game's five font files.
+void addFonts(std::vector<FileJob>& jobs) {
     struct Font {
         const char* game;
-        const char* candidates[3];
+        const char* candidates[2];
     };
-    const Font fonts[] = {
-        {"GAMEDATA\\font\\ipagp.ttf", {"/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf", nullptr, nullptr}},
-        {"GAMEDATA\\font\\ipamp.ttf", {"/usr/share/fonts/opentype/ipafont-mincho/ipamp.ttf", nullptr, nullptr}},
-        {"GAMEDATA\\font\\entsans.ttf", {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", nullptr, nullptr}},
+    static constexpr Font kFonts[] = {
+        {"GAMEDATA\\font\\ipagp.ttf", {"/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf", nullptr}},
+        {"GAMEDATA\\font\\ipamp.ttf", {"/usr/share/fonts/opentype/ipafont-mincho/ipamp.ttf", nullptr}},
+        {"GAMEDATA\\font\\entsans.ttf", {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", nullptr}},
         {"GAMEDATA\\font\\CP Font.ttf",
-         {"/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
-          nullptr}},
-        {"GAMEDATA\\font\\Brabble-Luminescence.ttf", {"/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf", nullptr, nullptr}},
+         {"/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"}},
+        {"GAMEDATA\\font\\Brabble-Luminescence.ttf", {"/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf", nullptr}},
     };
-    for (const Font& f : fonts)
-        for (const char* c : f.candidates)
-            if (c && copyFile(c, f.game)) {
-                ++r.fonts;
-                break;
-            }
+    for (const Font& f : kFonts)
+        jobs.push_back({f.game, &Report::fonts,
+                        [&f] {
+                            for (const char* c : f.candidates)
+                                if (c) {
+                                    Bytes b = readHostFile(c);
+                                    if (!b.empty()) return b;
+                                }
+                            return Bytes{};
+                        },
+                        {}, false});
+}
+
+// Every file of the data, in a fixed order.
+std::vector<FileJob> plan() {
+    std::vector<FileJob> jobs;
+    auto picture = [&](const std::string& path, std::function<Picture()> draw) {
+        jobs.push_back({path, &Report::pictures, [draw] { return encodePng(draw()); }, {}, false});
+    };
+    std::map<std::string, std::vector<ManifestCell>> sheets;
+    for (ManifestCell& c : manifestCells()) sheets[c.sheet].push_back(std::move(c));
+    sheets["GameData/img/player/others/atari.png"] = {{"ATARI0", "", 0, 0, 48, 48}, {"ATARI1", "", 48, 0, 48, 48}};
+    for (const std::string& p : manifestImagePaths())
+        if (!sheets.count(p)) picture(p, [p] { return drawWholePicture(p); });
+    for (const auto& [path, cells] : sheets) picture(path, [cells] { return drawSheet(cells); });
+    for (const std::string& p : extraPictures()) picture(p, [p] { return drawWholePicture(p); });
+
+    std::set<std::string> tones;
+    for (const SoundEntry& s : kManifestSounds) {
+        if (!tones.insert(s.path).second) continue;
+        const double freq = 220.0 * (1.0 + (colourOf(s.path) & 0xFF) / 64.0);
+        jobs.push_back({s.path, &Report::sounds, [freq] { return encodeWavTone(freq, 150); }, {}, false});
+    }
+    std::uint32_t seed = 1;
+    for (const char* m : kMusic) {
+        const std::uint32_t tune = seed++ * 2654435761u;
+        jobs.push_back({std::string("GameData/music/") + m + ".ogg", &Report::music,
+                        [tune] { return encodeOggTune(tune, 4, 22050, 66150); }, {}, false});
+    }
+    for (const Movie& m : kMovies)
+        jobs.push_back({std::string("GameData/movie/") + m.name + ".wmv", &Report::movies,
+                        [m] { return encodeWmv(m.name, m.w, m.h, 10, m.frames); }, {}, false});
+    for (StandInFile& f : standInModelFiles()) {
+        const bool model = contains(f.path, ".mv1");
+        jobs.push_back({f.path, model ? &Report::models : &Report::pictures,
+                        [bytes = std::move(f.bytes)] { return bytes; }, {}, false});
+    }
+    addTables(jobs);
+    addFonts(jobs);
+    const Bytes shader = textBytes("// Stand-in: the kit draws this effect with its own built-in shader.\n");
+    for (const char* path : {"GAMEDATA//shader//Ripple.pso", "GAMEDATA//shader//Mosaic.pso"})
+        jobs.push_back({path, &Report::other, [shader] { return shader; }, {}, false});
+    return jobs;
+}
+
+// Makes and writes the files on a few threads; reports each file done.
+void run(std::vector<FileJob>& jobs, const std::function<void(int, int)>& progress) {
+    std::atomic<std::size_t> next{0};
+    std::mutex doneMutex;
+    int done = 0;
+    const int total = static_cast<int>(jobs.size());
+    auto worker = [&] {
+        for (std::size_t i; (i = next++) < jobs.size();) {
+            FileJob& job = jobs[i];
+            const Bytes bytes = job.make();
+            job.written = !bytes.empty() && writeHostFile(job.host, bytes);
+            std::lock_guard<std::mutex> lock(doneMutex);
+            ++done;
+            if (progress) progress(done, total);
+        }
+    };
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(worker);
+    worker();
+    for (std::thread& t : pool) t.join();
 }
 
 }  // namespace
 
-Report writeStandInData(const std::string& gameFolder, bool force) {
+Report writeStandInData(const std::string& gameFolder, const Options& options) {
     Report r;
-    const std::string previous = GameFolder();
-    SetGameFolder(gameFolder);
     std::error_code ec;
     fs::create_directories(gameFolder, ec);
+    const std::string previous = GameFolder();
+    SetGameFolder(gameFolder);
+    struct Restore {
+        std::string folder;
+        ~Restore() { SetGameFolder(folder); }
+    } restore{previous};
+
     std::string stamp;
-    if (!force && ReadWholePlainFile(kStampPath, stamp) && stamp == kVersion) {
+    const bool ours = ReadWholePlainFile(kStampPath, stamp) && stamp.rfind(kStampPrefix, 0) == 0;
+    const std::vector<std::string> data = gameDataIn(gameFolder);
+    if (!data.empty() && !ours) {
+        r.refused = true;
+        r.reason = gameFolder + " holds game data that is not stand-in data (" + data.front() +
+                   "); it is left as it is";
+        return r;
+    }
+    if (!options.force && ours && stamp == kVersion) {
         r.skipped = true;
-        SetGameFolder(previous);
         return r;
     }
 
-    for (const std::string& p : manifestImagePaths()) {
-        bool sheet = false;
-        for (const ManifestCell& c : manifestCells()) sheet = sheet || c.sheet == p;
-        if (!sheet && !contains(p, "player/others/atari.png")) writeWholePicture(p, r);
+    std::vector<FileJob> jobs = plan();
+    // Marked as stand-in data before anything else is written, so that a run cut short is finished later.
+    writeGameText(kStampPath, kUnfinished);
+    for (FileJob& job : jobs) {
+        job.host = ResolveGamePath(job.gamePath);
+        fs::create_directories(fs::path(job.host).parent_path(), ec);
     }
-    writeSheets(r);
-    for (const std::string& p : extraPictures()) writeWholePicture(p, r);
+    run(jobs, options.progress);
 
-    std::map<std::string, int> tones;
-    for (const SoundEntry& s : kManifestSounds) {
-        if (tones.count(s.path)) continue;
-        const double freq = 220.0 * (1.0 + (colourOf(s.path) & 0xFF) / 64.0);
-        tones[s.path] = 1;
-        if (writeGameFile(s.path, encodeWavTone(freq, 150))) ++r.sounds;
-    }
-    std::uint32_t seed = 1;
-    for (const char* m : kMusic) {
-        const std::vector<std::uint8_t> ogg = encodeOggTune(seed++ * 2654435761u, 4, 22050, 66150);
-        if (!ogg.empty() && writeGameFile(std::string("GameData/music/") + m + ".ogg", ogg)) ++r.music;
-    }
     std::string missing = "Files the stand-in generator does not make:\n";
-    for (const char* m : kMovies) {
-        const bool long16 = std::string(m) == "Stage16";
-        const std::vector<std::uint8_t> wmv = encodeWmv(m, 192, 224, 10, long16 ? 160 : 80, seed++);
-        if (!wmv.empty() && writeGameFile(std::string("GameData/movie/") + m + ".wmv", wmv))
-            ++r.movies;
+    for (const FileJob& job : jobs) {
+        if (job.written)
+            ++(r.*job.count);
         else
-            missing += std::string("GameData/movie/") + m + ".wmv (no WMV encoder)\n";
+            missing += job.gamePath + (contains(job.gamePath, ".wmv") ? " (no WMV encoder)" : " (not made)") + "\n";
     }
     writeGameText("GAMEDATA/standin-missing.txt", missing);
-    for (const StandInFile& f : standInModelFiles())
-        if (writeGameFile(f.path, f.bytes)) ++(contains(f.path, ".mv1") ? r.models : r.pictures);
-
-    writeTables(r);
-    writeFonts(r);
-    const std::string shader = "// Stand-in: the kit draws this effect with its own built-in shader.\n";
-    if (writeGameText("GAMEDATA//shader//Ripple.pso", shader)) ++r.other;
-    if (writeGameText("GAMEDATA//shader//Mosaic.pso", shader)) ++r.other;
     if (!PlainFileExists("Config.cfg") && writeGameText("Config.cfg", "1.0\n1.0\n1\n0\n")) ++r.other;
     writeGameText(kStampPath, kVersion);
-    SetGameFolder(previous);
     return r;
 }
 

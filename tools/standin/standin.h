@@ -1,6 +1,7 @@
 // The stand-in game data: every file the game loads, generated.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace standin {
@@ -8,10 +9,18 @@ namespace standin {
 struct Report {
     int pictures = 0, sounds = 0, music = 0, movies = 0, models = 0, tables = 0, fonts = 0, other = 0;
     bool skipped = false;  // the folder already held this version of the data
+    bool refused = false;  // the folder holds game data that the generator did not write: nothing was written
+    std::string reason;    // why, when refused
 };
 
-// Writes the stand-in data into gameFolder (GAMEDATA and Config.cfg; SAVEDATA and Replay are left alone).
-// force rewrites data that is already there.
-Report writeStandInData(const std::string& gameFolder, bool force);
+struct Options {
+    bool force = false;                          // rewrite data that is already up to date
+    std::function<void(int done, int total)> progress;  // called after each file, from any thread, one at a time
+};
+
+// Writes the stand-in data into gameFolder (GAMEDATA and, when missing, "Config.cfg"; SAVEDATA and Replay are
+// left alone). A folder that holds a GAMEDATA.dat or a GAMEDATA folder it did not write itself is refused and
+// left exactly as it is.
+Report writeStandInData(const std::string& gameFolder, const Options& options);
 
 }  // namespace standin
