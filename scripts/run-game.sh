@@ -1,22 +1,31 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds the game and its stand-in data, and starts it from a folder that holds the data.
+# Sets up the machine, builds the game and starts it.
+#
+#   bash scripts/run-game.sh               the demo on stand-in data, in its own folder (build/standin-game)
+#   bash scripts/run-game.sh GAME_FOLDER   the game on your own data: GAME_FOLDER holds GAMEDATA.dat or the
+#                                          GAMEDATA folder, and Config.cfg; the run writes nothing there but
+#                                          the game's own save files and replays
 set -euo pipefail
+if [ $# -gt 1 ]; then
+  echo "usage: bash scripts/run-game.sh [GAME_FOLDER]" >&2
+  exit 2
+fi
+GAME_DIR=""
+if [ $# -eq 1 ]; then
+  if [ ! -d "$1" ]; then
+    echo "run-game: $1 is not a folder" >&2
+    exit 2
+  fi
+  GAME_DIR=$(cd "$1" && pwd)
+fi
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 BUILD_DIR=${BUILD_DIR:-build}
-GAME_DIR="$BUILD_DIR/game"
-STANDIN="$BUILD_DIR/tools/standin/velmora-standin"
-# The stand-in data is written once, and again only after the generator changed; the save files and replays
-# in the game folder are never touched by it.
-STAMP="$GAME_DIR/.standin-stamp"
-if [ ! -d "$GAME_DIR/GAMEDATA" ] || [ ! -f "$STAMP" ] || [ "$STANDIN" -nt "$STAMP" ]; then
-  "$STANDIN" "$GAME_DIR"
-  touch "$STAMP"
-fi
-# The game reads its pictures, sounds, movies and shaders from GAMEDATA.dat when it is there, as a player's
-# copy would; the fonts and text tables stay plain files in the GAMEDATA folder beside it.
-if [ ! -f "$GAME_DIR/GAMEDATA.dat" ] || [ -n "$(find "$GAME_DIR/GAMEDATA" -newer "$GAME_DIR/GAMEDATA.dat" -print -quit)" ]; then
-  "$BUILD_DIR/tools/archive/velmora-archive" pack "$GAME_DIR/GAMEDATA" "$GAME_DIR/GAMEDATA.dat" --mode lz
+GAME="$(cd "$BUILD_DIR" && pwd)/src/app/velmora"
+if [ -z "$GAME_DIR" ]; then
+  GAME_DIR="$BUILD_DIR/standin-game"
+  bash scripts/standin-data.sh "$BUILD_DIR" "$GAME_DIR"
 fi
 cd "$GAME_DIR"
-exec "../src/app/velmora" "$@"
+echo "run-game: starting the game in $PWD"
+exec "$GAME"
