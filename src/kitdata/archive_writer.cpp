@@ -1,10 +1,13 @@
 #include "kitdata/archive_writer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <thread>
 
 #include "kitdata/archive_format.h"
 #include "kitdata/codepage.h"
@@ -19,8 +22,8 @@ constexpr size_t kLzMaxDistance = size_t(1) << 24;
 // point into stay in the processor's caches.
 constexpr size_t kLzWindow = size_t(1) << 18;
 static_assert(kLzWindow <= kLzMaxDistance);
-constexpr int kLzChainLimit = 16;
-constexpr size_t kLzNiceMatch = 64;  // a match this long is taken without looking further
+constexpr int kLzChainLimit = 8;
+constexpr size_t kLzNiceMatch = 32;  // a match this long is taken without looking further
 constexpr unsigned kLzMinHashBits = 10, kLzMaxHashBits = 16;
 // After a run of literals only some positions are searched, the fewer the longer the run, until a match is
 // found: every fourth after 256 literals, every sixteenth after 4096.
@@ -259,6 +262,15 @@ std::vector<uint8_t> HuffmanStage(const std::vector<uint8_t>& stream, uint8_t ki
   return out;
 }
 
+// Whether LZ coding is worth trying: a file that is already compressed (PNG, OGG, WMV) does not shrink in
+// its first 64 KiB and is stored without the LZ stage (its entry's lzSize all ones), which every reader
+// accepts. Small files are always tried; every file whose LZ stream is not smaller is stored as it is.
+bool LzShrinks(const std::vector<uint8_t>& data) {
+  constexpr size_t kProbe = size_t(64) << 10;
+  if (data.size() <= 2 * kProbe) return true;
+  return EncodeArchiveLz(data.data(), kProbe).size() < kProbe - kProbe / 32;
+}
+
 void AppendNameEntry(std::vector<uint8_t>& names, const Prepared& p) {
   const size_t units = (p.upper.size() + 4) / 4;
   const size_t at = names.size();
@@ -326,8 +338,76 @@ bool BuildArchive(const ArchiveNode& root, const ArchiveWriteOptions& opt, std::
     }
   if (opt.progress) opt.progress(progress);
 
+  // Each file is coded and scrambled on its own (its key and scrambling depend on its name and its own
+  // bytes only), so a few threads code them side by side; the data area is then laid out in table order.
+  struct Coded {
+    std::vector<uint8_t> stored;
+    uint64_t lzSize = kAllOnes, huffmanSize = kAllOnes;  // as the entry has them when a stage is not used
+  };
+  std::vector<Coded> coded(items.size());
+  std::vector<size_t> fileItems;
+  for (size_t i = 1; i < items.size(); ++i)
+    if (!items[i].node->directory) fileItems.push_back(i);
+  std::atomic<size_t> next{0};
+  std::mutex progressMutex;
+  auto codeFiles = [&] {
+    for (size_t k; (k = next++) < fileItems.size();) {
+      const size_t i = fileItems[k];
+      const Item& it = items[i];
+      const std::vector<uint8_t>& data = it.node->data;
+      Coded& c = coded[i];
+      switch (opt.mode) {
+        case ArchiveFileMode::Raw:
+          c.stored = data;
+          break;
+        case ArchiveFileMode::Lz:
+          if (LzShrinks(data)) c.stored = EncodeArchiveLz(data.data(), data.size());
+          if (!c.stored.empty() && c.stored.size() < data.size()) {
+            c.lzSize = c.stored.size();
+          } else {  // stored as it is, without the LZ stage
+            c.stored = data;
+          }
+          break;
+        case ArchiveFileMode::Huffman:
+          c.stored = HuffmanStage(data, opt.huffmanKiB, c.huffmanSize);
+          break;
+        case ArchiveFileMode::LzHuffman: {
+          std::vector<uint8_t> lz;
+          if (LzShrinks(data)) lz = EncodeArchiveLz(data.data(), data.size());
+          if (!lz.empty() && lz.size() < data.size()) {
+            c.lzSize = lz.size();
+            c.stored = HuffmanStage(lz, opt.huffmanKiB, c.huffmanSize);
+          } else {
+            c.stored = HuffmanStage(data, opt.huffmanKiB, c.huffmanSize);
+          }
+          break;
+        }
+      }
+      if (opt.scramble) {
+        // The file's key: key string, its name, then each holding folder's name outward (root excluded).
+        std::string fileKey = keyString + it.name.upper;
+        for (int p = it.parentItem; p > 0; p = items[size_t(p)].parentItem) fileKey += items[size_t(p)].name.upper;
+        if (fileKey.size() > kFileKeyStringMax) fileKey.resize(kFileKeyStringMax);
+        ScrambleArchiveBytes(c.stored.data(), c.stored.size(), data.size(), DeriveArchiveKey(fileKey));
+      }
+      std::lock_guard<std::mutex> lock(progressMutex);
+      ++progress.filesDone;
+      progress.bytesDone += data.size();
+      if (opt.progress) opt.progress(progress);
+    }
+  };
+  {
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads && t < fileItems.size(); ++t) pool.emplace_back(codeFiles);
+    codeFiles();
+    for (std::thread& t : pool) t.join();
+  }
+
+  uint64_t storedTotal = 0;
+  for (const Coded& c : coded) storedTotal += c.stored.size();
   std::vector<uint8_t> dataArea;
-  dataArea.reserve(opt.mode == ArchiveFileMode::Raw ? progress.bytesTotal : progress.bytesTotal / 2);
+  dataArea.reserve(storedTotal);
   std::vector<uint8_t> files(items.size() * kArchiveFileEntrySize);
   for (size_t i = 0; i < items.size(); ++i) {
     const Item& it = items[i];
@@ -340,39 +420,13 @@ bool BuildArchive(const ArchiveNode& root, const ArchiveWriteOptions& opt, std::
       e.attributes = kArchiveAttrDirectory;
       e.dataAddress = it.dirIndex * kArchiveDirectorySize;
     } else {
-      const std::vector<uint8_t>& data = it.node->data;
-      e.dataSize = data.size();
+      Coded& c = coded[i];
+      e.dataSize = it.node->data.size();
       e.dataAddress = dataArea.size();
-      std::vector<uint8_t> stored;
-      switch (opt.mode) {
-        case ArchiveFileMode::Raw:
-          stored = data;
-          break;
-        case ArchiveFileMode::Lz:
-          stored = EncodeArchiveLz(data.data(), data.size());
-          e.lzSize = stored.size();
-          break;
-        case ArchiveFileMode::Huffman:
-          stored = HuffmanStage(data, opt.huffmanKiB, e.huffmanSize);
-          break;
-        case ArchiveFileMode::LzHuffman: {
-          std::vector<uint8_t> lz = EncodeArchiveLz(data.data(), data.size());
-          e.lzSize = lz.size();
-          stored = HuffmanStage(lz, opt.huffmanKiB, e.huffmanSize);
-          break;
-        }
-      }
-      if (opt.scramble) {
-        // The file's key: key string, its name, then each holding folder's name outward (root excluded).
-        std::string fileKey = keyString + it.name.upper;
-        for (int p = it.parentItem; p > 0; p = items[size_t(p)].parentItem) fileKey += items[size_t(p)].name.upper;
-        if (fileKey.size() > kFileKeyStringMax) fileKey.resize(kFileKeyStringMax);
-        ScrambleArchiveBytes(stored.data(), stored.size(), e.dataSize, DeriveArchiveKey(fileKey));
-      }
-      dataArea.insert(dataArea.end(), stored.begin(), stored.end());
-      ++progress.filesDone;
-      progress.bytesDone += data.size();
-      if (opt.progress) opt.progress(progress);
+      e.lzSize = c.lzSize;
+      e.huffmanSize = c.huffmanSize;
+      dataArea.insert(dataArea.end(), c.stored.begin(), c.stored.end());
+      std::vector<uint8_t>().swap(c.stored);
     }
     WriteArchiveFileEntry(e, &files[i * kArchiveFileEntrySize]);
   }

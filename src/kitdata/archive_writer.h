@@ -25,13 +25,16 @@ struct ArchiveNode {
 
 enum class ArchiveFileMode { Raw, Lz, Huffman, LzHuffman };
 
-// How far BuildArchive is: reported once before the first file and after each file.
+// How far BuildArchive is: reported once before the first file and after each file (files are coded on a few
+// threads; the calls come one at a time, from any of them).
 struct ArchiveProgress {
   size_t filesDone = 0, filesTotal = 0;
   uint64_t bytesDone = 0, bytesTotal = 0;  // of the files' own (unpacked) data
 };
 
 struct ArchiveWriteOptions {
+  // With Lz and LzHuffman, a file that the LZ stage does not shrink (an already compressed picture, sound or
+  // movie) skips it: its entry says it is not LZ-coded.
   ArchiveFileMode mode = ArchiveFileMode::Lz;
   bool scramble = true;
   bool compressTable = true;

@@ -151,6 +151,55 @@ TEST(ArchiveReader, TwoStreamsReadInterleaved) {
   EXPECT_EQ(got1, root.children[1].data);
 }
 
+// The LZ stage is skipped for what it cannot shrink (already compressed pictures, sounds and movies): their
+// entries say they are not LZ-coded, and every file reads back whole, from the file and from a memory image.
+TEST(ArchiveReader, LzArchivesStoreWhatLzCannotShrinkAsItIs) {
+  std::mt19937 rng(33);
+  struct Case {
+    const char* name;
+    size_t size;
+    bool noisy;
+    bool lzCoded;
+  };
+  const Case cases[] = {
+      {"noise_large.png", 300000, true, false}, {"noise_small.ogg", 1000, true, false},
+      {"pattern.csv", 300000, false, true},     {"empty.txt", 0, false, false},
+  };
+  for (ArchiveFileMode mode : {ArchiveFileMode::Lz, ArchiveFileMode::LzHuffman}) {
+    ArchiveNode root;
+    root.directory = true;
+    for (const Case& c : cases) {
+      ArchiveNode f;
+      f.name = c.name;
+      f.data.resize(c.size);
+      for (size_t k = 0; k < c.size; ++k) f.data[k] = c.noisy ? uint8_t(rng()) : uint8_t("row,12,ab\n"[k % 10]);
+      root.children.push_back(f);
+    }
+    ArchiveWriteOptions opt;
+    opt.mode = mode;
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(BuildArchive(root, opt, bytes));
+    std::vector<uint8_t> image = bytes;
+    Archive a;
+    ASSERT_EQ(OpenArchiveImage(a, image.data(), image.size(), true, false), 0);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      SCOPED_TRACE(cases[i].name);
+      std::string upper = cases[i].name;
+      std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
+      const std::optional<ArchiveLookup> found = FindArchiveEntry(a, upper);
+      ASSERT_TRUE(found);
+      EXPECT_EQ(found->entry.lzSize != kAllOnes, cases[i].lzCoded);
+      ArchiveStream s;
+      ASSERT_EQ(OpenArchiveStream(s, a, upper), 0);
+      const std::basic_string<uint8_t> got = ReadAllBytes(s);
+      CloseArchiveStream(s);
+      EXPECT_TRUE(got.size() == root.children[i].data.size() &&
+                  std::equal(got.begin(), got.end(), root.children[i].data.begin()));
+    }
+    CloseArchive(a);
+  }
+}
+
 // Every mode, table form, scrambling and Huffman extent; whole reads and seeks with partial reads, from the
 // file and from a memory image.
 TEST(ArchiveReader, RoundTripsEveryMode) {
