@@ -225,9 +225,19 @@ void addFonts(std::vector<FileJob>& jobs) {
                         {}, false});
 }
 
-// Every file of the data, in a fixed order.
+// Every file of the data, in a fixed order: the slowest to make (movies, music) first, so that the threads
+// finish together.
 std::vector<FileJob> plan() {
     std::vector<FileJob> jobs;
+    for (const Movie& m : kMovies)
+        jobs.push_back({std::string("GameData/movie/") + m.name + ".wmv", &Report::movies,
+                        [m] { return encodeWmv(m.name, m.w, m.h, 10, m.frames); }, {}, false});
+    std::uint32_t seed = 1;
+    for (const char* m : kMusic) {
+        const std::uint32_t tune = seed++ * 2654435761u;
+        jobs.push_back({std::string("GameData/music/") + m + ".ogg", &Report::music,
+                        [tune] { return encodeOggTune(tune, 4, 22050, 66150); }, {}, false});
+    }
     auto picture = [&](const std::string& path, std::function<Picture()> draw) {
         jobs.push_back({path, &Report::pictures, [draw] { return encodePng(draw()); }, {}, false});
     };
@@ -245,15 +255,6 @@ std::vector<FileJob> plan() {
         const double freq = 220.0 * (1.0 + (colourOf(s.path) & 0xFF) / 64.0);
         jobs.push_back({s.path, &Report::sounds, [freq] { return encodeWavTone(freq, 150); }, {}, false});
     }
-    std::uint32_t seed = 1;
-    for (const char* m : kMusic) {
-        const std::uint32_t tune = seed++ * 2654435761u;
-        jobs.push_back({std::string("GameData/music/") + m + ".ogg", &Report::music,
-                        [tune] { return encodeOggTune(tune, 4, 22050, 66150); }, {}, false});
-    }
-    for (const Movie& m : kMovies)
-        jobs.push_back({std::string("GameData/movie/") + m.name + ".wmv", &Report::movies,
-                        [m] { return encodeWmv(m.name, m.w, m.h, 10, m.frames); }, {}, false});
     for (StandInFile& f : standInModelFiles()) {
         const bool model = contains(f.path, ".mv1");
         jobs.push_back({f.path, model ? &Report::models : &Report::pictures,
