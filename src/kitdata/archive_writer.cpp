@@ -289,6 +289,7 @@ bool BuildArchive(const ArchiveNode& root, const ArchiveWriteOptions& opt, std::
                   std::string* error) {
   auto fail = [&](const std::string& why) {
     if (error) *error = why;
+    out.clear();
     return false;
   };
   const std::string keyString =
@@ -406,8 +407,10 @@ bool BuildArchive(const ArchiveNode& root, const ArchiveWriteOptions& opt, std::
 
   uint64_t storedTotal = 0;
   for (const Coded& c : coded) storedTotal += c.stored.size();
-  std::vector<uint8_t> dataArea;
-  dataArea.reserve(storedTotal);
+  // The data area is laid out in place, right after the header, so that a large archive is copied once.
+  out.assign(kArchiveHeaderSize, 0);
+  out.reserve(kArchiveHeaderSize + storedTotal + (uint64_t(1) << 20));
+  uint64_t dataAreaSize = 0;
   std::vector<uint8_t> files(items.size() * kArchiveFileEntrySize);
   for (size_t i = 0; i < items.size(); ++i) {
     const Item& it = items[i];
@@ -422,10 +425,11 @@ bool BuildArchive(const ArchiveNode& root, const ArchiveWriteOptions& opt, std::
     } else {
       Coded& c = coded[i];
       e.dataSize = it.node->data.size();
-      e.dataAddress = dataArea.size();
+      e.dataAddress = dataAreaSize;
       e.lzSize = c.lzSize;
       e.huffmanSize = c.huffmanSize;
-      dataArea.insert(dataArea.end(), c.stored.begin(), c.stored.end());
+      out.insert(out.end(), c.stored.begin(), c.stored.end());
+      dataAreaSize += c.stored.size();
       std::vector<uint8_t>().swap(c.stored);
     }
     WriteArchiveFileEntry(e, &files[i * kArchiveFileEntrySize]);
@@ -452,7 +456,7 @@ bool BuildArchive(const ArchiveNode& root, const ArchiveWriteOptions& opt, std::
   h.version = kArchiveVersion;
   h.tableSize = uint32_t(table.size());
   h.dataStart = kArchiveHeaderSize;
-  h.tableStart = kArchiveHeaderSize + dataArea.size();
+  h.tableStart = kArchiveHeaderSize + dataAreaSize;
   h.fileTableOffset = names.size();
   h.directoryTableOffset = names.size() + files.size();
   h.codePage = opt.codePage;
@@ -468,9 +472,7 @@ bool BuildArchive(const ArchiveNode& root, const ArchiveWriteOptions& opt, std::
   }
   if (opt.scramble) ScrambleArchiveBytes(stored.data(), stored.size(), 0, DeriveArchiveKey(keyString));
 
-  out.assign(kArchiveHeaderSize, 0);
   WriteArchiveHeader(h, out.data());
-  out.insert(out.end(), dataArea.begin(), dataArea.end());
   out.insert(out.end(), stored.begin(), stored.end());
   return true;
 }

@@ -19,8 +19,8 @@ int main(int argc, char** argv) {
         const int tenth = done * 10 / total;
         if (tenth == lastTenth) return;
         if (lastTenth < 0) std::printf("velmora-standin: writing the stand-in data into %s (%d files)\n", folder, total);
+        else std::printf("velmora-standin: %3d%% (%d of %d files)\n", tenth * 10, done, total);
         lastTenth = tenth;
-        std::printf("velmora-standin: %3d%% (%d of %d files)\n", tenth * 10, done, total);
         std::fflush(stdout);
     };
     const standin::Report r = standin::writeStandInData(folder, options);

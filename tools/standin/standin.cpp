@@ -284,6 +284,7 @@ void run(std::vector<FileJob>& jobs, const std::function<void(int, int)>& progre
             if (progress) progress(done, total);
         }
     };
+    if (progress) progress(0, total);
     const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
     std::vector<std::thread> pool;
     for (unsigned t = 1; t < threads; ++t) pool.emplace_back(worker);

@@ -15,7 +15,8 @@ struct Report {
 
 struct Options {
     bool force = false;                          // rewrite data that is already up to date
-    std::function<void(int done, int total)> progress;  // called after each file, from any thread, one at a time
+    // Called with 0 before the first file is made and after each file, from any thread, one call at a time.
+    std::function<void(int done, int total)> progress;
 };
 
 // Writes the stand-in data into gameFolder (GAMEDATA and, when missing, "Config.cfg"; SAVEDATA and Replay are
