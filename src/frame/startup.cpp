@@ -124,7 +124,8 @@ namespace {
 std::string noGameDataMessage() {
     std::error_code ec;
     std::filesystem::path folder = std::filesystem::absolute(GameFolder().empty() ? "." : GameFolder(), ec);
-    const std::string where = folder.lexically_normal().string();
+    std::string where = folder.lexically_normal().string();
+    if (where.size() > 1 && where.back() == '/') where.pop_back();
     return "ゲームデータがありません。\n" + where + " に GAMEDATA.dat も GAMEDATA フォルダもありません。\n\n" +
            "No game data: neither GAMEDATA.dat nor a GAMEDATA folder is in\n" + where +
            "\nPut your GAMEDATA.dat or GAMEDATA folder there and start the game again.";
