@@ -31,13 +31,6 @@
 
 namespace {
 
-std::string le32(std::initializer_list<std::int32_t> values) {
-    std::string s;
-    for (std::int32_t v : values)
-        for (int i = 0; i < 4; ++i) s += static_cast<char>(static_cast<std::uint32_t>(v) >> (8 * i));
-    return s;
-}
-
 // The play field and where a sprite counts as well inside it.
 constexpr int kFieldLeft = 32, kFieldTop = 16, kFieldRight = 416, kFieldBottom = 464;
 bool wellInside(double x, double y) {
@@ -54,9 +47,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(startGame(true, [this] {
             // A player who cleared AREA01 and AREA02 with team A and met the first cards on the way.
             game.makeFolder("SAVEDATA");
-            game.writeFile("SAVEDATA/Flags.svd", le32({1, 0, 1, 0}));
+            game.writeFile("SAVEDATA/Flags.svd", Le32Bytes({1, 0, 1, 0}));
             std::string spells;
-            for (int card = 0; card < 300; ++card) spells += le32({card < 40 ? 1 : 0, 0});
+            for (int card = 0; card < 300; ++card) spells += Le32Bytes({card < 40 ? 1 : 0, 0});
             game.writeFile("SAVEDATA/Spells.svd", spells);
         }));
     }
@@ -138,8 +131,11 @@ TEST_F(DemoScreen, AWaveAndABossCardInPlayWithTheHudBeside) {
     expectGoldenFrame(*gl, "tests/app/golden", "story_wave", 0, 0, 640, 480);
     ASSERT_NO_FATAL_FAILURE(readFrame());
     expectShipBulletsFrameAndHud();
-    for (const Zako& z : zakoManager.zakos)
-        if (wellInside(z.getX(), z.getY())) EXPECT_TRUE(brightNear(z.getX(), z.getY(), 12)) << "enemy at " << z.getX();
+    for (const Zako& z : zakoManager.zakos) {
+        if (wellInside(z.getX(), z.getY())) {
+            EXPECT_TRUE(brightNear(z.getX(), z.getY(), 12)) << "enemy at " << z.getX();
+        }
+    }
 
     // Pause, "タイトルへ戻る", "はい": back at the title.
     press(RowPause);

@@ -13,13 +13,6 @@
 
 namespace {
 
-std::string le32(std::initializer_list<std::int32_t> values) {
-    std::string s;
-    for (std::int32_t v : values)
-        for (int i = 0; i < 4; ++i) s += static_cast<char>(static_cast<std::uint32_t>(v) >> (8 * i));
-    return s;
-}
-
 class FrontEndGolden : public StandInGameTest {
 protected:
     void SetUp() override { ASSERT_NO_FATAL_FAILURE(startGame(false, [this] { prepareSaveFiles(); })); }
@@ -29,13 +22,13 @@ protected:
     void prepareSaveFiles() {
         game.makeFolder("SAVEDATA");
         game.makeFolder("Replay");
-        game.writeFile("SAVEDATA/Flags.svd", le32({1, 0, 1, 0}));
-        game.writeFile("SAVEDATA/System.svd", le32({12, 216000 + 37 * 60 * 60 + 25 * 60}));
+        game.writeFile("SAVEDATA/Flags.svd", Le32Bytes({1, 0, 1, 0}));
+        game.writeFile("SAVEDATA/System.svd", Le32Bytes({12, 216000 + 37 * 60 * 60 + 25 * 60}));
         std::string spells;
         for (int card = 0; card < 300; ++card) {
             const int attempts = card < 40 ? 1 + card % 5 : 0;
             const int captures = card < 40 && card % 3 == 0 ? 1 : 0;
-            spells += le32({attempts, captures});
+            spells += Le32Bytes({attempts, captures});
         }
         game.writeFile("SAVEDATA/Spells.svd", spells);
         std::string score;
@@ -50,7 +43,7 @@ protected:
             config.append(b, 8);
         }
         game.writeFile("SAVEDATA/Config.svd", config);
-        game.writeFile("SAVEDATA/PadConfig.svd", le32({450, 6, 5, 11, 9, 12}));
+        game.writeFile("SAVEDATA/PadConfig.svd", Le32Bytes({450, 6, 5, 11, 9, 12}));
     }
 
     void expectGolden(const std::string& name) {

@@ -123,3 +123,10 @@ std::vector<std::uint8_t> MakePngBytes(int w, int h, std::uint32_t rgba) {
     png_destroy_write_struct(&png, &info);
     return out;
 }
+
+std::string Le32Bytes(std::initializer_list<std::int32_t> values) {
+    std::string s;
+    for (std::int32_t v : values)
+        for (int i = 0; i < 4; ++i) s += static_cast<char>(static_cast<std::uint32_t>(v) >> (8 * i));
+    return s;
+}

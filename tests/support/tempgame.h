@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,9 @@ private:
     std::string previousFolder_;
     HeadlessBackend* headless_ = nullptr;
 };
+
+// Little-endian int32 values as the bytes of a save file.
+std::string Le32Bytes(std::initializer_list<std::int32_t> values);
 
 // Encodes a w x h RGBA picture as PNG bytes.
 std::vector<std::uint8_t> MakePngBytes(int w, int h, std::uint32_t rgba = 0xFFFFFFFFu);
