@@ -20,6 +20,7 @@
 #include "kitdata/archive_reader.h"
 #include "kitdata/archive_writer.h"
 #include "kitdata/file_layer.h"
+#include "support/program_globals.h"
 
 namespace {
 
@@ -190,13 +191,7 @@ void BM_BootManifest(benchmark::State& state) {
     HeadlessBackend& hb = UseHeadlessBackend();
     hb.setRecording(false);
     SetGameFolder(folder);
-    inputManager.stopReplay();
-    inputManager = InputManager{};
-    gameManager = GameManager{};
-    menuManager = MenuManager{};
-    soundManager = SoundManager{};
-    pictureManager = PictureManager{};
-    assetHandOver = AssetHandOver{};
+    resetProgramGlobals();
     state.ResumeTiming();
     gameManager.loadAssets();
   }

@@ -14,6 +14,7 @@
 #include "frame/sound_manager.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
+#include "support/program_globals.h"
 
 namespace {
 
@@ -28,15 +29,7 @@ const std::string& standInFolder() {
     return folder;
 }
 
-void freshFrame() {
-    inputManager.stopReplay();
-    inputManager = InputManager{};
-    gameManager = GameManager{};
-    menuManager = MenuManager{};
-    soundManager = SoundManager{};
-    pictureManager = PictureManager{};
-    assetHandOver = AssetHandOver{};
-}
+void freshFrame() { resetProgramGlobals(); }
 
 void BM_BootFrame(benchmark::State& state) {
     const std::string& folder = standInFolder();

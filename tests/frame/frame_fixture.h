@@ -16,18 +16,10 @@
 #include "frame/sound_manager.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
+#include "support/program_globals.h"
 #include "support/tempgame.h"
 
-inline void resetFrameGlobals() {
-    inputManager.stopReplay();
-    inputManager = InputManager{};
-    gameManager = GameManager{};
-    menuManager = MenuManager{};
-    soundManager = SoundManager{};
-    pictureManager = PictureManager{};
-    programHooks = ProgramHooks{};
-    assetHandOver = AssetHandOver{};
-}
+inline void resetFrameGlobals() { resetProgramGlobals(); }
 
 class FrameTest : public ::testing::Test {
 protected:
@@ -48,9 +40,4 @@ protected:
 };
 
 // Little-endian int32 values as file bytes.
-inline std::string le32(std::initializer_list<std::int32_t> values) {
-    std::string s;
-    for (std::int32_t v : values)
-        for (int i = 0; i < 4; ++i) s += static_cast<char>(static_cast<std::uint32_t>(v) >> (8 * i));
-    return s;
-}
+inline std::string le32(std::initializer_list<std::int32_t> values) { return Le32Bytes(values); }

@@ -26,25 +26,14 @@
 #include "kit/kit.h"
 #include "stages/stages.h"
 #include "support/playharness.h"
+#include "support/program_globals.h"
 #include "support/tempgame.h"
 
 namespace {
 
 // The front end's and the play's globals back to their start-up values before the harness boots.
 struct FreshGlobals {
-    FreshGlobals() {
-        inputManager.stopReplay();
-        inputManager = InputManager{};
-        gameManager = GameManager{};
-        menuManager = MenuManager{};
-        soundManager = SoundManager{};
-        programHooks = ProgramHooks{};
-        transitionManager = TransitionManager{};
-        stageManager = StageManager{};
-        statusManager = StatusManager{};
-        pauseManager = PauseManager{};
-        playerManager.teamB = false;
-    }
+    FreshGlobals() { resetProgramGlobals(); }
 };
 
 class EndToEnd : public ::testing::Test {

@@ -20,14 +20,10 @@
 #include "frontend/frontend.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
+#include "support/program_globals.h"
 #include "support/tempgame.h"
 
-inline std::string le32s(std::initializer_list<std::int32_t> values) {
-    std::string s;
-    for (std::int32_t v : values)
-        for (int i = 0; i < 4; ++i) s += static_cast<char>(static_cast<std::uint32_t>(v) >> (8 * i));
-    return s;
-}
+inline std::string le32s(std::initializer_list<std::int32_t> values) { return Le32Bytes(values); }
 
 class FrontEndTest : public ::testing::Test {
 protected:
@@ -39,18 +35,7 @@ protected:
     }
     ~FrontEndTest() override { resetGlobals(); }
 
-    static void resetGlobals() {
-        inputManager.stopReplay();
-        inputManager = InputManager{};
-        gameManager = GameManager{};
-        menuManager = MenuManager{};
-        soundManager = SoundManager{};
-        programHooks = ProgramHooks{};
-        transitionManager = TransitionManager{};
-        stageManager = StageManager{};
-        statusManager = StatusManager{};
-        playerManager.teamB = false;
-    }
+    static void resetGlobals() { resetProgramGlobals(); }
 
     HeadlessBackend& hb() { return game.headless(); }
 

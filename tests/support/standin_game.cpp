@@ -10,17 +10,10 @@
 
 #include "core/draw.h"
 #include "core/gameplay.h"
-#include "core/player.h"
-#include "core/stage.h"
-#include "core/status.h"
-#include "core/transition.h"
 #include "effects/register.h"
 #include "frame/asset_manifest.h"
 #include "frame/game_manager.h"
-#include "frame/menu_state.h"
-#include "frame/picture_manager.h"
 #include "frame/program.h"
-#include "frame/sound_manager.h"
 #include "frame/startup.h"
 #include "frontend/frontend.h"
 #include "kit/gl/gl_backend.h"
@@ -30,6 +23,7 @@
 #include "kitdata/file_layer.h"
 #include "stages/stages.h"
 #include "support/offscreen_gl.h"
+#include "support/program_globals.h"
 
 namespace {
 
@@ -60,7 +54,7 @@ void StandInGameTest::startGame(bool packed, const std::function<void()>& prepar
         ASSERT_TRUE(kitdata::BuildArchive(root, kitdata::ArchiveWriteOptions{}, bytes, &error)) << error;
         game.writeFile("GAMEDATA.dat", bytes);
     }
-    resetGlobals();
+    resetProgramGlobals();
     if (prepare) prepare();
 
     installFrontEnd();
@@ -94,22 +88,9 @@ void StandInGameTest::TearDown() {
     }
     EnableArchiveAccess(0);
     UseHeadlessBackend();
-    resetGlobals();
+    resetProgramGlobals();
 }
 
-void StandInGameTest::resetGlobals() {
-    inputManager.stopReplay();
-    inputManager = InputManager{};
-    gameManager = GameManager{};
-    menuManager = MenuManager{};
-    soundManager = SoundManager{};
-    pictureManager = PictureManager{};
-    programHooks = ProgramHooks{};
-    transitionManager = TransitionManager{};
-    stageManager = StageManager{};
-    statusManager = StatusManager{};
-    playerManager.teamB = false;
-}
 
 void StandInGameTest::frame(std::initializer_list<int> rows) {
     const std::set<int> down(rows);

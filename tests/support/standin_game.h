@@ -27,7 +27,6 @@ protected:
     // the run command sets it up. prepare runs once the data is written, before the boot frame.
     void startGame(bool packed, const std::function<void()>& prepare = {});
     void TearDown() override;
-    static void resetGlobals();
 
     // One program frame with the given rows held (all others released).
     void frame(std::initializer_list<int> rows = {});
