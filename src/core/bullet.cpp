@@ -248,18 +248,6 @@ void ShotManager::resetForPlay() {
 // Update
 // ---------------------------------------------------------------------------------------------------------
 
-void Bullet::moveNormal() {
-    if ((angularVelocity >= 0.0 && turned <= turnLimit) || (angularVelocity < 0.0 && turned >= turnLimit)) {
-        turned += angularVelocity;
-        angle += angularVelocity;
-    }
-    if ((acceleration >= 0.0 && speed <= speedLimit) || (acceleration < 0.0 && speed >= speedLimit)) {
-        speed += acceleration;
-    }
-    x += std::cos(angle) * speed;
-    y += std::sin(angle) * speed;
-}
-
 void ShotManager::updateBullets() {
     const LargeBulletHandles large;
     bullets.pass([&](Bullet& b, int index) {

@@ -1,6 +1,7 @@
 #pragma once
 // Enemy bullets and the shot manager that holds the bullet and laser pools.
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -66,8 +67,32 @@ public:
     bool isUncancellable() const { return uncancellable; }
     bool isDead() const { return dead; }
 
-    // The standard movement of kind "NORMAL", which every stage type's bullet behaviour carries out.
-    void moveNormal();
+    // The standard movement of kind "NORMAL", which every stage type's bullet behaviour carries out: the turn
+    // step, the speed step, then the straight move with the new angle and speed. Many other kinds use the
+    // steps on their own.
+    void moveNormal() {
+        turnStep();
+        speedStep();
+        moveStraight();
+    }
+    // Turns by angularVelocity while the turn so far has not passed turnLimit in the turning direction.
+    void turnStep() {
+        if ((angularVelocity >= 0.0 && turned <= turnLimit) || (angularVelocity < 0.0 && turned >= turnLimit)) {
+            turned += angularVelocity;
+            angle += angularVelocity;
+        }
+    }
+    // Speeds up (or slows down) by acceleration while the speed has not passed speedLimit; the test comes
+    // first, so the speed may pass the limit by one step.
+    void speedStep() {
+        if ((acceleration >= 0.0 && speed <= speedLimit) || (acceleration < 0.0 && speed >= speedLimit)) {
+            speed += acceleration;
+        }
+    }
+    void moveStraight() {
+        x += std::cos(angle) * speed;
+        y += std::sin(angle) * speed;
+    }
     // Graze, miss and off-screen tests, after the behaviour.
     void checkPlayerCollision();
     // Draws the bullet and advances its fade-in, spin and animation counters.

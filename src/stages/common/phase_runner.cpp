@@ -2,9 +2,6 @@
 // sounds and effects of a frame are part of every replay.
 #include "stages/common/phase_runner.h"
 
-#include <cmath>
-
-#include "core/anglemath.h"
 #include "core/boss.h"
 #include "core/bullet.h"
 #include "core/effect.h"
@@ -14,9 +11,9 @@
 #include "core/status.h"
 #include "core/talk.h"
 #include "frame/picture_manager.h"
-#include "frame/random.h"
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
+#include "stages/common/stage_common.h"
 
 namespace stage {
 
@@ -75,7 +72,7 @@ void declareOnce(BossManager& b, const PhaseDef& p) {
 
 void moveIn(BossManager& b, const PhaseDef& p) {
     const Move& m = p.script.intro.move;
-    if (m.frames > 0) b.moveTo(m.x, m.y, m.frames);
+    if (m.frames > 0 && (!m.practiceOnly || statusManager.practice)) b.moveTo(m.x, m.y, m.frames);
 }
 
 void holdTimer(BossManager& b, const PhaseDef& p) {
@@ -127,6 +124,7 @@ void waitingIntro(BossManager& b, const PhaseDef& p) {
         b.moving = false;
         b.phaseStep = 1;
         b.phaseFrame = 1;
+        if (in.stepsNextFrame) return;
     }
     if (b.phaseFrame == 1) {
         declare(b, p);
@@ -155,6 +153,31 @@ void retreat(BossManager& b, const PhaseDef& p) {
     }
 }
 
+// The talk phase: no end test; the talk wait keeps it still without making it untouchable.
+void talkPhase(BossManager& b, const PhaseDef& p) {
+    if (talkManager.isTalking() || b.phaseStep != 0) return;
+    if (!b.phaseDeclared) {
+        // No body contact and no phase timer while the mid-boss talks and leaves.
+        b.leaving = true;
+        b.declarePhase(false, p.hp, p.seconds, p.radii.body, p.radii.shot, 1, b.spellBonus);
+    }
+    b.phaseFrame += 1;
+    if (b.phaseFrame == 1) talkManager.begin(1, false);
+    if (b.phaseFrame >= p.script.intro.frames) {
+        b.present = false;
+        b.defeated = true;
+    }
+}
+
+const char* itemImageKey(int kind) {
+    switch (kind) {
+        case ItemBomb: return "BOMBITEM";
+        case ItemLife: return "EXTENDITEM";
+        case ItemConnect: return "CONECTITEM";
+        default: return "SCOREITEM";
+    }
+}
+
 void intro(BossManager& b, const PhaseDef& p) {
     switch (p.script.intro.form) {
         case IntroForm::Counted:
@@ -165,6 +188,8 @@ void intro(BossManager& b, const PhaseDef& p) {
             break;
         case IntroForm::Waiting:
             waitingIntro(b, p);
+            break;
+        case IntroForm::Talk:
             break;
         case IntroForm::Default:
             if (p.spell)
@@ -203,6 +228,7 @@ void endSpell(BossManager& b, const PhaseDef& p, bool last) {
         return;
     }
     dropScoreRing();
+    dropExtras(p.script.drops);
 }
 
 }  // namespace
@@ -228,6 +254,10 @@ void runBossBattle(BossManager& b, std::span<const PhaseDef> table) {
 void runPhase(BossManager& b, const PhaseDef& p) {
     if (p.retreat) {
         retreat(b, p);
+        return;
+    }
+    if (p.script.intro.form == IntroForm::Talk) {
+        talkPhase(b, p);
         return;
     }
     if (p.script.intro.waitsForTalk && talkManager.isTalking()) {
@@ -261,12 +291,12 @@ bool phaseOver(const PhaseDef& p) {
 void declare(BossManager& b, const PhaseDef& p) {
     if (!p.spell) {
         setBar(b, p);
-        b.declarePhase(false, p.hp, p.seconds, 18.5, 25.0, p.barMode, bonusOf(b, p));
+        b.declarePhase(false, p.hp, p.seconds, p.radii.body, p.radii.shot, p.barMode, bonusOf(b, p));
         return;
     }
     const CutInImages cut = cutInOf(b, p.cutIn);
     setBar(b, p);
-    b.declarePhase(true, p.hp, p.seconds, 18.5, 25.0, p.barMode, bonusOf(b, p));
+    b.declarePhase(true, p.hp, p.seconds, p.radii.body, p.radii.shot, p.barMode, bonusOf(b, p));
     b.setSpellName(p.cardName);
     soundManager.playSe("SPELLATTACK");
     effectManager.addEffect(pictureManager.getHandle("SPELLFRAME"), 8, 0, 0.0, 0.0, "SPELLFRAME", 0.0);
@@ -325,26 +355,35 @@ void endOverdrive(BossManager& b, const PhaseDef& p) {
     b.endSpellCard(false, 2 * p.record + 1, false);
 }
 
-void dropMidBossItems() {
-    const int score = pictureManager.getHandle("SCOREITEM");
-    for (int i = 0; i < 20; ++i) {
-        const int r1 = randomInt(60);
-        const int r2 = randomInt(60);
-        itemManager.addItem(209 + r2, 165 + r1, -3.0, 90, 0.05, 10.0, 0, score);
-    }
-    itemManager.addItem(224, 180, -3.0, 90, 0.05, 10.0, 2, pictureManager.getHandle("BOMBITEM"));
+void endExplosion(BossManager& b, const PhaseDef& p) {
+    const Drops& d = p.script.drops;
+    soundManager.playSe("BEXPLODE");
+    b.phasesLeft -= 1;
+    if (!d.afterExplosion) dropExtras(d);
+    b.cancelBullets = true;
+    shotManager.clear();
+    b.cancelBullets = false;
+    effectManager.addEffect(pictureManager.getHandle("EXPLODE"), 8, 0, b.x, b.y, "BEXPLODE", 0.0);
+    b.addConnectBonusToScore();
+    b.present = false;
+    b.defeated = true;
+    if (d.afterExplosion) dropExtras(d);
 }
 
-void dropScoreRing() {
-    const BossManager& b = bossManager;
-    const int image = pictureManager.getHandle("SCOREITEM");
-    for (int i = 1; i <= 16; ++i) {
-        const double a = 22.5 * i * kDegToRad;
-        const int ix = KitTruncate(b.x + 50.0 * std::cos(a));
-        const int iy = KitTruncate(b.y + 50.0 * std::sin(a));
-        itemManager.addItem(ix, iy, -3.0, 90, 0.05, 10.0, 0, image);
+void dropExtras(const Drops& d) {
+    if (d.scatter.count > 0) scatterScoreItems(d.scatter.count, d.scatter.range, d.scatter.x, d.scatter.y);
+    for (int i = 0; i < d.itemCount && i < 2; ++i) {
+        const ItemDrop& item = d.items[i];
+        dropItem(item.x, item.y, item.kind, itemImageKey(item.kind));
     }
 }
+
+void dropMidBossItems() {
+    scatterScoreItems(20, 60, 209, 165);
+    dropItem(224, 180, ItemBomb, "BOMBITEM");
+}
+
+void dropScoreRing() { scoreItemRing(bossManager.x, bossManager.y, 50.0, 16, 22.5, 22.5); }
 
 bool restartAfter(BossManager& b, int last, int restart) {
     if (b.phaseFrame <= last) return false;

@@ -53,10 +53,12 @@ inline constexpr std::int64_t kBonusUnchanged = -1;
 // ---------------------------------------------------------------------------------------------------------
 // How a row is played.
 
-// A boss move made on every intro frame (moveTo ends it after `frames` calls). frames 0: no move.
+// A boss move made on every intro frame (moveTo ends it after `frames` calls). frames 0: no move. Some
+// cards move only in spell practice, where the boss starts off the field (in the story it is in place).
 struct Move {
     double x = 0.0, y = 0.0;
     int frames = 0;
+    bool practiceOnly = false;
 };
 
 // Where the boss stands before the declaration, set once (a mid-boss entering from off the field).
@@ -100,9 +102,13 @@ constexpr AttackCue cardCue(int pose) {
 //    attack frame sees 1.
 //  - Waiting (a late declaration): step 0 holds the timer at the row's seconds and shows a full bar of
 //    `waitHp` undeclared for `waitFrames` frames; step 1 declares on its first frame and begins the attack at
-//    its frame `frames`, whose first frame sees 1.
+//    its frame `frames`, whose first frame sees 1. Step 1 follows in the same call, or on the next frame
+//    (`stepsNextFrame`).
+//  - Talk (a mid-boss's last phase, a talk and the leave): declared once, without body contact or phase
+//    timer, passing the current bonus; it counts only while no talk runs, starts a talk at its frame 1 and
+//    leaves as beaten at its frame `frames`. It never attacks and has no end test.
 //  - Default: Counted for a non-spell, Tested for a card.
-enum class IntroForm : std::uint8_t { Default, Counted, Tested, Waiting };
+enum class IntroForm : std::uint8_t { Default, Counted, Tested, Waiting, Talk };
 
 struct Intro {
     IntroForm form = IntroForm::Default;
@@ -117,6 +123,7 @@ struct Intro {
     bool staysInvulnerable = false;
     int waitFrames = 0;  // Waiting: frames of step 0
     int waitHp = 0;      // Waiting: the full bar shown before the declaration
+    bool stepsNextFrame = false;  // Waiting: step 1 begins on the frame after step 0's last
     // Every intro frame, after the count (Counted) or before the test (Tested, Waiting step 0): the fades,
     // position swaps and pictures of an intro.
     PhaseStep beat = nullptr;
@@ -127,6 +134,24 @@ struct Intro {
 //  - TimeOnly: a survival card, ended by its time alone.
 //  - AnySecondsOut: hit points gone, or no seconds left (ended as soon as the count reaches 0).
 enum class EndTest : std::uint8_t { HpOrTimeOut, TimeOnly, AnySecondsOut };
+
+// What a phase leaves besides its usual drops (a card's score ring, a mid-boss non-spell's items): score
+// items scattered over (x .. x + range, y .. y + range), the y offset drawn first for each, then items at
+// fixed points (their pictures by kind: 2 bomb, 3 life, 4 connect, else score).
+struct Scatter {
+    int count = 0, range = 0, x = 0, y = 0;
+};
+struct ItemDrop {
+    int kind = 0;
+    int x = 0, y = 0;
+};
+struct Drops {
+    Scatter scatter{};
+    ItemDrop items[2]{};
+    int itemCount = 0;
+    // An exploding mid-boss drops them after the rest of its end (else before the field is cancelled).
+    bool afterExplosion = false;
+};
 
 struct PhaseScript {
     Intro intro{};
@@ -143,6 +168,13 @@ struct PhaseScript {
     PhaseStep end = nullptr;
     // The mid-boss's 20 score items and bomb item after the end.
     bool midBossItems = false;
+    // Items dropped after a card's score ring, or by an exploding mid-boss (endExplosion).
+    Drops drops{};
+};
+
+// The radii of the phase: its body against the player, and its reach for the player's shots.
+struct Radii {
+    double body = 18.5, shot = 25.0;
 };
 
 // One phase: which (lap set, boss kind, phases left), its declaration, and how it is played. A retreat row is
@@ -164,6 +196,7 @@ struct PhaseDef {
     int record;            // card record k (attempts 2k, captures 2k + 1); -1 for non-spells
     CutIn cutIn{};
     PhaseScript script{};
+    Radii radii{};
 };
 
 // ---------------------------------------------------------------------------------------------------------
@@ -187,7 +220,7 @@ bool phaseOver();
 // ---------------------------------------------------------------------------------------------------------
 // The procedures a row's steps are made of (rows name the ends; departures call the others).
 
-// The declaration of the row: its bar by the bar rule, then declarePhase (radii 18.5 and 25.0); a card adds
+// The declaration of the row: its bar by the bar rule, then declarePhase with the row's radii; a card adds
 // its name, sound, frame, name plate, cut-in, start time and the attempt record.
 void declare(BossManager& b, const PhaseDef& p);
 // The intro's end: the attack begins (not moving, invulnerable unless the row keeps it, phaseStep 3, cue
@@ -203,9 +236,14 @@ void endNonSpell(BossManager& b, const PhaseDef& p);
 void endCard(BossManager& b, const PhaseDef& p);
 void endLastCard(BossManager& b, const PhaseDef& p);
 void endOverdrive(BossManager& b, const PhaseDef& p);
+// A mid-boss that explodes: "BEXPLODE", the count down, its drops (see Drops::afterExplosion), the field
+// cancelled into items, the explosion, the connect bonus, and it leaves as beaten (no phase reset).
+void endExplosion(BossManager& b, const PhaseDef& p);
+// The row's extra drops (scattered, then fixed).
+void dropExtras(const Drops& d);
 // 20 score items around (209..268, 165..224), y offset drawn before x, then one bomb item.
 void dropMidBossItems();
-// The 16 score items on a circle of radius 50 around the boss.
+// The 16 score items on a circle of radius 50 around the boss, the first at 22.5 degrees.
 void dropScoreRing();
 
 // ---------------------------------------------------------------------------------------------------------

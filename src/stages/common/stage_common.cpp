@@ -2,10 +2,12 @@
 // draws and the pool adds of a frame must come in exactly this order.
 #include "stages/common/stage_common.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "core/boss.h"
 #include "core/effect.h"
+#include "core/item.h"
 #include "core/player.h"
 #include "core/status.h"
 #include "core/talk.h"
@@ -15,6 +17,7 @@
 #include "frame/input_manager.h"
 #include "frame/menu_state.h"
 #include "frame/picture_manager.h"
+#include "frame/random.h"
 #include "frame/save_data.h"
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
@@ -66,9 +69,13 @@ void continueTalk() {
     stageManager.hold = talkManager.talking;
 }
 
-void runTalk() {
+void startTalk() {
     talkManager.talking = true;
     talkManager.endingMode = false;
+}
+
+void runTalk() {
+    startTalk();
     continueTalk();
 }
 
@@ -76,6 +83,7 @@ void stageStart(const StageMusic& music) {
     for (int c = 0; c < 3; ++c) HaltSound(soundManager.bgmHandle[c]);
     replaceChannel(0, music.stageTheme);
     replaceChannel(1, music.bossTheme);
+    if (music.secondBossTheme) replaceChannel(2, music.secondBossTheme);
     const int ch0 = soundManager.bgmHandle[0];
     ScaleSoundVolume(volume(), ch0);
     SetSoundLoopBackTime(music.loopBackMs, ch0);
@@ -106,8 +114,7 @@ void spawnBossWithTalk(int phases, int spells, std::string_view image, const cha
     clearBulletsToItems();
     bossManager.spawn(phases, spells, pictureManager.getHandle(image), "BOSS", name);
     bossManager.present = true;
-    talkManager.talking = true;
-    talkManager.endingMode = false;
+    startTalk();
 }
 
 std::int32_t clearBonus(std::int32_t lives, std::int32_t bombs) {
@@ -139,9 +146,13 @@ void saveClearRecords() {
     saveDataManager.writeInt(kSystem, 1, statusManager.playFrames);
 }
 
-void endOfPlay() {
+void endOfPlay(unsigned haltedFirst) {
     stageManager.hold = true;
-    if (stageManager.waveCounter == 0) effectManager.addEffect(0, 0, 0, 0.0, 0.0, "FADEOUT", 120.0);
+    if (stageManager.waveCounter == 0) {
+        effectManager.addEffect(0, 0, 0, 0.0, 0.0, "FADEOUT", 120.0);
+        for (int c = 0; c < 3; ++c)
+            if (haltedFirst & (1u << c)) HaltSound(soundManager.bgmHandle[c]);
+    }
     soundManager.fadeOutBgm(120);
     if (stageManager.waveCounter == 120) {
         bool playback = false;
@@ -171,6 +182,31 @@ void endOfPlay() {
         }
     }
     stageManager.waveCounter += 1;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+void dropItem(int x, int y, int kind, std::string_view imageKey) {
+    itemManager.addItem(x, y, -3.0, 90, 0.05, 10.0, kind, pictureManager.getHandle(imageKey));
+}
+
+void scoreItemRing(double x, double y, double radius, int count, double firstDegrees, double stepDegrees) {
+    const int image = pictureManager.getHandle("SCOREITEM");
+    for (int k = 0; k < count; ++k) {
+        const double a = (firstDegrees + stepDegrees * k) * kDegToRad;
+        const int ix = KitTruncate(x + radius * std::cos(a));
+        const int iy = KitTruncate(y + radius * std::sin(a));
+        itemManager.addItem(ix, iy, -3.0, 90, 0.05, 10.0, 0, image);
+    }
+}
+
+void scatterScoreItems(int count, int range, int x, int y) {
+    const int score = pictureManager.getHandle("SCOREITEM");
+    for (int i = 0; i < count; ++i) {
+        const int r1 = randomInt(range);
+        const int r2 = randomInt(range);
+        itemManager.addItem(x + r2, y + r1, -3.0, 90, 0.05, 10.0, 0, score);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------------

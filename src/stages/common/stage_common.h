@@ -35,6 +35,8 @@ bool waitForBossDefeat();
 
 // The talk that the boss entry started: one talk frame; the timeline holds while it runs.
 void continueTalk();
+// Starts the talk of the current stage frame (the normal dialogue box); runScript plays it.
+void startTalk();
 // A talk started on every frame (the talk after the fight): talking set, portraits, one talk frame.
 void runTalk();
 
@@ -46,6 +48,7 @@ struct StageMusic {
     int loopBackMs;
     const char* bossTheme;  // channel 1, started later by the talk script
     int musicRoomTrack;     // Music.svd index unlocked by playing the stage
+    const char* secondBossTheme = nullptr;  // channel 2, where the stage has one
 };
 // Halts the last play's music, opens and starts the themes, unlocks the track, fades in from black and zeroes
 // work[0].
@@ -62,10 +65,22 @@ void spawnBossWithTalk(int phases, int spells, std::string_view image, const cha
 std::int32_t clearBonus(std::int32_t lives, std::int32_t bombs);
 void payClearBonus();
 // The end of the play: 121 frames of fade; at count 120 the saves (not in playback), the replay close and the
-// front end (replay-save question after a recorded play, replay list after a playback).
-void endOfPlay();
+// front end (replay-save question after a recorded play, replay list after a playback). The music channels
+// of the mask (bit n: channel n) are halted on the first frame, before the fade starts.
+void endOfPlay(unsigned haltedFirst = 0);
 // The save steps of the clear on their own (tests and stage types that end differently).
 void saveClearRecords();
+
+// ---------------------------------------------------------------------------------------------------------
+// Drops (every item with the drop motion: it rises, then falls).
+
+// One item of the kind at (x, y), with the picture of its key.
+void dropItem(int x, int y, int kind, std::string_view imageKey);
+// `count` score items `radius` pixels around (x, y), item k (from 0) at firstDegrees + k x stepDegrees, at
+// truncated positions.
+void scoreItemRing(double x, double y, double radius, int count, double firstDegrees, double stepDegrees);
+// `count` score items at (x + r2, y + r1), r1 and r2 drawn from 0..range in that order for each item.
+void scatterScoreItems(int count, int range, int x, int y);
 
 // ---------------------------------------------------------------------------------------------------------
 // Bullets.

@@ -11,6 +11,7 @@
 #include "core/stage.h"
 #include "frame/random.h"
 #include "frame/sound_manager.h"
+#include "stages/common/laser_rules.h"
 #include "stages/common/stage_common.h"
 #include "stages/stage01/stage01.h"
 
@@ -163,20 +164,8 @@ void bugs(Bullet& b) {
 }
 
 void resize(Laser& l, double w, double hit, double graze) {
-    for (LaserSegment& s : l.segments) {
-        s.halfWidth += w;
-        s.hitRadius += hit;
-        s.grazeRadius += graze;
-    }
+    stage::widenSegments(l, w, hit, graze);
     l.updateSegmentCorners();
-}
-
-void moveHead(Laser& l) {
-    l.updateSegmentCorners();
-    l.followHead();
-    LaserSegment& h = l.segments.front();
-    h.x += std::cos(h.angle) * h.speed;
-    h.y += std::sin(h.angle) * h.speed;
 }
 
 void sensor(Laser& l) {
@@ -189,7 +178,7 @@ void sensor(Laser& l) {
         l.frame += 1;
         return;
     }
-    if (l.segments.front().y <= 464) moveHead(l);
+    if (l.segments.front().y <= 464) stage::leadBeam(l);
     else l.work[5] += 1;
     if (l.work[5] == 0) {
         l.frame += 1;
@@ -208,12 +197,7 @@ void sensor(Laser& l) {
     }
     if (l.work[6] != 0) l.work[7] += 1;
     if (l.work[7] == 91) {
-        for (LaserSegment& s : l.segments) {
-            s.halfWidth = 2.0;
-            s.hitRadius = 0;
-            s.grazeRadius = 0;
-        }
-        l.updateSegmentCorners();
+        stage::thinLine(l);
         l.work[6] = l.work[7] = 0;
     }
     l.frame += 1;
@@ -221,7 +205,7 @@ void sensor(Laser& l) {
 
 void homing(Laser& l) {
     if (!l.segments.empty()) {
-        moveHead(l);
+        stage::leadBeam(l);
         LaserSegment& h = l.segments.front();
         const double a = std::atan2(playerManager.y - h.y, playerManager.x - h.x);
         // Compared without wrapping on purpose: the beams of recorded plays turn the long way.

@@ -21,26 +21,11 @@ namespace {
 bool lap2() { return stageManager.lap2; }
 bool halted() { return pauseManager.paused || pauseManager.stopped; }
 
-void dropItem(int x, int y, int kind, const char* image) {
-    itemManager.addItem(x, y, -3.0, 90, 0.05, 10.0, kind, pictureManager.getHandle(image));
-}
+void scatter(const Zako& z, int n) { stage::scatterScoreItems(n, 30, KitTruncate(z.x) - 15, KitTruncate(z.y) - 15); }
 
-void scatter(const Zako& z, int n) {
-    for (int i = 0; i < n; ++i) {
-        const int dy = randomInt(30);
-        const int dx = randomInt(30);
-        dropItem(KitTruncate(z.x) - 15 + dx, KitTruncate(z.y) - 15 + dy, 0, "SCOREITEM");
-    }
-}
+void ring(const Zako& z, int n, int step) { stage::scoreItemRing(z.x, z.y, 50.0, n, 0.0, step); }
 
-void ring(const Zako& z, int n, int step) {
-    for (int i = 0; i < n; ++i) {
-        const double a = static_cast<double>(step * i) * kDegToRad;
-        dropItem(KitTruncate(z.x + 50.0 * std::cos(a)), KitTruncate(z.y + 50.0 * std::sin(a)), 0, "SCOREITEM");
-    }
-}
-
-void connectItem(const Zako& z) { dropItem(KitTruncate(z.x), KitTruncate(z.y), 4, "CONECTITEM"); }
+void connectItem(const Zako& z) { stage::dropItem(KitTruncate(z.x), KitTruncate(z.y), 4, "CONECTITEM"); }
 
 void changeState(Zako& z) {
     z.moving = false;

@@ -33,29 +33,17 @@ void leaveEntry(Zako& z) {
     z.stateFrame = 0;
 }
 
-void dropItem(int x, int y, int kind, std::string_view image) {
-    itemManager.addItem(x, y, -3.0, 90, 0.05, 10.0, kind, pictureManager.getHandle(image));
-}
-
 // Score items strewn over a 30-pixel square: the y offset is drawn before the x offset.
 void scatteredDrops(const Zako& z, int n) {
-    const int x = KitTruncate(z.x), y = KitTruncate(z.y);
-    for (int i = 0; i < n; ++i) {
-        const int r2 = randomInt(30);
-        const int r1 = randomInt(30);
-        dropItem(x - 15 + r1, y - 15 + r2, ItemScore, "SCOREITEM");
-    }
+    stage::scatterScoreItems(n, 30, KitTruncate(z.x) - 15, KitTruncate(z.y) - 15);
 }
 
 // Score items on a circle of 50 pixels at the angles first, first + step, ... (n of them).
 void ringedDrops(const Zako& z, int n, double first, double step) {
-    for (int k = 0; k < n; ++k) {
-        const double a = (first + step * k) * kDegToRad;
-        dropItem(KitTruncate(z.x + 50 * std::cos(a)), KitTruncate(z.y + 50 * std::sin(a)), ItemScore, "SCOREITEM");
-    }
+    stage::scoreItemRing(z.x, z.y, 50.0, n, first, step);
 }
 
-void connectDrop(const Zako& z) { dropItem(KitTruncate(z.x), KitTruncate(z.y), ItemConnect, "CONECTITEM"); }
+void connectDrop(const Zako& z) { stage::dropItem(KitTruncate(z.x), KitTruncate(z.y), ItemConnect, "CONECTITEM"); }
 
 // ---------------------------------------------------------------------------------------------------------
 

@@ -10,6 +10,7 @@
 #include "frame/random.h"
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
+#include "stages/common/laser_rules.h"
 #include "stages/stage03/stage03.h"
 
 namespace stage03 {
@@ -91,26 +92,9 @@ void drop(Laser& l, bool accelerateWhileBelowLimit) {
     if (l.frame > 360) l.dead = true;
 }
 
-void straight(Laser& l) {
-    l.updateSegmentCorners();
-    l.followHead();
-    // A chain without segments has nothing to move; it still counts its frames and dies.
-    if (LaserSegment* h = l.head()) {
-        h->x += std::cos(h->angle) * h->speed;
-        h->y += std::sin(h->angle) * h->speed;
-        if (h->speed >= h->speedLimit) h->speed += h->acceleration;
-    }
-    l.frame += 1;
-    if (l.frame > 180) l.dead = true;
-}
+void straight(Laser& l) { stage::straightBeam(l, 180); }
 
-void widen(Laser& l, double sign) {
-    for (LaserSegment& s : l.segments) {
-        s.halfWidth += sign * 0.2;
-        s.hitRadius += sign * 0.1;
-        s.grazeRadius += sign * 0.5;
-    }
-}
+void widen(Laser& l, double sign) { stage::widenSegments(l, sign * 0.2, sign * 0.1, sign * 0.5); }
 
 // The warning line's life: flare up from frame 120, harmful 140 to 219, narrow from 211, gone at 240.
 void flare(Laser& l, int f) {

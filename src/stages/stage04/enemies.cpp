@@ -33,27 +33,13 @@ BulletParams enemyBullet(const char* key, const Zako& z) {
     return p;
 }
 
-void dropItem(int x, int y, int kind, const char* image) {
-    itemManager.addItem(x, y, -3.0, 90.0, 0.05, 10.0, kind, pictureManager.getHandle(image));
-}
+using stage::dropItem;
 
 // Ten score items on a circle of radius 50, the first straight to the right.
-void dropScoreCircle(const Zako& z) {
-    for (int i = 0; i < 10; ++i) {
-        const double a = 36.0 * i * kDegToRad;
-        dropItem(KitTruncate(z.x + 50.0 * std::cos(a)), KitTruncate(z.y + 50.0 * std::sin(a)), ItemScore,
-                 "SCOREITEM");
-    }
-}
+void dropScoreCircle(const Zako& z) { stage::scoreItemRing(z.x, z.y, 50.0, 10, 0.0, 36.0); }
 
 // Four score items scattered over 31 x 31 pixels: the y offset is drawn first.
-void dropScattered(const Zako& z) {
-    for (int i = 0; i < 4; ++i) {
-        const int r1 = randomInt(30);
-        const int r2 = randomInt(30);
-        dropItem(KitTruncate(z.x) - 15 + r2, KitTruncate(z.y) - 15 + r1, ItemScore, "SCOREITEM");
-    }
-}
+void dropScattered(const Zako& z) { stage::scatterScoreItems(4, 30, KitTruncate(z.x) - 15, KitTruncate(z.y) - 15); }
 
 bool lap2() { return stageManager.lap2; }
 

@@ -1,0 +1,19 @@
+#pragma once
+// What the laser kinds of the stage types share: the head that leads its chain, the straight beam, and the
+// flare of a beam that widens, narrows and goes back to a thin harmless line.
+
+class Laser;
+
+namespace stage {
+
+// The head leads: the quads rebuilt, the chain follows, the head moves along its angle by its speed.
+void leadBeam(Laser& l);
+// A beam flying along its angle, speeding up by its acceleration from its speed limit on; gone after `life`
+// frames. A chain without segments only counts its frames.
+void straightBeam(Laser& l, int life);
+// Every segment widens (narrows, with negative steps) by the three steps; the caller rebuilds the quads.
+void widenSegments(Laser& l, double halfWidth, double hitRadius, double grazeRadius);
+// Back to a thin line that neither grazes nor hits: half width 2, radii 0, the quads rebuilt.
+void thinLine(Laser& l);
+
+}  // namespace stage
