@@ -241,7 +241,138 @@ void drawBackBS(const int* img, double w0, double w1) {
     }
 }
 
+// ---- The paired card backgrounds ----
+
+void chooseLayerBlend(LayerBlend blend) {
+    switch (blend) {
+        case LayerBlend::Keep: break;
+        case LayerBlend::Add: ChooseBlendMode(KitBlendAdd, 255); break;
+        case LayerBlend::Multiply: ChooseBlendMode(KitBlendMultiply, 1); break;
+        case LayerBlend::MultiplyAlpha: ChooseBlendMode(KitBlendMultiplyAlpha, 1); break;
+    }
+}
+
+void drawLayerAt(const SpellLayer& l, int image, double r, double s, double x0, double y0) {
+    const double x = x0 + l.kx * s, y = y0 + l.ky * s;
+    switch (l.place) {
+        case LayerPlace::At: DrawImageAt(KitTruncate(x), KitTruncate(y), image, 0); break;
+        case LayerPlace::Stretched:
+            DrawImageStretched(KitTruncate(x), KitTruncate(y), KitTruncate(x0 + l.w + l.kx * s),
+                               KitTruncate(y0 + l.h + l.ky * s), image, 1);
+            break;
+        case LayerPlace::Turned:
+            DrawImageAngled(KitTruncate(l.orbit * std::cos(r / 2) + x), KitTruncate(l.orbit * std::sin(r / 2) + y),
+                            l.scale, l.spin * r, image, l.transparent);
+            break;
+    }
+}
+
+void drawLayer(const SpellLayer& l, const int* images, double r, double s) {
+    chooseLayerBlend(l.blend);
+    if (l.bilinear) SetTextureSampling(1);
+    const int image = images[l.picture];
+    const LayerTiles& outer = l.yOuter ? l.ys : l.xs;
+    const LayerTiles& inner = l.yOuter ? l.xs : l.ys;
+    for (int i = 0; i < outer.count; ++i)
+        for (int j = 0; j < inner.count; ++j)
+            drawLayerAt(l, image, r, s, l.yOuter ? inner.v[j] : outer.v[i], l.yOuter ? outer.v[i] : inner.v[j]);
+}
+
 }  // namespace
+
+void drawSpellBackdropPair(const SpellBackdropPair& pair) {
+    BossManager& b = bossManager;
+    const SpellBackdropSet& set = b.kind == "MIDDLE" ? pair.midBoss : pair.boss;
+    if (!b.backgroundLoaded) {
+        for (int i = 0; i < 3; ++i) {
+            if (set.files[i] == nullptr) continue;
+            const std::string path = std::string("GAMEDATA/img/back/spell/") + set.files[i];
+            ReleaseImageHandle(b.backgroundImage[i]);
+            b.backgroundImage[i] = LoadImageFile(path.c_str(), 0);
+        }
+        b.backgroundLoaded = true;
+    }
+    double& r = b.backgroundWork[0];
+    double& s = b.backgroundWork[1];
+    bool bilinear = false;
+    for (int i = 0; i < set.layerCount; ++i) {
+        drawLayer(set.layers[i], b.backgroundImage, r, s);
+        bilinear = bilinear || set.layers[i].bilinear;
+    }
+    ChooseBlendMode(KitBlendNone, 0);
+    if (bilinear) SetTextureSampling(0);
+    if (halted()) return;
+    r += set.turnStep;
+    s += set.scrollStep;
+    if (set.scrollWrap > 0.0 && s >= set.scrollWrap) s = 0.0;
+}
+
+namespace {
+
+using enum LayerBlend;
+using enum LayerPlace;
+
+constexpr LayerTiles one(double v) { return {{v}, 1}; }
+constexpr LayerTiles kFieldX = one(32), kFieldY = one(16);
+// The base picture over the field, drawn without blending.
+constexpr SpellLayer kBase{.xs = kFieldX, .ys = kFieldY};
+
+// Type 6: a band sliding left (mid-boss); a picture turning about (310, 114) over a layer scrolling up (boss).
+constexpr SpellLayer kLayers6Mid[] = {
+    kBase,
+    {.blend = Add, .picture = 1, .xs = {{544, 32}, 2}, .ys = kFieldY, .kx = -1.0},
+};
+constexpr SpellLayer kLayers6Boss[] = {
+    kBase,
+    {.blend = Add, .picture = 1, .place = Turned, .xs = one(310), .ys = one(114), .transparent = 1},
+    {.bilinear = true, .picture = 2, .place = Stretched, .xs = kFieldX, .ys = {{16, 464}, 2}, .ky = -1.0,
+     .w = 384, .h = 448},
+};
+// Type 7: two tiled layers drifting up, one to the right and one to the left (mid-boss); two tiled layers
+// drifting down and left at two speeds (boss).
+constexpr LayerTiles kRows7{{0, 440, 880, 1320}, 4};
+constexpr SpellLayer kLayers7Mid[] = {
+    kBase,
+    {.blend = Add, .picture = 1, .xs = {{0, -512}, 2}, .ys = kRows7, .yOuter = true, .kx = 0.2, .ky = -0.515625},
+    {.blend = MultiplyAlpha, .picture = 2, .xs = {{0, 512}, 2}, .ys = kRows7, .yOuter = true, .kx = -0.2,
+     .ky = -0.515625},
+};
+constexpr SpellLayer kLayers7Boss[] = {
+    kBase,
+    {.blend = Add, .picture = 1, .xs = {{0, 256, 512, 768, 1024}, 5}, .ys = {{208, -48, -304, -560, -816}, 5},
+     .kx = -0.6, .ky = 0.4},
+    {.picture = 2, .xs = {{0, 256, 512, 768}, 4}, .ys = {{208, -48, -304, -560}, 4}, .kx = -0.4, .ky = 0.2},
+};
+// Type 8: a tiled layer drifting down and right, a picture circling the field's centre while it turns, a
+// tiled layer drifting down and left (mid-boss); two pictures turning against each other (boss).
+constexpr SpellLayer kLayers8Mid[] = {
+    {.xs = {{0, -512}, 2}, .ys = {{0, -512}, 2}, .yOuter = true, .kx = 0.5, .ky = 0.5},
+    {.blend = Multiply, .picture = 1, .place = Turned, .xs = one(224), .ys = one(240), .orbit = 224},
+    {.blend = Add, .picture = 2, .xs = {{0, 256, 512, 768, 1024, 1280}, 6},
+     .ys = {{158, -148, -454, -760, -1066, -1372}, 6}, .kx = -0.25, .ky = 0.298828125},
+};
+constexpr SpellLayer kLayers8Boss[] = {
+    kBase,
+    {.blend = Add, .picture = 1, .place = Turned, .xs = one(224), .ys = one(240), .scale = 1.25, .spin = -1.0,
+     .transparent = 1},
+    {.blend = Multiply, .picture = 2, .place = Turned, .xs = one(224), .ys = one(240), .scale = 1.25,
+     .transparent = 1},
+};
+
+template <std::size_t N>
+constexpr SpellBackdropSet set(const char* a, const char* b, const char* c, const SpellLayer (&layers)[N],
+                               double turn, double scroll, double wrap) {
+    return {{a, b, c}, layers, static_cast<int>(N), turn, scroll, wrap};
+}
+
+}  // namespace
+
+const SpellBackdropPair kSpellPair6{set("back4-1.png", "back4-2.png", nullptr, kLayers6Mid, 0.0, 0.75, 512),
+                                    set("back6-1.png", "back6-2.png", "back6-3.png", kLayers6Boss, 0.003, 0.75, 448)};
+const SpellBackdropPair kSpellPair7{set("back7-1.png", "back7-2.png", "back7-3.png", kLayers7Mid, 0.0, 1.0, 2560),
+                                    set("back7-4.png", "back7-5.png", "back7-6.png", kLayers7Boss, 0.0, 1.0, 1280)};
+const SpellBackdropPair kSpellPair8{set("back8-1.png", "back8-2.png", "back8-3.png", kLayers8Mid, 0.006, 1.0, 1024),
+                                    set("back8-4.png", "back8-5.png", "back8-6.png", kLayers8Boss, 0.002, 0.0, 0.0)};
 
 // The layered card backgrounds, named by their pictures' stem in GAMEDATA/img/back/spell/.
 const SpellBackdrop kSpellBack1{"back1", 2, drawBack1, [](double&, double& w1) { wrapStep(w1, 0.75, 792); }};
@@ -317,6 +448,10 @@ void drawSpellBackground() {
         r->draw(b.backgroundImage, b.backgroundWork[0], b.backgroundWork[1]);
         ChooseBlendMode(KitBlendNone, 0);
         if (!halted()) r->advance(b.backgroundWork[0], b.backgroundWork[1]);
+        return;
+    }
+    if (const SpellBackdropPair* pair = d.traits.spellBackdropPair) {
+        drawSpellBackdropPair(*pair);
         return;
     }
     if (d.package.roles.spellBackground) d.package.roles.spellBackground();

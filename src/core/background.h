@@ -36,6 +36,55 @@ struct SpellBackdrop {
 extern const SpellBackdrop kSpellBack1, kSpellBack2, kSpellBack3, kSpellBack4, kSpellBack5, kSpellBack9,
     kSpellBack10, kSpellBack12, kSpellBack16, kSpellBackBKI, kSpellBackBP, kSpellBackBKU, kSpellBackBS;
 
+// The paired card backgrounds: one set of pictures behind the mid-boss's cards (boss kind "MIDDLE") and one
+// behind every other boss's, each set up to three files under "GAMEDATA/img/back/spell/" loaded once per boss
+// into backgroundImage[0..2], its layers drawn in order from a turning angle r (backgroundWork[0], radians)
+// and a scroll distance s (backgroundWork[1], pixels), both zeroed at every phase; r and s advance by the
+// set's steps on frames that are neither paused nor stopped, and s goes back to 0 when it reaches the wrap.
+//
+// A layer is data: the blend chosen before it (kept for the layers after it), the picture, and where it goes.
+// Every coordinate is x0 + kx * s (y0 + ky * s) for the tiles x0 in xs and y0 in ys, truncated toward zero.
+enum class LayerBlend : std::uint8_t {
+    Keep,           // the mode of the layer before stays (the set starts without blending)
+    Add,            // ChooseBlendMode(2, 255)
+    Multiply,       // ChooseBlendMode(4, 1)
+    MultiplyAlpha,  // ChooseBlendMode(11, 1)
+};
+enum class LayerPlace : std::uint8_t {
+    At,         // DrawImageAt with the top-left corner at the tile's point
+    Turned,     // DrawImageAngled about the point (+ an orbit of r / 2), scale, angle spin * r
+    Stretched,  // DrawImageStretched over the tile's point to the point + (w, h), transparent
+};
+struct LayerTiles {
+    double v[6] = {0, 0, 0, 0, 0, 0};
+    int count = 1;
+};
+struct SpellLayer {
+    LayerBlend blend = LayerBlend::Keep;
+    bool bilinear = false;  // SetTextureSampling(1) before the layer; the set switches it off at its end
+    int picture = 0;        // 0 to 2
+    LayerPlace place = LayerPlace::At;
+    LayerTiles xs{}, ys{};
+    bool yOuter = false;  // the tiles' order: every y for each x, or every x for each y
+    double kx = 0.0, ky = 0.0;
+    double w = 0.0, h = 0.0;  // Stretched
+    double scale = 1.0, spin = 1.0, orbit = 0.0;  // Turned: centre (orbit cos(r / 2) + x0, orbit sin(r / 2) + y0)
+    int transparent = 0;                          // Turned: the picture's own transparency
+};
+struct SpellBackdropSet {
+    const char* files[3] = {nullptr, nullptr, nullptr};
+    const SpellLayer* layers = nullptr;
+    int layerCount = 0;
+    double turnStep = 0.0, scrollStep = 0.0, scrollWrap = 0.0;  // wrap 0: s never wraps
+};
+struct SpellBackdropPair {
+    SpellBackdropSet midBoss, boss;
+};
+// The rows of stage types 6, 7 and 8.
+extern const SpellBackdropPair kSpellPair6, kSpellPair7, kSpellPair8;
+// One frame of a paired background (what drawSpellBackground does for a type whose traits name it).
+void drawSpellBackdropPair(const SpellBackdropPair& pair);
+
 // First draw of every gameplay frame.
 void drawStageBackground();
 // Right after it while the boss is present and fights a spell card: the core's own layered recipes, or the

@@ -26,6 +26,7 @@ struct EffectBehaviour;
 struct TalkEntry;
 struct StageBackdrop;
 struct SpellBackdrop;
+struct SpellBackdropPair;
 namespace stage {
 struct PhaseDef;
 }
@@ -104,6 +105,9 @@ struct StageTraits {
     const StageBackdrop* backdrop = nullptr;
     // The card background the core draws; null: the package's spellBackground role draws it.
     const SpellBackdrop* spellBackdrop = nullptr;
+    // A paired card background (a set for the mid-boss, one for the boss) the core draws when spellBackdrop
+    // is null.
+    const SpellBackdropPair* spellBackdropPair = nullptr;
     // The core's card background only behind the boss (kind "BOSS"), none behind the mid-phases.
     bool spellBackdropBossOnly = false;
     // Spell practice flies the first slot without slow movement and the others always slow, as the stage

@@ -38,6 +38,8 @@ protected:
         CoreTest::SetUp();
         for (const Recipe& r : kRecipes)
             for (int n = 1; n <= r.layers; ++n) game.writePng(layerPath(r.stem, n), 8, 8, 0x808080FFu);
+        for (const char* stem : {"back6", "back7", "back8"})
+            for (int n = 1; n <= 6; ++n) game.writePng(layerPath(stem, n), 8, 8, 0x808080FFu);
         resetGameplayDraw();
         stageManager.backgroundImage = 0;
         spellBoss(1);
@@ -74,6 +76,8 @@ protected:
                               std::stod(a[3]));
                 out.push_back(buf + layer(a[4]) + " " + a[5]);
             }
+            if (e.op == "DrawImageStretched")
+                out.push_back("Stretch " + a[0] + "," + a[1] + " " + a[2] + "," + a[3] + " " + layer(a[4]) + " " + a[5]);
             if (e.op == "ChooseBlendMode") out.push_back("Blend " + a[0] + "," + a[1]);
             if (e.op == "SetTextureSampling") out.push_back("Sample " + a[0]);
         }
@@ -248,6 +252,152 @@ TEST_F(Backgrounds, MissingCardPicturesDrawNothing) {
     EXPECT_DOUBLE_EQ(bossManager.backgroundWork[1], 5.0);  // the scroll still runs
 }
 
+// The paired backgrounds of types 6 to 8: a set behind the mid-boss's cards and one behind the boss's.
+struct PairPlacement {
+    int type;
+    const char* kind;
+    double r, s;
+    Strings expected;  // empty: checked below
+};
+
+TEST_F(Backgrounds, PairedCardLayersInTheirPlacesAndBlends) {
+    const PairPlacement cases[] = {
+        // Type 6's mid-boss set is area 2's band, sliding left.
+        {6, "MIDDLE", 0, 10.25, {"At 32,16 L1 0", "Blend 2,255", "At 533,16 L2 0", "At 21,16 L2 0", "Blend 0,0"}},
+        // Turned about (310, 114), then two stretched copies scrolling up, drawn with bilinear sampling.
+        {6,
+         "BOSS",
+         0.5,
+         100.5,
+         {"At 32,16 L1 0", "Blend 2,255", "Turn 310,114 x1 a0.5000 L2 1", "Sample 1", "Stretch 32,-84 416,363 L3 1",
+          "Stretch 32,363 416,811 L3 1", "Blend 0,0", "Sample 0"}},
+        {7,
+         "MIDDLE",
+         0,
+         100,
+         {"At 32,16 L1 0",   "Blend 2,255",       "At 20,-51 L2 0",   "At -492,-51 L2 0", "At 20,388 L2 0",
+          "At -492,388 L2 0", "At 20,828 L2 0",   "At -492,828 L2 0", "At 20,1268 L2 0",  "At -492,1268 L2 0",
+          "Blend 11,1",       "At -20,-51 L3 0",  "At 492,-51 L3 0",  "At -20,388 L3 0",  "At 492,388 L3 0",
+          "At -20,828 L3 0",  "At 492,828 L3 0",  "At -20,1268 L3 0", "At 492,1268 L3 0", "Blend 0,0"}},
+        {8,
+         "BOSS",
+         0.4,
+         0,
+         {"At 32,16 L4 0", "Blend 2,255", "Turn 224,240 x1.25 a-0.4000 L5 1", "Blend 4,1",
+          "Turn 224,240 x1.25 a0.4000 L6 1", "Blend 0,0"}},
+    };
+    for (const PairPlacement& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.type << " " << c.kind);
+        spellBoss(c.type, c.kind);
+        drawSpellBackground();  // loads the set
+        bossManager.backgroundWork[0] = c.r;
+        bossManager.backgroundWork[1] = c.s;
+        hb->clearRecord();
+        drawSpellBackground();
+        EXPECT_EQ(drawn(), c.expected);
+    }
+
+    // Type 7's boss: 25 then 16 tiles drifting down and left at two speeds.
+    spellBoss(7);
+    drawSpellBackground();
+    bossManager.backgroundWork[1] = 10;
+    hb->clearRecord();
+    drawSpellBackground();
+    Strings d = drawn();
+    ASSERT_EQ(d.size(), 44u);
+    EXPECT_EQ(d[0], "At 32,16 L4 0");
+    EXPECT_EQ(d[1], "Blend 2,255");
+    EXPECT_EQ(d[2], "At -6,212 L5 0");    // (0 - 0.6 s, 208 + 0.4 s)
+    EXPECT_EQ(d[3], "At -6,-44 L5 0");    // every y for each x
+    EXPECT_EQ(d[26], "At 1018,-812 L5 0");
+    EXPECT_EQ(d[27], "At -4,210 L6 0");   // (0 - 0.4 s, 208 + 0.2 s), in the same blend
+    EXPECT_EQ(d[42], "At 764,-558 L6 0");
+    EXPECT_EQ(d[43], "Blend 0,0");
+
+    // Type 8's mid-boss: no fixed base; a picture circling the centre on a radius of 224 as it turns.
+    spellBoss(8, "MIDDLE");
+    drawSpellBackground();
+    bossManager.backgroundWork[0] = 0.6;
+    bossManager.backgroundWork[1] = 100;
+    hb->clearRecord();
+    drawSpellBackground();
+    d = drawn();
+    ASSERT_EQ(d.size(), 44u);
+    EXPECT_EQ(Strings(d.begin(), d.begin() + 7),
+              (Strings{"At 50,50 L1 0", "At -462,50 L1 0", "At 50,-462 L1 0", "At -462,-462 L1 0", "Blend 4,1",
+                       "Turn 437,306 x1 a0.6000 L2 0", "Blend 2,255"}));
+    EXPECT_EQ(d[7], "At -25,187 L3 0");  // (0 - 0.25 s, 158 + 0.298828125 s)
+    EXPECT_EQ(d[42], "At 1255,-1342 L3 0");
+    EXPECT_EQ(d[43], "Blend 0,0");
+}
+
+TEST_F(Backgrounds, PairedScrollStepsWrapAndFreeze) {
+    struct Case {
+        int type;
+        const char* kind;
+        int frames;
+        double r, s;
+    };
+    const Case cases[] = {
+        {6, "MIDDLE", 682, 0, 511.5},   {6, "MIDDLE", 683, 0, 0},       // 512.25 passes the wrap: 0
+        {6, "BOSS", 597, 1.791, 447.75}, {6, "BOSS", 598, 1.794, 0},
+        {7, "MIDDLE", 2559, 0, 2559},   {7, "MIDDLE", 2560, 0, 0},
+        {7, "BOSS", 1279, 0, 1279},     {7, "BOSS", 1280, 0, 0},
+        {8, "MIDDLE", 1023, 6.138, 1023}, {8, "MIDDLE", 1024, 6.144, 0},
+        {8, "BOSS", 5000, 10.0, 0},                                     // only turns, without a bound
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.type << " " << c.kind << ", " << c.frames << " frames");
+        spellBoss(c.type, c.kind);
+        for (int i = 0; i < c.frames; ++i) drawSpellBackground();
+        EXPECT_NEAR(bossManager.backgroundWork[0], c.r, 1e-9);
+        EXPECT_NEAR(bossManager.backgroundWork[1], c.s, 1e-9);
+        const double r = bossManager.backgroundWork[0], s = bossManager.backgroundWork[1];
+        pauseManager.paused = true;
+        drawSpellBackground();
+        pauseManager.paused = false;
+        pauseManager.stopped = true;
+        drawSpellBackground();
+        pauseManager.stopped = false;
+        EXPECT_EQ(bossManager.backgroundWork[0], r);
+        EXPECT_EQ(bossManager.backgroundWork[1], s);
+    }
+    // Every phase starts its background from the beginning.
+    spellBoss(6, "BOSS");
+    for (int i = 0; i < 10; ++i) drawSpellBackground();
+    bossManager.resetPhase();
+    EXPECT_EQ(bossManager.backgroundWork[0], 0.0);
+    EXPECT_EQ(bossManager.backgroundWork[1], 0.0);
+}
+
+TEST_F(Backgrounds, MidBossAndBossLoadTheirOwnSets) {
+    struct Case {
+        int type;
+        Strings mid, boss;
+    };
+    const auto files = [](const char* stem, int from, int to) {
+        Strings out;
+        for (int n = from; n <= to; ++n) out.push_back("\"" + layerPath(stem, n) + "\"");
+        return out;
+    };
+    const Case cases[] = {
+        {6, files("back4", 1, 2), files("back6", 1, 3)},
+        {7, files("back7", 1, 3), files("back7", 4, 6)},
+        {8, files("back8", 1, 3), files("back8", 4, 6)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        spellBoss(c.type, "MIDDLE");
+        for (int i = 0; i < 3; ++i) drawSpellBackground();
+        EXPECT_EQ(loads(), c.mid);
+        // The boss's spawn gave the mid-boss's pictures back: its first card loads its own set.
+        spellBoss(c.type, "BOSS");
+        for (int i = 0; i < 3; ++i) drawSpellBackground();
+        EXPECT_EQ(loads(), c.boss);
+        for (int n = 0; n < 7; ++n) EXPECT_EQ(bossManager.backgroundImage[n] > 0, n < 3) << n;
+    }
+}
+
 int roleCalls = 0;
 void countingBackground() { ++roleCalls; }
 
@@ -259,8 +409,7 @@ TEST_F(Backgrounds, OtherTypesDrawTheirOwnCardBackgrounds) {
         roleCalls = 0;
         spellBoss(type);
         drawSpellBackground();
-        const bool own = type == 6 || type == 7 || type == 8 || type == 11 || type == 13 || type == 14 ||
-                         type == 15 || type == 19 || type == 22;
+        const bool own = type == 11 || type == 13 || type == 14 || type == 15 || type == 19 || type == 22;
         EXPECT_EQ(roleCalls, own ? 1 : 0) << type;
         EXPECT_EQ(loads().empty(), own) << type;
     }
