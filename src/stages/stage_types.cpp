@@ -139,4 +139,5 @@ void registerStageTypes() {
     stage02::registerPackage();
     stage03::registerPackage();
     stage04::registerPackage();
+    stage06::registerPackage();
 }

@@ -16,6 +16,9 @@ void registerPackage();
 namespace stage04 {
 void registerPackage();
 }
+namespace stage06 {
+void registerPackage();
+}
 
 // Every stage type the game has built (called at start-up, by the tools and by tests).
 void registerStageTypes();

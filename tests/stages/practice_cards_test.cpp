@@ -1,4 +1,4 @@
-// Practice runs of real cards of stage types 1 and 2, through their own boss battles: the boss of the slot
+// Practice runs of real cards of stage types 1, 2 and 6, through their own boss battles: the boss of the slot
 // starts at the card, the card is captured by focused fire or fails by time, its record goes to
 // "SAVEDATA\SpellsSP.svd" (and none during playback), and the run returns to the practice menu.
 #include <gtest/gtest.h>
@@ -31,6 +31,7 @@ protected:
         stage02::registerPackage();
         stage03::registerPackage();
         stage04::registerPackage();
+        stage06::registerPackage();
         installPracticeStageScript();
         menuManager = MenuManager{};
         stageManager = StageManager{};
@@ -85,7 +86,7 @@ protected:
 
 const Rows kFocusedFire{RowShot, RowSlow};
 
-TEST_F(PracticeCards, RunsOfStageTypesOneAndTwo) {
+TEST_F(PracticeCards, RunsOfRealCards) {
     struct Case {
         const char* what;
         int type, slot0;
@@ -102,6 +103,16 @@ TEST_F(PracticeCards, RunsOfStageTypesOneAndTwo) {
         {"type 2 slot 3 LAP 2", 2, 2, true, false, 1, 9, true},
         {"type 2 slot 2 OVERDRIVE", 2, 1, true, true, 99, 147, true},
         {"type 2 slot 2 LAP 1", 2, 1, false, false, 1, 6, false},
+        // Stage type 6: the mid-boss's card ends the run at the card's end (its talk phase never runs).
+        {"type 6 slot 1 LAP 1 (mid-boss)", 6, 0, false, false, 2, 28, true},
+        {"type 6 slot 2 LAP 1", 6, 1, false, false, 5, 29, true},
+        {"type 6 slot 3 LAP 1", 6, 2, false, false, 3, 30, true},
+        {"type 6 slot 4 LAP 1", 6, 3, false, false, 1, 31, true},
+        {"type 6 slot 1 LAP 2 (mid-boss)", 6, 0, true, false, 2, 32, true},
+        {"type 6 slot 2 LAP 2", 6, 1, true, false, 5, 33, false},
+        {"type 6 slot 3 LAP 2", 6, 2, true, false, 3, 34, true},
+        {"type 6 slot 4 LAP 2", 6, 3, true, false, 1, 35, true},
+        {"type 6 slot 2 OVERDRIVE", 6, 1, true, true, 99, 151, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,0 +1,586 @@
+// Hopsley Nubbi, stage type 6's mid-boss, and Evermoor Lunessa, its boss: the phase table of both laps and
+// the overdrive card, the mid-boss's talk phase, and every attack program. Random draws stay one per statement
+// in the order below: replays depend on it.
+#include <cmath>
+#include <utility>
+
+#include "core/boss.h"
+#include "core/bullet.h"
+#include "core/effect.h"
+#include "core/item.h"
+#include "core/player.h"
+#include "core/stage.h"
+#include "frame/picture_manager.h"
+#include "frame/random.h"
+#include "frame/sound_manager.h"
+#include "kit/kit.h"
+#include "stages/stage06/stage06.h"
+
+namespace stage06 {
+
+namespace {
+
+using stage::PhaseDef;
+
+bool lap2() { return stageManager.lap2; }
+int handle(const char* key) { return pictureManager.getHandle(key); }
+double aimFromBoss(const BossManager& b) {
+    return angleToward(b.x, b.y, playerManager.getX(), playerManager.getY());
+}
+
+// At the first attack frame of the orb cards: a glint where each of the 26 key-trap orbs will stand.
+void orbGlints() {
+    for (int y = 48; y <= 432; y += 32) {
+        effectManager.addEffect(0, 2, 0, 64.0, y, "POWER", 60.0);
+        effectManager.addEffect(0, 2, 0, 384.0, y, "POWER", 60.0);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The mid-boss.
+
+void midStart(BossManager& b, const PhaseDef&) {
+    b.spriteMode = 0;
+    b.work[0] = randomInt(360);
+    b.work[1] = b.work[2] = 0.0;
+}
+
+struct WarpColour {
+    const char* image;
+    int colour;
+    double turn;
+};
+constexpr WarpColour kBlueWarp{"DAENLB", 4, 5.0};
+constexpr WarpColour kWhiteWarp{"DAENW", 9, -5.0};
+
+// Bursts of six volleys of still bullets that later warp outward in spirals; each burst turned 82.5 degrees
+// from the one before, its colours swapped.
+void midNonSpell(BossManager& b, const PhaseDef&) {
+    int& t = b.phaseFrame;
+    if (t > 120 && t <= 150 && t % 5 == 0) {
+        soundManager.playSe("SHOT");
+        const bool flip = b.work[2] != 0.0;
+        if (!lap2()) {
+            const WarpColour& c = flip ? kWhiteWarp : kBlueWarp;
+            for (int i = 0; i < 5; ++i) {
+                const double a = b.work[0] + 72 * i;
+                shotManager.addBullet({.image = handle(c.image), .colour = c.colour,
+                                       .x = b.x + 45 * std::cos(a * kDegToRad),
+                                       .y = b.y + 45 * std::sin(a * kDegToRad), .angle = a, .fadeFrames = 5.0,
+                                       .angularVelocity = c.turn, .hitRadius = 5.0, .grazeRadius = 7.5,
+                                       .kind = "WARP"});
+            }
+        } else {
+            // One blue ring turning one way and one white ring the other, in an order that swaps per burst.
+            for (const WarpColour* c : {flip ? &kWhiteWarp : &kBlueWarp, b.work[2] == 1.0 ? &kBlueWarp : &kWhiteWarp}) {
+                shotManager.addBulletRing({.image = handle(c->image), .colour = c->colour, .count = 12,
+                                           .angleStep = 30, .x = b.x, .y = b.y, .angle = b.work[0],
+                                           .fadeFrames = 5.0, .angularVelocity = c->turn, .hitRadius = 5.0,
+                                           .grazeRadius = 7.5, .kind = "WARP", .spawnAngle = b.work[0],
+                                           .spawnRadius = 45.0});
+            }
+        }
+    }
+    t += 1;
+    if (t > 180) {
+        t = 120;
+        b.work[0] += 82.5;
+        b.work[2] = b.work[2] == 0.0 ? 1.0 : 0.0;
+    }
+}
+
+void rabbitCardStart(BossManager& b, const PhaseDef&) {
+    b.work[0] = 0.0;
+    b.work[1] = randomInt(20);  // drawn, never read
+    for (int i = 2; i <= 5; ++i) b.work[i] = 0.0;
+}
+
+// The cage of still, uncancellable bullets around the field's centre, with its fire inside.
+void rabbitCage() {
+    const BulletParams rim{.brightR = 128, .brightG = 64, .brightB = 0, .uncancellable = true,
+                           .image = handle("TYUUDANW"), .colour = 1, .spinSprite = true, .spinSpeed = 150,
+                           .fadeFrames = 30.0, .hitRadius = 5.0, .grazeRadius = 7.5};
+    for (int c = 176; c <= 272; c += 16) {
+        for (const auto& [x, y] : {std::pair{176, c + 16}, {c, 192}, {272, c + 16}, {c, 288}}) {
+            BulletParams p = rim;
+            p.x = x;
+            p.y = y;
+            shotManager.addBullet(p);
+        }
+    }
+    for (int x = 192; x <= 256; x += 32) {
+        for (int y = 208; y <= 272; y += 32) {
+            shotManager.addBullet({.brightR = 255, .brightG = 0, .brightB = 0, .uncancellable = true,
+                                   .image = handle("SHINREIR"), .colour = 0, .additive = true, .spinSprite = true,
+                                   .spinSpeed = 150, .x = static_cast<double>(x), .y = static_cast<double>(y),
+                                   .fadeFrames = 30.0, .hitRadius = 14.0, .grazeRadius = 21.0});
+        }
+    }
+}
+
+// A rabbit heading for the cage: sort A turns one way once it has reached the fire, sort B the other.
+void rabbit(double x, double y, bool sortA) {
+    const bool two = lap2();
+    const double turn = two ? 0.75 : 0.5;
+    shotManager.addBullet({.image = handle("USAGIW"), .colour = 9, .animated = true, .x = x, .y = y,
+                           .speed = 0.0, .speedLimit = 4.0, .angle = 0.0, .turnLimit = sortA ? 90.0 : -90.0,
+                           .fadeFrames = 0.0, .angularVelocity = sortA ? turn : -turn,
+                           .acceleration = two ? 0.01875 : 0.0125, .hitRadius = 5.0, .grazeRadius = 7.5,
+                           .kind = "RABBIT"});
+}
+
+// A random offset within a band that is still narrower than its full width.
+int within(double width) { return randomInt(KitTruncate(width)); }
+
+// Rabbits from the top, then also from both sides and from the bottom, in bands that widen.
+void rabbitCard(BossManager& b, const PhaseDef&) {
+    int& t = b.phaseFrame;
+    double* w = b.work;
+    if (t == 120) {
+        soundManager.playSe("BVUN");
+        rabbitCage();
+    }
+    if (t > 180 && t % (lap2() ? 24 : 40) == 0) {
+        if (w[3] < 192.0) {
+            rabbit(224 - within(w[3]), -16, true);
+            rabbit(224 + within(w[3]), -16, false);
+        } else {
+            rabbit(randomInt(384) + 32, -16, true);
+            rabbit(randomInt(384) + 32, -16, false);
+        }
+        if (t > 270) {
+            for (const auto& [x, sortA] : {std::pair{448, true}, {448, false}, {0, true}, {0, false}}) {
+                const int h = w[4] < 448.0 ? within(w[4]) + 16 : randomInt(448) + 16;
+                rabbit(x, h, sortA);
+            }
+        }
+        if (t > 360) {
+            if (w[5] < 192.0) {
+                rabbit(within(w[5]) + 32, 496, true);
+                rabbit(416 - within(w[5]), 496, false);
+            } else {
+                rabbit(randomInt(384) + 32, 496, true);
+                rabbit(randomInt(384) + 32, 496, false);
+            }
+        }
+    }
+    if (t > 180 && w[3] < 192.0) w[3] += 2.13;
+    if (t > 300 && w[4] < 448.0) w[4] += 4.98;
+    if (t > 420 && w[5] < 192.0) w[5] += 2.13;
+    t += 1;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The boss's non-spells: stars and reversing bullets.
+
+struct StarLook {
+    const char* image;
+    int colour, spinSpeed;
+};
+constexpr StarLook kBlueStar{"BSTARB", 5, 2};
+constexpr StarLook kYellowStar{"BSTARY", 2, 4};
+constexpr StarLook kRedStar{"BSTARR", 0, 8};
+
+struct Reverser {
+    const char* image;
+    int colour;
+};
+constexpr Reverser kRedReverser{"HANTENR", 0};
+constexpr Reverser kYellowReverser{"HANTENY", 2};
+constexpr Reverser kBlueReverser{"HANTENB", 5};
+constexpr Reverser kPinkReverser{"HANTENPI", 8};
+
+// A ring of stars on a circle about the boss at S = work[0] + work[1].
+void starRing(const BossManager& b, const StarLook& s, const char* kind, int intParam, int count, int step,
+              double radius, double travelTurn) {
+    const double S = b.work[0] + b.work[1];
+    shotManager.addBulletRing({.image = handle(s.image), .colour = s.colour, .additive = true, .spinSprite = true,
+                               .spinSpeed = s.spinSpeed, .intParam = intParam, .count = count, .angleStep = step,
+                               .x = b.x, .y = b.y, .speed = 0.0, .speedLimit = 1.0, .angle = S + travelTurn,
+                               .fadeFrames = 5.0, .acceleration = 0.05, .hitRadius = 5.0, .grazeRadius = 7.5,
+                               .kind = kind, .spawnAngle = S, .spawnRadius = radius});
+}
+
+// A ring that slows, stops and flies back past its start, on a circle about the boss at R = work[0] - work[2].
+void reversingRing(const BossManager& b, const Reverser& r, int intParam, int count, int step, double radius,
+                   double travelTurn, double acceleration) {
+    const double R = b.work[0] - b.work[2];
+    shotManager.addBulletRing({.image = handle(r.image), .colour = r.colour, .intParam = intParam, .count = count,
+                               .angleStep = step, .x = b.x, .y = b.y, .speed = 2.0, .speedLimit = -1.5,
+                               .angle = R + travelTurn, .fadeFrames = 10.0, .acceleration = acceleration,
+                               .hitRadius = 3.0, .grazeRadius = 4.5, .spawnAngle = R, .spawnRadius = radius});
+}
+
+void firstNonSpellStart(BossManager& b, const PhaseDef&) {
+    b.work[0] = randomInt(360);
+    b.work[1] = b.work[2] = 0.0;
+}
+
+// Bouncing stars thrown inward across the boss, with rings of reversing bullets.
+void firstNonSpell(BossManager& b, const PhaseDef&) {
+    int& t = b.phaseFrame;
+    const bool two = lap2();
+    if (t == 120) {
+        b.spriteMode = 3;
+    } else {
+        if (t == 60) {
+            effectManager.addEffect(handle("ZAKOBREAKY"), 3, 0, b.x, b.y, "POWERBAN", 0.0);
+            soundManager.playSe("BAN");
+        }
+        if (t > 120 && t % (two ? 15 : 30) == 0) {
+            soundManager.playSe("SHOT");
+            starRing(b, kBlueStar, "STPOIFUL", two ? 2 : 1, 2, 180, 80.0, 180.0);
+            reversingRing(b, kYellowReverser, two ? 2 : 1, two ? 8 : 4, two ? 45 : 90, 60.0, 0.0, -0.05);
+            b.work[1] += 55.0;
+            b.work[2] += 31.4;
+        }
+    }
+    t += 1;
+}
+
+void secondNonSpellStart(BossManager& b, const PhaseDef&) {
+    b.work[0] = randomInt(360);
+    b.work[1] = b.work[2] = b.work[3] = 0.0;
+}
+
+// One burst variant of the second non-spell: its star ring and its reversing ring, each with its period.
+struct BurstVariant {
+    int starPeriod;
+    StarLook star;
+    int starCount, starStep, starParam;
+    int ringPeriod;
+    Reverser ring;
+    int ringCount, ringStep, ringParam;
+};
+constexpr BurstVariant kBursts1[2] = {
+    {15, kBlueStar, 2, 180, 0, 10, kYellowReverser, 4, 90, 1},
+    {10, kYellowStar, 2, 180, 1, 15, kBlueReverser, 4, 90, 0},
+};
+constexpr BurstVariant kBursts2[3] = {
+    {15, kBlueStar, 4, 90, 0, 8, kRedReverser, 6, 60, 0},
+    {10, kYellowStar, 2, 180, 1, 10, kYellowReverser, 4, 90, 0},
+    {8, kRedStar, 2, 180, 2, 15, kBlueReverser, 4, 90, 0},
+};
+
+// Bursting stars thrown outward in bursts of 100 (lap 2: 200) frames, the variant changing every burst.
+void secondNonSpell(BossManager& b, const PhaseDef&) {
+    int& t = b.phaseFrame;
+    const bool two = lap2();
+    if (t == 120) {
+        b.spriteMode = 3;
+    } else if (t > 120 && t < (two ? 321 : 221)) {
+        const int variants = two ? 3 : 2;
+        const BurstVariant& v = (two ? kBursts2 : kBursts1)[static_cast<int>(b.work[3]) % variants];
+        if (t % v.starPeriod == 0) {
+            soundManager.playSe("SHOT");
+            starRing(b, v.star, "BUPOIFUL", v.starParam, v.starCount, v.starStep, 80.0, 0.0);
+        }
+        if (t % v.ringPeriod == 0) reversingRing(b, v.ring, v.ringParam, v.ringCount, v.ringStep, 80.0, 180.0, -0.025);
+        b.work[1] += two ? 55.0 : 82.5;
+        b.work[2] += 47.1;
+    }
+    t += 1;
+    if (t >= (two ? 381 : 341)) {
+        t = 120;
+        b.work[3] = static_cast<double>((static_cast<int>(b.work[3]) + 1) % (two ? 3 : 2));
+    }
+}
+
+void thirdNonSpellStart(BossManager& b, const PhaseDef&) {
+    b.work[0] = 60.0;
+    b.work[1] = randomInt(20);
+}
+
+// Wrapping stars thrown sideways, with reversing rings.
+void thirdNonSpell(BossManager& b, const PhaseDef&) {
+    int& t = b.phaseFrame;
+    const bool two = lap2();
+    if (t == 120) {
+        b.spriteMode = 3;
+    } else if (t > 120 && t % (two ? 10 : 15) == 0) {
+        soundManager.playSe("SHOT");
+        starRing(b, kBlueStar, "LOPOIFUL", two ? 2 : 1, two ? 4 : 3, two ? 90 : 120, 60.0, 90.0);
+        reversingRing(b, kPinkReverser, 1, two ? 5 : 4, two ? 72 : 90, 60.0, two ? 180.0 : 0.0, -0.05);
+        b.work[1] += 27.5;
+        b.work[2] += 15.7;
+    }
+    t += 1;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The boss's cards.
+
+// The plan draws a number at the start of the orb cards that their programs never read.
+void orbCardStart(BossManager& b, const PhaseDef&) {
+    b.work[0] = 0.0;
+    b.work[1] = randomInt(20);
+    b.work[2] = 0.0;
+}
+
+// A full ring of rice bullets from the boss, its first bullet aimed at the player.
+void aimedRing(const BossManager& b, const char* image, int count, int step, double speed) {
+    shotManager.addBulletFan({.image = handle(image), .colour = 7, .spinSprite = true, .spinSpeed = 3,
+                              .count = count, .angleStep = step, .x = b.x, .y = b.y, .speed = speed,
+                              .angle = aimFromBoss(b), .fadeFrames = 5.0, .hitRadius = 3.0, .grazeRadius = 4.5});
+}
+
+// An orb of the key traps: uncancellable, still at first (the circling ones move by themselves).
+void orb(const char* kind, const char* image, int colour, double x, double y, int intParam) {
+    shotManager.addBullet({.uncancellable = true, .image = handle(image), .colour = colour, .additive = true,
+                           .spinSprite = true, .spinSpeed = 150, .intParam = intParam, .x = x, .y = y,
+                           .fadeFrames = 30.0, .hitRadius = 15.0, .grazeRadius = 22.5, .kind = kind});
+}
+
+// Two columns of orbs, the left one firing while the player holds left, the right one while right is held.
+void keyTrapCard(BossManager& b, const PhaseDef&) {
+    int& t = b.phaseFrame;
+    const bool two = lap2();
+    if (t == 1) orbGlints();
+    if (t == 120) {
+        soundManager.playSe("BVUN");
+        for (int y = 48; y <= 432; y += 32) {
+            orb("TOROI", "OODAMAG", 3, 64.0, y, 3);
+            orb("TOROI", "OODAMAG", 3, 384.0, y, 4);
+        }
+    }
+    if (t >= 240 && t % (two ? 30 : 60) == 0) {
+        soundManager.playSe("SHOT");
+        aimedRing(b, "KOMEDANPU", two ? 20 : 10, two ? 18 : 36, 2.0);
+    }
+    t += 1;
+}
+
+void armCardStart(BossManager& b, const PhaseDef&) {
+    for (int i = 0; i <= 3; ++i) b.work[i] = 0.0;
+}
+
+// A fan of arms from the boss, each bullet riding its arm (speed is its wobble rate).
+void armFan(const BossManager& b, int count, int step) {
+    shotManager.addBulletFan({.image = handle("KOMEDANG"), .colour = 3, .intParam = KitTruncate(b.work[2]),
+                              .killOffscreen = false, .count = count, .angleStep = step, .x = b.x, .y = b.y,
+                              .speed = b.work[0], .angle = b.work[1], .fadeFrames = 5.0, .hitRadius = 3.0,
+                              .grazeRadius = 4.5, .kind = "HANDLE"});
+}
+
+// Fans of rotating arms, their wobble's sign alternating from volley to volley; a second fan wobbling the
+// other way once the boss is down to 700 hit points (lap 2: always).
+void armCard(BossManager& b, const PhaseDef&) {
+    int& t = b.phaseFrame;
+    const bool two = lap2();
+    if (t % (two ? 45 : 60) == 0) {
+        const double s = b.work[3] == 0.0 ? 1.0 : -1.0;
+        b.work[0] = (randomInt(75) / 100.0 + 0.25) * s;
+        b.work[1] = randomInt(360);
+        b.work[2] = 1.0;
+        soundManager.playSe("BELL");
+        const bool many = two && b.hp <= 700;
+        const int count = two ? (many ? 20 : 10) : 12;
+        const int step = two ? (many ? 18 : 36) : 30;
+        armFan(b, count, step);
+        if (two || b.hp <= 700) {
+            b.work[0] = -b.work[0];
+            armFan(b, count, step);
+        }
+        b.work[3] = b.work[3] == 0.0 ? 1.0 : 0.0;
+    }
+    t += 1;
+}
+
+void lastCardStart(BossManager& b, const PhaseDef&) {
+    b.work[0] = randomInt(360);
+    for (int i = 1; i <= 4; ++i) b.work[i] = 0.0;
+}
+
+// One of the twin rings: four bullets at a random radius, spawn and travel angles jittered.
+void twinRing(const BossManager& b, const char* image, int colour, double speed, double turn) {
+    const int r = randomInt(32);
+    const int j = randomInt(10);
+    const int k = randomInt(20);
+    shotManager.addBulletRing({.image = handle(image), .colour = colour, .spinSprite = true, .spinSpeed = 150,
+                               .count = 4, .angleStep = 90, .x = b.x, .y = b.y, .speed = speed,
+                               .angle = b.work[0] - 10 + k + turn, .fadeFrames = 10.0, .hitRadius = 3.5,
+                               .grazeRadius = 5.25, .spawnAngle = b.work[0] - 5 + j + turn,
+                               .spawnRadius = static_cast<double>(r)});
+}
+
+void fallingBullet(double x, double y) {
+    shotManager.addBullet({.image = handle("SYOUDANY"), .colour = 2, .spinSprite = true, .spinSpeed = 150, .x = x,
+                           .y = y, .speed = 4.0, .angle = 90.0, .fadeFrames = 30.0, .hitRadius = 3.5,
+                           .grazeRadius = 5.25});
+}
+
+// A row of falling bullets from one side, stopping 100 pixels short of the player (at least one bullet).
+void fallingRow(BossManager& b) {
+    b.work[4] = randomInt(120);
+    const double y = b.y - 60 + b.work[4];
+    const double px = playerManager.getX();
+    if (b.work[3] == 0.0) {
+        for (int x = 0;; x += 16) {
+            fallingBullet(x, y);
+            if (!(x + 16 < px - 100)) break;
+        }
+    } else {
+        for (int x = 448;; x -= 16) {
+            fallingBullet(x, y);
+            if (!(x - 16 > px + 100)) break;
+        }
+    }
+    b.work[3] = b.work[3] == 0.0 ? 1.0 : 0.0;
+}
+
+// The grid of vertical lasers: one every 96 pixels from x 80, the neighbours sliding in opposite senses.
+void laserGrid(bool two) {
+    for (int k = 0; 80 + 96 * k < (two ? 2000 : 1040); ++k) {
+        const bool even = k % 2 == 0;
+        shotManager.addLaser({.uncancellable = true, .image = handle(even ? "SLASERG" : "SLASERLB"),
+                              .colour = even ? 3 : 4, .additive = true, .intParam = even ? 0 : 1,
+                              .grazeable = false, .segmentCount = two ? 180 : 210, .stacked = false,
+                              .stripWidth = 26, .beamLength = 256, .headX = 80.0 + 96 * k, .headY = -495.0,
+                              .speed = 0.0, .speedLimit = -1.0, .angle = 90.0, .halfWidth = 3.0, .hitRadius = 0.0,
+                              .grazeRadius = 0.0, .kind = two ? "DLASERY" : "DLASER"});
+    }
+}
+
+// Twin rings turning against each other, rows of falling bullets from alternate sides, then the laser grid.
+void lastCard(BossManager& b, const PhaseDef&) {
+    int& t = b.phaseFrame;
+    const bool two = lap2();
+    if (t > 120 && t % (two ? 52 : 53) == 0) {
+        soundManager.playSe("SHOT");
+        for (int pass = 0; pass < (two ? 4 : 2); ++pass) {
+            twinRing(b, "SYOUDANG", 3, 2.0, b.work[1]);
+            if (t >= 360) twinRing(b, "SYOUDANLB", 4, 2.5, -b.work[2]);
+        }
+        b.work[1] += 10.0;
+        if (t >= 360) b.work[2] += 20.0;
+    }
+    if (t > 600 && t % (two ? 15 : 30) == 0) fallingRow(b);
+    if (t == 840) laserGrid(two);
+    t += 1;
+}
+
+// Orbs circling the field's edge, each firing while the player holds the key of its direction of travel.
+void overdrive(BossManager& b, const PhaseDef&) {
+    int& t = b.phaseFrame;
+    if (t == 1) orbGlints();
+    if (t == 120) {
+        soundManager.playSe("BVUN");
+        for (int y = 64; y <= 384; y += 32) {
+            orb("TOROI2", "OODAMAY", 2, 64.0, y, 3);
+            orb("TOROI2", "OODAMAY", 2, 384.0, y, 4);
+        }
+    }
+    if (t >= 240 && t % 15 == 0) {
+        soundManager.playSe("SHOT");
+        aimedRing(b, "UROKODANPU", 20, 18, 1.5);
+    }
+    t += 1;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The phases.
+
+using stage::BarRule;
+using stage::CutIn;
+using stage::Intro;
+using stage::IntroForm;
+using stage::kBonusUnchanged;
+using stage::kCardBar;
+using stage::kCardCue;
+using stage::kNonSpellCue;
+using stage::kTwoPartBar;
+using stage::PhaseScript;
+using stage::Radii;
+
+constexpr CutIn kNubbi{.key = "NUBBIPIC"};
+constexpr CutIn kLunessa{.key = "LUNESSAPIC"};
+// A picture that cannot be loaded gives the kit's failure handle, which the cut-in draws as nothing.
+constexpr CutIn kOverdrivePortrait{.file = kOverdriveCutIn};
+
+constexpr Intro kCardIntro{.frames = 180, .move = {224.0, 136.0, 180}};
+constexpr Intro kNonSpellIntro{.frames = 90, .move = {224.0, 136.0, 90}};
+
+constexpr PhaseScript kMidNonSpell1{.intro = {.frames = 30, .waitsForTalk = true}, .start = midStart,
+                                    .cue = kNonSpellCue, .attack = midNonSpell};
+constexpr PhaseScript kMidNonSpell2{.intro = {.frames = 60, .waitsForTalk = true}, .start = midStart,
+                                    .cue = kNonSpellCue, .attack = midNonSpell};
+// The rabbit card leaves a life item below the field's centre after its score ring.
+constexpr PhaseScript kRabbitCard{.intro = {.frames = 180, .move = {224.0, 76.0, 180}},
+                                  .start = rabbitCardStart,
+                                  .cue = kCardCue,
+                                  .attack = rabbitCard,
+                                  .drops = {.items = {{ItemLife, 224, 180}}, .itemCount = 1}};
+// The mid-boss's last phase: the talk of her leave, then she is gone 29 frames after it.
+constexpr PhaseScript kTalkPhase{.intro = {.form = IntroForm::Talk, .frames = 30}};
+constexpr PhaseScript kFirstNonSpell{.intro = {.frames = 90, .waitsForTalk = true}, .start = firstNonSpellStart,
+                                     .cue = kNonSpellCue, .attack = firstNonSpell};
+constexpr PhaseScript kKeyTrapCard{.intro = kCardIntro, .start = orbCardStart, .cue = kCardCue,
+                                   .attack = keyTrapCard};
+constexpr PhaseScript kSecondNonSpell{.intro = kNonSpellIntro, .start = secondNonSpellStart, .cue = kNonSpellCue,
+                                      .attack = secondNonSpell};
+constexpr PhaseScript kArmCard{.intro = kCardIntro, .start = armCardStart, .cue = kCardCue, .attack = armCard};
+constexpr PhaseScript kThirdNonSpell{.intro = kNonSpellIntro, .start = thirdNonSpellStart, .cue = kNonSpellCue,
+                                     .attack = thirdNonSpell};
+constexpr PhaseScript kLastCard{.intro = kCardIntro, .start = lastCardStart, .cue = kCardCue, .attack = lastCard};
+constexpr PhaseScript kOverdrive{.intro = kCardIntro, .start = orbCardStart, .cue = kCardCue, .attack = overdrive};
+
+// The mid-boss's non-spell touches the player with a wide body in lap 1 and almost none in lap 2.
+constexpr Radii kWideBody{45.0, 25.0};
+constexpr Radii kPointBody{0.45, 25.0};
+
+// The card names are the spell-card table's, so that practice, play and the records show one name.
+// lap2, kind, phases left, spell, retreat, HP, seconds, bonus, bar rule, bar, bar mode, card name, record
+// (attempts 2k, captures 2k + 1 in the spell files), cut-in, script, radii.
+// clang-format off
+constexpr PhaseDef kPhases[] = {
+    {false, "MIDDLE", 3, false, false, 1000, 40, 0, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {}, kMidNonSpell1,
+     kWideBody},
+    {false, "MIDDLE", 2, true, false, 1400, 70, 2000000, BarRule::PracticeOnly, kCardBar, 2,
+     "施符「闍多伽献兎」", 28, kNubbi, kRabbitCard},
+    {false, "MIDDLE", 1, false, false, 625, 40, kBonusUnchanged, BarRule::None, kTwoPartBar, 1, nullptr, -1, {},
+     kTalkPhase},
+    {false, "BOSS", 6, false, false, 1250, 40, 0, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {}, kFirstNonSpell},
+    {false, "BOSS", 5, true, false, 1200, 70, 2200000, BarRule::PracticeOnly, kCardBar, 2,
+     "最新難題「キーロギング・トロイ」", 29, kLunessa, kKeyTrapCard},
+    {false, "BOSS", 4, false, false, 1500, 40, kBonusUnchanged, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {},
+     kSecondNonSpell},
+    {false, "BOSS", 3, true, false, 1500, 70, 2500000, BarRule::PracticeOnly, kCardBar, 2,
+     "最新難題「人造Brakkus試作型」", 30, kLunessa, kArmCard},
+    {false, "BOSS", 2, false, false, 1250, 40, kBonusUnchanged, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {},
+     kThirdNonSpell},
+    {false, "BOSS", 1, true, false, 2500, 99, 3000000, BarRule::PracticeOnly, kCardBar, 2,
+     "最新難題「Tarvelleの武装天井」", 31, kLunessa, kLastCard},
+
+    {true, "MIDDLE", 3, false, false, 1000, 40, 0, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {}, kMidNonSpell2,
+     kPointBody},
+    {true, "MIDDLE", 2, true, false, 1400, 70, 3000000, BarRule::PracticeOnly, kCardBar, 2,
+     "施符「闍多伽献兎」", 32, kNubbi, kRabbitCard},
+    {true, "MIDDLE", 1, false, false, 625, 40, kBonusUnchanged, BarRule::None, kTwoPartBar, 1, nullptr, -1, {},
+     kTalkPhase},
+    {true, "BOSS", 6, false, false, 1250, 40, 0, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {}, kFirstNonSpell},
+    {true, "BOSS", 5, true, false, 1200, 70, 3200000, BarRule::PracticeOnly, kCardBar, 2,
+     "最新難題「キーロギング・トロイ」", 33, kLunessa, kKeyTrapCard},
+    {true, "BOSS", 4, false, false, 1500, 40, kBonusUnchanged, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {},
+     kSecondNonSpell},
+    {true, "BOSS", 3, true, false, 1500, 70, 3500000, BarRule::PracticeOnly, kCardBar, 2,
+     "最新難題「デミ・Brakkusmk-Ⅱ」", 34, kLunessa, kArmCard},
+    {true, "BOSS", 2, false, false, 1250, 40, kBonusUnchanged, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {},
+     kThirdNonSpell},
+    {true, "BOSS", 1, true, false, 2150, 70, 4000000, BarRule::PracticeOnly, kCardBar, 2,
+     "最新難題「Tarvelleの武装天井」", 35, kLunessa, kLastCard},
+    {true, "BOSS", 99, true, false, 1200, 99, 9999999999LL, BarRule::Always, kCardBar, 2,
+     "「ルナティックアンブッシュ」", 151, kOverdrivePortrait, kOverdrive},
+};
+// clang-format on
+
+}  // namespace
+
+std::span<const PhaseDef> phaseTable() {
+    return kPhases;
+}
+
+void bossBattle(BossManager& b) {
+    stage::runBossBattle(b, kPhases);
+}
+
+}  // namespace stage06

@@ -1,0 +1,283 @@
+// Stage type 6's small enemies: the diving rabbits that throw bouncing bullets, the fallers with curving ice,
+// the mid-size ring layers, the small aimed gunners, the chasers with kunai and the large rammers. Every
+// random draw sits in its own statement, in the order the enemies make them.
+#include <cmath>
+
+#include "core/bullet.h"
+#include "core/item.h"
+#include "core/player.h"
+#include "core/stage.h"
+#include "core/zako.h"
+#include "frame/picture_manager.h"
+#include "frame/random.h"
+#include "frame/sound_manager.h"
+#include "kit/kit.h"
+#include "stages/stage06/stage06.h"
+
+namespace stage06 {
+
+namespace {
+
+bool lap2() { return stageManager.lap2; }
+int handle(const char* key) { return pictureManager.getHandle(key); }
+double aim(const Zako& z) { return stage::aimDegrees(z.x, z.y); }
+
+// The first frame of a kind without an entry move: its values, and it runs from the next frame on.
+void setUp(Zako& z, int hp, double body, double shot, int facing) {
+    if (!z.started) z.setHpAndRadii(hp, body, shot);
+    z.moving = false;
+    z.state = 3;
+    z.stateFrame = 0;
+    z.facing = facing;
+}
+
+// An entry move of `frames` frames at `angle`; then the program starts with work[0] and work[1] set by
+// `start` (which may draw).
+template <class Start>
+void enter(Zako& z, int hp, double body, double shot, double speed, double angle, int frames, Start&& start) {
+    if (!z.started) z.setHpAndRadii(hp, body, shot);
+    z.moveAtAngle(speed, angle, frames);
+    z.stateFrame += 1;
+    if (z.stateFrame > frames) {
+        z.moving = false;
+        z.state = 3;
+        z.stateFrame = 0;
+        start(z);
+        z.facing = 0;
+        z.work[1] = 0.0;
+    }
+}
+
+void drawRandomStart(Zako& z) { z.work[0] = randomInt(360); }
+
+bool offField(const Zako& z) { return z.x <= 0.0 || z.x >= 448.0 || z.y <= -16.0 || z.y >= 512.0; }
+
+// The shot-down drops: score items scattered about the enemy, or connect items and the field cancelled.
+void dropScore(Zako& z, int n) {
+    if (z.hp > 0) return;
+    stage::scatterScoreItems(n, 30, KitTruncate(z.x) - 15, KitTruncate(z.y) - 15);
+    z.dead = true;
+}
+void dropConnect(Zako& z, bool pair) {
+    if (z.hp > 0) return;
+    if (pair) {
+        stage::dropItem(KitTruncate(z.x - 64), KitTruncate(z.y), ItemConnect, "CONECTITEM");
+        stage::dropItem(KitTruncate(z.x + 64), KitTruncate(z.y), ItemConnect, "CONECTITEM");
+    } else {
+        stage::dropItem(KitTruncate(z.x), KitTruncate(z.y), ItemConnect, "CONECTITEM");
+    }
+    stage::clearBulletsToItems();
+    z.dead = true;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+// A diver throwing bullets that bounce off the walls.
+void reflect(Zako& z) {
+    const bool right = z.param1 == 0;
+    if (z.state == 0) {
+        setUp(z, 10, 8.0, 24.0, right ? 1 : 2);
+    } else if (z.state == 3) {
+        if (z.stateFrame % (lap2() ? 5 : 15) == 1) {
+            soundManager.playSe("SHOT");
+            shotManager.addBullet({.image = handle("SYOUDANB"), .colour = 5, .spinSprite = true,
+                                   .spinSpeed = 150, .intParam = lap2() ? 3 : 2, .x = z.x, .y = z.y,
+                                   .speed = 2.0, .angle = right ? 315.0 : 225.0, .fadeFrames = 10.0,
+                                   .hitRadius = 3.5, .grazeRadius = 5.25, .kind = "REFLECT"});
+        }
+        z.y += 4.0;
+        z.x += right ? 3.0 : -3.0;
+        if (z.y >= 480.0) z.dead = true;
+        z.stateFrame += 1;
+    }
+    dropScore(z, 4);
+}
+
+// A faller dropping two pieces of ice that leave sideways and curve down.
+void fall(Zako& z) {
+    if (z.state == 0) {
+        setUp(z, 10, 8.0, 24.0, 0);
+    } else if (z.state == 3) {
+        if (z.stateFrame % (lap2() ? 20 : 45) == 1) {
+            soundManager.playSe("SHOT");
+            for (int side = 0; side < 2; ++side) {
+                const double speed = 1 + randomInt(10) / 10.0;
+                const double sign = side == 0 ? 1.0 : -1.0;
+                shotManager.addBullet({.image = handle("KOORIDANG"), .colour = 3, .x = z.x, .y = z.y,
+                                       .speed = speed, .angle = side == 0 ? 0.0 : 180.0, .turnLimit = 90.0 * sign,
+                                       .fadeFrames = 10.0, .angularVelocity = 0.75 * sign, .hitRadius = 3.0,
+                                       .grazeRadius = 4.5});
+            }
+        }
+        z.y += 3.0;
+        if (z.y >= 480.0) z.dead = true;
+        z.stateFrame += 1;
+    }
+    dropScore(z, 4);
+}
+
+// A mid-size enemy laying a spiral of rings that wait and then all leave on the same frame.
+void middle(Zako& z) {
+    struct Ball {
+        const char* lap1;
+        const char* lap2;
+        int colour;
+    };
+    static constexpr Ball kBalls[4] = {
+        {"TYUUDANR", "OODAMAR", 0}, {"TYUUDANG", "OODAMAG", 3}, {"TYUUDANY", "OODAMAY", 2}, {"TYUUDANB", "OODAMAB", 5}};
+    if (z.state == 0) {
+        enter(z, 200, 16.0, 48.0, 3.0, 90.0, 60, drawRandomStart);
+    } else if (z.state == 3) {
+        const bool two = lap2();
+        const double k = z.work[1];
+        if (z.stateFrame <= 80 && z.stateFrame % (two ? 5 : 10) == 0) {
+            soundManager.playSe("BELL");
+            for (int o = 0; o < 4; ++o) {
+                const double turn = 90.0 * o;
+                shotManager.addBulletRing({.image = handle(two ? kBalls[o].lap2 : kBalls[o].lap1),
+                                           .colour = kBalls[o].colour, .additive = two, .spinSprite = true,
+                                           .spinSpeed = 150,
+                                           .intParam = KitTruncate(two ? 90 - 5 * k : 90 - 10 * k),
+                                           .count = 6, .angleStep = 15, .x = z.x, .y = z.y, .speed = 0.0,
+                                           .speedLimit = 5.0, .angle = z.work[0] + 12 * k + turn,
+                                           .fadeFrames = 30.0, .acceleration = 0.025,
+                                           .hitRadius = two ? 15.0 : 5.0, .grazeRadius = two ? 22.5 : 7.5,
+                                           .kind = "STOPGO", .spawnAngle = z.work[0] + 27.5 * k + turn,
+                                           .spawnRadius = two ? 60 + 10 * k : 60 + 16 * k});
+            }
+            z.work[1] += 1.0;
+        }
+        z.stateFrame += 1;
+        if (z.stateFrame > 480) z.moveAtAngle(5.0, z.param1 == 0 ? 225.0 : 315.0, 60);
+        if (z.stateFrame > 540) z.dead = true;
+    }
+    dropConnect(z, false);
+}
+
+// A small gunner firing three aimed rings, then leaving sideways.
+void little(Zako& z) {
+    if (z.state == 0) {
+        enter(z, 25, 8.0, 24.0, 5.0, 90.0, 60, [](Zako& e) { e.work[0] = 0.0; });
+    } else if (z.state == 3) {
+        const bool two = lap2();
+        if (z.stateFrame <= 480 && z.stateFrame % (two ? 30 : 45) == 0) {
+            soundManager.playSe("SHOT");
+            struct Ring {
+                double radius, spawnTurn, travelTurn1, travelTurn2;
+            };
+            static constexpr Ring kRings[3] = {{40, -5, -4, -5}, {40, 5, 4, 5}, {55, 0, 0, 0}};
+            for (const Ring& r : kRings) {
+                const double a = aim(z);
+                shotManager.addBulletRing({.image = handle(two ? "TSUBUDANR" : "TSUBUDANB"), .colour = two ? 0 : 5,
+                                           .count = two ? 15 : 8, .angleStep = two ? 24 : 45, .x = z.x, .y = z.y,
+                                           .speed = two ? 2.0 : 1.5,
+                                           .angle = a + (two ? r.travelTurn2 : r.travelTurn1),
+                                           .fadeFrames = 10.0, .hitRadius = 3.0, .grazeRadius = 4.5,
+                                           .spawnAngle = a + r.spawnTurn, .spawnRadius = r.radius});
+            }
+        }
+        z.stateFrame += 1;
+        if (z.stateFrame > 480) {
+            if (z.param1 == 0) {
+                z.x += 2.0;
+                z.facing = 1;
+                if (z.x >= 448.0) z.dead = true;
+            } else {
+                z.x -= 2.0;
+                z.facing = 2;
+                if (z.x <= 0.0) z.dead = true;
+            }
+        }
+    }
+    dropScore(z, 10);
+}
+
+// A chaser with kunai: it follows the player for 240 frames, then flies straight on.
+void homing(Zako& z) {
+    if (z.state == 0) {
+        setUp(z, 10, 8.0, 24.0, 0);
+        z.work[0] = z.work[1] = 0.0;
+    } else if (z.state == 3) {
+        const bool two = lap2();
+        if (!two && z.stateFrame % (z.param1 == 0 ? 10 : 30) == 9) {
+            shotManager.addBullet({.image = handle("KUNAIDANY"), .colour = 2, .x = z.x, .y = z.y, .speed = 0.0,
+                                   .speedLimit = 3.0, .angle = aim(z), .fadeFrames = 5.0, .acceleration = 0.025,
+                                   .hitRadius = 3.0, .grazeRadius = 4.5});
+        } else if (two && z.stateFrame % 15 == 14) {
+            shotManager.addBullet({.image = handle("KUNAIDANY"), .colour = 2, .x = z.x, .y = z.y, .speed = 0.0,
+                                   .speedLimit = 5.0, .angle = aim(z), .fadeFrames = 5.0, .acceleration = 0.05,
+                                   .hitRadius = 3.0, .grazeRadius = 4.5});
+            shotManager.addBullet({.image = handle("KUNAIDANLB"), .colour = 4, .intParam = 180, .x = z.x,
+                                   .y = z.y, .speed = 4.0, .angle = aim(z), .fadeFrames = 5.0, .hitRadius = 3.0,
+                                   .grazeRadius = 4.5, .kind = "STOPGO"});
+        }
+        z.stateFrame += 1;
+        if (z.stateFrame < 240) {
+            z.work[2] = aim(z);
+            if (z.work[2] < 0.0) z.work[2] += 360.0;
+        }
+        const double s = z.param1 == 0 ? 3.0 : 1.5;
+        z.x += std::cos(z.work[2] * kDegToRad) * s;
+        z.y += std::sin(z.work[2] * kDegToRad) * s;
+        if (z.stateFrame < 240)
+            z.facing = playerManager.getX() <= z.x ? 2 : 1;
+        else if (offField(z))
+            z.dead = true;
+    }
+    dropScore(z, 1);
+}
+
+// A large enemy spraying thick fans, then ramming the player.
+void wall(Zako& z) {
+    if (z.state == 0) {
+        enter(z, 85, 16.0, 48.0, 5.0, z.param1 == 0 ? 0.0 : 180.0, 45, drawRandomStart);
+    } else if (z.state == 3) {
+        const bool two = lap2();
+        struct Volley {
+            const char* image;
+            int colour;
+            int period1, period2;
+            double speed1, speed2;
+        };
+        static constexpr Volley kVolleys[2] = {{"TYUUDANR", 0, 90, 60, 4.0, 6.0}, {"TYUUDANG", 3, 45, 30, 2.0, 3.0}};
+        for (const Volley& v : kVolleys) {
+            if (z.stateFrame > 480 || z.stateFrame % (two ? v.period2 : v.period1) != 0) continue;
+            soundManager.playSe("SHOT");
+            const int fans = two ? 6 : 7;
+            for (int j = 0; j < fans; ++j) {
+                shotManager.addBulletFan({.image = handle(v.image), .colour = v.colour, .spinSprite = true,
+                                          .spinSpeed = 150, .count = two ? 10 : 6, .angleStep = two ? 36 : 60,
+                                          .x = z.x, .y = z.y, .speed = two ? v.speed2 : v.speed1,
+                                          .angle = z.work[0] + 27.5 * z.work[1] + 2 * j, .fadeFrames = 10.0,
+                                          .hitRadius = 5.0, .grazeRadius = 7.5});
+            }
+            z.work[1] += 1.0;
+        }
+        z.stateFrame += 1;
+        if (z.stateFrame <= 700) z.work[2] = aim(z);
+        if (z.stateFrame >= 481 && z.stateFrame <= 700) z.facing = playerManager.getX() <= z.x ? 2 : 1;
+        if (z.stateFrame > 480) {
+            z.x += std::cos(z.work[2] * kDegToRad) * 3;
+            z.y += std::sin(z.work[2] * kDegToRad) * 3;
+            if (offField(z)) z.dead = true;
+        }
+    }
+    dropConnect(z, true);
+}
+
+constexpr EnemyKind kEnemyKinds[] = {
+    {"REFLECT", &reflect}, {"FALL", &fall},     {"MIDDLE", &middle},
+    {"LITTLE", &little},   {"HOMING", &homing}, {"WALL", &wall},
+};
+
+}  // namespace
+
+std::span<const EnemyKind> enemyKinds() {
+    return kEnemyKinds;
+}
+
+void enemyUpdate(Zako& z) {
+    stage::runKind(enemyKinds(), z);
+}
+
+}  // namespace stage06

@@ -1,0 +1,150 @@
+// A whole play of stage type 6 from frame 0 to the clear in each lap, recorded with scripted input and played
+// back: the play state hashes equal every frame (fast-forward included), the clear writes the lap's records,
+// and the playback writes none. The pilot's sideways moves during the key-trap card make its orbs fire, so the
+// playback must feed the orbs the recorded rows.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/draw.h"
+#include "core/gameplay.h"
+#include "frame/game_manager.h"
+#include "frame/menu_state.h"
+#include "frame/program.h"
+#include "kit/kit.h"
+#include "stages/stage06/fixture.h"
+
+namespace {
+
+using namespace savefile;
+
+// The scripted pilot: always shooting, skipping the talks, weaving before the boss and following the boss's x
+// during the fight, sweeping from side to side while the key-trap orbs watch. Its choices read the play state; the
+// replay keeps them.
+Rows pilot(int f) {
+    Rows r{RowShot};
+    if (talkManager.talking) return f % 2 == 0 ? r.with(RowSkip) : r;
+    const double px = playerManager.x;
+    if (bossManager.present && bossManager.kind == "BOSS" && bossManager.phasesLeft == 5) {
+        // The key-trap card: sideways sweeps, so that each column of orbs takes its turn.
+        return r.with((f / 45) % 2 == 0 ? RowLeft : RowRight);
+    }
+    if (bossManager.present) {
+        if (px < bossManager.x - 4.0) r = r.with(RowRight);
+        if (px > bossManager.x + 4.0) r = r.with(RowLeft);
+        if (playerManager.y < 380.0) r = r.with(RowDown);
+        return r;
+    }
+    const int phase = (f / 90) % 4;
+    if (phase == 0) r = r.with(RowLeft);
+    if (phase == 2) r = r.with(RowRight);
+    if (phase == 1 && f % 4 == 0) r = r.with(RowUp);
+    if (phase == 3 && f % 4 == 0) r = r.with(RowDown);
+    return r;
+}
+
+// The test pilot cannot be shot down: bullets pass through it and it has lives to spare for the rest.
+void toughPilot() {
+    playerManager.hittable = false;
+    statusManager.lives = 99;
+}
+
+class Stage06Play : public Stage06Test {
+protected:
+    void TearDown() override {
+        gameplayDrawHook = nullptr;
+        programHooks.drawFps = nullptr;
+        Stage06Test::TearDown();
+    }
+    // The game's own draw after every update (the HUD and the boss's aura draw random numbers), with the
+    // bosses' sheets and aura pictures present.
+    void useRealDraw() {
+        joinDrawHooks();
+        for (const char* key : {"NUBBIDOT", "LUNESSADOT"}) pictureManager.addHandle(CreateBlankImage(344, 430, 1), key);
+        h->registerImages({"RIPPLEAURA", "MAGICCIRCLE", "LIFECIRCLE", "EMARKER", "AURA1", "AURA2", "LIGHT"});
+    }
+};
+
+TEST_F(Stage06Play, ScriptedPlayReachesTheClearAndPlaysBackFrameForFrame) {
+    h->registerImages({"HITOO"});
+    // Lap 1 with the stand-in draw, lap 2 with the game's own draw.
+    for (bool lap2 : {false, true}) {
+        SCOPED_TRACE(lap2);
+        if (lap2) useRealDraw();
+        start(lap2);
+        toughPilot();
+        h->recordHashes(true);
+        const size_t recordStart = h->hashes().size();
+        int frames = 0;
+        int midFrame = -1, bossFrame = -1, orbShots = 0;
+        bool midTalkPhase = false;
+        const int hitoo = pictureManager.getHandle("HITOO");
+        while (h->inGameplay() && frames < 60000) {
+            if (bossManager.present) {
+                if (bossManager.kind == "MIDDLE" && midFrame < 0) midFrame = stageManager.stageFrame;
+                if (bossManager.kind == "BOSS" && bossFrame < 0) bossFrame = stageManager.stageFrame;
+                midTalkPhase |= bossManager.kind == "MIDDLE" && bossManager.phasesLeft == 1 && bossManager.leaving;
+                if (bossManager.kind == "BOSS" && bossManager.phasesLeft == 5) {
+                    int shots = 0;
+                    for (int i = 0; i < shotManager.liveBullets; ++i) shots += shotManager.bullet(i).image == hitoo;
+                    orbShots = std::max(orbShots, shots);
+                }
+            }
+            h->frame(pilot(frames));
+            ++frames;
+        }
+        ASSERT_FALSE(h->inGameplay()) << "no clear after " << frames << " frames";
+        EXPECT_EQ(midFrame, 1702);
+        EXPECT_EQ(bossFrame, 3001);
+        EXPECT_TRUE(midTalkPhase);
+        EXPECT_GT(orbShots, 0);  // the orbs fired at the pilot's sideways moves
+        EXPECT_TRUE(bossManager.defeated);
+        EXPECT_EQ(menuManager.scene, static_cast<unsigned>(ReplaySavePrompt));
+        const int slot = lap2 ? 23 : 5;
+        EXPECT_EQ(h->saveInt(kFlags, slot), 1);
+        EXPECT_EQ(h->saveInt64(kScore, slot), statusManager.hiScore);
+        EXPECT_EQ(h->saveInt(kSystem, 1), statusManager.playFrames - 1);
+        // Every card of the lap was tried once.
+        for (int k : lap2 ? std::vector<int>{64, 66, 68, 70} : std::vector<int>{56, 58, 60, 62})
+            EXPECT_EQ(h->saveInt(kSpells, k), 1) << k;
+        const std::vector<std::uint64_t> recorded(h->hashes().begin() + recordStart, h->hashes().end());
+        const std::uint64_t score = statusManager.score;
+        // Records a playback must not touch.
+        const int card = lap2 ? 64 : 56;
+        saveDataManager.writeInt(kFlags, slot, 7);
+        saveDataManager.writeInt(kSpells, card, 5);
+        saveDataManager.writeInt(kSystem, 1, 0);
+        // The playback starts from the hi-score the recording started from, or the HUD's state differs.
+        saveDataManager.writeInt64(kScore, slot, 0);
+        const auto flags = h->readFile(kFlags);
+        const auto spells = h->readFile(kSpells);
+        const auto system = h->readFile(kSystem);
+        const auto scores = h->readFile(kScore);
+
+        // The playback: alternate stretches fast-forwarded.
+        ASSERT_TRUE(h->copyFile(kReplay, "Replay\\Replay1.rpy"));
+        ASSERT_TRUE(h->startPlayback("Replay\\Replay1.rpy"));
+        toughPilot();
+        const size_t playStart = h->hashes().size();
+        int played = 0;
+        while (h->inGameplay() && played < 60000) {
+            h->frame(((played / 200) % 2 == 1) ? Rows{RowSkip} : Rows{});
+            ++played;
+        }
+        const std::vector<std::uint64_t> hashes(h->hashes().begin() + playStart, h->hashes().end());
+        const size_t n = std::min(hashes.size(), recorded.size());
+        const auto diff = std::mismatch(recorded.begin(), recorded.begin() + n, hashes.begin());
+        EXPECT_EQ(diff.first, recorded.begin() + n) << "first differing update " << (diff.first - recorded.begin());
+        EXPECT_EQ(hashes.size(), recorded.size());
+        EXPECT_EQ(statusManager.score, score);
+        EXPECT_EQ(menuManager.scene, static_cast<unsigned>(ReplayList));
+        EXPECT_LT(played, frames);  // fast-forward ran
+        EXPECT_EQ(h->readFile(kFlags), flags);
+        EXPECT_EQ(h->readFile(kSpells), spells);
+        EXPECT_EQ(h->readFile(kSystem), system);
+        EXPECT_EQ(h->readFile(kScore), scores);
+        EXPECT_EQ(h->saveInt(kSpells, card), 5);
+    }
+}
+
+}  // namespace
