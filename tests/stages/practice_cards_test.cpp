@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/boss.h"
+#include "core/bullet.h"
 #include "core/pause.h"
 #include "core/player.h"
 #include "core/stage.h"
@@ -14,6 +17,7 @@
 #include "core/transition.h"
 #include "frame/game_manager.h"
 #include "frame/menu_state.h"
+#include "frame/picture_manager.h"
 #include "frame/save_data.h"
 #include "frontend/spellcard_table.h"
 #include "stages/practice.h"
@@ -175,10 +179,65 @@ TEST_F(PracticeCards, PlaybackOfARunWritesNoRecords) {
     EXPECT_EQ(h.saveInt(kSystem, 1), system);
 }
 
-// Every card of the story stage types 1 to 4 in the menu: the boss of its slot, started with the practice
-// counter for its lap, declares exactly that card's record first.
-TEST_F(PracticeCards, EverySlotOfTheFirstAreasStartsAtItsOwnCard) {
-    for (int type = 1; type <= 4; ++type) {
+// Stage type 6's overdrive in practice, recorded with scripted rows that turn the ship up, right, down and
+// left in turn while it shoots: the circling orbs fire only at the keys of their own ways, and the playback
+// feeds them the recorded rows, so the run repeats hash for hash, orb shot for orb shot.
+TEST_F(PracticeCards, OverdriveOrbsFollowTheRecordedRowsInPlayback) {
+    const auto rowsAt = [](int f) {
+        static constexpr int kTurn[4] = {RowUp, RowRight, RowDown, RowLeft};
+        Rows r{RowShot};
+        return (f / 50) % 5 == 4 ? r : r.with(kTurn[(f / 50) % 5 % 4]);
+    };
+    // The play state after every frame of the card, and the frames with orb shots alive.
+    struct Run {
+        std::vector<std::uint64_t> hashes;
+        int shotFrames = 0;
+        int frames = 0;
+    };
+    h.registerImages({"HITOW"});
+    const int hitow = pictureManager.getHandle("HITOW");
+    const auto fight = [&](bool playback) {
+        Run run;
+        int f = 0;
+        while (f < 8000 && h.inGameplay() && !bossManager.defeated) {
+            guardedFrame(playback ? Rows{} : rowsAt(f));
+            run.hashes.push_back(playStateHash());
+            for (int i = 0; i < shotManager.liveBullets; ++i) {
+                if (shotManager.bullet(i).image == hitow) {
+                    ++run.shotFrames;
+                    break;
+                }
+            }
+            ++f;
+        }
+        run.frames = f;
+        return run;
+    };
+    ASSERT_TRUE(start(6, 1, true, true));
+    const Run recorded = fight(false);
+    ASSERT_TRUE(bossManager.defeated) << recorded.frames << " frames, in gameplay " << h.inGameplay() << ", hp "
+                                      << bossManager.hp << ", seconds " << bossManager.secondsLeft;
+    EXPECT_STREQ(bossManager.getSpellName(), "「ルナティックアンブッシュ」");
+    EXPECT_GT(recorded.shotFrames, 0);  // the orbs answered the held keys
+    untilFrontEnd();
+    ASSERT_TRUE(h.copyFile("SAVEDATA\\Replay.svd", "Replay\\Replay2.rpy"));
+
+    menuManager.replayPath = "Replay\\Replay2.rpy";
+    statusManager.practice = true;
+    statusManager.replaying = true;
+    gameManager.programState = StateSessionInit;
+    h.frame();
+    ASSERT_TRUE(h.inGameplay());
+    const Run played = fight(true);
+    EXPECT_EQ(played.frames, recorded.frames);
+    EXPECT_EQ(played.shotFrames, recorded.shotFrames);
+    EXPECT_EQ(played.hashes, recorded.hashes);
+}
+
+// Every card of the story stage types built so far in the menu: the boss of its slot, started with the
+// practice counter for its lap, declares exactly that card's record first.
+TEST_F(PracticeCards, EverySlotOfTheBuiltAreasStartsAtItsOwnCard) {
+    for (int type : {1, 2, 3, 4, 6}) {
         const int row = (type - 1) / 2, team = (type - 1) % 2;
         for (int slot = 1; slot <= spellCardSlotCount(row, team); ++slot) {
             for (CardLap lap : {CardLap::Lap1, CardLap::Lap2, CardLap::Overdrive}) {
