@@ -139,5 +139,6 @@ void registerStageTypes() {
     stage02::registerPackage();
     stage03::registerPackage();
     stage04::registerPackage();
+    stage05::registerPackage();
     stage06::registerPackage();
 }

@@ -16,6 +16,9 @@ void registerPackage();
 namespace stage04 {
 void registerPackage();
 }
+namespace stage05 {
+void registerPackage();
+}
 namespace stage06 {
 void registerPackage();
 }

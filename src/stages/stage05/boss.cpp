@@ -1,0 +1,586 @@
+// Stage type 5's boss battles: the mid-bosses "Devazuzu" (knife rings) and "Interceptor" (sweeping cross
+// beams and a turning spread), and Ripplan Kalvo, whose non-spells drop pulsing curtains and rings and whose
+// cards flood the field. The phase table of both laps and the overdrive card runs on the phase runner; the
+// attack programs run on the phase frame (bossManager.phaseFrame) and keep their counters in
+// the boss's work values. Random draws stay one per statement in the order below: replays depend on it.
+#include <cmath>
+#include <span>
+
+#include "core/boss.h"
+#include "core/bullet.h"
+#include "core/effect.h"
+#include "core/item.h"
+#include "core/laser.h"
+#include "core/player.h"
+#include "core/stage.h"
+#include "core/status.h"
+#include "frame/picture_manager.h"
+#include "frame/random.h"
+#include "frame/sound_manager.h"
+#include "kit/kit.h"
+#include "stages/stage05/shots.h"
+#include "stages/stage05/stage05.h"
+
+namespace stage05 {
+
+namespace {
+
+using stage::BarRule;
+using stage::IntroForm;
+using stage::PhaseDef;
+
+void se(const char* key) { soundManager.playSe(key); }
+double aimFromBoss(const BossManager& b) { return stage::aimDegrees(b.x, b.y); }
+
+// A card's flood: it keeps the player's air in work 1 and recedes when the card is over.
+void flood(const char* key) {
+    effectManager.addEffect(pictureManager.getHandle("WATER"), 8, 0, 0.0, 0.0, key, 0.0);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Mid-bosses.
+
+void midBossPose(BossManager& b, const PhaseDef&) { b.spriteMode = 6; }
+void devazuzuStart(BossManager& b, const PhaseDef&) { b.work[0] = randomInt(360); }
+void interceptorStart(BossManager& b, const PhaseDef&) { b.work[2] = 0; }
+
+// Rings of four knives that split after 30 frames; each ring turns 27.5 degrees on.
+void devazuzu(BossManager& b, const PhaseDef&) {
+    b.spriteMode = 6;
+    const bool two = lap2();
+    const int t = b.phaseFrame;
+    if (t >= 120 && t % (two ? 45 : 75) == 0) {
+        se("SHOT");
+        auto knife = [&b](auto& p, double speed) {
+            p.kind = "RKNIFEP";
+            p.uncancellable = true;
+            p.image = pictureManager.getHandle("KNIFEW");
+            p.colour = 9;
+            p.x = b.x;
+            p.y = b.y;
+            p.speed = speed;
+            p.fadeFrames = 10.0;
+            p.hitRadius = 3.5;
+            p.grazeRadius = 5.25;
+            p.scale = 0.0;
+        };
+        if (!two) {
+            for (int k = 0; k < 4; ++k) {
+                BulletParams p;
+                knife(p, 2.125);
+                p.angle = b.work[0] + b.work[1] + 90 * k;
+                shotManager.addBullet(p);
+            }
+        } else {
+            BulletFanParams f;
+            knife(f, 2.5);
+            f.count = 4;
+            f.angleStep = 90;
+            f.angle = b.work[0] + b.work[1];
+            shotManager.addBulletFan(f);
+        }
+        b.work[1] += 27.5;
+    }
+    b.phaseFrame += 1;
+}
+
+struct CrossBeam {
+    const char* kind;
+    const char* image;
+    int colour;
+    int intParam;
+    double x, y, angle;
+    int segments;
+};
+constexpr CrossBeam kCrossLap1[] = {
+    {"CROSSRED", "SLASERR", 0, 0, 224, -2, 90, 71},
+    {"CROSSBLUE", "SLASERB", 5, 0, -26, 240, 0, 85},
+};
+constexpr CrossBeam kCrossLap2[] = {
+    {"CROSSRED", "SLASERR", 0, 0, 224, -2, 90, 71},
+    {"CROSSBLUE", "SLASERB", 5, 1, 224, -2, 90, 71},
+    {"CROSSBLUE", "SLASERB", 5, 0, -26, 240, 0, 85},
+    {"CROSSRED", "SLASERR", 0, 1, -26, 240, 0, 85},
+};
+
+// Shot-proof for 180 frames; lays its cross beams at 120 and from 180 on fires a spread every 5 frames
+// that starts turning at 360.
+void interceptor(BossManager& b, const PhaseDef&) {
+    b.spriteMode = 6;
+    b.invulnerable = b.phaseFrame < 180;
+    const bool two = lap2();
+    const int t = b.phaseFrame;
+    if (t == 120) {
+        se("SLASER");
+        for (const CrossBeam& c : two ? std::span<const CrossBeam>(kCrossLap2) : std::span<const CrossBeam>(kCrossLap1))
+            shotManager.addLaser({.uncancellable = true, .image = pictureManager.getHandle(c.image), .colour = c.colour,
+                                  .additive = true, .intParam = c.intParam, .grazeable = false,
+                                  .segmentCount = c.segments, .stacked = false, .stripWidth = 26, .beamLength = 256,
+                                  .headX = c.x, .headY = c.y, .speed = 0, .speedLimit = 0, .angle = c.angle,
+                                  .turnRateLimit = 0, .turnRateStep = 0, .acceleration = 0, .halfWidth = 2,
+                                  .hitRadius = 0, .grazeRadius = 0, .kind = c.kind});
+    }
+    if (t == 180) b.work[0] = aimFromBoss(b) - (two ? 60 : 90);
+    if (t >= 180 && t % 5 == 0) {
+        for (int k = 0; k <= 10; k += 5) {
+            const double base = b.work[0] - 5 + k + b.work[2];
+            auto spread = [&b](auto& p) {
+                p.image = pictureManager.getHandle("TYUUDANW");
+                p.colour = 9;
+                p.spinSprite = true;
+                p.spinSpeed = 150;
+                p.x = b.x;
+                p.y = b.y;
+                p.speed = 6;
+                p.fadeFrames = 5.0;
+                p.hitRadius = 5;
+                p.grazeRadius = 7.5;
+                p.scale = 0.0;
+            };
+            if (!two) {
+                for (double turn : {0.0, 180.0}) {
+                    BulletParams p;
+                    spread(p);
+                    p.angle = base + turn;
+                    shotManager.addBullet(p);
+                }
+            } else {
+                BulletFanParams f;
+                spread(f);
+                f.count = 3;
+                f.angleStep = 120;
+                f.angle = base;
+                shotManager.addBulletFan(f);
+            }
+        }
+        if (t >= 360) b.work[2] += two ? 3.0 : 2.25;
+    }
+    b.phaseFrame += 1;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Phase 5: falling curtains of pulsing bullets.
+
+struct CurtainRule {
+    double rowStep, rowLimit;
+    int range;
+    double columnStep;
+    int columns;
+    int delayStep;
+    double topRow;
+    double acceleration;
+    int wanderFrom;
+    double wanderSpeed;
+    int loopEnd, loopTo;
+};
+constexpr CurtainRule kCurtainLap1{56, 464, 42, 41.6, 11, 30, -40, 0.05, 240, 1.5, 285, 45};
+constexpr CurtainRule kCurtainLap2{32, 656, 15, 15, 31, 15, -16, 0.08, 330, 0.5, 375, 240};
+
+void curtainBullet(const CurtainRule& r, double x, double y, int delay) {
+    BulletParams p = shot("SYOUDANLB", 4, x, y);
+    p.kind = "WAVE";
+    p.uncancellable = true;
+    p.spinSprite = true;
+    p.spinSpeed = 150;
+    p.killOffscreen = false;
+    p.intParam = delay;
+    p.speed = 0;
+    p.speedLimit = 1.5;
+    p.angle = 90;
+    p.fadeFrames = 30.0;
+    p.acceleration = r.acceleration;
+    p.hitRadius = 3.5;
+    p.grazeRadius = 5.25;
+    shotManager.addBullet(p);
+}
+
+void curtains(BossManager& b, const PhaseDef&) {
+    const CurtainRule& r = lap2() ? kCurtainLap2 : kCurtainLap1;
+    if (b.phaseFrame == 120 && b.work[4] == 0) {
+        se("BELL");
+        for (int row = 0; 16 + r.rowStep * row < r.rowLimit; ++row) {
+            const double y = 16 + r.rowStep * row;
+            b.work[0] = randomInt(r.range);
+            for (int c = 0; c < r.columns; ++c) {
+                const double x = b.work[0] + r.columnStep * c;
+                const double dx = x - playerManager.getX();
+                const double dy = y - playerManager.getY();
+                // Nothing appears on top of the player.
+                if (dx * dx + dy * dy <= 1024) continue;
+                curtainBullet(r, x, y, 150 + r.delayStep * row);
+            }
+        }
+    }
+    if (b.phaseFrame == 240) {
+        b.work[0] = randomInt(r.range);
+        for (int c = 0; c < r.columns; ++c) curtainBullet(r, b.work[0] + r.columnStep * c, r.topRow, 0);
+    }
+    b.phaseFrame += 1;
+    if (b.phaseFrame >= r.wanderFrom) b.wanderTowardPlayer(r.wanderSpeed, 45);
+    // The next top row waits until the wander move is over.
+    if (b.phaseFrame >= r.loopEnd && !b.moving) {
+        b.phaseFrame = r.loopTo;
+        b.work[4] = 1;
+    }
+}
+
+void curtainsStart(BossManager& b, const PhaseDef&) { b.work[4] = 0; }
+
+// ---------------------------------------------------------------------------------------------------------
+// Phase 4: triple fans that widen, under the first flood.
+
+void wideningFans(BossManager& b, const PhaseDef&) {
+    const bool two = lap2();
+    double* w = b.work;
+    const int t = b.phaseFrame;
+    if (t == 119) flood("FLOODSP1");
+    if (t == 240) {
+        se("CONL");
+        b.chargeLong = true;
+    }
+    if (t == 300) w[0] = aimFromBoss(b);
+    if (t >= 300 && t <= 420 && t % (two ? 3 : 10) == 0) {
+        se("SHOT");
+        const int g = two ? 5 : 10;
+        const double drift = two ? w[5] : 5;
+        for (int s = 0; s <= 240; s += 120) {
+            BulletFanParams f = fan("DANGANLB", 4, b.x, b.y, KitTruncate(2 * w[3] + 1), g);
+            f.speed = 3;
+            f.angle = w[0] - g * w[3] + s + drift * w[4];
+            f.fadeFrames = 5.0;
+            f.hitRadius = 3;
+            f.grazeRadius = 4.5;
+            shotManager.addBulletFan(f);
+        }
+        if (!two) {
+            w[2] += 1;
+            w[3] += 1;
+            if (KitTruncate(w[2]) % 7 == 0) w[4] += 1;
+        } else {
+            w[2] += 1;
+            if (KitTruncate(w[2]) % 3 == 0) w[3] += 1;
+            if (KitTruncate(w[2]) % 10 == 0) w[4] += 1.25;
+        }
+    }
+    b.phaseFrame += 1;
+    if (b.phaseFrame > 420) {
+        b.phaseFrame = 120;
+        w[2] = w[3] = w[4] = 0;
+        if (two) {
+            // The drift turns the other way every cycle.
+            w[6] = w[6] == 0 ? 1 : 0;
+            w[5] = w[6] == 0 ? 1.25 : -1.25;
+        }
+    }
+}
+
+void wideningFansStart(BossManager& b, const PhaseDef&) {
+    if (!lap2()) return;
+    b.work[6] = 0;
+    b.work[5] = 1.25;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Phase 3: expanding rings that pulse.
+
+void pulsingRings(BossManager& b, const PhaseDef&) {
+    const bool two = lap2();
+    if (b.phaseFrame >= 120) {
+        if (KitTruncate(b.work[1]) % (two ? 40 : 100) == 0) {
+            b.work[0] = randomInt(360);
+            BulletRingParams r;
+            r.kind = "WAVE2";
+            r.uncancellable = true;
+            r.image = pictureManager.getHandle("SYOUDANB");
+            r.colour = 5;
+            r.spinSprite = true;
+            r.spinSpeed = 150;
+            r.count = two ? 60 : 36;
+            r.angleStep = two ? 6 : 10;
+            r.x = b.x;
+            r.y = b.y;
+            r.speed = 0;
+            r.speedLimit = 1.5;
+            r.angle = b.work[0];
+            r.fadeFrames = 30.0;
+            r.acceleration = two ? 0.08 : 0.05;
+            r.hitRadius = 3.5;
+            r.grazeRadius = 5.25;
+            r.scale = 0.0;
+            r.spawnAngle = b.work[0];
+            r.spawnRadius = 0;
+            shotManager.addBulletRing(r);
+        }
+        b.work[1] += 1;
+    }
+    b.phaseFrame += 1;
+}
+
+void pulsingRingsStart(BossManager& b, const PhaseDef&) {
+    b.work[1] = 0;
+    b.spriteMode = 0;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Phases 2 and 99: the boss guards the water above it.
+
+// From attack frame 120: with the player above the line 64 pixels below the boss, the boss's body covers
+// 100 pixels and takes no damage (its flood eats the shots too); below it, the boss can be hurt.
+void diveGuard(BossManager& b) {
+    if (b.phaseFrame < 120) return;
+    if (playerManager.getY() < b.y + 64) {
+        b.bodyRadius = 100;
+        b.invulnerable = true;
+    } else {
+        b.bodyRadius = 25;
+        b.invulnerable = false;
+    }
+}
+
+// A bubble rising from below at a random angle and speed; three draws in a fixed order.
+void risingBubble(const char* kind, const char* image, int colour, int speedRange, double speedBase, double y) {
+    const int a = randomInt(90);
+    const int v = randomInt(speedRange);
+    const int r = randomInt(368);
+    BulletParams p = shot(image, colour, 40 + r, y);
+    p.kind = kind;
+    p.additive = true;
+    p.animated = true;
+    p.killOffscreen = false;
+    p.speed = speedBase + v / 10.0;
+    p.angle = 225 + a;
+    p.fadeFrames = 0.0;
+    p.hitRadius = 3.5;
+    p.grazeRadius = 5.25;
+    shotManager.addBullet(p);
+}
+
+void dockDive(BossManager& b, const PhaseDef&) {
+    const int t = b.phaseFrame;
+    if (t == 120) {
+        b.invulnerable = false;
+        flood("FLOODSP2");
+    }
+    diveGuard(b);
+    if (t >= 240 && t % 15 == 0) {
+        const int n = lap2() ? 2 : 1;
+        for (int i = 0; i < n; ++i) risingBubble("KIHOUDAN", "KOUDANLB", 4, 10, 1, 494);
+    }
+    b.phaseFrame += 1;
+}
+
+void dockDiveStart(BossManager& b, const PhaseDef&) { b.work[2] = 0; }
+
+// ---------------------------------------------------------------------------------------------------------
+// Phase 1: big bubbles winding out from the centre with air bubbles circling the other way, then aimed fans.
+
+void airTable(BossManager& b, const PhaseDef&) {
+    const bool two = lap2();
+    double* w = b.work;
+    b.invulnerable = false;
+    const int t = b.phaseFrame;
+    if (t == 120) flood("FLOODSP3");
+    if (t == 240) {
+        const int bubble = pictureManager.getHandle("BABBLE");
+        for (int k = 0; k <= 270; k += 90) {
+            const double start = radiansOfFloat(static_cast<float>(k));
+            effectManager.addEffect(bubble, 7, 0, 224.0, 240.0, "BUBBLE2", start);
+        }
+        BulletFanParams f = fan("OODAMAPI", 8, b.x, b.y, two ? 4 : 2, two ? 90 : 180);
+        f.kind = "BIGKIHOU";
+        f.uncancellable = true;
+        f.additive = true;
+        f.spinSprite = true;
+        f.spinSpeed = 150;
+        f.scaled = true;
+        f.scale = 2.0;
+        f.speed = 0;
+        f.angle = 90;
+        f.fadeFrames = 0.0;
+        f.hitRadius = 15;
+        f.grazeRadius = 22.5;
+        shotManager.addBulletFan(f);
+    }
+    if (t == 360) {
+        se("CONL");
+        b.chargeLong = true;
+    }
+    if (t >= 420 && t <= 540 && t % (two ? 3 : 10) == 0) {
+        se("SHOT");
+        const int fans = two ? 3 : 1;
+        for (int i = 0; i < fans; ++i) {
+            const double first = two ? aimFromBoss(b) - 2.5 * w[3] + 120 * i : aimFromBoss(b) - 2 * w[3];
+            BulletFanParams g = fan("DANGANB", 5, b.x, b.y, KitTruncate(two ? 2 * w[3] + 1 : w[3] + 1), 2);
+            g.speed = 3;
+            g.angle = first;
+            g.fadeFrames = 5.0;
+            g.hitRadius = 3;
+            g.grazeRadius = 4.5;
+            shotManager.addBulletFan(g);
+        }
+        w[2] += 1;
+        if (!two) {
+            w[3] += 1;
+        } else if (KitTruncate(w[2]) % 5 == 0) {
+            w[3] += 1;
+        }
+    }
+    b.phaseFrame += 1;
+    if (b.phaseFrame >= 600) {
+        b.phaseFrame = 360;
+        w[2] = w[3] = 0;
+    }
+}
+
+void airTableStart(BossManager& b, const PhaseDef&) { b.work[1] = b.work[2] = b.work[3] = 0; }
+
+// ---------------------------------------------------------------------------------------------------------
+// Phase 99: the boss sinks far below the field, and holding the player below the middle line scrolls the
+// field down with it.
+
+void scrollBullets(double dy) {
+    for (int i = 0; i < shotManager.liveBullets; ++i) shotManager.bullet(i).y += dy;
+}
+
+void deepSnorkel(BossManager& b, const PhaseDef&) {
+    const int t = b.phaseFrame;
+    double& depth = b.work[kDepthWork];
+    if (t == 120) {
+        b.invulnerable = false;
+        flood("FLOODSP2OD");
+    }
+    diveGuard(b);
+    if (t == 150) {
+        for (int x = 32; x <= 424; x += 8) {
+            for (int y = 480; y <= 520; y += 8) {
+                BulletParams p = shot("KOUDANB", 5, x, y);
+                p.kind = "KIHOUDANOD";
+                p.additive = true;
+                p.animated = true;
+                p.killOffscreen = false;
+                p.speed = 1.5;
+                p.angle = 270;
+                p.fadeFrames = 0.0;
+                p.hitRadius = 3.5;
+                p.grazeRadius = 5.25;
+                shotManager.addBullet(p);
+            }
+        }
+    }
+    if (t > 150 && t <= 300) b.moveTo(224, 1360, 150);
+    if (t >= 300) {
+        const double py = playerManager.getY();
+        if (depth < 1060 && py > 240) {
+            depth += py - 240;
+            scrollBullets(240 - py);
+            playerManager.setY(240);
+            if (depth > 1060) depth = 1060;
+        }
+        const double py2 = playerManager.getY();
+        if (depth > 0 && py2 < 240) {
+            depth -= 240 - py2;
+            scrollBullets(240 - py2);
+            playerManager.setY(240);
+            if (depth < 0) depth = 0;
+        }
+        b.setY(KitTruncate(1360 - depth));
+    }
+    if (t >= 300 && t % 7 == 0) {
+        for (int i = 0; i < 2; ++i) risingBubble("KIHOUDANOD", "KOUDANDB", 6, 15, 1.5, 1521);
+    }
+    b.phaseFrame += 1;
+}
+
+void deepSnorkelStart(BossManager& b, const PhaseDef&) { b.work[2] = b.work[3] = 0; }
+
+// ---------------------------------------------------------------------------------------------------------
+// The phase table. The mid-bosses explode and every phase but the overdrive card ends as soon as its seconds
+// are out (not on the second's last frame).
+
+using stage::EndTest;
+constexpr EndTest kAtZero = EndTest::AnySecondsOut;
+
+// The mid-bosses slide in from (224, 0) in 45 frames and keep their pose through the attack.
+constexpr stage::Intro midBossIntro() {
+    return {.frames = 45, .move = {224, 240, 45}, .place = {224, 0}, .beat = &midBossPose};
+}
+constexpr stage::Drops kDevazuzuDrops{.scatter = {30, 90, 179, 195}, .items = {{ItemConnect, 224, 180}}, .itemCount = 1};
+constexpr stage::Drops kInterceptorDrops{
+    .scatter = {40, 120, 164, 180}, .items = {{ItemLife, 224, 210}, {ItemConnect, 224, 150}}, .itemCount = 2};
+
+constexpr PhaseDef midBoss(bool two, const char* kind, int hp, int seconds, stage::PhaseStep start,
+                           stage::PhaseStep attack, stage::Drops drops) {
+    return {two, kind, 1, false, false, hp, seconds, 0, BarRule::Always, stage::kMidBar, 2, nullptr, -1, {},
+            {.intro = midBossIntro(), .start = start, .cue = stage::kNoCue, .attack = attack, .endTest = kAtZero,
+             .end = &stage::endExplosion, .drops = drops}};
+}
+
+constexpr PhaseDef curtainPhase(bool two) {
+    return {two, "BOSS", 5, false, false, 950, 80, 0, BarRule::Always, stage::kTwoPartBar, 1, nullptr, -1, {},
+            {.intro = {.frames = 90, .waitsForTalk = true}, .start = &curtainsStart, .cue = stage::kNonSpellCue,
+             .attack = &curtains, .endTest = kAtZero}};
+}
+
+constexpr PhaseDef fanCard(bool two) {
+    return {two, "BOSS", 4, true, false, 950, 80, two ? 3000000 : 2000000, BarRule::PracticeOnly, stage::kCardBar,
+            2, two ? "覆水「機関室完全水没」" : "緊急「エンジンルーム・イナデーション」", two ? 25 : 22,
+            {.key = "KALVOPIC"},
+            {.intro = {.frames = 180, .move = {224, 136, 180}}, .start = &wideningFansStart, .cue = stage::kCardCue,
+             .attack = &wideningFans, .endTest = kAtZero}};
+}
+
+constexpr PhaseDef ringPhase(bool two) {
+    return {two, "BOSS", 3, false, false, 950, two ? 40 : 80, stage::kBonusUnchanged, BarRule::Always,
+            stage::kTwoPartBar, 1, nullptr, -1, {},
+            {.intro = {.frames = 90, .move = {224, 240, 90}}, .start = &pulsingRingsStart, .cue = stage::kNonSpellCue,
+             .attack = &pulsingRings, .endTest = kAtZero},
+            {45, 25}};
+}
+
+// The dive cards: lap 1 moves the boss in only in practice; it stays untouchable until attack frame 120.
+constexpr PhaseDef diveCard(bool two) {
+    return {two, "BOSS", 2, true, false, two ? 750 : 600, 80, two ? 3200000 : 2200000, BarRule::PracticeOnly,
+            stage::kCardBar, 2, "泳符「船渠への素潜り」", two ? 26 : 23, {.key = "KALVOPIC"},
+            {.intro = {.frames = 180, .move = {224, two ? 300.0 : 240.0, 180, !two}, .staysInvulnerable = true},
+             .start = &dockDiveStart, .cue = stage::cardCue(4), .attack = &dockDive, .endTest = kAtZero}};
+}
+
+// The last card waits 180 frames undeclared, its bar full at 750 and its clock at 70, then declares and
+// attacks 120 frames later.
+constexpr PhaseDef lastCard(bool two) {
+    return {two, "BOSS", 1, true, false, 1000, 70, two ? 3750000 : 2750000, BarRule::None, stage::kCardBar, 2,
+            two ? "水符「サブマージエイディング」" : "新技術「河童のエアーテーブル」", two ? 27 : 24, {.key = "KALVOPIC"},
+            {.intro = {.form = IntroForm::Waiting, .frames = 120, .move = {224, 240, 180, !two}, .waitFrames = 180,
+                       .waitHp = 750, .stepsNextFrame = true},
+             .start = &airTableStart, .cue = stage::kCardCue, .attack = &airTable, .endTest = kAtZero}};
+}
+
+constexpr PhaseDef kPhases[] = {
+    midBoss(false, "MIDDLE1", 700, 40, &devazuzuStart, &devazuzu, kDevazuzuDrops),
+    midBoss(false, "MIDDLE2", 700, 80, &interceptorStart, &interceptor, kInterceptorDrops),
+    curtainPhase(false),
+    fanCard(false),
+    ringPhase(false),
+    diveCard(false),
+    lastCard(false),
+    midBoss(true, "MIDDLE1", 700, 40, &devazuzuStart, &devazuzu, kDevazuzuDrops),
+    midBoss(true, "MIDDLE2", 500, 80, &interceptorStart, &interceptor, kInterceptorDrops),
+    curtainPhase(true),
+    fanCard(true),
+    ringPhase(true),
+    diveCard(true),
+    lastCard(true),
+    // The overdrive card (spell practice only) ends on the second's last frame, as every other stage's cards.
+    {true, "BOSS", 99, true, false, 825, 99, 9999999999LL, BarRule::Always, stage::kCardBar, 2,
+     "「命懸けディープシュノーケリング」", 150, {.file = kOverdriveCutIn},
+     {.intro = {.frames = 180, .move = {224, 300, 180}, .staysInvulnerable = true}, .start = &deepSnorkelStart,
+      .cue = stage::cardCue(4), .attack = &deepSnorkel}},
+};
+
+}  // namespace
+
+std::span<const PhaseDef> phaseTable() { return kPhases; }
+
+void bossBattle(BossManager& b) { stage::runBossBattle(b, kPhases); }
+
+}  // namespace stage05
