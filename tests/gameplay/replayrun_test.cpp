@@ -4,32 +4,7 @@
 #include <string>
 
 #include "gameplay/fixture.h"
-
-namespace {
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-};
-
-RunResult runTool(const std::string& args) {
-    const std::string cmd = std::string(VELMORA_BINARY_DIR) + "/tools/replayrun/replayrun " + args + " 2>&1";
-    RunResult r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) r.out += buf;
-    const int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-std::string field(const std::string& out, const std::string& name) {
-    const auto at = out.find(name + " ");
-    if (at == std::string::npos) return "";
-    const auto end = out.find('\n', at);
-    return out.substr(at + name.size() + 1, end - at - name.size() - 1);
-}
-}  // namespace
+#include "support/replay_tool.h"
 
 TEST_F(GameplayTest, ReplayRunnerPlaysAGameOverReplayToItsMarker) {
     start();
@@ -47,17 +22,17 @@ TEST_F(GameplayTest, ReplayRunnerPlaysAGameOverReplayToItsMarker) {
     inputManager.closeReplayFile();
     ASSERT_TRUE(h->copyFile(savefile::kReplay, "Replay\\Replay1.rpy"));
 
-    const RunResult r = runTool("--test-stage 1 " + h->path("Replay/Replay1.rpy"));
+    const ReplayToolRun r = runReplayTool("--test-stage 1 " + h->path("Replay/Replay1.rpy"));
     EXPECT_EQ(r.exitCode, 0) << r.out;
-    EXPECT_EQ(field(r.out, "hash"), expected) << r.out;
-    EXPECT_EQ(field(r.out, "frames"), std::to_string(advanced)) << r.out;
-    EXPECT_EQ(field(r.out, "score"), std::to_string(score)) << r.out;
+    EXPECT_EQ(r.field("hash"), expected) << r.out;
+    EXPECT_EQ(r.field("frames"), std::to_string(advanced)) << r.out;
+    EXPECT_EQ(r.field("score"), std::to_string(score)) << r.out;
 }
 
 TEST_F(GameplayTest, ReplayRunnerRefusesDamagedReplays) {
     const unsigned char shortFile[20] = {};
     WriteWholePlainFile("Replay/Short.rpy", shortFile, sizeof shortFile);
-    RunResult r = runTool(h->path("Replay/Short.rpy"));
+    ReplayToolRun r = runReplayTool(h->path("Replay/Short.rpy"));
     EXPECT_EQ(r.exitCode, 3);
     EXPECT_NE(r.out.find("damaged replay"), std::string::npos) << r.out;
 
@@ -67,12 +42,12 @@ TEST_F(GameplayTest, ReplayRunnerRefusesDamagedReplays) {
     bad[84 + 4] = 12;                          // row 12
     bad[84 + 8] = 1;                           // hold 1
     WriteWholePlainFile("Replay/Bad.rpy", bad.data(), bad.size());
-    r = runTool(h->path("Replay/Bad.rpy"));
+    r = runReplayTool(h->path("Replay/Bad.rpy"));
     EXPECT_EQ(r.exitCode, 3);
     EXPECT_NE(r.out.find("row 12"), std::string::npos) << r.out;
 
-    r = runTool(h->path("Replay/Missing.rpy"));
+    r = runReplayTool(h->path("Replay/Missing.rpy"));
     EXPECT_EQ(r.exitCode, 3);
-    r = runTool("");
+    r = runReplayTool("");
     EXPECT_EQ(r.exitCode, 2);
 }

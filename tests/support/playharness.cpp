@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 #include "core/boss.h"
 #include "core/bullet.h"
@@ -38,10 +39,12 @@ public:
         const auto* p = reinterpret_cast<const unsigned char*>(&v);
         for (std::size_t i = 0; i < sizeof(T); ++i) byte(p[i]);
     }
-    void add(const std::string& s) {
+    // Text by its characters, never by its address: a hash must come out alike in another process.
+    void add(std::string_view s) {
         add(s.size());
         for (char c : s) byte(static_cast<unsigned char>(c));
     }
+    void add(const std::string& s) { add(std::string_view(s)); }
     void add(bool b) { byte(b ? 1 : 0); }
     std::uint64_t value() const { return h_; }
 

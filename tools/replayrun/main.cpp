@@ -1,13 +1,18 @@
 // Plays a replay file on the headless backend to its end, as fast as it can, and prints the frames played,
 // the score and a hash of the final play state.
 //
-//   replayrun [--folder GAME_FOLDER] [--test-stage TYPE] [--max-frames N] REPLAY
+//   replayrun [--folder GAME_FOLDER] [--test-stage TYPE] [--tough-pilot] [--hashes FILE] [--max-frames N]
+//             REPLAY
 //
 // The game folder (with its SAVEDATA) defaults to the folder above the replay's "Replay" folder, or the
-// replay's own folder. A playback never writes save files. --test-stage puts the tests' stage type into the
-// role table row TYPE (for replays recorded by the tests). The run ends when the game leaves the play (the
-// end marker, a stage clear) or a minute of play after the last recorded input. Exit 0 when the replay
-// played to its end, 2 for bad arguments, 3 for a missing or damaged replay, 4 when --max-frames was reached.
+// replay's own folder. A playback never writes save files. The game's stage types play as in the game;
+// --test-stage puts the tests' stage type into the role table row TYPE instead (for replays recorded by the
+// tests), and --tough-pilot starts the playback with the ship unhittable and 99 lives and bombs, as the tests'
+// scripted pilots play. --hashes writes the play-state hash of every frame that advanced the play to FILE,
+// one per line, to compare a playback with its recording frame by frame. The run ends when the game leaves
+// the play (the end marker, a stage clear) or a minute of play after the last recorded input. Exit 0 when the
+// replay played to its end, 2 for bad arguments, 3 for a missing or damaged replay, 4 when --max-frames was
+// reached, 5 when the hash file cannot be written.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -15,9 +20,12 @@
 #include <string>
 #include <vector>
 
+#include "core/player.h"
 #include "core/status.h"
+#include "effects/register.h"
 #include "frame/game_manager.h"
 #include "frame/input_manager.h"
+#include "stages/stages.h"
 #include "support/playharness.h"
 #include "support/teststage.h"
 
@@ -86,20 +94,27 @@ bool checkReplay(const std::string& path, std::string& why, std::int32_t& lastFr
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: replayrun [--folder GAME_FOLDER] [--test-stage TYPE] [--max-frames N] REPLAY\n");
+    std::fprintf(stderr,
+                 "usage: replayrun [--folder GAME_FOLDER] [--test-stage TYPE] [--tough-pilot] [--hashes FILE] "
+                 "[--max-frames N] REPLAY\n");
     return 2;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string replay, folder;
+    std::string replay, folder, hashFile;
     int testStage = 0;
+    bool tough = false;
     long maxFrames = 2000000;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if ((a == "--folder" || a == "--test-stage" || a == "--max-frames") && i + 1 < argc) {
+        if (a == "--tough-pilot") {
+            tough = true;
+        } else if ((a == "--folder" || a == "--test-stage" || a == "--max-frames" || a == "--hashes") &&
+                   i + 1 < argc) {
             const std::string v = argv[++i];
             if (a == "--folder") folder = v;
+            if (a == "--hashes") hashFile = v;
             if (a == "--test-stage") testStage = std::atoi(v.c_str());
             if (a == "--max-frames") maxFrames = std::atol(v.c_str());
         } else if (!a.empty() && a[0] != '-' && replay.empty()) {
@@ -122,7 +137,13 @@ int main(int argc, char** argv) {
         const fs::path dir = replayPath.parent_path();
         folder = (dir.filename() == "Replay" ? dir.parent_path() : dir).string();
     }
-    if (testStage != 0) installTestStage(testStage);
+    registerGenericEffects();
+    // The test stage takes a row whole: no stage package's kinds may resolve its records.
+    if (testStage != 0) {
+        installTestStage(testStage);
+    } else {
+        registerStageTypes();
+    }
 
     PlayHarness h(folder);
     h.recordHashes(true);
@@ -130,6 +151,11 @@ int main(int argc, char** argv) {
     if (ec || gamePath.empty() || !h.startPlayback(gamePath)) {
         std::fprintf(stderr, "replayrun: %s: the game refused the replay\n", replay.c_str());
         return 3;
+    }
+    if (tough) {
+        playerManager.hittable = false;
+        statusManager.lives = 99;
+        statusManager.bombs = 99;
     }
     long frames = 0;
     // A recording closed without a marker (a stage clear, or a test's play) has no more input after its last
@@ -142,6 +168,17 @@ int main(int argc, char** argv) {
         ++frames;
         if (inputEndedAt < 0 && inputManager.replayFrame > lastFrame) inputEndedAt = h.advancedUpdates();
         if (inputEndedAt >= 0 && h.advancedUpdates() - inputEndedAt >= kAfterInput) break;
+    }
+    if (!hashFile.empty()) {
+        std::FILE* out = std::fopen(hashFile.c_str(), "w");
+        bool written = out != nullptr;
+        for (std::size_t i = 0; written && i < h.hashes().size(); ++i)
+            written = std::fprintf(out, "%016llx\n", static_cast<unsigned long long>(h.hashes()[i])) > 0;
+        if (out && std::fclose(out) != 0) written = false;
+        if (!written) {
+            std::fprintf(stderr, "replayrun: cannot write the hashes to %s\n", hashFile.c_str());
+            return 5;
+        }
     }
     const std::uint64_t hash = h.hashes().empty() ? 0 : h.hashes().back();
     std::printf("frames %d\nscore %llu\nhash %016llx\n", h.advancedUpdates(),

@@ -1,6 +1,6 @@
 // A whole play of stage type 5 in each lap from frame 0 to the clear, recorded with scripted input and
-// played back: the play state hashes equal every frame (fast-forward included), the clear writes the lap's
-// records, and the playback writes none.
+// played back, in the test and by the shipped replay tool: the play state hashes equal every frame
+// (fast-forward included), the clear writes the lap's records, and the playbacks write none.
 #include <algorithm>
 #include <map>
 #include <string>
@@ -14,11 +14,19 @@
 #include "frame/program.h"
 #include "kit/kit.h"
 #include "stage05_fixture.h"
+#include "support/replay_tool.h"
 #include "support/stage05_pilot.h"
 
 namespace {
 
 using namespace savefile;
+
+// Where two hash lists first differ ("none" when one is the start of the other).
+std::string firstDifference(const std::vector<std::uint64_t>& a, const std::vector<std::uint64_t>& b) {
+    const size_t n = std::min(a.size(), b.size());
+    const auto diff = std::mismatch(a.begin(), a.begin() + n, b.begin());
+    return diff.first == a.begin() + n ? "none" : "update " + std::to_string(diff.first - a.begin());
+}
 
 // The recording and its playback start alike: bullets pass through the ship, lives and bombs to spare.
 void toughPilot() {
@@ -111,9 +119,7 @@ TEST_F(Stage05Play, ScriptedPlayReachesTheClearAndPlaysBackFrameForFrame) {
             ++played;
         }
         const std::vector<std::uint64_t> hashes(h->hashes().begin() + playStart, h->hashes().end());
-        const size_t n = std::min(hashes.size(), recorded.size());
-        const auto diff = std::mismatch(recorded.begin(), recorded.begin() + n, hashes.begin());
-        EXPECT_EQ(diff.first, recorded.begin() + n) << "first differing update " << (diff.first - recorded.begin());
+        EXPECT_EQ(firstDifference(recorded, hashes), "none");
         EXPECT_EQ(hashes.size(), recorded.size());
         EXPECT_EQ(statusManager.score, score);
         EXPECT_EQ(menuManager.scene, static_cast<unsigned>(ReplayList));
@@ -123,6 +129,21 @@ TEST_F(Stage05Play, ScriptedPlayReachesTheClearAndPlaysBackFrameForFrame) {
         EXPECT_EQ(h->readFile(kSystem), system);
         EXPECT_EQ(h->readFile(kScore), scores);
         EXPECT_EQ(h->saveInt(kSpells, card), 5);
+
+        // The shipped replay tool, in a process of its own and fast-forwarding all the way, plays the same
+        // replay from the same save files frame for frame alike, and writes nothing either.
+        const std::string hashFile = h->path("Replay/hashes.txt");
+        const ReplayToolRun tool =
+            runReplayTool("--tough-pilot --hashes " + hashFile + " " + h->path("Replay/Replay1.rpy"));
+        EXPECT_EQ(tool.exitCode, 0) << tool.out;
+        const std::vector<std::uint64_t> toolHashes = readReplayToolHashes(hashFile);
+        EXPECT_EQ(firstDifference(recorded, toolHashes), "none");
+        EXPECT_EQ(toolHashes.size(), recorded.size());
+        EXPECT_EQ(tool.field("score"), std::to_string(score)) << tool.out;
+        EXPECT_EQ(h->readFile(kFlags), flags);
+        EXPECT_EQ(h->readFile(kSpells), spells);
+        EXPECT_EQ(h->readFile(kSystem), system);
+        EXPECT_EQ(h->readFile(kScore), scores);
     }
 }
 
