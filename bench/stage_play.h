@@ -1,17 +1,16 @@
 #pragma once
 // A story stage played headless from the first frame to the clear through the real input poll and program
 // frame with the stand-in draw, once per benchmark iteration: frames per second of the whole play, frames per
-// play and the most bullets alive at once. Bullets pass through the ship and it has lives to spare, so every
-// play reaches the clear; the pilot gives the rows of each frame.
+// play and the most bullets alive at once. Bullets pass through the ship and it has lives and bombs to spare
+// (the tests' tough pilot), so every play reaches the clear; the pilot gives the rows of each frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 
-#include "core/bullet.h"
-#include "core/player.h"
 #include "core/stagetype.h"
-#include "core/status.h"
 #include "support/playharness.h"
+#include "support/stage_play.h"
 
 template <class Pilot>
 void playStageToClear(benchmark::State& state, int stageType, bool teamB, bool lap2, void (*registerPackage)(),
@@ -22,20 +21,9 @@ void playStageToClear(benchmark::State& state, int stageType, bool teamB, bool l
     std::int64_t frames = 0;
     int maxBullets = 0;
     for (auto _ : state) {
-        PlaySetup s;
-        s.stageType = stageType;
-        s.teamB = teamB;
-        s.lap2 = lap2;
-        h.startPlay(s);
-        playerManager.hittable = false;
-        statusManager.lives = 99;
-        int f = 0;
-        while (h.inGameplay() && f < 40000) {
-            h.frame(pilot(f));
-            if (shotManager.liveBullets > maxBullets) maxBullets = shotManager.liveBullets;
-            ++f;
-        }
-        frames += f;
+        const StagePlay play = playStage(h, {.stageType = stageType, .teamB = teamB, .lap2 = lap2}, pilot, 40000);
+        frames += play.frames;
+        maxBullets = std::max(maxBullets, play.maxBullets);
     }
     state.counters["frames_per_play"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
     state.counters["max_bullets"] = maxBullets;

@@ -35,6 +35,7 @@ protected:
         stage02::registerPackage();
         stage03::registerPackage();
         stage04::registerPackage();
+        stage05::registerPackage();
         stage06::registerPackage();
         installPracticeStageScript();
         menuManager = MenuManager{};
@@ -49,17 +50,7 @@ protected:
     }
 
     bool start(int type, int slot0, bool lap2, bool overdrive) {
-        playerManager.setTeam(type % 2 == 0, false);
-        stageManager.stageType = type;
-        stageManager.lap2 = lap2;
-        stageManager.overdrive = overdrive;
-        menuManager.cardCursor = slot0;
-        menuManager.scene = SpellPractice;
-        statusManager.practice = true;
-        statusManager.replaying = false;
-        gameManager.programState = StateSessionInit;
-        h.frame();
-        return h.inGameplay();
+        return h.startPracticeCard(type, type % 2 == 0, slot0, lap2, overdrive);
     }
     // One frame with the ship kept untouchable, so that only the card's own end decides the run.
     void guardedFrame(Rows rows) {
@@ -237,7 +228,7 @@ TEST_F(PracticeCards, OverdriveOrbsFollowTheRecordedRowsInPlayback) {
 // Every card of the story stage types built so far in the menu: the boss of its slot, started with the
 // practice counter for its lap, declares exactly that card's record first.
 TEST_F(PracticeCards, EverySlotOfTheBuiltAreasStartsAtItsOwnCard) {
-    for (int type : {1, 2, 3, 4, 6}) {
+    for (int type : {1, 2, 3, 4, 5, 6}) {
         const int row = (type - 1) / 2, team = (type - 1) % 2;
         for (int slot = 1; slot <= spellCardSlotCount(row, team); ++slot) {
             for (CardLap lap : {CardLap::Lap1, CardLap::Lap2, CardLap::Overdrive}) {

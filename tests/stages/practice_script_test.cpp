@@ -187,18 +187,7 @@ protected:
 
     // A run as the practice menu starts it: target's stage type, slot, flags, the practice flag, state 2.
     bool start(int type, int slot0, bool lap2, bool overdrive) {
-        playerManager.setTeam(false, false);
-        stageManager.stageType = type;
-        stageManager.lap2 = lap2;
-        stageManager.overdrive = overdrive;
-        menuManager.cardCursor = slot0;
-        menuManager.scene = SpellPractice;
-        menuManager.page = 2;
-        statusManager.practice = true;
-        statusManager.replaying = false;
-        gameManager.programState = StateSessionInit;
-        h.frame();
-        return h.inGameplay();
+        return h.startPracticeCard(type, false, slot0, lap2, overdrive);
     }
     bool playback(const char* replay, int type, int slot0, bool overdrive) {
         stageManager.overdrive = overdrive;

@@ -25,6 +25,7 @@
 #include "frame/program.h"
 #include "frame/sound_manager.h"
 #include "kit/headless.h"
+#include "stages/practice.h"
 #include "support/tempgame.h"
 #include "kit/kit.h"
 
@@ -217,6 +218,22 @@ bool PlayHarness::startPlayback(const std::string& replayPath) {
     menuManager.replayPath = replayPath;
     statusManager.replaying = true;
     statusManager.practice = false;
+    gameManager.programState = StateSessionInit;
+    frame();
+    return inGameplay();
+}
+
+bool PlayHarness::startPracticeCard(int stageType, bool teamB, int slot0, bool lap2, bool overdrive) {
+    installPracticeStageScript();
+    playerManager.setTeam(teamB, false);
+    stageManager.stageType = stageType;
+    stageManager.lap2 = lap2;
+    stageManager.overdrive = overdrive;
+    menuManager.cardCursor = slot0;
+    menuManager.scene = SpellPractice;
+    menuManager.page = 2;
+    statusManager.practice = true;
+    statusManager.replaying = false;
     gameManager.programState = StateSessionInit;
     frame();
     return inGameplay();

@@ -74,6 +74,9 @@ public:
     // Starts the playback of a replay file (a game path such as "Replay\\Replay1.rpy"). False when the
     // replay is refused (missing or damaged header).
     bool startPlayback(const std::string& replayPath);
+    // Starts a spell-practice run as the practice menu does (the practice timeline installed, the card of
+    // slot `slot0` of the stage type, lap and overdrive flags). True once gameplay runs.
+    bool startPracticeCard(int stageType, bool teamB, int slot0, bool lap2, bool overdrive);
 
     // One program frame holding `rows` (keyboard keys of the rows; `keyR` also holds the R key).
     void frame(Rows rows = {}, bool keyR = false);

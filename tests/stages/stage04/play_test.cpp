@@ -1,7 +1,6 @@
-// A whole play of stage type 4 from frame 0 to the clear, recorded with scripted input and played back: the
-// play state hashes equal every frame (fast-forward included), the clear writes the lap's records, and the
-// playback writes none.
-#include <algorithm>
+// A whole play of stage type 4 from frame 0 to the clear, recorded with scripted input and played back, in
+// the test and by the shipped replay tool: the play state hashes equal every frame (fast-forward included),
+// the clear writes the lap's records, and the playbacks write none.
 #include <map>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "frame/input_manager.h"
 #include "frame/menu_state.h"
 #include "stages/stage04/fixture.h"
+#include "support/stage_play.h"
 
 namespace {
 
@@ -40,12 +40,6 @@ Rows pilot(int f) {
     return r;
 }
 
-// The test pilot cannot be shot down: bullets pass through it and it has lives to spare for the rest.
-void toughPilot() {
-    playerManager.hittable = false;
-    statusManager.lives = 99;
-}
-
 class Stage04Play : public Stage04Test {
 protected:
     void TearDown() override {
@@ -67,24 +61,20 @@ TEST_F(Stage04Play, ScriptedPlayReachesTheClearAndPlaysBackFrameForFrame) {
     // Lap 1 with the stand-in draw, lap 2 with the game's own draw.
     for (bool lap2 : {false, true}) {
         if (lap2) useRealDraw();
-        start(lap2);
-        toughPilot();
         h->recordHashes(true);
         const size_t recordStart = h->hashes().size();
-        int frames = 0;
         int bossFrame = -1;
         std::map<int, std::map<std::string, int>> alive;  // small enemies by kind when a frame is first seen
-        while (h->inGameplay() && frames < 40000) {
+        const StagePlay play = playStage(*h, {.stageType = 4, .teamB = true, .lap2 = lap2}, pilot, 40000, [&] {
             if (bossFrame < 0 && bossManager.present) bossFrame = stageManager.stageFrame;
             const int sf = stageManager.stageFrame;
             if (!alive.count(sf)) {
                 auto& kinds = alive[sf];
                 for (int i = 0; i < zakoManager.liveZakos; ++i) kinds[zakoManager.zakos[i].kind] += 1;
             }
-            h->frame(pilot(frames));
-            ++frames;
-        }
-        ASSERT_FALSE(h->inGameplay()) << "lap2 " << lap2 << ": no clear after " << frames << " frames";
+            return true;
+        });
+        ASSERT_FALSE(h->inGameplay()) << "lap2 " << lap2 << ": no clear after " << play.frames << " frames";
         EXPECT_EQ(bossFrame, 2231) << lap2;
         // What lives when the timeline reaches these frames (the waits let nothing through before the field
         // is empty, and the frames after 1480 are skipped).
@@ -111,42 +101,7 @@ TEST_F(Stage04Play, ScriptedPlayReachesTheClearAndPlaysBackFrameForFrame) {
         for (int k : lap2 ? std::vector<int>{38, 40, 42} : std::vector<int>{32, 34, 36})
             EXPECT_EQ(h->saveInt(kSpells, k), 1) << k;
         const std::vector<std::uint64_t> recorded(h->hashes().begin() + recordStart, h->hashes().end());
-        const std::uint64_t score = statusManager.score;
-        // Records a playback must not touch.
-        const int card = lap2 ? 38 : 32;
-        saveDataManager.writeInt(kFlags, slot, 7);
-        saveDataManager.writeInt(kSpells, card, 5);
-        saveDataManager.writeInt(kSystem, 1, 0);
-        // The playback starts from the hi-score the recording started from, or the HUD's state differs.
-        saveDataManager.writeInt64(kScore, slot, 0);
-        const auto flags = h->readFile(kFlags);
-        const auto spells = h->readFile(kSpells);
-        const auto system = h->readFile(kSystem);
-        const auto scores = h->readFile(kScore);
-
-        // The playback: alternate stretches fast-forwarded.
-        ASSERT_TRUE(h->copyFile(kReplay, "Replay\\Replay1.rpy"));
-        ASSERT_TRUE(h->startPlayback("Replay\\Replay1.rpy"));
-        toughPilot();
-        const size_t playStart = h->hashes().size();
-        int played = 0;
-        while (h->inGameplay() && played < 40000) {
-            h->frame(((played / 200) % 2 == 1) ? Rows{RowSkip} : Rows{});
-            ++played;
-        }
-        const std::vector<std::uint64_t> hashes(h->hashes().begin() + playStart, h->hashes().end());
-        const size_t n = std::min(hashes.size(), recorded.size());
-        const auto diff = std::mismatch(recorded.begin(), recorded.begin() + n, hashes.begin());
-        EXPECT_EQ(diff.first, recorded.begin() + n) << "first differing update " << (diff.first - recorded.begin());
-        EXPECT_EQ(hashes.size(), recorded.size());
-        EXPECT_EQ(statusManager.score, score);
-        EXPECT_EQ(menuManager.scene, static_cast<unsigned>(ReplayList));
-        EXPECT_LT(played, frames);  // fast-forward ran
-        EXPECT_EQ(h->readFile(kFlags), flags);
-        EXPECT_EQ(h->readFile(kSpells), spells);
-        EXPECT_EQ(h->readFile(kSystem), system);
-        EXPECT_EQ(h->readFile(kScore), scores);
-        EXPECT_EQ(h->saveInt(kSpells, card), 5);
+        expectReplayPlaysBack(*h, recorded, play.frames, slot, lap2 ? 38 : 32);
     }
 }
 

@@ -1,9 +1,7 @@
 // Hopsley Nubbi's cards run alone in spell practice: each slot and lap starts its card (the overdrive from
 // slot 1 with the lap-2 flag), counts the attempt in the practice file and leads back to the practice menu.
-#include "frame/game_manager.h"
 #include "frame/menu_state.h"
 #include "stages/stage04/fixture.h"
-#include "stages/practice.h"
 
 namespace {
 
@@ -12,19 +10,7 @@ using namespace savefile;
 class Stage04Practice : public Stage04Test {
 protected:
     bool startCard(int slot0, bool lap2, bool overdrive) {
-        installPracticeStageScript();
-        playerManager.setTeam(true, false);
-        stageManager.stageType = 4;
-        stageManager.lap2 = lap2;
-        stageManager.overdrive = overdrive;
-        menuManager.cardCursor = slot0;
-        menuManager.scene = SpellPractice;
-        menuManager.page = 2;
-        statusManager.practice = true;
-        statusManager.replaying = false;
-        gameManager.programState = StateSessionInit;
-        h->frame();
-        return h->inGameplay();
+        return h->startPracticeCard(4, true, slot0, lap2, overdrive);
     }
     void TearDown() override {
         statusManager.practice = false;

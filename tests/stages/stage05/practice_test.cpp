@@ -3,10 +3,8 @@
 // pilot that keeps its air with bombs, leads back to the practice menu.
 #include <string>
 
-#include "frame/game_manager.h"
 #include "frame/menu_state.h"
 #include "stage05_fixture.h"
-#include "stages/practice.h"
 #include "support/stage05_pilot.h"
 
 namespace {
@@ -16,19 +14,7 @@ using namespace savefile;
 class Stage05Practice : public Stage05Test {
 protected:
     bool startCard(int slot0, bool lap2, bool overdrive) {
-        installPracticeStageScript();
-        playerManager.setTeam(false, false);
-        stageManager.stageType = 5;
-        stageManager.lap2 = lap2;
-        stageManager.overdrive = overdrive;
-        menuManager.cardCursor = slot0;
-        menuManager.scene = SpellPractice;
-        menuManager.page = 2;
-        statusManager.practice = true;
-        statusManager.replaying = false;
-        gameManager.programState = StateSessionInit;
-        h->frame();
-        return h->inGameplay();
+        return h->startPracticeCard(5, false, slot0, lap2, overdrive);
     }
     void TearDown() override {
         stageManager.overdrive = false;

@@ -1,6 +1,6 @@
 // A whole play of stage type 6 from frame 0 to the clear in each lap, recorded with scripted input and played
-// back: the play state hashes equal every frame (fast-forward included), the clear writes the lap's records,
-// and the playback writes none. The pilot's sideways moves during the key-trap card make its orbs fire, so the
+// back, in the test and by the shipped replay tool: the play state hashes equal every frame (fast-forward
+// included), the clear writes the lap's records, and the playbacks write none. The pilot's sideways moves during the key-trap card make its orbs fire, so the
 // playback must feed the orbs the recorded rows.
 #include <algorithm>
 #include <string>
@@ -13,6 +13,7 @@
 #include "frame/program.h"
 #include "kit/kit.h"
 #include "stages/stage06/fixture.h"
+#include "support/stage_play.h"
 
 namespace {
 
@@ -43,12 +44,6 @@ Rows pilot(int f) {
     return r;
 }
 
-// The test pilot cannot be shot down: bullets pass through it and it has lives to spare for the rest.
-void toughPilot() {
-    playerManager.hittable = false;
-    statusManager.lives = 99;
-}
-
 class Stage06Play : public Stage06Test {
 protected:
     void TearDown() override {
@@ -71,15 +66,12 @@ TEST_F(Stage06Play, ScriptedPlayReachesTheClearAndPlaysBackFrameForFrame) {
     for (bool lap2 : {false, true}) {
         SCOPED_TRACE(lap2);
         if (lap2) useRealDraw();
-        start(lap2);
-        toughPilot();
         h->recordHashes(true);
         const size_t recordStart = h->hashes().size();
-        int frames = 0;
         int midFrame = -1, bossFrame = -1, orbShots = 0;
         bool midTalkPhase = false;
         const int hitoo = pictureManager.getHandle("HITOO");
-        while (h->inGameplay() && frames < 60000) {
+        const StagePlay play = playStage(*h, {.stageType = 6, .teamB = true, .lap2 = lap2}, pilot, 60000, [&] {
             if (bossManager.present) {
                 if (bossManager.kind == "MIDDLE" && midFrame < 0) midFrame = stageManager.stageFrame;
                 if (bossManager.kind == "BOSS" && bossFrame < 0) bossFrame = stageManager.stageFrame;
@@ -90,10 +82,9 @@ TEST_F(Stage06Play, ScriptedPlayReachesTheClearAndPlaysBackFrameForFrame) {
                     orbShots = std::max(orbShots, shots);
                 }
             }
-            h->frame(pilot(frames));
-            ++frames;
-        }
-        ASSERT_FALSE(h->inGameplay()) << "no clear after " << frames << " frames";
+            return true;
+        });
+        ASSERT_FALSE(h->inGameplay()) << "no clear after " << play.frames << " frames";
         EXPECT_EQ(midFrame, 1702);
         EXPECT_EQ(bossFrame, 3001);
         EXPECT_TRUE(midTalkPhase);
@@ -108,42 +99,7 @@ TEST_F(Stage06Play, ScriptedPlayReachesTheClearAndPlaysBackFrameForFrame) {
         for (int k : lap2 ? std::vector<int>{64, 66, 68, 70} : std::vector<int>{56, 58, 60, 62})
             EXPECT_EQ(h->saveInt(kSpells, k), 1) << k;
         const std::vector<std::uint64_t> recorded(h->hashes().begin() + recordStart, h->hashes().end());
-        const std::uint64_t score = statusManager.score;
-        // Records a playback must not touch.
-        const int card = lap2 ? 64 : 56;
-        saveDataManager.writeInt(kFlags, slot, 7);
-        saveDataManager.writeInt(kSpells, card, 5);
-        saveDataManager.writeInt(kSystem, 1, 0);
-        // The playback starts from the hi-score the recording started from, or the HUD's state differs.
-        saveDataManager.writeInt64(kScore, slot, 0);
-        const auto flags = h->readFile(kFlags);
-        const auto spells = h->readFile(kSpells);
-        const auto system = h->readFile(kSystem);
-        const auto scores = h->readFile(kScore);
-
-        // The playback: alternate stretches fast-forwarded.
-        ASSERT_TRUE(h->copyFile(kReplay, "Replay\\Replay1.rpy"));
-        ASSERT_TRUE(h->startPlayback("Replay\\Replay1.rpy"));
-        toughPilot();
-        const size_t playStart = h->hashes().size();
-        int played = 0;
-        while (h->inGameplay() && played < 60000) {
-            h->frame(((played / 200) % 2 == 1) ? Rows{RowSkip} : Rows{});
-            ++played;
-        }
-        const std::vector<std::uint64_t> hashes(h->hashes().begin() + playStart, h->hashes().end());
-        const size_t n = std::min(hashes.size(), recorded.size());
-        const auto diff = std::mismatch(recorded.begin(), recorded.begin() + n, hashes.begin());
-        EXPECT_EQ(diff.first, recorded.begin() + n) << "first differing update " << (diff.first - recorded.begin());
-        EXPECT_EQ(hashes.size(), recorded.size());
-        EXPECT_EQ(statusManager.score, score);
-        EXPECT_EQ(menuManager.scene, static_cast<unsigned>(ReplayList));
-        EXPECT_LT(played, frames);  // fast-forward ran
-        EXPECT_EQ(h->readFile(kFlags), flags);
-        EXPECT_EQ(h->readFile(kSpells), spells);
-        EXPECT_EQ(h->readFile(kSystem), system);
-        EXPECT_EQ(h->readFile(kScore), scores);
-        EXPECT_EQ(h->saveInt(kSpells, card), 5);
+        expectReplayPlaysBack(*h, recorded, play.frames, slot, lap2 ? 64 : 56);
     }
 }
 
