@@ -1,11 +1,6 @@
 #include "kit/movie/movie.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
-}
+#include "kit/movie/ffmpeg_library.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,6 +8,7 @@ extern "C" {
 namespace kit::movie {
 
 struct Decoder::State {
+    const FfmpegLibrary* f = ffmpegLibrary();
     std::vector<std::uint8_t> bytes;
     std::size_t at = 0;
     AVIOContext* io = nullptr;
@@ -34,14 +30,15 @@ struct Decoder::State {
     bool ended = false;
 
     ~State() {
-        sws_freeContext(sws);
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        avcodec_free_context(&codec);
-        if (fmt) avformat_close_input(&fmt);
+        if (!f) return;
+        f->sws_freeContext(sws);
+        f->av_frame_free(&frame);
+        f->av_packet_free(&packet);
+        f->avcodec_free_context(&codec);
+        if (fmt) f->avformat_close_input(&fmt);
         if (io) {
-            av_freep(&io->buffer);
-            avio_context_free(&io);
+            f->av_freep(&io->buffer);
+            f->avio_context_free(&io);
         }
     }
 
@@ -65,45 +62,45 @@ struct Decoder::State {
 
     int msOf(std::int64_t pts) const {
         if (pts == AV_NOPTS_VALUE) return 0;
-        return int(av_rescale_q(pts - startPts, timeBase, AVRational{1, 1000}));
+        return int(f->av_rescale_q(pts - startPts, timeBase, AVRational{1, 1000}));
     }
 
     // Decodes the next frame into `frame`; false at the end of the movie.
     bool decodeNext() {
         for (;;) {
-            int r = avcodec_receive_frame(codec, frame);
+            int r = f->avcodec_receive_frame(codec, frame);
             if (r == 0) return true;
             if (r != AVERROR(EAGAIN)) return false;
             bool fed = false;
             while (!fed) {
-                if (av_read_frame(fmt, packet) < 0) {
-                    avcodec_send_packet(codec, nullptr);  // drain what the decoder holds
+                if (f->av_read_frame(fmt, packet) < 0) {
+                    f->avcodec_send_packet(codec, nullptr);  // drain what the decoder holds
                     fed = true;
                     break;
                 }
                 if (packet->stream_index == stream) {
-                    avcodec_send_packet(codec, packet);  // a damaged packet is skipped
+                    f->avcodec_send_packet(codec, packet);  // a damaged packet is skipped
                     fed = true;
                 }
-                av_packet_unref(packet);
+                f->av_packet_unref(packet);
             }
         }
     }
 
     void convert() {
-        sws = sws_getCachedContext(sws, frame->width, frame->height, AVPixelFormat(frame->format), width, height,
+        sws = f->sws_getCachedContext(sws, frame->width, frame->height, AVPixelFormat(frame->format), width, height,
                                    AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (!sws) return;
         std::uint8_t* dst[4] = {rgba.data(), nullptr, nullptr, nullptr};
         int stride[4] = {width * 4, 0, 0, 0};
-        sws_scale(sws, frame->data, frame->linesize, 0, frame->height, dst, stride);
+        f->sws_scale(sws, frame->data, frame->linesize, 0, frame->height, dst, stride);
         for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
     }
 
     void rewindTo(int ms) {
-        std::int64_t ts = startPts + av_rescale_q(ms, AVRational{1, 1000}, timeBase);
-        av_seek_frame(fmt, stream, ts, AVSEEK_FLAG_BACKWARD);
-        avcodec_flush_buffers(codec);
+        std::int64_t ts = startPts + f->av_rescale_q(ms, AVRational{1, 1000}, timeBase);
+        f->av_seek_frame(fmt, stream, ts, AVSEEK_FLAG_BACKWARD);
+        f->avcodec_flush_buffers(codec);
         pending = false;
         ended = false;
         shownMs = -1;
@@ -115,44 +112,46 @@ Decoder::~Decoder() = default;
 
 std::unique_ptr<Decoder> Decoder::open(std::vector<std::uint8_t> bytes) {
     if (bytes.empty()) return nullptr;
+    const FfmpegLibrary* f = ffmpegLibrary();
+    if (!f) return nullptr;
     std::unique_ptr<Decoder> d(new Decoder);
     State& s = *d->s_;
     s.bytes = std::move(bytes);
     constexpr int kBuffer = 1 << 16;
-    auto* buf = static_cast<std::uint8_t*>(av_malloc(kBuffer));
+    auto* buf = static_cast<std::uint8_t*>(f->av_malloc(kBuffer));
     if (!buf) return nullptr;
-    s.io = avio_alloc_context(buf, kBuffer, 0, &s, &State::read, nullptr, &State::seek);
+    s.io = f->avio_alloc_context(buf, kBuffer, 0, &s, &State::read, nullptr, &State::seek);
     if (!s.io) {
-        av_free(buf);
+        f->av_free(buf);
         return nullptr;
     }
-    s.fmt = avformat_alloc_context();
+    s.fmt = f->avformat_alloc_context();
     if (!s.fmt) return nullptr;
     s.fmt->pb = s.io;
     s.fmt->flags |= AVFMT_FLAG_CUSTOM_IO;
-    if (avformat_open_input(&s.fmt, nullptr, nullptr, nullptr) < 0) {
+    if (f->avformat_open_input(&s.fmt, nullptr, nullptr, nullptr) < 0) {
         s.fmt = nullptr;  // freed by the failed open
         return nullptr;
     }
-    if (avformat_find_stream_info(s.fmt, nullptr) < 0) return nullptr;
+    if (f->avformat_find_stream_info(s.fmt, nullptr) < 0) return nullptr;
     const AVCodec* codec = nullptr;
-    s.stream = av_find_best_stream(s.fmt, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+    s.stream = f->av_find_best_stream(s.fmt, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
     if (s.stream < 0 || !codec) return nullptr;
     AVStream* st = s.fmt->streams[s.stream];
-    s.codec = avcodec_alloc_context3(codec);
-    if (!s.codec || avcodec_parameters_to_context(s.codec, st->codecpar) < 0) return nullptr;
-    if (avcodec_open2(s.codec, codec, nullptr) < 0) return nullptr;
+    s.codec = f->avcodec_alloc_context3(codec);
+    if (!s.codec || f->avcodec_parameters_to_context(s.codec, st->codecpar) < 0) return nullptr;
+    if (f->avcodec_open2(s.codec, codec, nullptr) < 0) return nullptr;
     s.timeBase = st->time_base;
     s.startPts = st->start_time == AV_NOPTS_VALUE ? 0 : st->start_time;
     s.width = s.codec->width;
     s.height = s.codec->height;
     if (s.width <= 0 || s.height <= 0 || s.width > 8192 || s.height > 8192) return nullptr;
     if (st->duration != AV_NOPTS_VALUE && st->duration > 0)
-        s.durationMs = int(av_rescale_q(st->duration, s.timeBase, AVRational{1, 1000}));
+        s.durationMs = int(f->av_rescale_q(st->duration, s.timeBase, AVRational{1, 1000}));
     else if (s.fmt->duration > 0)
         s.durationMs = int(s.fmt->duration / (AV_TIME_BASE / 1000));
-    s.frame = av_frame_alloc();
-    s.packet = av_packet_alloc();
+    s.frame = f->av_frame_alloc();
+    s.packet = f->av_packet_alloc();
     if (!s.frame || !s.packet) return nullptr;
     s.rgba.assign(std::size_t(s.width) * std::size_t(s.height) * 4, 0);
     for (std::size_t i = 3; i < s.rgba.size(); i += 4) s.rgba[i] = 255;

@@ -9,6 +9,9 @@
 
 namespace kit::movie {
 
+// Whether FFmpeg's libraries have been loaded: not before the first movie is opened.
+bool movieLibrariesLoaded();
+
 class Decoder {
 public:
     // Null when the bytes are not a movie FFmpeg can decode (or have no video stream).

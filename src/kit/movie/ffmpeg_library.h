@@ -1,0 +1,31 @@
+// FFmpeg's libraries, loaded on the first movie rather than with the program: they take most of a process's
+// start (the loader resolves thousands of their symbols), and headless tools that never open a movie do not
+// pay for them. One table of the functions the movie decoder calls.
+#pragma once
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
+}
+
+namespace kit::movie {
+
+struct FfmpegLibrary {
+#define VELMORA_FFMPEG_FUNCTIONS(X)                                                                              \
+    X(av_malloc) X(av_free) X(av_freep) X(av_frame_alloc) X(av_frame_free) X(av_packet_alloc) X(av_packet_free) \
+    X(av_packet_unref) X(av_rescale_q) X(avio_alloc_context) X(avio_context_free) X(avformat_alloc_context)    \
+    X(avformat_open_input) X(avformat_find_stream_info) X(avformat_close_input) X(av_find_best_stream)         \
+    X(av_read_frame) X(av_seek_frame) X(avcodec_alloc_context3) X(avcodec_free_context)                        \
+    X(avcodec_parameters_to_context) X(avcodec_open2) X(avcodec_send_packet) X(avcodec_receive_frame)          \
+    X(avcodec_flush_buffers) X(sws_getCachedContext) X(sws_scale) X(sws_freeContext)
+#define VELMORA_FFMPEG_POINTER(name) decltype(&::name) name = nullptr;
+    VELMORA_FFMPEG_FUNCTIONS(VELMORA_FFMPEG_POINTER)
+#undef VELMORA_FFMPEG_POINTER
+};
+
+// The loaded functions, or null when the libraries (of the versions built against) cannot be loaded; then
+// every movie stays undecodable, as a damaged file does. Loads once; later calls return the same table.
+const FfmpegLibrary* ffmpegLibrary();
+
+}  // namespace kit::movie
