@@ -84,10 +84,19 @@ struct KitModelPlacement {
     KitMatrix world = kit::view3d::identity();  // kit::view3d::placement of the three above
 };
 
+// What a backend needs to hear of, so the front sends nothing it would throw away.
+struct KitBackendNeeds {
+    bool drawCalls = true;        // image, shape, text and shader draws
+    bool stateChanges = true;     // draw-state calls that change the state
+    bool everyStateCall = false;  // draw-state calls that leave it as it was, too (a record of every call)
+};
+
 class KitBackend {
 public:
     virtual ~KitBackend() = default;
     virtual const char* name() const = 0;
+
+    KitBackendNeeds needs;
 
     // Window and frame.
     virtual int start(const KitScreenSettings&) { return -1; }

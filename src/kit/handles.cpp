@@ -1,28 +1,49 @@
 #include "kit/handles.h"
 
-#include <unordered_map>
+#include <array>
+#include <memory>
+#include <vector>
 
 namespace kit {
 namespace {
 
 constexpr int kKindShift = 24;
 constexpr std::int32_t kSerialMask = (1 << kKindShift) - 1;
+// Serials index pages of entry pointers: a lookup is two array reads, no hashing. A page whose handles were all
+// handed out and all released is freed, so a long run that creates and drops millions of laser strips keeps
+// only the pages of the handles still alive.
+constexpr int kPageBits = 12;
+constexpr std::int32_t kPageSize = 1 << kPageBits;
+constexpr std::size_t kPageCount = std::size_t{1} << (kKindShift - kPageBits);
 
 struct Entry {
+    KitHandle handle = 0;  // 0 while the slot is free
     KitKind kind = KitKind::None;
     std::string label;
     KitImageInfo image;
 };
 
+struct Page {
+    std::array<KitHandle, kPageSize> handle{};  // the live handle of each serial, 0 when none: a liveness
+                                                // test reads these and not the entries
+    std::array<Entry*, kPageSize> slot{};       // null: no live handle with this serial
+    std::int32_t live = 0;
+};
+
 struct Table {
-    std::unordered_map<KitHandle, Entry> live;
+    std::vector<std::unique_ptr<Page>> pages = std::vector<std::unique_ptr<Page>>(kPageCount);
+    std::vector<std::unique_ptr<Entry>> entries;  // entries never move, so pointers handed out stay valid
+    std::vector<Entry*> freeEntries;
     // One serial counter for every kind: a handle value is never handed out twice in a run.
     std::int32_t nextSerial = 1;
 };
 
+// Made on first use (kit calls may come from other files' start-up code) and kept for the whole run.
+Table* liveTable = nullptr;
+
 Table& table() {
-    static Table t;
-    return t;
+    if (!liveTable) liveTable = new Table;
+    return *liveTable;
 }
 
 const char* kindPrefix(KitKind k) {
@@ -36,39 +57,84 @@ const char* kindPrefix(KitKind k) {
     }
 }
 
+inline const Page* pageOf(KitHandle h) {
+    if (h <= 0 || !liveTable) return nullptr;
+    return liveTable->pages[static_cast<std::size_t>((h & kSerialMask) >> kPageBits)].get();
+}
+
+inline Entry* find(KitHandle h) {
+    if (h <= 0 || !liveTable) return nullptr;
+    Table& t = *liveTable;
+    const std::int32_t serial = h & kSerialMask;
+    const Page* page = t.pages[static_cast<std::size_t>(serial >> kPageBits)].get();
+    if (!page) return nullptr;
+    Entry* e = page->slot[static_cast<std::size_t>(serial & (kPageSize - 1))];
+    return e && e->handle == h ? e : nullptr;  // same serial, another kind: not this handle
+}
+
+// Forgets the entry of a live handle and frees its page once every serial of it has come and gone.
+void drop(Table& t, Entry& e) {
+    const std::int32_t serial = e.handle & kSerialMask;
+    const std::size_t pageIndex = static_cast<std::size_t>(serial >> kPageBits);
+    Page& page = *t.pages[pageIndex];
+    page.slot[static_cast<std::size_t>(serial & (kPageSize - 1))] = nullptr;
+    page.handle[static_cast<std::size_t>(serial & (kPageSize - 1))] = 0;
+    e = Entry{};
+    t.freeEntries.push_back(&e);
+    --page.live;
+    const bool pageDone = static_cast<std::int64_t>(pageIndex + 1) * kPageSize <= t.nextSerial;
+    if (page.live == 0 && pageDone) t.pages[pageIndex].reset();
+}
+
 }  // namespace
 
 KitHandle newHandle(KitKind kind) {
     Table& t = table();
     if (t.nextSerial > kSerialMask) return -1;  // 16 million handles in one run: refuse rather than reuse
-    KitHandle h = (static_cast<std::int32_t>(kind) << kKindShift) | t.nextSerial++;
-    t.live[h].kind = kind;
+    const std::int32_t serial = t.nextSerial++;
+    const KitHandle h = (static_cast<std::int32_t>(kind) << kKindShift) | serial;
+    std::unique_ptr<Page>& page = t.pages[static_cast<std::size_t>(serial >> kPageBits)];
+    if (!page) page = std::make_unique<Page>();
+    Entry* e;
+    if (!t.freeEntries.empty()) {
+        e = t.freeEntries.back();
+        t.freeEntries.pop_back();
+    } else {
+        e = t.entries.emplace_back(std::make_unique<Entry>()).get();
+    }
+    page->slot[static_cast<std::size_t>(serial & (kPageSize - 1))] = e;
+    page->handle[static_cast<std::size_t>(serial & (kPageSize - 1))] = h;
+    ++page->live;
+    e->handle = h;
+    e->kind = kind;
     return h;
 }
 
 KitKind kindOf(KitHandle h) {
-    if (h <= 0) return KitKind::None;
-    const Table& t = table();
-    auto it = t.live.find(h);
-    return it == t.live.end() ? KitKind::None : it->second.kind;
+    const Entry* e = find(h);
+    return e ? e->kind : KitKind::None;
 }
 
-bool isLive(KitHandle h, KitKind kind) { return kind != KitKind::None && kindOf(h) == kind; }
+bool isLive(KitHandle h, KitKind kind) {
+    // The kind is in the handle's own bits: a handle of another kind needs no lookup.
+    if (kind == KitKind::None || (h >> kKindShift) != static_cast<std::int32_t>(kind)) return false;
+    const Page* page = pageOf(h);
+    return page && page->handle[static_cast<std::size_t>(h & (kPageSize - 1))] == h;
+}
 
-void forget(KitHandle h) { table().live.erase(h); }
+void forget(KitHandle h) {
+    if (Entry* e = find(h)) drop(table(), *e);
+}
 
 void setHandleLabel(KitHandle h, const std::string& label) {
-    auto& live = table().live;
-    auto it = live.find(h);
-    if (it != live.end()) it->second.label = label;
+    if (Entry* e = find(h)) e->label = label;
 }
 
 std::string describeHandle(KitHandle h) {
     if (h == 0 || h == -1) return std::to_string(h);
-    const auto& live = table().live;
-    auto it = live.find(h);
-    if (it == live.end()) return "dead:" + std::to_string(h);
-    const Entry& e = it->second;
+    const Entry* found = find(h);
+    if (!found) return "dead:" + std::to_string(h);
+    const Entry& e = *found;
     std::string s = kindPrefix(e.kind);
     s += ':';
     if (!e.label.empty()) return s + e.label;
@@ -77,8 +143,8 @@ std::string describeHandle(KitHandle h) {
         if (im.blank && im.root == h) return s + "blank(" + std::to_string(im.width) + "x" + std::to_string(im.height) + ")";
         std::string base = im.path;
         if (im.root != h) {
-            auto r = live.find(im.root);
-            if (r != live.end() && !r->second.label.empty()) base = r->second.label;
+            const Entry* r = find(im.root);
+            if (r && !r->label.empty()) base = r->label;
             if (base.empty()) base = "blank";
             return s + base + "[" + std::to_string(im.rootX) + "," + std::to_string(im.rootY) + "," +
                    std::to_string(im.width) + "," + std::to_string(im.height) + "]";
@@ -89,19 +155,25 @@ std::string describeHandle(KitHandle h) {
 }
 
 const KitImageInfo* findImage(KitHandle h) {
-    if (h <= 0) return nullptr;
-    const auto& live = table().live;
-    auto it = live.find(h);
-    if (it == live.end() || it->second.kind != KitKind::Image) return nullptr;
-    return &it->second.image;
+    const Entry* e = find(h);
+    return e && e->kind == KitKind::Image ? &e->image : nullptr;
 }
 
 void setImage(KitHandle h, const KitImageInfo& info) {
-    auto& live = table().live;
-    auto it = live.find(h);
-    if (it != live.end() && it->second.kind == KitKind::Image) it->second.image = info;
+    Entry* e = find(h);
+    if (e && e->kind == KitKind::Image) e->image = info;
 }
 
-void clearHandles() { table().live.clear(); }
+void setBackendImage(KitHandle h, const KitBackendImage& b) {
+    Entry* e = find(h);
+    if (e && e->kind == KitKind::Image) e->image.backend = b;
+}
+
+void clearHandles() {
+    Table& t = table();
+    for (auto& p : t.pages) p.reset();
+    t.entries.clear();
+    t.freeEntries.clear();
+}
 
 }  // namespace kit

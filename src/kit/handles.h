@@ -9,6 +9,13 @@
 
 enum class KitKind : int { None = 0, Image = 1, Font = 2, Sound = 3, Shader = 4, Model = 5 };
 
+// Where a backend keeps an image's pixels: its texture and the place of the image's root in it. Kept in the
+// handle table so a draw finds everything with the one lookup of its handle; carved images inherit it.
+struct KitBackendImage {
+    const void* texture = nullptr;
+    int x = 0, y = 0;  // the root's top-left in the texture
+};
+
 // What the kit knows of an image, whichever backend draws it. A carved image is a view into its root.
 struct KitImageInfo {
     int width = 0;
@@ -19,6 +26,7 @@ struct KitImageInfo {
     std::string path;    // file path, or "" for blank images; carved images keep their root's path
     bool movie = false;
     bool blank = false;
+    KitBackendImage backend;
 };
 
 namespace kit {
@@ -33,6 +41,8 @@ void setHandleLabel(KitHandle h, const std::string& label);
 // Images. findImage gives nullptr for anything but a live image.
 const KitImageInfo* findImage(KitHandle h);
 void setImage(KitHandle h, const KitImageInfo& info);
+// Sets where the backend keeps a live image's pixels (see KitBackendImage).
+void setBackendImage(KitHandle h, const KitBackendImage& b);
 
 // Drops every handle (ShutDownKit, tests). Serials keep counting up.
 void clearHandles();

@@ -89,7 +89,7 @@ std::string KitRecordEntry::text() const {
     return s + ")";
 }
 
-HeadlessBackend::HeadlessBackend() = default;
+HeadlessBackend::HeadlessBackend() { setRecording(false); }
 
 // Callers test recording_ before they format their arguments: nothing is built for a record not kept.
 void HeadlessBackend::add(const char* op, std::vector<std::string> args) {
@@ -99,6 +99,8 @@ void HeadlessBackend::add(const char* op, std::vector<std::string> args) {
 void HeadlessBackend::setRecording(bool on) {
     recording_ = on;
     if (on) recordAskedFor_ = true;
+    // Draws and draw states only go to the record: without it the kit's front need not send them.
+    needs = KitBackendNeeds{on, on, on};
 }
 
 const std::vector<KitRecordEntry>& HeadlessBackend::record() const {

@@ -27,9 +27,11 @@ const bool kPinnedGlDrivers = [] {
 
 namespace {
 
+// The draw state: plain values, set up before any code runs, so the draw-state calls need no set-up test.
+constinit KitDrawState drawState{};
+
 struct FrontState {
     KitScreenSettings screen;
-    KitDrawState draw;
     KitFontSpec defaultFont{"", 16, 6, 18, -1, -1, 0};
     std::unordered_map<KitHandle, int> rootUsers;  // live images per root (the root itself included)
     KitStartHook startHook = nullptr;
@@ -37,17 +39,25 @@ struct FrontState {
     bool started = false;
 };
 
-FrontState& fs() {
-    static FrontState s;
-    return s;
+// Made on first use (kit calls may come from other files' start-up code) and kept for the whole run.
+FrontState* frontState = nullptr;
+
+[[gnu::noinline]] FrontState& makeFrontState() {
+    frontState = new FrontState;
+    return *frontState;
 }
+
+inline FrontState& fs() { return frontState ? *frontState : makeFrontState(); }
 
 std::unique_ptr<KitBackend>& backendSlot() {
     static std::unique_ptr<KitBackend> b;
     return b;
 }
 
-KitBackend& be() { return CurrentKitBackend(); }
+// The installed backend, read by every kit call; null until the first call installs the default.
+KitBackend* activeBackend = nullptr;
+
+inline KitBackend& be() { return activeBackend ? *activeBackend : CurrentKitBackend(); }
 
 int clampByte(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
@@ -103,9 +113,20 @@ KitHandle newImage(const KitImageInfo& info) {
 // ---------------------------------------------------------------------------------------------------------
 // Backend selection
 // ---------------------------------------------------------------------------------------------------------
+namespace {
+// The backend starts from the draw state the front holds: later calls send it changes only.
+void syncDrawState() {
+    KitBackend& b = *activeBackend;
+    if (b.needs.stateChanges)
+        for (KitDrawStateOp op : {KitDrawStateOp::BlendMode, KitDrawStateOp::Tint, KitDrawStateOp::Sampling})
+            b.drawStateChanged(op, drawState);
+}
+}  // namespace
+
 KitBackend& CurrentKitBackend() {
     auto& slot = backendSlot();
     if (!slot) slot = std::make_unique<HeadlessBackend>();
+    activeBackend = slot.get();
     return *slot;
 }
 
@@ -115,6 +136,8 @@ void InstallKitBackend(std::unique_ptr<KitBackend> backend) {
     if (slot && fs().started) slot->shutDown();
     fs().started = false;
     slot = std::move(backend);
+    activeBackend = slot.get();
+    syncDrawState();
 }
 
 std::int64_t KitBackend::wallClockSeconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
@@ -176,7 +199,8 @@ int StartKit() {
     if (f.started) return 0;
     if (be().start(f.screen) != 0) return -1;
     f.started = true;
-    f.draw = KitDrawState{};
+    drawState = KitDrawState{};
+    if (!be().needs.everyStateCall) syncDrawState();
     if (f.startHook) f.startHook(ReadMillisecondClock());
     return 0;
 }
@@ -216,29 +240,47 @@ std::uint32_t PackByteColour(int r, int g, int b, int a) {
     return (static_cast<std::uint32_t>(clampByte(a)) << 24) | PackScreenColour(r, g, b);
 }
 
+namespace {
+[[gnu::noinline]] void sendDrawState(KitDrawStateOp op) { be().drawStateChanged(op, drawState); }
+
+// Tells the backend of a draw-state call as far as it wants to hear of it. Most calls change nothing a
+// backend needs and return here without a call.
+inline void drawStateCall(KitDrawStateOp op, bool changed) {
+    const KitBackend* b = activeBackend;
+    if (b && !b->needs.everyStateCall && !(changed && b->needs.stateChanges)) return;
+    sendDrawState(op);
+}
+}  // namespace
+
 int ChooseBlendMode(int mode, int param) {
-    KitDrawState& d = fs().draw;
+    KitDrawState& d = drawState;
+    const int p = clampByte(param);
+    const bool changed = d.blendMode != mode || d.blendParam != p;
     d.blendMode = mode;
-    d.blendParam = clampByte(param);
-    be().drawStateChanged(KitDrawStateOp::BlendMode, d);
+    d.blendParam = p;
+    drawStateCall(KitDrawStateOp::BlendMode, changed);
     return 0;
 }
 
 int SetDrawTint(int r, int g, int b) {
-    KitDrawState& d = fs().draw;
-    d.tintR = clampByte(r), d.tintG = clampByte(g), d.tintB = clampByte(b);
-    be().drawStateChanged(KitDrawStateOp::Tint, d);
+    KitDrawState& d = drawState;
+    const int cr = clampByte(r), cg = clampByte(g), cb = clampByte(b);
+    const bool changed = d.tintR != cr || d.tintG != cg || d.tintB != cb;
+    d.tintR = cr, d.tintG = cg, d.tintB = cb;
+    drawStateCall(KitDrawStateOp::Tint, changed);
     return 0;
 }
 
 int SetTextureSampling(int bilinear) {
-    KitDrawState& d = fs().draw;
-    d.sampling = bilinear ? 1 : 0;
-    be().drawStateChanged(KitDrawStateOp::Sampling, d);
+    KitDrawState& d = drawState;
+    const int s = bilinear ? 1 : 0;
+    const bool changed = d.sampling != s;
+    d.sampling = s;
+    drawStateCall(KitDrawStateOp::Sampling, changed);
     return 0;
 }
 
-const KitDrawState& CurrentKitDrawState() { return fs().draw; }
+const KitDrawState& CurrentKitDrawState() { return drawState; }
 const KitScreenSettings& CurrentKitScreenSettings() { return fs().screen; }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -343,72 +385,77 @@ int PauseImageMovie(KitHandle image, int flag) { return isMovie(image) ? be().pa
 int SeekImageMovie(KitHandle image, int ms) { return isMovie(image) ? be().seekMovie(image, ms < 0 ? 0 : ms) : -1; }
 int ReadImageMoviePosition(KitHandle image) { return isMovie(image) ? be().moviePosition(image) : -1; }
 
+namespace {
+// A draw: nothing reaches a backend that keeps no trace of draws (the headless one while it does not record);
+// the result is what it would have answered. An image draw of a handle that is not a live image gives -1.
+template <class Send>
+int shapeDraw(Send&& send) {
+    KitBackend& b = be();
+    return b.needs.drawCalls ? send(b) : 0;
+}
+template <class Send>
+int imageDraw(KitHandle image, Send&& send) {
+    return isImage(image) ? shapeDraw(send) : -1;
+}
+}  // namespace
+
 // ---------------------------------------------------------------------------------------------------------
 // Image drawing
 // ---------------------------------------------------------------------------------------------------------
 int DrawImageAt(int x, int y, KitHandle image, int transparent) {
-    return isImage(image) ? be().drawImageAt(x, y, image, transparent) : -1;
+    return imageDraw(image, [&](KitBackend& b) { return b.drawImageAt(x, y, image, transparent); });
 }
 int DrawImageMirrored(int x, int y, KitHandle image, int transparent) {
-    return isImage(image) ? be().drawImageMirrored(x, y, image, transparent) : -1;
+    return imageDraw(image, [&](KitBackend& b) { return b.drawImageMirrored(x, y, image, transparent); });
 }
 int DrawImageAngled(int cx, int cy, double scale, double angle, KitHandle image, int transparent, int flipX,
                     int flipY) {
-    return isImage(image) ? be().drawImageAngled(cx, cy, scale, angle, image, transparent, flipX, flipY) : -1;
+    return imageDraw(image, [&](KitBackend& b) { return b.drawImageAngled(cx, cy, scale, angle, image, transparent, flipX, flipY); });
 }
 int DrawImageAngledAbout(int x, int y, double pivotX, double pivotY, double scale, double angle, KitHandle image,
                          int transparent, int flipX, int flipY) {
-    return isImage(image)
-               ? be().drawImageAngledAbout(x, y, pivotX, pivotY, scale, angle, image, transparent, flipX, flipY)
-               : -1;
+    return imageDraw(image, [&](KitBackend& b) { return b.drawImageAngledAbout(x, y, pivotX, pivotY, scale, angle, image, transparent, flipX, flipY); });
 }
 int DrawImageAngledScaledXY(int x, int y, double pivotX, double pivotY, double scaleX, double scaleY,
                             double angle, KitHandle image, int transparent, int flipX, int flipY) {
-    return isImage(image) ? be().drawImageAngledScaledXY(x, y, pivotX, pivotY, scaleX, scaleY, angle, image,
-                                                          transparent, flipX, flipY)
-                          : -1;
+    return imageDraw(image, [&](KitBackend& b) { return b.drawImageAngledScaledXY(x, y, pivotX, pivotY, scaleX, scaleY, angle, image, transparent, flipX, flipY); });
 }
 int DrawImageRegion(int x, int y, int srcX, int srcY, int w, int h, KitHandle image, int transparent, int flipX,
                     int flipY) {
-    return isImage(image) ? be().drawImageRegion(x, y, srcX, srcY, w, h, image, transparent, flipX, flipY) : -1;
+    return imageDraw(image, [&](KitBackend& b) { return b.drawImageRegion(x, y, srcX, srcY, w, h, image, transparent, flipX, flipY); });
 }
 int DrawImageRegionAngled(int cx, int cy, int srcX, int srcY, int w, int h, double scale, double angle,
                           KitHandle image, int transparent, int flipX, int flipY) {
-    return isImage(image) ? be().drawImageRegionAngled(cx, cy, srcX, srcY, w, h, scale, angle, image, transparent,
-                                                        flipX, flipY)
-                          : -1;
+    return imageDraw(image, [&](KitBackend& b) { return b.drawImageRegionAngled(cx, cy, srcX, srcY, w, h, scale, angle, image, transparent, flipX, flipY); });
 }
 int DrawImageRegionAngledAbout(int x, int y, int srcX, int srcY, int w, int h, double pivotX, double pivotY,
                                double scale, double angle, KitHandle image, int transparent, int flipX,
                                int flipY) {
-    return isImage(image) ? be().drawImageRegionAngledAbout(x, y, srcX, srcY, w, h, pivotX, pivotY, scale, angle,
-                                                             image, transparent, flipX, flipY)
-                          : -1;
+    return imageDraw(image, [&](KitBackend& b) { return b.drawImageRegionAngledAbout(x, y, srcX, srcY, w, h, pivotX, pivotY, scale, angle, image, transparent, flipX, flipY); });
 }
 int DrawImageRegionAngledSubpixel(float cx, float cy, int srcX, int srcY, int w, int h, double scale,
                                   double angle, KitHandle image, int transparent, int flipX, int flipY) {
-    return isImage(image) ? be().drawImageRegionAngledSubpixel(cx, cy, srcX, srcY, w, h, scale, angle, image,
-                                                                transparent, flipX, flipY)
-                          : -1;
+    return imageDraw(image, [&](KitBackend& b) { return b.drawImageRegionAngledSubpixel(cx, cy, srcX, srcY, w, h, scale, angle, image, transparent, flipX, flipY); });
 }
 int DrawImageStretched(int x1, int y1, int x2, int y2, KitHandle image, int transparent) {
-    return isImage(image) ? be().drawImageStretched(x1, y1, x2, y2, image, transparent) : -1;
+    return imageDraw(image, [&](KitBackend& b) { return b.drawImageStretched(x1, y1, x2, y2, image, transparent); });
 }
 int DrawImageOnQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, KitHandle image,
                     int transparent) {
-    if (!isImage(image)) return -1;
-    const int xy[8] = {x1, y1, x2, y2, x3, y3, x4, y4};
-    return be().drawImageOnQuad(xy, image, transparent);
+    return imageDraw(image, [&](KitBackend& b) {
+        const int xy[8] = {x1, y1, x2, y2, x3, y3, x4, y4};
+        return b.drawImageOnQuad(xy, image, transparent);
+    });
 }
 
 int DrawRectangleShape(int x1, int y1, int x2, int y2, std::uint32_t colour, int filled) {
-    return be().drawRectangle(x1, y1, x2, y2, colour, filled);
+    return shapeDraw([&](KitBackend& b) { return b.drawRectangle(x1, y1, x2, y2, colour, filled); });
 }
 int PaintCircle(int cx, int cy, int r, std::uint32_t colour, int filled, int thickness) {
-    return be().paintCircle(cx, cy, r, colour, filled, thickness);
+    return shapeDraw([&](KitBackend& b) { return b.paintCircle(cx, cy, r, colour, filled, thickness); });
 }
 int StrokeLine(int x1, int y1, int x2, int y2, std::uint32_t colour, int thickness) {
-    return be().strokeLine(x1, y1, x2, y2, colour, thickness);
+    return shapeDraw([&](KitBackend& b) { return b.strokeLine(x1, y1, x2, y2, colour, thickness); });
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -434,18 +481,20 @@ KitHandle CreateFontToHandle(const char* face, int size, int thickness, int font
 int DrawTextWithFont(int x, int y, const char* text, std::uint32_t colour, KitHandle font,
                      std::uint32_t edgeColour, int vertical) {
     if (!text || !kit::isLive(font, KitKind::Font)) return -1;
-    return be().drawText(x, y, text, colour, font, edgeColour, vertical);
+    return shapeDraw([&](KitBackend& b) { return b.drawText(x, y, text, colour, font, edgeColour, vertical); });
 }
 
 int DrawFormattedText(int x, int y, std::uint32_t colour, KitHandle font, const char* format, ...) {
     if (!format || !kit::isLive(font, KitKind::Font)) return -1;
+    KitBackend& b = be();
+    if (!b.needs.drawCalls) return 0;  // nothing to format for
     char buf[1024];
     va_list ap;
     va_start(ap, format);
     std::vsnprintf(buf, sizeof buf, format, ap);
     va_end(ap);
-    be().formattedText(format);
-    return be().drawText(x, y, buf, colour, font, 0, 0);
+    b.formattedText(format);
+    return b.drawText(x, y, buf, colour, font, 0, 0);
 }
 
 int MeasureTextWithFont(const char* text, int byteLength, KitHandle font) {
@@ -481,7 +530,7 @@ int MeasureTextDefaultFont(const char* text, int byteLength, int vertical) {
 }
 int DrawTextDefaultFont(int x, int y, const char* text, std::uint32_t colour, std::uint32_t edgeColour) {
     if (!text) return -1;
-    return be().drawTextDefault(x, y, text, colour, edgeColour, fs().defaultFont);
+    return shapeDraw([&](KitBackend& b) { return b.drawTextDefault(x, y, text, colour, edgeColour, fs().defaultFont); });
 }
 
 int AddPrivateFontFile(const char* path) {
@@ -529,7 +578,7 @@ int SelectPixelShader(KitHandle shader) {
 }
 int DrawShaderPrimitives(const ScreenShaderVertex* vertices, int count, int primitiveType) {
     if (!vertices || count <= 0) return -1;
-    return be().drawShaderPrimitives(vertices, count, primitiveType);
+    return shapeDraw([&](KitBackend& b) { return b.drawShaderPrimitives(vertices, count, primitiveType); });
 }
 
 // ---------------------------------------------------------------------------------------------------------

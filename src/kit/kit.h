@@ -18,6 +18,10 @@
 #include <string_view>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 using KitHandle = std::int32_t;
 
 // ---------------------------------------------------------------------------------------------------------
@@ -81,8 +85,20 @@ enum : int { KitBackBuffer = -2 };
 // ---------------------------------------------------------------------------------------------------------
 
 // The one conversion of a position (or any double) to int: truncation toward zero, saturating at the int
-// range, and 0 for NaN. A plain (int) cast of NaN or of an out-of-range value is undefined.
-int KitTruncate(double v);
+// range, and 0 for NaN. A plain (int) cast of NaN or of an out-of-range value is undefined. Inline: every
+// drawn position goes through it.
+inline int KitTruncate(double v) {
+#if defined(__SSE2__)
+    // The processor's truncating conversion answers 0x80000000 for NaN and for anything out of range: only
+    // that answer needs a second look.
+    const int r = _mm_cvttsd_si32(_mm_set_sd(v));
+    if (r != -2147483647 - 1) return r;
+#endif
+    if (v != v) return 0;
+    if (v >= 2147483647.0) return 2147483647;
+    if (v <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<int>(v);
+}
 
 // 0..255 volume to hundredths of a decibel: trunc(5000*log10(v/255)), -10000 for v <= 0, never below -10000.
 int SoundVolumeToHundredthsDb(int volume);

@@ -11,13 +11,6 @@
 
 #include "kit/kit.h"
 
-int KitTruncate(double v) {
-    if (std::isnan(v)) return 0;
-    if (v >= 2147483647.0) return std::numeric_limits<int>::max();
-    if (v <= -2147483648.0) return std::numeric_limits<int>::min();
-    return static_cast<int>(v);
-}
-
 int SoundVolumeToHundredthsDb(int volume) {
     if (volume <= 0) return -10000;
     if (volume >= 255) return 0;

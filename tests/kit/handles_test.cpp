@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
+#include "kit/handles.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "support/tempgame.h"
@@ -72,6 +74,40 @@ TEST_F(Handles, AreNeverReused) {
     }
     // Handles are kept in doubles by the game: they stay well inside the exact range.
     for (KitHandle h : seen) EXPECT_LT(static_cast<double>(h), 9007199254740992.0);
+}
+
+// The table is paged by serial: handles far apart, handles of released pages and of pages still in use, and
+// values that differ from a live handle only in the kind bits are each told apart.
+TEST_F(Handles, LiveAndDeadHandlesAcrossManyPages) {
+    const KitHandle sheet = LoadImageFile("GAMEDATA/img/a.png");
+    const KitHandle sound = OpenSoundFile("GAMEDATA/se/shot.wav");
+    ASSERT_GT(sheet, 0);
+    std::vector<KitHandle> kept, dropped;
+    for (int i = 0; i < 20000; ++i) {
+        const KitHandle c = CarveSubImage(i % 60, 0, 4, 4, sheet);
+        ASSERT_GT(c, 0);
+        (i % 997 == 0 ? kept : dropped).push_back(c);
+    }
+    for (KitHandle c : dropped) EXPECT_EQ(ReleaseImageHandle(c), 0);
+    for (KitHandle c : dropped) EXPECT_EQ(DrawImageAt(0, 0, c, 1), -1);
+    for (KitHandle c : kept) {
+        EXPECT_EQ(DrawImageAt(0, 0, c, 1), 0);
+        int w = 0, h = 0;
+        EXPECT_EQ(ReadImageSize(c, &w, &h), 0);
+        EXPECT_EQ(w, 4);
+        // The same serial with another kind's tag is no handle.
+        const KitHandle otherKind = (c & 0xFFFFFF) | (3 << 24);
+        EXPECT_EQ(StartSound(otherKind, KitPlayBack, 1), -1);
+        EXPECT_EQ(DrawImageAt(0, 0, (c & 0xFFFFFF) | (2 << 24), 1), -1);
+    }
+    EXPECT_EQ(DrawImageAt(0, 0, sheet, 1), 0);
+    EXPECT_EQ(StartSound(sound, KitPlayBack, 1), 0);
+    // New handles after all that still count up and work.
+    const KitHandle later = CarveSubImage(0, 0, 8, 8, sheet);
+    EXPECT_GT(later & 0xFFFFFF, kept.back() & 0xFFFFFF);
+    EXPECT_EQ(kit::describeHandle(later), "img:GAMEDATA/img/a.png[0,0,8,8]");
+    for (KitHandle c : kept) ReleaseImageHandle(c);
+    EXPECT_EQ(DrawImageAt(0, 0, kept.front(), 1), -1);
 }
 
 TEST_F(Handles, MissingFilesGiveMinusOne) {

@@ -19,7 +19,10 @@ TEST(KitTruncate, TruncatesTowardZeroAndSaturates) {
     };
     for (Case c : {Case{2.7, 2}, Case{-2.7, -2}, Case{0.0, 0}, Case{std::nan(""), 0}, Case{1e10, INT_MAX},
                    Case{-1e10, INT_MIN}, Case{std::numeric_limits<double>::infinity(), INT_MAX},
-                   Case{-std::numeric_limits<double>::infinity(), INT_MIN}, Case{2147483646.9, 2147483646}}) {
+                   Case{-std::numeric_limits<double>::infinity(), INT_MIN}, Case{2147483646.9, 2147483646},
+                   // Around the processor's out-of-range answer, which is also INT_MIN itself.
+                   Case{2147483647.0, INT_MAX}, Case{-2147483648.0, INT_MIN}, Case{-2147483648.9, INT_MIN},
+                   Case{-2147483647.9, -2147483647}, Case{-0.5, 0}, Case{-std::nan(""), 0}}) {
         SCOPED_TRACE(c.in);
         EXPECT_EQ(KitTruncate(c.in), c.out);
     }
