@@ -1,6 +1,7 @@
 #pragma once
 // Enemy bullets and the shot manager that holds the bullet and laser pools.
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -51,6 +52,11 @@ public:
     std::int32_t blendValue = 255;
     bool scaled = false;
     double scale = 1.0;
+    // Bookkeeping, not part of the game's record: cos and sin of trigAngle (0 to begin with, whose values
+    // these are), taken again by moveStraight only when the angle changes, so each is exactly what a fresh
+    // evaluation gives.
+    double trigAngle = 0.0;
+    double cosAngle = 1.0, sinAngle = 0.0;
 
     double getX() const { return x; }
     double getY() const { return y; }
@@ -90,8 +96,13 @@ public:
         }
     }
     void moveStraight() {
-        x += std::cos(angle) * speed;
-        y += std::sin(angle) * speed;
+        if (std::bit_cast<std::uint64_t>(angle) != std::bit_cast<std::uint64_t>(trigAngle)) {
+            trigAngle = angle;
+            cosAngle = std::cos(angle);
+            sinAngle = std::sin(angle);
+        }
+        x += cosAngle * speed;
+        y += sinAngle * speed;
     }
     // Graze, miss and off-screen tests, after the behaviour.
     void checkPlayerCollision();

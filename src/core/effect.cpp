@@ -1,6 +1,7 @@
 #include "core/effect.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -72,15 +73,20 @@ void Effect::updateChallenge() {
 // Live records never exceed the cap, and records erased during one walk wait for its end: reserving room
 // for both (and for a pool refilled after a clear inside a walk) means an add never moves a record, so a
 // behaviour may keep using its own record after adding others.
-EffectManager::EffectManager() { effects.reserve(3 * kEffectPoolCap); }
+EffectManager::EffectManager() {
+    effects.reserve(3 * kEffectPoolCap);
+    walkLayers_.reserve(3 * kEffectPoolCap);
+}
 
 void EffectManager::addEffect(int image, int layer, int intParam, double x, double y, std::string_view key,
                               double doubleParam) {
     if (live_ >= kEffectPoolCap) return;
     // No caller passes another layer; refusing keeps the counts in bounds.
     if (layer < 0 || layer >= kEffectLayerCount) return;
+    if (effects.size() >= effects.capacity()) settle();
     if (effects.size() >= effects.capacity()) return;  // only after pathological clears inside a walk
     Effect& e = effects.emplace_back();
+    walkLayers_.push_back(static_cast<uint8_t>(layer));
     e.x = x;
     e.y = y;
     e.key = internKey(key);
@@ -100,9 +106,11 @@ void EffectManager::releaseRecord(Effect& e) {
     e.ownedImage = 0;
 }
 
-void EffectManager::compact() {
+void EffectManager::compact() const {
+    erasedWaiting_ = 0;
     effects.erase(std::remove_if(effects.begin(), effects.end(), [](const Effect& e) { return e.erased; }),
                   effects.end());
+    walkLayers_.erase(std::remove(walkLayers_.begin(), walkLayers_.end(), kErasedMark), walkLayers_.end());
 }
 
 void EffectManager::updateLayer(int layer) {
@@ -118,8 +126,12 @@ void EffectManager::updateLayer(int layer) {
     bool anyErased = false;
     int run = 0;
     // Indexed, never by address: adds may append while a behaviour runs.
+    const uint8_t mark = static_cast<uint8_t>(layer);
     for (size_t i = 0; i < effects.size() && run < n; ++i) {
-        if (effects[i].erased || effects[i].layer != layer) continue;
+        // The next record of the layer (the marks never move while a walk runs).
+        const auto* next = static_cast<const uint8_t*>(std::memchr(&walkLayers_[i], mark, effects.size() - i));
+        if (!next) break;
+        i = static_cast<size_t>(next - walkLayers_.data());
         cursor = i;
         effects[i].update();
         if (challenge) effects[i].updateChallenge();
@@ -129,6 +141,8 @@ void EffectManager::updateLayer(int layer) {
         // A record marked finished by another one still ran once more above, as the game does.
         if (e.finished) {
             e.erased = true;
+            walkLayers_[i] = kErasedMark;
+            ++erasedWaiting_;
             --layerCount_[layer];
             --live_;
             releaseRecord(e);
@@ -137,7 +151,7 @@ void EffectManager::updateLayer(int layer) {
     }
     if (outerWalk) {
         walking_ = false;
-        if (anyErased || clearGeneration_ != generation) compact();
+        if (clearGeneration_ != generation || (anyErased && erasedWaiting_ > live_)) compact();
     }
 }
 
@@ -150,7 +164,11 @@ void EffectManager::clear() {
     if (walking_) {
         // The running behaviour still holds its record: mark everything gone, compact when the walk ends.
         for (Effect& e : effects) e.erased = true;
+        std::fill(walkLayers_.begin(), walkLayers_.end(), kErasedMark);
+        erasedWaiting_ = static_cast<int>(effects.size());
     } else {
         effects.clear();
+        walkLayers_.clear();
+        erasedWaiting_ = 0;
     }
 }

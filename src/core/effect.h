@@ -105,16 +105,23 @@ public:
     int layerCount(int layer) const { return (layer >= 0 && layer < kEffectLayerCount) ? layerCount_[layer] : 0; }
 
     // Pool access in order of addition. While a walk runs the vector may hold records erased in that walk;
-    // they are skipped by forEach/findFirst and must be skipped (`erased`) by index loops.
-    std::vector<Effect>& records() { return effects; }
-    const std::vector<Effect>& records() const { return effects; }
+    // they are skipped by forEach/findFirst and must be skipped (`erased`) by index loops. Outside a walk it
+    // holds live records only.
+    std::vector<Effect>& records() {
+        settle();
+        return effects;
+    }
+    const std::vector<Effect>& records() const {
+        settle();
+        return effects;
+    }
     template <class F>
     void forEach(F&& f) {
         for (size_t i = 0; i < effects.size(); ++i)
             if (!effects[i].erased) f(effects[i]);
     }
     // First live record in pool order for which pred is true, or nullptr. The pointer is valid until the
-    // next add.
+    // next add, walk or records().
     template <class P>
     Effect* findFirst(P&& pred) {
         for (size_t i = 0; i < effects.size(); ++i)
@@ -127,9 +134,20 @@ public:
 
 private:
     void releaseRecord(Effect& e);
-    void compact();
+    // Erased records leave the vector in one stable pass, not after every walk: only once they outnumber
+    // the live ones, before an add that needs the room, or when records() is read outside a walk.
+    void compact() const;
+    void settle() const {
+        if (erasedWaiting_ > 0 && !walking_) compact();
+    }
 
-    std::vector<Effect> effects;
+    // The logical pool is the live records in order; removing erased ones changes nothing of it.
+    mutable std::vector<Effect> effects;
+    // Beside each record its layer, or kErasedMark once erased: a layer walk reads these bytes, not every
+    // record of the pool.
+    static constexpr uint8_t kErasedMark = 0xFF;
+    mutable std::vector<uint8_t> walkLayers_;
+    mutable int erasedWaiting_ = 0;
     int32_t layerCount_[kEffectLayerCount] = {};
     int live_ = 0;
     bool walking_ = false;

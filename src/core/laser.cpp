@@ -1,6 +1,7 @@
 #include "core/laser.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -86,32 +87,54 @@ Laser::Laser(const LaserParams& p) {
     segWorkB.assign(static_cast<std::size_t>(n), 0.0);
 }
 
+namespace {
+
+bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+// The segment's sines and cosines for its current angle: each taken once per argument, from the same
+// expressions as the corner rule writes them, and only again when the angle has changed.
+const LaserSegmentTrig& trigOf(LaserSegment& s, bool back) {
+    LaserSegmentTrig& t = s.trig;
+    const double th = s.angle;
+    if (!t.valid || !sameBits(t.angle, th)) {
+        t.angle = th;
+        t.valid = true;
+        t.backValid = false;
+        t.cosT = std::cos(th), t.sinT = std::sin(th);
+        t.cosR = std::cos(th + kThreeHalfPi10), t.sinR = std::sin(th + kThreeHalfPi10);
+        t.cosL = std::cos(th + kHalfPi10), t.sinL = std::sin(th + kHalfPi10);
+    }
+    if (back && !t.backValid) {
+        t.backValid = true;
+        t.cosB = std::cos(th + kPi10), t.sinB = std::sin(th + kPi10);
+    }
+    return t;
+}
+
+}  // namespace
+
 void Laser::updateSegmentCorners() {
     for (std::size_t k = 0; k < segments.size(); ++k) {
         LaserSegment& s = segments[k];
-        const double th = s.angle;
         const double w = s.halfWidth;
-        // Each sine and cosine is taken once per argument (the same values the written formula gives).
-        const double cosT = std::cos(th), sinT = std::sin(th);
-        const double cosR = std::cos(th + kThreeHalfPi10), sinR = std::sin(th + kThreeHalfPi10);
-        const double cosL = std::cos(th + kHalfPi10), sinL = std::sin(th + kHalfPi10);
-        if (k > 0 && s.speedLimit != -1.0) {
+        const bool joined = k > 0 && s.speedLimit != -1.0;
+        const LaserSegmentTrig& t = trigOf(s, !joined);
+        if (joined) {
             const LaserSegment& prev = segments[k - 1];
             s.corners[0] = prev.corners[4];
             s.corners[1] = prev.corners[5];
             s.corners[2] = prev.corners[6];
             s.corners[3] = prev.corners[7];
         } else {
-            const double cosB = std::cos(th + kPi10), sinB = std::sin(th + kPi10);
-            s.corners[0] = s.x + 3.5 * cosB + w * cosR;
-            s.corners[1] = s.y + 3.5 * sinB + w * sinR;
-            s.corners[2] = s.x + 3.5 * cosB + w * cosL;
-            s.corners[3] = s.y + 3.5 * sinB + w * sinL;
+            s.corners[0] = s.x + 3.5 * t.cosB + w * t.cosR;
+            s.corners[1] = s.y + 3.5 * t.sinB + w * t.sinR;
+            s.corners[2] = s.x + 3.5 * t.cosB + w * t.cosL;
+            s.corners[3] = s.y + 3.5 * t.sinB + w * t.sinL;
         }
-        s.corners[4] = s.x + 3.5 * cosT + w * cosR;
-        s.corners[5] = s.y + 3.5 * sinT + w * sinR;
-        s.corners[6] = s.x + 3.5 * cosT + w * cosL;
-        s.corners[7] = s.y + 3.5 * sinT + w * sinL;
+        s.corners[4] = s.x + 3.5 * t.cosT + w * t.cosR;
+        s.corners[5] = s.y + 3.5 * t.sinT + w * t.sinR;
+        s.corners[6] = s.x + 3.5 * t.cosT + w * t.cosL;
+        s.corners[7] = s.y + 3.5 * t.sinT + w * t.sinL;
     }
 }
 
@@ -124,6 +147,7 @@ void Laser::followHead() {
         s.y = ahead.y;
         s.speed = ahead.speed;
         s.angle = ahead.angle;
+        s.trig = ahead.trig;  // the values of that angle move along with it
         s.halfWidth = ahead.halfWidth;
         s.hitRadius = ahead.hitRadius;
         s.grazeRadius = ahead.grazeRadius;

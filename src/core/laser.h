@@ -6,6 +6,16 @@
 #include <string>
 #include <vector>
 
+// The sines and cosines a segment's corners are built from, kept with the angle they were taken of and taken
+// again only when the angle changes (compared bit for bit), so each value is exactly what a fresh evaluation
+// gives. Bookkeeping only, not part of the game's record.
+struct LaserSegmentTrig {
+    double angle = 0.0;
+    bool valid = false;
+    bool backValid = false;  // the trailing-edge pair, needed by the head and by free-standing quads
+    double cosT = 0, sinT = 0, cosR = 0, sinR = 0, cosL = 0, sinL = 0, cosB = 0, sinB = 0;
+};
+
 struct LaserSegment {
     double x = 0.0, y = 0.0;  // centre
     // Quad corners as x, y pairs: 0 and 1 on the trailing edge, 2 and 3 on the leading edge; pairs 0 and 2
@@ -25,6 +35,7 @@ struct LaserSegment {
     double hitRadius = 0.0;
     double grazeRadius = 0.0;
     bool hidden = false;  // neither tested nor drawn
+    LaserSegmentTrig trig;
 };
 
 // Parameters of one laser. Angles in degrees. Fill with designated initializers, e.g.

@@ -1,6 +1,8 @@
 // Enemy bullets: adding fans and rings, the pool's cap and pass rule, graze and hit, off-screen removal,
 // cancelling and clearing with their effects and items, and the fade-in and layouts of the draw.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "core/gameplay.h"
 #include "core_fixture.h"
@@ -89,6 +91,37 @@ TEST_F(BulletTest, NormalKindTurnsAndAcceleratesUpToItsLimits) {
     EXPECT_DOUBLE_EQ(turns[1], 2 * step);
     EXPECT_DOUBLE_EQ(turns[2], 3 * step);  // 2 steps are not past the limit of 2 degrees yet
     EXPECT_EQ(turns[3], turns[2]);
+}
+
+// Movement takes its sine and cosine again only when the angle changed: whatever changes the angle between
+// steps (a turn, a behaviour's own write, the sign of zero, NaN), each step is the fresh formula's, bit for bit.
+TEST_F(BulletTest, StepsMatchTheFreshFormulaWhateverChangesTheAngle) {
+    struct Case {
+        const char* what;
+        double startDegrees;
+        double angularVelocity;
+        bool writes;    // a behaviour writes the angle before step 3
+        double written;
+    };
+    for (const Case& c : {Case{"straight", 30, 0, false, 0}, Case{"turning", 30, 1, false, 0},
+                          Case{"zero", 0, 0, false, 0}, Case{"written", 45, 0, true, 2.5},
+                          Case{"negative zero", 0, 0, true, -0.0}, Case{"not a number", 10, 0, true, std::nan("")},
+                          Case{"huge", 1e9, 0, false, 0}}) {
+        SCOPED_TRACE(c.what);
+        shotManager.clear();
+        shotManager.addBullet({.x = 200, .y = 200, .speed = 1.5, .angle = c.startDegrees, .turnLimit = 360,
+                               .angularVelocity = c.angularVelocity});
+        Bullet& b = shotManager.bullets[0];
+        double x = b.x, y = b.y;
+        for (int step = 0; step < 6; ++step) {
+            if (step == 3 && c.writes) b.angle = c.written;
+            b.moveNormal();
+            x += std::cos(b.angle) * b.speed;
+            y += std::sin(b.angle) * b.speed;
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(b.x), std::bit_cast<std::uint64_t>(x)) << step;
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(b.y), std::bit_cast<std::uint64_t>(y)) << step;
+        }
+    }
 }
 
 TEST_F(BulletTest, BulletsAddedDuringThePassMoveFromTheNextFrameAndRemovalKeepsOrder) {

@@ -1,6 +1,8 @@
 // Lasers: the chain's layout and strips, the corner and follow operations, graze timing and the safe ends,
 // cancels, the pool cap (also for lasers that boss scripts build themselves) and the quad drawing.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "core_fixture.h"
 
@@ -94,6 +96,47 @@ TEST_F(LaserTest, FollowHeadPassesEachSegmentThePlaceOfTheOneAhead) {
     EXPECT_EQ(l.segments[1].halfWidth, 8.0);
     EXPECT_EQ(l.segments[2].x, 7.0);  // took segment 1's old place
     EXPECT_EQ(l.segments[2].index, 2);
+}
+
+// The corners' sines and cosines are kept with their angle and move along the chain with it: whatever
+// changes the angles between updates (the head turning, followHead, a behaviour writing a middle segment,
+// the sign of zero, free-standing quads), the corners are the fresh formula's, bit for bit.
+TEST_F(LaserTest, CornersMatchTheFreshFormulaWhateverChangesTheAngles) {
+    const double pi = 3.141592654, half = 1.570796327, threeHalf = 4.712388981;
+    auto fresh = [&](const Laser& l, std::size_t k, int c) {
+        const LaserSegment& s = l.segments[k];
+        const double th = s.angle, w = s.halfWidth;
+        const bool joined = k > 0 && s.speedLimit != -1.0;
+        if (c < 4 && joined) return l.segments[k - 1].corners[c + 4];
+        const double along = c < 4 ? th + pi : th;
+        const double side = c % 4 < 2 ? th + threeHalf : th + half;
+        return c % 2 == 0 ? s.x + 3.5 * std::cos(along) + w * std::cos(side)
+                          : s.y + 3.5 * std::sin(along) + w * std::sin(side);
+    };
+    for (double speedLimit : {0.0, -1.0}) {
+        SCOPED_TRACE(speedLimit);
+        shotManager.clear();
+        LaserParams p = beam(200, 200, 30, 6);
+        p.speedLimit = speedLimit;
+        shotManager.addLaser(p);
+        Laser& l = shotManager.lasers[0];
+        for (int frame = 0; frame < 12; ++frame) {
+            l.updateSegmentCorners();
+            for (std::size_t k = 0; k < l.segments.size(); ++k)
+                for (int c = 0; c < 8; ++c)
+                    EXPECT_EQ(std::bit_cast<std::uint64_t>(l.segments[k].corners[c]),
+                              std::bit_cast<std::uint64_t>(fresh(l, k, c)))
+                        << "frame " << frame << " segment " << k << " corner " << c;
+            l.followHead();
+            LaserSegment& head = l.segments[0];
+            if (frame % 3 != 2) head.angle += 0.05;  // turns, then holds a frame
+            head.x += 2.0;
+            if (frame == 4) l.segments[3].angle = 1.0;   // a behaviour's own write
+            if (frame == 6) head.angle = 0.0;
+            if (frame == 7) head.angle = -0.0;
+            if (frame == 8) l.segments[2].halfWidth = 9.0;
+        }
+    }
 }
 
 TEST_F(LaserTest, GrazesOnEveryThirdTestAndHitsEveryFrame) {
