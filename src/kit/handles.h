@@ -13,7 +13,8 @@ enum class KitKind : int { None = 0, Image = 1, Font = 2, Sound = 3, Shader = 4,
 // handle table so a draw finds everything with the one lookup of its handle; carved images inherit it.
 struct KitBackendImage {
     const void* texture = nullptr;
-    int x = 0, y = 0;  // the root's top-left in the texture
+    int x = 0, y = 0;         // the root's top-left in the texture
+    std::uint32_t owner = 0;  // which backend's pixels these are: handles outlive a backend that is replaced
 };
 
 // What the kit knows of an image, whichever backend draws it. A carved image is a view into its root.

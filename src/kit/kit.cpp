@@ -308,6 +308,7 @@ KitHandle LoadImageFile(const char* path, int) {
     }
     info.root = h;
     info.width = w, info.height = hh;
+    info.backend = kit::findImage(h)->backend;  // where the backend put the pixels
     kit::setImage(h, info);
     return h;
 }

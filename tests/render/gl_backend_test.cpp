@@ -154,7 +154,8 @@ TEST_F(GlBackendTest, DrawsThroughTheKitOperations) {
     EXPECT_EQ(px(302, 12), rendertest::rgb(0xDF, 0x3F, 0xBF)) << "the inverted cell";
     EXPECT_EQ(px(322, 12), rendertest::rgb(0x20, 0xC0, 0x40)) << "its sheet keeps its colours";
     EXPECT_EQ(PresentFrame(), 0);
-    EXPECT_GE(gl->renderer().drawCallsLastFrame(), 5);
+    EXPECT_EQ(gl->renderer().drawCallsLastFrame(), 3)
+        << "one batch before the inversion reads the cell back, one after it, and the present";
 }
 
 TEST_F(GlBackendTest, ShaderPassesDrawTheCapturedField) {

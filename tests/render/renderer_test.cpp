@@ -246,7 +246,7 @@ TEST_F(GlTest, SubImagesShareThePixelsAndInvertWorksOnAPrivateCopy) {
     EXPECT_EQ(clipped.height, 4);
     EXPECT_FALSE(kit::gl::Renderer::subImage(sheet, 40, 0, 8, 8).valid());
     renderer.invertImage(left);
-    EXPECT_NE(left.texture, sheet.texture);
+    EXPECT_TRUE(left.texture != sheet.texture || left.x != sheet.x || left.y != sheet.y) << "a copy of its own";
     drawAt(renderer, left, 0, 0);
     drawAt(renderer, right, 10, 0);
     drawAt(renderer, sheet, 20, 0);
@@ -274,21 +274,80 @@ TEST_F(GlTest, SamplingNearestOrBilinear) {
     EXPECT_GT(soft & 255, 40u) << show(soft);
 }
 
-TEST_F(GlTest, SpritesBatchUntilTheStateChanges) {
+// Pictures share atlas pages and alpha, additive and inverted draws share one blend state, so only the
+// subtracting and multiplying blend states and a picture too large for an atlas start batches.
+TEST_F(GlTest, SpritesBatchUntilTheBlendStateOrTextureChanges) {
     Image a = renderer.createImage(marker());
     Image b = renderer.createImage(solid(4, 4, 9, 9, 9));
     Image cellA = kit::gl::Renderer::subImage(a, 0, 0, 8, 8), cellB = kit::gl::Renderer::subImage(a, 8, 0, 8, 8);
     renderer.present(640, 480);
     for (int i = 0; i < 1000; ++i) drawAt(renderer, i % 2 ? cellA : cellB, float(i % 600), float(i % 400));
-    renderer.setBlendMode(1, 200);  // parameter changes inside one mode do not break the batch
     for (int i = 0; i < 100; ++i) {
-        renderer.setBlendMode(1, i);
+        renderer.setBlendMode(i % 2 ? 1 : 10, i);
         drawAt(renderer, a, 0, 0);
     }
     renderer.setBlendMode(2, 255);
-    for (int i = 0; i < 100; ++i) drawAt(renderer, i % 2 ? a : b, 0, 0);
+    for (int i = 0; i < 100; ++i) {
+        renderer.setBilinear(i % 3 == 0);
+        drawAt(renderer, i % 2 ? a : b, 0, 0, i % 5 != 0);
+    }
+    fillRect(renderer, 0, 0, 4, 4, 1, 2, 3);
     renderer.flush();
-    EXPECT_EQ(renderer.drawCallsThisFrame(), 2 + 100);
+    EXPECT_EQ(renderer.drawCallsThisFrame(), 1);
+    for (int mode : {3, 1, 4, 11, 0}) {
+        renderer.setBlendMode(mode, 128);
+        drawAt(renderer, a, 0, 0);
+    }
+    renderer.flush();
+    EXPECT_EQ(renderer.drawCallsThisFrame(), 1 + 4) << "subtract, the shared state, multiply twice in a row, shared";
+    renderer.setBlendMode(1, 255);
+    Image big = renderer.createImage(solid(kit::gl::kAtlasMaxSide + 1, 2, 1, 1, 1));
+    drawAt(renderer, big, 0, 0);
+    drawAt(renderer, a, 0, 0);
+    renderer.flush();
+    EXPECT_EQ(renderer.drawCallsThisFrame(), 5 + 2) << "a large picture has a texture of its own";
+    renderer.setBlendMode(0, 0);
+}
+
+// Packed pictures sit side by side in one texture: scaled up with bilinear sampling, a picture's edge shows
+// its own colour, never its neighbour's.
+TEST_F(GlTest, PackedPicturesDoNotBleedIntoEachOther) {
+    Image red = renderer.createImage(solid(4, 4, 255, 0, 0));
+    Image blue = renderer.createImage(solid(4, 4, 0, 0, 255));
+    ASSERT_EQ(red.texture, blue.texture) << "both in one atlas page";
+    renderer.setBilinear(true);
+    for (int i = 0; i < 2; ++i) {
+        Corner c[4];
+        RegionDraw d;
+        d.width = d.height = 4;
+        d.scaleX = d.scaleY = 8;
+        d.destX = float(i * 48);
+        ASSERT_TRUE(kit::gl::regionQuad(i ? blue : red, d, c));
+        renderer.drawQuad(i ? blue : red, c, true);
+    }
+    renderer.setBilinear(false);
+    for (int y : {0, 15, 31})
+        for (int x : {0, 31}) {
+            EXPECT_EQ(pixel(x, y), rgb(255, 0, 0)) << x << "," << y;
+            EXPECT_EQ(pixel(48 + x, y), rgb(0, 0, 255)) << x << "," << y;
+        }
+}
+
+// A picture's place in an atlas is given back when its last image goes; a new picture may take it, and the
+// sprites already drawn from the old one still show the old pixels.
+TEST_F(GlTest, AFreedAtlasPlaceIsUsedAgainAfterItsSpritesAreDrawn) {
+    const int pages = renderer.atlasPageCount();
+    Image first = renderer.createImage(solid(300, 300, 0, 255, 0));
+    const int x = first.x, y = first.y;
+    drawAt(renderer, first, 0, 0);
+    first = {};
+    Image second = renderer.createImage(solid(300, 300, 255, 0, 255));
+    EXPECT_EQ(second.x, x);
+    EXPECT_EQ(second.y, y);
+    drawAt(renderer, second, 320, 0);
+    EXPECT_EQ(pixel(10, 10), rgb(0, 255, 0)) << "drawn before its place was used again";
+    EXPECT_EQ(pixel(330, 10), rgb(255, 0, 255));
+    EXPECT_EQ(renderer.atlasPageCount(), pages);
 }
 
 TEST_F(GlTest, BuiltInScreenShaders) {

@@ -5,7 +5,7 @@
 
 namespace kit::gl {
 
-bool regionQuad(const Image& image, const RegionDraw& d, Corner (&out)[4]) {
+bool regionQuad(const ImageView& image, const RegionDraw& d, Corner (&out)[4]) {
     if (!image.valid() || d.width <= 0 || d.height <= 0) return false;
     if (!std::isfinite(d.scaleX) || !std::isfinite(d.scaleY) || !std::isfinite(d.angle) ||
         !std::isfinite(d.destX) || !std::isfinite(d.destY) || d.scaleX == 0.0f || d.scaleY == 0.0f)
@@ -32,7 +32,7 @@ bool regionQuad(const Image& image, const RegionDraw& d, Corner (&out)[4]) {
     return true;
 }
 
-void imageOnCorners(const Image& image, const float (&xy)[8], Corner (&out)[4]) {
+void imageOnCorners(const ImageView& image, const float (&xy)[8], Corner (&out)[4]) {
     float w = float(image.width), h = float(image.height);
     const float uv[8] = {0, 0, w, 0, w, h, 0, h};
     for (int i = 0; i < 4; ++i) out[i] = {xy[2 * i], xy[2 * i + 1], uv[2 * i], uv[2 * i + 1]};

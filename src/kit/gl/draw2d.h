@@ -22,10 +22,10 @@ struct RegionDraw {
     bool flipX = false;
     bool flipY = false;
 };
-bool regionQuad(const Image& image, const RegionDraw& d, Corner (&out)[4]);
+bool regionQuad(const ImageView& image, const RegionDraw& d, Corner (&out)[4]);
 
 // The whole image onto four free corners (top-left, top-right, bottom-right, bottom-left).
-void imageOnCorners(const Image& image, const float (&xy)[8], Corner (&out)[4]);
+void imageOnCorners(const ImageView& image, const float (&xy)[8], Corner (&out)[4]);
 
 // Shapes as triangle lists (2 floats a vertex). Rectangles cover [x1, x2) x [y1, y2) in either corner order;
 // outlines are one pixel wide. Circles: a radius of 0 or below gives nothing; an outline is `thickness`

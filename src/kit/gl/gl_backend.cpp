@@ -16,6 +16,8 @@ GlBackend::GlBackend() = default;
 GlBackend::~GlBackend() { shutDown(); }
 
 int GlBackend::start(const KitScreenSettings& s) {
+    static std::uint32_t starts = 0;
+    owner_ = ++starts;  // images of an earlier backend (or start) are not this one's
     runInBackground_ = s.runInBackground;
     if (SdlBackend::start(s) != 0) return -1;
     if (!renderer_.init() ||
@@ -24,6 +26,7 @@ int GlBackend::start(const KitScreenSettings& s) {
         SdlBackend::shutDown();
         return -1;
     }
+    renderer_.endForeignDraw();  // the models' set-up bound GL objects of its own
     text_ = std::make_unique<kit::gl::TextDrawer>(renderer_);
     mixer_.openDevice();  // without a device the game runs silent
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0 && SDL_NumJoysticks() > 0) joystick_ = SDL_JoystickOpen(0);
@@ -88,10 +91,17 @@ void GlBackend::drawStateChanged(KitDrawStateOp, const KitDrawState& s) {
 // ---------------------------------------------------------------------------------------------------------
 // Images and movies
 // ---------------------------------------------------------------------------------------------------------
+void GlBackend::keepRoot(KitHandle h, const Image& img) {
+    roots_[h] = img;
+    kit::setBackendImage(h, {img.texture.get(), img.x, img.y, owner_});
+}
+
 bool GlBackend::loadImage(KitHandle h, const std::vector<std::uint8_t>& bytes, const std::string&, int& w, int& hh) {
     kit::gl::Pixels p = kit::gl::decodePng(bytes);
     if (p.empty() || !renderer_.ready()) return false;
-    roots_[h] = renderer_.createImage(p);
+    Image img = renderer_.createImage(p);
+    if (!img.valid()) return false;
+    keepRoot(h, img);
     w = p.width;
     hh = p.height;
     return true;
@@ -106,14 +116,14 @@ bool GlBackend::loadMovie(KitHandle h, const std::string&, const std::string& pa
         // the headless backend.
         w = 640;
         hh = 480;
-        roots_[h] = renderer_.createBlankImage(w, hh, false);
+        keepRoot(h, renderer_.createBlankImage(w, hh, false));
         movies_[h] = std::make_unique<kit::movie::Player>(nullptr);
         return true;
     }
     w = decoder->width();
     hh = decoder->height();
     kit::gl::Pixels first{w, hh, decoder->rgba()};
-    roots_[h] = renderer_.createImage(first);
+    keepRoot(h, renderer_.createImage(first, true));  // a texture of its own: its pixels change as it plays
     movies_[h] = std::make_unique<kit::movie::Player>(std::move(decoder));
     return true;
 }
@@ -121,19 +131,42 @@ bool GlBackend::loadMovie(KitHandle h, const std::string&, const std::string& pa
 bool GlBackend::createBlankImage(KitHandle h, int w, int hh, int alpha) {
     Image img = renderer_.createBlankImage(w, hh, alpha != 0);
     if (!img.valid()) return false;
-    roots_[h] = img;
+    keepRoot(h, img);
     return true;
+}
+
+void GlBackend::imageCarved(KitHandle h, KitHandle) {
+    // A carving shows its root's pixels, even when the image it was carved from has a filtered copy.
+    const KitImageInfo* info = kit::findImage(h);
+    auto r = info ? roots_.find(info->root) : roots_.end();
+    if (r != roots_.end()) kit::setBackendImage(h, {r->second.texture.get(), r->second.x, r->second.y, owner_});
 }
 
 void GlBackend::imageReleased(KitHandle h) { filtered_.erase(h); }
 
 void GlBackend::destroyImagePixels(KitHandle root) {
+    renderer_.flush();  // sprites waiting to be drawn may read these pixels
     roots_.erase(root);
     movies_.erase(root);
     filtered_.erase(root);
 }
 
-Image GlBackend::image(KitHandle h) {
+kit::gl::ImageView GlBackend::view(KitHandle h) {
+    const KitImageInfo* info = kit::findImage(h);
+    if (!info || !info->backend.texture || info->backend.owner != owner_) return {};
+    if (info->movie) {
+        auto m = movies_.find(info->root);
+        auto r = roots_.find(info->root);
+        if (m != movies_.end() && r != roots_.end() && m->second->update(millisecondClock())) {
+            const auto& d = m->second->decoder();
+            renderer_.writeImage(r->second, 0, 0, kit::gl::Pixels{d.width(), d.height(), d.rgba()});
+        }
+    }
+    return {static_cast<const kit::gl::Texture*>(info->backend.texture), info->backend.x + info->rootX,
+            info->backend.y + info->rootY, info->width, info->height};
+}
+
+Image GlBackend::ownedImage(KitHandle h) {
     if (!filtered_.empty()) {
         auto f = filtered_.find(h);
         if (f != filtered_.end()) return f->second;
@@ -142,18 +175,11 @@ Image GlBackend::image(KitHandle h) {
     if (!info) return {};
     auto r = roots_.find(info->root);
     if (r == roots_.end()) return {};
-    if (info->movie) {
-        auto m = movies_.find(info->root);
-        if (m != movies_.end() && m->second->update(millisecondClock())) {
-            const auto& d = m->second->decoder();
-            renderer_.writeImage(r->second, 0, 0, kit::gl::Pixels{d.width(), d.height(), d.rgba()});
-        }
-    }
     return kit::gl::Renderer::subImage(r->second, info->rootX, info->rootY, info->width, info->height);
 }
 
 int GlBackend::captureTarget(int x1, int y1, int x2, int y2, KitHandle h, int) {
-    Image img = image(h);
+    const kit::gl::ImageView img = view(h);
     if (!img.valid()) return -1;
     renderer_.capture(x1, y1, x2, y2, img);
     return 0;
@@ -161,11 +187,14 @@ int GlBackend::captureTarget(int x1, int y1, int x2, int y2, KitHandle h, int) {
 
 int GlBackend::filterImage(KitHandle h, int type) {
     if (type != KitFilterInvert) return 0;  // other filters are not used; the picture stays as it is
-    Image img = image(h);
+    Image img = ownedImage(h);
     if (!img.valid()) return -1;
     // The colours change in a copy of its own, so pictures carved from the same sheet keep theirs.
     renderer_.invertImage(img);
+    if (!img.valid()) return -1;
     filtered_[h] = img;
+    const KitImageInfo* info = kit::findImage(h);
+    kit::setBackendImage(h, {img.texture.get(), img.x - info->rootX, img.y - info->rootY, owner_});
     return 0;
 }
 
@@ -205,7 +234,7 @@ int GlBackend::moviePosition(KitHandle h) {
 // Image draws
 // ---------------------------------------------------------------------------------------------------------
 int GlBackend::drawRegion(KitHandle h, RegionDraw d, int transparent) {
-    Image img = image(h);
+    const kit::gl::ImageView img = view(h);
     if (!img.valid()) return -1;
     Corner c[4];
     if (kit::gl::regionQuad(img, d, c)) renderer_.drawQuad(img, c, transparent != 0);
@@ -294,7 +323,7 @@ int GlBackend::drawImageRegionAngledSubpixel(float cx, float cy, int sx, int sy,
 }
 
 int GlBackend::drawImageStretched(int x1, int y1, int x2, int y2, KitHandle h, int t) {
-    Image img = image(h);
+    const kit::gl::ImageView img = view(h);
     if (!img.valid()) return -1;
     if (x1 == x2 || y1 == y2) return 0;  // a zero extent draws nothing
     const float xy[8] = {float(x1), float(y1), float(x2), float(y1), float(x2), float(y2), float(x1), float(y2)};
@@ -305,7 +334,7 @@ int GlBackend::drawImageStretched(int x1, int y1, int x2, int y2, KitHandle h, i
 }
 
 int GlBackend::drawImageOnQuad(const int xy[8], KitHandle h, int t) {
-    Image img = image(h);
+    const kit::gl::ImageView img = view(h);
     if (!img.valid()) return -1;
     float f[8];
     for (int i = 0; i < 8; ++i) f[i] = float(xy[i]);
@@ -451,7 +480,7 @@ int GlBackend::selectShader(KitHandle h) {
 
 int GlBackend::drawShaderPrimitives(const ScreenShaderVertex* v, int count, int primitive) {
     auto s = shaders_.find(selectedShader_);
-    Image img = image(shaderTexture_);
+    const kit::gl::ImageView img = view(shaderTexture_);
     if (s == shaders_.end() || !img.valid()) return 0;  // nothing to draw with: nothing drawn
     static_assert(sizeof(ScreenShaderVertex) == sizeof(kit::gl::ShaderVertex), "same vertex layout");
     std::vector<kit::gl::ShaderVertex> verts(static_cast<std::size_t>(count));
@@ -552,18 +581,28 @@ int GlBackend::setPadDeadZone(int, double zone) {
 // ---------------------------------------------------------------------------------------------------------
 bool GlBackend::createModelBase(int base, const KitModelData& data, const std::string&) {
     if (!models_.ready()) return false;
+    // Models sample whole textures (and repeat them): a texture packed into an atlas gets a copy of its own.
     std::vector<std::shared_ptr<kit::gl::Texture>> textures;
-    for (const KitModelMesh& m : data.meshes) textures.push_back(m.texture > 0 ? image(m.texture).texture : nullptr);
-    return models_.createBase(base, data, textures);
+    for (const KitModelMesh& m : data.meshes)
+        textures.push_back(m.texture > 0 ? renderer_.ownTextureOf(ownedImage(m.texture)) : nullptr);
+    renderer_.beginForeignDraw();
+    const bool ok = models_.createBase(base, data, textures);
+    renderer_.endForeignDraw();
+    return ok;
 }
 
-void GlBackend::releaseModelBase(int base) { models_.releaseBase(base); }
+void GlBackend::releaseModelBase(int base) {
+    renderer_.beginForeignDraw();
+    models_.releaseBase(base);
+    renderer_.endForeignDraw();
+}
 
 int GlBackend::renderModel(KitHandle, int base, const KitModelPlacement& p, const KitCameraState& camera,
                            const KitLightFogState& light) {
     if (!models_.hasBase(base)) return -1;
-    renderer_.flush();  // the sprites drawn before the model go under it
+    renderer_.beginForeignDraw();  // the sprites drawn before the model go under it
     models_.draw(base, p, camera, light, CurrentKitDrawState().sampling != 0);
+    renderer_.endForeignDraw();
     return 0;
 }
 

@@ -36,6 +36,7 @@ public:
     bool loadImage(KitHandle, const std::vector<std::uint8_t>&, const std::string&, int&, int&) override;
     bool loadMovie(KitHandle, const std::string&, const std::string&, int&, int&) override;
     bool createBlankImage(KitHandle, int, int, int) override;
+    void imageCarved(KitHandle, KitHandle) override;
     void imageReleased(KitHandle) override;
     void destroyImagePixels(KitHandle root) override;
     int captureTarget(int, int, int, int, KitHandle, int) override;
@@ -100,8 +101,13 @@ public:
     kit::audio::Mixer& mixer() { return mixer_; }
 
 private:
-    // The GL image behind a live image handle (a view into its root), with a movie's frame brought up to date.
-    kit::gl::Image image(KitHandle h);
+    // The pixels behind a live image handle, found through the handle table alone, with a movie's frame
+    // brought up to date.
+    kit::gl::ImageView view(KitHandle h);
+    // The same as an image that keeps its texture (a filtered copy when the handle has one).
+    kit::gl::Image ownedImage(KitHandle h);
+    // Keeps a root's pixels and tells the handle table where they are.
+    void keepRoot(KitHandle h, const kit::gl::Image& img);
     int drawRegion(KitHandle h, kit::gl::RegionDraw d, int transparent);
     int fillShape(const std::vector<float>& triangles, std::uint32_t colour);
     const kit::text::Font* defaultFont(const KitFontSpec& spec);
@@ -118,6 +124,7 @@ private:
     std::map<std::tuple<std::string, int, int, int, int>, std::unique_ptr<kit::text::Font>> defaultFonts_;
     std::map<KitHandle, int> shaders_;  // handle -> 1 ripple, 2 mosaic
     std::map<KitHandle, int> sounds_;   // handle -> mixer id
+    std::uint32_t owner_ = 0;  // marks the images this backend (since its start) keeps pixels for
     KitHandle shaderTexture_ = 0;
     KitHandle selectedShader_ = 0;
     float shaderConstants_[4] = {0, 0, 0, 0};

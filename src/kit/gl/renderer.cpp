@@ -8,42 +8,121 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 
 namespace kit::gl {
+
+// Shelves of pictures in one atlas texture; places given back are used again by pictures that fit them.
+class AtlasPage {
+public:
+    AtlasPage(int side) : texture(std::make_shared<Texture>(side, side)), side_(side) {}
+
+    // A place of w x h (border included), or false when the page has no room.
+    bool place(int w, int h, int& x, int& y, int& placedW, int& placedH, bool& reused) {
+        reused = false;
+        // The smallest freed place that holds it, taken whole (what it gives back is the same place).
+        int best = -1;
+        for (std::size_t i = 0; i < freed_.size(); ++i) {
+            const Rect& r = freed_[i];
+            if (r.w >= w && r.h >= h && (best < 0 || r.w * r.h < freed_[std::size_t(best)].w * freed_[std::size_t(best)].h))
+                best = int(i);
+        }
+        if (best >= 0) {
+            const Rect r = freed_[std::size_t(best)];
+            freed_.erase(freed_.begin() + best);
+            x = r.x, y = r.y, placedW = r.w, placedH = r.h;
+            reused = true;
+            return true;
+        }
+        if (shelfX_ + w > side_) {
+            shelfY_ += shelfH_;
+            shelfX_ = 0;
+            shelfH_ = 0;
+        }
+        if (w > side_ || shelfY_ + h > side_) return false;
+        x = shelfX_, y = shelfY_, placedW = w, placedH = h;
+        shelfX_ += w;
+        shelfH_ = std::max(shelfH_, h);
+        return true;
+    }
+    void release(int x, int y, int w, int h) { freed_.push_back({x, y, w, h}); }
+    // The white block at the top-left corner that shapes sample.
+    void reserveWhite(int side) {
+        shelfX_ = side;
+        shelfH_ = side;
+    }
+
+    std::shared_ptr<Texture> texture;
+
+private:
+    struct Rect {
+        int x, y, w, h;
+    };
+    int side_;
+    int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
+    std::vector<Rect> freed_;
+};
+
+AtlasSlot::~AtlasSlot() {
+    if (auto page = page_.lock()) page->release(x_, y_, w_, h_);
+}
+
 namespace {
+
+constexpr int kWhiteBlock = 4;  // the white block of every atlas page, sampled at its centre by shapes
 
 // Screen pixels to clip space. Row 0 of the frame is the top of the picture and also row 0 of the frame's
 // memory, so captures and read-backs come out top first like decoded pictures.
-constexpr const char* kPositionVs = R"(#version 330 core
+constexpr const char* kSpriteVs = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColour;
+layout(location = 3) in uvec4 aFlags;
 out vec2 vUv;
 out vec4 vColour;
+flat out uvec4 vFlags;
 void main() {
     vUv = aUv;
     vColour = aColour;
+    vFlags = aFlags;
     gl_Position = vec4(aPos.x / 320.0 - 1.0, aPos.y / 240.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-// uOp 0 plain, 1 inverted source, 2 multiply (the colour factor faded towards 1 by alpha).
+// Flags: x the operation (0 plain, 1 inverted source, 2 multiply: the colour factor faded towards 1 by
+// alpha), y 1 to ignore the picture's alpha, z 1 for nearest sampling (the texture's filter is linear), w 1
+// when the draw adds to (or subtracts from) the frame rather than covering it. The colour leaves
+// premultiplied: one blend state, out = src + dst x (1 - src alpha), serves covering and adding draws.
 constexpr const char* kSpriteFs = R"(#version 330 core
 uniform sampler2D uTex;
-uniform int uOp;
-uniform int uOpaque;
 in vec2 vUv;
 in vec4 vColour;
+flat in uvec4 vFlags;
 out vec4 oColour;
 void main() {
-    vec4 t = texture(uTex, vUv);
-    float a = (uOpaque == 1 ? 1.0 : t.a) * vColour.a;
-    vec3 c = uOp == 1 ? vec3(1.0) - t.rgb : t.rgb;
-    c *= vColour.rgb;
-    if (uOp == 2)
+    vec4 t;
+    if (vFlags.z == 1u) {
+        ivec2 size = textureSize(uTex, 0);
+        t = texelFetch(uTex, clamp(ivec2(floor(vUv * vec2(size))), ivec2(0), size - 1), 0);
+    } else {
+        t = texture(uTex, vUv);
+    }
+    float a = (vFlags.y == 1u ? 1.0 : t.a) * vColour.a;
+    vec3 c = (vFlags.x == 1u ? vec3(1.0) - t.rgb : t.rgb) * vColour.rgb;
+    if (vFlags.x == 2u)
         oColour = vec4(mix(vec3(1.0), c, a), 1.0);
     else
-        oColour = vec4(c, a);
+        oColour = vec4(c * a, vFlags.w == 1u ? 0.0 : a);
+}
+)";
+
+constexpr const char* kPositionVs = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+out vec2 vUv;
+void main() {
+    vUv = aUv;
+    gl_Position = vec4(aPos.x / 320.0 - 1.0, aPos.y / 240.0 - 1.0, 0.0, 1.0);
 }
 )";
 
@@ -135,13 +214,26 @@ GLuint link(const char* vs, const char* fs) {
     return p;
 }
 
-// Which shader operation a blend mode needs, and the alpha its parameter gives.
-int opOf(int mode) { return mode == 10 ? 1 : (mode == 4 || mode == 11) ? 2 : 0; }
+// The alpha a blend mode's parameter gives.
 std::uint8_t alphaOf(int mode, int param) {
     if (mode == 0 || mode == 4) return 255;  // no blending, and multiply ignores the parameter
     return std::uint8_t(std::clamp(param, 0, 255));
 }
 std::uint8_t scaled(float tint, std::uint8_t c) { return std::uint8_t(std::lround(tint * float(c))); }
+
+// The picture with a one-pixel border copied from its edge (corners too).
+Pixels bordered(const Pixels& p) {
+    const int w = p.width + 2, h = p.height + 2;
+    Pixels out{w, h, std::vector<std::uint8_t>(std::size_t(w) * std::size_t(h) * 4)};
+    for (int y = 0; y < h; ++y) {
+        const int sy = std::clamp(y - 1, 0, p.height - 1);
+        std::uint8_t* row = out.at(0, y);
+        std::memcpy(row + 4, p.at(0, sy), std::size_t(p.width) * 4);
+        std::memcpy(row, p.at(0, sy), 4);
+        std::memcpy(row + std::size_t(w - 1) * 4, p.at(p.width - 1, sy), 4);
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -155,6 +247,7 @@ Texture::Texture(int width, int height) : width_(std::max(width, 1)), height_(st
 
 Texture::~Texture() {
     if (id_) glDeleteTextures(1, &id_);
+    ++deletions_;
 }
 
 Renderer::Renderer() = default;
@@ -162,29 +255,38 @@ Renderer::~Renderer() { shutdown(); }
 
 bool Renderer::init() {
     if (ready_) return true;
-    spriteProgram_ = link(kPositionVs, kSpriteFs);
+    spriteProgram_ = link(kSpriteVs, kSpriteFs);
     rippleProgram_ = link(kPositionVs, kRippleFs);
     mosaicProgram_ = link(kPositionVs, kMosaicFs);
     presentProgram_ = link(kPresentVs, kPresentFs);
     if (!spriteProgram_ || !rippleProgram_ || !mosaicProgram_ || !presentProgram_) return false;
-    spriteOpLoc_ = glGetUniformLocation(spriteProgram_, "uOp");
-    spriteOpaqueLoc_ = glGetUniformLocation(spriteProgram_, "uOpaque");
     rippleConstLoc_ = glGetUniformLocation(rippleProgram_, "uC0");
     rippleRectLoc_ = glGetUniformLocation(rippleProgram_, "uRect");
     mosaicRectLoc_ = glGetUniformLocation(mosaicProgram_, "uRect");
     mosaicSizeLoc_ = glGetUniformLocation(mosaicProgram_, "uTexSize");
 
+    // The sprite stream: vertices and the indices of their triangles.
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ebo_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glEnableVertexAttribArray(0);
-    glEnableVertexAttribArray(1);
-    glEnableVertexAttribArray(2);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
+    for (GLuint a = 0; a < 4; ++a) glEnableVertexAttribArray(a);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                          reinterpret_cast<void*>(offsetof(Vertex, r)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
+    glVertexAttribIPointer(3, 4, GL_UNSIGNED_BYTE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, op)));
+    // Positions and texture places only: the screen shaders and the present.
+    glGenVertexArrays(1, &plainVao_);
+    glGenBuffers(1, &plainVbo_);
+    glBindVertexArray(plainVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, plainVbo_);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
+    glBindVertexArray(0);
 
     glGenSamplers(2, samplers_);
     for (int i = 0; i < 2; ++i) {
@@ -195,53 +297,189 @@ bool Renderer::init() {
         glSamplerParameteri(samplers_[i], GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
 
+    GLint maxSide = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
+    atlasSide_ = std::clamp(int(maxSide), kAtlasMaxSide + 2, 4096);
+
     frame_ = std::make_shared<Texture>(kFrameWidth, kFrameHeight);
     glGenFramebuffers(1, &frameFbo_);
+    glGenFramebuffers(1, &readFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frame_->id(), 0);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
-
-    Pixels white{1, 1, {255, 255, 255, 255}};
-    white_ = createImage(white).texture;
 
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glActiveTexture(GL_TEXTURE0);
+    gl_ = GlState{};
     ready_ = true;
+    // The first atlas page now: shapes drawn before any picture sample its white block.
+    packIntoAtlas(Pixels{1, 1, {255, 255, 255, 255}});
     clearFrame();
     return true;
 }
 
 void Renderer::shutdown() {
     if (!ready_) return;
-    batch_.clear();
+    vertices_.clear();
+    indices_.clear();
+    batches_.clear();
+    pages_.clear();
+    blanks_.clear();
     frame_.reset();
-    white_.reset();
     glDeleteFramebuffers(1, &frameFbo_);
+    glDeleteFramebuffers(1, &readFbo_);
     glDeleteSamplers(2, samplers_);
-    glDeleteBuffers(1, &vbo_);
-    glDeleteVertexArrays(1, &vao_);
+    for (GLuint b : {vbo_, ebo_, plainVbo_}) glDeleteBuffers(1, &b);
+    for (GLuint v : {vao_, plainVao_}) glDeleteVertexArrays(1, &v);
     for (GLuint p : {spriteProgram_, rippleProgram_, mosaicProgram_, presentProgram_}) glDeleteProgram(p);
     ready_ = false;
 }
 
-Image Renderer::createImage(const Pixels& pixels) {
-    if (pixels.empty()) return {};
-    flush();  // pending sprites go out before texture bindings change
+// ---------------------------------------------------------------------------------------------------------
+// GL state, set only when it differs
+// ---------------------------------------------------------------------------------------------------------
+
+void Renderer::useFramebuffer(unsigned fbo, int w, int h) {
+    if (gl_.framebuffer != fbo) {
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        gl_.framebuffer = fbo;
+    }
+    if (gl_.viewportW != w || gl_.viewportH != h) {
+        glViewport(0, 0, w, h);
+        gl_.viewportW = w;
+        gl_.viewportH = h;
+    }
+}
+void Renderer::useProgram(unsigned p) {
+    if (gl_.program != p) glUseProgram(p);
+    gl_.program = p;
+}
+void Renderer::useTexture(unsigned t) {
+    if (gl_.texture != t || gl_.textureDeletions != Texture::deletions()) glBindTexture(GL_TEXTURE_2D, t);
+    gl_.texture = t;
+    gl_.textureDeletions = Texture::deletions();
+}
+void Renderer::useSampler(unsigned s) {
+    if (gl_.sampler != s) glBindSampler(0, s);
+    gl_.sampler = s;
+}
+void Renderer::useVao(unsigned v) {
+    if (gl_.vao != v) glBindVertexArray(v);
+    gl_.vao = v;
+}
+void Renderer::useBlend(int blend) {
+    if (gl_.blend == blend) return;
+    if (blend == 0) {
+        glDisable(GL_BLEND);
+    } else {
+        if (gl_.blend <= 0) glEnable(GL_BLEND);
+        switch (static_cast<Blend>(blend - 1)) {
+            case Blend::Premultiplied:  // src + dst x (1 - src alpha); adds carry alpha 0
+                glBlendEquation(GL_FUNC_ADD);
+                glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                break;
+            case Blend::Subtract:  // dst - src
+                glBlendEquation(GL_FUNC_REVERSE_SUBTRACT);
+                glBlendFunc(GL_ONE, GL_ONE);
+                break;
+            case Blend::Multiply:  // dst x src; the shader made the factor
+                glBlendEquation(GL_FUNC_ADD);
+                glBlendFunc(GL_ZERO, GL_SRC_COLOR);
+                break;
+        }
+    }
+    gl_.blend = blend;
+}
+void Renderer::useColourMask(bool alpha) {
+    const int m = alpha ? 1 : 0;
+    if (gl_.colourMask != m) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, alpha ? GL_TRUE : GL_FALSE);
+    gl_.colourMask = m;
+}
+
+void Renderer::upload(const void* vertices, std::size_t vertexBytes, const void* indices, std::size_t indexBytes) {
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexBytes), vertices, GL_STREAM_DRAW);
+    if (indices) glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexBytes), indices, GL_STREAM_DRAW);
+}
+
+void Renderer::beginForeignDraw() {
+    flush();
+    useFramebuffer(frameFbo_, kFrameWidth, kFrameHeight);
+}
+
+void Renderer::endForeignDraw() {
+    gl_ = GlState{};
+    glActiveTexture(GL_TEXTURE0);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Images
+// ---------------------------------------------------------------------------------------------------------
+
+Image Renderer::packIntoAtlas(const Pixels& pixels) {
+    const Pixels b = bordered(pixels);
+    int x = 0, y = 0, pw = 0, ph = 0;
+    bool reused = false;
+    std::shared_ptr<AtlasPage> page;
+    for (auto& p : pages_)
+        if (p->place(b.width, b.height, x, y, pw, ph, reused)) {
+            page = p;
+            break;
+        }
+    if (!page) {
+        page = std::make_shared<AtlasPage>(atlasSide_);
+        gl_.texture = page->texture->id();  // the new texture is bound
+        Pixels white{kWhiteBlock, kWhiteBlock, std::vector<std::uint8_t>(kWhiteBlock * kWhiteBlock * 4, 255)};
+        useTexture(page->texture->id());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kWhiteBlock, kWhiteBlock, GL_RGBA, GL_UNSIGNED_BYTE, white.rgba.data());
+        page->reserveWhite(kWhiteBlock);
+        pages_.push_back(page);
+        if (!page->place(b.width, b.height, x, y, pw, ph, reused)) return {};
+    }
+    // A place given back may still be read by sprites waiting to be drawn.
+    if (reused) flush();
+    useTexture(page->texture->id());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, b.width, b.height, GL_RGBA, GL_UNSIGNED_BYTE, b.rgba.data());
+    return {page->texture, x + 1, y + 1, pixels.width, pixels.height,
+            std::make_shared<AtlasSlot>(std::weak_ptr<AtlasPage>(page), x, y, pw, ph)};
+}
+
+Image Renderer::createImage(const Pixels& pixels, bool ownTexture) {
+    if (pixels.empty() || !ready_) return {};
+    if (!ownTexture && pixels.width <= kAtlasMaxSide && pixels.height <= kAtlasMaxSide) {
+        Image img = packIntoAtlas(pixels);
+        if (img.valid()) return img;
+    }
     auto tex = std::make_shared<Texture>(pixels.width, pixels.height);
-    glBindTexture(GL_TEXTURE_2D, tex->id());
+    gl_.texture = tex->id();  // the constructor bound it
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, pixels.width, pixels.height, GL_RGBA, GL_UNSIGNED_BYTE,
                     pixels.rgba.data());
-    return {tex, 0, 0, pixels.width, pixels.height};
+    return {tex, 0, 0, pixels.width, pixels.height, nullptr};
 }
 
 Image Renderer::createBlankImage(int width, int height, bool withAlpha) {
-    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return {};
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384 || !ready_) return {};
     Pixels p{width, height, std::vector<std::uint8_t>(std::size_t(width) * std::size_t(height) * 4, 0)};
     if (!withAlpha)
         for (std::size_t i = 3; i < p.rgba.size(); i += 4) p.rgba[i] = 255;
-    return createImage(p);
+    // A released one of the same size (a capture square made and dropped every frame) is blanked again.
+    for (auto& t : blanks_)
+        if (t.use_count() == 1 && t->width() == width && t->height() == height) {
+            flush();  // sprites waiting to be drawn may still read its old pixels
+            useTexture(t->id());
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, p.rgba.data());
+            return {t, 0, 0, width, height, nullptr};
+        }
+    Image img = createImage(p, true);
+    if (img.valid()) {
+        blanks_.erase(std::remove_if(blanks_.begin(), blanks_.end(), [](const auto& t) { return t.use_count() == 1; }),
+                      blanks_.end());
+        blanks_.push_back(img.texture);
+    }
+    return img;
 }
 
 Image Renderer::subImage(const Image& source, int x, int y, int width, int height) {
@@ -250,33 +488,44 @@ Image Renderer::subImage(const Image& source, int x, int y, int width, int heigh
     long x0 = std::clamp<long>(x, 0, source.width), y0 = std::clamp<long>(y, 0, source.height);
     long x1 = std::clamp<long>(long(x) + width, 0, source.width);
     long y1 = std::clamp<long>(long(y) + height, 0, source.height);
-    if (x1 <= x0 || y1 <= y0) return {source.texture, source.x, source.y, 0, 0};
-    return {source.texture, source.x + int(x0), source.y + int(y0), int(x1 - x0), int(y1 - y0)};
+    if (x1 <= x0 || y1 <= y0) return {source.texture, source.x, source.y, 0, 0, source.slot};
+    return {source.texture, source.x + int(x0), source.y + int(y0), int(x1 - x0), int(y1 - y0), source.slot};
 }
 
-Pixels Renderer::readImage(const Image& image) {
+void Renderer::readTexture(const Texture& t, int x, int y, int w, int h, std::uint8_t* out) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, readFbo_);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.id(), 0);
+    glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    gl_.framebuffer = ~0u;  // the read binding changed
+}
+
+Pixels Renderer::readImage(const ImageView& image) {
     Pixels out;
-    if (!image.valid()) return out;
+    if (!image.valid() || !ready_) return out;
     flush();
-    const Texture& t = *image.texture;
-    std::vector<std::uint8_t> all(std::size_t(t.width()) * std::size_t(t.height()) * 4);
-    glBindTexture(GL_TEXTURE_2D, t.id());
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, all.data());
     out.width = image.width;
     out.height = image.height;
     out.rgba.resize(std::size_t(image.width) * std::size_t(image.height) * 4);
-    for (int row = 0; row < image.height; ++row)
-        std::copy_n(all.data() + (std::size_t(image.y + row) * std::size_t(t.width()) + std::size_t(image.x)) * 4,
-                    std::size_t(image.width) * 4, out.rgba.data() + std::size_t(row) * std::size_t(image.width) * 4);
+    // Texture rows are stored top first, as uploaded.
+    readTexture(*image.texture, image.x, image.y, image.width, image.height, out.rgba.data());
     return out;
 }
 
-void Renderer::writeImage(const Image& image, int x, int y, const Pixels& pixels) {
+std::shared_ptr<Texture> Renderer::ownTextureOf(const Image& image) {
+    if (!image.valid()) return nullptr;
+    if (!image.slot && image.x == 0 && image.y == 0 && image.width == image.texture->width() &&
+        image.height == image.texture->height())
+        return image.texture;
+    return createImage(readImage(image), true).texture;
+}
+
+void Renderer::writeImage(const ImageView& image, int x, int y, const Pixels& pixels, bool unused) {
     if (!image.valid() || pixels.empty() || x < 0 || y < 0 || x + pixels.width > image.width ||
-        y + pixels.height > image.height)
+        y + pixels.height > image.height || !ready_)
         return;
-    flush();
-    glBindTexture(GL_TEXTURE_2D, image.texture->id());
+    if (!unused) flush();
+    useTexture(image.texture->id());
     glTexSubImage2D(GL_TEXTURE_2D, 0, image.x + x, image.y + y, pixels.width, pixels.height, GL_RGBA,
                     GL_UNSIGNED_BYTE, pixels.rgba.data());
 }
@@ -288,6 +537,10 @@ void Renderer::invertImage(Image& image) {
         for (std::size_t k = 0; k < 3; ++k) p.rgba[i + k] = std::uint8_t(255 - p.rgba[i + k]);
     image = createImage(p);
 }
+
+// ---------------------------------------------------------------------------------------------------------
+// Sprites
+// ---------------------------------------------------------------------------------------------------------
 
 void Renderer::setBlendMode(int mode, int param) {
     blendMode_ = mode;
@@ -304,109 +557,116 @@ void Renderer::setTint(int r, int g, int b) {
 
 void Renderer::setBilinear(bool on) { bilinear_ = on; }
 
-void Renderer::begin(const BatchKey& key) {
-    if (!(key == batchKey_)) {
-        flush();
-        batchKey_ = key;
-    }
+void Renderer::begin(unsigned texture, Blend blend) {
+    if (batches_.empty() || batches_.back().texture != texture || batches_.back().blend != blend)
+        batches_.push_back(Batch{texture, blend, std::uint32_t(indices_.size()), 0});
 }
 
-void Renderer::pushQuad(const Image& image, const Corner (&c)[4], std::uint8_t r, std::uint8_t g, std::uint8_t b,
+namespace {
+struct ModeFlags {
+    std::uint8_t op, noAlpha;
+};
+ModeFlags flagsOf(int mode) {
+    return {std::uint8_t(mode == 10 ? 1 : (mode == 4 || mode == 11) ? 2 : 0), std::uint8_t(mode == 2 || mode == 3)};
+}
+}  // namespace
+
+void Renderer::pushQuad(const ImageView& image, const Corner (&c)[4], std::uint8_t r, std::uint8_t g, std::uint8_t b,
                         bool transparent) {
     if (!ready_ || !image.valid()) return;
-    BatchKey key{image.texture->id(), blendMode_, bilinear_, transparent};
-    begin(key);
-    float tw = float(image.texture->width()), th = float(image.texture->height());
-    std::uint8_t a = alphaOf(blendMode_, blendParam_);
-    Vertex v[4];
+    const Blend blend = blendMode_ == 3 ? Blend::Subtract : (blendMode_ == 4 || blendMode_ == 11) ? Blend::Multiply
+                                                                                                  : Blend::Premultiplied;
+    begin(image.texture->id(), blend);
+    const float tw = float(image.texture->width()), th = float(image.texture->height());
+    const std::uint8_t a = alphaOf(blendMode_, blendParam_);
+    const ModeFlags f = flagsOf(blendMode_);
+    const std::uint8_t cr = scaled(tint_[0], r), cg = scaled(tint_[1], g), cb = scaled(tint_[2], b);
+    const std::uint8_t opaque = transparent ? 0 : 1, nearest = bilinear_ ? 0 : 1;
+    const std::uint32_t base = std::uint32_t(vertices_.size());
     for (int i = 0; i < 4; ++i)
-        v[i] = {c[i].x, c[i].y, (float(image.x) + c[i].u) / tw, (float(image.y) + c[i].v) / th,
-                scaled(tint_[0], r), scaled(tint_[1], g), scaled(tint_[2], b), a};
-    batch_.insert(batch_.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
+        vertices_.push_back({c[i].x, c[i].y, (float(image.x) + c[i].u) / tw, (float(image.y) + c[i].v) / th, cr, cg,
+                             cb, a, f.op, opaque, nearest, f.noAlpha});
+    indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    batches_.back().indexCount += 6;
+    if (quadRecord_) quadRecord_->push_back({{c[0].x, c[1].x, c[2].x, c[3].x}, {c[0].y, c[1].y, c[2].y, c[3].y}});
 }
 
-void Renderer::drawQuad(const Image& image, const Corner (&corners)[4], bool transparent) {
+void Renderer::drawQuad(const ImageView& image, const Corner (&corners)[4], bool transparent) {
     pushQuad(image, corners, 255, 255, 255, transparent);
 }
 
-void Renderer::drawQuadColoured(const Image& image, const Corner (&corners)[4], std::uint8_t r, std::uint8_t g,
+void Renderer::drawQuadColoured(const ImageView& image, const Corner (&corners)[4], std::uint8_t r, std::uint8_t g,
                                 std::uint8_t b) {
     pushQuad(image, corners, r, g, b, true);
 }
 
 void Renderer::fillTriangles(const float* xy, int vertexCount, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    if (!ready_ || vertexCount < 3) return;
-    begin(BatchKey{white_->id(), blendMode_, false, true});
-    std::uint8_t a = alphaOf(blendMode_, blendParam_);
-    Vertex base{0, 0, 0.5f, 0.5f, scaled(tint_[0], r), scaled(tint_[1], g), scaled(tint_[2], b), a};
-    for (int i = 0; i < vertexCount - vertexCount % 3; ++i) {
+    if (!ready_ || vertexCount < 3 || pages_.empty()) return;
+    // The white block of the atlas page the current batch draws from, so a shape seldom starts a batch.
+    unsigned texture = pages_.front()->texture->id();
+    if (!batches_.empty())
+        for (const auto& p : pages_)
+            if (p->texture->id() == batches_.back().texture) texture = batches_.back().texture;
+    const Blend blend = blendMode_ == 3 ? Blend::Subtract : (blendMode_ == 4 || blendMode_ == 11) ? Blend::Multiply
+                                                                                                  : Blend::Premultiplied;
+    begin(texture, blend);
+    const float white = float(kWhiteBlock / 2) / float(atlasSide_);
+    const ModeFlags f = flagsOf(blendMode_);
+    Vertex base{0, 0, white, white, scaled(tint_[0], r), scaled(tint_[1], g), scaled(tint_[2], b),
+                alphaOf(blendMode_, blendParam_), f.op, 0, 1, f.noAlpha};
+    const int n = vertexCount - vertexCount % 3;
+    const std::uint32_t first = std::uint32_t(vertices_.size());
+    for (int i = 0; i < n; ++i) {
         base.x = xy[2 * i];
         base.y = xy[2 * i + 1];
-        batch_.push_back(base);
+        vertices_.push_back(base);
+        indices_.push_back(first + std::uint32_t(i));
     }
-}
-
-void Renderer::bindFrame() {
-    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
-    glViewport(0, 0, kFrameWidth, kFrameHeight);
-}
-
-void Renderer::applyBlend(int mode) {
-    glEnable(GL_BLEND);
-    // The frame's alpha stays 1: captures of it are opaque images.
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
-    switch (mode) {
-        case 2:  // add: destination + source x a
-            glBlendEquation(GL_FUNC_ADD);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-            break;
-        case 3:  // subtract: destination - source x a
-            glBlendEquation(GL_FUNC_REVERSE_SUBTRACT);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-            break;
-        case 4:   // multiply: destination x source
-        case 11:  // destination x (source x a + 1 - a); the shader made the factor
-            glBlendEquation(GL_FUNC_ADD);
-            glBlendFunc(GL_ZERO, GL_SRC_COLOR);
-            break;
-        default:  // 0 none (the picture's own alpha), 1 alpha, 10 alpha of the inverted source
-            glBlendEquation(GL_FUNC_ADD);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            break;
-    }
+    batches_.back().indexCount += std::uint32_t(n);
 }
 
 void Renderer::flush() {
-    if (batch_.empty() || !ready_) {
-        batch_.clear();
+    if (batches_.empty() || !ready_) {
+        vertices_.clear();
+        indices_.clear();
+        batches_.clear();
         return;
     }
-    bindFrame();
-    glUseProgram(spriteProgram_);
-    glUniform1i(spriteOpLoc_, opOf(batchKey_.mode));
-    glUniform1i(spriteOpaqueLoc_, batchKey_.transparent ? 0 : 1);
-    applyBlend(batchKey_.mode);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, batchKey_.texture);
-    glBindSampler(0, samplers_[batchKey_.bilinear ? 1 : 0]);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch_.size() * sizeof(Vertex)), batch_.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(batch_.size()));
-    ++drawCalls_;
-    batch_.clear();
+    useFramebuffer(frameFbo_, kFrameWidth, kFrameHeight);
+    useColourMask(false);  // the frame's alpha stays 1: captures of it are opaque images
+    useProgram(spriteProgram_);
+    useVao(vao_);
+    useSampler(samplers_[1]);  // nearest sampling is done in the shader, per vertex
+    upload(vertices_.data(), vertices_.size() * sizeof(Vertex), indices_.data(), indices_.size() * sizeof(std::uint32_t));
+    for (const Batch& b : batches_) {
+        if (b.indexCount == 0) continue;
+        useTexture(b.texture);
+        useBlend(1 + int(b.blend));
+        glDrawElements(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(std::size_t(b.firstIndex) * sizeof(std::uint32_t)));
+        ++drawCalls_;
+    }
+    vertices_.clear();
+    indices_.clear();
+    batches_.clear();
 }
+
+// ---------------------------------------------------------------------------------------------------------
+// Frame
+// ---------------------------------------------------------------------------------------------------------
 
 void Renderer::clearFrame() {
     if (!ready_) return;
-    batch_.clear();
-    bindFrame();
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    vertices_.clear();
+    indices_.clear();
+    batches_.clear();
+    useFramebuffer(frameFbo_, kFrameWidth, kFrameHeight);
+    useColourMask(true);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
-void Renderer::capture(int x1, int y1, int x2, int y2, const Image& target) {
+void Renderer::capture(int x1, int y1, int x2, int y2, const ImageView& target) {
     if (!ready_ || !target.valid()) return;
     flush();
     if (x2 < x1) std::swap(x1, x2);
@@ -417,12 +677,12 @@ void Renderer::capture(int x1, int y1, int x2, int y2, const Image& target) {
     int dx = sx - x1, dy = sy - y1;
     int w = std::min(ex - sx, target.width - dx), h = std::min(ey - sy, target.height - dy);
     if (w <= 0 || h <= 0) return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
-    glBindTexture(GL_TEXTURE_2D, target.texture->id());
+    useFramebuffer(frameFbo_, kFrameWidth, kFrameHeight);
+    useTexture(target.texture->id());
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, target.x + dx, target.y + dy, sx, sy, w, h);
 }
 
-void Renderer::drawShaded(ScreenShader shader, const Image& image, const ShaderVertex* vertices, int count,
+void Renderer::drawShaded(ScreenShader shader, const ImageView& image, const ShaderVertex* vertices, int count,
                           int primitive, const float (&constants)[4]) {
     if (!ready_ || !image.valid() || !vertices || count <= 0 || shader == ScreenShader::None) return;
     GLenum mode = primitive == 4 ? GL_TRIANGLES : primitive == 5 ? GL_TRIANGLE_STRIP : primitive == 6 ? GL_TRIANGLE_FAN : 0;
@@ -431,15 +691,15 @@ void Renderer::drawShaded(ScreenShader shader, const Image& image, const ShaderV
     float tw = float(image.texture->width()), th = float(image.texture->height());
     float rect[4] = {float(image.x) / tw, float(image.y) / th, float(image.x + image.width) / tw,
                      float(image.y + image.height) / th};
-    std::vector<Vertex> v(static_cast<std::size_t>(count));
+    std::vector<float> v(static_cast<std::size_t>(count) * 4);
     for (int i = 0; i < count; ++i) {
         const ShaderVertex& s = vertices[i];
-        v[std::size_t(i)] = {s.x, s.y, rect[0] + s.u * (rect[2] - rect[0]), rect[1] + s.v * (rect[3] - rect[1]),
-                             255, 255, 255, 255};
+        float* o = &v[std::size_t(i) * 4];
+        o[0] = s.x, o[1] = s.y, o[2] = rect[0] + s.u * (rect[2] - rect[0]), o[3] = rect[1] + s.v * (rect[3] - rect[1]);
     }
-    bindFrame();
+    useFramebuffer(frameFbo_, kFrameWidth, kFrameHeight);
     GLuint program = shader == ScreenShader::Ripple ? rippleProgram_ : mosaicProgram_;
-    glUseProgram(program);
+    useProgram(program);
     if (shader == ScreenShader::Ripple) {
         glUniform4fv(rippleConstLoc_, 1, constants);
         glUniform4fv(rippleRectLoc_, 1, rect);
@@ -447,14 +707,13 @@ void Renderer::drawShaded(ScreenShader shader, const Image& image, const ShaderV
         glUniform4fv(mosaicRectLoc_, 1, rect);
         glUniform2f(mosaicSizeLoc_, tw, th);
     }
-    glDisable(GL_BLEND);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, image.texture->id());
-    glBindSampler(0, samplers_[1]);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(Vertex)), v.data(), GL_STREAM_DRAW);
+    useBlend(0);
+    useColourMask(false);
+    useTexture(image.texture->id());
+    useSampler(samplers_[1]);
+    useVao(plainVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, plainVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
     glDrawArrays(mode, 0, GLsizei(count));
     ++drawCalls_;
 }
@@ -462,30 +721,24 @@ void Renderer::drawShaded(ScreenShader shader, const Image& image, const ShaderV
 void Renderer::present(int windowWidth, int windowHeight) {
     if (!ready_) return;
     flush();
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, windowWidth, windowHeight);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    useFramebuffer(0, windowWidth, windowHeight);
+    useColourMask(true);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     double scale = std::min(double(windowWidth) / kFrameWidth, double(windowHeight) / kFrameHeight);
     int w = int(kFrameWidth * scale), h = int(kFrameHeight * scale);
     glViewport((windowWidth - w) / 2, (windowHeight - h) / 2, w, h);
+    gl_.viewportW = gl_.viewportH = -1;
     // The frame's row 0 is the top of the picture; the window's is the bottom.
-    struct P {
-        float x, y, u, v;
-    } quad[4] = {{-1, -1, 0, 1}, {1, -1, 1, 1}, {-1, 1, 0, 0}, {1, 1, 1, 0}};
-    glUseProgram(presentProgram_);
-    glDisable(GL_BLEND);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, frame_->id());
+    const float quad[16] = {-1, -1, 0, 1, 1, -1, 1, 1, -1, 1, 0, 0, 1, 1, 1, 0};
+    useProgram(presentProgram_);
+    useBlend(0);
+    useTexture(frame_->id());
     bool whole = std::fabs(scale - std::round(scale)) < 1e-9;
-    glBindSampler(0, samplers_[whole ? 0 : 1]);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    // The present pass reads two floats of position and two of uv from the same layout as the sprites.
-    Vertex v[4];
-    for (int i = 0; i < 4; ++i) v[i] = {quad[i].x, quad[i].y, quad[i].u, quad[i].v, 255, 255, 255, 255};
-    glBufferData(GL_ARRAY_BUFFER, sizeof v, v, GL_STREAM_DRAW);
+    useSampler(samplers_[whole ? 0 : 1]);
+    useVao(plainVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, plainVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     lastDrawCalls_ = drawCalls_ + 1;
     drawCalls_ = 0;
@@ -496,6 +749,7 @@ Pixels Renderer::readWindow(int windowWidth, int windowHeight) {
     if (!ready_ || windowWidth <= 0 || windowHeight <= 0) return out;
     std::vector<std::uint8_t> rows(std::size_t(windowWidth) * std::size_t(windowHeight) * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    gl_.framebuffer = ~0u;
     glReadPixels(0, 0, windowWidth, windowHeight, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
     out.width = windowWidth;
     out.height = windowHeight;
@@ -519,6 +773,7 @@ Pixels Renderer::readFrame() {
     out.height = kFrameHeight;
     out.rgba.resize(std::size_t(kFrameWidth) * kFrameHeight * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
+    gl_.framebuffer = ~0u;
     glReadPixels(0, 0, kFrameWidth, kFrameHeight, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
     return out;
 }

@@ -24,7 +24,7 @@ Image TextDrawer::pack(const text::GlyphBitmap& bm) {
     Pixels p{bm.width, bm.height, {}};
     p.rgba.reserve(bm.alpha.size() * 4);
     for (std::uint8_t a : bm.alpha) p.rgba.insert(p.rgba.end(), {255, 255, 255, a});
-    renderer_.writeImage(pages_.back(), shelfX_, shelfY_, p);
+    renderer_.writeImage(pages_.back(), shelfX_, shelfY_, p, true);  // a part of the page not used yet
     Image img = Renderer::subImage(pages_.back(), shelfX_, shelfY_, bm.width, bm.height);
     shelfX_ += bm.width + 1;
     shelfH_ = std::max(shelfH_, bm.height);
