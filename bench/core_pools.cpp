@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "bench_helpers.h"
 #include "core/boss.h"
 #include "core/bullet.h"
 #include "core/stagetype.h"
@@ -21,20 +22,8 @@
 
 namespace {
 
-void circlingLaser(Laser& l) {
-    l.updateSegmentCorners();
-    l.followHead();
-    LaserSegment* h = l.head();
-    if (!h) return;
-    h->angle += 0.1;
-    h->x += std::cos(h->angle) * h->speed;
-    h->y += std::sin(h->angle) * h->speed;
-}
-
-void wanderingEnemy(Zako& z) {
-    z.hp = 10;
-    z.wander(1.0);
-}
+using benchhelp::circlingLaser;
+using benchhelp::wanderingEnemy;
 
 void normalBullet(Bullet& b) {
     b.moveNormal();

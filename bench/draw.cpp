@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_helpers.h"
 #include "core/background.h"
 #include "core/boss.h"
 #include "core/bullet.h"
@@ -38,11 +39,7 @@
 namespace {
 
 int picture(TempGame& game, const std::string& key, int w, int h, std::uint32_t rgba) {
-    const std::string path = "GAMEDATA/img/bench/" + key + ".png";
-    game.writePng(path, w, h, rgba);
-    const int handle = LoadImageFile(path.c_str(), 0);
-    pictureManager.addHandle(handle, key);
-    return handle;
+    return benchhelp::picture(game, "bench", key, w, h, rgba);
 }
 
 // The busy frame, built once on the installed backend.

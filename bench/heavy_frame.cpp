@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench_helpers.h"
 #include "core/boss.h"
 #include "core/bullet.h"
 #include "core/stagetype.h"
@@ -59,20 +60,8 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-void circlingLaser(Laser& l) {
-    l.updateSegmentCorners();
-    l.followHead();
-    LaserSegment* h = l.head();
-    if (!h) return;
-    h->angle += 0.1;
-    h->x += std::cos(h->angle) * h->speed;
-    h->y += std::sin(h->angle) * h->speed;
-}
-
-void wanderingEnemy(Zako& z) {
-    z.hp = 10;
-    z.wander(1.0);
-}
+using benchhelp::circlingLaser;
+using benchhelp::wanderingEnemy;
 
 void normalBullet(Bullet& b) { b.moveNormal(); }
 
@@ -100,11 +89,7 @@ struct Scene {
 Scene scene;
 
 int picture(TempGame& game, const std::string& key, int w, int h, std::uint32_t rgba) {
-    const std::string path = "GAMEDATA/img/heavy/" + key + ".png";
-    game.writePng(path, w, h, rgba);
-    const int handle = LoadImageFile(path.c_str(), 0);
-    pictureManager.addHandle(handle, key);
-    return handle;
+    return benchhelp::picture(game, "heavy", key, w, h, rgba);
 }
 
 // Rings of 40 from four emitters until the pool holds its load again.
