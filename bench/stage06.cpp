@@ -13,19 +13,9 @@ namespace {
 // Always shooting, skipping talks, following the boss, and sweeping sideways under the key-trap card so
 // that its orbs fire.
 Rows pilot(int f) {
-    Rows r{RowShot};
-    if (talkManager.talking) return f % 2 == 0 ? r.with(RowSkip) : r;
-    if (bossManager.present && bossManager.kind == "BOSS" && bossManager.phasesLeft == 5)
-        return r.with((f / 45) % 2 == 0 ? RowLeft : RowRight);
-    if (bossManager.present) {
-        if (playerManager.x < bossManager.x - 4.0) r = r.with(RowRight);
-        if (playerManager.x > bossManager.x + 4.0) r = r.with(RowLeft);
-        return r;
-    }
-    const int phase = (f / 90) % 4;
-    if (phase == 0) r = r.with(RowLeft);
-    if (phase == 2) r = r.with(RowRight);
-    return r;
+    if (!talkManager.talking && bossManager.present && bossManager.kind == "BOSS" && bossManager.phasesLeft == 5)
+        return Rows{RowShot}.with((f / 45) % 2 == 0 ? RowLeft : RowRight);
+    return followTheBoss(f);
 }
 
 void BM_Stage06Lap1ToClear(benchmark::State& state) {

@@ -8,9 +8,31 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "core/boss.h"
+#include "core/bullet.h"
+#include "core/player.h"
 #include "core/stagetype.h"
+#include "core/status.h"
+#include "core/talk.h"
+#include "frame/input_manager.h"
 #include "support/playharness.h"
 #include "support/stage_play.h"
+
+// The usual pilot: always shooting, skipping the talks, weaving before the boss and following it during the
+// fight.
+inline Rows followTheBoss(int f) {
+    Rows r{RowShot};
+    if (talkManager.talking) return f % 2 == 0 ? r.with(RowSkip) : r;
+    if (bossManager.present) {
+        if (playerManager.x < bossManager.x - 4.0) r = r.with(RowRight);
+        if (playerManager.x > bossManager.x + 4.0) r = r.with(RowLeft);
+        return r;
+    }
+    const int phase = (f / 90) % 4;
+    if (phase == 0) r = r.with(RowLeft);
+    if (phase == 2) r = r.with(RowRight);
+    return r;
+}
 
 template <class Pilot>
 void playStageToClear(benchmark::State& state, int stageType, bool teamB, bool lap2, void (*registerPackage)(),

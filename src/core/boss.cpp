@@ -144,13 +144,9 @@ void BossManager::endSpellCard(bool lastPhase, int captureIndex, bool breakEffec
             saveDataManager.writeInt(spellFile(), captureIndex, spellCaptures);
         }
     }
-    const int t = ReadMillisecondClock();
+    recordDefeatTime();
     phasesLeft -= 1;
     spellsLeft -= 1;
-    // The clock is 31 bits wide; the difference is taken modulo 2^31 so a wrap gives the true duration.
-    const int elapsed = static_cast<int>((static_cast<unsigned>(t) - static_cast<unsigned>(defeatSeconds)) & 0x7FFFFFFFu);
-    defeatSeconds = elapsed / 1000;
-    defeatFrames = static_cast<int>((elapsed / 1000.0 - defeatSeconds) * 100 * 0.6);
     cancelBullets = true;
     shotManager.clear();
     cancelBullets = false;
@@ -175,6 +171,14 @@ void BossManager::endSpellCard(bool lastPhase, int captureIndex, bool breakEffec
         statusManager.setsLeft -= 1;
         multiplier = 2.0;
     }
+}
+
+void BossManager::recordDefeatTime() {
+    const int t = ReadMillisecondClock();
+    // The clock is 31 bits wide; the difference is taken modulo 2^31 so a wrap gives the true duration.
+    const int elapsed = static_cast<int>((static_cast<unsigned>(t) - static_cast<unsigned>(defeatSeconds)) & 0x7FFFFFFFu);
+    defeatSeconds = elapsed / 1000;
+    defeatFrames = static_cast<int>((elapsed / 1000.0 - defeatSeconds) * 100 * 0.6);
 }
 
 void BossManager::penalizeSpellBonus() {

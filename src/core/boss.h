@@ -84,6 +84,10 @@ public:
     void setDisplayName(const char* name);
     void resetPhase();
     void endSpellCard(bool lastPhase, int captureIndex, bool breakEffect);
+    // The time the card took, from its start time (defeatSeconds, the clock at its declaration): whole
+    // seconds into defeatSeconds, hundredths of a second scaled to sixtieths into defeatFrames. Cards that end
+    // without endSpellCard record it themselves.
+    void recordDefeatTime();
     void penalizeSpellBonus();
     void addConnectBonusToScore();
     void applyChallengeMultiplier();

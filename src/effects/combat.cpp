@@ -319,6 +319,38 @@ void prunia(Effect& e) {
     }
 }
 
+// "AURAWAKU" and "AURASPARK": a dark ring and a four-cell spark that follow a bullet by its id (the real
+// parameter); both end as soon as the bullet is gone, without drawing.
+void auraRing(Effect& e) {
+    double x = 0.0, y = 0.0;
+    if (!effectEnv.bulletById(T(e.doubleParam), &x, &y)) {
+        e.finished = true;
+        return;
+    }
+    ChooseBlendMode(KitBlendSubtract, 192);
+    DrawImageAngled(T(x), T(y), 0.85, 0.0, e.image, 1);
+    resetBlend();
+    if (playRuns()) ++e.frame;
+}
+
+void auraSpark(Effect& e) {
+    double x = 0.0, y = 0.0;
+    if (!effectEnv.bulletById(T(e.doubleParam), &x, &y)) {
+        e.finished = true;
+        return;
+    }
+    // The spark's angle is drawn on its first running pass (the frame counts only running passes).
+    if (e.frame == 0 && playRuns()) e.work[1] = randomDirection();
+    ChooseBlendMode(KitBlendAdd, 255);
+    DrawImageRegionAngled(T(x), T(y), T(32 * e.work[0]), 0, 32, 96, 1.0, e.work[1], e.image, 1, 1);
+    resetBlend();
+    if (playRuns()) {
+        ++e.frame;
+        if (e.frame % 3 == 0) e.work[0] += 1;
+        if (e.work[0] == 4) e.finished = true;
+    }
+}
+
 constexpr EffectBehaviour kCombatEffects[] = {
     {"CLIGHTF", EffectChain::Story, &clightF},
     {"CLIGHTB", EffectChain::Story, &clightB},
@@ -337,6 +369,8 @@ constexpr EffectBehaviour kCombatEffects[] = {
     {"PBREAK", EffectChain::Story, &playerBreak},
     {"CONNECTCIRCLE", EffectChain::Story, &connectCircle},
     {"PRUNIA", EffectChain::Story, &prunia},
+    {"AURAWAKU", EffectChain::Story, &auraRing},
+    {"AURASPARK", EffectChain::Story, &auraSpark},
 };
 }  // namespace
 

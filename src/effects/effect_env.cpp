@@ -66,6 +66,13 @@ bool bulletAt(int i, double* x, double* y, int* colour, bool* uncancellable, boo
 void killBullet(int i) {
     if (i >= 0 && i < shotManager.bullets.size()) shotManager.bullets[i].setDead();
 }
+bool bulletById(int id, double* x, double* y) {
+    const Bullet* b = shotManager.findBullet(id);
+    if (!b) return false;
+    *x = b->getX();
+    *y = b->getY();
+    return true;
+}
 }  // namespace
 
 const EffectEnv kGameEnv = {
@@ -104,6 +111,7 @@ const EffectEnv kGameEnv = {
     .bulletCount = &bulletCount,
     .bulletAt = &bulletAt,
     .killBullet = &killBullet,
+    .bulletById = &bulletById,
 };
 
 EffectEnv effectEnv = kGameEnv;

@@ -62,6 +62,8 @@ struct EffectEnv {
     // false when i is out of range; fills what the behaviours look at.
     bool (*bulletAt)(int i, double* x, double* y, int* colour, bool* uncancellable, bool* dead);
     void (*killBullet)(int i);
+    // The first bullet in pool order whose id is `id`: false when there is none.
+    bool (*bulletById)(int id, double* x, double* y);
 };
 
 // The table every behaviour uses.

@@ -80,6 +80,16 @@ const EffectEnv kFakeEnv = {
             return true;
         },
     .killBullet = [](int i) { P().bullets.at(i).dead = true; },
+    .bulletById =
+        [](int id, double* x, double* y) {
+            for (const FakeBullet& b : P().bullets) {
+                if (b.id != id) continue;
+                *x = b.x;
+                *y = b.y;
+                return true;
+            }
+            return false;
+        },
 };
 }  // namespace
 

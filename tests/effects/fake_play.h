@@ -17,6 +17,7 @@ struct FakeBullet {
     int colour = 0;
     bool uncancellable = false;
     bool dead = false;
+    int id = 0;
 };
 
 struct FakePlay {

@@ -7,19 +7,7 @@ namespace {
 
 using namespace savefile;
 
-class Stage04Practice : public Stage04Test {
-protected:
-    bool startCard(int slot0, bool lap2, bool overdrive) {
-        return h->startPracticeCard(4, true, slot0, lap2, overdrive);
-    }
-    void TearDown() override {
-        statusManager.practice = false;
-        stageManager.overdrive = false;
-        playerManager.setNoSlow(false);
-        playerManager.setForceSlow(false);
-        Stage04Test::TearDown();
-    }
-};
+class Stage04Practice : public Stage04Test {};
 
 TEST_F(Stage04Practice, EachSlotRunsItsCardAndReturnsToTheMenu) {
     struct Case {
@@ -39,25 +27,7 @@ TEST_F(Stage04Practice, EachSlotRunsItsCardAndReturnsToTheMenu) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(startCard(c.slot0, c.lap2, c.overdrive));
-        playerManager.hittable = false;
-        std::string declared;
-        int frames = 0;
-        while (h->inGameplay() && frames < 12000) {
-            if (bossManager.phaseDeclared && declared.empty()) declared = bossManager.spellName;
-            statusManager.lives = 9;  // practice gives one life; the run must reach its end
-            Rows r{RowShot};
-            if (playerManager.x < bossManager.x - 4.0) r = r.with(RowRight);
-            if (playerManager.x > bossManager.x + 4.0) r = r.with(RowLeft);
-            h->frame(r);
-            ++frames;
-        }
-        EXPECT_FALSE(h->inGameplay());
-        EXPECT_EQ(declared, c.name);
-        EXPECT_TRUE(bossManager.defeated);
-        EXPECT_EQ(menuManager.scene, static_cast<unsigned>(SpellPractice));
-        EXPECT_EQ(h->saveInt(kSpellsPractice, 2 * c.record), 1);
-        EXPECT_EQ(h->saveInt(kSpells, 2 * c.record), 0);
+        EXPECT_EQ(playPracticeCard(c.slot0, c.lap2, c.overdrive, c.record).declared, c.name);
     }
 }
 

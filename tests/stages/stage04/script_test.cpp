@@ -10,36 +10,7 @@
 
 namespace {
 
-struct Spawned {
-    int frame;    // stage frame of the call that spawned it
-    int counter;  // wave counter of that call
-    std::string kind;
-    int x;
-    int variant;
-};
-
-class Stage04Script : public Stage04Test {
-protected:
-    // Runs the script alone from frame 0 up to `lastFrame`, emptying the field after every call so that the
-    // waits pass at once; every spawn is noted.
-    std::vector<Spawned> runTimeline(int lastFrame, std::map<int, int>* callsPerFrame = nullptr) {
-        stageManager.resetForPlay();
-        std::vector<Spawned> out;
-        int guard = 0;
-        while (stageManager.stageFrame <= lastFrame && guard++ < 20000) {
-            const int f = stageManager.stageFrame;
-            const int c = stageManager.waveCounter;
-            stage04::stageScript();
-            if (callsPerFrame) (*callsPerFrame)[f] += 1;
-            for (int i = 0; i < zakoManager.liveZakos; ++i) {
-                const Zako& z = zakoManager.zakos[i];
-                out.push_back({f, c, z.kind, static_cast<int>(z.x), z.param1});
-            }
-            zakoManager.clear();
-        }
-        return out;
-    }
-};
+class Stage04Script : public Stage04Test {};
 
 TEST_F(Stage04Script, WavesSpawnTheirEnemiesOnTheirFrames) {
     startQuiet();
@@ -61,7 +32,7 @@ TEST_F(Stage04Script, WavesSpawnTheirEnemiesOnTheirFrames) {
     for (const Wave& w : waves) {
         int n = 0, first = -1, last = -1;
         for (const Spawned& s : all) {
-            if (s.frame != w.frame || s.kind != w.kind) continue;
+            if (s.frame != w.frame || s.z.kind != w.kind) continue;
             if (first < 0) first = s.counter;
             last = s.counter;
             ++n;
@@ -84,13 +55,13 @@ TEST_F(Stage04Script, WavesSpawnTheirEnemiesOnTheirFrames) {
     // The long wave's big fairies alternate sides, starting right after the wait at 961 reset the side.
     std::vector<std::pair<int, int>> sprash;
     for (const Spawned& s : all)
-        if (s.frame == 1060 && s.kind == "SPRASH") sprash.push_back({s.x, s.variant});
+        if (s.frame == 1060 && s.z.kind == "SPRASH") sprash.push_back({static_cast<int>(s.z.x), s.z.param1});
     const std::vector<std::pair<int, int>> expected = {{320, 1}, {128, 0}, {320, 1}, {128, 0}, {320, 1}, {128, 0}};
     EXPECT_EQ(sprash, expected);
     // At 1300 the second big fairy carries variant 3.
     std::vector<std::pair<int, int>> pair;
     for (const Spawned& s : all)
-        if (s.frame == 1300) pair.push_back({s.x, s.variant});
+        if (s.frame == 1300) pair.push_back({static_cast<int>(s.z.x), s.z.param1});
     EXPECT_EQ(pair, (std::vector<std::pair<int, int>>{{320, 1}, {128, 3}}));
 }
 

@@ -1,0 +1,496 @@
+// Drumlin Dunmara's and Redazoderev's phase table of both laps and the overdrive card, played by the phase
+// runner (the intros, the talk wait, the card declaration with its attempt count, the cue, the end test and
+// the ends), the ends of stage type 12's own (the mid-boss's explosion, the rhythm card's double end), and the
+// mid-boss's attack programs. Random draws stay one per statement in the order below: replays depend on it.
+#include <cmath>
+
+#include "core/anglemath.h"
+#include "core/boss.h"
+#include "core/bullet.h"
+#include "core/effect.h"
+#include "core/item.h"
+#include "core/player.h"
+#include "core/stage.h"
+#include "frame/picture_manager.h"
+#include "frame/random.h"
+#include "frame/sound_manager.h"
+#include "kit/kit.h"
+#include "stages/common/wander.h"
+#include "stages/stage12/boss_programs.h"
+#include "stages/stage12/shots.h"
+#include "stages/stage12/stage12.h"
+
+namespace stage12 {
+
+CardState cardState{};
+
+namespace {
+
+using stage::AttackCue;
+using stage::BarRule;
+using stage::EndTest;
+using stage::Intro;
+using stage::kBonusUnchanged;
+using stage::kCardBar;
+using stage::kMidBar;
+using stage::kTwoPartBar;
+using stage::LifeBar;
+using stage::PhaseStep;
+
+// Phase 2 of lap 1 draws its red segment from x 50, over the white one.
+constexpr LifeBar kTwoPartBar50{106, 50, 20, 250, 67, 1};
+
+// Card names as the spell-card records list them.
+constexpr const char* kChangeUpBeat = "律動「チェンジアップビート」";
+constexpr const char* kStroke = "鼓符「激昂のストローク」";
+constexpr const char* kThunderMachine = "Dunmara「サンダーマシーン」";
+constexpr const char* kDrumMaster = "「Dunmaraの達人」";
+constexpr const char* kRhythmicLightning = "律符「リズミカルライトニング」";
+constexpr const char* kLightningRod = "雷符「避雷Mellowfen」";
+constexpr const char* kAntiStreamer = "雷符「Caldonaアンチストリーマ」";
+constexpr const char* kIonisation = "「Brannicイオニザシオン」";
+
+// The mid-boss shows its wandering pose through every intro.
+void midPose(BossManager& b, const PhaseDef&) { b.spriteMode = 6; }
+// The boss's later non-spells begin in the plain pose.
+void plainPose(BossManager& b, const PhaseDef&) { b.spriteMode = 0; }
+
+// The mid-boss's last phase explodes and leaves 40 score items, a life and a bomb after everything else.
+constexpr stage::Drops kMidBossDrops{{40, 120, 164, 180}, {{ItemLife, 320, 180}, {ItemBomb, 128, 180}}, 2, true};
+
+constexpr PhaseDef midPhase(bool lap2, int phase, int hp, int seconds, Intro intro, PhaseStep attack,
+                            bool explodes = false) {
+    PhaseDef p{lap2, "MIDDLE", phase, false, false, hp, seconds, 0, BarRule::Always, kMidBar, 2, nullptr, -1};
+    intro.beat = &midPose;
+    p.script.intro = intro;
+    p.script.attack = attack;
+    if (explodes) {
+        p.script.end = &stage::endExplosion;
+        p.script.drops = kMidBossDrops;
+    }
+    p.radii = {45.0, 100.0};
+    return p;
+}
+
+constexpr PhaseDef nonSpell(bool lap2, int phase, int hp, int seconds, std::int64_t bonus, LifeBar bar,
+                            Intro intro, PhaseStep attack) {
+    PhaseDef p{lap2, "BOSS", phase, false, false, hp, seconds, bonus, BarRule::Always, bar, 1, nullptr, -1};
+    p.script.intro = intro;
+    if (phase != 8) p.script.start = &plainPose;
+    p.script.cue = stage::kNonSpellCue;
+    p.script.attack = attack;
+    return p;
+}
+
+constexpr PhaseDef card(bool lap2, int phase, int hp, int seconds, std::int64_t bonus, const char* name,
+                        int record, Intro intro, stage::PhaseScript script) {
+    PhaseDef p{lap2, "BOSS", phase, true, false, hp, seconds, bonus, BarRule::PracticeOnly, kCardBar, 2, name,
+               record};
+    p.cutIn.key = "DUNMARAPIC";
+    script.intro = intro;
+    p.script = script;
+    return p;
+}
+
+constexpr PhaseDef overdrive(PhaseDef p) {
+    p.barRule = BarRule::Always;  // its red bar in every mode
+    p.cutIn = {.key = nullptr, .file = kOverdriveCutIn};
+    return p;
+}
+
+constexpr AttackCue kPoseCue = stage::cardCue(5);
+
+constexpr Intro counted(int frames, stage::Move move = {}) { return {.frames = frames, .move = move}; }
+
+constexpr PhaseDef kPhases[] = {
+    // The mid-boss.
+    midPhase(false, 3, 800, 50, {.frames = 120, .move = {224, 136, 120}, .place = {224, -200}}, &midAimedFans),
+    midPhase(false, 2, 800, 50, counted(60), &midStreams),
+    midPhase(false, 1, 1200, 40, {.frames = 60, .move = {224, 136, 60}, .staysInvulnerable = true}, &midWalls,
+             true),
+    midPhase(true, 3, 800, 50, {.frames = 120, .move = {224, 136, 120}, .place = {224, -200}}, &midPincers),
+    midPhase(true, 2, 800, 40, counted(60), &midFiveWayStreams),
+    midPhase(true, 1, 1200, 40, {.frames = 60, .move = {224, 136, 60}, .staysInvulnerable = true}, &midWalls,
+             true),
+    // The boss, lap 1.
+    nonSpell(false, 8, 800, 50, 0, kTwoPartBar, {.frames = 60, .waitsForTalk = true}, &shellFans),
+    card(false, 7, 1200, 70, 8000000, kChangeUpBeat, 82,
+         {.frames = 180, .move = {224, 180, 180}, .staysInvulnerable = true},
+         {.start = &drumCardStart, .cue = kPoseCue, .attack = &drumCard}),
+    nonSpell(false, 6, 800, 40, kBonusUnchanged, kTwoPartBar, counted(60, {224, 166, 90}), &shellsAndNotes),
+    card(false, 5, 1200, 70, 8400000, kThunderMachine, 83, {.frames = 180, .move = {224, 136, 180}},
+         {.declared = &thunderDeclared, .cue = kPoseCue, .attack = &thunderMachine}),
+    nonSpell(false, 4, 800, 50, kBonusUnchanged, kTwoPartBar, counted(60, {224, 136, 60}), &shellFanRings),
+    card(false, 3, 1200, 70, 8750000, kRhythmicLightning, 84, {.frames = 120, .move = {224, 136, 120}},
+         {.attack = &rhythmCard, .end = &rhythmEnd}),
+    nonSpell(false, 2, 900, 60, kBonusUnchanged, kTwoPartBar50, counted(60, {224, 136, 60}), &tripleShells),
+    card(false, 1, 2000, 70, 9000000, kLightningRod, 85, {.frames = 180, .move = {224, 136, 180}},
+         {.start = &lightningStart, .attack = &lightningCard}),
+    // The boss, lap 2.
+    nonSpell(true, 8, 900, 50, 0, kTwoPartBar, {.frames = 60, .waitsForTalk = true}, &shellFans),
+    card(true, 7, 1200, 70, 10000000, kStroke, 86, {.frames = 180, .move = {224, 180, 180}, .staysInvulnerable = true},
+         {.start = &drumCardStart, .cue = kPoseCue, .attack = &drumCard}),
+    nonSpell(true, 6, 800, 40, kBonusUnchanged, kTwoPartBar, counted(60, {224, 166, 90}), &shellsAndNotes),
+    card(true, 5, 1200, 100, 11000000, kDrumMaster, 87, {.frames = 180, .move = {224, -284, 180}},
+         {.declared = &survivalDeclared, .attack = &drumMaster, .endTest = EndTest::TimeOnly, .end = &survivalEnd}),
+    nonSpell(true, 4, 800, 40, kBonusUnchanged, kTwoPartBar, counted(60, {224, 136, 60}), &shellFanRings),
+    card(true, 3, 1200, 70, 10750000, kRhythmicLightning, 88, {.frames = 120, .move = {224, 136, 120}},
+         {.attack = &rhythmCard, .end = &rhythmEnd}),
+    nonSpell(true, 2, 900, 50, kBonusUnchanged, kTwoPartBar, counted(60), &tripleShells),
+    card(true, 1, 2000, 70, 10400000, kAntiStreamer, 89, {.frames = 180, .move = {224, 136, 180}},
+         {.start = &lightningStart, .attack = &lightningCard}),
+    overdrive(card(true, 99, 1000, 99, 9999999999LL, kIonisation, 157,
+                   {.frames = 180, .move = {224, 136, 180}, .staysInvulnerable = true},
+                   {.start = &overdriveStart, .cue = kPoseCue, .attack = &overdriveBox})),
+};
+
+BulletFanParams fanAtBoss(const BossManager& b, const char* key) {
+    BulletFanParams f = fan(key);
+    f.x = b.x;
+    f.y = b.y;
+    return f;
+}
+
+void midWander(BossManager& b, double speed, int frames) {
+    b.wanderTowardPlayer(speed, frames);
+    b.spriteMode = 6;
+}
+
+// A widening aimed fan of "DANGANPU" centred on the aim.
+void aimedFan(const BossManager& b, double& counter, double extra, double offset) {
+    soundManager.playSe("SHOT");
+    BulletFanParams f = fanAtBoss(b, "DANGANPU");
+    f.count = static_cast<int>(counter + extra);
+    f.angleStep = 10;
+    f.speed = 3.0;
+    f.angle = bossAim() - offset - 5.0 * counter;
+    shotManager.addBulletFan(f);
+    counter += 1.0;
+}
+
+// A burst of "KOUDANPU" fans of n, each volley 0.5 faster.
+void burst(const BossManager& b, double& counter, int n) {
+    soundManager.playSe("SHOT");
+    BulletFanParams f = fanAtBoss(b, "KOUDANPU");
+    f.additive = true;
+    f.animated = true;
+    f.count = n;
+    f.angleStep = 10;
+    f.speed = 2.0 + 0.5 * counter;
+    f.angle = bossAim() - 5.0 * (n - 1);
+    shotManager.addBulletFan(f);
+    counter += 1.0;
+}
+
+}  // namespace
+
+std::span<const PhaseDef> phaseTable() { return kPhases; }
+
+void bossBattle(BossManager& b) { stage::runBossBattle(b, kPhases); }
+
+void cancelField(BossManager& b) {
+    b.cancelBullets = true;
+    shotManager.clear();
+    b.cancelBullets = false;
+}
+
+int drawUnused(bool* used, int max) {
+    bool anyFree = false;
+    for (int i = 0; i <= max; ++i) anyFree = anyFree || !used[i];
+    if (!anyFree) return -1;
+    int r = 0;
+    do {
+        r = randomInt(max);
+    } while (used[r]);
+    used[r] = true;
+    return r;
+}
+
+// The rhythm card cancels, shows its bonus and pays the connect bonus a second time after its card's end:
+// kept, the scores of recorded plays depend on it.
+void rhythmEnd(BossManager& b, const PhaseDef& p) {
+    stage::endCard(b, p);
+    cancelField(b);
+    effectManager.addEffect(0, 8, 0, 0.0, 0.0, "SPELLGET", 0.0);
+    b.resetPhase();
+    b.addConnectBonusToScore();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Shared pieces of the programs.
+
+void wanderSwitch(BossManager& b, int a, int bPeriod, double speed, int frames, bool midBoss) {
+    if (!stage::wanderSwitch(b, a, bPeriod, 4, 5)) return;
+    if (midBoss)
+        midWander(b, speed, frames);
+    else
+        b.wanderTowardPlayer(speed, frames);
+}
+
+void wallBox() {
+    soundManager.playSe("SLASER");
+    struct Wall {
+        double x, y, angle;
+    };
+    static constexpr Wall kWalls[] = {{32, 16, 90}, {416, 16, 90}, {32, 16, 0}, {32, 464, 0}};
+    LaserParams p;
+    p.brightR = p.brightG = p.brightB = 224;
+    p.uncancellable = true;
+    p.image = pictureManager.getHandle("SLASERW");
+    p.colour = 9;
+    p.additive = true;
+    p.intParam = 0;
+    p.grazeable = false;
+    p.segmentCount = 80;
+    p.stacked = false;
+    p.stripWidth = 26;
+    p.beamLength = 256;
+    p.halfWidth = 2.0;
+    p.hitRadius = 0.0;
+    p.grazeRadius = 0.0;
+    p.kind = "SET";
+    for (const Wall& w : kWalls) {
+        p.headX = w.x;
+        p.headY = w.y;
+        p.angle = w.angle;
+        shotManager.addLaser(p);
+    }
+}
+
+void launchBall(BossManager& b, const BallRule& rule) {
+    double* w = b.work;
+    const double c = w[3];
+    if (c < 0.0 || c > rule.last * rule.spacing || std::fmod(c, rule.spacing) != 0.0) return;
+    soundManager.playSe("DON");
+    const int r = drawUnused(rule.used, rule.last);
+    if (r < 0) return;
+    w[0] = r;
+    w[1] = rule.first + rule.step * r;
+    BulletParams p = spinning(shot(rule.image));
+    p.uncancellable = true;
+    p.additive = true;
+    p.x = b.x;
+    p.y = b.y;
+    p.speed = 0.0;
+    p.angle = w[1];
+    p.fadeFrames = 10.0;
+    p.hitRadius = 15.0;
+    p.grazeRadius = 22.5;
+    p.kind = rule.kind;
+    shotManager.addBullet(p);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Mid-boss phase 3, lap 1: aimed fans that widen by one bullet a volley, then bursts that speed up; the
+// cycle restarts at 60 after a wander.
+
+void midAimedFans(BossManager& b, const PhaseDef&) {
+    int& f = b.phaseFrame;
+    double* w = b.work;
+    if (f >= 60 && f <= 150 && f % 30 == 0) aimedFan(b, w[0], 4.0, 15.0);
+    if (f >= 75 && f <= 165 && f % 30 == 15) aimedFan(b, w[1], 5.0, 20.0);
+    if (f == 205) w[0] = w[1] = 0.0;
+    if (f % 3 == 0) {
+        if (f >= 255 && f < 267) burst(b, w[0], 4);
+        if (f >= 277 && f < 292) burst(b, w[1], 5);
+        if (f >= 302 && f < 320) burst(b, w[2], 6);
+        if (f >= 330 && f < 351) burst(b, w[3], 7);
+        if (f >= 361 && f < 385) burst(b, w[4], 8);
+    }
+    f += 1;
+    if (f >= 415) midWander(b, 2.0, 30);
+    if (f >= 445 && !b.moving) {
+        f = 60;
+        for (int i = 0; i <= 4; ++i) w[i] = 0.0;
+    }
+}
+
+// Mid-boss phase 3, lap 2: closing pincers, alternating aimed fans and an aimed spread.
+void midPincers(BossManager& b, const PhaseDef&) {
+    int& f = b.phaseFrame;
+    double* w = b.work;
+    if (f == 60) w[0] = bossAim();
+    if (f > 60 && f < 220 && f % 2 == 0) {
+        BulletParams p = shot("TYUUDANPU");
+        p.x = b.x;
+        p.y = b.y;
+        p.speed = 4.0;
+        for (int k = 0; k <= 90; k += 30) {
+            p.angle = w[0] - 70.0 + w[5] - k;
+            shotManager.addBullet(p);
+            p.angle = w[0] + 70.0 - w[5] + k;
+            shotManager.addBullet(p);
+        }
+        if (w[5] < 60.0) w[5] += 2.0;
+    }
+    if (f >= 120 && f < 220 && f % 10 == 0) {
+        soundManager.playSe("SHOT");
+        BulletFanParams s = fanAtBoss(b, "KOUDANPU");
+        s.additive = true;
+        s.animated = true;
+        s.angleStep = 6;
+        s.speed = 4.0;
+        if (w[1] == 0.0) {
+            s.count = 8;
+            s.angle = bossAim() - 21.0;
+            shotManager.addBulletFan(s);
+            w[1] = 1.0;
+        } else {
+            s.count = 9;
+            s.angle = bossAim() - 24.0;
+            shotManager.addBulletFan(s);
+            w[1] = 0.0;
+        }
+    }
+    if (f >= 150 && f < 220 && f % 2 == 0) {
+        soundManager.playSe("SHOT");
+        BulletParams p = shot("KOORIDANPU");
+        p.x = b.x;
+        p.y = b.y;
+        p.speed = 3.0 + 0.1 * w[2];
+        p.angle = bossAim();
+        shotManager.addBullet(p);
+        for (int k = 10; k <= 40; k += 10) {
+            p.angle = bossAim() - k - 0.25 * w[2];
+            shotManager.addBullet(p);
+            p.angle = bossAim() + k + 0.25 * w[2];
+            shotManager.addBullet(p);
+        }
+        w[2] += 1.0;
+    }
+    f += 1;
+    if (f >= 220) midWander(b, 1.5, 15);
+    if (f >= 250 && !b.moving) {
+        f = 60;
+        w[5] = 0.0;
+        w[2] = 0.0;
+    }
+}
+
+// Mid-boss phase 2, lap 1: two streams sweeping round from behind, fans of small bullets, a closing fan.
+void midStreams(BossManager& b, const PhaseDef&) {
+    int& f = b.phaseFrame;
+    double* w = b.work;
+    if (f >= 60 && f <= 285 && f % 10 == 0) {
+        BulletFanParams s = fanAtBoss(b, "DANGANW");
+        s.count = 20;
+        s.angleStep = 1;
+        s.speed = 2.0;
+        s.angle = bossAim() - 189.0 + w[0];
+        shotManager.addBulletFan(s);
+        s.angle = bossAim() + 171.0 - w[0];
+        shotManager.addBulletFan(s);
+        w[0] += 7.5;
+    }
+    if (f >= 60 && f <= 285 && f % 30 == 0) {
+        soundManager.playSe("SHOT");
+        const int r = randomInt(20);
+        BulletFanParams s = spinning(fanAtBoss(b, "SYOUDANW"));
+        s.count = 24;
+        s.angleStep = 7;
+        s.speed = 1.5;
+        s.angle = bossAim() - 100.0 + r;
+        shotManager.addBulletFan(s);
+    }
+    if (f == 315) {
+        soundManager.playSe("DON");
+        const int r = randomInt(20);
+        BulletFanParams s = spinning(fanAtBoss(b, "TYUUDANW"));
+        s.count = 20;
+        s.angleStep = 9;
+        s.speed = 2.0;
+        s.angle = bossAim() - 100.0 + r;
+        shotManager.addBulletFan(s);
+    }
+    wanderSwitch(b, 61, 91, 2.0, 30, true);
+    f += 1;
+    b.work[4] += 1.0;
+    if (f >= 375) {
+        f = 60;
+        w[0] = w[1] = w[2] = 0.0;
+    }
+}
+
+// Mid-boss phase 2, lap 2: five-way double streams, then a fan sweeping one way and, next cycle, the other.
+void midFiveWayStreams(BossManager& b, const PhaseDef&) {
+    int& f = b.phaseFrame;
+    double* w = b.work;
+    if (f >= 60 && f <= 285 && f % 15 == 0) {
+        soundManager.playSe("SHOT");
+        BulletFanParams s = fanAtBoss(b, "DANGANW");
+        s.count = static_cast<int>(w[0] + 5.0);
+        s.angleStep = 1;
+        for (int k = 0; k <= 288; k += 72) {
+            s.angle = bossAim() - 2.0 - w[0] + k;
+            s.speed = 0.5 + 0.2 * w[0];
+            shotManager.addBulletFan(s);
+            s.speed = 4.5 - 0.2 * w[0];
+            shotManager.addBulletFan(s);
+        }
+        w[0] += 1.0;
+    }
+    if (f >= 345 && f <= 405 && f % 2 == 0) {
+        soundManager.playSe("SHOT");
+        BulletFanParams s = spinning(fanAtBoss(b, "SYOUDANW"));
+        s.count = 9;
+        s.angleStep = 10;
+        s.speed = 3.75 - w[2];
+        s.angle = bossAim() - 60.0 + w[1];
+        shotManager.addBulletFan(s);
+        w[1] += w[3] != 0.0 ? -15.0 : 15.0;
+        w[2] += 0.1;
+    }
+    wanderSwitch(b, 61, 91, 2.0, 30, true);
+    f += 1;
+    b.work[4] += 1.0;
+    if (f >= 465) {
+        f = 60;
+        w[0] = w[1] = 0.0;
+        w[2] = 0.0;
+        w[3] = w[3] == 0.0 ? 1.0 : 0.0;
+    }
+}
+
+// Mid-boss phase 1, both laps: walls of bullets rising from the bottom and falling from the top, their
+// gaps shifting faster as the hit points fall.
+void midWalls(BossManager& b, const PhaseDef&) {
+    int& f = b.phaseFrame;
+    double* w = b.work;
+    const int period = stageManager.lap2 ? 30 : 45;
+    if (f == 60) {
+        soundManager.playSe("CONS");
+        for (int x = 32; x <= 416; x += 32) effectManager.addEffect(0, 2, 0, x, 464.0, "POWER", 60.0);
+    }
+    if (f == 180) b.invulnerable = false;
+    const double band = b.hp > 800 ? 1.0 : (b.hp > 400 ? 2.0 : 4.0);
+    if (f > 120 && f % period == 0) {
+        soundManager.playSe("SHOT");
+        BulletParams p = spinning(shot("SYOUDANR"));
+        p.fadeFrames = 0.0;
+        p.speed = 2.0;
+        p.angle = 270.0;
+        p.y = 474.0;
+        for (int x0 = 32; x0 <= 416; x0 += 48) {
+            p.x = x0 + w[1];
+            shotManager.addBullet(p);
+        }
+        w[1] += 4.0 * band;
+        if (w[1] >= 48.0) w[1] = 0.0;
+    }
+    if (f > 300 && f % period == 0) {
+        BulletParams p = spinning(shot("SYOUDANB"));
+        p.fadeFrames = 0.0;
+        p.speed = 3.0;
+        p.angle = 90.0;
+        p.y = 6.0;
+        for (int x0 = 416; x0 >= 32; x0 -= 48) {
+            p.x = x0 - w[2];
+            shotManager.addBullet(p);
+        }
+        w[2] += 3.0 * band;
+        if (w[2] >= 48.0) w[2] = 0.0;
+    }
+    f += 1;
+}
+
+}  // namespace stage12

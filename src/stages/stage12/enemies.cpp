@@ -1,0 +1,385 @@
+// Stage type 12's small enemies: diving, aura, laser, wall-laying, knife-spraying, rapid-fire and winding
+// robots, and two kinds of yin-yang orb. Every random draw sits in its own statement, in the order the
+// enemies make them.
+#include <cmath>
+#include <string_view>
+
+#include "core/anglemath.h"
+#include "core/item.h"
+#include "core/player.h"
+#include "core/stage.h"
+#include "core/zako.h"
+#include "frame/picture_manager.h"
+#include "frame/random.h"
+#include "frame/sound_manager.h"
+#include "kit/kit.h"
+#include "stages/stage12/shots.h"
+#include "stages/stage12/stage12.h"
+
+namespace stage12 {
+
+namespace {
+
+bool lap2() { return stageManager.lap2; }
+
+// Direction from the enemy to the player: radians, and degrees as the patterns pass them.
+double aimRadians(const Zako& z) { return std::atan2(playerManager.y - z.y, playerManager.x - z.x); }
+double aim(const Zako& z) { return degreesOf(aimRadians(z)); }
+
+// An enemy bullet at the enemy with explicit radii.
+BulletParams shotAt(const Zako& z, std::string_view key, double hit, double graze) {
+    BulletParams p = shot(key);
+    p.x = z.x;
+    p.y = z.y;
+    p.hitRadius = hit;
+    p.grazeRadius = graze;
+    return p;
+}
+BulletFanParams fanAt(const Zako& z, std::string_view key, double hit, double graze) {
+    BulletFanParams p = fan(key);
+    p.x = z.x;
+    p.y = z.y;
+    p.hitRadius = hit;
+    p.grazeRadius = graze;
+    return p;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Drops.
+
+// n score items within 15 pixels of the enemy, the y offset drawn first.
+void scoreDrop(const Zako& z, int count) {
+    const int image = pictureManager.getHandle("SCOREITEM");
+    for (int i = 0; i < count; ++i) {
+        const int r2 = randomInt(30);
+        const int r1 = randomInt(30);
+        itemManager.addItem(KitTruncate(z.x + r1 - 15), KitTruncate(z.y + r2 - 15), -3.0, 90.0, 0.05, 10.0,
+                            ItemScore, image);
+    }
+}
+
+void connectDrop(const Zako& z, bool clearField) {
+    if (clearField) stage::clearBulletsToItems();
+    stage::dropItem(KitTruncate(z.x), KitTruncate(z.y), ItemConnect, "CONECTITEM");
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The kinds.
+
+enum class Drop : std::uint8_t { Score10, Score15, Connect, ConnectWithClear };
+
+struct Kind {
+    int hp;
+    double bodyRadius, shotRadius;
+    bool entry;  // a 61-frame entry (state 0) before the attack
+    Drop drop;
+    void (*program)(Zako&);
+};
+
+// The robots that fly down the field: 1.5 pixels a frame, gone below its bottom edge.
+void sinkAndLeave(Zako& z) {
+    z.y += 1.5;
+    if (z.y > 480.0) z.dead = true;
+}
+
+void startAttack(Zako& z) {
+    z.moving = false;
+    z.stateFrame = 0;
+    z.facing = 0;
+    z.state = 3;
+}
+
+void rapid(Zako& z) {
+    if (z.stateFrame < 60) z.work[0] = aimRadians(z);
+    const bool two = lap2();
+    if (z.stateFrame % (two ? 4 : 8) == 0) {
+        soundManager.playSe("SHOT");
+        BulletParams p = shotAt(z, "DANGANR", 3.0, 4.5);
+        p.speed = two ? 8.0 : 4.0;
+        p.angle = aim(z);
+        shotManager.addBullet(p);
+    }
+    const double step = two ? 6.0 : 5.0;
+    z.x += std::cos(z.work[0]) * step;
+    z.y += std::sin(z.work[0]) * step;
+    z.stateFrame += 1;
+    if (z.y > 480.0 || z.stateFrame == 180) z.dead = true;
+}
+
+void aula(Zako& z) {
+    const bool two = lap2();
+    if (z.stateFrame % (two ? 15 : 30) == 0) {
+        soundManager.playSe("LVUN");
+        BulletFanParams f = spinning(fanAt(z, "AURAY", 5.0, 7.5));
+        f.fadeFrames = 10.0;
+        f.kind = "AULA";
+        f.count = two ? 15 : 10;
+        f.angleStep = two ? 24 : 36;
+        f.speed = two ? 3.0 : 2.5;
+        f.angle = z.work[0] + z.work[1];
+        shotManager.addBulletFan(f);
+        f.speed = two ? 2.0 : 1.5;
+        f.angle = z.work[0] + z.work[1] + 18.0;
+        shotManager.addBulletFan(f);
+        z.work[1] += two ? 5.0 : 10.0;
+    }
+    z.stateFrame += 1;
+    sinkAndLeave(z);
+}
+
+void onmyou(Zako& z) {
+    if (z.state == 0) {
+        z.moveAtAngle(4.0, 90.0, 60);
+        z.stateFrame += 1;
+        if (z.stateFrame > 60) {
+            startAttack(z);
+            z.work[0] = 0.0;
+        }
+        return;
+    }
+    const bool two = lap2();
+    if (z.stateFrame % (two ? 30 : 45) == 0) {
+        soundManager.playSe("SHOT");
+        const double a = aim(z);
+        BulletFanParams big = two ? spinning(fanAt(z, "OODAMAPI", 15.0, 22.5)) : spinning(fanAt(z, "TYUUDANPI", 5.0, 7.5));
+        big.additive = true;
+        big.count = 3;
+        big.angleStep = 5;
+        big.speed = two ? 3.0 : 2.0;
+        big.angle = a - 5.0;
+        shotManager.addBulletFan(big);
+        BulletFanParams ring = spinning(fanAt(z, "WAKUDANPU", 3.5, 5.25));
+        ring.additive = true;
+        ring.count = two ? 30 : 20;
+        ring.angleStep = two ? 12 : 18;
+        ring.speed = two ? 1.75 : 1.25;
+        ring.angle = two ? a - 6.0 : a;
+        shotManager.addBulletFan(ring);
+    }
+    z.stateFrame += 1;
+    if (z.stateFrame > 180) {
+        z.y -= z.work[0];
+        z.work[0] += 0.025;
+    }
+    // Only the attack leaves upwards: the orbs come in from above the field.
+    if (z.y < 0.0) z.dead = true;
+}
+
+void laserRobot(Zako& z) {
+    const bool two = lap2();
+    if (z.stateFrame % (two ? 15 : 30) == 0) {
+        soundManager.playSe("BLASER");
+        LaserFanParams f;
+        f.uncancellable = false;
+        f.image = pictureManager.getHandle("BLASERG");
+        f.colour = 3;
+        f.additive = true;
+        f.intParam = 0;
+        f.grazeable = true;
+        f.segmentCount = 10;
+        f.stacked = true;
+        f.stripWidth = 16;
+        f.beamLength = 256;
+        f.count = two ? 12 : 8;
+        f.angleStep = two ? 30 : 45;
+        f.headX = z.x;
+        f.headY = z.y;
+        f.speed = 8.0;
+        f.speedLimit = 0.0;
+        f.angle = z.work[0] - z.work[1];
+        f.halfWidth = 6.0;
+        f.hitRadius = 3.0;
+        f.grazeRadius = 24.0;
+        f.kind = "STRAIGHT";
+        shotManager.addLaserFan(f);
+        z.work[1] += two ? 7.0 : 10.0;
+    }
+    z.stateFrame += 1;
+    sinkAndLeave(z);
+}
+
+void wall(Zako& z) {
+    const bool two = lap2();
+    if (z.stateFrame % (two ? 30 : 45) == 0) {
+        soundManager.playSe("SHOT");
+        BulletFanParams f = fanAt(z, "KOUDANPI", 3.5, 5.25);
+        f.additive = true;
+        f.animated = true;
+        f.count = 40;
+        f.angleStep = 1;
+        f.speed = two ? 3.0 : 2.0;
+        f.angle = aim(z) - 20.0;
+        shotManager.addBulletFan(f);
+    }
+    z.stateFrame += 1;
+    if (z.param1 == 0) {
+        z.x += 2.0;
+        if (z.x > 448.0) z.dead = true;
+    } else {
+        z.x -= 2.0;
+        if (z.x < 0.0) z.dead = true;
+    }
+    z.y -= z.work[0];
+    z.work[0] += 0.01;
+}
+
+void blow(Zako& z) {
+    if (z.y >= 300.0) z.work[1] = aim(z);
+    if (z.y < 300.0) {
+        const bool two = lap2();
+        if (two || z.stateFrame % 2 == 0) {
+            soundManager.playSe("SHOT");
+            BulletParams p = shotAt(z, "KNIFEB", 3.5, 5.25);
+            p.speed = 3.0;
+            p.angle = z.work[1] + (two ? -45.0 : -90.0) + z.work[2];
+            shotManager.addBullet(p);
+            z.work[2] += two ? 10.0 : 15.0;
+        }
+        z.stateFrame += 1;
+        if (z.stateFrame == (two ? 16 : 32)) {
+            z.stateFrame = 0;
+            z.work[2] = 0.0;
+            z.work[1] = aim(z);
+        }
+    }
+    z.y -= 1.75;
+    if (z.y < 76.0) {
+        z.x += z.param1 == 0 ? z.work[0] : -z.work[0];
+        z.work[0] += 0.025;
+    }
+    if (z.y < 0.0) z.dead = true;
+}
+
+void rensya(Zako& z) {
+    if (static_cast<double>(z.stateFrame) > z.work[0]) {
+        soundManager.playSe("SHOT");
+        BulletParams p = shotAt(z, "TSUBUDANPU", 3.0, 4.5);
+        p.speed = lap2() ? 3.5 : 3.0;
+        p.angle = aim(z);
+        shotManager.addBullet(p);
+        if (z.work[0] > 1.0) z.work[0] -= 1.0;
+        z.stateFrame = 1;
+    } else {
+        z.stateFrame += 1;
+    }
+    sinkAndLeave(z);
+}
+
+void winder(Zako& z) {
+    const bool two = lap2();
+    if (z.stateFrame % (two ? 2 : 5) == 0) {
+        soundManager.playSe("SHOT");
+        BulletParams p = two ? spinning(shotAt(z, "OODAMAPI", 15.0, 22.5)) : spinning(shotAt(z, "TYUUDANPI", 5.0, 7.5));
+        p.additive = true;
+        p.fadeFrames = 2.0;
+        p.speed = 4.0;
+        p.angle = 270.0 + z.work[0];
+        shotManager.addBullet(p);
+        p.angle = 270.0 - z.work[0];
+        shotManager.addBullet(p);
+        z.work[0] += two ? 1.5 : 3.0;
+    }
+    z.stateFrame += 1;
+    sinkAndLeave(z);
+}
+
+void onmyouSwoop(Zako& z) {
+    const double side = z.param1 == 0 ? 1.0 : -1.0;
+    if (z.state == 0) {
+        z.stateFrame += 1;
+        const double w = z.work[0];
+        z.x += side * (3.0 - w);
+        z.y += 4.0 - 2.0 * w;
+        z.work[0] += 0.025;
+        if (z.stateFrame > 60) {
+            startAttack(z);
+            z.work[0] = 0.0;
+        }
+        return;
+    }
+    if (z.stateFrame == 1) {
+        soundManager.playSe("SHOT");
+        const bool two = lap2();
+        BulletFanParams f = fanAt(z, "FUDAW", 3.0, 4.5);
+        f.additive = true;
+        f.count = two ? 8 : 4;
+        f.angleStep = two ? 5 : 10;
+        const double a = aim(z);
+        for (const double speed : {1.0, 1.5, 2.0, 2.5, 3.0}) {
+            f.speed = speed;
+            f.angle = two ? a - 17.5 : a - 15.0;
+            shotManager.addBulletFan(f);
+        }
+    }
+    z.stateFrame += 1;
+    if (z.stateFrame > 60) {
+        z.x += side * z.work[0];
+        z.y -= z.work[1];
+        z.work[1] += 0.0175;
+        z.work[0] += 0.05;
+    }
+    if (z.y < 0.0) z.dead = true;
+}
+
+constexpr Kind kRapid{10, 8.0, 48.0, false, Drop::Score10, &rapid};
+constexpr Kind kAura{120, 16.0, 48.0, false, Drop::ConnectWithClear, &aula};
+constexpr Kind kOrb{20, 8.0, 24.0, true, Drop::Score10, &onmyou};
+constexpr Kind kLaserRobot{120, 16.0, 48.0, false, Drop::ConnectWithClear, &laserRobot};
+constexpr Kind kWall{55, 16.0, 48.0, false, Drop::ConnectWithClear, &wall};
+constexpr Kind kBlow{30, 8.0, 48.0, false, Drop::Connect, &blow};
+constexpr Kind kRensya{10, 8.0, 48.0, false, Drop::Score10, &rensya};
+constexpr Kind kWinder{120, 16.0, 48.0, false, Drop::Connect, &winder};
+constexpr Kind kSwoopingOrb{12, 8.0, 24.0, true, Drop::Score15, &onmyouSwoop};
+
+// The first call's set-up: hit points, radii and the kind's own starting values (with their draws).
+void setUp(Zako& z, const Kind& k) {
+    z.setHpAndRadii(k.hp, k.bodyRadius, k.shotRadius);
+    if (k.program == &aula || k.program == &laserRobot) {
+        z.work[0] = randomInt(360);
+        z.work[1] = 0.0;
+    } else if (k.program == &rensya) {
+        z.work[0] = 20.0;
+    }
+}
+
+void dropOf(const Zako& z, Drop d) {
+    switch (d) {
+        case Drop::Score10: scoreDrop(z, 10); break;
+        case Drop::Score15: scoreDrop(z, 15); break;
+        case Drop::Connect: connectDrop(z, false); break;
+        case Drop::ConnectWithClear: connectDrop(z, true); break;
+    }
+}
+
+// One frame of an enemy of kind k: the set-up on its first call (the kinds without an entry begin their
+// attack on the next call), its program, and the death test with its drop in every state.
+template <const Kind& K>
+void frameOf(Zako& z) {
+    bool runProgram = true;
+    if (z.state == 0 && !z.started) {
+        setUp(z, K);
+        if (!K.entry) {
+            startAttack(z);
+            runProgram = false;
+        }
+    }
+    if (runProgram) K.program(z);
+    if (z.hp <= 0) {
+        dropOf(z, K.drop);
+        z.dead = true;
+    }
+}
+
+constexpr EnemyKind kEnemyKinds[] = {
+    {"RAPID", &frameOf<kRapid>},   {"AULA", &frameOf<kAura>},     {"ONMYOU", &frameOf<kOrb>},
+    {"LASER", &frameOf<kLaserRobot>}, {"WALL", &frameOf<kWall>},  {"BLOW", &frameOf<kBlow>},
+    {"RENSYA", &frameOf<kRensya>}, {"WINDER", &frameOf<kWinder>}, {"ONMYOUH", &frameOf<kSwoopingOrb>},
+};
+
+}  // namespace
+
+std::span<const EnemyKind> enemyKinds() { return kEnemyKinds; }
+
+void enemyUpdate(Zako& z) { stage::runKind(enemyKinds(), z); }
+
+}  // namespace stage12

@@ -1,0 +1,25 @@
+#pragma once
+// The bullets of stage type 12 before a pattern fills in its own values: the picture by key, the colour
+// index by the key's suffix, the hit and graze radii by the shape, no sprite spin, fade-in 5 frames.
+#include <string_view>
+
+#include "core/bullet.h"
+
+namespace stage12 {
+
+BulletParams shot(std::string_view key);
+BulletFanParams fan(std::string_view key);
+BulletRingParams ring(std::string_view key);
+
+// The sprite turns by its own spin, 150 degrees a frame.
+template <class P>
+P spinning(P p) {
+    p.spinSprite = true;
+    p.spinSpeed = 150;
+    return p;
+}
+
+// Angle from the boss to the player in degrees.
+double bossAim();
+
+}  // namespace stage12

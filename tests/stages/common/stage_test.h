@@ -1,0 +1,187 @@
+#pragma once
+// The fixture of a stage type's tests: its package registered, a play of it on the headless harness, and
+// helpers that run its role functions on single records, its boss through its phases, its timeline alone and
+// its cards in spell practice.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/boss.h"
+#include "core/bullet.h"
+#include "core/effect.h"
+#include "core/item.h"
+#include "core/player.h"
+#include "core/stage.h"
+#include "core/stagetype.h"
+#include "core/status.h"
+#include "core/talk.h"
+#include "core/zako.h"
+#include "frame/game_manager.h"
+#include "frame/menu_state.h"
+#include "frame/random.h"
+#include "frame/save_data.h"
+#include "stages/practice.h"
+#include "support/playharness.h"
+
+// What a stage type's fixture needs to know of it.
+struct StageUnderTest {
+    int stageType;
+    void (*registerPackage)();
+    void (*stageScript)();
+    void (*bossBattle)(BossManager&);
+    // The boss as the stage spawns it.
+    int bossPhases, bossSpells;
+    const char* bossName;
+};
+
+// A small enemy of the timeline as it was spawned, with the stage frame and wave counter of the call.
+struct Spawned {
+    int frame;
+    int counter;
+    Zako z;
+};
+
+class StageTypeTest : public ::testing::Test {
+protected:
+    explicit StageTypeTest(const StageUnderTest& stage) : stage_(stage) {}
+
+    void SetUp() override {
+        clearStageRoles();
+        stage_.registerPackage();
+        h = std::make_unique<PlayHarness>();
+    }
+    void TearDown() override {
+        statusManager.practice = false;
+        stageManager.overdrive = false;
+        playerManager.setNoSlow(false);
+        playerManager.setForceSlow(false);
+        h.reset();
+        clearStageRoles();
+    }
+
+    // A recorded play of the stage type (team B for an even type).
+    void start(bool lap2 = false) {
+        PlaySetup s;
+        s.stageType = stage_.stageType;
+        s.teamB = stage_.stageType % 2 == 0;
+        s.lap2 = lap2;
+        ASSERT_TRUE(h->startPlay(s));
+    }
+    // The same, then empty pools, the player still at (224, 400) and the generator seeded with 1234.
+    void startQuiet(bool lap2 = false) {
+        start(lap2);
+        zakoManager.clear();
+        shotManager.clear();
+        itemManager.clear();
+        effectManager.clear();
+        playerManager.x = 224.0;
+        playerManager.y = 400.0;
+        seedRandom(1234);
+    }
+
+    // Adds one enemy and returns its pool index.
+    static int addEnemy(const char* kind, int x, int y, int param1 = 0) {
+        zakoManager.addZako(x, y, 0, 0, 0, param1, 0, 0, kind);
+        return zakoManager.liveZakos - 1;
+    }
+    static Zako& enemy(int i) { return zakoManager.zakos[i]; }
+    static int countKind(const char* kind) {
+        int n = 0;
+        for (int i = 0; i < shotManager.liveBullets; ++i)
+            if (shotManager.bullet(i).kind == kind) ++n;
+        return n;
+    }
+
+    // The boss record as the stage spawns it, standing at (x, y), with `phases` left and no talk running.
+    void bossAt(int phases, double x = 224.0, double y = 136.0, const char* kind = "BOSS") const {
+        bossManager.spawn(stage_.bossPhases, stage_.bossSpells, 0, kind, stage_.bossName);
+        bossManager.present = true;
+        bossManager.phasesLeft = phases;
+        bossManager.x = x;
+        bossManager.y = y;
+        talkManager.talking = false;
+    }
+    // Runs the battle until the attack step begins (phase step 3); the calls made.
+    int runIntro(int limit = 1000) const {
+        int n = 0;
+        while (bossManager.phaseStep != 3 && n < limit) {
+            stage_.bossBattle(bossManager);
+            ++n;
+        }
+        return n;
+    }
+    // Runs the battle until its attack frame is t (the call that sees t is not run).
+    void runToAttackFrame(int t, int limit = 20000) const {
+        int guard = 0;
+        while (bossManager.phaseFrame != t && guard++ < limit) stage_.bossBattle(bossManager);
+    }
+
+    // The stage script alone from frame 0 up to `lastFrame`, emptying the field after every call and beating
+    // a boss at once, so that the waits pass; every spawn is noted.
+    std::vector<Spawned> runTimeline(int lastFrame, std::map<int, int>* callsPerFrame = nullptr) const {
+        stageManager.resetForPlay();
+        std::vector<Spawned> out;
+        int guard = 0;
+        while (stageManager.stageFrame <= lastFrame && guard++ < 20000) {
+            const int f = stageManager.stageFrame;
+            const int c = stageManager.waveCounter;
+            stage_.stageScript();
+            if (callsPerFrame) (*callsPerFrame)[f] += 1;
+            for (int i = 0; i < zakoManager.liveZakos; ++i) out.push_back({f, c, zakoManager.zakos[i]});
+            zakoManager.clear();
+            if (bossManager.present) {
+                bossManager.present = false;
+                bossManager.defeated = true;
+            }
+        }
+        return out;
+    }
+
+    // A spell-practice run as the practice menu starts it: the slot (from 0), the lap and overdrive flags, the
+    // practice flag, the play start and its first frame. True once the play runs.
+    bool startPractice(int slot0, bool lap2, bool overdrive) {
+        return h->startPracticeCard(stage_.stageType, stage_.stageType % 2 == 0, slot0, lap2, overdrive);
+    }
+
+    // A card played to its end in spell practice: the pilot shoots and follows the boss, cannot be hit and
+    // keeps its lives. The card's name as it was declared, and the frames the card was up.
+    struct PracticeRun {
+        std::string declared;
+        int cardFrames = 0;
+    };
+    // Runs the slot's card (record k) and checks what every practice run ends with: back in the practice
+    // menu, the boss beaten, one attempt in the practice file and none in the story's.
+    PracticeRun playPracticeCard(int slot0, bool lap2, bool overdrive, int record) {
+        PracticeRun run;
+        if (!startPractice(slot0, lap2, overdrive)) {
+            ADD_FAILURE() << "the practice play did not start";
+            return run;
+        }
+        playerManager.hittable = false;
+        int frames = 0;
+        while (h->inGameplay() && frames < 12000) {
+            if (bossManager.phaseDeclared && run.declared.empty()) run.declared = bossManager.spellName;
+            if (bossManager.present && bossManager.isSpell) ++run.cardFrames;
+            statusManager.lives = 9;  // practice gives one life; the run must reach its end
+            Rows r{RowShot};
+            if (playerManager.x < bossManager.x - 4.0) r = r.with(RowRight);
+            if (playerManager.x > bossManager.x + 4.0) r = r.with(RowLeft);
+            h->frame(r);
+            ++frames;
+        }
+        EXPECT_FALSE(h->inGameplay());
+        EXPECT_TRUE(bossManager.defeated);
+        EXPECT_EQ(menuManager.scene, static_cast<unsigned>(SpellPractice));
+        EXPECT_EQ(h->saveInt(savefile::kSpellsPractice, 2 * record), 1);
+        EXPECT_EQ(h->saveInt(savefile::kSpells, 2 * record), 0);
+        return run;
+    }
+
+    std::unique_ptr<PlayHarness> h;
+
+private:
+    StageUnderTest stage_;
+};

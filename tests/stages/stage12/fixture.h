@@ -1,0 +1,59 @@
+#pragma once
+// A play of stage type 12 on the headless harness, and helpers to run its role functions on single records.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/boss.h"
+#include "core/bullet.h"
+#include "core/stagetype.h"
+#include "core/effect.h"
+#include "core/item.h"
+#include "core/pause.h"
+#include "core/player.h"
+#include "core/stage.h"
+#include "core/status.h"
+#include "core/talk.h"
+#include "core/zako.h"
+#include "effects/register.h"
+#include "frame/picture_manager.h"
+#include "frame/random.h"
+#include "frame/save_data.h"
+#include "kit/headless.h"
+#include "stages/stage12/stage12.h"
+#include "stages/stages.h"
+#include "stages/common/stage_test.h"
+#include "support/playharness.h"
+
+class Stage12Test : public StageTypeTest {
+protected:
+    Stage12Test()
+        : StageTypeTest({12, &stage12::registerPackage, &stage12::stageScript, &stage12::bossBattle, 8, 4,
+                         "Drumlin Dunmara"}) {}
+
+    // Runs attack frames until the bullet or laser pool grows; returns the frame seen by that call, or -1.
+    static int runToFirstVolley(int limit = 2000) {
+        for (int n = 0; n < limit; ++n) {
+            const int t = bossManager.phaseFrame;
+            const int before = shotManager.liveBullets + shotManager.liveLasers;
+            stage12::bossBattle(bossManager);
+            if (shotManager.liveBullets + shotManager.liveLasers != before) return t;
+        }
+        return -1;
+    }
+    // Bullets of a kind (all kinds for null) in pool order.
+    static std::vector<Bullet> bulletsOf(const char* kind = nullptr) {
+        std::vector<Bullet> out;
+        for (int i = 0; i < shotManager.liveBullets; ++i)
+            if (!kind || shotManager.bullet(i).kind == kind) out.push_back(shotManager.bullet(i));
+        return out;
+    }
+    static int countEffects(const char* key) {
+        int n = 0;
+        effectManager.forEach([&](const Effect& e) { n += e.key == key ? 1 : 0; });
+        return n;
+    }
+    static double degrees(double radians) { return radians / kDegToRad; }
+};
