@@ -37,6 +37,7 @@ protected:
         stage04::registerPackage();
         stage05::registerPackage();
         stage06::registerPackage();
+        stage12::registerPackage();
         installPracticeStageScript();
         menuManager = MenuManager{};
         stageManager = StageManager{};
@@ -228,7 +229,7 @@ TEST_F(PracticeCards, OverdriveOrbsFollowTheRecordedRowsInPlayback) {
 // Every card of the story stage types built so far in the menu: the boss of its slot, started with the
 // practice counter for its lap, declares exactly that card's record first.
 TEST_F(PracticeCards, EverySlotOfTheBuiltAreasStartsAtItsOwnCard) {
-    for (int type : {1, 2, 3, 4, 5, 6}) {
+    for (int type : {1, 2, 3, 4, 5, 6, 12}) {
         const int row = (type - 1) / 2, team = (type - 1) % 2;
         for (int slot = 1; slot <= spellCardSlotCount(row, team); ++slot) {
             for (CardLap lap : {CardLap::Lap1, CardLap::Lap2, CardLap::Overdrive}) {

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <string>
 
+#include "core/boss.h"
 #include "core/bullet.h"
 #include "core/player.h"
 #include "core/status.h"
+#include "core/talk.h"
 #include "frame/menu_state.h"
 #include "frame/save_data.h"
 #include "support/replay_tool.h"
@@ -23,6 +25,24 @@ std::string firstDifference(const std::vector<std::uint64_t>& a, const std::vect
 }
 
 }  // namespace
+
+Rows weavingPilot(int f) {
+    Rows r{RowShot};
+    if (talkManager.talking) return f % 2 == 0 ? r.with(RowSkip) : r;
+    const double px = playerManager.x;
+    if (bossManager.present) {
+        if (px < bossManager.x - 4.0) r = r.with(RowRight);
+        if (px > bossManager.x + 4.0) r = r.with(RowLeft);
+        if (playerManager.y < 380.0) r = r.with(RowDown);
+        return r;
+    }
+    const int phase = (f / 90) % 4;
+    if (phase == 0) r = r.with(RowLeft);
+    if (phase == 2) r = r.with(RowRight);
+    if (phase == 1 && f % 4 == 0) r = r.with(RowUp);
+    if (phase == 3 && f % 4 == 0) r = r.with(RowDown);
+    return r;
+}
 
 void toughPilot() {
     playerManager.hittable = false;

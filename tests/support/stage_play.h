@@ -12,6 +12,11 @@
 // spare. Apply it right after the play (or its playback) starts; replayrun --tough-pilot does the same.
 void toughPilot();
 
+// The scripted pilot of the stage plays: always shooting, skipping the talks, weaving before the boss and
+// following the boss's x (below y 380) during the fight. Its choices read the play state, so the rows differ
+// from play to play; the replay keeps them.
+Rows weavingPilot(int f);
+
 struct StagePlay {
     int frames = 0;      // program frames run
     int maxBullets = 0;  // most enemy bullets live at once

@@ -19,27 +19,6 @@ namespace {
 
 using namespace savefile;
 
-// The scripted pilot: always shooting, skipping the talks, weaving before the boss and following the boss's x
-// during the fight. Its choices read the play state, so the rows differ from play to play; the replay keeps
-// them.
-Rows pilot(int f) {
-    Rows r{RowShot};
-    if (talkManager.talking) return f % 2 == 0 ? r.with(RowSkip) : r;
-    const double px = playerManager.x;
-    if (bossManager.present) {
-        if (px < bossManager.x - 4.0) r = r.with(RowRight);
-        if (px > bossManager.x + 4.0) r = r.with(RowLeft);
-        if (playerManager.y < 380.0) r = r.with(RowDown);
-        return r;
-    }
-    const int phase = (f / 90) % 4;
-    if (phase == 0) r = r.with(RowLeft);
-    if (phase == 2) r = r.with(RowRight);
-    if (phase == 1 && f % 4 == 0) r = r.with(RowUp);
-    if (phase == 3 && f % 4 == 0) r = r.with(RowDown);
-    return r;
-}
-
 class Stage04Play : public Stage04Test {
 protected:
     void TearDown() override {
@@ -65,7 +44,7 @@ TEST_F(Stage04Play, ScriptedPlayReachesTheClearAndPlaysBackFrameForFrame) {
         const size_t recordStart = h->hashes().size();
         int bossFrame = -1;
         std::map<int, std::map<std::string, int>> alive;  // small enemies by kind when a frame is first seen
-        const StagePlay play = playStage(*h, {.stageType = 4, .teamB = true, .lap2 = lap2}, pilot, 40000, [&] {
+        const StagePlay play = playStage(*h, {.stageType = 4, .teamB = true, .lap2 = lap2}, weavingPilot, 40000, [&] {
             if (bossFrame < 0 && bossManager.present) bossFrame = stageManager.stageFrame;
             const int sf = stageManager.stageFrame;
             if (!alive.count(sf)) {

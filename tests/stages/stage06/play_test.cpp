@@ -23,25 +23,11 @@ using namespace savefile;
 // during the fight, sweeping from side to side while the key-trap orbs watch. Its choices read the play state; the
 // replay keeps them.
 Rows pilot(int f) {
-    Rows r{RowShot};
-    if (talkManager.talking) return f % 2 == 0 ? r.with(RowSkip) : r;
-    const double px = playerManager.x;
-    if (bossManager.present && bossManager.kind == "BOSS" && bossManager.phasesLeft == 5) {
+    if (!talkManager.talking && bossManager.present && bossManager.kind == "BOSS" && bossManager.phasesLeft == 5) {
         // The key-trap card: sideways sweeps, so that each column of orbs takes its turn.
-        return r.with((f / 45) % 2 == 0 ? RowLeft : RowRight);
+        return Rows{RowShot}.with((f / 45) % 2 == 0 ? RowLeft : RowRight);
     }
-    if (bossManager.present) {
-        if (px < bossManager.x - 4.0) r = r.with(RowRight);
-        if (px > bossManager.x + 4.0) r = r.with(RowLeft);
-        if (playerManager.y < 380.0) r = r.with(RowDown);
-        return r;
-    }
-    const int phase = (f / 90) % 4;
-    if (phase == 0) r = r.with(RowLeft);
-    if (phase == 2) r = r.with(RowRight);
-    if (phase == 1 && f % 4 == 0) r = r.with(RowUp);
-    if (phase == 3 && f % 4 == 0) r = r.with(RowDown);
-    return r;
+    return weavingPilot(f);
 }
 
 class Stage06Play : public Stage06Test {
