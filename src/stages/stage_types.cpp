@@ -141,4 +141,6 @@ void registerStageTypes() {
     stage04::registerPackage();
     stage05::registerPackage();
     stage06::registerPackage();
+    stage07::registerPackage();
+    stage08::registerPackage();
 }

@@ -8,6 +8,8 @@
 
 #include "core/bullet.h"
 
+struct Effect;
+
 class Zako;
 
 namespace area4 {
@@ -59,14 +61,15 @@ struct WaveRules {
     int kedamaLife;
 };
 
-// Runs the wave enemy of this kind; false when the kind is none of the five.
-bool waveEnemy(Zako& z, const WaveRules& rules);
+// The five kinds ("SETSHOT", "RING", "HOKAN", "KEDAMA", "LITTLE"); two follow the stage type's rules.
+void setShotFairy(Zako& z);
+void ringFlyer(Zako& z, const WaveRules& rules);
+void heavyOrb(Zako& z);
+void drifter(Zako& z, const WaveRules& rules);
+void wideRings(Zako& z);
 
 // ---------------------------------------------------------------------------------------------------------
 // The bullet kinds both stage types fire.
-
-// Runs the bullet of this kind ("NORMAL" included); false when the kind is none of them.
-bool sharedBullet(Bullet& b);
 
 void flowerSeed(Bullet& b);   // "FLOWERP"
 void flowerPetal(Bullet& b);  // "FLOWERC"
@@ -94,7 +97,8 @@ void dropConnectItem(const Zako& z);
 // The angle from (x, y) to the player in degrees.
 double aim(double x, double y);
 
-// Registers the scripted object both stage types add: "SETSHOT", the fairy's parting fire.
-void registerObjects();
+// The scripted object both stage types add: "SETSHOT", the fairy's parting fire.
+
+void partingFire(Effect& e);
 
 }  // namespace area4

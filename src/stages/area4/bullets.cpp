@@ -2,7 +2,6 @@
 // petal circling its travelling seed point ("FLOWERC"), the bullet that stops and relaunches ("HOKANL") and
 // the ring bullet that turns straight down ("WIDE").
 #include <cmath>
-#include <string_view>
 
 #include "core/bullet.h"
 #include "frame/picture_manager.h"
@@ -76,27 +75,10 @@ void stopAndGo(Bullet& b) {
 void turnDown(Bullet& b) {
     if (b.frame == 60) {
         if (b.intParam == 1) soundManager.playSe("BELL");
-        b.angle = stage::kHalfPi;
+        b.angle = kHalfPi;
     }
     b.moveStraight();
     b.frame += 1;
-}
-
-bool sharedBullet(Bullet& b) {
-    const std::string_view k = b.kind;
-    if (k == "NORMAL")
-        b.moveNormal();
-    else if (k == "FLOWERP")
-        flowerSeed(b);
-    else if (k == "FLOWERC")
-        flowerPetal(b);
-    else if (k == "HOKANL")
-        stopAndGo(b);
-    else if (k == "WIDE")
-        turnDown(b);
-    else
-        return false;
-    return true;
 }
 
 }  // namespace area4

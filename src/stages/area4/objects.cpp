@@ -11,8 +11,6 @@
 
 namespace area4 {
 
-namespace {
-
 void partingFire(Effect& e) {
     if (!fx::playRuns()) return;
     const bool two = lap2();
@@ -49,13 +47,5 @@ void partingFire(Effect& e) {
     e.frame += 1;
     if (e.frame == (two ? 180 : 120)) e.finished = true;
 }
-
-constexpr EffectBehaviour kObjects[] = {
-    {"SETSHOT", EffectChain::Story, &partingFire},
-};
-
-}  // namespace
-
-void registerObjects() { effect_behaviours::registerBehaviours(kObjects); }
 
 }  // namespace area4

@@ -3,6 +3,7 @@
 // the waves' colour toggle and table indices. The script draws no random numbers.
 #include <iterator>
 
+#include "core/boss.h"
 #include "core/stage.h"
 #include "core/talk.h"
 #include "core/zako.h"

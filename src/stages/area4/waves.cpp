@@ -3,7 +3,6 @@
 // orb ("KEDAMA") and the flyer of wide rings ("LITTLE"). Every random draw is its own statement, in the
 // order the enemies make them.
 #include <cmath>
-#include <string_view>
 
 #include "core/bullet.h"
 #include "core/effect.h"
@@ -29,6 +28,8 @@ void activate(Zako& z) {
 
 // The side a flyer enters from: variant 0 from the left (moving right), else from the right.
 double sideAngle(const Zako& z) { return z.param1 == 0 ? 0.0 : 180.0; }
+
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------------------
 
@@ -67,7 +68,7 @@ void setShotFairy(Zako& z) {
 }
 
 // Five flower seeds and three plain rings, all starting 64 pixels out.
-void ringBurst(const Zako& z, const WaveRules& rules) {
+static void ringBurst(const Zako& z, const WaveRules& rules) {
     soundManager.playSe("BELL");
     const double a = aim(z.x, z.y);
     BulletRingParams seeds = ring("SYOUDANY", 2, z.x, z.y, 5, 72);
@@ -261,25 +262,6 @@ void wideRings(Zako& z) {
         dropScoreItems(z, 31);
         z.dead = true;
     }
-}
-
-}  // namespace
-
-bool waveEnemy(Zako& z, const WaveRules& rules) {
-    const std::string_view k = z.kind;
-    if (k == "SETSHOT")
-        setShotFairy(z);
-    else if (k == "RING")
-        ringFlyer(z, rules);
-    else if (k == "HOKAN")
-        heavyOrb(z);
-    else if (k == "KEDAMA")
-        drifter(z, rules);
-    else if (k == "LITTLE")
-        wideRings(z);
-    else
-        return false;
-    return true;
 }
 
 }  // namespace area4

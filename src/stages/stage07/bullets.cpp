@@ -5,7 +5,6 @@
 // boss ("WALL"), Mirel's echo rings that return once from far outside the field ("ECHO"), and the curving
 // beams ("TAO"). Every bounce rings the bell.
 #include <cmath>
-#include <string_view>
 
 #include "core/boss.h"
 #include "core/bullet.h"
@@ -16,19 +15,19 @@
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
 #include "stages/area4/area4.h"
-#include "stages/common/bullet_rules.h"
+#include "core/anglemath.h"
+#include "stages/common/stage_common.h"
 #include "stages/stage07/stage07.h"
 
 namespace stage07 {
 
 namespace {
 
-using stage::kHalfPi;
-using stage::kPi;
-using stage::kTwoPi;
-
-// 3 pi / 2 rounded to single precision: straight up.
-constexpr double kThreeHalfPi = 4.71238899230957;
+// The play field's walls.
+constexpr double kWallLeft = 32.0;
+constexpr double kWallRight = 416.0;
+constexpr double kWallTop = 16.0;
+constexpr double kWallBottom = 464.0;
 
 double bossWork(int i) { return bossManager.work[i]; }
 
@@ -161,18 +160,18 @@ void echoFrameBullet(Bullet& b) {
     }
     // The field's walls, once: a corner counts twice.
     if (b.work[4] == 0.0) {
-        if (b.x < stage::kWallLeft) {
-            reflectAtColumn(b, stage::kWallLeft);
+        if (b.x < kWallLeft) {
+            reflectAtColumn(b, kWallLeft);
             b.work[4] += 1.0;
-        } else if (b.x > stage::kWallRight) {
-            reflectAtColumn(b, stage::kWallRight);
+        } else if (b.x > kWallRight) {
+            reflectAtColumn(b, kWallRight);
             b.work[4] += 1.0;
         }
-        if (b.y < stage::kWallTop) {
-            reflectAtRow(b, stage::kWallTop);
+        if (b.y < kWallTop) {
+            reflectAtRow(b, kWallTop);
             b.work[4] += 1.0;
-        } else if (b.y > stage::kWallBottom) {
-            reflectAtRow(b, stage::kWallBottom);
+        } else if (b.y > kWallBottom) {
+            reflectAtRow(b, kWallBottom);
             b.work[4] += 1.0;
         }
     }
@@ -301,25 +300,29 @@ void taoLaser(Laser& l) {
     if (l.frame > 180) l.dead = true;
 }
 
-void bulletUpdate(Bullet& b) {
-    if (area4::sharedBullet(b)) return;
-    const std::string_view k = b.kind;
-    if (k == "MUSIcalcManager")
-        bandBullet(b);
-    else if (k == "MUSIC")
-        echoFrameBullet(b);
-    else if (k == "ZOMBIE")
-        creeper(b);
-    else if (k == "AULA")
-        auraOrb(b);
-    else if (k == "WALL")
-        wallBullet(b);
-    else if (k == "ECHO")
-        echoReturn(b);
-}
+namespace {
 
-void laserUpdate(Laser& l) {
-    if (l.kind == "TAO") taoLaser(l);
-}
+constexpr BulletKind kBulletKinds[] = {
+    {"NORMAL", &stage::moveNormal},
+    {"FLOWERP", &area4::flowerSeed},
+    {"FLOWERC", &area4::flowerPetal},
+    {"HOKANL", &area4::stopAndGo},
+    {"WIDE", &area4::turnDown},
+    {"MUSIcalcManager", &bandBullet},
+    {"MUSIC", &echoFrameBullet},
+    {"ZOMBIE", &creeper},
+    {"AULA", &auraOrb},
+    {"WALL", &wallBullet},
+    {"ECHO", &echoReturn},
+};
+constexpr LaserKind kLaserKinds[] = {{"TAO", &taoLaser}};
+
+}  // namespace
+
+std::span<const BulletKind> bulletKinds() { return kBulletKinds; }
+std::span<const LaserKind> laserKinds() { return kLaserKinds; }
+
+void bulletUpdate(Bullet& b) { stage::runKind(bulletKinds(), b); }
+void laserUpdate(Laser& l) { stage::runKind(laserKinds(), l); }
 
 }  // namespace stage07

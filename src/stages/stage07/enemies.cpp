@@ -10,11 +10,28 @@ namespace {
 // The flower rings' lap-2 speeds grow with each ring; the orbs drift for 240 frames.
 constexpr area4::WaveRules kWaves{.ringLap2Base = 1.0, .ringLap2Step = 0.5, .ringIntParam = 0, .kedamaLife = 240};
 
+void ringFlyer(Zako& z) { area4::ringFlyer(z, kWaves); }
+void drifter(Zako& z) { area4::drifter(z, kWaves); }
+
+constexpr EnemyKind kEnemyKinds[] = {
+    {"SETSHOT", &area4::setShotFairy},
+    {"RING", &ringFlyer},
+    {"HOKAN", &area4::heavyOrb},
+    {"KEDAMA", &drifter},
+    {"LITTLE", &area4::wideRings},
+    {"VALKA", &valka},
+    {"PRUNIA1", &pruniaShield},
+    {"PRUNIA2", &pruniaPuppet},
+    {"PRUNIA3", &pruniaSweeper},
+    {"PRUNIA4", &pruniaCircler},
+    {"PRUNIAOD", &pruniaOverdrive},
+    {"MIRELOD", &mirel},
+};
+
 }  // namespace
 
-void enemyUpdate(Zako& z) {
-    if (area4::waveEnemy(z, kWaves)) return;
-    partnerUpdate(z);
-}
+std::span<const EnemyKind> enemyKinds() { return kEnemyKinds; }
+
+void enemyUpdate(Zako& z) { stage::runKind(enemyKinds(), z); }
 
 }  // namespace stage07

@@ -93,6 +93,7 @@ void pruniaMirrored(Effect& e) {
 }
 
 constexpr EffectBehaviour kObjects[] = {
+    {"SETSHOT", EffectChain::Story, &area4::partingFire},
     {"TRANS", EffectChain::Story, &band},
     {"SCALE1", EffectChain::Story, &growingEcho},
     {"SCALE2", EffectChain::Story, &sizedEcho},
@@ -102,9 +103,6 @@ constexpr EffectBehaviour kObjects[] = {
 
 }  // namespace
 
-void registerObjects() {
-    area4::registerObjects();
-    effect_behaviours::registerBehaviours(kObjects);
-}
+std::span<const EffectBehaviour> objects() { return kObjects; }
 
 }  // namespace stage07

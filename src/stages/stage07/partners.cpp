@@ -5,7 +5,6 @@
 // it through the rise signal and revives it by putting the mode back. A partner never dies of its hit
 // points: each sets `dead` by its own rule, with its hit points positive, so no break effect is added.
 #include <cmath>
-#include <string_view>
 
 #include "core/boss.h"
 #include "core/bullet.h"
@@ -71,6 +70,8 @@ void shield(Zako& z) {
 void spawnPartner(double x, double y, const char* image, const char* kind) {
     zakoManager.addZako(KitTruncate(x), KitTruncate(y), pictureManager.getHandle(image), 9, 1, 0, 0, 0, kind);
 }
+
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------------------
 
@@ -138,7 +139,7 @@ void pruniaShield(Zako& z) {
 
 // The four bullets of a puppet's aimed shot: each spawned 60 pixels out, travelling at the aim and its
 // three quarter turns, from a stop up to the row's limit.
-void aimedCross(Zako& z, const char* key, int colour, double speedLimit, double hitRadius) {
+static void aimedCross(Zako& z, const char* key, int colour, double speedLimit, double hitRadius) {
     z.work[3] = aim(z.x, z.y);
     z.work[5] = randomInt(60);
     constexpr double kTurns[] = {0.0, 180.0, 90.0, 270.0};
@@ -158,7 +159,7 @@ void aimedCross(Zako& z, const char* key, int colour, double speedLimit, double 
 }
 
 // A pair of kunai at 270 plus and minus the spread.
-void kunaiPair(const Zako& z, const char* key, int colour, double speed, double hitRadius) {
+static void kunaiPair(const Zako& z, const char* key, int colour, double speed, double hitRadius) {
     for (double side : {1.0, -1.0}) {
         BulletParams p = area4::shot(key, colour, z.x, z.y);
         p.speed = speed;
@@ -170,7 +171,7 @@ void kunaiPair(const Zako& z, const char* key, int colour, double speed, double 
     }
 }
 
-void puppetShots(Zako& z, bool overdrive) {
+static void puppetShots(Zako& z, bool overdrive) {
     const int sf = z.stateFrame;
     if (overdrive) {
         if (sf % 2 == 0) {
@@ -193,7 +194,7 @@ void puppetShots(Zako& z, bool overdrive) {
 
 // Phase 3 ("PRUNIA2") and the overdrive card ("PRUNIAOD"): the puppet at the player's mirror point. Below
 // the threshold she goes down once, tells the boss where, and waits to be lifted and revived.
-void puppet(Zako& z, bool overdrive) {
+static void puppet(Zako& z, bool overdrive) {
     if (!z.started) z.setHpAndRadii(3500, 45.0, 25.0);
     if (z.state == kEntering) {
         if (enter(z, 320.0, 136.0)) {
@@ -319,7 +320,7 @@ void pruniaSweeper(Zako& z) {
 }
 
 // Two fans of curving beams: fan A turns one way, fan B the other.
-void taoFans(double x, double y, double base, double bOffset, int count, int step, double speedLimit,
+static void taoFans(double x, double y, double base, double bOffset, int count, int step, double speedLimit,
              bool aTurnsUp) {
     const auto fire = [&](double angle, double acceleration, bool up) {
         LaserFanParams f;
@@ -352,7 +353,7 @@ void taoFans(double x, double y, double base, double bOffset, int count, int ste
 }
 
 // Six slowing orbs around a random angle, each with its own re-aim flag.
-void auraRing(double x, double y, double base, int step) {
+static void auraRing(double x, double y, double base, int step) {
     for (int k = 0; k < 6; ++k) {
         BulletParams p = area4::shot("AURALB", 4, x, y);
         p.spinSprite = true;
@@ -457,33 +458,13 @@ void mirel(Zako& z) {
     if (z.stateFrame > 1049) z.stateFrame = 120;
 }
 
-}  // namespace
-
 void bossTaoFans(double x, double y, double base, bool lapTwo, bool aTurnsUp) {
     taoFans(x, y, base, lapTwo ? 30.0 : 45.0, lapTwo ? 6 : 4, lapTwo ? 60 : 90, lapTwo ? 6.0 : 8.0, aTurnsUp);
 }
 
 void bossAuraRing(double x, double y, double base) { auraRing(x, y, base, 60); }
 
-bool partnerUpdate(Zako& z) {
-    const std::string_view k = z.kind;
-    if (k == "VALKA")
-        valka(z);
-    else if (k == "PRUNIA1")
-        pruniaShield(z);
-    else if (k == "PRUNIA2")
-        puppet(z, false);
-    else if (k == "PRUNIA3")
-        pruniaSweeper(z);
-    else if (k == "PRUNIA4")
-        pruniaCircler(z);
-    else if (k == "PRUNIAOD")
-        puppet(z, true);
-    else if (k == "MIRELOD")
-        mirel(z);
-    else
-        return false;
-    return true;
-}
+void pruniaPuppet(Zako& z) { puppet(z, false); }
+void pruniaOverdrive(Zako& z) { puppet(z, true); }
 
 }  // namespace stage07

@@ -1,9 +1,6 @@
-// Stage type 7's timeline (area 4's, with Mirel as the mid-boss and the pair as the boss) and its
-// registration.
-#include "core/dispatch.h"
+// Stage type 7's timeline: area 4's, with Mirel as the mid-boss and the pair as the boss.
 #include "stages/area4/area4.h"
 #include "stages/stage07/stage07.h"
-#include "stages/stages.h"
 
 namespace stage07 {
 
@@ -25,14 +22,3 @@ constexpr area4::Timeline kTimeline{
 void stageScript() { area4::stageScript(kTimeline); }
 
 }  // namespace stage07
-
-void registerStage07() {
-    StageRoles roles;
-    roles.stageScript = stage07::stageScript;
-    roles.bulletUpdate = stage07::bulletUpdate;
-    roles.enemyUpdate = stage07::enemyUpdate;
-    roles.bossBattle = stage07::bossBattle;
-    roles.laserUpdate = stage07::laserUpdate;
-    setStageRoles(7, roles);
-    stage07::registerObjects();
-}

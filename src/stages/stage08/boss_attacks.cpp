@@ -94,12 +94,12 @@ void raidVolley(const BossManager& b, const RaidVolley& v, int kind) {
         int colours[2] = {v.colourA, v.colourA};
         if (kind == 0) {
             // Toward the player's column on the centre line.
-            const double a = std::atan2(240.0 - b.y, playerManager.getX() - b.x) * stage::kRadToDeg;
+            const double a = std::atan2(240.0 - b.y, playerManager.getX() - b.x) * kRadToDeg;
             angles[0] = a - 15.0;
             angles[1] = a + 15.0;
         } else if (kind == 1) {
             angles[0] = aim(b.x, b.y);
-            angles[1] = std::atan2(240.0 - b.y, 224.0 - b.x) * stage::kRadToDeg;
+            angles[1] = std::atan2(240.0 - b.y, 224.0 - b.x) * kRadToDeg;
             keys[1] = v.keyB;
             colours[1] = v.colourB;
         } else {

@@ -5,7 +5,6 @@
 // ("STONE").
 #include <cmath>
 #include <span>
-#include <string_view>
 
 #include "core/boss.h"
 #include "core/bullet.h"
@@ -75,7 +74,7 @@ void talismanSeed(Bullet& b) {
             p.speed = 0.0;
             p.speedLimit = 1.5;
             p.acceleration = two ? 0.25 : 0.125;
-            p.angle = b.angle * stage::kRadToDeg;
+            p.angle = b.angle * kRadToDeg;
             p.angularVelocity = t.rate;
             p.turnLimit = t.limit;
             p.fadeFrames = 0.0;
@@ -156,17 +155,24 @@ void poisonStone(Bullet& b) {
     b.frame += 1;
 }
 
-void bulletUpdate(Bullet& b) {
-    if (area4::sharedBullet(b)) return;
-    const std::string_view k = b.kind;
-    if (k == "BLOOD")
-        bloodRing(b);
-    else if (k == "MANJILP")
-        talismanSeed(b);
-    else if (k == "MANJILC")
-        talisman(b);
-    else if (k == "STONE")
-        poisonStone(b);
-}
+namespace {
+
+constexpr BulletKind kBulletKinds[] = {
+    {"NORMAL", &stage::moveNormal},
+    {"FLOWERP", &area4::flowerSeed},
+    {"FLOWERC", &area4::flowerPetal},
+    {"HOKANL", &area4::stopAndGo},
+    {"WIDE", &area4::turnDown},
+    {"BLOOD", &bloodRing},
+    {"MANJILP", &talismanSeed},
+    {"MANJILC", &talisman},
+    {"STONE", &poisonStone},
+};
+
+}  // namespace
+
+std::span<const BulletKind> bulletKinds() { return kBulletKinds; }
+
+void bulletUpdate(Bullet& b) { stage::runKind(bulletKinds(), b); }
 
 }  // namespace stage08

@@ -141,9 +141,24 @@ void taviBeside(Zako& z) {
     }
 }
 
-void enemyUpdate(Zako& z) {
-    if (area4::waveEnemy(z, kWaves)) return;
-    if (z.kind == "TAVIOD") taviBeside(z);
-}
+namespace {
+
+void ringFlyer(Zako& z) { area4::ringFlyer(z, kWaves); }
+void drifter(Zako& z) { area4::drifter(z, kWaves); }
+
+constexpr EnemyKind kEnemyKinds[] = {
+    {"SETSHOT", &area4::setShotFairy},
+    {"RING", &ringFlyer},
+    {"HOKAN", &area4::heavyOrb},
+    {"KEDAMA", &drifter},
+    {"LITTLE", &area4::wideRings},
+    {"TAVIOD", &taviBeside},
+};
+
+}  // namespace
+
+std::span<const EnemyKind> enemyKinds() { return kEnemyKinds; }
+
+void enemyUpdate(Zako& z) { stage::runKind(enemyKinds(), z); }
 
 }  // namespace stage08

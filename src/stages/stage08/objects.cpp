@@ -62,14 +62,12 @@ void poison(Effect& e) {
 }
 
 constexpr EffectBehaviour kObjects[] = {
+    {"SETSHOT", EffectChain::Story, &area4::partingFire},
     {"POISONS", EffectChain::Story, &poison},
 };
 
 }  // namespace
 
-void registerObjects() {
-    area4::registerObjects();
-    effect_behaviours::registerBehaviours(kObjects);
-}
+std::span<const EffectBehaviour> objects() { return kObjects; }
 
 }  // namespace stage08

@@ -1,10 +1,7 @@
 // Stage type 8's timeline (area 4's, with Tavi as the mid-boss and Haverel Oruse as the boss; the first
-// fairy wave leaves its table indices for the next, and the last heavy orbs come level) and its
-// registration.
-#include "core/dispatch.h"
+// fairy wave leaves its table indices for the next, and the last heavy orbs come level).
 #include "stages/area4/area4.h"
 #include "stages/stage08/stage08.h"
-#include "stages/stages.h"
 
 namespace stage08 {
 
@@ -26,13 +23,3 @@ constexpr area4::Timeline kTimeline{
 void stageScript() { area4::stageScript(kTimeline); }
 
 }  // namespace stage08
-
-void registerStage08() {
-    StageRoles roles;
-    roles.stageScript = stage08::stageScript;
-    roles.bulletUpdate = stage08::bulletUpdate;
-    roles.enemyUpdate = stage08::enemyUpdate;
-    roles.bossBattle = stage08::bossBattle;
-    setStageRoles(8, roles);
-    stage08::registerObjects();
-}
