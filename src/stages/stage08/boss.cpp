@@ -233,7 +233,7 @@ constexpr PhaseDef boss2(bool lap2) {
 // The survival card: its intro is played by survivalIntro, its attack by the runner.
 constexpr PhaseDef boss1(bool lap2) {
     return {lap2, "BOSS", 1, true, false, 9999, 65, lap2 ? 7000000 : 6000000, BarRule::None, kCardBar, 2,
-            lap2 ? "式畏「センシティブマリグナント」" : "vev「満ち満ちる有毒気体」", lap2 ? 51 : 47, {.key = "ORUSEPIC"},
+            lap2 ? "式畏「センシティブマリグナント」" : "Voskarn「満ち満ちる有毒気体」", lap2 ? 51 : 47, {.key = "ORUSEPIC"},
             {.cue = stage::cardCue(4),
              .attack = &program<poisonStones>,
              .endTest = stage::EndTest::TimeOnly,
