@@ -4,13 +4,19 @@
 // kinds "FLOWERP", "FLOWERC", "HOKANL" and "WIDE", and the parting fire of a shot-down fairy (the scripted
 // object "SETSHOT"). Each stage type's package runs these with its own rules and adds its own boss.
 
+#include <array>
+#include <cstddef>
 #include <span>
 
 #include "core/bullet.h"
+#include "core/stagetype.h"
+#include "stages/common/phase_runner.h"
+#include "stages/common/stage_common.h"
 
 struct Effect;
 
 class Zako;
+class BossManager;
 
 namespace area4 {
 
@@ -68,6 +74,21 @@ void heavyOrb(Zako& z);
 void drifter(Zako& z, const WaveRules& rules);
 void wideRings(Zako& z);
 
+template <const WaveRules& Rules>
+void ringFlyerOf(Zako& z) {
+    ringFlyer(z, Rules);
+}
+template <const WaveRules& Rules>
+void drifterOf(Zako& z) {
+    drifter(z, Rules);
+}
+// The five wave kinds with a stage type's rules, the first rows of its enemy-kind table.
+template <const WaveRules& Rules>
+inline constexpr EnemyKind kWaveKinds[] = {
+    {"SETSHOT", &setShotFairy}, {"RING", &ringFlyerOf<Rules>}, {"HOKAN", &heavyOrb},
+    {"KEDAMA", &drifterOf<Rules>}, {"LITTLE", &wideRings},
+};
+
 // ---------------------------------------------------------------------------------------------------------
 // The bullet kinds both stage types fire.
 
@@ -75,6 +96,34 @@ void flowerSeed(Bullet& b);   // "FLOWERP"
 void flowerPetal(Bullet& b);  // "FLOWERC"
 void stopAndGo(Bullet& b);    // "HOKANL"
 void turnDown(Bullet& b);     // "WIDE"
+
+// The first rows of both stage types' bullet-kind tables.
+inline constexpr BulletKind kSharedBulletKinds[] = {
+    {"NORMAL", &stage::moveNormal}, {"FLOWERP", &flowerSeed}, {"FLOWERC", &flowerPetal},
+    {"HOKANL", &stopAndGo},         {"WIDE", &turnDown},
+};
+
+// A kind table made of two: the shared rows, then the stage type's own.
+template <class Row, std::size_t N, std::size_t M>
+constexpr std::array<Row, N + M> joinKinds(const Row (&first)[N], const Row (&second)[M]) {
+    std::array<Row, N + M> out{};
+    for (std::size_t i = 0; i < N; ++i) out[i] = first[i];
+    for (std::size_t i = 0; i < M; ++i) out[N + i] = second[i];
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// What both battles do alike.
+
+// An attack program as a step of its phase row.
+template <void (*Program)(BossManager&)>
+void program(BossManager& b, const stage::PhaseDef&) {
+    Program(b);
+}
+// The mid-boss's non-spell is fought with a wider body (45).
+void widerBody(BossManager& b, const stage::PhaseDef& p);
+// The mid-boss's card, the last of its block: its end, the score ring, a life item and a connect item.
+void midBossCardEnd(BossManager& b, const stage::PhaseDef& p);
 
 // ---------------------------------------------------------------------------------------------------------
 // Shared helpers.

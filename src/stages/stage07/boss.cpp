@@ -26,11 +26,6 @@ using stage::kCardBar;
 using stage::kTwoPartBar;
 using stage::PhaseDef;
 
-// An attack program as a step of its row.
-template <void (*Program)(BossManager&)>
-void program(BossManager& b, const PhaseDef&) {
-    Program(b);
-}
 
 void zeroWork(BossManager& b, int from, int to) {
     for (int i = from; i <= to; ++i) b.work[i] = 0.0;
@@ -43,8 +38,6 @@ void addPartner(double x, double y, const char* image, const char* kind) {
 // ---------------------------------------------------------------------------------------------------------
 // The mid-boss.
 
-// The non-spell is fought with a wider body.
-void widerBody(BossManager& b, const PhaseDef&) { b.bodyRadius = 45.0; }
 
 void bandStart(BossManager& b, const PhaseDef&) {
     b.work[0] = -184.0;
@@ -112,14 +105,6 @@ void overdriveDeclared(BossManager& b, const PhaseDef&) {
     addPartner(224.0, -184.0, "EMIRELDOT", "MIRELOD");
 }
 
-// The mid-boss's card: the last of its block, with the score ring, a life item and a connect item.
-void midCardEnd(BossManager& b, const PhaseDef& p) {
-    b.endSpellCard(true, 2 * p.record + 1, false);
-    stage::dropScoreRing();
-    area4::dropItem(224, 180, ItemLife, "EXTENDITEM");
-    area4::dropItem(224, 150, ItemConnect, "CONECTITEM");
-}
-
 // ---------------------------------------------------------------------------------------------------------
 // The table.
 
@@ -131,10 +116,10 @@ constexpr stage::AttackCue kLastCardCue{"CONS", true, 0};
 constexpr PhaseDef midBand(bool lap2) {
     return {lap2, "MIDDLE", 2, false, false, 750, 40, 0, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {},
             {.intro = {.frames = 60, .waitsForTalk = true},
-             .declared = &widerBody,
+             .declared = &area4::widerBody,
              .start = &bandStart,
              .cue = stage::nonSpellCue(0),
-             .attack = &program<stage07::midBand>}};
+             .attack = &area4::program<stage07::midBand>}};
 }
 constexpr PhaseDef midCard(bool lap2) {
     return {lap2, "MIDDLE", 1, true, false, 1000, 70, lap2 ? 5000000 : 3000000, BarRule::PracticeOnly, kCardBar, 2,
@@ -143,15 +128,15 @@ constexpr PhaseDef midCard(bool lap2) {
             {.intro = {.frames = 180, .move = {224, 240, 180}},
              .start = &echoStart,
              .cue = kLongCueShortSound,
-             .attack = &program<midEchoCard>,
-             .end = &midCardEnd}};
+             .attack = &area4::program<midEchoCard>,
+             .end = &area4::midBossCardEnd}};
 }
 constexpr PhaseDef boss6(bool lap2) {
     return {lap2, "BOSS", 6, false, false, 1000, 40, 0, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {},
             {.intro = {.frames = 60, .waitsForTalk = true, .beat = &approachAfterCount},
              .start = &kunaiStart,
              .cue = kShortCue,
-             .attack = &program<creepingKunai>}};
+             .attack = &area4::program<creepingKunai>}};
 }
 constexpr PhaseDef boss5(bool lap2) {
     return {lap2, "BOSS", 5, true, false, 300, 70, lap2 ? 5200000 : 3200000, BarRule::PracticeOnly, kCardBar, 2,
@@ -160,7 +145,7 @@ constexpr PhaseDef boss5(bool lap2) {
              .declared = &shieldDeclared,
              .start = &raidStart,
              .cue = stage::cardCue(4),
-             .attack = &program<auraRaid>}};
+             .attack = &area4::program<auraRaid>}};
 }
 constexpr PhaseDef boss4(bool lap2) {
     // Lap 1 leaves the bar of the card before in place.
@@ -169,7 +154,7 @@ constexpr PhaseDef boss4(bool lap2) {
             {.intro = {.frames = 90, .move = {224, 240, 90}},
              .start = &wallsStart,
              .cue = lap2 ? kShortCue : stage::nonSpellCue(3),
-             .attack = &program<circlingWalls>}};
+             .attack = &area4::program<circlingWalls>}};
 }
 constexpr PhaseDef boss3(bool lap2) {
     return {lap2, "BOSS", 3, true, false, 200, 70, lap2 ? 5500000 : 3500000, BarRule::PracticeOnly, kCardBar, 2,
@@ -178,14 +163,14 @@ constexpr PhaseDef boss3(bool lap2) {
              .declared = &puppetDeclared,
              .start = &puppetStart,
              .cue = stage::kNoCue,
-             .attack = &program<puppetRain>}};
+             .attack = &area4::program<puppetRain>}};
 }
 constexpr PhaseDef boss2(bool lap2) {
     return {lap2, "BOSS", 2, false, false, 800, 60, kBonusUnchanged, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {},
             {.intro = {.frames = 120, .move = {224, 76, 120}},
              .start = &fansStart,
              .cue = stage::nonSpellCue(0),
-             .attack = &program<pairFans>}};
+             .attack = &area4::program<pairFans>}};
 }
 constexpr PhaseDef boss1(bool lap2) {
     return {lap2, "BOSS", 1, true, false, 700, 99, lap2 ? 6000000 : 4000000, BarRule::PracticeOnly, kCardBar, 2,
@@ -194,7 +179,7 @@ constexpr PhaseDef boss1(bool lap2) {
              .declared = &circleDeclared,
              .start = &circleStart,
              .cue = kLastCardCue,
-             .attack = &program<taoCircle>}};
+             .attack = &area4::program<taoCircle>}};
 }
 
 constexpr PhaseDef kPhases[] = {
@@ -207,7 +192,7 @@ constexpr PhaseDef kPhases[] = {
       .declared = &overdriveDeclared,
       .start = &puppetStart,
       .cue = stage::kNoCue,
-      .attack = &program<overdrive>}},
+      .attack = &area4::program<overdrive>}},
 };
 
 }  // namespace

@@ -189,21 +189,7 @@ void auraRaid(BossManager& b) {
     if (f > 180 && f % (two ? 60 : 120) == 0) {
         soundManager.playSe("BVUN");
         w[0] = randomInt(360);
-        for (int k = 0; k < 30; ++k) {
-            BulletParams p = area4::shot("AURALB", 4, b.x, b.y);
-            p.spinSprite = true;
-            p.spinSpeed = 150;
-            p.speed = 2.5;
-            p.speedLimit = 3.5;
-            p.acceleration = two ? -0.06 : -0.03125;
-            p.angle = w[0] + 12 * k;
-            p.fadeFrames = 10.0;
-            p.hitRadius = 5.0;
-            p.grazeRadius = 7.5;
-            p.kind = "AULA";
-            p.intParam = randomInt(1);
-            shotManager.addBullet(p);
-        }
+        auraRing(b.x, b.y, w[0], 30, 12, 3.5, two ? -0.06 : -0.03125);
     }
     b.phaseFrame = f + 1;
 }
@@ -327,7 +313,7 @@ void taoCircle(BossManager& b) {
         w[2] = w[2] == 0.0 ? 1.0 : 0.0;
         if (two) {
             w[3] = randomInt(360);
-            bossAuraRing(b.x, b.y, w[3]);
+            auraRing(b.x, b.y, w[3], 6, 60, 2.0, -0.05);
         }
     }
     b.phaseFrame = f + 1;

@@ -302,12 +302,7 @@ void taoLaser(Laser& l) {
 
 namespace {
 
-constexpr BulletKind kBulletKinds[] = {
-    {"NORMAL", &stage::moveNormal},
-    {"FLOWERP", &area4::flowerSeed},
-    {"FLOWERC", &area4::flowerPetal},
-    {"HOKANL", &area4::stopAndGo},
-    {"WIDE", &area4::turnDown},
+constexpr BulletKind kOwnBulletKinds[] = {
     {"MUSIcalcManager", &bandBullet},
     {"MUSIC", &echoFrameBullet},
     {"ZOMBIE", &creeper},
@@ -315,6 +310,7 @@ constexpr BulletKind kBulletKinds[] = {
     {"WALL", &wallBullet},
     {"ECHO", &echoReturn},
 };
+constexpr auto kBulletKinds = area4::joinKinds(area4::kSharedBulletKinds, kOwnBulletKinds);
 constexpr LaserKind kLaserKinds[] = {{"TAO", &taoLaser}};
 
 }  // namespace

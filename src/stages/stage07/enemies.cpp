@@ -10,15 +10,7 @@ namespace {
 // The flower rings' lap-2 speeds grow with each ring; the orbs drift for 240 frames.
 constexpr area4::WaveRules kWaves{.ringLap2Base = 1.0, .ringLap2Step = 0.5, .ringIntParam = 0, .kedamaLife = 240};
 
-void ringFlyer(Zako& z) { area4::ringFlyer(z, kWaves); }
-void drifter(Zako& z) { area4::drifter(z, kWaves); }
-
-constexpr EnemyKind kEnemyKinds[] = {
-    {"SETSHOT", &area4::setShotFairy},
-    {"RING", &ringFlyer},
-    {"HOKAN", &area4::heavyOrb},
-    {"KEDAMA", &drifter},
-    {"LITTLE", &area4::wideRings},
+constexpr EnemyKind kPartners[] = {
     {"VALKA", &valka},
     {"PRUNIA1", &pruniaShield},
     {"PRUNIA2", &pruniaPuppet},
@@ -27,6 +19,7 @@ constexpr EnemyKind kEnemyKinds[] = {
     {"PRUNIAOD", &pruniaOverdrive},
     {"MIRELOD", &mirel},
 };
+constexpr auto kEnemyKinds = area4::joinKinds(area4::kWaveKinds<kWaves>, kPartners);
 
 }  // namespace
 

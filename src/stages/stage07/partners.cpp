@@ -60,6 +60,19 @@ void explode(Zako& z) {
     effectAt(z, "BOSSBREAK", 8, "BOSSBREAKB");
     z.dead = true;
 }
+// A partner that explodes when its card is over: true (and gone) once it is.
+bool goneWithTheCard(Zako& z) {
+    if (cardRuns()) return false;
+    explode(z);
+    z.stateFrame += 1;
+    return true;
+}
+// The work values a partner starts its program with, set on the frame it arrives.
+void arrived(Zako& z, double w0, double w1, double w2) {
+    z.work[0] = w0;
+    z.work[1] = w1;
+    z.work[2] = w2;
+}
 // "PROTECT": the shot that hurt her is undone.
 void shield(Zako& z) {
     if (cardRuns() && z.hp < 5000) {
@@ -275,11 +288,7 @@ static void puppet(Zako& z, bool overdrive) {
 void pruniaSweeper(Zako& z) {
     if (!z.started) z.setHpAndRadii(2000, 45.0, 25.0);
     if (z.state == kEntering) {
-        if (enter(z, 64.0, 210.0)) {
-            z.work[0] = 0.0;
-            z.work[1] = 0.0;
-            z.work[2] = 0.0;
-        }
+        if (enter(z, 64.0, 210.0)) arrived(z, 0.0, 0.0, 0.0);
     } else if (z.state == kInPlace) {
         const bool standing = z.work[0] == 0.0;
         if (standing && z.stateFrame > 120) {
@@ -352,15 +361,15 @@ static void taoFans(double x, double y, double base, double bOffset, int count, 
     fire(base + bOffset, 0.05, !aTurnsUp);
 }
 
-// Six slowing orbs around a random angle, each with its own re-aim flag.
-static void auraRing(double x, double y, double base, int step) {
-    for (int k = 0; k < 6; ++k) {
+// A ring of slowing orbs from `base`, each with its own re-aim flag drawn as it is added.
+void auraRing(double x, double y, double base, int count, int step, double speedLimit, double acceleration) {
+    for (int k = 0; k < count; ++k) {
         BulletParams p = area4::shot("AURALB", 4, x, y);
         p.spinSprite = true;
         p.spinSpeed = 150;
         p.speed = 2.5;
-        p.speedLimit = 2.0;
-        p.acceleration = -0.05;
+        p.speedLimit = speedLimit;
+        p.acceleration = acceleration;
         p.angle = base + step * k;
         p.fadeFrames = 10.0;
         p.hitRadius = 5.0;
@@ -375,18 +384,10 @@ static void auraRing(double x, double y, double base, int step) {
 void pruniaCircler(Zako& z) {
     if (!z.started) z.setHpAndRadii(5000, 45.0, 25.0);
     if (z.state == kEntering) {
-        if (enter(z, 224.0, 240.0)) {
-            z.work[0] = 0.0;
-            z.work[1] = 0.0;
-            z.work[2] = 1.0;
-        }
+        if (enter(z, 224.0, 240.0)) arrived(z, 0.0, 0.0, 1.0);
         return;
     }
-    if (!cardRuns()) {
-        explode(z);
-        z.stateFrame += 1;
-        return;
-    }
+    if (goneWithTheCard(z)) return;
     const int sf = z.stateFrame;
     const bool two = lap2();
     if (sf > 120) {
@@ -407,7 +408,7 @@ void pruniaCircler(Zako& z) {
         z.work[2] = z.work[2] == 0.0 ? 1.0 : 0.0;
         if (two) {
             z.work[3] = randomInt(360);
-            auraRing(z.x, z.y, z.work[3], 45);
+            auraRing(z.x, z.y, z.work[3], 6, 45, 2.0, -0.05);
         }
     }
     shield(z);
@@ -418,18 +419,10 @@ void pruniaCircler(Zako& z) {
 void mirel(Zako& z) {
     if (!z.started) z.setHpAndRadii(5000, 0.0, 0.0);
     if (z.state == kEntering) {
-        if (enter(z, 224.0, 240.0)) {
-            z.work[0] = 0.0;
-            z.work[1] = 0.0;
-            z.work[2] = 0.0;
-        }
+        if (enter(z, 224.0, 240.0)) arrived(z, 0.0, 0.0, 0.0);
         return;
     }
-    if (!cardRuns()) {
-        explode(z);
-        z.stateFrame += 1;
-        return;
-    }
+    if (goneWithTheCard(z)) return;
     const int sf = z.stateFrame;
     if (sf == 0) {
         soundManager.playSe("CONB");
@@ -462,7 +455,6 @@ void bossTaoFans(double x, double y, double base, bool lapTwo, bool aTurnsUp) {
     taoFans(x, y, base, lapTwo ? 30.0 : 45.0, lapTwo ? 6 : 4, lapTwo ? 60 : 90, lapTwo ? 6.0 : 8.0, aTurnsUp);
 }
 
-void bossAuraRing(double x, double y, double base) { auraRing(x, y, base, 60); }
 
 void pruniaPuppet(Zako& z) { puppet(z, false); }
 void pruniaOverdrive(Zako& z) { puppet(z, true); }

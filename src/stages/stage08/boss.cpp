@@ -29,15 +29,10 @@ using stage::kCardBar;
 using stage::kTwoPartBar;
 using stage::PhaseDef;
 
-template <void (*Program)(BossManager&)>
-void program(BossManager& b, const PhaseDef&) {
-    Program(b);
-}
 
 // ---------------------------------------------------------------------------------------------------------
 // The mid-boss.
 
-void widerBody(BossManager& b, const PhaseDef&) { b.bodyRadius = 45.0; }
 
 void dashStart(BossManager& b, const PhaseDef&) {
     for (int i = 0; i <= 3; ++i) b.work[i] = 0.0;
@@ -48,13 +43,6 @@ void bloodStart(BossManager& b, const PhaseDef&) {
     for (int i = 0; i <= 3; ++i) b.work[i] = 0.0;
     b.work[4] = 1.0;
     b.work[5] = 0.0;
-}
-
-void midCardEnd(BossManager& b, const PhaseDef& p) {
-    b.endSpellCard(true, 2 * p.record + 1, false);
-    stage::dropScoreRing();
-    area4::dropItem(224, 180, ItemLife, "EXTENDITEM");
-    area4::dropItem(224, 150, ItemConnect, "CONECTITEM");
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -177,10 +165,10 @@ void survivalEnd(BossManager& b, const PhaseDef& p) {
 constexpr PhaseDef midDashes(bool lap2) {
     return {lap2, "MIDDLE", 2, false, false, 800, 40, 0, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {},
             {.intro = {.frames = 30, .waitsForTalk = true},
-             .declared = &widerBody,
+             .declared = &area4::widerBody,
              .start = &dashStart,
              .cue = stage::nonSpellCue(0),
-             .attack = &program<dashes>}};
+             .attack = &area4::program<dashes>}};
 }
 constexpr PhaseDef midCard(bool lap2) {
     return {lap2, "MIDDLE", 1, true, false, lap2 ? 1000 : 1350, 70, lap2 ? 5000000 : 3000000,
@@ -189,15 +177,15 @@ constexpr PhaseDef midCard(bool lap2) {
             {.intro = {.frames = 180, .move = {224, 240, 180}},
              .start = &bloodStart,
              .cue = stage::kNoCue,
-             .attack = &program<bloodRings>,
-             .end = &midCardEnd}};
+             .attack = &area4::program<bloodRings>,
+             .end = &area4::midBossCardEnd}};
 }
 constexpr PhaseDef boss6(bool lap2) {
     return {lap2, "BOSS", 6, false, false, 800, 99, 0, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {},
             {.intro = {.frames = 60, .waitsForTalk = true},
              .start = &rhythmStart,
              .cue = stage::kNonSpellCue,
-             .attack = &program<kunaiFans>}};
+             .attack = &area4::program<kunaiFans>}};
 }
 constexpr PhaseDef boss5(bool lap2) {
     return {lap2, "BOSS", 5, true, false, 600, 70, lap2 ? 5200000 : 3200000, BarRule::PracticeOnly, kCardBar, 2,
@@ -205,7 +193,7 @@ constexpr PhaseDef boss5(bool lap2) {
             {.intro = {.frames = 180, .move = {224, 240, 180}},
              .start = &raidStart,
              .cue = stage::cardCue(3),
-             .attack = &program<raid>}};
+             .attack = &area4::program<raid>}};
 }
 constexpr PhaseDef boss4(bool lap2) {
     return {lap2, "BOSS", 4, false, false, 800, lap2 ? 99 : 40, kBonusUnchanged, BarRule::Always, kTwoPartBar, 1,
@@ -213,7 +201,7 @@ constexpr PhaseDef boss4(bool lap2) {
             {.intro = {.frames = lap2 ? 60 : 90, .move = {224, 136, lap2 ? 60 : 90}},
              .start = &rhythmStartStill,
              .cue = lap2 ? stage::kNonSpellCue : stage::kNoCue,
-             .attack = &program<crossFans>}};
+             .attack = &area4::program<crossFans>}};
 }
 constexpr PhaseDef boss3(bool lap2) {
     return {lap2, "BOSS", 3, true, false, 1000, 70, lap2 ? 5400000 : 3400000, BarRule::PracticeOnly, kCardBar, 2,
@@ -221,21 +209,21 @@ constexpr PhaseDef boss3(bool lap2) {
             {.intro = {.frames = 180, .move = {224, 240, 180}},
              .start = &talismanStart,
              .cue = stage::cardCue(4),
-             .attack = &program<talismans>}};
+             .attack = &area4::program<talismans>}};
 }
 constexpr PhaseDef boss2(bool lap2) {
     return {lap2, "BOSS", 2, false, false, 800, 40, kBonusUnchanged, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {},
             {.intro = {.frames = 90, .move = {224, 136, 90}},
              .start = &rhythmStartStill,
              .cue = stage::kNoCue,
-             .attack = &program<pairedFans>}};
+             .attack = &area4::program<pairedFans>}};
 }
 // The survival card: its intro is played by survivalIntro, its attack by the runner.
 constexpr PhaseDef boss1(bool lap2) {
     return {lap2, "BOSS", 1, true, false, 9999, 65, lap2 ? 7000000 : 6000000, BarRule::None, kCardBar, 2,
             lap2 ? "式畏「センシティブマリグナント」" : "Voskarn「満ち満ちる有毒気体」", lap2 ? 51 : 47, {.key = "ORUSEPIC"},
             {.cue = stage::cardCue(4),
-             .attack = &program<poisonStones>,
+             .attack = &area4::program<poisonStones>,
              .endTest = stage::EndTest::TimeOnly,
              .end = &survivalEnd}};
 }
@@ -250,7 +238,7 @@ constexpr PhaseDef kPhases[] = {
       .declared = &overdriveDeclared,
       .start = &swiftStart,
       .cue = stage::cardCue(3),
-      .attack = &program<swiftRaid>}},
+      .attack = &area4::program<swiftRaid>}},
 };
 
 bool survival(const PhaseDef& p) { return p.script.endTest == stage::EndTest::TimeOnly; }

@@ -152,6 +152,24 @@ void nextRaid(BossManager& b) {
     b.work[0] = flip(b.work[0]);
 }
 
+// The two kunai non-spells from frame 120: a sounded fan every 30 frames, a quiet one every 8 (lap 2: 3),
+// the pattern's turn every 80 (lap 2: 15), then the wander rhythm.
+template <class Loud, class Quiet, class Turn>
+void kunaiNonSpell(BossManager& b, Loud loud, Quiet quiet, Turn turn) {
+    const bool two = lap2();
+    const int f = b.phaseFrame;
+    if (f >= 120) {
+        if (f % 30 == 0) {
+            soundManager.playSe("SHOT");
+            loud(two);
+        }
+        if (f % (two ? 3 : 8) == 0) quiet(two);
+        if (f % (two ? 15 : 80) == 0) turn(two);
+        wanderRhythm(b);
+    }
+    b.phaseFrame = f + 1;
+}
+
 }  // namespace
 
 // Work (non-spells): 1 the rhythm's clock (1 at the start), 2 wandering or standing.
@@ -170,21 +188,17 @@ void wanderRhythm(BossManager& b) {
 // Phase 6: aimed kunai fans and a slowly turning wheel. Work 0 the wheel's angle.
 void kunaiFans(BossManager& b) {
     double* w = b.work;
-    const bool two = lap2();
-    const int f = b.phaseFrame;
-    if (f >= 120) {
-        if (f % 30 == 0) {
-            soundManager.playSe("SHOT");
+    kunaiNonSpell(
+        b,
+        [&](bool two) {
             shotManager.addBulletFan(
                 kunaiFan(b, "KUNAIDANPI", 8, two ? 24 : 20, two ? 15 : 18, two ? 5.0 : 3.0, aim(b.x, b.y)));
-        }
-        if (f % (two ? 3 : 8) == 0)
+        },
+        [&](bool two) {
             shotManager.addBulletFan(
                 kunaiFan(b, "KUNAIDANPU", 7, two ? 20 : 15, two ? 18 : 24, two ? 4.0 : 2.0, w[0] + 90.0));
-        if (f % (two ? 15 : 80) == 0) w[0] += two ? 9.0 : 12.0;
-        wanderRhythm(b);
-    }
-    b.phaseFrame = f + 1;
+        },
+        [&](bool two) { w[0] += two ? 9.0 : 12.0; });
 }
 
 // Phase 5, the cross-field raid (a 420-frame cycle). Work: 0 the raid's sense, 1 (lap 2) the orbs' angle.
@@ -217,22 +231,18 @@ void raid(BossManager& b) {
 // Phase 4: a wheel of kunai and a fan that sways about the aim. Work: 0 the sway, 3 the wheel's angle.
 void crossFans(BossManager& b) {
     double* w = b.work;
-    const bool two = lap2();
-    const int f = b.phaseFrame;
-    if (f >= 120) {
-        if (f % 30 == 0) {
-            soundManager.playSe("SHOT");
+    kunaiNonSpell(
+        b,
+        [&](bool two) {
             shotManager.addBulletFan(
                 kunaiFan(b, "KUNAIDANG", 3, two ? 20 : 15, two ? 18 : 24, two ? 5.0 : 3.0, w[3] + 90.0));
             w[3] += 10.0;
-        }
-        if (f % (two ? 3 : 8) == 0)
+        },
+        [&](bool two) {
             shotManager.addBulletFan(kunaiFan(b, "KUNAIDANLB", 4, two ? 24 : 20, two ? 15 : 18, two ? 4.0 : 2.0,
                                               w[0] * (two ? 7.5 : 9.0) + aim(b.x, b.y)));
-        if (f % (two ? 15 : 80) == 0) w[0] = flip(w[0]);
-        wanderRhythm(b);
-    }
-    b.phaseFrame = f + 1;
+        },
+        [&](bool) { w[0] = flip(w[0]); });
 }
 
 // Phase 3: four seeds a cycle lay talismans until 230; all are released together at 270. The cycle runs

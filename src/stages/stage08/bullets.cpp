@@ -157,17 +157,13 @@ void poisonStone(Bullet& b) {
 
 namespace {
 
-constexpr BulletKind kBulletKinds[] = {
-    {"NORMAL", &stage::moveNormal},
-    {"FLOWERP", &area4::flowerSeed},
-    {"FLOWERC", &area4::flowerPetal},
-    {"HOKANL", &area4::stopAndGo},
-    {"WIDE", &area4::turnDown},
+constexpr BulletKind kOwnBulletKinds[] = {
     {"BLOOD", &bloodRing},
     {"MANJILP", &talismanSeed},
     {"MANJILC", &talisman},
     {"STONE", &poisonStone},
 };
+constexpr auto kBulletKinds = area4::joinKinds(area4::kSharedBulletKinds, kOwnBulletKinds);
 
 }  // namespace
 

@@ -143,17 +143,8 @@ void taviBeside(Zako& z) {
 
 namespace {
 
-void ringFlyer(Zako& z) { area4::ringFlyer(z, kWaves); }
-void drifter(Zako& z) { area4::drifter(z, kWaves); }
-
-constexpr EnemyKind kEnemyKinds[] = {
-    {"SETSHOT", &area4::setShotFairy},
-    {"RING", &ringFlyer},
-    {"HOKAN", &area4::heavyOrb},
-    {"KEDAMA", &drifter},
-    {"LITTLE", &area4::wideRings},
-    {"TAVIOD", &taviBeside},
-};
+constexpr EnemyKind kTavi[] = {{"TAVIOD", &taviBeside}};
+constexpr auto kEnemyKinds = area4::joinKinds(area4::kWaveKinds<kWaves>, kTavi);
 
 }  // namespace
 
