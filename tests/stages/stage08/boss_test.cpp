@@ -349,6 +349,33 @@ TEST_F(Stage08Boss, NonSpellsStandAndWanderInTheirRhythm) {
     EXPECT_EQ(count(149, 268), 0);
 }
 
+TEST_F(Stage08Boss, FirstVolleysOfEveryAttack) {
+    struct Case {
+        bool lap2;
+        const char* kind;
+        int phases;
+        int frame;  // attack frame of the first volley
+        int bullets;
+    };
+    const Case cases[] = {
+        {false, "MIDDLE", 2, 124, 6},  {true, "MIDDLE", 2, 123, 6},  {false, "MIDDLE", 1, 60, 10},
+        {true, "MIDDLE", 1, 60, 10},   {false, "BOSS", 6, 120, 35},  {true, "BOSS", 6, 120, 44},
+        {false, "BOSS", 5, 120, 12},   {true, "BOSS", 5, 120, 20},   {false, "BOSS", 4, 120, 35},
+        {true, "BOSS", 4, 120, 44},    {false, "BOSS", 3, 120, 4},   {true, "BOSS", 3, 120, 4},
+        {false, "BOSS", 2, 120, 12},   {true, "BOSS", 2, 120, 16},   {false, "BOSS", 1, 120, 3},
+        {true, "BOSS", 1, 120, 5},     {true, "BOSS", 99, 120, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + std::to_string(c.phases) + (c.lap2 ? " lap 2" : " lap 1"));
+        begin(c.lap2, c.kind, c.phases);
+        runIntro();
+        runToAttackFrame(c.frame);
+        EXPECT_EQ(shotManager.liveBullets, 0);
+        runBoss();
+        EXPECT_EQ(shotManager.liveBullets, c.bullets);
+    }
+}
+
 TEST_F(Stage08Boss, OverdriveBringsTaviAndOpensAtFrame120) {
     begin(true, "BOSS", 99, 250, 150);
     runBoss();
