@@ -120,10 +120,10 @@ template <void (*Program)(BossManager&)>
 void program(BossManager& b, const stage::PhaseDef&) {
     Program(b);
 }
-// The mid-boss's non-spell is fought with a wider body (45).
-void widerBody(BossManager& b, const stage::PhaseDef& p);
-// The mid-boss's card, the last of its block: its end, the score ring, a life item and a connect item.
-void midBossCardEnd(BossManager& b, const stage::PhaseDef& p);
+// The mid-boss's non-spell is fought with a wider body.
+inline constexpr stage::Radii kMidBossRadii{45.0, 25.0};
+// The mid-boss's card, the last of its block, drops a life item and a connect item after its score ring.
+inline constexpr stage::Drops kMidBossCardDrops{.items = {{3, 224, 180}, {4, 224, 150}}, .itemCount = 2};
 
 // ---------------------------------------------------------------------------------------------------------
 // Shared helpers.
@@ -136,9 +136,7 @@ BulletParams shot(const char* imageKey, int colour, double x, double y);
 BulletFanParams fan(const char* imageKey, int colour, double x, double y, int count, int angleStep);
 BulletRingParams ring(const char* imageKey, int colour, double x, double y, int count, int angleStep);
 
-// Items with the drop motion of every drop of these stage types.
-void dropItem(int x, int y, int kind, const char* imageKey);
-// n score items around the enemy, each at (x - 15 + r2, y - 15 + r1) with r1 drawn before r2.
+// n score items scattered over 31 x 31 pixels around the enemy (the y offset drawn first).
 void dropScoreItems(const Zako& z, int n);
 // The connect item at the enemy.
 void dropConnectItem(const Zako& z);

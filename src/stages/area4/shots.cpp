@@ -6,7 +6,6 @@
 #include "core/stage.h"
 #include "core/zako.h"
 #include "frame/picture_manager.h"
-#include "frame/random.h"
 #include "kit/kit.h"
 #include "stages/area4/area4.h"
 #include "stages/common/stage_common.h"
@@ -49,19 +48,11 @@ BulletRingParams ring(const char* imageKey, int colour, double x, double y, int 
     return p;
 }
 
-void dropItem(int x, int y, int kind, const char* imageKey) {
-    itemManager.addItem(x, y, -3.0, 90.0, 0.05, 10.0, kind, pictureManager.getHandle(imageKey));
-}
+void dropScoreItems(const Zako& z, int n) { stage::scatterScoreItems(n, 30, KitTruncate(z.x) - 15, KitTruncate(z.y) - 15); }
 
-void dropScoreItems(const Zako& z, int n) {
-    for (int i = 0; i < n; ++i) {
-        const int r1 = randomInt(30);
-        const int r2 = randomInt(30);
-        dropItem(KitTruncate(z.x) - 15 + r2, KitTruncate(z.y) - 15 + r1, ItemScore, "SCOREITEM");
-    }
+void dropConnectItem(const Zako& z) {
+    stage::dropItem(KitTruncate(z.x), KitTruncate(z.y), ItemConnect, "CONECTITEM");
 }
-
-void dropConnectItem(const Zako& z) { dropItem(KitTruncate(z.x), KitTruncate(z.y), ItemConnect, "CONECTITEM"); }
 
 double aim(double x, double y) { return stage::aimDegrees(x, y); }
 

@@ -154,8 +154,7 @@ void stageScript(const Timeline& t) {
         case 600: stage::spawnMidBoss(2, 1, t.midBossImage, t.midBossName); break;
         case 601:
             bossManager.present = true;
-            talkManager.talking = true;
-            talkManager.endingMode = false;
+            stage::startTalk();
             break;
         case 602: stage::continueTalk(); break;
         case 603:

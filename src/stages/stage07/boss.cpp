@@ -116,10 +116,10 @@ constexpr stage::AttackCue kLastCardCue{"CONS", true, 0};
 constexpr PhaseDef midBand(bool lap2) {
     return {lap2, "MIDDLE", 2, false, false, 750, 40, 0, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {},
             {.intro = {.frames = 60, .waitsForTalk = true},
-             .declared = &area4::widerBody,
              .start = &bandStart,
              .cue = stage::nonSpellCue(0),
-             .attack = &area4::program<stage07::midBand>}};
+             .attack = &area4::program<stage07::midBand>},
+            area4::kMidBossRadii};
 }
 constexpr PhaseDef midCard(bool lap2) {
     return {lap2, "MIDDLE", 1, true, false, 1000, 70, lap2 ? 5000000 : 3000000, BarRule::PracticeOnly, kCardBar, 2,
@@ -129,7 +129,7 @@ constexpr PhaseDef midCard(bool lap2) {
              .start = &echoStart,
              .cue = kLongCueShortSound,
              .attack = &area4::program<midEchoCard>,
-             .end = &area4::midBossCardEnd}};
+             .drops = area4::kMidBossCardDrops}};
 }
 constexpr PhaseDef boss6(bool lap2) {
     return {lap2, "BOSS", 6, false, false, 1000, 40, 0, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {},

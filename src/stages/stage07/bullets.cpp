@@ -16,6 +16,7 @@
 #include "kit/kit.h"
 #include "stages/area4/area4.h"
 #include "core/anglemath.h"
+#include "stages/common/bullet_rules.h"
 #include "stages/common/stage_common.h"
 #include "stages/stage07/stage07.h"
 
@@ -23,11 +24,6 @@ namespace stage07 {
 
 namespace {
 
-// The play field's walls.
-constexpr double kWallLeft = 32.0;
-constexpr double kWallRight = 416.0;
-constexpr double kWallTop = 16.0;
-constexpr double kWallBottom = 464.0;
 
 double bossWork(int i) { return bossManager.work[i]; }
 
@@ -160,18 +156,9 @@ void echoFrameBullet(Bullet& b) {
     }
     // The field's walls, once: a corner counts twice.
     if (b.work[4] == 0.0) {
-        if (b.x < kWallLeft) {
-            reflectAtColumn(b, kWallLeft);
-            b.work[4] += 1.0;
-        } else if (b.x > kWallRight) {
-            reflectAtColumn(b, kWallRight);
-            b.work[4] += 1.0;
-        }
-        if (b.y < kWallTop) {
-            reflectAtRow(b, kWallTop);
-            b.work[4] += 1.0;
-        } else if (b.y > kWallBottom) {
-            reflectAtRow(b, kWallBottom);
+        for (bool (*wall)(Bullet&) : {&stage::reflectOffSideWall, &stage::reflectOffEndWall}) {
+            if (!wall(b)) continue;
+            soundManager.playSe("BELL");
             b.work[4] += 1.0;
         }
     }

@@ -143,11 +143,7 @@ void survivalEnd(BossManager& b, const PhaseDef& p) {
     b.defeatFrames = static_cast<int>((elapsed / 1000.0 - b.defeatSeconds) * 100 * 0.6);
     b.phasesLeft -= 1;
     b.spellsLeft -= 1;
-    for (int i = 1; i <= 16; ++i) {
-        const double a = 22.5 * i * kDegToRad;
-        area4::dropItem(KitTruncate(224.0 + 50.0 * std::cos(a)), KitTruncate(240.0 + 50.0 * std::sin(a)), ItemScore,
-                        "SCOREITEM");
-    }
+    stage::scoreItemRing(224.0, 240.0, 50.0, 16, 22.5, 22.5);
     b.cancelBullets = true;
     shotManager.clear();
     b.cancelBullets = false;
@@ -165,10 +161,10 @@ void survivalEnd(BossManager& b, const PhaseDef& p) {
 constexpr PhaseDef midDashes(bool lap2) {
     return {lap2, "MIDDLE", 2, false, false, 800, 40, 0, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {},
             {.intro = {.frames = 30, .waitsForTalk = true},
-             .declared = &area4::widerBody,
              .start = &dashStart,
              .cue = stage::nonSpellCue(0),
-             .attack = &area4::program<dashes>}};
+             .attack = &area4::program<dashes>},
+            area4::kMidBossRadii};
 }
 constexpr PhaseDef midCard(bool lap2) {
     return {lap2, "MIDDLE", 1, true, false, lap2 ? 1000 : 1350, 70, lap2 ? 5000000 : 3000000,
@@ -178,7 +174,7 @@ constexpr PhaseDef midCard(bool lap2) {
              .start = &bloodStart,
              .cue = stage::kNoCue,
              .attack = &area4::program<bloodRings>,
-             .end = &area4::midBossCardEnd}};
+             .drops = area4::kMidBossCardDrops}};
 }
 constexpr PhaseDef boss6(bool lap2) {
     return {lap2, "BOSS", 6, false, false, 800, 99, 0, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {},
