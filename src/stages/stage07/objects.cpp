@@ -2,7 +2,7 @@
 // between the two heights the non-spell keeps in the boss's work values ("TRANS"), and the picture growing
 // from the mid-boss ("SCALE1", lap 1) or sized by the card's work values ("SCALE2", lap 2), fading out at the
 // end. Prunia's glowing forms while her cards run: under Valka or over the player ("PRUNIAS") and at the
-// player's mirror point ("PRUNIAM").
+// player's mirror point ("PRUNIAM"). The orbs of the shield card wear the shared bullet auras.
 //
 // Their counters move only on passes where the play runs: a replay never pauses, so work done on a paused
 // pass would put the recording and its playback out of step.
@@ -12,6 +12,7 @@
 #include "core/stage.h"
 #include "effects/fx_common.h"
 #include "stages/area4/area4.h"
+#include "stages/common/bullet_auras.h"
 #include "stages/stage07/stage07.h"
 
 namespace stage07 {
@@ -99,6 +100,8 @@ constexpr EffectBehaviour kObjects[] = {
     {"SCALE2", EffectChain::Story, &sizedEcho},
     {"PRUNIAS", EffectChain::Story, &pruniaOver},
     {"PRUNIAM", EffectChain::Story, &pruniaMirrored},
+    {"AURAWAKU", EffectChain::Story, &stage::auraRing},
+    {"AURASPARK", EffectChain::Story, &stage::auraSpark},
 };
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Stage type 7's scripted objects: the mid-boss's band and echo pictures (drawn from the boss's work values,
 // ending with their phase), and Prunia's glowing forms (under Valka, over the player, at the mirror point),
-// whose counters stand still while the game is paused.
+// whose counters stand still while the game is paused; the auras of single bullets.
 #include <string>
 #include <vector>
 
@@ -143,6 +143,64 @@ TEST_F(Stage07Objects, PruniasFormsStandWhereTheirCardPutsThem) {
     const std::vector<std::string> l2 = pass(3, {"DrawImageRegion"});
     ASSERT_EQ(l2.size(), 1u);
     EXPECT_NE(l2[0].find("(107, 317, "), std::string::npos) << l2[0];
+}
+
+// The auras of single bullets find their bullet by id every pass: the ring is drawn subtracted on it, the
+// spark's four cells (one every 3 frames) at the angle it drew on its first running pass; both end, drawing
+// nothing, once the bullet is gone.
+TEST_F(Stage07Objects, BulletAurasFollowTheirBulletByIdAndEndWithIt) {
+    h->registerImages({"AURAWAKU", "AURASPARK"});
+    const int i = addBullet("NORMAL", 120.6, 200.4, 0, 0);
+    shotManager.bullet(i).id = 41;
+    effectManager.addEffect(pictureManager.getHandle("AURAWAKU"), 0, 0, 0, 0, "AURAWAKU", 41.0);
+    effectManager.addEffect(pictureManager.getHandle("AURASPARK"), 2, 0, 0, 0, "AURASPARK", 41.0);
+
+    std::vector<std::string> d = pass(0, {"ChooseBlendMode", "DrawImageAngled"});
+    ASSERT_EQ(d.size(), 3u);
+    EXPECT_NE(d[0].find("ChooseBlendMode(3, 192)"), std::string::npos) << d[0];
+    EXPECT_NE(d[1].find("DrawImageAngled(120, 200, 0.85"), std::string::npos) << d[1];
+    shotManager.bullet(i).x = 300.0;
+    d = pass(0, {"DrawImageAngled"});
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_NE(d[0].find("DrawImageAngled(300, 200"), std::string::npos) << d[0];
+
+    // A paused pass draws the spark but no random number; the first running pass draws its angle.
+    pauseManager.paused = true;
+    seedRandom(77);
+    pass(2, {});
+    const Effect* spark = find("AURASPARK");
+    ASSERT_NE(spark, nullptr);
+    EXPECT_EQ(spark->work[2], 0.0);
+    EXPECT_EQ(spark->frame, 0);
+    pauseManager.paused = false;
+    seedRandom(77);
+    const int degrees = randomInt(360);
+    seedRandom(77);
+    d = pass(2, {"ChooseBlendMode", "DrawImageRegionAngled"});
+    ASSERT_EQ(d.size(), 3u);
+    EXPECT_NE(d[0].find("ChooseBlendMode(2, 255)"), std::string::npos) << d[0];
+    EXPECT_NE(d[1].find("DrawImageRegionAngled(300, 200, 0, 0, 32, 96, 1"), std::string::npos) << d[1];
+    spark = find("AURASPARK");
+    EXPECT_EQ(spark->work[1], static_cast<double>(static_cast<float>(degrees) * 0.017453292f));
+    const int next = randomInt(1000000);  // the spark drew one number only
+    seedRandom(77);
+    randomInt(360);
+    EXPECT_EQ(next, randomInt(1000000));
+    // Cells 1, 2, 3 from frames 3, 6, 9; gone after the twelfth running pass.
+    for (int k = 2; k <= 11; ++k) pass(2, {});
+    spark = find("AURASPARK");
+    ASSERT_NE(spark, nullptr);
+    EXPECT_EQ(spark->work[0], 3.0);
+    d = pass(2, {"DrawImageRegionAngled"});
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_NE(d[0].find("(300, 200, 96, 0, 32, 96"), std::string::npos) << d[0];
+    EXPECT_EQ(find("AURASPARK"), nullptr);
+
+    // The bullet leaves the pool: the ring ends on its next pass without drawing.
+    shotManager.clear();
+    d = pass(0, {"DrawImageAngled"});
+    EXPECT_TRUE(d.empty());
+    EXPECT_EQ(find("AURAWAKU"), nullptr);
 }
 
 }  // namespace
