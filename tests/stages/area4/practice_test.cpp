@@ -23,19 +23,7 @@ struct CardCase {
 class Area4Practice : public Area4Test, public ::testing::WithParamInterface<CardCase> {
 protected:
     bool startCard(const CardCase& c) {
-        installPracticeStageScript();
-        playerManager.setTeam(c.type == 8, false);
-        stageManager.stageType = c.type;
-        stageManager.lap2 = c.lap2;
-        stageManager.overdrive = c.overdrive;
-        menuManager.cardCursor = c.slot0;
-        menuManager.scene = SpellPractice;
-        menuManager.page = 2;
-        statusManager.practice = true;
-        statusManager.replaying = false;
-        gameManager.programState = StateSessionInit;
-        h->frame();
-        return h->inGameplay();
+        return h->startPracticeCard(c.type, c.type == 8, c.slot0, c.lap2, c.overdrive);
     }
     void TearDown() override {
         statusManager.practice = false;
