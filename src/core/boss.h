@@ -62,7 +62,7 @@ public:
     bool connectBonusIncluded = false;
     int missLatch = 0, summonLatch = 0;
     int auraFrame = 0;
-    int cutInImage[2] = {};
+    int cutInImage[3] = {};  // pictures the phase scripts load (cut-in portraits); released by spawn
     bool intangible = false;
     // Not drawn and not touchable (warps); cleared by spawn and resetPhase.
     bool hidden = false;

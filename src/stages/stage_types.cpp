@@ -141,5 +141,7 @@ void registerStageTypes() {
     stage04::registerPackage();
     stage05::registerPackage();
     stage06::registerPackage();
+    stage07::registerPackage();
+    stage08::registerPackage();
     stage12::registerPackage();
 }

@@ -22,6 +22,12 @@ void registerPackage();
 namespace stage06 {
 void registerPackage();
 }
+namespace stage07 {
+void registerPackage();
+}
+namespace stage08 {
+void registerPackage();
+}
 namespace stage12 {
 void registerPackage();
 }

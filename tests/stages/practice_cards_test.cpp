@@ -37,6 +37,8 @@ protected:
         stage04::registerPackage();
         stage05::registerPackage();
         stage06::registerPackage();
+        stage07::registerPackage();
+        stage08::registerPackage();
         stage12::registerPackage();
         installPracticeStageScript();
         menuManager = MenuManager{};
@@ -229,7 +231,7 @@ TEST_F(PracticeCards, OverdriveOrbsFollowTheRecordedRowsInPlayback) {
 // Every card of the story stage types built so far in the menu: the boss of its slot, started with the
 // practice counter for its lap, declares exactly that card's record first.
 TEST_F(PracticeCards, EverySlotOfTheBuiltAreasStartsAtItsOwnCard) {
-    for (int type : {1, 2, 3, 4, 5, 6, 12}) {
+    for (int type : {1, 2, 3, 4, 5, 6, 7, 8, 12}) {
         const int row = (type - 1) / 2, team = (type - 1) % 2;
         for (int slot = 1; slot <= spellCardSlotCount(row, team); ++slot) {
             for (CardLap lap : {CardLap::Lap1, CardLap::Lap2, CardLap::Overdrive}) {
@@ -240,8 +242,14 @@ TEST_F(PracticeCards, EverySlotOfTheBuiltAreasStartsAtItsOwnCard) {
                 const int k = card->record;
                 const std::int32_t before = h.saveInt(kSpellsPractice, 2 * k);
                 ASSERT_TRUE(start(type, slot - 1, lap != CardLap::Lap1, lap == CardLap::Overdrive));
+                // Until the card is declared: a survival card (stage type 8) waits, already a card, before
+                // it names itself and counts the attempt.
+                auto declared = [] {
+                    return bossManager.present && bossManager.isSpell &&
+                           (stageManager.stageType != 8 || bossManager.phasesLeft != 1 || bossManager.phaseStep != 0);
+                };
                 int n = 0;
-                while (n < 2000 && h.inGameplay() && !(bossManager.present && bossManager.isSpell)) {
+                while (n < 2000 && h.inGameplay() && !declared()) {
                     guardedFrame({});
                     ++n;
                 }
