@@ -157,7 +157,7 @@ std::optional<FoundArchive> FindArchiveForPath(Layer& l, const char* path, size_
     prefixLength = l.cache.upperPrefix.size();
   } else {
     std::string ext = CurrentArchiveExtension();
-    if (ext.empty()) ext = "DXA";
+    if (ext.empty()) ext = kDefaultArchiveExtension;
     size_t pos = 0;
     while (true) {
       const size_t sep = rel.find('/', pos);

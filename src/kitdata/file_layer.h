@@ -18,6 +18,9 @@ namespace kitdata {
 inline constexpr int kMaxOpenArchives = 4096;
 inline constexpr int kMaxOpenStreamFiles = 32768;
 inline constexpr std::uint32_t kStreamHandleTag = 0xF0000000u;  // handle = slot | tag
+// The extension under which a folder is looked up as an archive when the program chooses none (the game
+// chooses "dat").
+inline constexpr const char* kDefaultArchiveExtension = "ARC";
 
 // Installs the archive table as the kit's archive stream table and the model-file reader as the kit's model
 // parser. Called once at start-up, before the kit loads anything.

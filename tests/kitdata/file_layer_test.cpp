@@ -191,14 +191,23 @@ TEST_F(FileLayer, SearchesInsideTheArchive) {
   EndStreamSearch(r);
 }
 
+// The game chooses "dat"; where no extension is chosen (none, an empty one, or one longer than 63 characters)
+// a folder is looked up as an archive with the extension "ARC".
 TEST_F(FileLayer, ExtensionChoice) {
-  WriteFile(game() / "GAMEDATA.DXA", Hex(kTinyArchive));
+  WriteFile(game() / "GAMEDATA.ARC", Hex(kTinyArchive));
   EXPECT_EQ(ReadThrough("GAMEDATA/img/a.png"), "<none>");  // "dat" is chosen
   EndArchiveLayer();
-  ChooseArchiveExtension(std::string(64, 'x').c_str());   // too long: the default "DXA"
+  ChooseArchiveExtension(std::string(64, 'x').c_str());
+  EXPECT_EQ(CurrentArchiveExtension(), "");
   EXPECT_EQ(ReadThrough("GAMEDATA/img/a.png"), "HELLO");
   EndArchiveLayer();
   ChooseArchiveExtension("");
+  EXPECT_EQ(ReadThrough("GAMEDATA/img/a.png"), "HELLO");
+  EndArchiveLayer();
+  ChooseArchiveExtension(std::string(63, 'x').c_str());  // the longest extension that is kept
+  EXPECT_EQ(ReadThrough("GAMEDATA/img/a.png"), "<none>");
+  std::filesystem::rename(game() / "GAMEDATA.ARC", game() / ("GAMEDATA." + std::string(63, 'x')));
+  EndArchiveLayer();
   EXPECT_EQ(ReadThrough("GAMEDATA/img/a.png"), "HELLO");
 }
 
