@@ -217,7 +217,8 @@ bool InputManager::rebuildFromReplay() {
             endPlaybackAtMarker();
             return false;
         }
-        if (r < 0 || r >= kInputRows || r == RowPause) continue;  // recorded pause presses never pause a playback
+        // Recorded pause presses never pause a playback; rows and holds the recording never writes give nothing.
+        if (r < 0 || r >= kInputRows || r == RowPause || h < 1) continue;
         playbackRows_[r] = h;
         const int slot = rowSlot[r];
         if (validSlot(slot) && slot != pauseSlot) padHold[slot] = h;

@@ -1,6 +1,8 @@
 #include "frame/replay_check.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "frame/input_manager.h"
 #include "kit/kit.h"
@@ -76,18 +78,29 @@ void ReplayChecker::word(std::int32_t v) {
 }
 
 void ReplayChecker::feed(const std::uint8_t* bytes, std::size_t size) {
-    std::size_t i = 0;
-    while (i < size && !settled()) {
+    while (size > 0 && !settled()) {
         if (size_ < kReplayBodyOffset) {
-            headerBytes_[size_++] = bytes[i++];
-            if (size_ == kWrittenHeader) checkHeader();
-            continue;
-        }
-        partial_[partialCount_++] = bytes[i++];
-        ++size_;
-        if (partialCount_ == 4) {
-            partialCount_ = 0;
-            word(le32(partial_));
+            const std::size_t n = std::min<std::size_t>(size, kReplayBodyOffset - size_);
+            std::memcpy(headerBytes_ + size_, bytes, n);
+            const bool written = size_ < kWrittenHeader && size_ + n >= kWrittenHeader;
+            size_ += n;
+            bytes += n;
+            size -= n;
+            if (written) checkHeader();
+        } else if (partialCount_ > 0 || size < 4) {
+            // A word split between two pieces.
+            partial_[partialCount_++] = *bytes++;
+            --size;
+            ++size_;
+            if (partialCount_ == 4) {
+                partialCount_ = 0;
+                word(le32(partial_));
+            }
+        } else {
+            size_ += 4;
+            word(le32(bytes));
+            bytes += 4;
+            size -= 4;
         }
     }
 }

@@ -28,7 +28,7 @@ void InstallPackedDataAccess();
 const StreamFunctionTable& ArchiveStreamFunctions();
 
 // 0, or -1 when already in that state. Start releases idle archives; end releases idle archives too (archives
-// with open files stay) and forgets the probing cache.
+// with open files stay) and forgets the probing cache and the files found not to be archives.
 int StartArchiveLayer();
 int EndArchiveLayer();
 
@@ -52,6 +52,7 @@ struct ArchiveLayerState {
   int openArchives = 0;  // occupied slots, idle ones included
   int openFiles = 0;
   bool started = false;
+  int refusedArchives = 0;  // files that are not readable archives, skipped by probing until they change
 };
 ArchiveLayerState GetArchiveLayerState();
 // True when the open handle reads from an archive (false for a plain file or a bad handle).

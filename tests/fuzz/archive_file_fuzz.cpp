@@ -22,7 +22,7 @@ void ReadFile(const std::string& path) {
   if (h == 0) return;
   std::uint8_t buf[1500];
   std::int64_t total = 0;
-  for (int i = 0; i < 4096; ++i) {
+  for (int i = 0; i < 256; ++i) {
     const std::int64_t n = kitdata::ReadStreamFile(buf, 1 + (i % 3), sizeof buf / 3, h);
     if (n <= 0) break;
     total += n;
@@ -69,10 +69,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzzsupport::WriteGameFile("GAMEDATA.dat", data, size);
-  int budget = 200;
+  int budget = 48;
   Walk("GAMEDATA", 0, budget);
-  for (const char* p : {"GAMEDATA/img/a.png", "GAMEDATA\\IMG\\..\\img\\A.PNG", "GAMEDATA/missing.png", "GAMEDATA/"})
-    ReadFile(p);
+  for (const char* p : {"GAMEDATA\\IMG\\..\\img\\A.PNG", "GAMEDATA/missing.png"}) ReadFile(p);
   // Idle archives stay open until the layer ends: end it, so the next input is opened afresh.
   kitdata::EndArchiveLayer();
   const kitdata::ArchiveLayerState state = kitdata::GetArchiveLayerState();

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "asan_options.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
 

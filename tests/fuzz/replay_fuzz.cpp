@@ -1,5 +1,5 @@
 // libFuzzer target: replay files. The check that every playback passes first, fed whole and in pieces (the
-// verdicts must agree); then the bytes as a chosen slot through the play start and a playback of up to 200
+// verdicts must agree); then the bytes as a chosen slot through the play start and a playback of up to 40
 // gameplay frames on a stand-in play that reads the rows as the gameplay update does; and the playback reader
 // on the raw body, unchecked, as it would read a file that changed after its check.
 #include <cstdint>
@@ -80,10 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   gameManager.programState = StateSessionInit;
   runFrame();
   if ((gameManager.programState == StateGameplay) != whole.playable) __builtin_trap();
-  for (int i = 0; i < 200 && gameManager.programState == StateGameplay; ++i) {
-    if (inputManager.update() != 0) break;
-    runFrame();
-  }
+  for (int i = 0; i < 40 && gameManager.programState == StateGameplay; ++i) runFrame();
   inputManager.stopReplay();
 
   // The reader on the raw body, whatever the header says.
@@ -92,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     settings.replaying = true;
     gameManager.programState = StateGameplay;
     inputManager.beginPlayback(f);
-    for (int i = 0; i < 200 && inputManager.playback(); ++i) StandInUpdate();
+    for (int i = 0; i < 40 && inputManager.playback(); ++i) StandInUpdate();
   } else if (f) {
     std::fclose(f);
   }

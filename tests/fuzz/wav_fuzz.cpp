@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "asan_options.h"
 #include "kit/audio/sources.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
