@@ -124,15 +124,21 @@ std::string damagedGameDataMessage() {
     if (archiveThere) {
         kitdata::Archive archive;
         if (kitdata::OpenArchiveFile(archive, ResolveGamePath(archiveName)) != 0)
-            return archiveName + " を読み込めません。ファイルが壊れているか、ゲームのデータではありません。";
+            return archiveName + " を読み込めません。ファイルが壊れているか、ゲームのデータではありません。\n\n" +
+                   archiveName + " cannot be read: it is damaged or not the game's data. The game goes on with "
+                   "what it can load from the GAMEDATA folder.";
     }
     if (failedLoads.empty()) return {};
     // Without the archive and the data folder nothing could load: that is start-up's own case.
     std::error_code ec;
     if (!archiveThere && !std::filesystem::is_directory(ResolveGamePath("GAMEDATA"), ec)) return {};
-    std::string text = "ゲームのデータ " + failedLoads.front() + " を読み込めません";
-    if (failedLoads.size() > 1) text += "（ほかに " + std::to_string(failedLoads.size() - 1) + " 件）";
-    return text + "。ファイルが無いか、壊れています。";
+    const std::string& first = failedLoads.front();
+    const std::string more = std::to_string(failedLoads.size() - 1);
+    std::string text = "ゲームのデータ " + first + " を読み込めません";
+    if (failedLoads.size() > 1) text += "（ほかに " + more + " 件）";
+    text += "。ファイルが無いか、壊れています。\n\n" + first + " cannot be loaded";
+    if (failedLoads.size() > 1) text += " (and " + more + " more)";
+    return text + ": missing or damaged. The game goes on without them.";
 }
 
 void reportDamagedGameData() {

@@ -3,7 +3,7 @@
 #   run-fuzz.sh CLANGXX BUILD_DIR SECONDS_PER_TARGET [TARGET...]
 # With TARGET names (archive, model, archive_file, replay, savefile, csv, config, wav) only those run.
 # RUNS=N stops each target after N executions instead (SECONDS_PER_TARGET is then an upper bound).
-# PARALLEL=N runs up to N targets at a time, each at the lowest priority, with its output in
+# PARALLEL=N runs up to N targets at a time, each at a low priority (nice 10), with its output in
 # BUILD_DIR/<target>.log (the machine is shared: keep N small); otherwise they run one after another.
 # New inputs go to a working corpus in the build folder, started afresh from the seeds on each run (so the
 # run's length stays what was asked) unless KEEP_CORPUS=1; the seeds in the source tree stay as they are. Crash,
@@ -54,7 +54,7 @@ for target in "${targets[@]}"; do
     wait -n || status=1
     running=$((running - 1))
   fi
-  (renice -n 19 $BASHPID >/dev/null; run_target "$target") > "$build/$target.log" 2>&1 &
+  (renice -n 10 $BASHPID >/dev/null; run_target "$target") > "$build/$target.log" 2>&1 &
   running=$((running + 1))
 done
 while [ "$running" -gt 0 ]; do
