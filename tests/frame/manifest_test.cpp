@@ -115,6 +115,7 @@ TEST_F(Manifest, MissingFilesRegisterFailureAndBootGoesOn) {
 // Start-up's word on damaged data: one message naming the file, and boot goes on to the front end either way.
 TEST_F(Manifest, StartUpNamesDamagedDataInOneMessageAndGoesOn) {
     ChooseArchiveExtension("dat");
+    hb().setRecording(true);
     auto boot = [&]() -> std::vector<std::string> {
         resetFrameGlobals();
         hb().clearRecord();
