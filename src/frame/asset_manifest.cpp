@@ -115,23 +115,36 @@ std::vector<std::string> missingManifestKeys() {
 
 const std::vector<std::string>& failedManifestFiles() { return failedLoads; }
 
+std::string unreadableGameArchive(const std::string& extension) {
+    const std::string name = "GAMEDATA." + (extension.empty() ? std::string(kitdata::kDefaultArchiveExtension) : extension);
+    if (!PlainFileExists(name.c_str())) return {};
+    kitdata::Archive archive;
+    return kitdata::OpenArchiveFile(archive, ResolveGamePath(name)) != 0 ? name : std::string();
+}
+
+bool gameDataFolderPresent() {
+    std::error_code ec;
+    return std::filesystem::is_directory(ResolveGamePath("GAMEDATA"), ec);
+}
+
+std::string unreadableArchiveMessage(const std::string& archiveName, bool folderThere) {
+    std::string text = archiveName + " を読み込めません。ファイルが壊れているか、ゲームのデータではありません。";
+    if (!folderThere) text += "GAMEDATA フォルダもありません。";
+    text += "\n\n" + archiveName + " cannot be read: it is damaged or not the game's data. ";
+    if (folderThere) return text + "The game goes on with what it can load from the GAMEDATA folder.";
+    return text + "There is no GAMEDATA folder to read instead: put a good copy of " + archiveName +
+           " beside the game and start it again.";
+}
+
 std::string damagedGameDataMessage() {
     // The archive that stands for the data folder, under the extension start-up chose.
-    std::string ext = CurrentArchiveExtension();
-    if (ext.empty()) ext = kitdata::kDefaultArchiveExtension;
-    const std::string archiveName = "GAMEDATA." + ext;
-    const bool archiveThere = PlainFileExists(archiveName.c_str());
-    if (archiveThere) {
-        kitdata::Archive archive;
-        if (kitdata::OpenArchiveFile(archive, ResolveGamePath(archiveName)) != 0)
-            return archiveName + " を読み込めません。ファイルが壊れているか、ゲームのデータではありません。\n\n" +
-                   archiveName + " cannot be read: it is damaged or not the game's data. The game goes on with "
-                   "what it can load from the GAMEDATA folder.";
-    }
+    const std::string unreadable = unreadableGameArchive(CurrentArchiveExtension());
+    if (!unreadable.empty()) return unreadableArchiveMessage(unreadable, gameDataFolderPresent());
     if (failedLoads.empty()) return {};
     // Without the archive and the data folder nothing could load: that is start-up's own case.
-    std::error_code ec;
-    if (!archiveThere && !std::filesystem::is_directory(ResolveGamePath("GAMEDATA"), ec)) return {};
+    std::string ext = CurrentArchiveExtension();
+    if (ext.empty()) ext = kitdata::kDefaultArchiveExtension;
+    if (!PlainFileExists(("GAMEDATA." + ext).c_str()) && !gameDataFolderPresent()) return {};
     const std::string& first = failedLoads.front();
     const std::string more = std::to_string(failedLoads.size() - 1);
     std::string text = "ゲームのデータ " + first + " を読み込めません";
