@@ -304,8 +304,11 @@ TEST_F(Program, NoBoxWaitsAfterTheProgramWasToldToEnd) {
     };
     EXPECT_EQ(runGame(), ExitNormal);
     std::vector<std::string> boxes = hb().recordOf({"ShowMessageBox"});
-    ASSERT_EQ(boxes.size(), 5u);  // the question and the four fonts that are missing
-    for (std::size_t i = 1; i < boxes.size(); ++i) EXPECT_NE(boxes[i].find("フォント読込失敗"), std::string::npos);
+    // The question, the four fonts that are missing, and boot's one message for the pictures and sounds that
+    // are missing too.
+    ASSERT_EQ(boxes.size(), 6u);
+    for (std::size_t i = 1; i < 5; ++i) EXPECT_NE(boxes[i].find("フォント読込失敗"), std::string::npos);
+    EXPECT_NE(boxes[5].find("cannot be loaded (and "), std::string::npos) << boxes[5];
     EXPECT_EQ(hb().recordOf({"RemovePrivateFontFile"}).size(), 2u);  // the hook's and the shutdown's
     EXPECT_EQ(countLog("フォント削除失敗\n"), 1);
 }
