@@ -154,7 +154,8 @@ void BM_ReadWholeArchive(benchmark::State& state) {
 BENCHMARK(BM_ReadWholeArchive)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 // The whole asset manifest loaded at boot from the stand-in data: from the GAMEDATA folder (0) and from
-// GAMEDATA.dat packed from it (1: LZ, 2: LZ and Huffman), tables read afresh in every iteration.
+// GAMEDATA.dat packed from it (1: LZ, 2: LZ and Huffman), tables read afresh in every iteration; and from the
+// folder beside a damaged GAMEDATA.dat (3), which every load finds unreadable.
 const std::string& BootFolder() {
   static const std::string folder = [] {
     const std::string f = std::string(VELMORA_BINARY_DIR) + "/bench-archive-game";
@@ -165,13 +166,16 @@ const std::string& BootFolder() {
   return folder;
 }
 
-void PackGameData(kitdata::ArchiveFileMode mode) {
+void PackGameData(kitdata::ArchiveFileMode mode, bool damaged = false) {
   kitdata::ArchiveNode root;
   if (!kitdata::ReadFolderTree(BootFolder() + "/GAMEDATA", root)) std::abort();
   kitdata::ArchiveWriteOptions opt;
   opt.mode = mode;
   std::vector<uint8_t> bytes;
   if (!kitdata::BuildArchive(root, opt, bytes)) std::abort();
+  // A damaged header: the table block said to start where the data does, so the whole archive is read as a
+  // (broken) table block.
+  if (damaged) kitdata::StoreU64(bytes.data() + 16, 64);
   std::ofstream(BootFolder() + "/GAMEDATA.dat", std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
@@ -182,6 +186,7 @@ void BM_BootManifest(benchmark::State& state) {
   std::remove((folder + "/GAMEDATA.dat").c_str());
   if (source == 1) PackGameData(kitdata::ArchiveFileMode::Lz);
   if (source == 2) PackGameData(kitdata::ArchiveFileMode::LzHuffman);
+  if (source == 3) PackGameData(kitdata::ArchiveFileMode::Lz, true);
   kitdata::InstallPackedDataAccess();
   EnableArchiveAccess(1);
   ChooseArchiveExtension("dat");
@@ -199,6 +204,6 @@ void BM_BootManifest(benchmark::State& state) {
   kitdata::EndArchiveLayer();
   std::remove((folder + "/GAMEDATA.dat").c_str());
 }
-BENCHMARK(BM_BootManifest)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BootManifest)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -123,9 +123,9 @@ const char* BossManager::spellFile() {
 
 void BossManager::countSpellAttempt(int card) {
     const char* file = spellFile();
-    spellAttempts = saveDataManager.readInt(file, 2 * card);
-    spellCaptures = saveDataManager.readInt(file, 2 * card + 1);
-    if (!statusManager.replaying) saveDataManager.writeInt(file, 2 * card, spellAttempts + 1);
+    spellAttempts = saveDataManager.readCounter(file, 2 * card);
+    spellCaptures = saveDataManager.readCounter(file, 2 * card + 1);
+    if (!statusManager.replaying) saveDataManager.writeInt(file, 2 * card, savefile::countUp(spellAttempts));
 }
 
 void BossManager::endSpellCard(bool lastPhase, int captureIndex, bool breakEffect) {
@@ -140,7 +140,7 @@ void BossManager::endSpellCard(bool lastPhase, int captureIndex, bool breakEffec
         playSound("SPELLGET");
         statusManager.score += spellBonus;
         if (!statusManager.replaying) {
-            spellCaptures += 1;
+            spellCaptures = savefile::countUp(spellCaptures);
             saveDataManager.writeInt(spellFile(), captureIndex, spellCaptures);
         }
     }

@@ -214,7 +214,7 @@ void updateGameplay() {
     trace("hiscore");
     if (statusManager.score > statusManager.hiScore) statusManager.hiScore = statusManager.score;
     trace("playtime");
-    if (!talkManager.talking) statusManager.playFrames += 1;
+    if (!talkManager.talking) statusManager.playFrames = savefile::countUp(statusManager.playFrames);
 }
 
 void updateBossBattle() {

@@ -1,5 +1,6 @@
 #include "frame/asset_manifest.h"
 
+#include <filesystem>
 #include <string_view>
 #include <unordered_map>
 
@@ -10,10 +11,27 @@
 #include "frame/program.h"
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
+#include "kitdata/archive_reader.h"
+#include "kitdata/file_layer.h"
 
 AssetHandOver assetHandOver;
 
 namespace {
+
+std::vector<std::string> failedLoads;
+
+void noteFailure(const char* path) {
+    for (const std::string& p : failedLoads)
+        if (p == path) return;
+    failedLoads.emplace_back(path);
+}
+
+// LoadImageFile, noting a picture that fails.
+int loadPicture(const char* path) {
+    const int h = LoadImageFile(path, 0);
+    if (h <= 0) noteFailure(path);
+    return h;
+}
 
 constexpr const char* kMarkerSheet = "GameData/img/player/others/atari.png";
 constexpr const char* kHandOverPaths[] = {
@@ -95,10 +113,63 @@ std::vector<std::string> missingManifestKeys() {
     return out;
 }
 
+const std::vector<std::string>& failedManifestFiles() { return failedLoads; }
+
+std::string unreadableGameArchive(const std::string& extension) {
+    const std::string name = "GAMEDATA." + (extension.empty() ? std::string(kitdata::kDefaultArchiveExtension) : extension);
+    if (!PlainFileExists(name.c_str())) return {};
+    kitdata::Archive archive;
+    return kitdata::OpenArchiveFile(archive, ResolveGamePath(name)) != 0 ? name : std::string();
+}
+
+bool gameDataFolderPresent() {
+    std::error_code ec;
+    return std::filesystem::is_directory(ResolveGamePath("GAMEDATA"), ec);
+}
+
+std::string unreadableArchiveMessage(const std::string& archiveName, bool folderThere) {
+    std::string text = archiveName + " を読み込めません。ファイルが壊れているか、ゲームのデータではありません。";
+    if (!folderThere) text += "GAMEDATA フォルダもありません。";
+    text += "\n\n" + archiveName + " cannot be read: it is damaged or not the game's data. ";
+    if (folderThere) return text + "The game goes on with what it can load from the GAMEDATA folder.";
+    return text + "There is no GAMEDATA folder to read instead: put a good copy of " + archiveName +
+           " beside the game and start it again.";
+}
+
+std::string damagedGameDataMessage() {
+    // The archive that stands for the data folder, under the extension start-up chose.
+    const std::string unreadable = unreadableGameArchive(CurrentArchiveExtension());
+    if (!unreadable.empty()) return unreadableArchiveMessage(unreadable, gameDataFolderPresent());
+    if (failedLoads.empty()) return {};
+    // Without the archive and the data folder nothing could load: that is start-up's own case.
+    std::string ext = CurrentArchiveExtension();
+    if (ext.empty()) ext = kitdata::kDefaultArchiveExtension;
+    if (!PlainFileExists(("GAMEDATA." + ext).c_str()) && !gameDataFolderPresent()) return {};
+    const std::string& first = failedLoads.front();
+    const std::string more = std::to_string(failedLoads.size() - 1);
+    std::string text = "ゲームのデータ " + first + " を読み込めません";
+    if (failedLoads.size() > 1) text += "（ほかに " + more + " 件）";
+    text += "。ファイルが無いか、壊れています。\n\n" + first + " cannot be loaded";
+    if (failedLoads.size() > 1) text += " (and " + more + " more)";
+    return text + ": missing or damaged. The game goes on without them.";
+}
+
+void reportDamagedGameData() {
+    const std::string message = damagedGameDataMessage();
+    if (!message.empty()) ShowMessageBox(message.c_str(), "エラー", KitBoxOk, KitIconWarning);
+}
+
 void GameManager::loadAssets() {
+    failedLoads.clear();
     menuManager.loadLogoImages();
     menuManager.loadTitleImages();
     menuManager.loadPlateImages();
+    const int frontEnd[] = {menuManager.circleLogoImage,  menuManager.circleTextImage,     menuManager.backgroundImage,
+                            menuManager.titleLogoImage,   menuManager.cursorIconImage,     menuManager.ironPlateImage,
+                            menuManager.metalDirectionImage, menuManager.clearMarkImage, menuManager.challengeMarkImage};
+    static_assert(std::size(frontEnd) == std::size(kFrontEndPaths));
+    for (std::size_t i = 0; i < std::size(frontEnd); ++i)
+        if (frontEnd[i] <= 0) noteFailure(kFrontEndPaths[i]);
 
     for (const FontEntry& f : kManifestFonts) {
         const int h = CreateFontToHandle(f.face, f.size, f.thickness, f.fontType, f.charSet, f.edgeSize,
@@ -107,7 +178,7 @@ void GameManager::loadAssets() {
     }
 
     for (const ImageEntry& e : kManifestImages) {
-        const int h = LoadImageFile(e.path, 0);
+        const int h = loadPicture(e.path);
         pictureManager.addHandle(h, e.key);
         label(h, e.key);
     }
@@ -117,14 +188,14 @@ void GameManager::loadAssets() {
     auto sheetHandle = [&](const char* path) {
         auto it = sheets.find(path);
         if (it != sheets.end()) return it->second;
-        const int h = LoadImageFile(path, 0);
+        const int h = loadPicture(path);
         sheets.emplace(path, h);
         return h;
     };
     forEachColourCell([&](const std::string& key, const char* sheet, int x, int y, int w, int h) {
         bool inverted = false;
         for (std::string_view k : kInvertedCells) inverted = inverted || key == k;
-        const int source = inverted ? LoadImageFile(sheet, 0) : sheetHandle(sheet);
+        const int source = inverted ? loadPicture(sheet) : sheetHandle(sheet);
         const int cell = CarveSubImage(x, y, w, h, source);
         pictureManager.addHandle(cell, key);
         label(cell, key);
@@ -132,18 +203,21 @@ void GameManager::loadAssets() {
     for (std::string_view k : kInvertedCells) FilterImage(pictureManager.getHandle(k), KitFilterInvert);
 
     assetHandOver.teamACarved = false;
-    for (const SoundEntry& s : kManifestSounds) soundManager.loadSound(s.path, s.key);
+    for (const SoundEntry& s : kManifestSounds) {
+        soundManager.loadSound(s.path, s.key);
+        if (soundManager.getSoundHandle(s.key) <= 0) noteFailure(s.path);
+    }
 
-    const int atari = LoadImageFile(kMarkerSheet, 0);
+    const int atari = loadPicture(kMarkerSheet);
     assetHandOver.markerImages[0] = CarveSubImage(0, 0, 48, 48, atari);
     assetHandOver.markerImages[1] = CarveSubImage(48, 0, 48, 48, atari);
-    assetHandOver.frameImage = LoadImageFile(kHandOverPaths[0], 0);
-    assetHandOver.starImage = LoadImageFile(kHandOverPaths[1], 0);
-    assetHandOver.heartImage = LoadImageFile(kHandOverPaths[2], 0);
-    assetHandOver.itemImage = LoadImageFile(kHandOverPaths[3], 0);
-    assetHandOver.lineImage = LoadImageFile(kHandOverPaths[4], 0);
-    assetHandOver.gearImage = LoadImageFile(kHandOverPaths[5], 0);
-    assetHandOver.talkFrameImage = LoadImageFile(kHandOverPaths[6], 0);
+    assetHandOver.frameImage = loadPicture(kHandOverPaths[0]);
+    assetHandOver.starImage = loadPicture(kHandOverPaths[1]);
+    assetHandOver.heartImage = loadPicture(kHandOverPaths[2]);
+    assetHandOver.itemImage = loadPicture(kHandOverPaths[3]);
+    assetHandOver.lineImage = loadPicture(kHandOverPaths[4]);
+    assetHandOver.gearImage = loadPicture(kHandOverPaths[5]);
+    assetHandOver.talkFrameImage = loadPicture(kHandOverPaths[6]);
     if (programHooks.handOverImages) programHooks.handOverImages();
 }
 

@@ -44,6 +44,25 @@ std::vector<std::string> manifestImagePaths();
 
 // Keys of the manifest whose picture, font or sound failed to load (handle 0 or -1), after loadAssets.
 std::vector<std::string> missingManifestKeys();
+// Paths of the pictures and sound effects that loadAssets could not load, each once, in loading order.
+const std::vector<std::string>& failedManifestFiles();
+
+// The data archive "GAMEDATA." + extension ("ARC" when none is given) when it exists but cannot be opened as an
+// archive (damaged, cut short, another file under its name); empty otherwise.
+std::string unreadableGameArchive(const std::string& extension);
+// True when the game folder holds a GAMEDATA folder (in any letter case).
+bool gameDataFolderPresent();
+// The one message for an archive that cannot be read: the game goes on from the GAMEDATA folder when there is
+// one; without it start-up cannot go on, and the message says what to do.
+std::string unreadableArchiveMessage(const std::string& archiveName, bool folderThere);
+
+// Start-up's word on the game's data once the manifest has loaded: one message naming the file when the data
+// archive exists but cannot be read, or when pictures or sounds of the manifest are missing; empty when all
+// loaded, and when there is no data at all (neither the archive nor the GAMEDATA folder), which start-up reports
+// on its own. The game goes on either way: what failed to load draws and plays nothing.
+std::string damagedGameDataMessage();
+// Shows damagedGameDataMessage in a message box, when there is one (the boot frame, after loadAssets).
+void reportDamagedGameData();
 
 // The five private font files registered at start-up, in order.
 inline constexpr const char* kPrivateFontFiles[5] = {

@@ -56,10 +56,9 @@ int InputManager::update() {
 int InputManager::getLiveHeldFrames(int row) {
     if (row < 0 || row >= kInputRows) return 0;
     const int slot = rowSlot[row];
-    if (!validSlot(slot)) {
-        PrintScreenLog("ハンドルエラー\n");
-        return -1;
-    }
+    // A row without a pad bit (a setting no part of the game writes) still has its key: the keyboard never
+    // depends on the pad setting of its row.
+    if (!validSlot(slot)) return keyHold[kRowKeys[row]];
     return padHold[slot];
 }
 
@@ -72,10 +71,7 @@ int InputManager::getHeldFrames(int row) {
 
 // The rows as this frame's gameplay will read them, kept until the frame is known to have advanced the play.
 void InputManager::captureFrameRows() {
-    for (int r = 0; r < kInputRows; ++r) {
-        const int slot = rowSlot[r];
-        pendingRows_[r] = validSlot(slot) ? padHold[slot] : -1;
-    }
+    for (int r = 0; r < kInputRows; ++r) pendingRows_[r] = getLiveHeldFrames(r);
     pendingValid_ = true;
     pendingRunning_ = playRunningNow();
 }
@@ -221,7 +217,8 @@ bool InputManager::rebuildFromReplay() {
             endPlaybackAtMarker();
             return false;
         }
-        if (r < 0 || r >= kInputRows || r == RowPause) continue;  // recorded pause presses never pause a playback
+        // Recorded pause presses never pause a playback; rows and holds the recording never writes give nothing.
+        if (r < 0 || r >= kInputRows || r == RowPause || h < 1) continue;
         playbackRows_[r] = h;
         const int slot = rowSlot[r];
         if (validSlot(slot) && slot != pauseSlot) padHold[slot] = h;

@@ -37,8 +37,8 @@ public:
     int update();
 
     // Hold count of a logical row as the game logic sees it: during replay playback the row recorded for this
-    // frame (the recorded pause row never), otherwise the live row. -1 with "ハンドルエラー\n" when the row's
-    // pad slot is not 0..15; rows outside 0..8 give 0.
+    // frame (the recorded pause row never), otherwise the live row. A row whose pad slot is not 0..15 counts its
+    // keyboard key alone; rows outside 0..8 give 0.
     int getHeldFrames(int row);
     // The live hold count whatever plays: what ends a playback (row 7) and fast-forwards it (row 8).
     int getLiveHeldFrames(int row);

@@ -1,5 +1,7 @@
 #include "frame/menu_state.h"
 
+#include <cstdio>
+
 #include "frame/program.h"
 #include "frame/save_data.h"
 #include "kit/kit.h"
@@ -22,12 +24,19 @@ void MenuManager::reset() {
     blinkFrames = 0;
     if (programHooks.frontEndReset) programHooks.frontEndReset();
 
-    // A missing Score.svd leaves the score fields as they were.
-    if (!saveDataManager.exists(savefile::kScore)) return;
+    // The whole table in one read (slots past the end of a short file read 0); a missing Score.svd leaves the
+    // score fields as they were.
+    std::FILE* f = OpenGameFile(savefile::kScore, "rb");
+    if (!f) return;
+    unsigned char bytes[8 * 50] = {};
+    (void)std::fread(bytes, 1, sizeof bytes, f);
+    std::fclose(f);
     teamTotal[0] = teamTotal[1] = 0;
     grandTotal = 0;
     for (int i = 0; i < 50; ++i) {
-        scoreSlot[i] = saveDataManager.readInt64(savefile::kScore, i);
+        std::uint64_t v = 0;
+        for (int k = 0; k < 8; ++k) v |= static_cast<std::uint64_t>(bytes[8 * i + k]) << (8 * k);
+        scoreSlot[i] = v;
         teamTotal[i % 2] += scoreSlot[i];
     }
 }

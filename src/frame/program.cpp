@@ -1,6 +1,5 @@
 #include "frame/program.h"
 
-#include <cmath>
 #include <cstring>
 
 #include "frame/asset_manifest.h"
@@ -8,6 +7,7 @@
 #include "frame/input_manager.h"
 #include "frame/menu_state.h"
 #include "frame/random.h"
+#include "frame/replay_check.h"
 #include "frame/save_data.h"
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
@@ -18,16 +18,17 @@ ScreenShaderVertex rippleVertices[4];
 
 namespace {
 
+// The first bytes of a file (fewer when it is shorter, none when it cannot be opened).
+std::size_t readHead(const char* path, unsigned char* out, std::size_t n) {
+    std::FILE* f = OpenGameFile(path, "rb");
+    if (!f) return 0;
+    const std::size_t got = std::fread(out, 1, n, f);
+    std::fclose(f);
+    return got;
+}
+
 bool hookPaused() { return programHooks.isPaused && programHooks.isPaused(); }
 bool hookStopped() { return programHooks.isStopped && programHooks.isStopped(); }
-
-// A volume read from Config.svd: a damaged value (NaN, out of range) becomes the default or the nearest bound.
-double sanitizeVolume(double v) {
-    if (std::isnan(v)) return savefile::kDefaultVolume;
-    if (v < 0.0) return 0.0;
-    if (v > 255.0) return 255.0;
-    return v;
-}
 
 void runGameplayPasses() {
     const PlaySettings before = currentPlaySettings();
@@ -52,43 +53,6 @@ void runGameplayPasses() {
     if (programHooks.drawFps) programHooks.drawFps();
 }
 
-// Header fields of a replay, validated before anything of the play is reset.
-struct ReplayHeader {
-    PlaySettings settings;
-    std::uint32_t seed = 0;
-    std::int32_t sets[10] = {};
-};
-
-bool readReplayHeader(const char* path, ReplayHeader& out) {
-    std::FILE* f = OpenGameFile(path, "rb");
-    if (!f) return false;
-    unsigned char b[kReplayBodyOffset] = {};
-    const std::size_t n = std::fread(b, 1, sizeof b, f);
-    std::fclose(f);
-    // Entry 20 is never written: a play that recorded no row leaves a file that ends after the set array, and it
-    // plays back as well as any other.
-    if (n < static_cast<std::size_t>(kReplaySetOffset) + 40) return false;
-    auto at = [&](int i) {
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(b[4 * i]) |
-                                         static_cast<std::uint32_t>(b[4 * i + 1]) << 8 |
-                                         static_cast<std::uint32_t>(b[4 * i + 2]) << 16 |
-                                         static_cast<std::uint32_t>(b[4 * i + 3]) << 24);
-    };
-    const int team = at(0), type = at(1);
-    if ((team != 0 && team != 1) || type < 1 || type > 22) return false;
-    out.settings.teamB = team != 0;
-    out.settings.stageType = type;
-    out.settings.lap2 = at(2) != 0;
-    out.settings.level = at(3);
-    out.settings.replaying = true;
-    out.seed = static_cast<std::uint32_t>(at(4));
-    for (int i = 0; i < 10; ++i) {
-        const int s = at(10 + i);
-        out.sets[i] = (s == 1 || s == 2) ? s : 1;
-    }
-    return true;
-}
-
 }  // namespace
 
 PlaySettings currentPlaySettings() {
@@ -104,6 +68,7 @@ void runFrame() {
     case StateBoot:
         bootSetup();
         gameManager.loadAssets();
+        reportDamagedGameData();  // and boot goes on: what failed to load draws and plays nothing
         gameManager.programState = StateFrontEnd;
         break;
     case StateFrontEnd:
@@ -123,8 +88,8 @@ void runFrame() {
             loadTeamSprites();
             gameManager.programState = StateGameplay;
         } else {
-            // A chosen replay that is missing or damaged: stay in the front end, nothing of the play touched.
-            PrintScreenLog("リプレイファイル読込失敗\n");
+            // A chosen replay that is missing or damaged (initSession logged why): stay in the front end,
+            // nothing of the play touched.
             if (programHooks.setReplaying) programHooks.setReplaying(false);
             gameManager.programState = StateFrontEnd;
         }
@@ -152,33 +117,17 @@ void bootSetup() {
     MakeGameFolder(savefile::kFolder);
     MakeGameFolder(savefile::kReplayFolder);
 
+    // Stored settings are read as the game would have written them (savefile::decodePadConfig, decodeVolumes)
+    // and never written back here: a damaged file stays as the player left it.
     if (!saveDataManager.exists(savefile::kPadConfig)) {
         saveDataManager.createIfMissing(savefile::kPadConfig);
-        inputManager.padDeadZone = savefile::kPadDefaults[0];
-        for (int i = 0; i < 5; ++i) inputManager.rowSlot[4 + i] = savefile::kPadDefaults[1 + i];
         for (int i = 0; i < 6; ++i) saveDataManager.writeInt(savefile::kPadConfig, i, savefile::kPadDefaults[i]);
-    } else {
-        // Entries past the end of a short file take their defaults (a zero would put every button row on pad
-        // bit 0); stored values are used as they are, a bad slot is reported by getHeldFrames.
-        std::int32_t v[6];
-        std::memcpy(v, savefile::kPadDefaults, sizeof v);
-        std::int32_t stored[6] = {};
-        std::FILE* f = OpenGameFile(savefile::kPadConfig, "rb");
-        std::size_t count = 0;
-        if (f) {
-            unsigned char b[24];
-            count = std::fread(b, 1, sizeof b, f) / 4;
-            std::fclose(f);
-            for (std::size_t i = 0; i < count; ++i)
-                stored[i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(b[4 * i]) |
-                                                      static_cast<std::uint32_t>(b[4 * i + 1]) << 8 |
-                                                      static_cast<std::uint32_t>(b[4 * i + 2]) << 16 |
-                                                      static_cast<std::uint32_t>(b[4 * i + 3]) << 24);
-        }
-        for (std::size_t i = 0; i < count; ++i) v[i] = stored[i];
-        inputManager.padDeadZone = v[0] < 0 ? 0 : (v[0] > 1000 ? 1000 : v[0]);
-        for (int i = 0; i < 5; ++i) inputManager.rowSlot[4 + i] = v[1 + i];
     }
+    unsigned char head[24];
+    std::size_t got = readHead(savefile::kPadConfig, head, sizeof head);  // unreadable: the defaults
+    const savefile::PadSettings pad = savefile::decodePadConfig(head, got);
+    inputManager.padDeadZone = pad.deadZone;
+    for (int i = 0; i < 5; ++i) inputManager.rowSlot[4 + i] = pad.slots[i];
     SetPadDeadZone(1, inputManager.padDeadZone / 1000.0);
 
     menuManager.reset();
@@ -188,23 +137,10 @@ void bootSetup() {
         saveDataManager.writeDouble(savefile::kConfig, 0, savefile::kDefaultVolume);
         saveDataManager.writeDouble(savefile::kConfig, 1, savefile::kDefaultVolume);
     }
-    {
-        // A short Config.svd gives the default for each missing volume.
-        std::FILE* f = OpenGameFile(savefile::kConfig, "rb");
-        double vol[2] = {savefile::kDefaultVolume, savefile::kDefaultVolume};
-        if (f) {
-            unsigned char b[16];
-            const std::size_t n = std::fread(b, 1, sizeof b, f);
-            std::fclose(f);
-            for (std::size_t i = 0; i < 2 && 8 * (i + 1) <= n; ++i) {
-                std::uint64_t bits = 0;
-                for (int k = 0; k < 8; ++k) bits |= static_cast<std::uint64_t>(b[8 * i + k]) << (8 * k);
-                std::memcpy(&vol[i], &bits, 8);
-            }
-        }
-        soundManager.bgmVolume = sanitizeVolume(vol[0]);
-        soundManager.seVolume = sanitizeVolume(vol[1]);
-    }
+    got = readHead(savefile::kConfig, head, 16);
+    const savefile::VolumeSettings volumes = savefile::decodeVolumes(head, got);
+    soundManager.bgmVolume = volumes.music;
+    soundManager.seVolume = volumes.se;
     for (int c = 0; c < 3; ++c) ScaleSoundVolume(KitTruncate(soundManager.bgmVolume), soundManager.bgmHandle[c]);
 
     for (const char* path : {savefile::kScore, savefile::kFlags, savefile::kSystem, savefile::kSpells,
@@ -214,8 +150,16 @@ void bootSetup() {
 
 bool initSession() {
     const PlaySettings chosen = currentPlaySettings();
-    ReplayHeader header;
-    if (chosen.replaying && !readReplayHeader(menuManager.replayPath.c_str(), header)) return false;
+    // A replay is checked whole before anything of the play is reset: one the game could not have written is
+    // refused with its reason.
+    ReplayCheck replay;
+    if (chosen.replaying) {
+        replay = checkReplayFile(menuManager.replayPath.c_str());
+        if (!replay.playable) {
+            PrintScreenLog(("リプレイファイル読込失敗: " + replay.reason + "\n").c_str());
+            return false;
+        }
+    }
 
     if (programHooks.resetPlayObjects) programHooks.resetPlayObjects();
     if (!chosen.practice) soundManager.deleteBgmChannels();  // in practice the music keeps playing
@@ -260,7 +204,12 @@ bool initSession() {
         }
         inputManager.beginRecording(f);
     } else {
-        play = header.settings;
+        const ReplayHeader& header = replay.header;
+        play.teamB = header.team != 0;
+        play.stageType = header.stageType;
+        play.lap2 = header.lap != 0;
+        play.level = header.level;
+        play.replaying = true;
         play.practice = chosen.practice;
         if (programHooks.applyReplayHeader) programHooks.applyReplayHeader(play);
         seedRandom(header.seed);
@@ -275,7 +224,7 @@ bool initSession() {
 
     std::uint64_t hiScore = 0;
     if (!play.practice) hiScore = saveDataManager.readInt64(savefile::kScore, savefile::scoreSlot(play.stageType, play.lap2));
-    const std::int32_t playFrames = saveDataManager.readInt(savefile::kSystem, 1);
+    const std::int32_t playFrames = saveDataManager.readCounter(savefile::kSystem, 1);
     if (programHooks.setSessionRecords) programHooks.setSessionRecords(hiScore, playFrames);
     inputManager.replayFrame = 0;
     return true;

@@ -1,5 +1,6 @@
 #include "frame/save_data.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "kit/kit.h"
@@ -149,6 +150,35 @@ int SaveDataManager::writeBlock(const char* path, long byteOffset, const std::in
     return 0;
 }
 
+int SaveDataManager::readCounter(const char* path, int index) {
+    std::FILE* f = OpenGameFile(path, "rb");
+    if (!f) {
+        PrintScreenLog("R3 file not found\n");
+        return -1;
+    }
+    unsigned char b[4] = {};
+    if (index >= 0) readAt(f, 4L * index, b, 4);
+    std::fclose(f);
+    const auto v = static_cast<std::int32_t>(static_cast<std::uint32_t>(getLe(b, 4)));
+    return v < 0 ? 0 : v;
+}
+
+int SaveDataManager::readBcSetRecord(int target, int lap, std::int32_t (&sets)[10]) {
+    std::FILE* f = OpenGameFile(savefile::kBcSet, "rb");
+    if (!f) {
+        PrintScreenLog("R2 file not found\n");
+        return -1;
+    }
+    unsigned char bytes[40];
+    std::size_t got = 0;
+    if (std::fseek(f, savefile::bcSetOffset(target, lap), SEEK_SET) == 0) got = std::fread(bytes, 1, sizeof bytes, f);
+    std::fclose(f);
+    const int entries = static_cast<int>(got / 4);
+    for (int k = 0; k < entries; ++k)
+        sets[k] = savefile::storedTeam(static_cast<std::int32_t>(static_cast<std::uint32_t>(getLe(bytes + 4 * k, 4))));
+    return entries;
+}
+
 bool SaveDataManager::exists(const char* path) {
     std::FILE* f = OpenGameFile(path, "rb");
     if (!f) return false;
@@ -163,3 +193,31 @@ bool SaveDataManager::createIfMissing(const char* path) {
     std::fclose(f);
     return true;
 }
+
+namespace savefile {
+
+PadSettings decodePadConfig(const unsigned char* bytes, std::size_t size) {
+    PadSettings p;
+    const std::size_t entries = size / 4 < 6 ? size / 4 : 6;
+    for (std::size_t i = 0; i < entries; ++i) {
+        const auto v = static_cast<std::int32_t>(static_cast<std::uint32_t>(getLe(bytes + 4 * i, 4)));
+        if (i == 0)
+            p.deadZone = v < 0 ? 0 : (v > 1000 ? 1000 : v);
+        else if (v >= 0 && v < kPadBits)
+            p.slots[i - 1] = v;
+    }
+    return p;
+}
+
+VolumeSettings decodeVolumes(const unsigned char* bytes, std::size_t size) {
+    double vol[2] = {kDefaultVolume, kDefaultVolume};
+    for (std::size_t i = 0; i < 2 && 8 * (i + 1) <= size; ++i) {
+        const std::uint64_t bits = getLe(bytes + 8 * i, 8);
+        double v;
+        std::memcpy(&v, &bits, 8);
+        vol[i] = std::isnan(v) ? kDefaultVolume : (v < 0.0 ? 0.0 : (v > 255.0 ? 255.0 : v));
+    }
+    return {vol[0], vol[1]};
+}
+
+}  // namespace savefile

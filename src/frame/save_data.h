@@ -4,7 +4,9 @@
 // "W3 file not found\n", "R2 ..."/"W2 ..." for blocks) and reads give -1 (or -1.0); writes never create files.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 
 namespace savefile {
 inline constexpr const char* kConfig = "SAVEDATA\\Config.svd";        // double[2]: music, sound-effect volume
@@ -22,6 +24,31 @@ inline constexpr const char* kReplayFolder = "Replay";
 
 inline constexpr double kDefaultVolume = 153.0;
 inline constexpr int kPadDefaults[6] = {600, 5, 4, 11, 7, 13};
+inline constexpr int kPadBits = 16;  // pad bits 0..15 have hold counts
+
+// PadConfig.svd as boot reads it. Entries past the end of a short file take their defaults (zeros would put
+// every button row on pad bit 0); a pad bit outside 0..15 takes its row's default, so a damaged file never
+// leaves a row without its button; the dead zone is held to 0..1000.
+struct PadSettings {
+    int deadZone = kPadDefaults[0];
+    int slots[5] = {kPadDefaults[1], kPadDefaults[2], kPadDefaults[3], kPadDefaults[4], kPadDefaults[5]};
+};
+PadSettings decodePadConfig(const unsigned char* bytes, std::size_t size);
+
+// Config.svd as boot reads it: a volume missing from a short file, or not a number, is the default 153; one
+// outside 0..255 is held to the nearest bound.
+struct VolumeSettings {
+    double music = kDefaultVolume;
+    double se = kDefaultVolume;
+};
+VolumeSettings decodeVolumes(const unsigned char* bytes, std::size_t size);
+
+// A team of BCSet.svd (1 team A, 2 team B, 0 unassigned); a stored value outside 0..2 reads as unassigned.
+constexpr std::int32_t storedTeam(std::int32_t v) { return v >= 0 && v <= 2 ? v : 0; }
+
+// Counters kept in save files (plays started, frames played, card attempts and captures) count up from 0 and
+// stop at their largest value: a counter read back at its limit never wraps to a negative count.
+constexpr std::int32_t countUp(std::int32_t v) { return v < std::numeric_limits<std::int32_t>::max() ? v + 1 : v; }
 
 // Slot of Score.svd and Flags.svd for a stage type (1..22) and lap: story 1..16 lap 1 -> t-1, lap 2 -> t+17;
 // boss challenge 17..22 lap 1 -> t+17, lap 2 -> t+23. Slots 16, 17 and 46..49 are never used.
@@ -57,6 +84,15 @@ public:
     // Writes the int32 at byte 4 * index of an existing file (extending it with zeros when needed).
     // Missing file: "W3 file not found\n", -1 and nothing written. Returns 0 on success.
     int writeInt(const char* path, int index, int value);
+
+    // A counter entry (plays started, frames played, card attempts and captures). The game never stores a
+    // negative count, so a stored negative value (a damaged file) reads as 0; a missing file reads -1 as readInt.
+    int readCounter(const char* path, int index);
+
+    // The ten teams of BCSet.svd's record of boss-challenge target (0..5) and lap (0, 1) into sets, each through
+    // storedTeam. Entries the file does not hold are left as they are. Returns the entries read, or -1 with
+    // "R2 file not found\n" when the file cannot be opened.
+    int readBcSetRecord(int target, int lap, std::int32_t (&sets)[10]);
 
     // 8-byte entries at byte 8 * slot: Score.svd (unsigned 64-bit scores) and Config.svd (double volumes).
     // Missing file: "R3 file not found\n" and -1 (the score is then 0xFFFFFFFFFFFFFFFF) or -1.0.

@@ -99,10 +99,7 @@ int showStartupError(const char* text, int status) {
     return status;
 }
 
-bool gameDataPresent() {
-    std::error_code ec;
-    return PlainFileExists("GAMEDATA.dat") || std::filesystem::is_directory(ResolveGamePath("GAMEDATA"), ec);
-}
+bool gameDataPresent() { return PlainFileExists("GAMEDATA.dat") || gameDataFolderPresent(); }
 
 void packGameColours() {
     colorWhite = PackScreenColour(254, 254, 254);
@@ -135,6 +132,13 @@ std::string noGameDataMessage() {
 
 int runGame() {
     if (!gameDataPresent()) return showStartupError(noGameDataMessage().c_str(), ExitStartupFailed);
+    // An archive that cannot be read and no folder to read instead leave nothing to play: said as plainly as no
+    // data at all. With the folder there, boot names the archive and goes on (reportDamagedGameData).
+    if (!gameDataFolderPresent()) {
+        const std::string unreadable = unreadableGameArchive("dat");
+        if (!unreadable.empty())
+            return showStartupError(unreadableArchiveMessage(unreadable, false).c_str(), ExitStartupFailed);
+    }
     const int lock = AcquireSingleInstanceLock("ZVpictureManager");
     if (lock == 0) return showStartupError("Orvaneの多重起動はできません", ExitStartupFailed);
     const int answer = ShowMessageBox("フルスクリーンモードで起動しますか？", "スクリーン設定", KitBoxYesNoCancel,

@@ -64,27 +64,11 @@ int target(const MenuManager& m) { return m.cursor >= 0 && m.cursor < kTargets ?
 // The lap row chooses the BCSet.svd record, so it only ever holds LAP 1 or LAP 2, and LAP 2 only once open.
 int lapRow(const MenuManager& m) { return m.subCursor == 1 && lap1Cleared(target(m)) ? 1 : 0; }
 
-// A stored team outside 0..2 (a damaged file) reads as unassigned.
-std::int32_t storedTeam(std::int32_t v) { return v >= 0 && v <= 2 ? v : 0; }
-
-// Reads the record of (t, lap) over bcSet. Entries the file does not hold keep what the array had, so a record
-// never written shows the last assignment edited.
+// Reads the record of (t, lap) over bcSet (a stored team outside 0..2 reads as unassigned). Entries the file does
+// not hold keep what the array had, so a record never written shows the last assignment edited.
 void loadRecord(MenuManager& m, int t, int lap) {
     if (saveDataManager.createIfMissing(savefile::kBcSet)) return;
-    std::FILE* f = OpenGameFile(savefile::kBcSet, "rb");
-    if (!f) {
-        PrintScreenLog("R2 file not found\n");
-        return;
-    }
-    unsigned char bytes[40];
-    std::size_t got = 0;
-    if (std::fseek(f, savefile::bcSetOffset(t, lap), SEEK_SET) == 0) got = std::fread(bytes, 1, sizeof bytes, f);
-    std::fclose(f);
-    for (std::size_t k = 0; k < got / 4; ++k) {
-        const std::uint32_t v = bytes[4 * k] | bytes[4 * k + 1] << 8 | bytes[4 * k + 2] << 16 |
-                                static_cast<std::uint32_t>(bytes[4 * k + 3]) << 24;
-        m.bcSet[k] = storedTeam(static_cast<std::int32_t>(v));
-    }
+    saveDataManager.readBcSetRecord(t, lap, m.bcSet);
 }
 
 void saveRecord(const MenuManager& m, int t, int lap) {
@@ -256,7 +240,7 @@ void MenuManager::updateTeamDistribution() {
         stageManager.stageType = 17 + t;
         stageManager.lap2 = lap == 1;
         statusManager.challengeTotal = 100000000;
-        saveDataManager.writeInt(savefile::kSystem, 0, saveDataManager.readInt(savefile::kSystem, 0) + 1);
+        saveDataManager.writeInt(savefile::kSystem, 0, savefile::countUp(saveDataManager.readCounter(savefile::kSystem, 0)));
         saveRecord(*this, t, lap);
         for (int ch = 0; ch < 3; ++ch) HaltSound(soundManager.bgmHandle[ch]);
         stageManager.overdrive = false;

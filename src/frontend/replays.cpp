@@ -9,6 +9,7 @@
 #include "core/transition.h"
 #include "frame/save_data.h"
 #include "frontend/menu_common.h"
+#include "frame/replay_check.h"
 #include "frame/replay_files.h"
 #include "frontend/replay_list.h"
 
@@ -28,21 +29,27 @@ std::string replayListLine(const char* path) {
     std::FILE* f = OpenGameFile(path, "rb");
     if (!f) return "--/--/--　--:--　------　-----　------";
     std::fclose(f);
-    auto entry = [&](int index) { return saveDataManager.readInt(path, index); };
-    std::string line = std::to_string(entry(5));
-    line += "/";
-    appendTwoDigits(line, entry(6));
-    line += "/";
-    appendTwoDigits(line, entry(7));
-    line += "　";
-    appendTwoDigits(line, entry(8));
-    line += ":";
-    appendTwoDigits(line, entry(9));
-    line += entry(0) != 0 ? "　TEAM-B　" : "　TEAM-A　";
-    line += entry(2) != 0 ? "LAP-2　STAGE" : "LAP-1　STAGE";
+    const ReplayCheck check = checkReplayFile(path);
+    const ReplayHeader& h = check.header;
+    std::string line = "--/--/--　--:--";
+    if (check.headerRead) {
+        line = std::to_string(h.date[0]);
+        line += "/";
+        appendTwoDigits(line, h.date[1]);
+        line += "/";
+        appendTwoDigits(line, h.date[2]);
+        line += "　";
+        appendTwoDigits(line, h.date[3]);
+        line += ":";
+        appendTwoDigits(line, h.date[4]);
+    }
+    // A file the game could not have written is listed as such and never played (the play start logs why).
+    if (!check.playable) return line + "　UNPLAYABLE REPLAY";
+    line += h.team != 0 ? "　TEAM-B　" : "　TEAM-A　";
+    line += h.lap != 0 ? "LAP-2　STAGE" : "LAP-1　STAGE";
     // The stream's default floating format: a whole number prints without a decimal point.
     std::ostringstream stage;
-    stage << std::ceil(entry(1) * 0.5);
+    stage << std::ceil(h.stageType * 0.5);
     line += stage.str();
     return line;
 }
@@ -69,6 +76,12 @@ void MenuManager::updateReplayList() {
             return;
         }
         std::fclose(f);
+        const ReplayCheck check = checkReplayFile(path.c_str());
+        if (!check.playable) {
+            PrintScreenLog(("リプレイファイル読込失敗: " + check.reason + "\n").c_str());
+            menu::se("CANCEL");
+            return;
+        }
         menu::se("DECIDE");
         replayPath = path;
         for (int ch = 0; ch < 3; ++ch) HaltSound(soundManager.bgmHandle[ch]);

@@ -108,7 +108,7 @@ void startRun(MenuManager& m) {
     // The overdrive card is always fought with the lap-2 flag set.
     stageManager.lap2 = m.modeCursor != kLap1;
     stageManager.overdrive = m.modeCursor == kOverdrive;
-    saveDataManager.writeInt(savefile::kSystem, 0, saveDataManager.readInt(savefile::kSystem, 0) + 1);
+    saveDataManager.writeInt(savefile::kSystem, 0, savefile::countUp(saveDataManager.readCounter(savefile::kSystem, 0)));
     for (int ch = 0; ch < 3; ++ch) HaltSound(soundManager.bgmHandle[ch]);
     m.frameCounter = 0;
     m.decideLock = true;
@@ -252,7 +252,7 @@ void MenuManager::drawSpellPractice() {
         transitionManager.addTransition(0, 0, 0, 0, 30, "FADEOUT");
         transitionManager.addTransition(0, 0, 0, 1, 0, "DOOR");
         for (int i = 0; i < kSpellRecordFileInts; ++i) {
-            const int v = saveDataManager.readInt(savefile::kSpellsPractice, i);
+            const int v = saveDataManager.readCounter(savefile::kSpellsPractice, i);
             (i % 2 == 0 ? practiceAttempts : practiceCaptures)[i / 2] = v;
         }
     }

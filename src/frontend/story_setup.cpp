@@ -129,7 +129,7 @@ void MenuManager::updateLapSelect() {
             stageManager.level = 5;
             stageManager.lap2 = true;
         }
-        saveDataManager.writeInt(savefile::kSystem, 0, saveDataManager.readInt(savefile::kSystem, 0) + 1);
+        saveDataManager.writeInt(savefile::kSystem, 0, savefile::countUp(saveDataManager.readCounter(savefile::kSystem, 0)));
         stageManager.overdrive = false;
         for (int ch = 0; ch < 3; ++ch) HaltSound(soundManager.bgmHandle[ch]);
         gameManager.programState = StateSessionInit;

@@ -29,11 +29,11 @@ void startTitleTheme() {
 void loadSpellRecords(MenuManager& m, bool story, bool practice) {
     for (int j = 0; j < 600; ++j) {
         if (story) {
-            const int v = saveDataManager.readInt(savefile::kSpells, j);
+            const int v = saveDataManager.readCounter(savefile::kSpells, j);
             (j % 2 == 0 ? m.spellAttempts : m.spellCaptures)[j / 2] = v;
         }
         if (practice) {
-            const int v = saveDataManager.readInt(savefile::kSpellsPractice, j);
+            const int v = saveDataManager.readCounter(savefile::kSpellsPractice, j);
             (j % 2 == 0 ? m.practiceAttempts : m.practiceCaptures)[j / 2] = v;
         }
     }
@@ -43,7 +43,7 @@ void openGallery(MenuManager& m) {
     m.galleryStoryCount = 0;
     m.galleryChallengeCount = 0;
     for (int j = 0; j < 600; ++j) {
-        const int v = saveDataManager.readInt(savefile::kSpellsPractice, j);
+        const int v = saveDataManager.readCounter(savefile::kSpellsPractice, j);
         if (j % 2 == 0) {
             m.practiceAttempts[j / 2] = v;
             continue;
@@ -130,8 +130,8 @@ void MenuManager::updateTitleMenu() {
                 reloadScoreSlots();
                 grandTotal = teamTotal[0] + teamTotal[1];
                 loadSpellRecords(*this, true, false);
-                gamesStarted = saveDataManager.readInt(savefile::kSystem, 0);
-                totalPlayFrames = saveDataManager.readInt(savefile::kSystem, 1);
+                gamesStarted = saveDataManager.readCounter(savefile::kSystem, 0);
+                totalPlayFrames = saveDataManager.readCounter(savefile::kSystem, 1);
                 break;
             case 4:
                 scene = ReplayList;

@@ -40,7 +40,8 @@ std::string colf(const KitColourF& c) {
     return "(" + num(c.r) + ", " + num(c.g) + ", " + num(c.b) + ", " + num(c.a) + ")";
 }
 
-// The size of a PNG, read by libpng from the file's header. false for anything that is not a PNG.
+// The size of a PNG, read by libpng from the file's header. false for anything that is not a PNG, and for a
+// picture larger than the kit draws (as the GL backend refuses it).
 struct PngSource {
     const std::vector<std::uint8_t>* bytes;
     std::size_t at;
@@ -68,7 +69,7 @@ bool pngSize(const std::vector<std::uint8_t>& bytes, int& w, int& h) {
         png_set_read_fn(png, &src, pngRead);
         png_read_info(png, info);
         png_uint_32 pw = png_get_image_width(png, info), ph = png_get_image_height(png, info);
-        if (pw > 0 && ph > 0 && pw <= 32768 && ph <= 32768) {
+        if (pw > 0 && ph > 0 && pw <= png_uint_32(kMaxImageSide) && ph <= png_uint_32(kMaxImageSide)) {
             w = static_cast<int>(pw);
             h = static_cast<int>(ph);
             ok = true;

@@ -334,7 +334,7 @@ KitHandle CarveSubImage(int x, int y, int w, int h, KitHandle source) {
 }
 
 KitHandle CreateBlankImage(int w, int h, int alpha) {
-    if (w <= 0 || h <= 0 || w > 16384 || h > 16384) return -1;
+    if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide) return -1;
     KitImageInfo info;
     info.blank = true;
     info.width = w, info.height = h;

@@ -139,6 +139,9 @@ int SetTextureSampling(int bilinear);                          // 0 nearest, 1 b
 // ---------------------------------------------------------------------------------------------------------
 // Images (a ".wmv" path gives a movie image whose pixels are the movie's current frame)
 // ---------------------------------------------------------------------------------------------------------
+// The largest side of a picture the kit draws. A picture file claiming more is refused from its header, before
+// any pixel is decoded (a few damaged bytes must not make the loader allocate gigabytes); blank images too.
+inline constexpr int kMaxImageSide = 8192;
 KitHandle LoadImageFile(const char* path, int flags = 0);      // -1 on failure
 KitHandle CarveSubImage(int x, int y, int w, int h, KitHandle source);  // shares the source's pixels
 KitHandle CreateBlankImage(int w, int h, int alpha);
@@ -362,8 +365,8 @@ const StreamFunctionTable& CurrentStreamFunctions();
 const StreamFunctionTable& PlainStreamFunctions();
 int EnableArchiveAccess(int on);              // 0; archive access starts on
 int IsArchiveAccessEnabled();
-int ChooseArchiveExtension(const char* ext);  // 0; 1..63 characters, else cleared; default "DXA"
-std::string CurrentArchiveExtension();
+int ChooseArchiveExtension(const char* ext);  // 0; 1..63 characters are kept, anything else clears it
+std::string CurrentArchiveExtension();        // empty when none is chosen: the archive layer then uses "ARC"
 // Reads a whole file through the current stream table. false when it cannot be opened or read.
 bool ReadAssetFile(const char* path, std::vector<std::uint8_t>& out);
 

@@ -19,7 +19,7 @@ struct StreamState {
     const StreamFunctionTable* program = nullptr;
     const StreamFunctionTable* archive = nullptr;
     bool archiveAccess = true;
-    std::string extension = "DXA";
+    std::string extension;  // empty: the archive layer's default extension
 };
 StreamState& state() {
     static StreamState s;

@@ -211,29 +211,33 @@ int64_t DecodeArchiveLz(const uint8_t* src, size_t srcLen, uint8_t* dst, size_t 
 }
 
 void BuildArchiveHuffmanTree(const uint16_t weights[256], ArchiveHuffmanTree& t) {
-  bool hasParent[511] = {};
   for (int i = 0; i < 511; ++i) {
     t.parent[i] = -1;
     t.child[i][0] = t.child[i][1] = -1;
   }
   for (int i = 0; i < 256; ++i) t.weight[i] = weights[i];
+  // The scan of the parentless nodes in node-number order, where only a strictly smaller weight takes a place,
+  // picks the smallest node by (weight, number) and then the smallest of the others. A heap ordered the same way
+  // gives those two directly (the new node has the highest number, so ties still go to older nodes).
+  int16_t heap[256];
+  int count = 256;
+  for (int i = 0; i < 256; ++i) heap[i] = int16_t(i);
+  auto later = [&t](int16_t a, int16_t b) { return t.weight[a] != t.weight[b] ? t.weight[a] > t.weight[b] : a > b; };
+  std::make_heap(heap, heap + count, later);
+  auto take = [&]() {
+    std::pop_heap(heap, heap + count, later);
+    return heap[--count];
+  };
   for (int n = 256; n < 511; ++n) {
-    int first = -1, second = -1;
-    for (int i = 0; i < n; ++i) {
-      if (hasParent[i]) continue;
-      if (first < 0 || t.weight[i] < t.weight[first]) {
-        second = first;
-        first = i;
-      } else if (second < 0 || t.weight[i] < t.weight[second]) {
-        second = i;
-      }
-    }
+    const int16_t first = take();
+    const int16_t second = take();
     // Sums are kept in 32 bits so they never wrap.
     t.weight[n] = t.weight[first] + t.weight[second];
-    t.child[n][0] = int16_t(first);
-    t.child[n][1] = int16_t(second);
+    t.child[n][0] = first;
+    t.child[n][1] = second;
     t.parent[first] = t.parent[second] = int16_t(n);
-    hasParent[first] = hasParent[second] = true;
+    heap[count++] = int16_t(n);
+    std::push_heap(heap, heap + count, later);
   }
 }
 

@@ -53,7 +53,7 @@ std::string_view StoredNameAt(const Archive& a, uint64_t address) {
 }
 
 bool ValidName(const Archive& a, uint64_t address) {
-  const uint64_t nameTableSize = a.header.fileTableOffset;
+  const uint64_t nameTableSize = a.nameTableSize;
   if (address > nameTableSize || nameTableSize - address < 4) return false;
   const uint8_t* n = NameAt(a, address);
   const uint64_t units = LoadU16(n);
@@ -69,13 +69,24 @@ bool ValidDirectoryAddress(const Archive& a, uint64_t address) {
   return address <= a.directoryTableSize && a.directoryTableSize - address >= kArchiveDirectorySize;
 }
 
+// The name table starts the block; the header puts the file and directory tables anywhere after it, in either
+// order. Each table runs up to the start of the next one (the last up to the end of the block), so the only
+// layouts refused are two tables starting at one place (an overlap) and a table starting past the block.
+bool LayOutTables(Archive& a) {
+  const ArchiveHeader& h = a.header;
+  const uint64_t files = h.fileTableOffset, folders = h.directoryTableOffset, end = h.tableSize;
+  if (files > end || folders > end || files == folders) return false;
+  const uint64_t first = std::min(files, folders), second = std::max(files, folders);
+  a.nameTableSize = first;
+  a.fileTableSize = files < folders ? second - first : end - second;
+  a.directoryTableSize = files < folders ? end - second : second - first;
+  return true;
+}
+
 // Checks the decoded table block: every folder reachable once from the root, every chain and name in
 // range, parents consistent (so walking outward always ends at the root).
 bool ValidateTables(Archive& a) {
-  const ArchiveHeader& h = a.header;
-  if (h.fileTableOffset > h.directoryTableOffset || h.directoryTableOffset > h.tableSize) return false;
-  a.fileTableSize = h.directoryTableOffset - h.fileTableOffset;
-  a.directoryTableSize = h.tableSize - h.directoryTableOffset;
+  if (!LayOutTables(a)) return false;
   if (!ValidDirectoryAddress(a, 0)) return false;
   if (DirectoryAt(a, 0).parentAddress != kAllOnes) return false;
   const uint64_t maxChildren = a.fileTableSize / kArchiveFileEntrySize;
@@ -296,7 +307,7 @@ void ResetArchive(Archive& a) {
   a.path.clear();
   a.fileSize = 0;
   std::vector<uint8_t>().swap(a.table);
-  a.fileTableSize = a.directoryTableSize = 0;
+  a.nameTableSize = a.fileTableSize = a.directoryTableSize = 0;
   a.currentFolder = 0;
   a.image = nullptr;
   std::vector<uint8_t>().swap(a.imageCopy);

@@ -27,7 +27,7 @@ struct Archive {
   int fd = -1;  // archive opened from a file; streams read it with positioned reads
   uint64_t fileSize = 0;
   std::vector<uint8_t> table;  // decoded table block
-  uint64_t fileTableSize = 0, directoryTableSize = 0;
+  uint64_t nameTableSize = 0, fileTableSize = 0, directoryTableSize = 0;  // each table's extent in the block
   uint64_t currentFolder = 0;  // directory-table address; lookups start here and restore it
   // Archive opened from memory.
   uint8_t* image = nullptr;

@@ -1,5 +1,6 @@
 #include "kitdata/file_layer.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,6 +40,23 @@ struct SearchRecord {
   std::int64_t plain = -1;
 };
 
+// A candidate that exists but could not be opened as an archive, as it was then. Every later probe would read
+// and refuse it again (a damaged GAMEDATA.dat: every picture of the game re-reading the whole file), so it is
+// skipped until the file changes.
+struct RefusedCandidate {
+  std::string path;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+};
+constexpr std::size_t kMaxRefusedCandidates = 64;
+
+bool SameFile(const RefusedCandidate& r, const struct stat& st) {
+  return r.device == st.st_dev && r.inode == st.st_ino && r.size == st.st_size &&
+         r.modified.tv_sec == st.st_mtim.tv_sec && r.modified.tv_nsec == st.st_mtim.tv_nsec;
+}
+
 struct Layer {
   std::recursive_mutex lock;
   bool started = false;
@@ -55,6 +73,7 @@ struct Layer {
     std::string candidate;
     int slot = -1;
   } cache;
+  std::vector<RefusedCandidate> refused;
   std::map<std::int64_t, SearchRecord> searches;
   std::int64_t nextSearch = 1;
 };
@@ -65,8 +84,13 @@ Layer& layer() {
 }
 
 void ReleaseIdleArchives(Layer& l) {
+  // Only the occupied slots are visited: the scan ends once all of them were seen.
+  int occupied = l.archiveCount;
   for (ArchiveSlot& s : l.archives) {
-    if (s.archive && s.refCount <= 0) {
+    if (occupied == 0) break;
+    if (!s.archive) continue;
+    --occupied;
+    if (s.refCount <= 0) {
       s.archive.reset();
       s.refCount = 0;
       s.candidate.clear();
@@ -91,9 +115,11 @@ int AcquireArchive(Layer& l, const std::string& candidate, int remembered) {
       return remembered;
     }
   }
-  for (int i = 0; i < kMaxOpenArchives; ++i) {
+  for (int i = 0, seen = 0; i < kMaxOpenArchives && seen < l.archiveCount; ++i) {
     ArchiveSlot& s = l.archives[size_t(i)];
-    if (s.archive && s.candidate == candidate) {
+    if (!s.archive) continue;
+    ++seen;
+    if (s.candidate == candidate) {
       ++s.refCount;
       return i;
     }
@@ -102,8 +128,16 @@ int AcquireArchive(Layer& l, const std::string& candidate, int remembered) {
     ReleaseIdleArchives(l);
     if (l.archiveCount >= kMaxOpenArchives) return -1;
   }
+  struct stat st {};
+  if (stat(candidate.c_str(), &st) != 0) return -1;  // no archive there
+  for (const RefusedCandidate& r : l.refused)
+    if (r.path == candidate && SameFile(r, st)) return -1;
   auto archive = std::make_unique<Archive>();
-  if (OpenArchiveFile(*archive, candidate) != 0) return -1;
+  if (OpenArchiveFile(*archive, candidate) != 0) {
+    if (l.refused.size() >= kMaxRefusedCandidates) l.refused.erase(l.refused.begin());
+    l.refused.push_back({candidate, st.st_dev, st.st_ino, st.st_size, st.st_mtim});
+    return -1;
+  }
   for (int i = 0; i < kMaxOpenArchives; ++i) {
     ArchiveSlot& s = l.archives[size_t(i)];
     if (s.archive) continue;
@@ -157,7 +191,7 @@ std::optional<FoundArchive> FindArchiveForPath(Layer& l, const char* path, size_
     prefixLength = l.cache.upperPrefix.size();
   } else {
     std::string ext = CurrentArchiveExtension();
-    if (ext.empty()) ext = "DXA";
+    if (ext.empty()) ext = kDefaultArchiveExtension;
     size_t pos = 0;
     while (true) {
       const size_t sep = rel.find('/', pos);
@@ -240,6 +274,7 @@ int EndArchiveLayer() {
   l.started = false;
   ReleaseIdleArchives(l);
   l.cache = {};
+  l.refused.clear();
   return 0;
 }
 
@@ -396,7 +431,7 @@ int EndStreamSearch(std::int64_t record) {
 ArchiveLayerState GetArchiveLayerState() {
   Layer& l = layer();
   std::lock_guard<std::recursive_mutex> g(l.lock);
-  return {l.archiveCount, l.fileCount, l.started};
+  return {l.archiveCount, l.fileCount, l.started, int(l.refused.size())};
 }
 
 bool IsStreamFileInArchive(KitStream handle) {

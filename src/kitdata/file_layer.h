@@ -18,6 +18,9 @@ namespace kitdata {
 inline constexpr int kMaxOpenArchives = 4096;
 inline constexpr int kMaxOpenStreamFiles = 32768;
 inline constexpr std::uint32_t kStreamHandleTag = 0xF0000000u;  // handle = slot | tag
+// The extension under which a folder is looked up as an archive when the program chooses none (the game
+// chooses "dat").
+inline constexpr const char* kDefaultArchiveExtension = "ARC";
 
 // Installs the archive table as the kit's archive stream table and the model-file reader as the kit's model
 // parser. Called once at start-up, before the kit loads anything.
@@ -25,7 +28,7 @@ void InstallPackedDataAccess();
 const StreamFunctionTable& ArchiveStreamFunctions();
 
 // 0, or -1 when already in that state. Start releases idle archives; end releases idle archives too (archives
-// with open files stay) and forgets the probing cache.
+// with open files stay) and forgets the probing cache and the files found not to be archives.
 int StartArchiveLayer();
 int EndArchiveLayer();
 
@@ -49,6 +52,7 @@ struct ArchiveLayerState {
   int openArchives = 0;  // occupied slots, idle ones included
   int openFiles = 0;
   bool started = false;
+  int refusedArchives = 0;  // files that are not readable archives, skipped by probing until they change
 };
 ArchiveLayerState GetArchiveLayerState();
 // True when the open handle reads from an archive (false for a plain file or a bad handle).

@@ -43,15 +43,22 @@ TEST_F(Input, HoldCountsMergeTheKeyboardIntoThePadSlots) {
     EXPECT_EQ(inputManager.getHeldFrames(RowSkip), 1);
 }
 
-TEST_F(Input, ADamagedButtonSettingIsReportedAndCountsAsReleased) {
+TEST_F(Input, KeysWorkWhateverTheButtonSettingOfTheirRow) {
+    // Rows without a pad bit (settings no part of the game writes) keep their keys, and nothing is written out of
+    // range or logged.
     inputManager.rowSlot[RowSlow] = 40;
     inputManager.rowSlot[RowPause] = -3;
+    hb().setPad(1, 0xFFFF);
     hb().setKey(kKeyLeftShift, true);
+    poll();
+    poll();
+    EXPECT_EQ(inputManager.getHeldFrames(RowSlow), 2);
+    EXPECT_EQ(inputManager.getHeldFrames(RowPause), 0);
     hb().setKey(kKeyEscape, true);
-    poll();  // the merge skips the bad rows: nothing written out of range
-    EXPECT_EQ(inputManager.getHeldFrames(RowSlow), -1);
-    EXPECT_EQ(inputManager.getHeldFrames(RowPause), -1);
-    EXPECT_EQ(countLog("ハンドルエラー\n"), 2);
+    poll();
+    EXPECT_EQ(inputManager.getHeldFrames(RowSlow), 3);
+    EXPECT_EQ(inputManager.getHeldFrames(RowPause), 1);
+    EXPECT_TRUE(log().empty());
     EXPECT_EQ(inputManager.getHeldFrames(99), 0);
     EXPECT_EQ(inputManager.getHeldFrames(-1), 0);
 }

@@ -111,3 +111,46 @@ TEST_F(Manifest, MissingFilesRegisterFailureAndBootGoesOn) {
     EXPECT_EQ(pictureManager.getHandle("TAVIPIC"), -1);
     EXPECT_EQ(soundManager.getSoundHandle("SELECT"), -1);
 }
+
+// Start-up's word on damaged data: one message naming the file, and boot goes on to the front end either way.
+TEST_F(Manifest, StartUpNamesDamagedDataInOneMessageAndGoesOn) {
+    ChooseArchiveExtension("dat");
+    hb().setRecording(true);
+    auto boot = [&]() -> std::vector<std::string> {
+        resetFrameGlobals();
+        hb().clearRecord();
+        gameManager.programState = StateBoot;
+        runFrame();
+        EXPECT_EQ(gameManager.programState, StateFrontEnd);
+        return hb().recordOf({"ShowMessageBox"});
+    };
+    // Neither the archive nor the folder: start-up's own case, not this message.
+    EXPECT_TRUE(boot().empty());
+
+    writeStandInData();
+    EXPECT_TRUE(boot().empty());
+
+    std::remove(game.path("GAMEDATA/img/player/char/tavi01.png").c_str());
+    std::vector<std::string> shown = boot();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "ShowMessageBox(\"ゲームのデータ GAMEDATA/img/player/char/tavi01.png を読み込めません。"
+                        "ファイルが無いか、壊れています。\n\nGAMEDATA/img/player/char/tavi01.png cannot be loaded: "
+                        "missing or damaged. The game goes on without them.\", \"エラー\", 0, 48, 1)");
+    EXPECT_EQ(pictureManager.getHandle("TAVIPIC"), -1);
+
+    std::remove(game.path(kManifestSounds[0].path).c_str());
+    shown = boot();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("tavi01.png を読み込めません（ほかに 1 件）。"), std::string::npos) << shown[0];
+    EXPECT_NE(shown[0].find("tavi01.png cannot be loaded (and 1 more)"), std::string::npos) << shown[0];
+
+    // An archive that cannot be read is named, whatever else failed to load.
+    game.writeFile("GAMEDATA.dat", std::string("DX\x08\x00", 4) + std::string(100, '\x11'));
+    shown = boot();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "ShowMessageBox(\"GAMEDATA.dat を読み込めません。ファイルが壊れているか、ゲームのデータではありませ"
+                        "ん。\n\nGAMEDATA.dat cannot be read: it is damaged or not the game's data. The game goes on "
+                        "with what it can load from the GAMEDATA folder.\", \"エラー\", 0, 48, 1)");
+    writeStandInData();
+    EXPECT_EQ(boot(), shown);
+}

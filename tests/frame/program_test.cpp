@@ -230,9 +230,19 @@ TEST_F(Program, StartUpFailuresExitNonZeroAfterOneMessage) {
         int answer;
         int status;
         std::vector<std::string> boxes;  // the texts of the boxes shown, in order
+        std::string archive = {};        // GAMEDATA.dat's bytes (none when empty)
     };
+    const std::string damagedArchive = std::string("DX\x08\x00", 4) + std::string(100, '\x11');
     const Case cases[] = {
         {"no game data", false, true, false, KitAnswerYes, ExitStartupFailed, {"ゲームデータがありません"}},
+        {"a damaged archive and no folder", false, true, false, KitAnswerYes, ExitStartupFailed,
+         {"GAMEDATA.dat を読み込めません。ファイルが壊れているか、ゲームのデータではありません。GAMEDATA フォルダも"
+          "ありません。\n\nGAMEDATA.dat cannot be read: it is damaged or not the game's data. There is no GAMEDATA "
+          "folder to read instead: put a good copy of GAMEDATA.dat beside the game and start it again."},
+         damagedArchive},
+        {"an empty archive and no folder", false, true, false, KitAnswerYes, ExitStartupFailed,
+         {"GAMEDATA.dat cannot be read"}, std::string(" ")},
+
         {"another copy running", true, true, true, KitAnswerYes, ExitStartupFailed, {"Orvaneの多重起動はできません"}},
         {"cancelled", true, true, false, KitAnswerCancel, ExitCancelled, {"フルスクリーンモードで起動しますか？"}},
         {"no Config.cfg", true, false, false, KitAnswerYes, ExitStartupFailed,
@@ -245,6 +255,7 @@ TEST_F(Program, StartUpFailuresExitNonZeroAfterOneMessage) {
         kit.setRecording(true);
         if (c.data) folder.makeFolder("gamedata");  // found in any letter case
         if (c.config) folder.writeFile("Config.cfg", "1\n1\n1\n0\n");
+        if (!c.archive.empty()) folder.writeFile("GAMEDATA.dat", c.archive);
         int other = -1;
         if (c.otherCopy) {
             other = ::open(folder.path("ZVpictureManager.lock").c_str(), O_RDWR | O_CREAT, 0644);
@@ -257,10 +268,15 @@ TEST_F(Program, StartUpFailuresExitNonZeroAfterOneMessage) {
         ASSERT_EQ(shown.size(), c.boxes.size());
         for (std::size_t i = 0; i < shown.size(); ++i) EXPECT_NE(shown[i].find(c.boxes[i]), std::string::npos) << shown[i];
         if (!c.data) {
-            // The message names what is missing and the folder it looked in; nothing was written there.
+            // The message names what is missing or damaged (and the folder it looked in); nothing was written
+            // there, and the player's archive is as it was.
             EXPECT_NE(shown[0].find("GAMEDATA.dat"), std::string::npos);
-            EXPECT_NE(shown[0].find(std::filesystem::path(folder.root()).filename().string()), std::string::npos);
+            if (c.archive.empty())
+                EXPECT_NE(shown[0].find(std::filesystem::path(folder.root()).filename().string()), std::string::npos);
+            else
+                EXPECT_EQ(folder.readFile("GAMEDATA.dat"), c.archive);
             EXPECT_FALSE(folder.exists("ZVpictureManager.lock"));
+            EXPECT_FALSE(folder.exists("SAVEDATA"));
         }
         if (other >= 0) ::close(other);
         // The lock is free again for the next start.
@@ -288,8 +304,11 @@ TEST_F(Program, NoBoxWaitsAfterTheProgramWasToldToEnd) {
     };
     EXPECT_EQ(runGame(), ExitNormal);
     std::vector<std::string> boxes = hb().recordOf({"ShowMessageBox"});
-    ASSERT_EQ(boxes.size(), 5u);  // the question and the four fonts that are missing
-    for (std::size_t i = 1; i < boxes.size(); ++i) EXPECT_NE(boxes[i].find("フォント読込失敗"), std::string::npos);
+    // The question, the four fonts that are missing, and boot's one message for the pictures and sounds that
+    // are missing too.
+    ASSERT_EQ(boxes.size(), 6u);
+    for (std::size_t i = 1; i < 5; ++i) EXPECT_NE(boxes[i].find("フォント読込失敗"), std::string::npos);
+    EXPECT_NE(boxes[5].find("cannot be loaded (and "), std::string::npos) << boxes[5];
     EXPECT_EQ(hb().recordOf({"RemovePrivateFontFile"}).size(), 2u);  // the hook's and the shutdown's
     EXPECT_EQ(countLog("フォント削除失敗\n"), 1);
 }

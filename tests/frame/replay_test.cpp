@@ -43,7 +43,7 @@ protected:
 
     void writeReplay(const std::string& rel, const std::string& body, std::int32_t type = 3, std::int32_t team = 0) {
         std::string header = le32({team, type, 0, 0, 777, 26, 12, 13, 20, 0});
-        header += le32({1, 2, 2, 7, 1, 0, -4, 2, 1, 1});
+        header += le32({1, 2, 2, 1, 1, 2, 1, 2, 1, 1});
         header += le32({0});
         game.writeFile(rel, header + body);
     }
@@ -180,36 +180,49 @@ TEST_F(Replay, DamagedFilesAreRefusedBeforeThePlayStarts) {
     struct Case {
         const char* name;
         std::string bytes;
+        const char* reason;
     };
-    const std::string good = le32({0, 3, 0, 0, 1, 26, 1, 1, 1, 1}) + le32({1, 1, 1, 1, 1, 1, 1, 1, 1, 1}) + le32({0});
+    const std::string sets = le32({1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+    const std::string good = le32({0, 3, 0, 0, 1, 26, 1, 1, 1, 1}) + sets + le32({0});
     const Case cases[] = {
-        {"empty", ""},
-        {"header cut inside the set array", good.substr(0, 79)},
-        {"stage type 0", le32({0, 0}) + good.substr(8)},
-        {"stage type 23", le32({0, 23}) + good.substr(8)},
-        {"team 2", le32({2, 3}) + good.substr(8)},
+        {"empty", "", "shorter than a replay header (0 bytes)"},
+        {"header cut inside the set array", good.substr(0, 79), "shorter than a replay header (79 bytes)"},
+        {"stage type 0", le32({0, 0}) + good.substr(8), "stage type 0 in the header (1 to 22 expected)"},
+        {"team 2", le32({2, 3}) + good.substr(8), "team 2 in the header (0 or 1 expected)"},
+        {"frame going back", good + le32({0, 4, 1, 2, 4, 5, 1, 4, 9}), "frame 1 at byte 108 after frame 2"},
+        {"row out of range", good + le32({0, 9, 5}), "row 9 at byte 84 (0 to 8 expected)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         game.writeFile("bad.rpy", c.bytes);
         play.resets = 0;
         menuManager.scene = 6;
+        const std::size_t logged = log().size();
         startPlay(true, "bad.rpy");
         EXPECT_EQ(gameManager.programState, StateFrontEnd);
         EXPECT_EQ(menuManager.scene, 6u);
         EXPECT_FALSE(play.settings.replaying);
         EXPECT_EQ(play.resets, 0);
+        ASSERT_EQ(log().size(), logged + 1);
+        EXPECT_EQ(log().back(), std::string("リプレイファイル読込失敗: ") + c.reason + "\n");
     }
     startPlay(true, "missing.rpy");
     EXPECT_EQ(gameManager.programState, StateFrontEnd);
-    EXPECT_EQ(countLog("リプレイファイル読込失敗\n"), 6);
+    EXPECT_EQ(log().back(), "リプレイファイル読込失敗: cannot be opened\n");
 }
 
-TEST_F(Replay, DamagedBodiesNeverReachOutsideTheRows) {
-    // Frame 0: rows out of range, a recorded pause press, then shot. Frame 1: bomb, whose button is now pause's.
-    writeReplay("r.rpy", le32({0, 9, 5, 0, -2, 1, 0, 7, 3, 0, 4, 2, 1, 5, 6}));
+TEST_F(Replay, ThePlaybackReaderStaysInsideTheRowsOfABodyThatChangedAfterItsCheck) {
+    // The file is checked when the playback starts; should it change under the running playback, the reader still
+    // reads only its own rows. Frame 0: rows out of range, a recorded pause press, then shot. Frame 1: bomb, whose
+    // button is now pause's.
+    writeReplay("r.rpy", "");
     inputManager.rowSlot[RowBomb] = inputManager.rowSlot[RowPause];
     startPlay(true, "r.rpy");
+    writeReplay("r.rpy", le32({0, 9, 5, 0, -2, 1, 0, 7, 3, 0, 4, 2, 1, 5, 6}));
+    std::FILE* f = std::fopen(game.path("r.rpy").c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(std::fseek(f, kReplayBodyOffset, SEEK_SET), 0);
+    inputManager.beginPlayback(f);
     frame({});
     ASSERT_EQ(play.frames.size(), 1u);
     EXPECT_EQ(play.frames[0].rows, (std::array<int, 9>{0, 0, 0, 0, 2, 0, 0, 0, 0}));
@@ -234,22 +247,12 @@ TEST_F(Replay, ATripleCutShortEndsPlaybackCleanly) {
     EXPECT_EQ(play.frames.size(), 1u);
 }
 
-TEST_F(Replay, FrameNumbersGoingBackStopTheInput) {
-    writeReplay("r.rpy", le32({0, 4, 1, 2, 4, 5, 1, 4, 9, 3, 4, 9}));
-    startPlay(true, "r.rpy");
-    for (int i = 0; i < 5; ++i) frame({});
-    EXPECT_EQ(gameManager.programState, StateGameplay);
-    EXPECT_EQ(play.frames[0].rows[RowShot], 1);
-    EXPECT_EQ(play.frames[2].rows[RowShot], 5);
-    EXPECT_EQ(play.frames[3].rows[RowShot], 0);
-}
-
-TEST_F(Replay, PlaybackRestoresTheSetsAndMendsBadOnes) {
+TEST_F(Replay, PlaybackRestoresTheSetsOfTheHeader) {
     writeReplay("r.rpy", "", 22, 1);
     startPlay(true, "r.rpy");
     EXPECT_TRUE(play.settings.teamB);
     EXPECT_EQ(play.settings.stageType, 22);
-    const int expected[10] = {1, 2, 2, 1, 1, 1, 1, 2, 1, 1};
+    const int expected[10] = {1, 2, 2, 1, 1, 2, 1, 2, 1, 1};
     for (int i = 0; i < 10; ++i) EXPECT_EQ(menuManager.bcSet[i], expected[i]) << i;
     // The seed came from the header.
     seedRandom(777);
@@ -302,7 +305,7 @@ TEST_F(Replay, APlayWithoutAnyInputStillHasAWholeHeaderAndPlaysBack) {
     EXPECT_EQ(menuManager.scene, 6u);  // played to its clear, not refused
     ASSERT_EQ(play.frames.size(), recorded.size());
     EXPECT_EQ(play.frames.back().updateDraw, recorded.back().updateDraw);
-    EXPECT_EQ(countLog("リプレイファイル読込失敗\n"), 0);
+    for (const std::string& line : log()) EXPECT_EQ(line.find("リプレイファイル読込失敗"), std::string::npos) << line;
 
     // Such a file without its unused last header entry, as a recording that never filled it out leaves it, plays
     // back too.

@@ -56,6 +56,9 @@ TEST_F(SaveData, BootKeepsStoredSettingsAndMendsShortOrDamagedOnes) {
         {"empty", "", "", 600, {5, 4, 11, 7, 13}, 153.0, 153.0},
         {"short", le32({100, 2}), doubleBytes(80.0), 100, {2, 4, 11, 7, 13}, 80.0, 153.0},
         {"out of range", le32({5000, 1, 2, 3, 4, 6}), doubleBytes(-3.0) + doubleBytes(nan), 1000, {1, 2, 3, 4, 6}, 0.0, 153.0},
+        // Pad bits outside 0..15 take their row's default; the bit that is good stays.
+        {"bad pad bits", le32({-7, 16, -1, 5, 40, 2147483647}), doubleBytes(1e300) + doubleBytes(-HUGE_VAL), 0,
+         {5, 4, 5, 7, 13}, 255.0, 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -71,6 +74,49 @@ TEST_F(SaveData, BootKeepsStoredSettingsAndMendsShortOrDamagedOnes) {
         EXPECT_EQ(bytes("SAVEDATA/PadConfig.svd"), c.pad);
         EXPECT_EQ(bytes("SAVEDATA/Config.svd"), c.config);
     }
+}
+
+// A PadConfig.svd whose button entries are all damaged: boot gives each row its default button, every key works,
+// nothing is logged, and the file stays as the player left it.
+TEST_F(SaveData, ADamagedPadConfigLeavesEveryKeyWorking) {
+    const std::string damaged = le32({600, 99, -1, 1 << 20, 16, -2147483647 - 1});
+    game.writeFile("SAVEDATA/PadConfig.svd", damaged);
+    bootSetup();
+    for (int r = RowShot; r <= RowSkip; ++r) EXPECT_EQ(inputManager.rowSlot[r], savefile::kPadDefaults[r - 3]) << r;
+    for (int r = RowShot; r <= RowSkip; ++r) {
+        SCOPED_TRACE(r);
+        hb().releaseAllKeys();
+        hb().setKey(kRowKeys[r], true);
+        ASSERT_EQ(inputManager.update(), 0);
+        EXPECT_EQ(inputManager.getHeldFrames(r), 1);
+    }
+    EXPECT_EQ(countLog("ハンドルエラー\n"), 0);
+    EXPECT_EQ(bytes("SAVEDATA/PadConfig.svd"), damaged);
+}
+
+TEST_F(SaveData, CountersReadNegativeValuesAsZeroAndStopAtTheirLimit) {
+    constexpr std::int32_t kMax = 2147483647;
+    game.writeFile("SAVEDATA/System.svd", le32({-5, kMax}));
+    EXPECT_EQ(saveDataManager.readCounter(savefile::kSystem, 0), 0);
+    EXPECT_EQ(saveDataManager.readCounter(savefile::kSystem, 1), kMax);
+    EXPECT_EQ(saveDataManager.readCounter(savefile::kSystem, 2), 0);  // past the end
+    EXPECT_EQ(saveDataManager.readCounter(savefile::kSpells, 0), -1);  // a missing file, as readInt
+    EXPECT_EQ(countLog("R3 file not found\n"), 1);
+    EXPECT_EQ(savefile::countUp(kMax), kMax);
+    EXPECT_EQ(savefile::countUp(kMax - 1), kMax);
+    EXPECT_EQ(savefile::countUp(-1), 0);
+}
+
+TEST_F(SaveData, BossChallengeRecordsReadOnlyTeamsTheGameWrites) {
+    // Target 1, lap 0 is the record at byte 40; it is cut after five entries.
+    game.writeFile("SAVEDATA/BCSet.svd", le32({1, 1, 1, 1, 1, 1, 1, 1, 1, 1}) + le32({2, 3, -1, 1, 0}));
+    std::int32_t sets[10] = {9, 9, 9, 9, 9, 9, 9, 9, 9, 9};
+    EXPECT_EQ(saveDataManager.readBcSetRecord(1, 0, sets), 5);
+    const std::int32_t expected[10] = {2, 0, 0, 1, 0, 9, 9, 9, 9, 9};
+    for (int k = 0; k < 10; ++k) EXPECT_EQ(sets[k], expected[k]) << k;
+    std::remove(game.path("SAVEDATA/BCSet.svd").c_str());
+    EXPECT_EQ(saveDataManager.readBcSetRecord(1, 0, sets), -1);
+    EXPECT_EQ(countLog("R2 file not found\n"), 1);
 }
 
 TEST_F(SaveData, IntegerEntriesAndTheirFailures) {

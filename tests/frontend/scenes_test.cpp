@@ -263,15 +263,23 @@ TEST_F(FrontEndTest, ResultArchiveRowsShowTheCardRecords) {
 }
 
 TEST_F(FrontEndTest, ReplayListLineFormat) {
-    // team A, stage type 7, lap 2, recorded 2025-03-07 09:05
-    writeInts("Replay\\Replay3.rpy", {0, 7, 1, 0, 0, 25, 3, 7, 9, 5});
+    // team A, stage type 7, lap 2, recorded 2025-03-07 09:05; the ten sets, entry 20 never written
+    writeInts("Replay\\Replay3.rpy", {0, 7, 1, 0, 0, 25, 3, 7, 9, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     EXPECT_EQ(replayListLine(".\\Replay\\Replay3.rpy"), "25/03/07　09:05　TEAM-A　LAP-2　STAGE4");
-    writeInts("Replay\\Replay4.rpy", {1, 20, 0, 0, 0, 5, 12, 31, 23, 59});
+    writeInts("Replay\\Replay4.rpy", {1, 20, 0, 0, 0, 5, 12, 31, 23, 59, 2, 1, 2, 1, 2, 0, 0, 0, 0, 0});
     EXPECT_EQ(replayListLine(".\\Replay\\Replay4.rpy"), "5/12/31　23:59　TEAM-B　LAP-1　STAGE10");
     EXPECT_EQ(replayListLine(".\\Replay\\Replay5.rpy"), "--/--/--　--:--　------　-----　------");
+    // Files the game could not have written are listed as such: a header cut short, a lap of 2, a boss challenge
+    // whose sets have no team.
+    writeInts("Replay\\Replay6.rpy", {0, 7, 1, 0, 0, 25, 3, 7, 9, 5});
+    EXPECT_EQ(replayListLine(".\\Replay\\Replay6.rpy"), "--/--/--　--:--　UNPLAYABLE REPLAY");
+    writeInts("Replay\\Replay7.rpy", {0, 7, 2, 0, 0, 25, 3, 7, 9, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    EXPECT_EQ(replayListLine(".\\Replay\\Replay7.rpy"), "25/03/07　09:05　UNPLAYABLE REPLAY");
+    writeInts("Replay\\Replay8.rpy", {1, 20, 0, 0, 0, 5, 12, 31, 23, 59, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    EXPECT_EQ(replayListLine(".\\Replay\\Replay8.rpy"), "5/12/31　23:59　UNPLAYABLE REPLAY");
 }
 
-TEST_F(FrontEndTest, ReplayListWrapsAndStartsOnlyExistingSlots) {
+TEST_F(FrontEndTest, ReplayListWrapsAndStartsOnlyPlayableSlots) {
     enter(ReplayList);
     press(kUp);
     EXPECT_EQ(menuManager.cursor, 24);
@@ -279,8 +287,15 @@ TEST_F(FrontEndTest, ReplayListWrapsAndStartsOnlyExistingSlots) {
     press(kDecide);  // slot 25 is empty
     EXPECT_EQ(gameManager.programState, StateFrontEnd);
     EXPECT_FALSE(statusManager.replaying);
-    writeInts("Replay\\Replay25.rpy", {0, 1, 0, 0, 0, 25, 1, 1, 0, 0});
+    // A replay with a lap the game never writes stays in the list, with the reason on the log.
+    writeInts("Replay\\Replay25.rpy", {0, 1, 2, 0, 0, 25, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     frames(3);
+    frame({kDecide});
+    EXPECT_EQ(gameManager.programState, StateFrontEnd);
+    EXPECT_FALSE(statusManager.replaying);
+    EXPECT_EQ(hb().screenLog().back(), "リプレイファイル読込失敗: lap 2 in the header (0 or 1 expected)\n");
+    writeInts("Replay\\Replay25.rpy", {0, 1, 0, 0, 0, 25, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    frames(20);
     frame({kDecide});
     EXPECT_EQ(gameManager.programState, StateSessionInit);
     EXPECT_TRUE(statusManager.replaying);
@@ -493,3 +508,18 @@ TEST_F(FrontEndTest, MusicRoomSwitchesVersionsOnlyForTwoVersionTracks) {
 }
 
 }  // namespace
+
+// The count of plays started stops at its largest value; a negative count (a damaged file) starts again from 0.
+TEST_F(FrontEndTest, PlaysStartedCountStopsAtItsLimit) {
+    for (const auto& [stored, written] : {std::pair{2147483647, 2147483647}, std::pair{-8, 1}}) {
+        SCOPED_TRACE(stored);
+        writeInts(savefile::kSystem, {stored, 0});
+        gameManager.programState = StateFrontEnd;
+        enter(LapSelect);
+        menuManager.cursor = 0;  // AREA01, lap 1
+        settle();
+        frame({kDecide});
+        ASSERT_EQ(gameManager.programState, StateSessionInit);
+        EXPECT_EQ(saveDataManager.readInt(savefile::kSystem, 0), written);
+    }
+}

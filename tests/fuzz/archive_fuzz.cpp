@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "asan_options.h"
 #include "kitdata/archive_format.h"
 #include "kitdata/archive_reader.h"
 
@@ -42,7 +43,7 @@ void ReadTree(Archive& a, const std::string& folder, int depth, int& budget) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
-    std::vector<uint8_t> out(1 << 16);
+    static std::vector<uint8_t> out(1 << 16);  // made once: a write past it still lands in its redzone
     DecodeArchiveLz(data, size, out.data(), out.size());
     DecodeArchiveHuffman(data, size, out.data(), out.size());
   }

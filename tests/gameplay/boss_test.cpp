@@ -131,6 +131,37 @@ TEST_F(BossTest, CapturedCardPaysItsBonusAndWritesAttemptAndCapture) {
     EXPECT_EQ(breaks, 1);
 }
 
+// Counters read back from the save files stop at their largest value instead of wrapping (a signed overflow);
+// a negative count, which the game never writes, reads as 0.
+TEST_F(BossTest, RecordCountersStopAtTheirLimit) {
+    constexpr std::int32_t kMax = 2147483647;
+    struct Case {
+        std::int32_t stored[3];  // play time, attempts, captures
+        std::int32_t after[3];
+    };
+    const Case cases[] = {{{kMax, kMax, kMax}, {kMax, kMax, kMax}}, {{-40, -3, -1}, {0, 1, 1}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored[0]);
+        testStageOptions.phase1Hp = 1;
+        testStageOptions.spellHp = 1;
+        testStageOptions.spellCard = 3;
+        clearTestBossEvents();
+        h.reset();  // a fresh game folder for each case
+        h = std::make_unique<PlayHarness>();
+        saveDataManager.writeInt(savefile::kSystem, 1, c.stored[0]);
+        saveDataManager.writeInt(savefile::kSpells, 6, c.stored[1]);
+        saveDataManager.writeInt(savefile::kSpells, 7, c.stored[2]);
+        start();
+        ASSERT_GE(runUntilEvent("declare", 1, 2000, Rows{RowShot}), 0);
+        EXPECT_EQ(h->saveInt(savefile::kSpells, 6), c.after[1]);
+        bossManager.hp = 0;
+        ASSERT_GE(runUntilEvent("beaten", 1, 5), 0);
+        EXPECT_EQ(h->saveInt(savefile::kSpells, 7), c.after[2]);
+        if (c.stored[0] == kMax) EXPECT_EQ(statusManager.playFrames, kMax);
+        else EXPECT_GT(statusManager.playFrames, c.after[0]);
+    }
+}
+
 TEST_F(BossTest, TimedOutCardFailsPaysNothingButStillEnds) {
     h->registerSounds({"FAILED", "SPELLGET", "BFBREAK"});
     start();

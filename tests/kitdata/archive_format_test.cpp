@@ -147,6 +147,46 @@ TEST(ArchiveHuffman, EqualWeightsGiveEightBitCodes) {
   EXPECT_EQ(DecodeArchiveHuffman(s.data(), s.size(), out.data(), 1), -1);  // destination too small
 }
 
+// The merge rule as the format states it: scan the parentless nodes in node-number order; a node takes the
+// smallest place only with a strictly smaller weight, and the one it displaces moves to the second place.
+TEST(ArchiveHuffman, TreeFollowsTheMergeRuleWhateverTheWeights) {
+  std::mt19937 rng(21);
+  for (int round = 0; round < 300; ++round) {
+    uint16_t w[256];
+    const uint32_t range = round % 3 == 0 ? 3 : round % 3 == 1 ? 40 : 65536;  // many ties, some, few
+    for (uint16_t& v : w) v = uint16_t(rng() % 4 == 0 ? 0 : rng() % range);
+    uint32_t weight[511];
+    bool hasParent[511] = {};
+    int16_t child[511][2];
+    for (int i = 0; i < 256; ++i) weight[i] = w[i];
+    for (int n = 256; n < 511; ++n) {
+      int first = -1, second = -1;
+      for (int i = 0; i < n; ++i) {
+        if (hasParent[i]) continue;
+        if (first < 0 || weight[i] < weight[first]) {
+          second = first;
+          first = i;
+        } else if (second < 0 || weight[i] < weight[second]) {
+          second = i;
+        }
+      }
+      weight[n] = weight[first] + weight[second];
+      child[n][0] = int16_t(first);
+      child[n][1] = int16_t(second);
+      hasParent[first] = hasParent[second] = true;
+    }
+    ArchiveHuffmanTree t;
+    BuildArchiveHuffmanTree(w, t);
+    for (int n = 256; n < 511; ++n) {
+      ASSERT_EQ(t.child[n][0], child[n][0]) << round << " " << n;
+      ASSERT_EQ(t.child[n][1], child[n][1]) << round << " " << n;
+      ASSERT_EQ(t.weight[n], weight[n]);
+      ASSERT_EQ(t.parent[child[n][0]], n);
+    }
+    ASSERT_EQ(t.parent[510], -1);
+  }
+}
+
 TEST(ArchiveCoders, RoundTripRandomAndRepetitiveData) {
   std::mt19937 rng(5);
   std::vector<std::vector<uint8_t>> inputs;

@@ -352,7 +352,10 @@ TEST(ArchiveReader, DamagedArchivesAreRefused) {
       PatchU64(tiny, 16, 1000),                       // table past the end
       PatchU64(tiny, 16, ~uint64_t(0)),
       PatchU64(tiny, 24, 400),                        // file table past the table
-      PatchU64(tiny, 32, 20),                         // directory table before the file table
+      PatchU64(tiny, 32, 20),                         // directory table too short for the root's record
+      PatchU64(tiny, 32, 44),                         // directory table on top of the file table
+      PatchU64(tiny, 24, 260),                        // file table on top of the directory table
+      PatchU64(tiny, 32, 325),                        // directory table past the table
       PatchU64(tiny, files + 72 + 0, 5000),           // name address out of range
       PatchU64(tiny, files + 72 + 40, 1000),          // folder record out of range
       PatchU64(tiny, dirs + 16, 1000000),             // entry count past the table
@@ -385,6 +388,46 @@ TEST(ArchiveReader, DamagedArchivesAreRefused) {
     ArchiveStream s;
     EXPECT_EQ(OpenArchiveStream(s, a, "img/a.png"), -1);
   }
+}
+
+// The header gives each table its own offset: an archive whose directory table comes before its file table, with
+// gaps between the tables, reads like the usual layout.
+TEST(ArchiveReader, TablesMayComeInEitherOrderInsideTheBlock) {
+  TempFolder folder;
+  const std::vector<uint8_t> tiny = Hex(kTinyArchive);
+  const size_t table = 69;  // the raw, unscrambled table block of 324 bytes: names 0..44, files ..260, folders ..324
+  const std::vector<uint8_t> names(tiny.begin() + table, tiny.begin() + table + 44);
+  const std::vector<uint8_t> files(tiny.begin() + table + 44, tiny.begin() + table + 260);
+  const std::vector<uint8_t> dirs(tiny.begin() + table + 260, tiny.begin() + table + 324);
+  std::vector<uint8_t> block = names;
+  block.insert(block.end(), 4, 0);  // a gap after the names
+  const uint64_t dirOffset = block.size();
+  block.insert(block.end(), dirs.begin(), dirs.end());
+  block.insert(block.end(), 8, 0);  // a gap the directory table's extent takes in
+  const uint64_t fileOffset = block.size();
+  block.insert(block.end(), files.begin(), files.end());
+  std::vector<uint8_t> reordered(tiny.begin(), tiny.begin() + table);
+  reordered.insert(reordered.end(), block.begin(), block.end());
+  StoreU32(&reordered[4], uint32_t(block.size()));
+  StoreU64(&reordered[24], fileOffset);
+  StoreU64(&reordered[32], dirOffset);
+
+  const auto path = folder.path() / "GAMEDATA.dat";
+  ASSERT_EQ(TryEverything(reordered, path), 2);
+  Archive a;
+  ASSERT_EQ(OpenArchiveFile(a, path.string()), 0);
+  EXPECT_EQ(Search(a, "*"), (std::vector<std::string>{"img/", "./"}));
+  EXPECT_EQ(Search(a, "img/*"), (std::vector<std::string>{"a.png", "./", "../"}));
+  ArchiveStream s;
+  ASSERT_EQ(OpenArchiveStream(s, a, "IMG\\A.PNG"), 0);
+  EXPECT_EQ(ReadAll(s), "HELLO");
+  CloseArchiveStream(s);
+
+  // The two tables on one place, or one of them past the block.
+  EXPECT_EQ(TryEverything(PatchU64(reordered, 32, fileOffset), path), 0);
+  EXPECT_EQ(TryEverything(PatchU64(reordered, 24, dirOffset), path), 0);
+  EXPECT_EQ(TryEverything(PatchU64(reordered, 32, block.size() + 1), path), 0);
+  EXPECT_EQ(TryEverything(PatchU64(reordered, 24, block.size() + 1), path), 0);
 }
 
 TEST(ArchiveReader, CorruptedCodedFilesAreRefused) {

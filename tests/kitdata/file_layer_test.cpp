@@ -191,14 +191,40 @@ TEST_F(FileLayer, SearchesInsideTheArchive) {
   EndStreamSearch(r);
 }
 
+// A damaged GAMEDATA.dat is refused once: later files skip it (they come from the folder) until it changes.
+TEST_F(FileLayer, ADamagedArchiveIsRefusedOnceUntilItChanges) {
+  const std::vector<uint8_t> tiny = Hex(kTinyArchive);
+  WriteFile(game() / "GAMEDATA.dat", std::vector<uint8_t>(tiny.begin(), tiny.begin() + 200));  // table cut off
+  WriteFile(game() / "GAMEDATA" / "img" / "a.png", {'P', 'L', 'A', 'I', 'N'});
+  bool inArchive = true;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(ReadThrough("GAMEDATA/img/a.png", &inArchive), "PLAIN");
+  EXPECT_FALSE(inArchive);
+  EXPECT_EQ(GetArchiveLayerState().refusedArchives, 1);
+  EXPECT_EQ(GetArchiveLayerState().openArchives, 0);
+  WriteFile(game() / "GAMEDATA.dat", tiny);  // mended
+  EXPECT_EQ(ReadThrough("GAMEDATA/img/a.png", &inArchive), "HELLO");
+  EXPECT_TRUE(inArchive);
+  EndArchiveLayer();
+  EXPECT_EQ(GetArchiveLayerState().refusedArchives, 0);
+}
+
+// The game chooses "dat"; where no extension is chosen (none, an empty one, or one longer than 63 characters)
+// a folder is looked up as an archive with the extension "ARC".
 TEST_F(FileLayer, ExtensionChoice) {
-  WriteFile(game() / "GAMEDATA.DXA", Hex(kTinyArchive));
+  WriteFile(game() / "GAMEDATA.ARC", Hex(kTinyArchive));
   EXPECT_EQ(ReadThrough("GAMEDATA/img/a.png"), "<none>");  // "dat" is chosen
   EndArchiveLayer();
-  ChooseArchiveExtension(std::string(64, 'x').c_str());   // too long: the default "DXA"
+  ChooseArchiveExtension(std::string(64, 'x').c_str());
+  EXPECT_EQ(CurrentArchiveExtension(), "");
   EXPECT_EQ(ReadThrough("GAMEDATA/img/a.png"), "HELLO");
   EndArchiveLayer();
   ChooseArchiveExtension("");
+  EXPECT_EQ(ReadThrough("GAMEDATA/img/a.png"), "HELLO");
+  EndArchiveLayer();
+  ChooseArchiveExtension(std::string(63, 'x').c_str());  // the longest extension that is kept
+  EXPECT_EQ(ReadThrough("GAMEDATA/img/a.png"), "<none>");
+  std::filesystem::rename(game() / "GAMEDATA.ARC", game() / ("GAMEDATA." + std::string(63, 'x')));
+  EndArchiveLayer();
   EXPECT_EQ(ReadThrough("GAMEDATA/img/a.png"), "HELLO");
 }
 

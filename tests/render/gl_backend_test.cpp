@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -93,6 +95,19 @@ std::vector<std::string> script() {
     return out;
 }
 
+// A 1 x 1 PNG whose header claims w x h: a few hundred bytes that would decode to gigabytes.
+std::vector<std::uint8_t> pngClaiming(std::uint32_t w, std::uint32_t h) {
+    kit::gl::Pixels one{1, 1, std::vector<std::uint8_t>(4, 255)};
+    std::vector<std::uint8_t> png = kit::gl::encodePng(one);
+    for (int i = 0; i < 4; ++i) {
+        png[16 + i] = static_cast<std::uint8_t>(w >> (24 - 8 * i));
+        png[20 + i] = static_cast<std::uint8_t>(h >> (24 - 8 * i));
+    }
+    const std::uint32_t crc = static_cast<std::uint32_t>(crc32(0, png.data() + 12, 17));  // "IHDR" and its data
+    for (int i = 0; i < 4; ++i) png[29 + i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
+    return png;
+}
+
 class GlBackendTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -126,6 +141,31 @@ TEST_F(GlBackendTest, BothBackendsGiveTheCallerTheSameResults) {
     ASSERT_TRUE(startGl());
     std::vector<std::string> gl = script();
     EXPECT_EQ(gl, headless);
+}
+
+TEST_F(GlBackendTest, PicturesLargerThanTheKitDrawsAreRefusedOnEitherBackend) {
+    game.writeFile("GAMEDATA/img/huge.png", pngClaiming(16384, 16384));
+    game.writeFile("GAMEDATA/img/tall.png", pngClaiming(1, kMaxImageSide + 1));
+    game.writePng("GAMEDATA/img/widest.png", kMaxImageSide, 1);
+    game.writePng("GAMEDATA/img/toowide.png", kMaxImageSide + 1, 1);
+    for (int backend = 0; backend < 2; ++backend) {
+        SCOPED_TRACE(backend == 0 ? "headless" : "gl");
+        if (backend == 0) {
+            ConfigureScreenMode(640, 480, 32, 60);
+            ASSERT_EQ(StartKit(), 0);
+        } else {
+            ShutDownKit();
+            ASSERT_TRUE(startGl());
+        }
+        EXPECT_EQ(LoadImageFile("GAMEDATA/img/huge.png", 0), -1);
+        EXPECT_EQ(LoadImageFile("GAMEDATA/img/tall.png", 0), -1);
+        EXPECT_EQ(LoadImageFile("GAMEDATA/img/toowide.png", 0), -1);
+        const KitHandle widest = LoadImageFile("GAMEDATA/img/widest.png", 0);
+        int w = 0, h = 0;
+        EXPECT_EQ(ReadImageSize(widest, &w, &h), 0);
+        EXPECT_EQ(w, kMaxImageSide);
+        EXPECT_EQ(CreateBlankImage(kMaxImageSide + 1, 4, 0), -1);
+    }
 }
 
 TEST_F(GlBackendTest, DrawsThroughTheKitOperations) {

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "kit/kit.h"
+
 namespace kit::gl {
 
 Pixels decodePng(const std::vector<std::uint8_t>& bytes) {
@@ -13,7 +15,8 @@ Pixels decodePng(const std::vector<std::uint8_t>& bytes) {
     std::memset(&img, 0, sizeof img);
     img.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&img, bytes.data(), bytes.size())) return out;
-    if (img.width == 0 || img.height == 0 || img.width > 16384 || img.height > 16384) {
+    if (img.width == 0 || img.height == 0 || img.width > png_uint_32(kMaxImageSide) ||
+        img.height > png_uint_32(kMaxImageSide)) {
         png_image_free(&img);
         return out;
     }

@@ -17,7 +17,7 @@ struct Pixels {
 };
 
 // Decodes a PNG file of any colour type into RGBA. Empty pixels when the bytes are not a readable PNG or the
-// picture is larger than 16384 on a side.
+// picture is larger than kMaxImageSide on a side (refused from its header, before anything is allocated).
 Pixels decodePng(const std::vector<std::uint8_t>& bytes);
 // Encodes RGBA pixels as a PNG file (empty on failure).
 std::vector<std::uint8_t> encodePng(const Pixels& pixels);

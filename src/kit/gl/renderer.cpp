@@ -1,5 +1,7 @@
 #include "kit/gl/renderer.h"
 
+#include "kit/kit.h"
+
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -461,7 +463,7 @@ Image Renderer::createImage(const Pixels& pixels, bool ownTexture) {
 }
 
 Image Renderer::createBlankImage(int width, int height, bool withAlpha) {
-    if (width <= 0 || height <= 0 || width > 16384 || height > 16384 || !ready_) return {};
+    if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide || !ready_) return {};
     Pixels p{width, height, std::vector<std::uint8_t>(std::size_t(width) * std::size_t(height) * 4, 0)};
     if (!withAlpha)
         for (std::size_t i = 3; i < p.rgba.size(); i += 4) p.rgba[i] = 255;

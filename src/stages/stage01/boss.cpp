@@ -13,6 +13,7 @@
 #include "core/talk.h"
 #include "frame/picture_manager.h"
 #include "frame/random.h"
+#include "frame/save_data.h"
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
 #include "stages/common/stage_common.h"
@@ -496,7 +497,7 @@ void fortressStart(BossManager&, const PhaseDef&) {
 
 // This boss's history line counts the attempt under way (the stored count is already written).
 void countAttemptUnderWay(BossManager& b, const PhaseDef&) {
-    if (!statusManager.replaying) b.spellAttempts += 1;
+    if (!statusManager.replaying) b.spellAttempts = savefile::countUp(b.spellAttempts);
 }
 
 using stage::cardCue;

@@ -108,6 +108,13 @@ TEST_F(Stage01Test, APlaybackReadsTheAttemptsButNeitherCountsNorWritesThem) {
         EXPECT_EQ(h->saveInt(kSpells, 0), replaying ? 7 : 8);
         statusManager.replaying = false;
     }
+    // A count at its largest value stays there, on the history line as in the file.
+    startWithoutTimeline(false);
+    saveDataManager.writeInt(kSpells, 0, 2147483647);
+    spawnBoss("BOSS", 3);
+    stage01::bossBattle(bossManager);
+    EXPECT_EQ(bossManager.spellAttempts, 2147483647);
+    EXPECT_EQ(h->saveInt(kSpells, 0), 2147483647);
 }
 
 TEST_F(Stage01Test, UnknownPhasesDoNothing) {

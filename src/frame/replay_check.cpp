@@ -1,0 +1,135 @@
+#include "frame/replay_check.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "frame/input_manager.h"
+#include "kit/kit.h"
+
+namespace {
+
+constexpr std::size_t kWrittenHeader = 80;  // entry 20 is never written
+
+std::int32_t le32(const std::uint8_t* p) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+                                     static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+std::string num(long long v) { return std::to_string(v); }
+
+}  // namespace
+
+int challengeSetCount(int stageType) {
+    if (stageType == 22) return 10;
+    return stageType >= 17 && stageType <= 21 ? 5 : 0;
+}
+
+void ReplayChecker::fail(std::string reason) {
+    if (failed_) return;
+    failed_ = true;
+    result_.reason = std::move(reason);
+}
+
+void ReplayChecker::checkHeader() {
+    result_.headerRead = true;
+    ReplayHeader& h = result_.header;
+    h.team = le32(headerBytes_);
+    h.stageType = le32(headerBytes_ + 4);
+    h.lap = le32(headerBytes_ + 8);
+    h.level = le32(headerBytes_ + 12);
+    h.seed = static_cast<std::uint32_t>(le32(headerBytes_ + 16));
+    for (int i = 0; i < 5; ++i) h.date[i] = le32(headerBytes_ + 20 + 4 * i);
+    for (int i = 0; i < 10; ++i) h.sets[i] = le32(headerBytes_ + kReplaySetOffset + 4 * i);
+    if (h.team != 0 && h.team != 1) return fail("team " + num(h.team) + " in the header (0 or 1 expected)");
+    if (h.stageType < 1 || h.stageType > 22)
+        return fail("stage type " + num(h.stageType) + " in the header (1 to 22 expected)");
+    if (h.lap != 0 && h.lap != 1) return fail("lap " + num(h.lap) + " in the header (0 or 1 expected)");
+    const int fought = challengeSetCount(h.stageType);
+    for (int i = 0; i < 10; ++i) {
+        const std::int32_t t = h.sets[i];
+        if (i < fought && t != 1 && t != 2)
+            return fail("boss-challenge set " + num(i + 1) + " fought by team " + num(t) + " (1 or 2 expected)");
+        if (t < 0 || t > 2) return fail("boss-challenge set " + num(i + 1) + " holds " + num(t) + " (0 to 2 expected)");
+    }
+}
+
+void ReplayChecker::word(std::int32_t v) {
+    const std::uint64_t at = size_ - 4;  // byte offset of this word
+    if (tripleCount_ == 0 && v == -1) {
+        result_.endMarker = true;
+        return;
+    }
+    triple_[tripleCount_++] = v;
+    if (tripleCount_ < 3) return;
+    tripleCount_ = 0;
+    const std::int32_t frame = triple_[0], row = triple_[1], hold = triple_[2];
+    const std::string where = " at byte " + num(static_cast<long long>(at - 8));
+    if (frame < 0) return fail("frame " + num(frame) + where + " (0 or more expected)");
+    if (frame < lastFrame_) return fail("frame " + num(frame) + where + " after frame " + num(lastFrame_));
+    if (row < 0 || row > 8) return fail("row " + num(row) + where + " (0 to 8 expected)");
+    if (frame == lastFrame_ && row <= lastRow_)
+        return fail("row " + num(row) + " of frame " + num(frame) + where + " after row " + num(lastRow_) +
+                    " (each row once, in order)");
+    if (hold < 1) return fail("hold " + num(hold) + where + " (1 or more expected)");
+    lastFrame_ = frame;
+    lastRow_ = row;
+    result_.lastInputFrame = frame;
+}
+
+void ReplayChecker::feed(const std::uint8_t* bytes, std::size_t size) {
+    while (size > 0 && !settled()) {
+        if (size_ < kReplayBodyOffset) {
+            const std::size_t n = std::min<std::size_t>(size, kReplayBodyOffset - size_);
+            std::memcpy(headerBytes_ + size_, bytes, n);
+            const bool written = size_ < kWrittenHeader && size_ + n >= kWrittenHeader;
+            size_ += n;
+            bytes += n;
+            size -= n;
+            if (written) checkHeader();
+        } else if (partialCount_ > 0 || size < 4) {
+            // A word split between two pieces.
+            partial_[partialCount_++] = *bytes++;
+            --size;
+            ++size_;
+            if (partialCount_ == 4) {
+                partialCount_ = 0;
+                word(le32(partial_));
+            }
+        } else {
+            size_ += 4;
+            word(le32(bytes));
+            bytes += 4;
+            size -= 4;
+        }
+    }
+}
+
+ReplayCheck ReplayChecker::finish() {
+    if (!failed_ && size_ < kWrittenHeader)
+        fail("shorter than a replay header (" + num(static_cast<long long>(size_)) + " bytes)");
+    if (!failed_ && !result_.endMarker && (partialCount_ != 0 || tripleCount_ != 0)) result_.cutShort = true;
+    result_.playable = !failed_;
+    return result_;
+}
+
+ReplayCheck checkReplayBytes(const std::uint8_t* bytes, std::size_t size) {
+    ReplayChecker c;
+    c.feed(bytes, size);
+    return c.finish();
+}
+
+ReplayCheck checkReplayFile(const char* path) {
+    std::FILE* f = OpenGameFile(path, "rb");
+    if (!f) {
+        ReplayCheck r;
+        r.reason = "cannot be opened";
+        return r;
+    }
+    ReplayChecker c;
+    std::uint8_t chunk[65536];
+    std::size_t n;
+    while (!c.settled() && (n = std::fread(chunk, 1, sizeof chunk, f)) > 0) c.feed(chunk, n);
+    std::fclose(f);
+    return c.finish();
+}

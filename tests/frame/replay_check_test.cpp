@@ -1,0 +1,125 @@
+#include "frame/replay_check.h"
+#include "frame_fixture.h"
+
+namespace {
+
+// A header as the game writes it: team, stage type, lap, level, seed, date, the ten sets and entry 20 left out.
+std::string header(std::int32_t team, std::int32_t type, std::int32_t lap, std::initializer_list<std::int32_t> sets) {
+    std::string h = le32({team, type, lap, 1, 1234567890, 26, 3, 7, 9, 5});
+    std::string s = le32(sets);
+    s.resize(40, '\0');
+    return h + s;
+}
+
+ReplayCheck check(const std::string& bytes) {
+    return checkReplayBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
+
+const std::string kStory = header(0, 3, 0, {});
+const std::string kEntry20 = le32({0});
+
+}  // namespace
+
+TEST(ReplayCheck, EveryKindOfFileTheGameWritesPlays) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::int32_t lastInputFrame;
+        bool endMarker;
+        bool cutShort;
+    };
+    const Case cases[] = {
+        {"a play that recorded nothing, entry 20 never written", kStory, -1, false, false},
+        {"the same with entry 20", kStory + kEntry20, -1, false, false},
+        {"a cleared play", kStory + kEntry20 + le32({0, 4, 1, 0, 6, 1, 2, 0, 5, 2, 4, 1, 2, 8, 30}), 2, false, false},
+        // After the game-over marker come the game-over menu's rows and a second marker; they are never played.
+        {"a game over", kStory + kEntry20 + le32({0, 4, 1, 5, 0, 3, -1, 6, 4, 1, 7, 5, 0, -1}), 5, true, false},
+        {"a game over right away", kStory + kEntry20 + le32({-1}), -1, true, false},
+        {"a body cut inside a triple", kStory + kEntry20 + le32({0, 4, 1, 1, 4}) + "\x02", 0, false, true},
+        {"level, seed and date as they come", le32({1, 9, 1, -3, -1, 99, 13, 32, 25, 61}) + std::string(40, '\0'), -1,
+         false, false},
+        {"a boss challenge of five sets", header(1, 17, 1, {1, 2, 2, 1, 1, 0, 2, 1, 0, 0}), -1, false, false},
+        {"the extra boss's ten sets", header(0, 22, 0, {1, 2, 1, 2, 1, 2, 1, 2, 1, 2}), -1, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReplayCheck r = check(c.bytes);
+        EXPECT_TRUE(r.playable) << r.reason;
+        EXPECT_TRUE(r.headerRead);
+        EXPECT_EQ(r.lastInputFrame, c.lastInputFrame);
+        EXPECT_EQ(r.endMarker, c.endMarker);
+        EXPECT_EQ(r.cutShort, c.cutShort);
+    }
+    const ReplayCheck r = check(header(1, 22, 1, {2, 2, 1, 1, 1, 2, 2, 2, 1, 1}));
+    EXPECT_EQ(r.header.team, 1);
+    EXPECT_EQ(r.header.stageType, 22);
+    EXPECT_EQ(r.header.lap, 1);
+    EXPECT_EQ(r.header.seed, 1234567890u);
+    EXPECT_EQ(r.header.date[4], 5);
+    EXPECT_EQ(r.header.sets[9], 1);
+}
+
+TEST(ReplayCheck, ValuesTheGameNeverWritesAreRefusedWithTheReason) {
+    const std::string body = kStory + kEntry20;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"short", kStory.substr(0, 40), "shorter than a replay header (40 bytes)"},
+        {"team", header(2, 3, 0, {}), "team 2 in the header (0 or 1 expected)"},
+        {"stage type", header(0, 23, 0, {}), "stage type 23 in the header (1 to 22 expected)"},
+        {"lap", header(0, 3, 2, {}), "lap 2 in the header (0 or 1 expected)"},
+        {"a boss-challenge set without a team", header(0, 17, 0, {1, 2, 0, 1, 1}),
+         "boss-challenge set 3 fought by team 0 (1 or 2 expected)"},
+        {"the extra boss's last set", header(0, 22, 0, {1, 2, 1, 2, 1, 2, 1, 2, 1, 3}),
+         "boss-challenge set 10 fought by team 3 (1 or 2 expected)"},
+        {"a set no team menu gives", header(0, 3, 0, {0, 0, -1}), "boss-challenge set 3 holds -1 (0 to 2 expected)"},
+        {"a row repeated", body + le32({0, 4, 1, 0, 4, 1}), "row 4 of frame 0 at byte 96 after row 4 (each row once, in order)"},
+        {"rows out of order", body + le32({3, 5, 1, 3, 2, 1}), "row 2 of frame 3 at byte 96 after row 5 (each row once, in order)"},
+        {"frames going back", body + le32({7, 0, 1, 6, 0, 2}), "frame 6 at byte 96 after frame 7"},
+        {"a frame below 0", body + le32({-2, 4, 1}), "frame -2 at byte 84 (0 or more expected)"},
+        {"a row past 8", body + le32({0, 9, 1}), "row 9 at byte 84 (0 to 8 expected)"},
+        {"a marker inside a triple", body + le32({0, -1, 1}), "row -1 at byte 84 (0 to 8 expected)"},
+        {"a hold of 0", body + le32({0, 4, 0}), "hold 0 at byte 84 (1 or more expected)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReplayCheck r = check(c.bytes);
+        EXPECT_FALSE(r.playable);
+        EXPECT_EQ(r.reason, c.reason);
+    }
+    // A refused header was still read (the replay list shows its date).
+    EXPECT_TRUE(check(header(0, 3, 2, {})).headerRead);
+    EXPECT_FALSE(check(kStory.substr(0, 79)).headerRead);
+}
+
+TEST(ReplayCheck, ABodyFedInPiecesGivesTheSameVerdict) {
+    const std::string good = kStory + kEntry20 + le32({0, 4, 1, 1, 4, 2, 3, 0, 1, 3, 8, 9});
+    const std::string bad = good + le32({3, 7, 1});  // row 7 after row 8 in frame 3
+    for (const std::string& bytes : {good, bad}) {
+        const ReplayCheck whole = check(bytes);
+        ReplayChecker pieces;
+        for (char c : bytes) {
+            const auto b = static_cast<std::uint8_t>(c);
+            pieces.feed(&b, 1);
+        }
+        const ReplayCheck r = pieces.finish();
+        EXPECT_EQ(r.playable, whole.playable);
+        EXPECT_EQ(r.reason, whole.reason);
+        EXPECT_EQ(r.lastInputFrame, whole.lastInputFrame);
+    }
+    EXPECT_TRUE(check(good).playable);
+    EXPECT_EQ(check(bad).reason, "row 7 of frame 3 at byte 132 after row 8 (each row once, in order)");
+}
+
+class ReplayCheckFile : public FrameTest {};
+
+TEST_F(ReplayCheckFile, ReadsTheFileByItsGamePath) {
+    game.writeFile("Replay/Replay4.rpy", kStory + kEntry20 + le32({0, 4, 1, -1}) + std::string(100000, '\xEE'));
+    const ReplayCheck r = checkReplayFile(".\\replay\\REPLAY4.rpy");
+    EXPECT_TRUE(r.playable) << r.reason;  // what follows the marker is never read
+    EXPECT_TRUE(r.endMarker);
+    EXPECT_EQ(checkReplayFile("Replay\\Replay5.rpy").reason, "cannot be opened");
+}
