@@ -141,4 +141,5 @@ void registerStageTypes() {
     stage04::registerPackage();
     stage05::registerPackage();
     stage06::registerPackage();
+    stage09::registerPackage();
 }

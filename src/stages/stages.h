@@ -22,6 +22,9 @@ void registerPackage();
 namespace stage06 {
 void registerPackage();
 }
+namespace stage09 {
+void registerPackage();
+}
 
 // Every stage type the game has built (called at start-up, by the tools and by tests).
 void registerStageTypes();
