@@ -4,15 +4,15 @@
 #include "stage_play.h"
 
 #include "stages/stages.h"
-#include "support/stage09_pilot.h"
+#include "support/story_pilot.h"
 
 namespace {
 
 void BM_Stage09Lap1ToClear(benchmark::State& state) {
-    playStageToClear(state, 9, false, false, &stage09::registerPackage, stage09::pilot);
+    playStageToClear(state, 9, false, false, &stage09::registerPackage, storyPilot);
 }
 void BM_Stage09Lap2ToClear(benchmark::State& state) {
-    playStageToClear(state, 9, false, true, &stage09::registerPackage, stage09::pilot);
+    playStageToClear(state, 9, false, true, &stage09::registerPackage, storyPilot);
 }
 
 }  // namespace

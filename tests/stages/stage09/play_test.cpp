@@ -14,7 +14,7 @@
 #include "frame/input_manager.h"
 #include "frame/menu_state.h"
 #include "stages/stage09/fixture.h"
-#include "support/stage09_pilot.h"
+#include "support/story_pilot.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ TEST_F(Stage09Play, ScriptedPlayReachesTheClearAndPlaysBackFrameForFrame) {
                 if (e.key == "REFRAME" || e.key == "FIRERING" || e.key == "PYRRELOBJ" || e.key == "FIRELINE")
                     seen(std::string(e.key));
             });
-            h->frame(stage09::pilot(frames));
+            h->frame(storyPilot(frames));
             ++frames;
         }
         ASSERT_FALSE(h->inGameplay()) << "no clear after " << frames << " frames";

@@ -7,7 +7,7 @@
 #include "frame/menu_state.h"
 #include "stages/practice.h"
 #include "stages/stage09/fixture.h"
-#include "support/stage09_pilot.h"
+#include "support/story_pilot.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ TEST_F(Stage09Practice, EachSlotRunsItsCardAndReturnsToTheMenu) {
             if (bossManager.phaseDeclared && declared.empty()) declared = bossManager.spellName;
             talked |= talkManager.talking;
             statusManager.lives = 9;  // practice gives one life; the run must reach its end
-            h->frame(stage09::pilot(frames));
+            h->frame(storyPilot(frames));
             ++frames;
         }
         EXPECT_FALSE(h->inGameplay());

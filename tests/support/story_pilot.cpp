@@ -1,13 +1,11 @@
-#include "support/stage09_pilot.h"
+#include "support/story_pilot.h"
 
 #include "core/boss.h"
 #include "core/player.h"
 #include "core/talk.h"
 #include "frame/input_manager.h"
 
-namespace stage09 {
-
-Rows pilot(int f) {
+Rows storyPilot(int f) {
     Rows r{RowShot};
     if (talkManager.talking) return f % 2 == 0 ? r.with(RowSkip) : r;
     const double px = playerManager.x, py = playerManager.y;
@@ -28,5 +26,3 @@ Rows pilot(int f) {
     if (phase == 3 && f % 4 == 0) r = r.with(RowDown);
     return r;
 }
-
-}  // namespace stage09
