@@ -3,9 +3,7 @@
 // file and, beaten by the scripted pilot, leads back to the practice menu without a revival or a talk.
 #include <string>
 
-#include "frame/game_manager.h"
 #include "frame/menu_state.h"
-#include "stages/practice.h"
 #include "stages/stage09/fixture.h"
 #include "support/story_pilot.h"
 
@@ -16,19 +14,7 @@ using namespace savefile;
 class Stage09Practice : public Stage09Test {
 protected:
     bool startCard(int slot0, bool lap2, bool overdrive) {
-        installPracticeStageScript();
-        playerManager.setTeam(false, false);
-        stageManager.stageType = 9;
-        stageManager.lap2 = lap2;
-        stageManager.overdrive = overdrive;
-        menuManager.cardCursor = slot0;
-        menuManager.scene = SpellPractice;
-        menuManager.page = 4;
-        statusManager.practice = true;
-        statusManager.replaying = false;
-        gameManager.programState = StateSessionInit;
-        h->frame();
-        return h->inGameplay();
+        return h->startPracticeCard(9, false, slot0, lap2, overdrive);
     }
     void TearDown() override {
         statusManager.practice = false;
