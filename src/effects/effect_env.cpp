@@ -38,6 +38,7 @@ int defeatSeconds() { return bossManager.getDefeatSeconds(); }
 int defeatFrames() { return bossManager.getDefeatFrames(); }
 void clearSpellResult() { bossManager.clearSpellResult(); }
 bool talking() { return talkManager.isTalking(); }
+int talkStep() { return talkManager.getTalkStep(); }
 int imageHandle(std::string_view key) { return pictureManager.getHandle(key); }
 int fontHandle(std::string_view key) { return gameManager.getFontHandle(key); }
 void playSe(std::string_view key, double factor) { soundManager.playSe(key, factor); }
@@ -108,6 +109,7 @@ const EffectEnv kGameEnv = {
     .drawNumber32 = &drawNumber32,
     .drawNumber64 = &drawNumber64,
     .talking = &talking,
+    .talkStep = &talkStep,
     .bulletCount = &bulletCount,
     .bulletAt = &bulletAt,
     .killBullet = &killBullet,

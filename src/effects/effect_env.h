@@ -56,6 +56,8 @@ struct EffectEnv {
 
     // Talks.
     bool (*talking)();
+    // The step of the running talk.
+    int (*talkStep)();
 
     // Enemy bullets, by position in the pool.
     int (*bulletCount)();

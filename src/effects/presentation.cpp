@@ -1,5 +1,6 @@
 // Framing of a stage and its events: fades and flashes (which lock the pause row while they run), boss
-// break rings, the item-line marker, the music title, the stage-clear table and the talk's speaker plate.
+// break rings, the item-line marker, the music title, the stage-clear table, the talk's speaker plate and the
+// picture behind a talk step.
 #include "core/effect.h"
 #include "effects/fx_common.h"
 #include "effects/register.h"
@@ -145,6 +146,17 @@ void talkName(Effect& e) {
     if (e.frame >= 360 || !effectEnv.talking()) e.finished = true;
 }
 
+// A picture behind one step of a talk (the talk loaded it for this record): drawn additively until the talk
+// moves to another step, then released with the record. While no talk is shown its layer is not walked and
+// it waits there; a pool emptied meanwhile releases it too.
+void talkBackdrop(Effect& e) {
+    e.ownedImage = e.image;
+    ChooseBlendMode(KitBlendAdd, 255);
+    DrawImageAt(T(e.x), T(e.y), e.image, 1);
+    resetBlend();
+    if (effectEnv.talkStep() != e.doubleParam) e.finished = true;
+}
+
 constexpr EffectBehaviour kPresentationEffects[] = {
     {"FADEIN", EffectChain::Story, &fadeIn},
     {"FADEOUT", EffectChain::Story, &fadeOut},
@@ -155,6 +167,7 @@ constexpr EffectBehaviour kPresentationEffects[] = {
     {"BGMNAME", EffectChain::Story, &musicName},
     {"STAGECLEAR", EffectChain::Story, &stageClear},
     {"TALKNAME", EffectChain::Story, &talkName},
+    {"TALKBACK", EffectChain::Story, &talkBackdrop},
 };
 }  // namespace
 

@@ -3,8 +3,8 @@
 #pragma once
 
 void registerCombatEffects();        // sparks, auras, bursts, pop-ups, connect ring, companion
-void registerPresentationEffects();  // fades, break rings, item line, music title, stage clear, talk plate
-void registerSpellCardEffects();     // spell-card frame, name, bars, cut-ins, bonus line, result panel
+void registerPresentationEffects();  // fades, break rings, item line, music title, stage clear, talk plates
+void registerSpellCardEffects();     // card frame, name (and their replay), bars, cut-ins, bonus, result
 void registerMarkEffects();          // lock-on marks, boss warp, charge flash
 
 // All of the above.

@@ -1,6 +1,6 @@
 // The spell-card presentation: the frame plate and the card name (which follow the boss and slide out when
-// the card ends), the decorative bars, the boss portrait cut-ins, the bonus and history line and the result
-// panel.
+// the card ends, and play again when a boss revives), the decorative bars, the boss portrait cut-ins, the
+// bonus and history line and the result panel.
 #include <cmath>
 #include <cstring>
 
@@ -22,10 +22,13 @@ void climb(Effect& e) {
     e.work[1] += e.frame < 85 ? 0.08 : -0.08;
 }
 
-bool playerUnderHeadline() { return effectEnv.playerY() < 136; }
+// The plate and the name dim while the player is above this line (under the headline).
+bool playerAbove(int line) { return effectEnv.playerY() < line; }
 
-void spellFrame(Effect& e) {
-    if (cardOn()) {
+// The card frame plate: it flies in from the lower left, rests, climbs to the headline and stays there while
+// `shown`, then slides out to the right.
+void framePass(Effect& e, bool shown, int dimLine) {
+    if (shown) {
         if (e.frame < 45) {
             SetTextureSampling(1);
             DrawImageAngled(T(34 + e.frame * 5.644444444444445), T(433 - e.frame * 0.7333333333333333),
@@ -37,7 +40,7 @@ void spellFrame(Effect& e) {
             DrawImageAngled(288, T(400 - e.work[0]), 1.0, 0, e.image, 1);
             climb(e);
         } else {
-            if (playerUnderHeadline()) ChooseBlendMode(KitBlendAlpha, 128);
+            if (playerAbove(dimLine)) ChooseBlendMode(KitBlendAlpha, 128);
             DrawImageAngled(288, 43, 1.0, 0, e.image, 1);
             resetBlend();
         }
@@ -49,15 +52,15 @@ void spellFrame(Effect& e) {
     if (playRuns()) ++e.frame;
 }
 
-void spellName(Effect& e) {
+// The card name beside the plate, with the same moves. The card's own name also brings the bars of the
+// cut-in on its first frame and the bonus line once it rests (`extras`).
+void namePass(Effect& e, const char* name, bool shown, int dimLine, bool extras) {
     // Added once, on a pass where play runs (a paused pass would add one on every pass).
-    if (e.frame == 1 && playRuns())
+    if (extras && e.frame == 1 && playRuns())
         effectManager.addEffect(effectEnv.image("SPELLSTRING"), 13, 0, 0, 0, "CUTINBARS", 0);
-    const char* name = effectEnv.spellName();
-    if (name == nullptr) name = "";
     const int length = static_cast<int>(std::strlen(name));
     const int specFont = effectEnv.font("SPECAFONT");
-    if (cardOn()) {
+    if (shown) {
         if (e.frame < 20) {
             SetDefaultFontFace("IPA Pゴシック", -1);
             SetDefaultFontRendering(19);
@@ -77,10 +80,10 @@ void spellName(Effect& e) {
                 DrawTextWithFont(411 - w, T(395 - e.work[0]), name, white(), specFont, 0, 0);
                 climb(e);
             } else {
-                if (playerUnderHeadline()) ChooseBlendMode(KitBlendAlpha, 128);
+                if (playerAbove(dimLine)) ChooseBlendMode(KitBlendAlpha, 128);
                 DrawTextWithFont(411 - w, 38, name, white(), specFont, 0, 0);
                 resetBlend();
-                if (e.work[4] == 0 && playRuns()) {
+                if (extras && e.work[4] == 0 && playRuns()) {
                     effectManager.addEffect(0, 8, 0, 0, 0, "SPELLBONUS", 0);
                     e.work[4] = 1;
                 }
@@ -95,6 +98,23 @@ void spellName(Effect& e) {
     }
     if (playRuns()) ++e.frame;
 }
+
+constexpr int kHeadlineLine = 136;
+
+void spellFrame(Effect& e) { framePass(e, cardOn(), kHeadlineLine); }
+
+void spellName(Effect& e) {
+    const char* name = effectEnv.spellName();
+    namePass(e, name == nullptr ? "" : name, cardOn(), kHeadlineLine, true);
+}
+
+// The plate and the name played again when a boss revives, with a fixed name and a fixed end (frame
+// `doubleParam`, or 350 when it is 0) instead of the card's; they dim above a higher line.
+constexpr int kRevivalDimLine = 100;
+bool revivalShown(const Effect& e) { return e.frame < (e.doubleParam == 0 ? 350.0 : e.doubleParam); }
+
+void revivalFrame(Effect& e) { framePass(e, revivalShown(e), kRevivalDimLine); }
+void revivalName(Effect& e) { namePass(e, "「リザレクション」", revivalShown(e), kRevivalDimLine, false); }
 
 // One copy of the bar image: placement and rotation in degrees, in single precision as the game has it.
 void barOnRing(float cx, float cy, float radius, int placementDeg, double scale, int image) {
@@ -182,7 +202,7 @@ void cutInDouble(Effect& e) {
 }
 
 void spellBonus(Effect& e) {
-    if (playerUnderHeadline()) ChooseBlendMode(KitBlendAlpha, 128);
+    if (playerAbove(kHeadlineLine)) ChooseBlendMode(KitBlendAlpha, 128);
     const int font = effectEnv.font("HISTORYFONT");
     const std::uint32_t cyan = PackScreenColour(85, 255, 255);
     constexpr int y = 57;
@@ -263,6 +283,8 @@ constexpr EffectBehaviour kSpellCardEffects[] = {
     {"CUTINDB", EffectChain::Story, &cutInDouble},
     {"SPELLBONUS", EffectChain::Story, &spellBonus},
     {"SPELLGET", EffectChain::Story, &spellGet},
+    {"REFRAME", EffectChain::Story, &revivalFrame},
+    {"RENAME", EffectChain::Story, &revivalName},
 };
 }  // namespace
 

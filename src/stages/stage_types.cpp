@@ -143,5 +143,6 @@ void registerStageTypes() {
     stage06::registerPackage();
     stage07::registerPackage();
     stage08::registerPackage();
+    stage09::registerPackage();
     stage12::registerPackage();
 }

@@ -28,6 +28,9 @@ void registerPackage();
 namespace stage08 {
 void registerPackage();
 }
+namespace stage09 {
+void registerPackage();
+}
 namespace stage12 {
 void registerPackage();
 }

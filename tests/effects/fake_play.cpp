@@ -67,6 +67,7 @@ const EffectEnv kFakeEnv = {
                                   (commas ? "commas" : "plain"));
         },
     .talking = [] { return P().talking; },
+    .talkStep = [] { return P().talkStep; },
     .bulletCount = [] { return static_cast<int>(P().bullets.size()); },
     .bulletAt =
         [](int i, double* x, double* y, int* colour, bool* uncancellable, bool* dead) {

@@ -38,6 +38,7 @@ struct FakePlay {
     int lives = 3;
     bool connecting = false;
     bool talking = false;
+    int talkStep = 0;
     int held[9] = {};
     std::vector<FakeBullet> bullets;
     std::vector<std::string> sounds;

@@ -27,6 +27,9 @@ void endStep();
 // work[0 .. clearWork - 1] zeroed, so the timeline advances in this same call.
 template <class Spawn>
 void wave(int lastCount, int clearWork, Spawn&& spawn);
+// The same wave, after which the timeline jumps `jump` frames on (the frames in between never run).
+template <class Spawn>
+void waveThenJump(int lastCount, int clearWork, int jump, Spawn&& spawn);
 
 // Holds while small enemies live; true (and hold off) once the field is empty.
 bool waitForEmptyField();
@@ -137,4 +140,10 @@ void stage::wave(int lastCount, int clearWork, Spawn&& spawn) {
         stageManager.waveCounter = 0;
         for (int i = 0; i < clearWork && i < 5; ++i) stageManager.work[i] = 0.0;
     }
+}
+
+template <class Spawn>
+void stage::waveThenJump(int lastCount, int clearWork, int jump, Spawn&& spawn) {
+    wave(lastCount, clearWork, spawn);
+    if (!stageManager.hold) stageManager.stageFrame += jump - 1;
 }
