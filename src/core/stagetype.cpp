@@ -23,8 +23,9 @@ Registry& registry() {
 
 const StageTypeDesc kNoStageType{};
 
+// Row 0 of the registry stands for "no stage type"; any other row the table has is one.
 bool inRange(int stageType) {
-    return stageType >= 1 && stageType <= kStageTypeCount;
+    return stageType > 0 && static_cast<std::size_t>(stageType) < registry().size();
 }
 
 template <class Record>

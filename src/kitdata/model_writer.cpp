@@ -47,7 +47,7 @@ class Image {
 }  // namespace
 
 std::vector<std::uint8_t> WriteModelFile(const ModelSpec& s) {
-  // The first mesh is the spec's own; the others follow it.
+  // The first mesh comes from the top-level fields; the others follow it.
   ModelSpecMesh first;
   first.vertices = s.vertices;
   first.triangles = s.triangles;

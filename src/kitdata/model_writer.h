@@ -28,7 +28,7 @@ struct ModelSpecMesh {
   int blendMode = 0;    // 0 opaque, else drawn see-through
 };
 
-// The first mesh's vertices, triangles and material are the spec's own fields; `moreMeshes` follow it.
+// The first mesh's vertices, triangles and material are the top-level fields; `moreMeshes` follow it.
 // Every mesh holds at most 65535 vertices and 65535 triangle indices.
 struct ModelSpec {
   std::string frameName = "root";
