@@ -144,5 +144,6 @@ void registerStageTypes() {
     stage07::registerPackage();
     stage08::registerPackage();
     stage09::registerPackage();
+    stage11::registerPackage();
     stage12::registerPackage();
 }

@@ -115,9 +115,10 @@ void waitingIntro(BossManager& b, const PhaseDef& p) {
             b.maxHp = b.hp = in.waitHp;
         }
         b.invulnerable = true;
-        moveIn(b, p);
+        if (!in.movesAfterWait) moveIn(b, p);
         if (in.beat) in.beat(b, p);
-        if (b.phaseFrame < in.waitFrames) {
+        const int wait = statusManager.practice && in.practiceWaitFrames > 0 ? in.practiceWaitFrames : in.waitFrames;
+        if (b.phaseFrame < wait) {
             b.phaseFrame += 1;
             return;
         }
@@ -130,6 +131,7 @@ void waitingIntro(BossManager& b, const PhaseDef& p) {
         declare(b, p);
         if (p.script.declared) p.script.declared(b, p);
     }
+    if (in.movesAfterWait) moveIn(b, p);
     b.invulnerable = true;
     if (b.phaseFrame == in.frames) beginAttack(b, p);
     b.phaseFrame += 1;

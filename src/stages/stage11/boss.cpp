@@ -1,0 +1,653 @@
+// Hopsley Nubbi, stage type 11's mid-boss, and Vossa, its boss: the phase table of both laps and the overdrive
+// card, and every attack program. Lap 2 keeps each lap-1 program's structure; its counts, periods and colours
+// are the lap's values in the same code. Random draws stay one per statement in the order below: replays
+// depend on it.
+#include <cmath>
+
+#include "core/boss.h"
+#include "core/bullet.h"
+#include "core/effect.h"
+#include "core/player.h"
+#include "core/stage.h"
+#include "core/status.h"
+#include "frame/picture_manager.h"
+#include "frame/random.h"
+#include "frame/sound_manager.h"
+#include "kit/kit.h"
+#include "stages/stage11/stage11.h"
+
+namespace stage11 {
+
+namespace {
+
+using stage::BarRule;
+using stage::PhaseDef;
+using stage::kBonusUnchanged;
+using stage::kCardBar;
+using stage::kTwoPartBar;
+
+bool lap2() { return stageManager.lap2; }
+int handle(const char* key) { return pictureManager.getHandle(key); }
+double aim(const BossManager& b) { return angleToward(b.x, b.y, playerManager.getX(), playerManager.getY()); }
+double toggled(double v) { return v == 0.0 ? 1.0 : 0.0; }
+
+// A cycle of still frames and moves toward the player's side: with n = trunc(work[counter]), every
+// `togglePeriod` and every `resetPeriod` frames the move flag flips (the second also restarts the count).
+void moveCycle(BossManager& b, int counter, int flag, int togglePeriod, int resetPeriod, double speed,
+               int frames) {
+    const int n = KitTruncate(b.work[counter]);
+    if (n % togglePeriod == togglePeriod - 1) b.work[flag] = toggled(b.work[flag]);
+    if (n % resetPeriod == resetPeriod - 1) {
+        b.work[flag] = toggled(b.work[flag]);
+        b.work[counter] = 1.0;
+    }
+    if (b.work[flag] == 1.0) b.wanderTowardPlayer(speed, frames);
+    b.work[counter] += 1.0;
+}
+// The boss's: still for 239 frames, then a 60-frame drift, every 299 frames.
+void wanderCycle(BossManager& b) { moveCycle(b, 3, 4, 241, 301, 2.0, 60); }
+
+// The short charge of the boss's cards at attack frame 240 (phases 7 and 5).
+void chargeAt240(BossManager& b, int f) {
+    if (f == 240) stage::playCue(b, stage::kNonSpellCue);
+}
+// The long card's cue without the charged latch (phase 1 and the overdrive).
+void glowAt240(BossManager& b, int f) {
+    if (f != 240) return;
+    soundManager.playSe("CONB");
+    b.chargeShort = true;
+    b.spriteMode = 4;
+}
+
+void track(const char* key, double x, double y, double param) {
+    effectManager.addEffect(0, 2, 0, x, y, key, param);
+}
+
+// A saw: uncancellable, never removed off screen; the phase end clears it.
+BulletParams saw(const char* kind, double x, double y) {
+    return {.uncancellable = true, .image = handle("SAW"), .colour = 9, .spinSprite = true, .spinSpeed = 20,
+            .killOffscreen = false, .x = x, .y = y, .fadeFrames = 60.0, .hitRadius = 20.0, .grazeRadius = 30.0,
+            .kind = kind};
+}
+
+// The small white bullet of the boss's non-spells.
+BulletFanParams smallWhiteFan(int count, int step, double angle) {
+    return {.image = handle("SYOUDANW"), .colour = 9, .spinSprite = true, .spinSpeed = 150, .count = count,
+            .angleStep = step, .x = bossManager.x, .y = bossManager.y, .speed = 2.0, .angle = angle,
+            .fadeFrames = 5.0, .hitRadius = 3.5, .grazeRadius = 5.25};
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The mid-boss.
+
+void midNonSpellStart(BossManager& b, const PhaseDef&) {
+    b.spriteMode = 0;
+    b.work[0] = aim(b);
+    b.work[1] = b.work[0] + 60;
+}
+
+// Rings of still bullets that later warp outward: long warps every 5 frames of 121..210, short ones in two
+// bursts; each repeat of frames 120..240 turned 82.5 degrees.
+void warpRings(BossManager& b, const PhaseDef&) {
+    int& f = b.phaseFrame;
+    const bool two = lap2();
+    const auto ring = [&](const char* kind, const char* image, int colour, int count, int step, double angle,
+                          double turn) {
+        shotManager.addBulletRing({.image = handle(image), .colour = colour, .count = count, .angleStep = step,
+                                   .x = b.x, .y = b.y, .speed = 0.0, .angle = angle, .fadeFrames = 5.0,
+                                   .angularVelocity = turn, .hitRadius = 5.0, .grazeRadius = 7.5, .kind = kind,
+                                   .spawnAngle = angle, .spawnRadius = 45.0});
+    };
+    if (f >= 121 && f <= 210 && f % 5 == 0) {
+        soundManager.playSe("SHOT");
+        ring("WARPL", "DAENPI", 8, 5, 72, b.work[0], 6.0);
+        if (two) ring("WARPL", "DAENPI", 8, 5, 72, b.work[0], -6.0);
+    }
+    if (((f >= 121 && f <= 150) || (f >= 181 && f <= 210)) && f % 5 == 0) {
+        soundManager.playSe("SHOT");
+        ring("WARPS", "DAENG", 3, 10, 36, b.work[1], -4.0);
+        if (two) ring("WARPS", "DAENG", 3, 10, 36, b.work[1], 4.0);
+    }
+    if (f == 151 || f == 211) b.work[1] += 12;
+    f += 1;
+    if (f > 240) {
+        b.work[0] += 82.5;
+        f = 120;
+    }
+}
+
+void strayStart(BossManager& b, const PhaseDef&) {
+    b.work[0] = randomInt(360);
+    b.work[1] = lap2() ? 225.0 : 330.0;
+}
+
+// Fans of weaving rabbits; each volley cycle shorter than the one before, down to frame 240 (180 in lap 2).
+void strayRabbits(BossManager& b, const PhaseDef&) {
+    int& f = b.phaseFrame;
+    const bool two = lap2();
+    const bool volley = two ? f % 15 == 0 && f >= 120 && f <= 164 : f % 30 == 0 && f >= 120 && f <= 209;
+    if (volley) {
+        soundManager.playSe("BELL");
+        shotManager.addBulletFan({.image = handle("USAGIW"), .colour = 9, .animated = true, .count = 5,
+                                  .angleStep = 72, .x = b.x, .y = b.y, .speed = 2.0, .angle = b.work[0],
+                                  .fadeFrames = 0.0, .hitRadius = 5.0, .grazeRadius = 7.5, .kind = "STRAY"});
+        shotManager.addBulletFan({.image = handle("USAGIY"), .colour = 2, .intParam = 1, .animated = true,
+                                  .count = 5, .angleStep = 72, .x = b.x, .y = b.y, .speed = 4.0,
+                                  .angle = b.work[0] + 36, .fadeFrames = 0.0, .hitRadius = 5.0,
+                                  .grazeRadius = 7.5, .kind = "STRAY"});
+        b.work[0] += 27.5;
+    }
+    f += 1;
+    if (f > b.work[1]) {
+        if (two ? b.work[1] > 180 : b.work[1] > 240) b.work[1] -= two ? 15 : 30;
+        f = 120;
+    }
+}
+
+void hopStart(BossManager& b, const PhaseDef&) {
+    b.work[0] = 0.0;
+    b.work[1] = 1.0;
+    b.work[2] = 0.0;
+    if (lap2()) b.work[3] = 0.0;
+}
+
+// Lines of hopping rabbits from the left (and, in lap 2, from the right), while the mid-boss drifts toward the
+// player in bursts.
+void hoppingRabbits(BossManager& b, const PhaseDef&) {
+    int& f = b.phaseFrame;
+    if (f > 120 && f % 30 == 0) {
+        const auto rabbit = [](double x, double y, double angle, const char* image, int colour) {
+            shotManager.addBullet({.image = handle(image), .colour = colour, .intParam = 1, .animated = true,
+                                   .x = x, .y = y, .speed = 0.5, .angle = angle, .fadeFrames = 0.0,
+                                   .hitRadius = 5.0, .grazeRadius = 7.5, .kind = "JUMP"});
+        };
+        if (!lap2()) {
+            b.work[0] = randomInt(64);
+            for (int k = 0; k < 8; ++k) rabbit(0, b.work[0] + 48 + 64 * k, 0, "USAGIW2", 9);
+        } else {
+            b.work[0] = randomInt(80);
+            b.work[3] = randomInt(80);
+            for (int k = 0; k < 6; ++k) {
+                rabbit(0, b.work[0] + 48 + 80 * k, 0, "USAGIW2", 9);
+                rabbit(448, b.work[3] + 48 + 80 * k, 180, "USAGIY", 2);
+            }
+        }
+    }
+    moveCycle(b, 1, 2, 121, 151, 3.0, 30);
+    f += 1;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The boss's non-spells: saws on their tracks, plain bullets around them.
+
+void bandStart(BossManager& b, const PhaseDef&) {
+    b.work[0] = randomInt(360);
+    b.work[1] = 0.0;
+    b.work[2] = lap2() ? 0.5 : 2.0;
+}
+
+void sawBands(BossManager& b, const PhaseDef&) {
+    int& f = b.phaseFrame;
+    const bool two = lap2();
+    if (f == 120) {
+        soundManager.playSe("ROTSAW");
+        for (int k = 0; k < (two ? 15 : 5); ++k) {
+            const double y0 = -134 + (two ? 50 : 150) * k;
+            track("SAWFRAME1", 48, y0, 0.0);
+            BulletParams p = saw("SAW1", 224, y0);
+            p.intParam = k % 2;
+            p.acceleration = 0.0125;
+            p.speedLimit = 3.0;
+            shotManager.addBullet(p);
+        }
+    }
+    if (!two) {
+        if (f > 180 && f % 37 < 15 && f % 2 == 0) {
+            soundManager.playSe("SHOT");
+            shotManager.addBulletFan(smallWhiteFan(10, 36, b.work[1] + b.work[0]));
+            b.work[1] += b.work[2];
+        }
+        if (f % 37 == 15) {
+            b.work[2] = b.work[2] == 2.0 ? -2.0 : 2.0;
+            b.work[0] += 12;
+        }
+    } else {
+        if (f > 180 && f % 60 < 30) {
+            soundManager.playSe("SHOT");
+            shotManager.addBulletFan(smallWhiteFan(10, 36, b.work[1] + b.work[0]));
+            b.work[1] += b.work[2];
+        }
+        if (f % 60 == 30) {
+            b.work[2] = b.work[2] == 0.5 ? -0.5 : 0.5;
+            b.work[0] += 27.5;
+        }
+    }
+    wanderCycle(b);
+    f += 1;
+}
+
+void zeroStart(BossManager& b, const PhaseDef&) {
+    for (int i = 0; i <= 5; ++i) b.work[i] = 0.0;
+}
+void cardZeroStart(BossManager& b, const PhaseDef& p) {
+    b.spriteMode = 0;
+    zeroStart(b, p);
+}
+
+void sawWheels(BossManager& b, const PhaseDef&) {
+    int& f = b.phaseFrame;
+    const bool two = lap2();
+    if (f == 120) {
+        soundManager.playSe("ROTSAW");
+        for (int c = 0; c < (two ? 4 : 2); ++c) {
+            const double x0 = two ? 80 + 100 * c : 128 + 200 * c;
+            for (int j = 0; j < (two ? 10 : 5); ++j) {
+                const double y0 = -34 + (two ? 100 : 200) * j;
+                track("SAWFRAME2", x0, y0, c % 2);
+                BulletParams p = saw("SAW2", x0, y0);
+                p.intParam = c % 2;
+                p.speed = c % 2 == 0 ? 1.0 : -1.0;
+                shotManager.addBullet(p);
+            }
+        }
+    }
+    if (f > 180 && f % (two ? 75 : 36) == 0) {
+        soundManager.playSe("SHOT");
+        for (int i = 0; i <= (two ? 38 : 18); i += 2)
+            shotManager.addBulletFan(smallWhiteFan(6, 60, aim(b) - (two ? 20 : 10) + i));
+    }
+    wanderCycle(b);
+    f += 1;
+}
+
+void sawSquares(BossManager& b, const PhaseDef&) {
+    int& f = b.phaseFrame;
+    const bool two = lap2();
+    if (f == 120) {
+        soundManager.playSe("ROTSAW");
+        for (int k = 0; k < 5; ++k) {
+            const double m = 32 + 32 * k;
+            const int leg = 384 - 64 * k;
+            const double far = 416 - 32 * k;
+            const bool even = k % 2 == 0;
+            track("SAWFRAME3", m, m + 16, leg);
+            const auto corner = [&](double x, double y, double angle) {
+                BulletParams p = saw("SAW3", x, y);
+                p.angle = angle;
+                p.intParam = leg;
+                p.angularVelocity = even ? 90.0 : -90.0;
+                p.acceleration = 0.0125;
+                p.speedLimit = 1.5;
+                p.scaled = true;
+                p.scale = 1.25;
+                shotManager.addBullet(p);
+            };
+            corner(m, m + 16, even ? 0 : 90);
+            corner(far, far, even ? 180 : 270);
+            if (two) {
+                corner(m, far, even ? 270 : 0);
+                corner(far, m + 16, even ? 90 : 180);
+            }
+        }
+        track("SAWFRAME4", 224, 240, 0.0);
+        track("SAWFRAME4", 224, 240, 1.0);
+        const auto wheel = [](double speed, int side) {
+            BulletParams p = saw("SAW4", 224, 240);
+            p.speed = speed;
+            p.intParam = side;
+            shotManager.addBullet(p);
+        };
+        wheel(1.0, 0);
+        wheel(-1.0, 1);
+        if (two) {
+            wheel(1.0, 1);
+            wheel(-1.0, 0);
+        }
+    }
+    if (f == 180) b.work[0] = aim(b);
+    if (f > 180 && f % 5 == 0) {
+        soundManager.playSe("SHOT");
+        shotManager.addBulletFan(two ? smallWhiteFan(4, 90, b.work[1] + b.work[0])
+                                     : smallWhiteFan(2, 180, b.work[1] + b.work[0]));
+        b.work[1] += 7.5;
+    }
+    wanderCycle(b);
+    f += 1;
+}
+
+void sawRails(BossManager& b, const PhaseDef&) {
+    int& f = b.phaseFrame;
+    const bool two = lap2();
+    if (f == 120) {
+        soundManager.playSe("ROTSAW");
+        const auto rail = [](double x, double y, double trackX, double trackY, int across, int i) {
+            const double s = i % 2 == 0 ? 1.0 : -1.0;
+            track("SAWFRAME5", trackX, trackY, across);
+            BulletParams p = saw("SAW5", x, y);
+            p.angle = 90.0;
+            p.intParam = across;
+            const int draw = randomInt(5);
+            p.speedLimit = (draw * 0.1 + 0.5) * s;
+            p.acceleration = 0.0125 * s;
+            shotManager.addBullet(p);
+        };
+        for (int i = 0; i < 15; ++i) rail(224, 16 + 32 * i, 0, 16 + 32 * i, 0, i);
+        if (two)
+            for (int j = 0; j < 13; ++j) rail(32 + 32 * j, 240, 32 + 32 * j, 0, 1, j);
+    }
+    if (f > 180 && f % (two ? 6 : 8) == 0) {
+        soundManager.playSe("SHOT");
+        shotManager.addBulletFan({.image = handle("TYUUDANW"), .colour = 9, .spinSprite = true, .spinSpeed = 150,
+                                  .count = two ? 4 : 2, .angleStep = two ? 90 : 180, .x = b.x, .y = b.y,
+                                  .speed = 8.0, .speedLimit = 0.75, .angle = aim(b), .fadeFrames = 5.0,
+                                  .acceleration = -0.25, .hitRadius = 5.0, .grazeRadius = 7.5});
+    }
+    wanderCycle(b);
+    f += 1;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The boss's cards.
+
+// Colour c of the logic bombs: 0 red, 1 blue, 2 yellow, 3 green.
+struct Paint {
+    const char* image;
+    int colour;
+};
+constexpr Paint kPaints[4] = {{"SYOUDANR", 0}, {"SYOUDANB", 5}, {"SYOUDANY", 2}, {"SYOUDANG", 3}};
+
+// Bands slide over the field; a bullet meeting a band of its own colour detonates into a blast.
+void logicBombs(BossManager& b, const PhaseDef&) {
+    int& f = b.phaseFrame;
+    const bool two = lap2();
+    const int colours = two ? 3 : 1;
+    chargeAt240(b, f);
+    if (f > 300 && f % 120 == 0) {
+        b.work[0] = randomInt(colours);
+        effectManager.addEffect(0, 1, 0, 32.0, -48.0, "COLORFULT", b.work[0]);
+        if (two) {
+            b.work[0] = randomInt(colours);
+            effectManager.addEffect(0, 1, 0, -32.0, 16.0, "COLORFULY", b.work[0]);
+        }
+    }
+    if (f > 120 && f % 2 == 0) {
+        soundManager.playSe("SHOT");
+        b.work[0] = randomInt(colours);
+        const int c = KitTruncate(b.work[0]);
+        const Paint& paint = kPaints[c];
+        const int angle = randomInt(360);
+        const int speed = randomInt(20);
+        shotManager.addBullet({.image = handle(paint.image), .colour = paint.colour, .spinSprite = true,
+                               .spinSpeed = 150, .intParam = c, .x = b.x, .y = b.y, .speed = 1 + 0.1 * speed,
+                               .angle = static_cast<double>(angle), .fadeFrames = 5.0, .hitRadius = 3.5,
+                               .grazeRadius = 5.25, .kind = "COLOR"});
+    }
+    if (f > 120 && f % 60 == 0) {
+        soundManager.playSe("SHOT");
+        b.work[0] = randomInt(colours);
+        const int c = KitTruncate(b.work[0]);
+        const Paint& paint = kPaints[c];
+        const bool wide = !two || c < 2;
+        const int angle = randomInt(360);
+        shotManager.addBulletFan({.image = handle(paint.image), .colour = paint.colour, .spinSprite = true,
+                                  .spinSpeed = 150, .intParam = c, .count = !two ? 12 : wide ? 20 : 24,
+                                  .angleStep = !two ? 30 : wide ? 18 : 15, .x = b.x, .y = b.y, .speed = 2.0,
+                                  .angle = static_cast<double>(angle), .fadeFrames = 5.0, .hitRadius = 3.5,
+                                  .grazeRadius = 5.25, .kind = "COLOR"});
+    }
+    f += 1;
+}
+
+// The giant saw rises from below while the player is dragged toward it.
+void giantSawCard(BossManager& b, const PhaseDef&) {
+    int& f = b.phaseFrame;
+    const bool two = lap2();
+    if (f == 60) {
+        soundManager.playSe("CONS");
+        for (int x = 32; x <= 416; x += 32) effectManager.addEffect(0, 2, 0, x, 464.0, "POWER", 60.0);
+    }
+    if (f == 120) effectManager.addEffect(handle("NOKOGIRI"), 7, 0, 224.0, 528.0, "NOKOGIRI", 0.0);
+    chargeAt240(b, f);
+    const PlayerManager& pl = playerManager;
+    if (f > 300 && !(pl.dying || pl.hit || pl.bombing || pl.invincible)) playerManager.setY(playerManager.getY() + 1);
+    if (f > 360 && f % (two ? 18 : 25) == 0) {
+        soundManager.playSe("SHOT");
+        b.work[0] = randomInt(360);
+        for (int i = 0; i < 5; ++i) {
+            const bool even = i % 2 == 0;
+            shotManager.addBulletFan({.image = handle("TSUBUDANW"), .colour = 9, .count = two ? 8 : 6,
+                                      .angleStep = two ? 45 : 60, .x = b.x, .y = b.y, .speed = 2.0,
+                                      .speedLimit = -2.0, .angle = b.work[1] + b.work[0],
+                                      .turnLimit = even ? 120.0 : -120.0, .fadeFrames = 5.0,
+                                      .angularVelocity = even ? 1.0 : -1.0, .acceleration = -(0.02 + 0.0075 * i),
+                                      .hitRadius = 3.0, .grazeRadius = 4.5});
+            const double step = two ? 7.2 : 12.0;
+            b.work[1] += b.work[2] == 0.0 ? step : -step;
+        }
+        b.work[2] = toggled(b.work[2]);
+    }
+    wanderCycle(b);
+    f += 1;
+}
+
+BulletParams meltBullet(double x, double y, double angle, double speed, double fade) {
+    return {.brightR = 192, .brightG = 192, .brightB = 192, .image = handle("SYOUDANW"), .colour = 9,
+            .spinSprite = true, .spinSpeed = 150, .x = x, .y = y, .speed = speed, .angle = angle,
+            .fadeFrames = fade, .hitRadius = 3.5, .grazeRadius = 5.25, .kind = "MELT"};
+}
+
+// Rings of bullets round the field's centre, the press where the player stands, and a spray the press bakes.
+void solderingPress(BossManager& b, const PhaseDef&) {
+    int& f = b.phaseFrame;
+    const bool two = lap2();
+    if (f == 300 || (two && (f == 360 || f == 420))) {
+        soundManager.playSe("LVUN");
+        effectManager.addEffect(0, 7, 0, playerManager.getX(), playerManager.getY(), "HOTPRESS", 0.0);
+    }
+    if (f == 120) {
+        b.work[0] = randomInt(360);
+        b.work[4] = toggled(b.work[4]);
+    }
+    if (f > 120 && f < 240 && f % (two ? 10 : 15) == 0) {
+        soundManager.playSe("SHOT");
+        for (int k = 0; k < (two ? 15 : 10); ++k) {
+            const double a = b.work[1] + b.work[0];
+            b.work[6] = 224 + b.work[2] * std::cos(a * kDegToRad);
+            b.work[7] = 240 + b.work[2] * std::sin(a * kDegToRad);
+            const double dx = b.work[6] - playerManager.getX();
+            const double dy = b.work[7] - playerManager.getY();
+            if (dx * dx + dy * dy > 1024.0) {
+                BulletParams p = meltBullet(b.work[6], b.work[7], a + b.work[3], 0.0, 60.0);
+                p.acceleration = 0.0025;
+                p.speedLimit = 1.5;
+                shotManager.addBullet(p);
+            }
+            b.work[1] += two ? 24 : 36;
+            b.work[3] += b.work[4] == 0.0 ? 45 : -45;
+        }
+        b.work[0] += b.work[4] == 0.0 ? -22.5 : 22.5;
+        b.work[2] += two ? 24 : 45;
+        b.work[1] = 0.0;
+        b.work[3] = 0.0;
+    }
+    if (f > 300 && f < 360) {
+        soundManager.playSe("SHOT");
+        b.work[5] = randomInt(64);
+        const int spread = randomInt(two ? 20 : 10);
+        const double angle = aim(b) - (two ? 10 : 5) + spread;
+        const int pace = randomInt(two ? 3 : 4);
+        const double speed = two ? pace + 1 : pace + 0.5;
+        const int r1 = randomInt(360);
+        const int r2 = randomInt(360);
+        const float s = std::sin(static_cast<float>(r1) * kDegToRadF);
+        const float c = std::cos(static_cast<float>(r2) * kDegToRadF);
+        const double y = KitTruncate(b.y) + b.work[5] * static_cast<double>(s);
+        const double x = KitTruncate(b.x) + b.work[5] * static_cast<double>(c);
+        shotManager.addBullet(meltBullet(x, y, angle, speed, 5.0));
+    }
+    f += 1;
+    if (f > 600) {
+        f = 120;
+        b.work[2] = 0.0;
+    }
+}
+
+void zoomStart(BossManager& b, const PhaseDef&) {
+    b.spriteMode = 0;
+    b.work[0] = 0.0;
+}
+
+// The field drawn magnified (and, on the overdrive, turned), with slow turning fans.
+void zoomingField(BossManager& b, bool overdrive) {
+    int& f = b.phaseFrame;
+    const bool two = lap2();
+    glowAt240(b, f);
+    if (f == 360) {
+        soundManager.playSe("BVUN");
+        effectManager.addEffect(0, 8, 0, 0.0, 0.0, overdrive ? "EXTENDANDROTA" : "EXTEND", 0.0);
+    }
+    if (f > 60 && f % (two ? 60 : 90) == 0) {
+        if (overdrive) b.invulnerable = false;
+        soundManager.playSe("SHOT");
+        b.work[0] = randomInt(360);
+        const char* image = overdrive ? "TYUUDANDB" : "TYUUDANW";
+        const int colour = overdrive ? 6 : 9;
+        for (const double turn : {two ? 3.0 : 6.0, two ? -12.0 : -3.0}) {
+            shotManager.addBulletFan({.image = handle(image), .colour = colour, .additive = true,
+                                      .spinSprite = true, .spinSpeed = 150, .count = 24, .angleStep = 15,
+                                      .x = b.x, .y = b.y, .speed = 1.5, .angle = b.work[0],
+                                      .turnLimit = turn > 0 ? 360.0 : -360.0, .fadeFrames = 10.0,
+                                      .angularVelocity = turn, .hitRadius = 5.0, .grazeRadius = 7.5});
+        }
+    }
+    if (f > 120 && f % 360 == 0) {
+        soundManager.playSe("DON");
+        shotManager.addBulletFan({.image = handle(overdrive ? "SHINREIPI" : "SHINREIY"), .colour = overdrive ? 8 : 2,
+                                  .additive = true, .spinSprite = true, .spinSpeed = 150, .count = two ? 30 : 16,
+                                  .angleStep = two ? 6 : 7, .x = b.x, .y = b.y, .speed = 0.5,
+                                  .angle = aim(b) - (two ? 90 : 60), .fadeFrames = 10.0, .hitRadius = 14.0,
+                                  .grazeRadius = 21.0});
+    }
+    f += 1;
+}
+void extensiveFilter(BossManager& b, const PhaseDef&) { zoomingField(b, false); }
+void obstructionFilter(BossManager& b, const PhaseDef&) { zoomingField(b, true); }
+
+// The soldering-press card ends with a second clear: the baked bullets it made uncancellable go too.
+void endWithSecondClear(BossManager& b, const PhaseDef& p) {
+    stage::endCard(b, p);
+    statusManager.cancelBullets = true;
+    shotManager.clear();
+    statusManager.cancelBullets = false;
+    effectManager.addEffect(0, 8, 0, 0.0, 0.0, "SPELLGET", 0.0);
+    b.resetPhase();
+    b.addConnectBonusToScore();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The phase table.
+
+constexpr stage::Radii kWideBody{45.0, 25.0};
+constexpr stage::CutIn kNubbi{.key = "NUBBIPIC"};
+constexpr stage::CutIn kVossa{.key = "VOSSAPIC"};
+constexpr stage::CutIn kOverdrivePortrait{.file = kOverdriveCutIn};
+
+constexpr stage::Move kCardMove{224, 240, 180};
+constexpr stage::AttackCue kBossNonSpellCue = stage::nonSpellCue(3);
+
+constexpr stage::PhaseScript kMidNonSpell{.intro = {.frames = 30, .waitsForTalk = true}, .start = &midNonSpellStart,
+                                          .cue = stage::kNonSpellCue, .attack = &warpRings};
+constexpr stage::PhaseScript kStray1{.intro = {.frames = 180, .move = {224, 136, 180}}, .start = &strayStart,
+                                     .cue = stage::cardCue(3), .attack = &strayRabbits};
+constexpr stage::PhaseScript kStray2{.intro = {.frames = 180, .move = {224, 136, 180}}, .start = &strayStart,
+                                     .cue = {"CONS", true, 3}, .attack = &strayRabbits};
+// Phase 1 waits (its timer held, a full bar of 750) before it is declared.
+constexpr stage::PhaseScript kHop{
+    .intro = {.form = stage::IntroForm::Waiting, .frames = 180, .move = {224, 136, 180, true}, .waitFrames = 180,
+              .waitHp = 750, .practiceWaitFrames = 30, .movesAfterWait = true},
+    .start = &hopStart, .cue = stage::cardCue(4), .attack = &hoppingRabbits,
+    .drops = {.items = {{3, 320, 180}, {2, 128, 180}}, .itemCount = 2}};
+
+constexpr stage::PhaseScript nonSpell(stage::PhaseStep attack, stage::Move move, stage::PhaseStep start = &zeroStart) {
+    return {.intro = {.frames = 90, .move = move}, .start = start, .cue = kBossNonSpellCue, .attack = attack};
+}
+constexpr stage::PhaseScript kBands{.intro = {.frames = 60, .waitsForTalk = true}, .start = &bandStart,
+                                    .cue = kBossNonSpellCue, .attack = &sawBands};
+constexpr stage::PhaseScript kWheels = nonSpell(&sawWheels, {224, 166, 90});
+constexpr stage::PhaseScript kSquares = nonSpell(&sawSquares, {224, 240, 90});
+constexpr stage::PhaseScript kRails = nonSpell(&sawRails, {224, 166, 90});
+
+constexpr stage::PhaseScript kLogic{.intro = {.frames = 180, .move = kCardMove}, .start = &cardZeroStart,
+                                    .cue = stage::kNoCue, .attack = &logicBombs};
+constexpr stage::PhaseScript kGiantSaw{.intro = {.frames = 180, .move = {224, 112, 180}}, .start = &cardZeroStart,
+                                       .cue = stage::kNoCue, .attack = &giantSawCard};
+constexpr stage::PhaseScript kPress{.intro = {.frames = 180, .move = {224, 136, 180}}, .start = &cardZeroStart,
+                                    .cue = stage::cardCue(4), .attack = &solderingPress,
+                                    .end = &endWithSecondClear};
+constexpr stage::PhaseScript kFilter{.intro = {.frames = 180, .move = kCardMove}, .start = &zoomStart,
+                                     .cue = stage::kNoCue, .attack = &extensiveFilter};
+constexpr stage::PhaseScript kOverdrive{.intro = {.frames = 180, .move = kCardMove, .staysInvulnerable = true},
+                                        .start = &zoomStart, .cue = stage::kNoCue, .attack = &obstructionFilter};
+
+// clang-format off
+constexpr PhaseDef kPhases[] = {
+    {false, "MIDDLE", 3, false, false, 700, 40, 0, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {}, kMidNonSpell,
+     kWideBody},
+    {false, "MIDDLE", 2, true, false, 800, 70, 8000000, BarRule::PracticeOnly, kCardBar, 2,
+     "逃符「ストレイラビッツ」", 70, kNubbi, kStray1},
+    {false, "MIDDLE", 1, true, false, 800, 70, 8200000, BarRule::PracticeOnly, kCardBar, 2,
+     "兎符「野生の白兎」", 71, kNubbi, kHop},
+    {false, "BOSS", 8, false, false, 700, 40, 0, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {}, kBands},
+    {false, "BOSS", 7, true, false, 900, 70, 8400000, BarRule::PracticeOnly, kCardBar, 2,
+     "兵器「二値論理爆弾」", 72, kVossa, kLogic},
+    {false, "BOSS", 6, false, false, 700, 40, kBonusUnchanged, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {},
+     kWheels},
+    {false, "BOSS", 5, true, false, 1100, 70, 8600000, BarRule::PracticeOnly, kCardBar, 2,
+     "工具「ハラハラのこぎり」", 73, kVossa, kGiantSaw},
+    {false, "BOSS", 4, false, false, 700, 40, kBonusUnchanged, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {},
+     kSquares},
+    {false, "BOSS", 3, true, false, 1100, 70, 8800000, BarRule::PracticeOnly, kCardBar, 2,
+     "工具「弾幕接着熱鏝」", 74, kVossa, kPress},
+    {false, "BOSS", 2, false, false, 800, 40, kBonusUnchanged, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {},
+     kRails},
+    {false, "BOSS", 1, true, false, 1200, 70, 9000000, BarRule::PracticeOnly, kCardBar, 2,
+     "暈符「エクステンシブフィルタ」", 75, kVossa, kFilter},
+
+    {true, "MIDDLE", 3, false, false, 1000, 40, 0, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {}, kMidNonSpell,
+     kWideBody},
+    {true, "MIDDLE", 2, true, false, 800, 70, 10000000, BarRule::PracticeOnly, kCardBar, 2,
+     "逃符「ストレイラビッツ」", 76, kNubbi, kStray2},
+    // The same bonus as lap 1's, as the game has it.
+    {true, "MIDDLE", 1, true, false, 800, 70, 8200000, BarRule::PracticeOnly, kCardBar, 2,
+     "兎符「ワイルドラビットカーペット」", 77, kNubbi, kHop},
+    {true, "BOSS", 8, false, false, 700, 40, 0, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {}, kBands},
+    {true, "BOSS", 7, true, false, 900, 70, 10400000, BarRule::PracticeOnly, kCardBar, 2,
+     "兵器「カラフルロジックボム」", 78, kVossa, kLogic},
+    {true, "BOSS", 6, false, false, 700, 40, kBonusUnchanged, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {},
+     kWheels},
+    {true, "BOSS", 5, true, false, 1100, 70, 10600000, BarRule::PracticeOnly, kCardBar, 2,
+     "工具「ハラハラのこぎり」", 79, kVossa, kGiantSaw},
+    {true, "BOSS", 4, false, false, 700, 40, kBonusUnchanged, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {},
+     kSquares},
+    {true, "BOSS", 3, true, false, 1100, 70, 10800000, BarRule::PracticeOnly, kCardBar, 2,
+     "熱符「ソルダリングアイロン」", 80, kVossa, kPress},
+    {true, "BOSS", 2, false, false, 800, 40, kBonusUnchanged, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {},
+     kRails},
+    {true, "BOSS", 1, true, false, 1000, 70, 11000000, BarRule::PracticeOnly, kCardBar, 2,
+     "暈符「エクステンシブフィルタ」", 81, kVossa, kFilter},
+    {true, "BOSS", 99, true, false, 1000, 99, 9999999999LL, BarRule::Always, kCardBar, 2,
+     "「オブストラクションフィルタ」", 156, kOverdrivePortrait, kOverdrive},
+};
+// clang-format on
+
+}  // namespace
+
+std::span<const PhaseDef> phaseTable() {
+    return kPhases;
+}
+
+void bossBattle(BossManager& b) {
+    stage::runBossBattle(b, kPhases);
+}
+
+}  // namespace stage11

@@ -1,0 +1,353 @@
+// Stage type 11's bullet and laser kinds: merging rings, ring makers, warping, weaving and hopping rabbits, the
+// saws on their tracks, the colour bullets that a band of their own colour detonates, the blasts, the bullets
+// the soldering press bakes in place, and the snaking lasers that break up into bullets. Only the ring makers
+// draw random numbers (one per ring, in pool order).
+#include <cmath>
+#include <cstdlib>
+
+#include "core/anglemath.h"
+#include "core/bullet.h"
+#include "core/effect.h"
+#include "core/laser.h"
+#include "core/player.h"
+#include "core/stage.h"
+#include "frame/picture_manager.h"
+#include "frame/random.h"
+#include "frame/sound_manager.h"
+#include "stages/common/laser_rules.h"
+#include "stages/stage11/stage11.h"
+
+namespace stage11 {
+
+namespace {
+
+bool lap2() { return stageManager.lap2; }
+int handle(const char* key) { return pictureManager.getHandle(key); }
+
+// sin of a whole number of half degrees: the bob of the saw tracks.
+double halfDegreeSine(int age) { return std::sin(age * 0.5 * kDegToRad); }
+
+// ---------------------------------------------------------------------------------------------------------
+// Rings and rabbits.
+
+// Two small green bullets that meet merge into a mid-size one, two of those into a large one. The new bullet
+// sits half the (absolute) distance toward the partner, heading the plain mean of the two angles.
+void merging(Bullet& b) {
+    const int small = handle("SYOUDANG");
+    const int mid = handle("TYUUDANG");
+    const int n = shotManager.liveBullets;
+    for (int i = 0; i < n; ++i) {
+        Bullet& o = shotManager.bullet(i);
+        if (&o == &b || o.intParam != 99) continue;
+        const double dx = o.x - b.x;
+        const double dy = o.y - b.y;
+        if (dx * dx + dy * dy >= 144.0) continue;
+        const bool smalls = b.image == small && o.image == small;
+        const bool mids = b.image == mid && o.image == mid;
+        if (!smalls && !mids) continue;
+        soundManager.playSe("LVUN");
+        const double x = b.x + std::fabs(o.x - b.x) / 2;
+        const double y = b.y + std::fabs(o.y - b.y) / 2;
+        const double angle = (b.angle + o.angle) / 2 * kRadToDeg;
+        if (smalls) {
+            shotManager.addBullet({.image = mid, .colour = 3, .spinSprite = true, .spinSpeed = 150, .intParam = 99,
+                                   .x = x, .y = y, .speed = 1.5, .angle = angle, .fadeFrames = 5.0,
+                                   .hitRadius = 5.0, .grazeRadius = 7.5, .kind = "GATTAI"});
+        } else {
+            shotManager.addBullet({.image = handle("OODAMAG"), .colour = 3, .additive = true, .spinSprite = true,
+                                   .spinSpeed = 150, .x = x, .y = y, .speed = 2.0, .angle = angle,
+                                   .fadeFrames = 5.0, .hitRadius = 15.0, .grazeRadius = 22.5});
+        }
+        o.dead = true;
+        b.dead = true;
+        return;
+    }
+    b.moveStraight();
+}
+
+// Every 60 frames a ring that first flies back through the maker, stops, then leaves outward.
+void ringMaker(Bullet& b) {
+    if (b.frame % 60 == 0) {
+        const bool two = lap2();
+        soundManager.playSe("SHOT");
+        const int angle = randomInt(360);
+        shotManager.addBulletFan({.image = handle("VIRUSY"), .colour = 2, .spinSprite = true, .spinSpeed = 150,
+                                  .count = two ? 20 : 10, .angleStep = two ? 18 : 36, .x = b.x, .y = b.y,
+                                  .speed = -4.0, .speedLimit = 0.5, .angle = static_cast<double>(angle),
+                                  .fadeFrames = 0.0, .acceleration = 0.2, .hitRadius = 3.0, .grazeRadius = 4.5});
+    }
+    b.moveStraight();
+    b.frame += 1;
+}
+
+// Still; from age `firstJump` on it jumps 15 pixels every 5 frames, each jump turned by the angular velocity
+// more than the one before; the age runs 2 .. cycleEnd - 1 over and over.
+void warp(Bullet& b, int waitUntil, int cycleEnd) {
+    if (b.frame == 1) {
+        b.work[1] = 15.0;
+        b.frame = 2;
+    } else if (b.frame > waitUntil && b.frame % 5 == 0) {
+        b.work[0] += b.angularVelocity;
+        b.x += std::cos(b.angle + b.work[0]) * b.work[1];
+        b.y += std::sin(b.angle + b.work[0]) * b.work[1];
+    }
+    b.frame += 1;
+    if (b.frame == cycleEnd) b.frame = 2;
+}
+void shortWarp(Bullet& b) { warp(b, 32, 62); }
+void longWarp(Bullet& b) { warp(b, 62, 182); }
+
+// Swings out to one side for 30 frames, snaps back, swings to the other side.
+void stray(Bullet& b) {
+    const double heading = b.frame % 60 < 30 ? b.angle + b.work[0] : b.angle - b.work[0];
+    b.x += std::cos(heading) * b.speed;
+    b.y += std::sin(heading) * b.speed;
+    b.frame += 1;
+    b.work[0] += 0.06981316953897476;
+    if (b.frame % 30 == 0) b.work[0] = 0.0;
+}
+
+// Hops along its starting line: each hop 30 frames, faster and lower than the one before.
+void jump(Bullet& b) {
+    if (b.work[1] == 0.0) {
+        b.work[0] = b.y;
+        b.work[3] = 60.0;
+        b.work[1] = 1.0;
+        b.work[2] = b.angle;
+        // Only the sprite turns: the hop follows work[2].
+        if (b.angle == 0.0) b.angle = 135.0;
+    }
+    if (b.frame < 30) {
+        b.x += std::cos(b.work[2]) * b.speed;
+        const float a = static_cast<float>(b.frame * 6) * kDegToRadF;
+        const float s = static_cast<float>(std::sin(static_cast<double>(a)));
+        b.y = b.work[0] - static_cast<double>(s) * b.work[3];
+    }
+    b.frame += 1;
+    if (b.frame >= 30) {
+        b.frame = 0;
+        b.speed *= 1.5;
+        b.work[3] *= 0.8;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Colour bombs.
+
+// Flies straight; inside a band of its own colour (not while the player bombs) it detonates into a blast.
+void colour(Bullet& b) {
+    b.moveStraight();
+    if (playerManager.bombing) return;
+    const Effect* band = effectManager.findFirst([&](const Effect& e) {
+        if (e.key != "COLORFULT" && e.key != "COLORFULY") return false;
+        if (e.doubleParam != b.intParam) return false;
+        const int ex = static_cast<int>(e.x);
+        const int ey = static_cast<int>(e.y);
+        const bool vertical = e.key == "COLORFULY";
+        const int w = vertical ? 64 : 384;
+        const int h = vertical ? 448 : 64;
+        return ex < b.x && b.x < ex + w && ey < b.y && b.y < ey + h;
+    });
+    if (!band) return;
+    soundManager.playSe("BAN");
+    struct Blast {
+        const char* image;
+        int colour;
+    };
+    static constexpr Blast kBlasts[4] = {{"KAKUR", 0}, {"KAKUB", 5}, {"KAKUY", 2}, {"KAKUG", 3}};
+    if (b.intParam >= 0 && b.intParam <= 3) {
+        const Blast& k = kBlasts[b.intParam];
+        shotManager.addBullet({.image = handle(k.image), .colour = k.colour, .additive = true, .spinSprite = true,
+                               .spinSpeed = 150, .scaled = true, .x = b.x, .y = b.y, .speed = 0.0,
+                               .fadeFrames = 0.0, .hitRadius = 70.0, .grazeRadius = 105.0, .scale = 0.0,
+                               .kind = "BOMB"});
+    }
+    b.dead = true;
+}
+
+// Swells for 14 frames, holds, shrinks over its last 14 and is gone at age 60.
+void blast(Bullet& b) {
+    if (b.frame < 15) b.scale += 0.045;
+    if (b.frame > 45) b.scale -= 0.045;
+    b.frame += 1;
+    if (b.frame == 60) b.dead = true;
+}
+
+// Flies on until the soldering press catches it in its hot frames: then it stops, turns red, and neither a bomb
+// nor a miss clears it.
+void melt(Bullet& b) {
+    if (b.work[0] == 0.0) {
+        effectManager.forEach([&](const Effect& e) {
+            if (e.key != "HOTPRESS" || e.frame < 166 || e.frame > 254) return;
+            if (!(e.x - 90 < b.x && b.x < e.x + 90 && e.y - 128 < b.y && b.y < e.y + 128)) return;
+            soundManager.playSe("BAKE");
+            b.image = handle("SYOUDANR");
+            b.speed = 0.0;
+            b.acceleration = 0.0;
+            b.uncancellable = true;
+            b.work[0] = 1.0;
+        });
+    }
+    b.speedStep();
+    b.moveStraight();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Saws.
+
+// Runs around a 352 x 100 band (x 48 to 400) whose top starts at the spawn height, clockwise on screen for
+// intParam 0, while the whole band bobs 100 pixels up and down.
+void bandSaw(Bullet& b) {
+    double& dx = b.work[0];
+    double& dy = b.work[1];
+    if (b.frame == 1) {
+        b.work[6] = b.y;
+        b.work[5] = b.y + 100;
+        b.work[4] = b.work[7] = 0.0;
+        dx = b.intParam == 0 ? 1.0 : -1.0;
+        dy = 0.0;
+    }
+    const double top = b.work[6] + b.work[4];
+    const double bottom = b.work[5] + b.work[4];
+    b.work[3] = top;
+    b.work[2] = bottom;
+    b.y += dy * b.speed;
+    b.x += dx * b.speed;
+    const bool clockwise = b.intParam == 0;
+    const auto head = [&](double nx, double ny) {
+        dx = nx;
+        dy = ny;
+    };
+    if (dy == 0.0) {
+        if (dx > 0.0 && b.x > 400.0) {
+            b.x = 400.0;
+            clockwise ? head(0, 1) : head(0, -1);
+        } else if (dx < 0.0 && b.x < 48.0) {
+            b.x = 48.0;
+            clockwise ? head(0, -1) : head(0, 1);
+        }
+    } else if (dy > 0.0 && b.y > bottom) {
+        b.y = bottom;
+        clockwise ? head(-1, 0) : head(1, 0);
+    } else if (dy < 0.0 && b.y < top) {
+        b.y = top;
+        clockwise ? head(1, 0) : head(-1, 0);
+    }
+    b.speedStep();
+    const double s = halfDegreeSine(b.frame) * 100;
+    b.y = s + (b.y - b.work[7]);
+    b.work[4] = b.work[7] = s;
+    b.frame += 1;
+}
+
+// Circles its spawn point at `speed` degrees a frame, 100 pixels out, while the centre bobs.
+void wheelSaw(Bullet& b) {
+    if (b.frame == 1) {
+        b.work[0] = b.x;
+        b.work[1] = b.y;
+    }
+    const double a = b.speed * b.frame * kDegToRad;
+    b.x = b.work[0] + 100 * std::cos(a);
+    b.y = b.work[1] + 100 * std::sin(a) + b.work[4];
+    b.work[4] = 100 * halfDegreeSine(b.frame);
+    if (b.intParam != 0) b.work[4] = -b.work[4];
+    b.frame += 1;
+}
+
+void giantSaw(Bullet& b) {
+    b.moveStraight();
+    if (b.frame > 800) b.dead = true;
+    b.frame += 1;
+}
+
+// Turns by its angular velocity each time it has gone intParam pixels along either axis.
+void trackSaw(Bullet& b) {
+    if (b.intParam <= b.work[2] || b.intParam <= b.work[3]) {
+        b.angle += b.angularVelocity;
+        b.work[2] = b.work[3] = 0.0;
+    }
+    const double dx = std::cos(b.angle) * b.speed;
+    const double dy = std::sin(b.angle) * b.speed;
+    b.work[3] += std::fabs(dx);
+    b.work[2] += std::fabs(dy);
+    b.x += dx;
+    b.y += dy;
+    b.speedStep();
+    b.frame += 1;
+}
+
+// Circles the field's centre from straight above it, its radius breathing between 0 and 224.
+void centreSaw(Bullet& b) {
+    const double a = (b.frame * b.speed + 270) * kDegToRad;
+    const double r = b.intParam == 0 ? 112 + b.work[0] : 112 - b.work[0];
+    b.x = 224 + r * std::cos(a);
+    b.y = 240 + r * std::sin(a);
+    b.work[0] = 112 * halfDegreeSine(b.frame);
+    b.frame += 1;
+}
+
+// Swings along a rail: across (intParam 0) or up and down.
+void railSaw(Bullet& b) {
+    const double a = b.frame * b.speed * kDegToRad;
+    if (b.intParam == 0)
+        b.x = 224 + 160 * std::sin(a);
+    else
+        b.y = 240 + 192 * std::sin(a);
+    b.speedStep();
+    b.frame += 1;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The snaking laser: it turns within its limit, and on its 60th frame breaks up into slow bullets, one every
+// five segments, turned a quarter more each.
+
+void snakingLaser(Laser& l) {
+    stage::leadBeam(l);
+    LaserSegment* h = l.head();
+    if (h) {
+        // The test comes before the step, so the turn can pass the limit by one step.
+        if (h->turnRateStep < 0.0 ? h->turnRate >= h->turnRateLimit : h->turnRate <= h->turnRateLimit) {
+            h->angle += h->turnRateStep;
+            h->turnRate += h->turnRateStep;
+        }
+        if (h->speed >= h->speedLimit) h->speed += h->acceleration;
+    }
+    l.frame += 1;
+    if (l.frame <= 60) return;
+    soundManager.playSe("BELL");
+    for (const LaserSegment& s : l.segments) {
+        if (s.index % 5 != 0) continue;
+        shotManager.addBullet({.image = handle("KOUDANB"), .colour = 5, .additive = true, .animated = true,
+                               .x = s.x, .y = s.y, .speed = 0.0, .speedLimit = 1.5,
+                               .angle = l.angle * kRadToDeg + l.work[5], .fadeFrames = 5.0, .acceleration = 0.0125,
+                               .hitRadius = 3.5, .grazeRadius = 5.25, .scale = 0.0});
+        l.work[5] += 90;
+    }
+    l.dead = true;
+}
+
+constexpr BulletKind kBulletKinds[] = {
+    {"NORMAL", &stage::moveNormal}, {"GATTAI", &merging},  {"MAKERING", &ringMaker}, {"WARPS", &shortWarp},
+    {"WARPL", &longWarp},           {"STRAY", &stray},     {"JUMP", &jump},          {"SAW1", &bandSaw},
+    {"COLOR", &colour},             {"BOMB", &blast},      {"SAW2", &wheelSaw},      {"BIGSAW", &giantSaw},
+    {"SAW3", &trackSaw},            {"SAW4", &centreSaw},  {"MELT", &melt},          {"SAW5", &railSaw},
+};
+constexpr LaserKind kLaserKinds[] = {{"CHANGE", &snakingLaser}};
+
+}  // namespace
+
+std::span<const BulletKind> bulletKinds() {
+    return kBulletKinds;
+}
+std::span<const LaserKind> laserKinds() {
+    return kLaserKinds;
+}
+
+void bulletUpdate(Bullet& b) {
+    stage::runKind(bulletKinds(), b);
+}
+void laserUpdate(Laser& l) {
+    stage::runKind(laserKinds(), l);
+}
+
+}  // namespace stage11
