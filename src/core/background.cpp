@@ -358,6 +358,13 @@ constexpr SpellLayer kLayers8Boss[] = {
     {.blend = Multiply, .picture = 2, .place = Turned, .xs = one(224), .ys = one(240), .scale = 1.25,
      .transparent = 1},
 };
+// Type 11 (boss): a picture turning counterclockwise over the base, with no blending and its own transparency,
+// and two pairs of a tiled layer sliding down and left from both sides of the field. Its mid-boss uses type 6's.
+constexpr SpellLayer kLayers11Boss[] = {
+    kBase,
+    {.picture = 1, .place = Turned, .xs = one(224), .ys = one(240), .transparent = 1},
+    {.blend = Add, .picture = 2, .xs = {{-96, 416}, 2}, .ys = {{16, -496}, 2}, .kx = -1.0, .ky = 1.0},
+};
 
 template <std::size_t N>
 constexpr SpellBackdropSet set(const char* a, const char* b, const char* c, const SpellLayer (&layers)[N],
@@ -371,6 +378,8 @@ const SpellBackdropPair kSpellPair6{set("back4-1.png", "back4-2.png", nullptr, k
                                     set("back6-1.png", "back6-2.png", "back6-3.png", kLayers6Boss, 0.003, 0.75, 448)};
 const SpellBackdropPair kSpellPair7{set("back7-1.png", "back7-2.png", "back7-3.png", kLayers7Mid, 0.0, 1.0, 2560),
                                     set("back7-4.png", "back7-5.png", "back7-6.png", kLayers7Boss, 0.0, 1.0, 1280)};
+const SpellBackdropPair kSpellPair11{kSpellPair6.midBoss, set("back11-1.png", "back11-2.png", "back11-3.png",
+                                                                kLayers11Boss, -0.0125, 0.75, 512)};
 const SpellBackdropPair kSpellPair8{set("back8-1.png", "back8-2.png", "back8-3.png", kLayers8Mid, 0.006, 1.0, 1024),
                                     set("back8-4.png", "back8-5.png", "back8-6.png", kLayers8Boss, 0.002, 0.0, 0.0)};
 

@@ -81,7 +81,7 @@ struct SpellBackdropPair {
     SpellBackdropSet midBoss, boss;
 };
 // The rows of stage types 6, 7 and 8.
-extern const SpellBackdropPair kSpellPair6, kSpellPair7, kSpellPair8;
+extern const SpellBackdropPair kSpellPair6, kSpellPair7, kSpellPair8, kSpellPair11;
 // One frame of a paired background (what drawSpellBackground does for a type whose traits name it).
 void drawSpellBackdropPair(const SpellBackdropPair& pair);
 

@@ -97,6 +97,8 @@ Table makeTable() {
     t[9].traits = story({14546, 14815}, &kMovie09, &kSpellBack9);
     t[10].traits = story({20270, 38899}, &kSway10, &kSpellBack10);
     t[11].traits = story({20869, 17528}, &kMovie11, nullptr);
+    // Area 6 for team A: the paired card backgrounds as well (its mid-boss set is area 3's).
+    t[11].traits.spellBackdropPair = &kSpellPair11;
     t[12].traits = story({8887, 19200}, &kMovie12, &kSpellBack12);
     t[13].traits = story({8784, 12080}, &kSway13, nullptr);
     t[14].traits = story({33103, 21333, ThemeResume::PhasePair}, &kScroll14, nullptr);

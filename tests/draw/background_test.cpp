@@ -38,7 +38,7 @@ protected:
         CoreTest::SetUp();
         for (const Recipe& r : kRecipes)
             for (int n = 1; n <= r.layers; ++n) game.writePng(layerPath(r.stem, n), 8, 8, 0x808080FFu);
-        for (const char* stem : {"back6", "back7", "back8"})
+        for (const char* stem : {"back6", "back7", "back8", "back11"})
             for (int n = 1; n <= 6; ++n) game.writePng(layerPath(stem, n), 8, 8, 0x808080FFu);
         resetGameplayDraw();
         stageManager.backgroundImage = 0;
@@ -252,7 +252,7 @@ TEST_F(Backgrounds, MissingCardPicturesDrawNothing) {
     EXPECT_DOUBLE_EQ(bossManager.backgroundWork[1], 5.0);  // the scroll still runs
 }
 
-// The paired backgrounds of types 6 to 8: a set behind the mid-boss's cards and one behind the boss's.
+// The paired backgrounds of types 6 to 8 and 11: a set behind the mid-boss's cards and one behind the boss's.
 struct PairPlacement {
     int type;
     const char* kind;
@@ -285,6 +285,13 @@ TEST_F(Backgrounds, PairedCardLayersInTheirPlacesAndBlends) {
          0,
          {"At 32,16 L4 0", "Blend 2,255", "Turn 224,240 x1.25 a-0.4000 L5 1", "Blend 4,1",
           "Turn 224,240 x1.25 a0.4000 L6 1", "Blend 0,0"}},
+        // Type 11's boss: the turning picture still without blending, then two pairs sliding down and left.
+        {11,
+         "BOSS",
+         -0.5,
+         100,
+         {"At 32,16 L1 0", "Turn 224,240 x1 a-0.5000 L2 1", "Blend 2,255", "At -196,116 L3 0", "At -196,-396 L3 0",
+          "At 316,116 L3 0", "At 316,-396 L3 0", "Blend 0,0"}},
     };
     for (const PairPlacement& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.type << " " << c.kind);
@@ -345,6 +352,7 @@ TEST_F(Backgrounds, PairedScrollStepsWrapAndFreeze) {
         {7, "BOSS", 1279, 0, 1279},     {7, "BOSS", 1280, 0, 0},
         {8, "MIDDLE", 1023, 6.138, 1023}, {8, "MIDDLE", 1024, 6.144, 0},
         {8, "BOSS", 5000, 10.0, 0},                                     // only turns, without a bound
+        {11, "MIDDLE", 683, 0, 0},      {11, "BOSS", 682, -8.525, 511.5}, {11, "BOSS", 683, -8.5375, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.type << " " << c.kind << ", " << c.frames << " frames");
@@ -384,6 +392,7 @@ TEST_F(Backgrounds, MidBossAndBossLoadTheirOwnSets) {
         {6, files("back4", 1, 2), files("back6", 1, 3)},
         {7, files("back7", 1, 3), files("back7", 4, 6)},
         {8, files("back8", 1, 3), files("back8", 4, 6)},
+        {11, files("back4", 1, 2), files("back11", 1, 3)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -409,7 +418,7 @@ TEST_F(Backgrounds, OtherTypesDrawTheirOwnCardBackgrounds) {
         roleCalls = 0;
         spellBoss(type);
         drawSpellBackground();
-        const bool own = type == 11 || type == 13 || type == 14 || type == 15 || type == 19 || type == 22;
+        const bool own = type == 13 || type == 14 || type == 15 || type == 19 || type == 22;
         EXPECT_EQ(roleCalls, own ? 1 : 0) << type;
         EXPECT_EQ(loads().empty(), own) << type;
     }
