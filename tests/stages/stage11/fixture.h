@@ -52,6 +52,9 @@ protected:
         effectManager.clear();
         playerManager.x = 224.0;
         playerManager.y = 400.0;
+        // The kinds compare and set pictures by handle: give each key its own.
+        h->registerImages({"SYOUDANG", "TYUUDANG", "OODAMAG", "SYOUDANR", "SYOUDANB", "SYOUDANY", "KAKUR", "KAKUB",
+                           "KAKUY", "KAKUG", "KOUDANB", "SWORDR", "SWORDY", "SAW", "USABLUE", "USARED"});
         seedRandom(1234);
     }
 
