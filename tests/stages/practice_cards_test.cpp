@@ -1,4 +1,4 @@
-// Practice runs of real cards of stage types 1, 2 and 6, through their own boss battles: the boss of the slot
+// Practice runs of real cards of stage types 1, 2, 6 and 11, through their own boss battles: the boss of the slot
 // starts at the card, the card is captured by focused fire or fails by time, its record goes to
 // "SAVEDATA\SpellsSP.svd" (and none during playback), and the run returns to the practice menu.
 #include <gtest/gtest.h>
@@ -39,6 +39,7 @@ protected:
         stage06::registerPackage();
         stage07::registerPackage();
         stage08::registerPackage();
+        stage11::registerPackage();
         stage12::registerPackage();
         installPracticeStageScript();
         menuManager = MenuManager{};
@@ -111,6 +112,10 @@ TEST_F(PracticeCards, RunsOfRealCards) {
         {"type 6 slot 3 LAP 2", 6, 2, true, false, 3, 34, true},
         {"type 6 slot 4 LAP 2", 6, 3, true, false, 1, 35, true},
         {"type 6 slot 2 OVERDRIVE", 6, 1, true, true, 99, 151, true},
+        // Stage type 11: the mid-boss's last card waits 30 frames in practice before it is declared.
+        {"type 11 slot 2 LAP 1 (mid-boss)", 11, 1, false, false, 1, 71, true},
+        {"type 11 slot 5 LAP 2", 11, 4, true, false, 3, 80, true},
+        {"type 11 slot 6 OVERDRIVE", 11, 5, true, true, 99, 156, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -231,7 +236,7 @@ TEST_F(PracticeCards, OverdriveOrbsFollowTheRecordedRowsInPlayback) {
 // Every card of the story stage types built so far in the menu: the boss of its slot, started with the
 // practice counter for its lap, declares exactly that card's record first.
 TEST_F(PracticeCards, EverySlotOfTheBuiltAreasStartsAtItsOwnCard) {
-    for (int type : {1, 2, 3, 4, 5, 6, 7, 8, 12}) {
+    for (int type : {1, 2, 3, 4, 5, 6, 7, 8, 11, 12}) {
         const int row = (type - 1) / 2, team = (type - 1) % 2;
         for (int slot = 1; slot <= spellCardSlotCount(row, team); ++slot) {
             for (CardLap lap : {CardLap::Lap1, CardLap::Lap2, CardLap::Overdrive}) {
