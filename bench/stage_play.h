@@ -43,7 +43,7 @@ void playStageToClear(benchmark::State& state, int stageType, bool teamB, bool l
     std::int64_t frames = 0;
     int maxBullets = 0;
     for (auto _ : state) {
-        const StagePlay play = playStage(h, {.stageType = stageType, .teamB = teamB, .lap2 = lap2}, pilot, 40000);
+        const StagePlay play = playStage(h, {.stageType = stageType, .teamB = teamB, .lap2 = lap2}, pilot, 60000);
         frames += play.frames;
         maxBullets = std::max(maxBullets, play.maxBullets);
     }
