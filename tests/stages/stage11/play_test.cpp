@@ -1,19 +1,18 @@
 // A whole play of stage type 11 from frame 0 to the clear in each lap, recorded with scripted input and played
-// back: the play state hashes equal every frame (fast-forward included), the clear writes the lap's records,
-// and the playback writes none.
-#include <algorithm>
+// back in this process (fast-forward included) and through the shipped replay tool: the play state hashes equal
+// every frame, the clear writes the lap's records, and the playback writes none.
 #include <string>
 #include <vector>
 
-#include "frame/game_manager.h"
 #include "frame/menu_state.h"
 #include "stages/stage11/fixture.h"
+#include "support/stage_play.h"
 
 namespace {
 
 using namespace savefile;
 
-// The scripted pilot: always shooting, skipping the talks, following the boss's x during the fights and
+// The scripted pilot: always shooting, skipping the talks, following the boss's x from low in the field and
 // weaving through the waves. Its choices read the play state; the replay keeps them.
 Rows pilot(int f) {
     Rows r{RowShot};
@@ -33,34 +32,25 @@ Rows pilot(int f) {
     return r;
 }
 
-void toughPilot() {
-    playerManager.hittable = false;
-    statusManager.lives = 99;
-}
-
 using Stage11Play = Stage11Test;
 
 TEST_F(Stage11Play, ScriptedPlayReachesTheClearAndPlaysBackFrameForFrame) {
     for (bool lap2 : {false, true}) {
         SCOPED_TRACE(lap2);
-        start(lap2);
-        toughPilot();
         h->recordHashes(true);
         const size_t recordStart = h->hashes().size();
-        int frames = 0;
         int midFrame = -1, bossFrame = -1;
         std::vector<int> bossPhases;
-        while (h->inGameplay() && frames < 60000) {
+        const StagePlay play = playStage(*h, {.stageType = 11, .teamB = false, .lap2 = lap2}, pilot, 60000, [&] {
             if (bossManager.present) {
                 if (bossManager.kind == "MIDDLE" && midFrame < 0) midFrame = stageManager.stageFrame;
                 if (bossManager.kind == "BOSS" && bossFrame < 0) bossFrame = stageManager.stageFrame;
                 if (bossManager.kind == "BOSS" && (bossPhases.empty() || bossPhases.back() != bossManager.phasesLeft))
                     bossPhases.push_back(bossManager.phasesLeft);
             }
-            h->frame(pilot(frames));
-            ++frames;
-        }
-        ASSERT_FALSE(h->inGameplay()) << "no clear after " << frames << " frames";
+            return true;
+        });
+        ASSERT_FALSE(h->inGameplay()) << "no clear after " << play.frames << " frames";
         EXPECT_EQ(midFrame, 861);
         EXPECT_EQ(bossFrame, 3001);
         EXPECT_EQ(bossPhases, (std::vector<int>{8, 7, 6, 5, 4, 3, 2, 1}));
@@ -69,39 +59,12 @@ TEST_F(Stage11Play, ScriptedPlayReachesTheClearAndPlaysBackFrameForFrame) {
         const int slot = lap2 ? 28 : 10;
         EXPECT_EQ(h->saveInt(kFlags, slot), 1);
         EXPECT_EQ(h->saveInt64(kScore, slot), statusManager.hiScore);
+        EXPECT_EQ(h->saveInt(kSystem, 1), statusManager.playFrames - 1);
         // Every card of the lap was tried once.
         const int first = lap2 ? 152 : 140;
         for (int k = first; k < first + 12; k += 2) EXPECT_EQ(h->saveInt(kSpells, k), 1) << k;
         const std::vector<std::uint64_t> recorded(h->hashes().begin() + recordStart, h->hashes().end());
-        const std::uint64_t score = statusManager.score;
-        // Records a playback must not touch.
-        saveDataManager.writeInt(kFlags, slot, 7);
-        saveDataManager.writeInt(kSpells, first, 5);
-        saveDataManager.writeInt64(kScore, slot, 0);
-        const auto flags = h->readFile(kFlags);
-        const auto spells = h->readFile(kSpells);
-        const auto scores = h->readFile(kScore);
-
-        ASSERT_TRUE(h->copyFile(kReplay, "Replay\\Replay1.rpy"));
-        ASSERT_TRUE(h->startPlayback("Replay\\Replay1.rpy"));
-        toughPilot();
-        const size_t playStart = h->hashes().size();
-        int played = 0;
-        while (h->inGameplay() && played < 60000) {
-            h->frame(((played / 200) % 2 == 1) ? Rows{RowSkip} : Rows{});
-            ++played;
-        }
-        const std::vector<std::uint64_t> hashes(h->hashes().begin() + playStart, h->hashes().end());
-        const size_t n = std::min(hashes.size(), recorded.size());
-        const auto diff = std::mismatch(recorded.begin(), recorded.begin() + n, hashes.begin());
-        EXPECT_EQ(diff.first, recorded.begin() + n) << "first differing update " << (diff.first - recorded.begin());
-        EXPECT_EQ(hashes.size(), recorded.size());
-        EXPECT_EQ(statusManager.score, score);
-        EXPECT_EQ(menuManager.scene, static_cast<unsigned>(ReplayList));
-        EXPECT_LT(played, frames);
-        EXPECT_EQ(h->readFile(kFlags), flags);
-        EXPECT_EQ(h->readFile(kSpells), spells);
-        EXPECT_EQ(h->readFile(kScore), scores);
+        expectReplayPlaysBack(*h, recorded, play.frames, slot, first);
     }
 }
 
