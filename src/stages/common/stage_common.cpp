@@ -117,6 +117,18 @@ void spawnBossWithTalk(int phases, int spells, std::string_view image, const cha
     startTalk();
 }
 
+void bossAndClear(int frame, int phases, int spells, std::string_view image, const char* name) {
+    switch (frame) {
+        case 3000: spawnBossWithTalk(phases, spells, image, name); break;
+        case 3001: continueTalk(); break;
+        case 3100: waitForBossDefeat(); break;
+        case 3160: runTalk(); break;
+        case 3280: payClearBonus(); break;
+        case 3400: endOfPlay(); break;
+        default: break;
+    }
+}
+
 std::int32_t clearBonus(std::int32_t lives, std::int32_t bombs) {
     // 32-bit products as the game computes them; the scores of recorded plays depend on it.
     const auto l = static_cast<std::uint32_t>(lives) * 10000000u - 10000000u;

@@ -64,6 +64,10 @@ void clearBulletsToItems();
 // script), and start the talk when the kind is "BOSS".
 void spawnMidBoss(int phases, int spells, std::string_view image, const char* name);
 void spawnBossWithTalk(int phases, int spells, std::string_view image, const char* name);
+// The boss and the clear of the story stages from area 3 on, frames 3000 to 3400: the boss with its talk, the
+// talk frame, the wait for the defeat, the talk after it, the clear bonus and the end of the play. Other frames:
+// nothing.
+void bossAndClear(int frame, int phases, int spells, std::string_view image, const char* name);
 // (lives x 10000000 - 10000000) + bombs x 1000000 in 32-bit arithmetic, added to the score, and the banner.
 std::int32_t clearBonus(std::int32_t lives, std::int32_t bombs);
 void payClearBonus();

@@ -166,13 +166,7 @@ void stageScript() {
             });
             break;
         case 2700: stage::wave(3120, 0, longHomingWave); break;
-        case 3000: stage::spawnBossWithTalk(6, 3, "LUNESSADOT", "Evermoor Lunessa"); break;
-        case 3001: stage::continueTalk(); break;
-        case 3100: stage::waitForBossDefeat(); break;
-        case 3160: stage::runTalk(); break;
-        case 3280: stage::payClearBonus(); break;
-        case 3400: stage::endOfPlay(); break;
-        default: break;
+        default: stage::bossAndClear(stageManager.stageFrame, 6, 3, "LUNESSADOT", "Evermoor Lunessa"); break;
     }
     stage::endStep();
 }

@@ -12,6 +12,7 @@ void registerPackage() {
                                 .bullets = bulletKinds(),
                                 .lasers = laserKinds(),
                                 .enemies = enemyKinds(),
+                                .objects = objects(),
                                 .phases = phaseTable()});
 }
 

@@ -124,13 +124,7 @@ void stageScript() {
         case 1541:
             if (stage::waitForEmptyField()) stageManager.stageFrame = 2820;
             break;
-        case 3000: stage::spawnBossWithTalk(8, 4, "VOSSADOT", "Vossa"); break;
-        case 3001: stage::continueTalk(); break;
-        case 3100: stage::waitForBossDefeat(); break;
-        case 3160: stage::runTalk(); break;
-        case 3280: stage::payClearBonus(); break;
-        case 3400: stage::endOfPlay(); break;
-        default: break;
+        default: stage::bossAndClear(stageManager.stageFrame, 8, 4, "VOSSADOT", "Vossa"); break;
     }
     stage::endStep();
 }

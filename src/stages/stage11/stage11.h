@@ -29,6 +29,8 @@ void laserUpdate(Laser& l);
 std::span<const BulletKind> bulletKinds();
 std::span<const LaserKind> laserKinds();
 std::span<const EnemyKind> enemyKinds();
+// The scripted objects (effect keys) of the boss's phases.
+std::span<const EffectBehaviour> objects();
 // The mid-boss's and the boss's phases of both laps and the overdrive card.
 std::span<const stage::PhaseDef> phaseTable();
 
