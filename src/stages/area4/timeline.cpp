@@ -175,13 +175,7 @@ void stageScript(const Timeline& t) {
         case 1341:
             if (waitForEmptyField()) stageManager.stageFrame = 2700;  // the stretch to 2701 never runs
             break;
-        case 3000: stage::spawnBossWithTalk(6, 3, t.bossImage, t.bossName); break;
-        case 3001: stage::continueTalk(); break;
-        case 3100: stage::waitForBossDefeat(); break;
-        case 3160: stage::runTalk(); break;
-        case 3280: stage::payClearBonus(); break;
-        case 3400: stage::endOfPlay(); break;
-        default: break;
+        default: stage::bossAndClear(stageManager.stageFrame, 6, 3, t.bossImage, t.bossName); break;
     }
     stage::endStep();
 }

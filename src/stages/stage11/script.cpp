@@ -86,13 +86,6 @@ void thirdWave(int c) {
     }
 }
 
-// A wave whose end moves the clock on to `next` (the frames between never run).
-template <class Spawn>
-void waveThenJump(int lastCount, Spawn&& spawnRule, int next) {
-    stage::wave(lastCount, 1, spawnRule);
-    if (!stageManager.hold) stageManager.stageFrame = next - 1;
-}
-
 }  // namespace
 
 int swayX(int c) {
@@ -107,7 +100,7 @@ void stageScript() {
         case 0: stage::stageStart({"GameData/music/Stage06.ogg", 20869, "GameData/music/Boss11.ogg", 11}); break;
         case 60: stage::stageBanners(11.0); break;
         case 110: stage::wave(3000, 1, firstWave); break;
-        case 300: waveThenJump(2700, secondWave, 801); break;
+        case 300: stage::waveThenJump(2700, 1, 501, secondWave); break;  // on to 801
         case 801: stage::waitForEmptyField(); break;
         case 860:
             stage::spawnMidBoss(3, 2, "NUBBIDOT", "Hopsley Nubbi");
@@ -120,7 +113,7 @@ void stageScript() {
             if (talkManager.talking) talkManager.runScript();
             stage::waitForBossDefeat();
             break;
-        case 1100: waveThenJump(4500, thirdWave, 1541); break;
+        case 1100: stage::waveThenJump(4500, 1, 441, thirdWave); break;  // on to 1541
         case 1541:
             if (stage::waitForEmptyField()) stageManager.stageFrame = 2820;
             break;
