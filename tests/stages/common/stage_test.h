@@ -4,6 +4,8 @@
 // its cards in spell practice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -95,6 +97,12 @@ protected:
         return n;
     }
 
+    static int countEffects(const char* key) {
+        int n = 0;
+        effectManager.forEach([&](const Effect& e) { n += e.key == key ? 1 : 0; });
+        return n;
+    }
+
     // The boss record as the stage spawns it, standing at (x, y), with `phases` left and no talk running.
     void bossAt(int phases, double x = 224.0, double y = 136.0, const char* kind = "BOSS") const {
         bossManager.spawn(stage_.bossPhases, stage_.bossSpells, 0, kind, stage_.bossName);
@@ -137,6 +145,34 @@ protected:
                 bossManager.defeated = true;
             }
         }
+        return out;
+    }
+
+    // The stage script alone from `from` up to `last`, emptying the field after every call; talks end at once
+    // and the boss counts as beaten on the frames in `beatenAt` (where the script waits for it). Every spawn
+    // is noted.
+    std::vector<Spawned> runTimelineFrom(int from, int last, std::initializer_list<int> beatenAt,
+                                         std::map<int, int>* callsPerFrame = nullptr) const {
+        stageManager.stageFrame = from;
+        std::vector<Spawned> out;
+        int guard = 0;
+        while (stageManager.stageFrame <= last && guard++ < 40000) {
+            const int f = stageManager.stageFrame;
+            const int c = stageManager.waveCounter;
+            if (std::find(beatenAt.begin(), beatenAt.end(), f) != beatenAt.end()) bossManager.defeated = true;
+            stage_.stageScript();
+            talkManager.talking = false;
+            if (callsPerFrame) (*callsPerFrame)[f] += 1;
+            for (int i = 0; i < zakoManager.liveZakos; ++i) out.push_back({f, c, zakoManager.zakos[i]});
+            zakoManager.clear();
+        }
+        return out;
+    }
+    // The spawns of one stage frame and kind, in order.
+    static std::vector<Spawned> spawnsOf(const std::vector<Spawned>& all, int frame, const char* kind) {
+        std::vector<Spawned> out;
+        for (const Spawned& s : all)
+            if (s.frame == frame && s.z.kind == kind) out.push_back(s);
         return out;
     }
 

@@ -2,7 +2,8 @@
 // phase_runner_test covers: a phase's time-out through the real phase timer, the card records in the story,
 // in practice and in playback, a card failed by time, the overdrive card with its loaded cut-in and the wall
 // clock, the talk phase, the card penalty, the radii, the moves made only in practice, the late declaration
-// that waits a frame, and the exploding mid-boss with its drops.
+// that waits a frame (its shorter wait in practice, its move after the wait), and the exploding mid-boss with
+// its drops.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -306,6 +307,28 @@ TEST_F(StoryProtocol, RadiiMovesAndTheLateDeclarationFollowTheRow) {
         EXPECT_EQ(calls, nextFrame ? 182 : 181);
         EXPECT_EQ(bossManager.maxHp, 1200);
         EXPECT_EQ(runToAttack(p) + calls, nextFrame ? 302 : 301);
+    }
+    // A wait cut short in spell practice, and a move that begins only once the wait is over: the boss waits
+    // where it stands.
+    for (bool practice : {false, true}) {
+        reset();
+        statusManager.practice = practice;
+        const PhaseDef p = card({.intro = {.form = IntroForm::Waiting, .frames = 120, .move = {224, 300, 60},
+                                           .waitFrames = 180, .waitHp = 750, .practiceWaitFrames = 30,
+                                           .movesAfterWait = true},
+                                 .attack = countAttack});
+        int calls = 0;
+        bool movedWhileWaiting = false;
+        while (!bossManager.phaseDeclared && calls < 400) {
+            stage::runPhase(bossManager, p);
+            ++calls;
+            if (!bossManager.phaseDeclared) movedWhileWaiting |= bossManager.moving || bossManager.y != 136.0;
+        }
+        EXPECT_EQ(calls, practice ? 31 : 181);
+        EXPECT_FALSE(movedWhileWaiting);
+        EXPECT_TRUE(bossManager.moving);
+        runToAttack(p);
+        EXPECT_GT(bossManager.y, 290.0);  // most of the way to 300 by the attack
     }
 }
 

@@ -51,7 +51,7 @@ TEST_F(Stage11Boss, PhaseTablesOfBothLapsDeclareTheirRows) {
     for (const Row& r : rows) {
         SCOPED_TRACE(::testing::Message() << (r.lap2 ? "lap 2 " : "lap 1 ") << r.kind << " " << r.phase);
         startQuiet(r.lap2);
-        bossAt(r.kind, r.phase);
+        bossAt(r.phase, 224.0, 136.0, r.kind);
         bossManager.spellBonus = 1234;
         const int before = h->saveInt(savefile::kSpells, r.record < 0 ? 0 : r.record);
         const int calls = runIntro();
@@ -82,7 +82,7 @@ TEST_F(Stage11Boss, MidBossWaitsBeforeItsLastCardWithAFullBarOf750) {
         SCOPED_TRACE(practice);
         startQuiet();
         statusManager.practice = practice;
-        bossAt("MIDDLE", 1);
+        bossAt(1, 224.0, 136.0, "MIDDLE");
         bossManager.secondsLeft = 0;
         const double x = bossManager.x;
         stage11::bossBattle(bossManager);
@@ -111,7 +111,7 @@ TEST_F(Stage11Boss, MidBossFirstVolleys) {
         SCOPED_TRACE(lap2);
         // The non-spell: nothing at 120, the first rings at 125, long warps before short ones.
         startQuiet(lap2);
-        bossAt("MIDDLE", 3);
+        bossAt(3, 224.0, 136.0, "MIDDLE");
         runIntro();
         runToAttackFrame(121);
         EXPECT_EQ(shotManager.liveBullets, 0);
@@ -125,7 +125,7 @@ TEST_F(Stage11Boss, MidBossFirstVolleys) {
 
         // The weaving rabbits: two fans of five at 120, speeds 2 and 4, the second turned 36 degrees.
         startQuiet(lap2);
-        bossAt("MIDDLE", 2);
+        bossAt(2, 224.0, 136.0, "MIDDLE");
         runIntro();
         runToAttackFrame(121);
         ASSERT_EQ(countKind("STRAY"), 10);
@@ -136,7 +136,7 @@ TEST_F(Stage11Boss, MidBossFirstVolleys) {
 
         // The hopping rabbits: at 150 a line of eight from the left (lap 2: six from each side).
         startQuiet(lap2);
-        bossAt("MIDDLE", 1);
+        bossAt(1, 224.0, 136.0, "MIDDLE");
         runIntro();
         runToAttackFrame(151);
         ASSERT_EQ(countKind("JUMP"), lap2 ? 12 : 8);
@@ -175,7 +175,7 @@ TEST_F(Stage11Boss, BossFirstVolleysAndTracks) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << (c.lap2 ? "lap 2 " : "lap 1 ") << c.phase << " " << c.kind);
         startQuiet(c.lap2);
-        bossAt("BOSS", c.phase, 224, 166);
+        bossAt(c.phase, 224.0, 166.0);
         runIntro();
         runToAttackFrame(c.frame);
         if (c.count > 0) EXPECT_EQ(countKind(c.kind), c.count);
@@ -200,7 +200,7 @@ TEST_F(Stage11Boss, ChargesAtAttackFrame240) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.phase);
         startQuiet();
-        bossAt("BOSS", c.phase);
+        bossAt(c.phase);
         runIntro();
         EXPECT_EQ(bossManager.spriteMode, 0);
         runToAttackFrame(240);
@@ -214,7 +214,7 @@ TEST_F(Stage11Boss, ChargesAtAttackFrame240) {
 
 TEST_F(Stage11Boss, PressCardEndsWithASecondClearOfTheBakedBullets) {
     startQuiet();
-    bossAt("BOSS", 3);
+    bossAt(3);
     runIntro();
     runToAttackFrame(130);
     shotManager.addBullet({.uncancellable = true, .x = 100, .y = 100, .kind = "MELT"});
@@ -229,7 +229,7 @@ TEST_F(Stage11Boss, PressCardEndsWithASecondClearOfTheBakedBullets) {
 
 TEST_F(Stage11Boss, OverdriveCannotBeHurtBeforeAttackFrame120) {
     startQuiet(true);
-    bossAt("BOSS", 99);
+    bossAt(99);
     runIntro();
     EXPECT_TRUE(bossManager.invulnerable);
     runToAttackFrame(120);
@@ -241,7 +241,7 @@ TEST_F(Stage11Boss, OverdriveCannotBeHurtBeforeAttackFrame120) {
 
 TEST_F(Stage11Boss, GiantSawCardDragsOnlyAFreePlayer) {
     startQuiet();
-    bossAt("BOSS", 5);
+    bossAt(5);
     runIntro();
     runToAttackFrame(301);
     playerManager.y = 300.0;

@@ -134,12 +134,14 @@ TEST_F(Stage11Objects, FieldTransformCopiesTheFieldAndDrawsItBackMagnified) {
     h->kit().clearRecord();
     effectManager.updateLayer(8);
     const std::vector<std::string> ops =
-        h->kit().recordOf({"CreateBlankImage", "CaptureDrawTargetToImage", "EraseDrawTarget", "DrawImageAngled",
-                           "ReleaseImageHandle"});
-    ASSERT_EQ(ops.size(), 5u);
-    EXPECT_NE(ops[0].find("384, 448"), std::string::npos) << ops[0];
-    EXPECT_NE(ops[1].find("CaptureDrawTargetToImage(32, 16, 416, 464"), std::string::npos) << ops[1];
-    EXPECT_NE(ops[3].find("DrawImageAngled(224, 240, 1"), std::string::npos) << ops[3];
+        h->kit().recordOf({"CaptureDrawTargetToImage", "EraseDrawTarget", "DrawImageAngled", "ReleaseImageHandle"});
+    // A blank 384 x 448 image takes the field, the target is cleared, the copy is drawn back and released.
+    ASSERT_EQ(ops.size(), 4u);
+    EXPECT_NE(ops[0].find("CaptureDrawTargetToImage(32, 16, 416, 464, img:blank(384x448)"), std::string::npos)
+        << ops[0];
+    EXPECT_EQ(ops[1], "EraseDrawTarget()");
+    EXPECT_NE(ops[2].find("DrawImageAngled(224, 240, 1, 0, img:blank(384x448)"), std::string::npos) << ops[2];
+    EXPECT_NE(ops[3].find("ReleaseImageHandle(img:blank(384x448))"), std::string::npos) << ops[3];
     // The swing grows: scale 1 + amplitude x sin(phase), the amplitude by 0.002 a pass up to its cap.
     for (int i = 0; i < 200; ++i) effectManager.updateLayer(8);
     const Effect* e = find("EXTEND");

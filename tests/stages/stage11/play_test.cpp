@@ -12,26 +12,6 @@ namespace {
 
 using namespace savefile;
 
-// The scripted pilot: always shooting, skipping the talks, following the boss's x from low in the field and
-// weaving through the waves. Its choices read the play state; the replay keeps them.
-Rows pilot(int f) {
-    Rows r{RowShot};
-    if (talkManager.talking) return f % 2 == 0 ? r.with(RowSkip) : r;
-    const double px = playerManager.x;
-    if (bossManager.present) {
-        if (px < bossManager.x - 4.0) r = r.with(RowRight);
-        if (px > bossManager.x + 4.0) r = r.with(RowLeft);
-        if (playerManager.y < 380.0) r = r.with(RowDown);
-        return r;
-    }
-    const int phase = (f / 90) % 4;
-    if (phase == 0) r = r.with(RowLeft);
-    if (phase == 2) r = r.with(RowRight);
-    if (phase == 1 && f % 4 == 0) r = r.with(RowUp);
-    if (phase == 3 && f % 4 == 0) r = r.with(RowDown);
-    return r;
-}
-
 using Stage11Play = Stage11Test;
 
 TEST_F(Stage11Play, ScriptedPlayReachesTheClearAndPlaysBackFrameForFrame) {
@@ -41,7 +21,7 @@ TEST_F(Stage11Play, ScriptedPlayReachesTheClearAndPlaysBackFrameForFrame) {
         const size_t recordStart = h->hashes().size();
         int midFrame = -1, bossFrame = -1;
         std::vector<int> bossPhases;
-        const StagePlay play = playStage(*h, {.stageType = 11, .teamB = false, .lap2 = lap2}, pilot, 60000, [&] {
+        const StagePlay play = playStage(*h, {.stageType = 11, .teamB = false, .lap2 = lap2}, weavingPilot, 60000, [&] {
             if (bossManager.present) {
                 if (bossManager.kind == "MIDDLE" && midFrame < 0) midFrame = stageManager.stageFrame;
                 if (bossManager.kind == "BOSS" && bossFrame < 0) bossFrame = stageManager.stageFrame;

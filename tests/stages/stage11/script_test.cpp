@@ -1,5 +1,6 @@
 // Stage type 11's timeline: what each wave spawns, where and when, the single-precision sway of the third wave,
 // the jumps of the clock, the mid-boss's arrival with its talk and the boss entry.
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -8,50 +9,16 @@
 
 namespace {
 
-struct Spawned {
-    int frame;    // stage frame of the call
-    int counter;  // wave counter of the call
-    std::string kind;
-    int x, y, variant, image;
-};
+using Stage11Script = Stage11Test;
 
-class Stage11Script : public Stage11Test {
-protected:
-    // Runs the script alone from `from` up to `last`, emptying the field after every call so that the waits
-    // pass at once; the talks end at once and the bosses are beaten as soon as they are waited for.
-    std::vector<Spawned> runTimeline(int from, int last, std::map<int, int>* calls = nullptr) {
-        stageManager.stageFrame = from;
-        std::vector<Spawned> out;
-        int call = 0;
-        while (stageManager.stageFrame <= last && call < 40000) {
-            const int f = stageManager.stageFrame;
-            const int c = stageManager.waveCounter;
-            if (f == 922 || f == 3100) bossManager.defeated = true;
-            stage11::stageScript();
-            talkManager.talking = false;
-            if (calls) (*calls)[f] += 1;
-            for (int i = 0; i < zakoManager.liveZakos; ++i) {
-                const Zako& z = zakoManager.zakos[i];
-                out.push_back({f, c, z.kind, static_cast<int>(z.x), static_cast<int>(z.y), z.param1, z.image});
-            }
-            zakoManager.clear();
-            ++call;
-        }
-        return out;
-    }
-    static std::vector<Spawned> of(const std::vector<Spawned>& all, int frame, const char* kind) {
-        std::vector<Spawned> out;
-        for (const Spawned& s : all)
-            if (s.frame == frame && s.kind == kind) out.push_back(s);
-        return out;
-    }
-};
+// The mid-boss and the boss count as beaten as soon as the script waits for them.
+constexpr std::initializer_list<int> kBossWaits = {922, 3100};
 
 TEST_F(Stage11Script, WavesSpawnTheirEnemiesOnTheirCounts) {
     startQuiet();
     stageManager.resetForPlay();
     std::map<int, int> calls;
-    const std::vector<Spawned> all = runTimeline(0, 2999, &calls);
+    const std::vector<Spawned> all = runTimelineFrom(0, 2999, kBossWaits, &calls);
 
     struct Wave {
         int frame;
@@ -71,13 +38,13 @@ TEST_F(Stage11Script, WavesSpawnTheirEnemiesOnTheirCounts) {
     size_t total = 0;
     for (const Wave& w : waves) {
         SCOPED_TRACE(::testing::Message() << w.frame << " " << w.kind);
-        const std::vector<Spawned> s = of(all, w.frame, w.kind);
+        const std::vector<Spawned> s = spawnsOf(all, w.frame, w.kind);
         ASSERT_EQ(s.size(), static_cast<size_t>(w.count));
         EXPECT_EQ(s.front().counter, w.firstCounter);
         EXPECT_EQ(s.back().counter, w.lastCounter);
-        EXPECT_EQ(s.front().x, w.x);
-        EXPECT_EQ(s.front().y, w.y);
-        EXPECT_EQ(s.front().variant, w.variant);
+        EXPECT_EQ(s.front().z.x, w.x);
+        EXPECT_EQ(s.front().z.y, w.y);
+        EXPECT_EQ(s.front().z.param1, w.variant);
         total += s.size();
     }
     EXPECT_EQ(all.size(), total);
@@ -91,42 +58,42 @@ TEST_F(Stage11Script, WavesSpawnTheirEnemiesOnTheirCounts) {
     for (int f : {111, 299, 801, 860, 921, 922, 1541, 2821}) EXPECT_EQ(calls[f], 1) << f;
 
     // The first wave's side pairs: down from 32 to 392, the lowest at 432 on count 900, back up to 72.
-    const std::vector<Spawned> sides = of(all, 110, "LITTLE");
+    const std::vector<Spawned> sides = spawnsOf(all, 110, "LITTLE");
     const std::vector<std::pair<int, int>> pairs = {{0, 32}, {9, 392}, {10, 432}, {19, 72}};
     for (const auto& [k, y] : pairs) {
-        EXPECT_EQ(sides[2 * k].y, y) << k;
-        EXPECT_EQ(sides[2 * k + 1].y, y) << k;
-        EXPECT_EQ(sides[2 * k].x, 0);
-        EXPECT_EQ(sides[2 * k + 1].x, 448);
-        EXPECT_EQ(sides[2 * k + 1].variant, 1);
+        EXPECT_EQ(sides[2 * k].z.y, y) << k;
+        EXPECT_EQ(sides[2 * k + 1].z.y, y) << k;
+        EXPECT_EQ(sides[2 * k].z.x, 0);
+        EXPECT_EQ(sides[2 * k + 1].z.x, 448);
+        EXPECT_EQ(sides[2 * k + 1].z.param1, 1);
     }
-    EXPECT_EQ(sides[0].image, pictureManager.getHandle("USABLUE"));
-    EXPECT_EQ(sides[1].image, pictureManager.getHandle("USARED"));
+    EXPECT_EQ(sides[0].z.image, pictureManager.getHandle("USABLUE"));
+    EXPECT_EQ(sides[1].z.image, pictureManager.getHandle("USARED"));
     // The second wave: the left column climbs from the bottom, the right one comes down.
-    const std::vector<Spawned> second = of(all, 300, "LITTLE");
-    EXPECT_EQ(second[18].y, 88);   // count 810: 448 - 360
-    EXPECT_EQ(second[19].y, 392);  // 32 + 360
-    EXPECT_EQ(second[20].y, 48);   // count 900: 448 - 400
+    const std::vector<Spawned> second = spawnsOf(all, 300, "LITTLE");
+    EXPECT_EQ(second[18].z.y, 88);   // count 810: 448 - 360
+    EXPECT_EQ(second[19].z.y, 392);  // 32 + 360
+    EXPECT_EQ(second[20].z.y, 48);   // count 900: 448 - 400
     // Its late pairs of droppers come in one call, blue at 64 then red at 384.
-    const std::vector<Spawned> late = of(all, 300, "GATTAI");
-    EXPECT_EQ(late[late.size() - 2].x, 64);
-    EXPECT_EQ(late.back().x, 384);
+    const std::vector<Spawned> late = spawnsOf(all, 300, "GATTAI");
+    EXPECT_EQ(late[late.size() - 2].z.x, 64);
+    EXPECT_EQ(late.back().z.x, 384);
     EXPECT_EQ(late.back().counter, late[late.size() - 2].counter);
-    EXPECT_EQ(of(all, 300, "MAKERING").back().x, 0);
-    EXPECT_EQ(of(all, 300, "MAKERING").back().y, 300);
+    EXPECT_EQ(spawnsOf(all, 300, "MAKERING").back().z.x, 0);
+    EXPECT_EQ(spawnsOf(all, 300, "MAKERING").back().z.y, 300);
     // The third wave's columns: ten, 45 apart; the blue one with its carrier after it.
-    const std::vector<Spawned> columns = of(all, 1100, "LITTLE");
-    EXPECT_EQ(columns[9].y, 437);
-    EXPECT_EQ(columns[10].x, 448);
-    EXPECT_EQ(columns[10].variant, 1);
-    const std::vector<Spawned> carriers = of(all, 1100, "MAKERING");
-    EXPECT_EQ(carriers[1].x, 0);
-    EXPECT_EQ(carriers[1].y, 240);
-    EXPECT_EQ(carriers[2].y, 180);
+    const std::vector<Spawned> columns = spawnsOf(all, 1100, "LITTLE");
+    EXPECT_EQ(columns[9].z.y, 437);
+    EXPECT_EQ(columns[10].z.x, 448);
+    EXPECT_EQ(columns[10].z.param1, 1);
+    const std::vector<Spawned> carriers = spawnsOf(all, 1100, "MAKERING");
+    EXPECT_EQ(carriers[1].z.x, 0);
+    EXPECT_EQ(carriers[1].z.y, 240);
+    EXPECT_EQ(carriers[2].z.y, 180);
     // The last laser carriers come in pairs, red from the right, then blue from the left.
-    const std::vector<Spawned> lasers = of(all, 1100, "LASER");
-    EXPECT_EQ(lasers[lasers.size() - 2].image, pictureManager.getHandle("USARED"));
-    EXPECT_EQ(lasers.back().x, 0);
+    const std::vector<Spawned> lasers = spawnsOf(all, 1100, "LASER");
+    EXPECT_EQ(lasers[lasers.size() - 2].z.image, pictureManager.getHandle("USARED"));
+    EXPECT_EQ(lasers.back().z.x, 0);
     // Every wave leaves the stage's work value at 0.
     EXPECT_EQ(stageManager.work[0], 0.0);
 }
@@ -138,11 +105,11 @@ TEST_F(Stage11Script, ThirdWaveSwaysInSinglePrecision) {
 
     startQuiet();
     stageManager.resetForPlay();
-    const std::vector<Spawned> all = runTimeline(1100, 1100);
-    const std::vector<Spawned> top = of(all, 1100, "GATTAI");
+    const std::vector<Spawned> all = runTimelineFrom(1100, 1100, kBossWaits);
+    const std::vector<Spawned> top = spawnsOf(all, 1100, "GATTAI");
     ASSERT_GE(top.size(), 60u);
-    for (int k = 0; k < 60; ++k) EXPECT_EQ(top[k].x, stage11::swayX(15 * k)) << k;
-    EXPECT_EQ(top[12].x, 223);
+    for (int k = 0; k < 60; ++k) EXPECT_EQ(top[k].z.x, stage11::swayX(15 * k)) << k;
+    EXPECT_EQ(top[12].z.x, 223);
 }
 
 TEST_F(Stage11Script, MidBossArrivesWithItsTalkAndTheBossAfterTheField) {

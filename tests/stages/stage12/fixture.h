@@ -50,10 +50,5 @@ protected:
             if (!kind || shotManager.bullet(i).kind == kind) out.push_back(shotManager.bullet(i));
         return out;
     }
-    static int countEffects(const char* key) {
-        int n = 0;
-        effectManager.forEach([&](const Effect& e) { n += e.key == key ? 1 : 0; });
-        return n;
-    }
     static double degrees(double radians) { return radians / kDegToRad; }
 };
