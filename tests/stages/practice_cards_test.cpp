@@ -13,6 +13,7 @@
 #include "core/pause.h"
 #include "core/player.h"
 #include "core/stage.h"
+#include "core/stagetype.h"
 #include "core/status.h"
 #include "core/transition.h"
 #include "frame/game_manager.h"
@@ -31,16 +32,7 @@ using namespace savefile;
 class PracticeCards : public ::testing::Test {
 protected:
     PracticeCards() {
-        stage01::registerPackage();
-        stage02::registerPackage();
-        stage03::registerPackage();
-        stage04::registerPackage();
-        stage05::registerPackage();
-        stage06::registerPackage();
-        stage07::registerPackage();
-        stage08::registerPackage();
-        stage11::registerPackage();
-        stage12::registerPackage();
+        registerStageTypes();
         installPracticeStageScript();
         menuManager = MenuManager{};
         stageManager = StageManager{};
@@ -233,10 +225,25 @@ TEST_F(PracticeCards, OverdriveOrbsFollowTheRecordedRowsInPlayback) {
     EXPECT_EQ(played.hashes, recorded.hashes);
 }
 
+// The story stage types whose package the game registers (a phase table of their own).
+std::vector<int> builtStoryTypes() {
+    std::vector<int> out;
+    for (int type = 1; type <= kStageTypeCount; ++type) {
+        const StageTypeDesc& d = stageTypeDesc(type);
+        if (d.traits.isStory() && !d.package.phases.empty()) out.push_back(type);
+    }
+    return out;
+}
+
 // Every card of the story stage types built so far in the menu: the boss of its slot, started with the
 // practice counter for its lap, declares exactly that card's record first.
 TEST_F(PracticeCards, EverySlotOfTheBuiltAreasStartsAtItsOwnCard) {
-    for (int type : {1, 2, 3, 4, 5, 6, 7, 8, 11, 12}) {
+    // The types built when this was written; a type built since is checked too.
+    const std::vector<int> built = builtStoryTypes();
+    for (int type : {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12})
+        EXPECT_NE(std::find(built.begin(), built.end(), type), built.end())
+            << "stage type " << type << " has no package";
+    for (int type : built) {
         const int row = (type - 1) / 2, team = (type - 1) % 2;
         for (int slot = 1; slot <= spellCardSlotCount(row, team); ++slot) {
             for (CardLap lap : {CardLap::Lap1, CardLap::Lap2, CardLap::Overdrive}) {
