@@ -67,6 +67,16 @@ void BossManager::spawn(int phases, int spells, int img, const std::string& k, c
     }
 }
 
+void BossManager::resetForPlay() {
+    spawn(0, 0, 0, " ", " ");
+    // The frame a boss enters, before its first declaration, draws the bar and the animation cell it holds.
+    setLifeBar(0.0, 0.0, 0.0, 0.0, 0.0, 0);
+    lifeBarMode = 0;
+    spellName = "";
+    spriteFrame = animStep = rightFrames = leftFrames = poseFrames = 0;
+    moveTargetX = moveTargetY = moveStartX = moveStartY = 0.0;
+}
+
 void BossManager::declarePhase(bool spell, int hitPoints, int seconds, double body, double shot, int barMode,
                                std::uint64_t bonus) {
     hp = maxHp = hitPoints;

@@ -77,6 +77,9 @@ public:
     double multiplier = 2.0;
 
     void spawn(int phases, int spells, int image, const std::string& kind, const char* displayName);
+    // The idle record a play starts with: spawn's, and also what spawn hands from one battle to the next but a
+    // play never inherits from the play before (the bar layout, the card name, the sprite's animation counters).
+    void resetForPlay();
     void declarePhase(bool isSpell, int hp, int seconds, double bodyRadius, double shotRadius, int lifeBarMode,
                       std::uint64_t bonus);
     void setSpellName(const char* name) { spellName = name; }

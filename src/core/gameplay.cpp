@@ -254,7 +254,7 @@ void resetPlayObjects() {
     shotManager.resetForPlay();  // bullet ids begin again at 0 only here
     playerShotManager.clear();
     itemManager.clear();
-    bossManager.spawn(0, 0, 0, " ", " ");
+    bossManager.resetForPlay();
     talkManager.reset();
     effectManager.clear();
 }

@@ -385,6 +385,41 @@ TEST_F(GameplayDraw, RippleRestartsWithEveryPlay) {
     EXPECT_NEAR(rippleConstants(*hb).second, 30 * 3.141592654, 1e-4);
 }
 
+// A boss keeps its bar layout, card name and animation counters from one battle to the next, not from one play
+// to the next: the frame a boss enters a new play, before its first declaration, draws no bar of the play
+// before.
+TEST_F(GameplayDraw, ANewPlayDrawsNoBarOfThePlayBefore) {
+    auto barRows = [this] {
+        int n = 0;
+        for (const KitRecordEntry& e : drawsOf("DrawRectangleShape")) n += e.args[1] == "20" ? 1 : 0;
+        return n;
+    };
+    BossManager& b = bossManager;
+    b.setLifeBar(106.0, 40.0, 20.0, 250.0, 67.0, 3);
+    b.lifeBarMode = 1;
+    b.setSpellName("old card");
+    b.animStep = 7;
+    b.poseFrames = 40;
+    gameManager.drawGameplay();
+    EXPECT_EQ(barRows(), 2);  // both parts of the battle's bar
+    // The next play: its boss enters, present, undeclared, with no hit points yet.
+    resetPlayObjects();
+    b.spawn(3, 3, handle("LUMBRIDOT"), "BOSS", "Lumbri");
+    b.present = true;
+    b.x = 224;
+    b.y = 120;
+    hb->clearRecord();
+    gameManager.drawGameplay();
+    EXPECT_EQ(barRows(), 0);
+    EXPECT_STREQ(b.getSpellName(), "");
+    EXPECT_EQ(b.animStep, 0);  // the sprite's cells start again too
+    EXPECT_EQ(b.poseFrames, 0);
+    // Between two battles of one play the layout stays: the next boss's spawn keeps it.
+    b.setLifeBar(106.0, 40.0, 20.0, 250.0, 67.0, 3);
+    b.spawn(3, 3, handle("LUMBRIDOT"), "BOSS", "Lumbri");
+    EXPECT_EQ(b.lifeBarLength2, 67.0);
+}
+
 // A hidden or intangible boss keeps its ripple but shows no aura picture or magic circle and emits nothing.
 TEST_F(GameplayDraw, HiddenAndIntangibleBossesShowNoAura) {
     for (int which = 0; which < 2; ++which) {

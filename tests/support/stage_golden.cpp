@@ -6,6 +6,7 @@
 #include "core/stagetype.h"
 #include "core/draw.h"
 #include "core/gameplay.h"
+#include "core/player.h"
 #include "core/stage.h"
 #include "core/status.h"
 #include "effects/register.h"
@@ -49,6 +50,8 @@ void StageGoldenTest::startStage(int stageType, void (*registerStage)(), std::sp
         game_.writeFile(rel, discSheet(s.w, s.h, s.cell, s.r, s.g, s.b, s.bar));
         pictureManager.addHandle(LoadImageFile(rel.c_str()), s.key);
     }
+    // The front end's part of a play start: the team of the stage type (its radii decide the grazes), the mode.
+    playerManager.setTeam(stageType % 2 == 0, false);
     statusManager.practice = false;
     statusManager.replaying = false;
     stageManager.stageType = stageType;
