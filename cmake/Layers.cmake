@@ -1,6 +1,6 @@
 # Each layer of src/ is one static library built from every .cpp below its folder.
 # A layer links only the layers beneath it; the order below is the dependency order.
-set(VELMORA_LAYERS kit kitdata frame core effects stages frontend)
+set(VELMORA_LAYERS kit kitdata frame core effects stages frontend play)
 
 function(velmora_layer name)
   cmake_parse_arguments(L "" "" "DEPS;PUBLIC_LIBS" ${ARGN})

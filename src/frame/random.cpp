@@ -10,6 +10,8 @@ struct Mt19937State {
     std::uint32_t output[kWords]{};
     int position = kWords;  // used up: the first draw seeds (if needed) and refills
     bool seeded = false;
+    std::uint32_t seed = 0;
+    std::uint64_t draws = 0;  // outputs taken since the last seeding
 };
 
 Mt19937State g;
@@ -25,6 +27,8 @@ void mt19937Seed(unsigned seed) {
         s = 69069u * s + 1u;
     }
     g.seeded = true;
+    g.seed = seed;
+    g.draws = 0;
     mt19937Refill();
 }
 
@@ -53,6 +57,7 @@ std::uint32_t mt19937Next() {
         else
             mt19937Refill();
     }
+    ++g.draws;
     return g.output[g.position++];
 }
 
@@ -70,3 +75,5 @@ int randomIntOf(std::uint32_t r, int max) {
 int randomInt(int max) { return randomIntOf(mt19937Next(), max); }
 
 void mt19937Forget() { g = Mt19937State{}; }
+
+RandomPosition randomPosition() { return {g.seeded, g.seed, g.position, g.draws}; }

@@ -128,28 +128,43 @@ std::string noGameDataMessage() {
            "\nPut your GAMEDATA.dat or GAMEDATA folder there and start the game again.";
 }
 
+// Which private fonts registered at start-up: only those are removed at shutdown.
+bool fontAdded[std::size(kPrivateFontFiles)] = {};
+
 }  // namespace
 
-int runGame() {
-    if (!gameDataPresent()) return showStartupError(noGameDataMessage().c_str(), ExitStartupFailed);
+bool startProgram(bool singleInstance, int& exitStatus) {
+    exitStatus = ExitNormal;
+    if (!gameDataPresent()) {
+        exitStatus = showStartupError(noGameDataMessage().c_str(), ExitStartupFailed);
+        return false;
+    }
     // An archive that cannot be read and no folder to read instead leave nothing to play: said as plainly as no
     // data at all. With the folder there, boot names the archive and goes on (reportDamagedGameData).
     if (!gameDataFolderPresent()) {
         const std::string unreadable = unreadableGameArchive("dat");
-        if (!unreadable.empty())
-            return showStartupError(unreadableArchiveMessage(unreadable, false).c_str(), ExitStartupFailed);
+        if (!unreadable.empty()) {
+            exitStatus = showStartupError(unreadableArchiveMessage(unreadable, false).c_str(), ExitStartupFailed);
+            return false;
+        }
     }
-    const int lock = AcquireSingleInstanceLock("ZVpictureManager");
-    if (lock == 0) return showStartupError("Orvaneの多重起動はできません", ExitStartupFailed);
+    if (singleInstance && AcquireSingleInstanceLock("ZVpictureManager") == 0) {
+        exitStatus = showStartupError("Orvaneの多重起動はできません", ExitStartupFailed);
+        return false;
+    }
+    // Every early return below gives the lock back (releasing a lock never taken does nothing).
     const int answer = ShowMessageBox("フルスクリーンモードで起動しますか？", "スクリーン設定", KitBoxYesNoCancel,
                                       KitIconQuestion);
     if (answer == KitAnswerCancel) {
         ReleaseSingleInstanceLock();
-        return ExitCancelled;
+        exitStatus = ExitCancelled;
+        return false;
     }
     std::string cfgText;
-    if (!ReadWholePlainFile("Config.cfg", cfgText))
-        return showStartupError("コンフィグファイルが存在しません", ExitStartupFailed);
+    if (!ReadWholePlainFile("Config.cfg", cfgText)) {
+        exitStatus = showStartupError("コンフィグファイルが存在しません", ExitStartupFailed);
+        return false;
+    }
     const StartupConfig cfg = parseStartupConfig(cfgText);
     ConfigureScreenMode(640, 480, cfg.colourDepth != 0 ? 32 : 16, 60);
     SetWindowScale(cfg.scaleX, cfg.scaleY);
@@ -158,7 +173,6 @@ int runGame() {
     SetWindowCaption("Velmora　～Tessavire.");
     packGameColours();
 
-    bool fontAdded[std::size(kPrivateFontFiles)] = {};
     for (std::size_t i = 0; i < std::size(kPrivateFontFiles); ++i) {
         fontAdded[i] = AddPrivateFontFile(kPrivateFontFiles[i]) > 0;
         if (!fontAdded[i]) ShowMessageBox("フォント読込失敗", "", KitBoxOk, KitIconNone);
@@ -172,30 +186,47 @@ int runGame() {
     SetKitStartHook(&seedFromKitStart);
     if (StartKit() == -1) {
         ReleaseSingleInstanceLock();
-        return ExitKitFailed;
+        exitStatus = ExitKitFailed;
+        return false;
     }
     if (SelectDrawTarget(KitBackBuffer) != 0) {
         ShutDownKit();
         ReleaseSingleInstanceLock();
-        return ExitKitFailed;
+        exitStatus = ExitKitFailed;
+        return false;
     }
+    return true;
+}
 
-    FramePacer pacer;
-    while (inputManager.update() == 0) {
-        runFrame();
-        const int wait = pacer.waitBeforeMeasure(ReadMillisecondClock());
-        if (wait > 0) Sleep(wait);
-        pacer.measure(ReadMillisecondClock());
-        if (gameManager.quit) break;
-        if (gameManager.programState != StateSessionInit) PresentFrame();
-    }
+bool runLoopPass(FramePacer& pacer) {
+    if (inputManager.update() != 0) return false;
+    runFrame();
+    const int wait = pacer.waitBeforeMeasure(ReadMillisecondClock());
+    if (wait > 0) Sleep(wait);
+    pacer.measure(ReadMillisecondClock());
+    if (gameManager.quit) return false;
+    if (gameManager.programState != StateSessionInit) PresentFrame();
+    return true;
+}
 
+void shutDownProgram() {
     // The program has been told to end (the menu, the window, a signal): nothing here waits on a box. A font
     // that never registered is not removed, and a failed removal is only logged.
     inputManager.stopReplay();
-    for (std::size_t i = 0; i < std::size(kPrivateFontFiles); ++i)
+    for (std::size_t i = 0; i < std::size(kPrivateFontFiles); ++i) {
         if (fontAdded[i] && RemovePrivateFontFile(kPrivateFontFiles[i]) == 0) PrintScreenLog("フォント削除失敗\n");
+        fontAdded[i] = false;
+    }
     ShutDownKit();
     ReleaseSingleInstanceLock();
+}
+
+int runGame() {
+    int status = ExitNormal;
+    if (!startProgram(true, status)) return status;
+    FramePacer pacer;
+    while (runLoopPass(pacer)) {
+    }
+    shutDownProgram();
     return ExitNormal;
 }

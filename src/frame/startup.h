@@ -50,6 +50,16 @@ bool gameDataPresent();
 // Packs the ten colours (after the screen mode is configured, since packing depends on the colour depth).
 void packGameColours();
 
-// The whole program: the game data check, single-instance lock, the full-screen question, "Config.cfg", the
-// kit, the private fonts, the frame loop and shutdown. Returns the exit status (ExitStatus).
+// Start-up, in the program's order: the game data check, the single-instance lock (when asked for), the
+// full-screen question, "Config.cfg", the screen settings and colours, the private fonts, archive access and the
+// kit. True when the program runs on; otherwise false with the exit status in exitStatus and nothing left held.
+bool startProgram(bool singleInstance, int& exitStatus);
+// One pass of the frame loop: input poll, program frame, pacing and measurement, presentation. False when the
+// loop ends (the window closed or the quit flag set).
+bool runLoopPass(FramePacer& pacer);
+// After the loop: the replay file closed, the fonts removed, the kit shut down, the lock released.
+void shutDownProgram();
+
+// The whole program: startProgram with the single-instance lock, the frame loop and shutdown. Returns the exit
+// status (ExitStatus).
 int runGame();

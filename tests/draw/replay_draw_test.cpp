@@ -18,6 +18,7 @@
 #include "frame/program.h"
 #include "frame/save_data.h"
 #include "kit/kit.h"
+#include "play/round_trip.h"
 #include "support/playharness.h"
 #include "support/teststage.h"
 
@@ -60,8 +61,9 @@ TEST_F(DrawReplay, PlaybackDrawsTheSameNumbersAsTheRecording) {
     h->recordHashes(true);
     int auraSeen = 0;
     for (int f = 0; f < 600; ++f) {
-        // Two pauses during the boss fight: the paused frames are drawn but must draw no number.
-        if (f == 250 || f == 400) {
+        // Pauses during the boss fight, the first while its magic circle still grows: the paused frames are drawn
+        // but must draw no number.
+        if (f == 125 || f == 250 || f == 400) {
             h->frame(Rows{RowPause});
             h->frames(25);
             h->frame(Rows{RowPause});
@@ -74,23 +76,24 @@ TEST_F(DrawReplay, PlaybackDrawsTheSameNumbersAsTheRecording) {
     }
     ASSERT_TRUE(bossManager.present || bossManager.defeated);
     EXPECT_GT(auraSeen, 0);  // the draw did add aura effects
-    const std::vector<std::uint64_t> recorded = h->hashes();
+    const std::vector<PlayStateHash> recorded = h->partHashes();
     inputManager.closeReplayFile();
     ASSERT_TRUE(h->copyFile(savefile::kReplay, "Replay\\Replay1.rpy"));
 
     ASSERT_TRUE(h->startPlayback("Replay\\Replay1.rpy"));
     // The harness keeps one list of hashes: the playback's follow the recording's.
-    const std::size_t first = h->hashes().size();
+    const std::size_t first = h->partHashes().size();
     int frames = 0;
-    while (h->inGameplay() && h->hashes().size() - first < recorded.size() && frames < 3000) {
+    while (h->inGameplay() && h->partHashes().size() - first < recorded.size() && frames < 3000) {
         h->frame((frames / 50) % 2 == 1 ? Rows{RowSkip} : Rows{});
         ++frames;
     }
-    const std::vector<std::uint64_t> played(h->hashes().begin() + static_cast<std::ptrdiff_t>(first),
-                                            h->hashes().end());
+    std::vector<PlayStateHash> played(h->partHashes().begin() + static_cast<std::ptrdiff_t>(first),
+                                      h->partHashes().end());
     ASSERT_GE(played.size(), recorded.size());
-    const auto diff = std::mismatch(recorded.begin(), recorded.end(), played.begin());
-    EXPECT_EQ(diff.first, recorded.end()) << "first differing frame " << (diff.first - recorded.begin());
+    played.resize(recorded.size());
+    const auto desync = firstDesync(recorded, played);
+    EXPECT_FALSE(desync) << desync->describe();
     EXPECT_LT(frames, static_cast<int>(recorded.size()));  // fast-forward ran
 }
 

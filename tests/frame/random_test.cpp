@@ -63,3 +63,26 @@ TEST(Random, SameSeedGivesTheSameDraws) {
     seedRandom(123456789u);
     for (int v : a) EXPECT_EQ(randomInt(1000), v);
 }
+
+TEST(Random, PositionCountsTheDrawsSinceTheLastSeeding) {
+    seedRandom(77u);
+    RandomPosition p = randomPosition();
+    EXPECT_TRUE(p.seeded);
+    EXPECT_EQ(p.seed, 77u);
+    EXPECT_EQ(p.index, 0);
+    EXPECT_EQ(p.draws, 0u);
+    for (int i = 0; i < 700; ++i) randomInt(10);  // past one refill
+    p = randomPosition();
+    EXPECT_EQ(p.index, 700 - 624);
+    EXPECT_EQ(p.draws, 700u);
+    seedRandom(78u);
+    EXPECT_EQ(randomPosition().draws, 0u);
+
+    // A never-seeded generator seeds itself at its first draw, which then counts as draw 1 of seed 4357.
+    mt19937Forget();
+    EXPECT_FALSE(randomPosition().seeded);
+    mt19937Next();
+    p = randomPosition();
+    EXPECT_EQ(p.seed, 4357u);
+    EXPECT_EQ(p.draws, 1u);
+}

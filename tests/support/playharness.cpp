@@ -8,12 +8,14 @@
 
 #include "core/boss.h"
 #include "core/bullet.h"
+#include "core/draw.h"
 #include "core/effect.h"
 #include "core/gameplay.h"
 #include "core/item.h"
 #include "core/pause.h"
 #include "core/player.h"
 #include "core/playershot.h"
+#include "core/playhash.h"
 #include "core/stage.h"
 #include "core/status.h"
 #include "core/gameplaytalk.h"
@@ -31,90 +33,7 @@
 
 PlayHarness* PlayHarness::active_ = nullptr;
 
-namespace {
-// FNV-1a over the bytes of plain values.
-class Hasher {
-public:
-    template <class T>
-    void add(const T& v) {
-        const auto* p = reinterpret_cast<const unsigned char*>(&v);
-        for (std::size_t i = 0; i < sizeof(T); ++i) byte(p[i]);
-    }
-    // Text by its characters, never by its address: a hash must come out alike in another process.
-    void add(std::string_view s) {
-        add(s.size());
-        for (char c : s) byte(static_cast<unsigned char>(c));
-    }
-    void add(const std::string& s) { add(std::string_view(s)); }
-    void add(bool b) { byte(b ? 1 : 0); }
-    std::uint64_t value() const { return h_; }
-
-private:
-    void byte(unsigned char c) {
-        h_ ^= c;
-        h_ *= 1099511628211ull;
-    }
-    std::uint64_t h_ = 1469598103934665603ull;
-};
-
-void hashPlayer(Hasher& h) {
-    const PlayerManager& p = playerManager;
-    h.add(p.x), h.add(p.y), h.add(p.pose), h.add(p.teamB), h.add(p.stateFrames), h.add(p.bombFrame);
-    h.add(p.fireFrame), h.add(p.shotCycle), h.add(p.bombShrink), h.add(p.bombCycle), h.add(p.slow);
-    h.add(p.invincible), h.add(p.hit), h.add(p.dying), h.add(p.bombing), h.add(p.summonState);
-    h.add(p.bombGauge), h.add(p.bombRefillDelay);
-}
-
-void hashBoss(Hasher& h) {
-    const BossManager& b = bossManager;
-    h.add(b.x), h.add(b.y), h.add(b.phasesLeft), h.add(b.spellsLeft), h.add(b.hp), h.add(b.secondsLeft);
-    h.add(b.phaseTimerFrames), h.add(b.frameInSecond), h.add(b.phaseStep), h.add(b.phaseFrame);
-    h.add(b.spriteMode), h.add(b.present), h.add(b.defeated), h.add(b.isSpell), h.add(b.moving);
-    h.add(b.moveProgress), h.add(b.moveSpeed), h.add(b.moveAngle), h.add(b.spellBonus);
-    h.add(b.bonusDecayFrames), h.add(b.bonusFailed), h.add(b.connectBonus), h.add(b.challengeScore);
-    h.add(b.multiplier);
-    for (double w : b.work) h.add(w);
-}
-
-void hashPools(Hasher& h) {
-    h.add(shotManager.liveBullets);
-    h.add(shotManager.nextBulletId);
-    for (const Bullet& b : shotManager.bullets) {
-        h.add(b.x), h.add(b.y), h.add(b.angle), h.add(b.speed), h.add(b.id), h.add(b.fadingIn);
-        h.add(b.fadeCounter), h.add(b.grazeCount), h.add(b.frame);
-    }
-    h.add(shotManager.liveLasers);
-    for (const Laser& l : shotManager.lasers) {
-        h.add(l.frame), h.add(l.grazeTimer), h.add(l.dead);
-        for (const LaserSegment& s : l.segments) h.add(s.x), h.add(s.y), h.add(s.angle);
-    }
-    h.add(itemManager.liveItems);
-    for (const Item& it : itemManager.items) h.add(it.x), h.add(it.y), h.add(it.speed), h.add(it.collecting);
-    h.add(zakoManager.liveZakos);
-    for (const Zako& z : zakoManager.zakos) h.add(z.x), h.add(z.y), h.add(z.hp), h.add(z.state);
-    h.add(playerShotManager.liveShots);
-    for (const PlayerShot& s : playerShotManager.shots) h.add(s.x), h.add(s.y), h.add(s.angle), h.add(s.frame);
-    h.add(effectManager.count());
-    effectManager.forEach([&](const Effect& e) {
-        h.add(e.x), h.add(e.y), h.add(e.key), h.add(e.frame), h.add(e.layer), h.add(e.doubleParam);
-        for (double w : e.work) h.add(w);
-    });
-}
-}  // namespace
-
-std::uint64_t playStateHash() {
-    Hasher h;
-    const StatusManager& s = statusManager;
-    h.add(s.score), h.add(s.hiScore), h.add(s.lives), h.add(s.bombs), h.add(s.maxPointValue), h.add(s.graze);
-    h.add(s.connecting), h.add(s.connectTimeLimit), h.add(s.connectScore), h.add(s.setsLeft);
-    h.add(stageManager.stageType), h.add(stageManager.stageFrame), h.add(stageManager.hold);
-    h.add(pauseManager.paused), h.add(pauseManager.stopped);
-    h.add(talkManager.talking);
-    hashPlayer(h);
-    hashBoss(h);
-    hashPools(h);
-    return h.value();
-}
+std::uint64_t playStateHash() { return hashPlayState().combined(); }
 
 PlayHarness::PlayHarness(const std::string& folder) {
     if (folder.empty()) {
@@ -135,6 +54,7 @@ PlayHarness::PlayHarness(const std::string& folder) {
     for (int& k : inputManager.keyHold) k = 0;
     for (int& k : inputManager.padHold) k = 0;
     joinGameplayHooks();
+    joinDrawHooks();
     registerGenericEffects();
     programHooks.updateGameplay = hookedUpdate;
     programHooks.drawGameplay = hookedDraw;
@@ -165,37 +85,11 @@ void PlayHarness::hookedUpdate() {
 }
 
 void PlayHarness::hookedDraw() {
-    if (gameplayDrawHook) {
-        gameplayDrawHook();
-    } else {
-        standInDraw();
-    }
+    drawGameplayFrame();
     PlayHarness* h = active_;
-    if (h && h->hashing_ && h->advancedThisUpdate_) h->hashes_.push_back(playStateHash());
-}
-
-void PlayHarness::standInDraw() {
-    // Draw-side logic that changes the play: bullet fade-in counters (they gate collision), items' spin,
-    // small enemies' draw counters, the player's counters, and the effect layers in their walk order.
-    const bool bossShown = bossManager.present;
-    for (int layer : kEffectWalkOrder) {
-        if ((layer == 13 || layer == 5 || layer == 12) && !bossShown) continue;
-        if (layer == 11 && (!talkManager.talking || pauseManager.paused)) continue;
-        if (layer == 3) zakoManager.draw();
-        if (layer == 0) {
-            if (playerManager.visible) {
-                if (playerManager.bombing) playerManager.drawBomb();
-                playerManager.drawShip();
-                playerManager.drawOptions();
-            }
-        }
-        effectManager.updateLayer(layer);
-        if (layer == 0) itemManager.draw();
-        if (layer == 2) {
-            shotManager.drawLasers();
-            shotManager.drawBullets();
-        }
-        if (layer == 8 && (pauseManager.paused || pauseManager.stopped)) pauseManager.draw();
+    if (h && h->hashing_ && h->advancedThisUpdate_) {
+        h->partHashes_.push_back(hashPlayState());
+        h->hashes_.push_back(h->partHashes_.back().combined());
     }
 }
 

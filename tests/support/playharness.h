@@ -18,29 +18,12 @@
 #include <string>
 #include <vector>
 
+#include "core/playhash.h"
 #include "frame/input_manager.h"
+#include "play/rows.h"
 
 class HeadlessBackend;
 class TempGame;
-
-// A set of held logical input rows.
-class Rows {
-public:
-    Rows() = default;
-    Rows(std::initializer_list<int> rows) {
-        for (int r : rows) bits_ |= 1u << r;
-    }
-    bool has(int row) const { return (bits_ >> row) & 1u; }
-    Rows with(int row) const {
-        Rows r = *this;
-        r.bits_ |= 1u << row;
-        return r;
-    }
-    unsigned bits() const { return bits_; }
-
-private:
-    unsigned bits_ = 0;
-};
 
 struct PlaySetup {
     int stageType = 1;
@@ -52,13 +35,14 @@ struct PlaySetup {
     int challengeSets[10] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 };
 
-// Hash of the play state: status, stage, player, boss, pause, the pools (bullets, lasers, items, small
-// enemies, player shots, effects) and the replay frame counter. Equal plays hash equal, bit for bit.
+// The play-state hash (core/playhash.h) as one value.
 std::uint64_t playStateHash();
 
 class PlayHarness {
 public:
-    // An empty temporary game folder (or `folder` when given, kept afterwards), a fresh headless backend, boot (save files created; the asset manifest is not loaded), the gameplay hooks installed.
+    // An empty temporary game folder (or `folder` when given, kept afterwards), a fresh headless backend, boot
+    // (save files created; the asset manifest is not loaded), the gameplay update and the game's own draw
+    // joined.
     explicit PlayHarness(const std::string& folder = "");
     ~PlayHarness();
     PlayHarness(const PlayHarness&) = delete;
@@ -91,12 +75,10 @@ public:
     // recording with its playback takes hashes().size() before the playback and compares from there.
     void recordHashes(bool on) { hashing_ = on; }
     const std::vector<std::uint64_t>& hashes() const { return hashes_; }
+    // The same hashes part by part (core/playhash.h), to name the part of a first difference.
+    const std::vector<PlayStateHash>& partHashes() const { return partHashes_; }
     int updates() const { return updates_; }  // gameplay updates run
     int advancedUpdates() const { return advanced_; }
-
-    // The draw run after each update: the real gameplay draw when it is installed, else a stand-in that
-    // runs the draw-side logic every update needs (bullet fade-in counters, effect layers in draw order).
-    static void standInDraw();
 
     // Registers a short stand-in sound under each key (and turns the kit's record on), so that
     // soundsPlayed() can tell which sound effects played.
@@ -119,6 +101,7 @@ private:
     TempGame* game_ = nullptr;  // the temporary folder, when the harness made one
     bool hashing_ = false;
     std::vector<std::uint64_t> hashes_;
+    std::vector<PlayStateHash> partHashes_;
     int updates_ = 0;
     int advanced_ = 0;
     bool advancedThisUpdate_ = false;

@@ -1,0 +1,295 @@
+#include "core/playhash.h"
+
+#include <bit>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "core/boss.h"
+#include "core/bullet.h"
+#include "core/effect.h"
+#include "core/item.h"
+#include "core/pause.h"
+#include "core/player.h"
+#include "core/playershot.h"
+#include "core/stage.h"
+#include "core/status.h"
+#include "core/talk.h"
+#include "core/zako.h"
+#include "frame/input_manager.h"
+#include "frame/random.h"
+
+namespace {
+
+// A word-at-a-time mix (xxHash's round): a hash is taken after every update of a replay check, over up to
+// 5000 bullets, so it must cost little more than reading the records.
+class Hasher {
+  public:
+    explicit Hasher(std::uint64_t salt) : h_(0x27D4EB2F165667C5ull ^ salt) {}
+
+    void u64(std::uint64_t v) {
+        h_ ^= v * 0xC2B2AE3D27D4EB4Full;
+        h_ = std::rotl(h_, 31) * 0x9E3779B97F4A7C15ull + 0x165667B19E3779F9ull;
+    }
+    void i(std::int64_t v) { u64(static_cast<std::uint64_t>(v)); }
+    void b(bool v) { u64(v ? 1u : 0u); }
+    void d(double v) { u64(std::bit_cast<std::uint64_t>(v)); }
+    template <std::size_t N>
+    void d(const double (&v)[N]) {
+        for (double x : v) d(x);
+    }
+    // A text by its characters (length first, then eight characters to a word).
+    void text(std::string_view s) {
+        u64(s.size());
+        std::size_t at = 0;
+        for (; at + 8 <= s.size(); at += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, s.data() + at, 8);
+            u64(w);
+        }
+        std::uint64_t tail = 0;
+        for (std::size_t k = 0; at + k < s.size(); ++k)
+            tail |= static_cast<std::uint64_t>(static_cast<unsigned char>(s[at + k])) << (8 * k);
+        u64(tail);
+    }
+    void text(const char* s) { text(std::string_view(s ? s : "")); }
+    // A kit handle counts by its kind tag (bits 24 to 30); a small value (0, -1, or a plain integer that a
+    // few records keep in their image field) counts as itself.
+    void handle(std::int32_t v) { i(v > 0xFFFFFF ? (v >> 24) + 0x100000000ll : v); }
+
+    std::uint64_t value() const {
+        std::uint64_t x = h_;
+        x ^= x >> 33;
+        x *= 0xFF51AFD7ED558CCDull;
+        x ^= x >> 33;
+        return x;
+    }
+
+  private:
+    std::uint64_t h_;
+};
+
+// A record that gains a field must gain it here too: these fail to compile until the hash is looked at.
+static_assert(sizeof(Bullet) == 304, "Bullet changed: hash its new field in hashBullets");
+static_assert(sizeof(Laser) == 296, "Laser changed: hash its new field in hashLasers");
+static_assert(sizeof(LaserSegment) == 184, "LaserSegment changed: hash its new field in hashLasers");
+static_assert(sizeof(Item) == 80, "Item changed: hash its new field in hashItems");
+static_assert(sizeof(Zako) == 304, "Zako changed: hash its new field in hashEnemies");
+static_assert(sizeof(PlayerShot) == 104, "PlayerShot changed: hash its new field in hashPlayerShots");
+static_assert(sizeof(Effect) == 144, "Effect changed: hash its new field in hashEffects");
+
+std::uint64_t hashPlayer() {
+    const PlayerManager& p = playerManager;
+    Hasher h(1);
+    h.d(p.x), h.d(p.y), h.handle(p.shipImage), h.handle(p.partnerImage);
+    for (int s : p.sprite) h.handle(s);
+    // The tilt counters are left out: the ship's picture runs them on in the draw of a paused frame, and a
+    // playback never pauses.
+    h.i(p.pose), h.b(p.teamB), h.d(p.hitRadius);
+    h.d(p.grazeRadius), h.d(p.magnetRadius), h.i(p.stateFrames), h.i(p.bombFrame), h.i(p.blinkFrame);
+    h.i(p.shipFrame), h.i(p.shipAnimStep), h.d(p.optionAngle), h.i(p.markerFrame), h.i(p.fireFrame);
+    h.d(p.shotCycle), h.d(p.bombShrink), h.d(p.bombCycle), h.b(p.slow), h.b(p.invincible), h.b(p.hit);
+    h.b(p.dying), h.b(p.bombing), h.b(p.noSlow), h.b(p.forceSlow), h.b(p.invertSlow), h.b(p.hittable);
+    // The bomb box is left out: each bomb sets it before it reads it, and a play start leaves the last one.
+    h.b(p.shotEnabled), h.b(p.visible), h.i(p.summonState), h.d(p.normalSpeed);
+    h.d(p.slowSpeed), h.i(p.bombGauge), h.i(p.bombRefillDelay);
+    return h.value();
+}
+
+std::uint64_t hashPlayerShots() {
+    Hasher h(2);
+    h.i(playerShotManager.liveShots);
+    h.u64(playerShotManager.shots.size());
+    for (const PlayerShot& s : playerShotManager.shots) {
+        h.d(s.x), h.d(s.y), h.handle(s.image), h.d(s.speed), h.d(s.angle), h.d(s.hitRadius), h.b(s.additive);
+        h.text(s.kind), h.b(s.dead), h.i(s.damage), h.i(s.frame), h.i(static_cast<int>(s.behaviour));
+    }
+    return h.value();
+}
+
+std::uint64_t hashBoss() {
+    // Left out, besides the save-file and clock values: what a play start leaves from the play before and
+    // every play sets before it reads it, or only draws (the end points of a move, the sprite's animation
+    // counters, the life bar's layout, the card's name), so a playback started after another play matches a
+    // recording made first. The card in force shows in the phase, hit points and bonus. The magic circle's
+    // growth is left out too: it goes on in the draw of a paused frame, and a playback never pauses.
+    const BossManager& b = bossManager;
+    Hasher h(3);
+    h.d(b.x), h.d(b.y), h.handle(b.image), h.i(b.phasesLeft), h.i(b.spellsLeft), h.i(b.hp), h.i(b.maxHp);
+    h.i(b.secondsLeft), h.i(b.phaseTimerFrames), h.d(b.frameInSecond), h.i(b.phaseStep), h.i(b.phaseFrame);
+    h.i(b.spriteMode), h.text(b.kind), h.text(b.displayName), h.d(b.magicCircleAngle), h.d(b.lifeCircleAngle);
+    h.d(b.lifeCircleScale), h.d(b.work), h.d(b.moveProgress);
+    h.d(b.moveSpeed), h.d(b.moveAngle), h.d(b.bodyRadius), h.d(b.shotRadius), h.b(b.present), h.b(b.defeated);
+    h.b(b.isSpell), h.b(b.phaseDeclared), h.b(b.moving), h.b(b.invulnerable);
+    h.b(b.leaving), h.b(b.cancelBullets), h.b(b.bossMusicStarted), h.u64(b.spellBonus),
+        h.i(b.bonusDecayFrames);
+    h.i(b.spellSeconds), h.i(b.spellFrames), h.i(b.spellTimerFrames), h.b(b.bonusFailed), h.b(b.bonusFrozen);
+    h.u64(b.connectBonus), h.b(b.connectBonusIncluded), h.i(b.missLatch), h.i(b.summonLatch),
+        h.i(b.auraFrame);
+    for (int c : b.cutInImage) h.handle(c);
+    h.b(b.intangible), h.b(b.hidden);
+    for (int g : b.backgroundImage) h.handle(g);
+    h.d(b.backgroundWork), h.b(b.backgroundLoaded), h.i(b.backgroundCounter), h.b(b.chargeLong);
+    h.b(b.chargeShort), h.b(b.attackCuePlayed), h.i(b.chargeFrame), h.u64(b.challengeScore),
+        h.d(b.multiplier);
+    return h.value();
+}
+
+std::uint64_t hashBullets() {
+    Hasher h(4);
+    h.i(shotManager.liveBullets), h.i(shotManager.nextBulletId);
+    for (const Bullet& b : shotManager.bullets) {
+        h.d(b.x), h.d(b.y), h.handle(b.image), h.i(b.colour), h.d(b.speed), h.d(b.speedLimit), h.d(b.angle);
+        h.d(b.turnLimit), h.d(b.turned), h.i(b.brightR), h.i(b.brightG), h.i(b.brightB), h.d(b.fadeFrames);
+        h.d(b.fadeCounter), h.d(b.angularVelocity), h.d(b.acceleration), h.d(b.hitRadius), h.d(b.grazeRadius);
+        h.text(b.kind), h.b(b.uncancellable), h.b(b.killOffscreen), h.b(b.additive), h.i(b.grazeCount);
+        h.b(b.fadingIn), h.b(b.spinSprite), h.d(b.spin), h.d(b.spinSpeed), h.i(b.frame), h.i(b.intParam);
+        h.d(b.work), h.b(b.dead), h.b(b.grazeable), h.i(b.id), h.b(b.sheetSprite), h.b(b.animated);
+        h.i(b.animFrame), h.i(b.animTick), h.i(b.blendValue), h.b(b.scaled), h.d(b.scale);
+    }
+    return h.value();
+}
+
+std::uint64_t hashLasers() {
+    Hasher h(5);
+    h.i(shotManager.liveLasers);
+    for (const Laser& l : shotManager.lasers) {
+        h.handle(l.image), h.d(l.angle), h.text(l.kind), h.b(l.uncancellable), h.b(l.additive), h.i(l.frame);
+        h.i(l.intParam), h.i(l.brightR), h.i(l.brightG), h.i(l.brightB), h.d(l.work), h.b(l.dead);
+        h.b(l.grazeable), h.b(l.safeEnds), h.d(l.headX), h.d(l.headY), h.i(l.segCursorA), h.i(l.segCursorB);
+        h.i(l.segmentCount), h.b(l.stacked), h.i(l.grazeTimer), h.i(l.alpha);
+        h.u64(l.segWorkA.size());
+        for (double w : l.segWorkA) h.d(w);
+        h.u64(l.segWorkB.size());
+        for (double w : l.segWorkB) h.d(w);
+        h.u64(l.segments.size());
+        for (const LaserSegment& s : l.segments) {
+            h.d(s.x), h.d(s.y), h.d(s.corners), h.i(s.index), h.handle(s.stripImage), h.i(s.colour);
+            h.d(s.speed), h.d(s.speedLimit), h.d(s.angle), h.d(s.turnRateLimit), h.d(s.turnRate);
+            h.d(s.turnRateStep), h.d(s.acceleration), h.d(s.halfWidth), h.d(s.hitRadius), h.d(s.grazeRadius);
+            h.b(s.hidden);
+        }
+    }
+    return h.value();
+}
+
+std::uint64_t hashItems() {
+    Hasher h(6);
+    h.i(itemManager.liveItems);
+    for (const Item& it : itemManager.items) {
+        h.d(it.x), h.d(it.y), h.handle(it.image), h.d(it.speed), h.d(it.direction), h.d(it.spin);
+        h.d(it.acceleration), h.i(it.kind), h.d(it.pickupRadius), h.b(it.collecting), h.b(it.autoCollected);
+        h.b(it.dead);
+    }
+    return h.value();
+}
+
+std::uint64_t hashEnemies() {
+    Hasher h(7);
+    h.i(zakoManager.liveZakos);
+    for (const Zako& z : zakoManager.zakos) {
+        h.d(z.x), h.d(z.y), h.handle(z.image), h.i(z.hp), h.i(z.maxHp), h.i(z.state), h.i(z.stateFrame);
+        h.i(z.facing), h.text(z.kind), h.d(z.work), h.i(z.counter), h.d(z.bodyRadius), h.d(z.shotRadius);
+        h.b(z.dead), h.b(z.started), h.b(z.moving), h.b(z.flagA), h.i(z.param1), h.i(z.param2), h.i(z.param3);
+        h.i(z.drawMode), h.b(z.tilted), h.b(z.noContact), h.d(z.scale), h.i(z.brightR), h.i(z.brightG);
+        h.i(z.brightB), h.i(z.drawTick), h.i(z.animFrame), h.i(z.rightTicks), h.i(z.leftTicks),
+            h.i(z.poseTicks);
+        h.i(z.breakEffect), h.i(z.bobTicks);
+    }
+    return h.value();
+}
+
+std::uint64_t hashEffects() {
+    Hasher h(8);
+    h.i(effectManager.count());
+    for (int layer = 0; layer < kEffectLayerCount; ++layer) h.i(effectManager.layerCount(layer));
+    effectManager.forEach([&](const Effect& e) {
+        // The behaviour index follows from the key and the registration order; the key is what the play
+        // chose.
+        h.d(e.x), h.d(e.y), h.text(e.key), h.b(e.finished), h.handle(e.image), h.i(e.layer), h.i(e.frame);
+        h.i(e.cell), h.d(e.work), h.d(e.doubleParam), h.i(e.intParam), h.i(e.workInt), h.handle(e.ownedImage);
+    });
+    return h.value();
+}
+
+std::uint64_t hashStatus() {
+    const StatusManager& s = statusManager;
+    Hasher h(9);
+    h.u64(s.score), h.i(s.lives), h.i(s.bombs), h.i(s.maxPointValue), h.i(s.graze), h.b(s.cancelBullets);
+    h.b(s.practice), h.b(s.connecting), h.i(s.connectTimeLimit), h.u64(s.connectScore), h.i(s.hudTick);
+    h.i(s.bannerFadeA), h.i(s.bannerFadeB), h.i(s.setsLeft), h.i(s.totalSets), h.u64(s.challengeTotal);
+    return h.value();
+}
+
+std::uint64_t hashStage() {
+    const StageManager& s = stageManager;
+    Hasher h(10);
+    h.i(s.stageType), h.i(s.stageFrame), h.i(s.waveCounter), h.b(s.hold), h.d(s.work), h.b(s.lap2);
+    h.b(s.overdrive), h.i(s.level), h.handle(s.backgroundImage), h.handle(s.backgroundModel);
+    h.b(s.backgroundSwitched);
+    return h.value();
+}
+
+std::uint64_t hashTalk() {
+    const TalkManager& t = talkManager;
+    Hasher h(11);
+    h.handle(t.leftPortrait), h.handle(t.rightPortrait), h.b(t.talking), h.b(t.rightSpeaks), h.i(t.rowFrames);
+    // The shown row's texts are left out: every talk reads its rows before it shows them, and a play start
+    // leaves the last row of the play before.
+    h.i(t.talkStep), h.i(t.stepWork), h.b(t.showDialogue), h.b(t.endingMode);
+    return h.value();
+}
+
+std::uint64_t hashPause() {
+    // The menu's cursor, level and locks are left out: a recording that paused and resumed leaves them where
+    // the player left them, and its playback never pauses.
+    const PauseManager& p = pauseManager;
+    Hasher h(12);
+    h.b(p.paused), h.b(p.stopped), h.b(p.pauseBlocked);
+    return h.value();
+}
+
+std::uint64_t hashRandom() {
+    const RandomPosition r = randomPosition();
+    Hasher h(13);
+    h.b(r.seeded), h.u64(r.seed), h.i(r.index), h.u64(r.draws);
+    return h.value();
+}
+
+std::uint64_t hashReplay() {
+    Hasher h(14);
+    h.i(inputManager.replayFrame);
+    return h.value();
+}
+
+constexpr const char* kPartNames[kPlayPartCount] = {
+    "player",  "player shots", "boss",  "bullets", "lasers", "items",          "small enemies",
+    "effects", "status",       "stage", "talk",    "pause",  "random numbers", "replay frame",
+};
+
+}  // namespace
+
+const char* playPartName(PlayPart part) {
+    const int i = static_cast<int>(part);
+    return i >= 0 && i < kPlayPartCount ? kPartNames[i] : "?";
+}
+
+std::uint64_t PlayStateHash::combined() const {
+    Hasher h(0);
+    for (std::uint64_t p : parts) h.u64(p);
+    return h.value();
+}
+
+int PlayStateHash::firstDifference(const PlayStateHash& other) const {
+    for (int i = 0; i < kPlayPartCount; ++i)
+        if (parts[static_cast<std::size_t>(i)] != other.parts[static_cast<std::size_t>(i)]) return i;
+    return -1;
+}
+
+PlayStateHash hashPlayState() {
+    PlayStateHash s;
+    s.parts = {hashPlayer(), hashPlayerShots(), hashBoss(),    hashBullets(), hashLasers(),
+               hashItems(),  hashEnemies(),     hashEffects(), hashStatus(),  hashStage(),
+               hashTalk(),   hashPause(),       hashRandom(),  hashReplay()};
+    return s;
+}

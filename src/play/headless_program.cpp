@@ -1,0 +1,140 @@
+#include "play/headless_program.h"
+
+#include "core/boss.h"
+#include "core/pause.h"
+#include "core/player.h"
+#include "core/stage.h"
+#include "core/status.h"
+#include "core/talk.h"
+#include "core/transition.h"
+#include "frame/game_manager.h"
+#include "frame/input_manager.h"
+#include "frame/menu_state.h"
+#include "frame/picture_manager.h"
+#include "frame/program.h"
+#include "frame/save_data.h"
+#include "frame/sound_manager.h"
+#include "kit/headless.h"
+#include "kit/kit.h"
+#include "play/game.h"
+
+HeadlessProgram* HeadlessProgram::active_ = nullptr;
+
+namespace {
+
+// The globals as a fresh process has them, so that a play in a process that ran others before starts from
+// what the program starts from. (The pools are emptied by every play start.)
+void freshGlobals() {
+    inputManager.stopReplay();
+    inputManager = InputManager{};
+    gameManager = GameManager{};
+    menuManager = MenuManager{};
+    soundManager = SoundManager{};
+    pictureManager = PictureManager{};
+    programHooks = ProgramHooks{};
+    transitionManager = TransitionManager{};
+    statusManager = StatusManager{};
+    stageManager = StageManager{};
+    pauseManager = PauseManager{};
+    playerManager = PlayerManager{};
+    bossManager = BossManager{};
+    talkManager = TalkManager{};
+}
+
+}  // namespace
+
+HeadlessProgram::HeadlessProgram(const std::string& gameFolder) : folder_(gameFolder) {
+    previousFolder_ = GameFolder();
+    kit_ = &UseHeadlessBackend();
+    // The record of every draw call is for tests that read it; a play does not need it.
+    kit_->setRecording(false);
+    SetGameFolder(folder_);
+    freshGlobals();
+    joinGame();
+    update_ = programHooks.updateGameplay;
+    draw_ = programHooks.drawGameplay;
+    programHooks.updateGameplay = hookedUpdate;
+    programHooks.drawGameplay = hookedDraw;
+    active_ = this;
+    int status = 0;
+    started_ = startProgram(false, status);
+    // The boot frame: save files, options, the whole asset manifest; then the front end.
+    if (started_) frame();
+}
+
+HeadlessProgram::~HeadlessProgram() {
+    if (started_) shutDownProgram();
+    if (active_ == this) active_ = nullptr;
+    programHooks.updateGameplay = update_;
+    programHooks.drawGameplay = draw_;
+    SetGameFolder(previousFolder_);
+}
+
+bool HeadlessProgram::frame(Rows rows) {
+    if (!started_) return false;
+    for (int r = 0; r < kInputRows; ++r) kit_->setKey(kRowKeys[r], rows.has(r));
+    return runLoopPass(pacer_);
+}
+
+bool HeadlessProgram::inGameplay() const {
+    return gameManager.programState == StateGameplay;
+}
+
+void HeadlessProgram::resetCounts() {
+    hashes_.clear();
+    last_ = PlayStateHash{};
+    updates_ = advanced_ = 0;
+}
+
+bool HeadlessProgram::startPlay(const PlayChoice& c) {
+    if (!started_) return false;
+    resetCounts();
+    kit_->setWallClock(c.wallClock);
+    // What the team, area and lap selects leave for the play start.
+    playerManager.setTeam(c.teamB, false);
+    statusManager.practice = false;
+    statusManager.replaying = false;
+    stageManager.stageType = c.stageType;
+    const int area = (c.stageType - 1) / 2;
+    stageManager.level = area < 2 ? 0 : 1;
+    stageManager.lap2 = c.lap2;
+    if (c.lap2) stageManager.level = 5;
+    saveDataManager.writeInt(savefile::kSystem, 0, saveDataManager.readInt(savefile::kSystem, 0) + 1);
+    stageManager.overdrive = false;
+    for (int ch = 0; ch < 3; ++ch) HaltSound(soundManager.bgmHandle[ch]);
+    gameManager.programState = StateSessionInit;
+    frame();
+    return inGameplay();
+}
+
+bool HeadlessProgram::startPlayback(const std::string& replayGamePath) {
+    if (!started_) return false;
+    resetCounts();
+    // What the replay list leaves for the play start.
+    menuManager.replayPath = replayGamePath;
+    for (int ch = 0; ch < 3; ++ch) HaltSound(soundManager.bgmHandle[ch]);
+    statusManager.replaying = true;
+    gameManager.programState = StateSessionInit;
+    frame();
+    return inGameplay();
+}
+
+void HeadlessProgram::hookedUpdate() {
+    HeadlessProgram* p = active_;
+    if (!p) return;
+    if (p->update_) p->update_();
+    ++p->updates_;
+    p->advancedThisUpdate_ =
+        gameManager.programState == StateGameplay && !pauseManager.paused && !pauseManager.stopped;
+    if (p->advancedThisUpdate_) ++p->advanced_;
+}
+
+void HeadlessProgram::hookedDraw() {
+    HeadlessProgram* p = active_;
+    if (!p) return;
+    if (p->draw_) p->draw_();
+    if (!p->advancedThisUpdate_ || p->hashing_ == Hashing::Off) return;
+    p->advancedThisUpdate_ = false;
+    p->last_ = hashPlayState();
+    if (p->hashing_ == Hashing::Every) p->hashes_.push_back(p->last_);
+}

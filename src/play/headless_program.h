@@ -1,0 +1,92 @@
+// The program as src/app runs it, on the headless backend: the same joined layers, the same start-up (but the
+// single-instance lock, so a tool can run beside the game), the boot frame with the whole asset manifest, the
+// program-state machine with its fast-forward, and the paced frame loop on the backend's virtual clock. Input
+// comes from scripted keys; the play state can be hashed after every update.
+//
+//   HeadlessProgram program(gameFolder);           // start-up and the boot frame
+//   program.startPlay({.stageType = 1});            // as the lap select leaves it, then the play-start frame
+//   while (program.inGameplay()) program.frame(Rows{RowShot});
+//
+// A game folder holds what the game needs: "Config.cfg" and the game data (GAMEDATA, or GAMEDATA.dat beside
+// the GAMEDATA folder of fonts and text tables). Save files and replays go to its SAVEDATA and Replay
+// folders.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/playhash.h"
+#include "frame/startup.h"
+#include "play/rows.h"
+
+class HeadlessBackend;
+
+// A story play as the team, area and lap selects choose it.
+struct PlayChoice {
+    int stageType = 1;
+    bool teamB = false;
+    bool lap2 = false;
+    std::int64_t wallClock = 1700000000;  // seconds at the play start: the replay's seed and date
+};
+
+class HeadlessProgram {
+  public:
+    // Hashes of the play state, taken after the draw of every gameplay update that advanced the play.
+    enum class Hashing {
+        Off,
+        Last,   // only the latest is kept
+        Every,  // every one is kept, in order
+    };
+
+    // Installs a fresh headless backend on the game folder, puts the program's globals back to their start-up
+    // values, joins the game, starts it and runs the boot frame.
+    explicit HeadlessProgram(const std::string& gameFolder);
+    ~HeadlessProgram();
+    HeadlessProgram(const HeadlessProgram&) = delete;
+    HeadlessProgram& operator=(const HeadlessProgram&) = delete;
+
+    // True when start-up succeeded (a folder without "Config.cfg" stops it, as it stops the program).
+    bool started() const { return started_; }
+    HeadlessBackend& kit() { return *kit_; }
+    const std::string& folder() const { return folder_; }
+
+    // One pass of the frame loop holding the keys of `rows`. False once the loop has ended.
+    bool frame(Rows rows = {});
+    bool inGameplay() const;
+
+    // Starts a recorded story play as the lap select does (team, stage type, level, lap, the play count) and
+    // runs the play-start frame. True once gameplay runs.
+    bool startPlay(const PlayChoice& choice);
+    // Starts the playback of a replay file as the replay list does (a game path such as
+    // "Replay\\Replay1.rpy") and runs the play-start frame. False when the game refused the replay.
+    bool startPlayback(const std::string& replayGamePath);
+
+    // Both play starts clear the hashes and the update counts.
+    void setHashing(Hashing h) { hashing_ = h; }
+    const std::vector<PlayStateHash>& hashes() const { return hashes_; }
+    // The hash after the latest update that advanced the play (all zero before the first).
+    const PlayStateHash& lastHash() const { return last_; }
+    int updates() const { return updates_; }           // gameplay updates run in this play
+    int advancedUpdates() const { return advanced_; }  // those that advanced it
+
+  private:
+    static void hookedUpdate();
+    static void hookedDraw();
+    void resetCounts();
+
+    HeadlessBackend* kit_ = nullptr;
+    std::string folder_;
+    std::string previousFolder_;
+    bool started_ = false;
+    FramePacer pacer_;
+    void (*update_)() = nullptr;  // the joined gameplay update and draw
+    void (*draw_)() = nullptr;
+    Hashing hashing_ = Hashing::Off;
+    std::vector<PlayStateHash> hashes_;
+    PlayStateHash last_;
+    int updates_ = 0;
+    int advanced_ = 0;
+    bool advancedThisUpdate_ = false;
+    static HeadlessProgram* active_;
+};

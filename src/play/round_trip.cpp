@@ -1,0 +1,179 @@
+#include "play/round_trip.h"
+
+#include <array>
+
+#include "core/pause.h"
+#include "core/status.h"
+#include "frame/game_manager.h"
+#include "frame/input_manager.h"
+#include "frame/menu_state.h"
+#include "frame/replay_files.h"
+#include "frame/save_data.h"
+#include "kit/kit.h"
+#include "play/pilot.h"
+
+namespace {
+
+// Story stage types: 2 x area - 1 for team A, 2 x area for team B.
+constexpr PlayCase kCases[] = {
+    {"Stage01Lap1", 1, false, false, 1700001010}, {"Stage01Lap2", 1, false, true, 1700001020},
+    {"Stage02Lap1", 2, true, false, 1700002010},  {"Stage02Lap2", 2, true, true, 1700002020},
+    {"Stage03Lap1", 3, false, false, 1700003010}, {"Stage03Lap2", 3, false, true, 1700003020},
+    {"Stage04Lap1", 4, true, false, 1700004010},  {"Stage04Lap2", 4, true, true, 1700004020},
+};
+
+// Where a play left the gameplay: a clear hands over to the replay-save question (recording) or the replay
+// list (playback); the end marker of a game over returns a playback to the title.
+PlayEnd endOfLeftPlay() {
+    if (menuManager.scene == ReplaySavePrompt || menuManager.scene == ReplayList) return PlayEnd::Clear;
+    if (menuManager.scene == TitleMenu) return PlayEnd::GameOver;
+    return PlayEnd::Left;
+}
+
+void takeHashes(HeadlessProgram& program, bool every) {
+    program.setHashing(every ? HeadlessProgram::Hashing::Every : HeadlessProgram::Hashing::Last);
+}
+
+void finish(HeadlessProgram& program, PlayRun& run) {
+    run.updates = program.advancedUpdates();
+    run.score = statusManager.score;
+    run.finalHash = program.lastHash();
+    run.hashes = program.hashes();
+}
+
+// Every save file a playback must leave as it found it.
+constexpr std::array<const char*, 9> kSaveFiles = {
+    savefile::kConfig, savefile::kPadConfig,      savefile::kScore, savefile::kFlags, savefile::kSystem,
+    savefile::kSpells, savefile::kSpellsPractice, savefile::kMusic, savefile::kBcSet,
+};
+std::array<std::string, kSaveFiles.size()> readSaveFiles() {
+    std::array<std::string, kSaveFiles.size()> out;
+    for (std::size_t i = 0; i < kSaveFiles.size(); ++i) {
+        if (!ReadWholePlainFile(kSaveFiles[i], out[i])) out[i] = "(missing)";
+    }
+    return out;
+}
+
+}  // namespace
+
+std::span<const PlayCase> playCases() {
+    return kCases;
+}
+
+const PlayCase* findPlayCase(int stageType, bool lap2) {
+    for (const PlayCase& c : kCases)
+        if (c.stageType == stageType && c.lap2 == lap2) return &c;
+    return nullptr;
+}
+
+const char* playEndName(PlayEnd e) {
+    switch (e) {
+        case PlayEnd::Clear:
+            return "clear";
+        case PlayEnd::GameOver:
+            return "game over";
+        case PlayEnd::Left:
+            return "left";
+        case PlayEnd::InputOver:
+            return "end of input";
+        case PlayEnd::Limit:
+            return "frame limit";
+    }
+    return "?";
+}
+
+PlayRun recordPlay(HeadlessProgram& program, const PlayCase& c, const RecordOptions& options) {
+    PlayRun run;
+    takeHashes(program, options.keepHashes);
+    if (!program.startPlay(c.choice())) {
+        run.end = PlayEnd::Left;
+        return run;
+    }
+    Pilot pilot;
+    while (program.inGameplay() && !pauseManager.stopped && run.programFrames < options.frameLimit) {
+        if (options.eachFrame) options.eachFrame(run.programFrames);
+        program.frame(pilot.next());
+        ++run.programFrames;
+    }
+    if (!program.inGameplay()) {
+        run.end = endOfLeftPlay();
+    } else if (pauseManager.stopped) {
+        run.end = PlayEnd::GameOver;
+        inputManager.closeReplayFile();
+    }
+    finish(program, run);
+    return run;
+}
+
+std::optional<PlayRun> playBack(HeadlessProgram& program, const std::string& replayGamePath,
+                                const PlaybackOptions& options) {
+    takeHashes(program, options.keepHashes);
+    if (!program.startPlayback(replayGamePath)) return std::nullopt;
+    PlayRun run;
+    constexpr int kAfterInput = 3600;  // a minute of play
+    int inputEndedAt = -1;
+    while (program.inGameplay() && run.programFrames < options.frameLimit) {
+        const bool fast =
+            options.fastForward == FastForward::On ||
+            (options.fastForward == FastForward::Stretches && (run.programFrames / 200) % 2 == 1);
+        if (options.eachFrame) options.eachFrame(run.programFrames);
+        program.frame(fast ? Rows{RowSkip} : Rows{});
+        ++run.programFrames;
+        if (options.lastInputFrame >= 0 && inputEndedAt < 0 &&
+            inputManager.replayFrame > options.lastInputFrame)
+            inputEndedAt = program.advancedUpdates();
+        if (inputEndedAt >= 0 && program.advancedUpdates() - inputEndedAt >= kAfterInput) break;
+    }
+    if (!program.inGameplay())
+        run.end = endOfLeftPlay();
+    else if (inputEndedAt >= 0 && run.programFrames < options.frameLimit)
+        run.end = PlayEnd::InputOver;
+    finish(program, run);
+    return run;
+}
+
+std::string Desync::describe() const {
+    if (part < 0) return "the plays differ in length after update " + std::to_string(update);
+    return "first difference at update " + std::to_string(update) + " in " +
+           playPartName(static_cast<PlayPart>(part));
+}
+
+std::optional<Desync> firstDesync(const std::vector<PlayStateHash>& recorded,
+                                  const std::vector<PlayStateHash>& played) {
+    const std::size_t n = std::min(recorded.size(), played.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const int part = recorded[i].firstDifference(played[i]);
+        if (part >= 0) return Desync{static_cast<int>(i), part};
+    }
+    if (recorded.size() != played.size()) return Desync{static_cast<int>(n), -1};
+    return std::nullopt;
+}
+
+bool RoundTrip::ok() const {
+    return recording.end == PlayEnd::Clear && playback && playback->end == PlayEnd::Clear && !desync &&
+           playback->score == recording.score && playback->finalHash == recording.finalHash && savesUntouched;
+}
+
+std::string RoundTrip::summary() const {
+    std::string s = "recording: " + std::string(playEndName(recording.end)) + " after " +
+                    std::to_string(recording.updates) + " updates, score " + std::to_string(recording.score);
+    if (!playback) return s + "; the game refused its replay " + replayPath;
+    s += "; playback: " + std::string(playEndName(playback->end)) + " after " +
+         std::to_string(playback->updates) + " updates, score " + std::to_string(playback->score);
+    if (desync) s += "; " + desync->describe();
+    if (!savesUntouched) s += "; the playback wrote save files";
+    return s;
+}
+
+RoundTrip runRoundTrip(HeadlessProgram& program, const PlayCase& c, const RoundTripOptions& options) {
+    RoundTrip trip;
+    trip.recording = recordPlay(program, c, options.record);
+    // Saved into a slot as the replay-save scene saves it.
+    trip.replayPath = replaySlotPath(options.slot);
+    if (!copyReplayToSlot(options.slot)) return trip;
+    const auto saves = readSaveFiles();
+    trip.playback = playBack(program, trip.replayPath, options.playback);
+    trip.savesUntouched = readSaveFiles() == saves;
+    if (trip.playback) trip.desync = firstDesync(trip.recording.hashes, trip.playback->hashes);
+    return trip;
+}

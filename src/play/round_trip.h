@@ -1,0 +1,116 @@
+// Recorded plays and their playback, compared update by update: the one round trip that the tests, the
+// benchmarks and the replay tool share.
+//
+//   HeadlessProgram program(folder);
+//   const RoundTrip trip = runRoundTrip(program, playCases()[0]);
+//   EXPECT_TRUE(trip.ok()) << trip.summary();
+//
+// A recording plays a case of the table with the pilot, through the program frame as the program runs, and
+// keeps the play-state hash of every update that advanced the play; its replay is saved into a slot as the
+// replay-save scene saves it. The playback plays that slot as the replay list starts it, hashing the same
+// way; the first update whose hashes differ is reported with the part of the play that differs.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/playhash.h"
+#include "play/headless_program.h"
+
+// One row of the table: a stage type played by a team in a lap, from a fixed wall clock (the replay's seed).
+struct PlayCase {
+    const char* name;  // "Stage01Lap1"
+    int stageType;
+    bool teamB;
+    bool lap2;
+    std::int64_t wallClock;
+
+    PlayChoice choice() const { return {stageType, teamB, lap2, wallClock}; }
+};
+
+// Every stage type the game has, with its own team, in both laps.
+std::span<const PlayCase> playCases();
+// The case of a stage type and lap, or null.
+const PlayCase* findPlayCase(int stageType, bool lap2);
+
+// How a play ended.
+enum class PlayEnd {
+    Clear,  // the stage was cleared (the game left the play for the replay-save question or the replay list)
+    GameOver,   // the last life was lost (a recording stops at the game-over menu; a playback at the end
+                // marker)
+    Left,       // the play was left some other way
+    InputOver,  // a playback ran on a minute after its last recorded input without an end
+    Limit,      // the frame limit was reached
+};
+const char* playEndName(PlayEnd e);
+
+struct PlayRun {
+    PlayEnd end = PlayEnd::Limit;
+    int programFrames = 0;
+    int updates = 0;  // gameplay updates that advanced the play
+    std::uint64_t score = 0;
+    PlayStateHash finalHash;            // after the last update that advanced the play
+    std::vector<PlayStateHash> hashes;  // every update's, when kept
+};
+
+struct RecordOptions {
+    int frameLimit = 60000;
+    bool keepHashes = true;
+    // Called before each program frame of the recording (0, 1, ...), before the pilot reads the play.
+    std::function<void(int frame)> eachFrame;
+};
+// Records a play of the case with the pilot until it leaves the play, reaches the game-over menu (the replay
+// is then closed, as a program that ends there closes it) or the frame limit.
+PlayRun recordPlay(HeadlessProgram& program, const PlayCase& c, const RecordOptions& options = {});
+
+enum class FastForward {
+    Off,
+    On,         // the skip row held all the way: four updates a program frame
+    Stretches,  // held in every other stretch of 200 program frames
+};
+struct PlaybackOptions {
+    FastForward fastForward = FastForward::On;
+    bool keepHashes = true;
+    long frameLimit = 2000000;  // program frames
+    // The replay frame of its last recorded input (-1 when unknown): a playback that has not ended a minute
+    // of play after it stops there (a replay closed without a marker before its stage ended has no more
+    // input).
+    int lastInputFrame = -1;
+    std::function<void(int frame)> eachFrame;
+};
+// Plays a replay file (a game path) back to its end. nullopt when the game refused the replay.
+std::optional<PlayRun> playBack(HeadlessProgram& program, const std::string& replayGamePath,
+                                const PlaybackOptions& options = {});
+
+// The first update whose hashes differ, with the first part that differs there (-1 when one list is only
+// longer than the other).
+struct Desync {
+    int update = 0;
+    int part = -1;
+    std::string describe() const;
+};
+std::optional<Desync> firstDesync(const std::vector<PlayStateHash>& recorded,
+                                  const std::vector<PlayStateHash>& played);
+
+struct RoundTrip {
+    PlayRun recording;
+    std::optional<PlayRun> playback;  // nullopt: the game refused the saved replay
+    std::optional<Desync> desync;
+    std::string replayPath;       // the slot the recording was saved to
+    bool savesUntouched = false;  // the playback wrote no save file
+
+    // The recording reached the clear and its playback matched it update for update, to the same end, and
+    // wrote nothing.
+    bool ok() const;
+    std::string summary() const;
+};
+struct RoundTripOptions {
+    RecordOptions record;
+    PlaybackOptions playback{.fastForward = FastForward::Stretches};
+    int slot = 1;
+};
+RoundTrip runRoundTrip(HeadlessProgram& program, const PlayCase& c, const RoundTripOptions& options = {});
