@@ -92,7 +92,7 @@ PlayRun recordPlay(HeadlessProgram& program, const PlayCase& c, const RecordOpti
     Pilot pilot;
     while (program.inGameplay() && !pauseManager.stopped && run.programFrames < options.frameLimit) {
         if (options.eachFrame) options.eachFrame(run.programFrames);
-        program.frame(pilot.next());
+        program.frame(options.input ? options.input(run.programFrames) : pilot.next());
         ++run.programFrames;
     }
     if (!program.inGameplay()) {

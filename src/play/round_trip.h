@@ -60,6 +60,8 @@ struct PlayRun {
 struct RecordOptions {
     int frameLimit = 60000;
     bool keepHashes = true;
+    // The rows of each program frame (0, 1, ...); the pilot's when empty.
+    std::function<Rows(int frame)> input;
     // Called before each program frame of the recording (0, 1, ...), before the pilot reads the play.
     std::function<void(int frame)> eachFrame;
 };
@@ -109,8 +111,9 @@ struct RoundTrip {
     std::string summary() const;
 };
 struct RoundTripOptions {
+    RoundTripOptions() { playback.fastForward = FastForward::Stretches; }
     RecordOptions record;
-    PlaybackOptions playback{.fastForward = FastForward::Stretches};
+    PlaybackOptions playback;
     int slot = 1;
 };
 RoundTrip runRoundTrip(HeadlessProgram& program, const PlayCase& c, const RoundTripOptions& options = {});

@@ -6,14 +6,21 @@
 #include <fstream>
 
 std::string ReplayToolRun::field(const std::string& name) const {
-    const auto at = out.find(name + " ");
-    if (at == std::string::npos) return "";
-    const auto end = out.find('\n', at);
-    return out.substr(at + name.size() + 1, end - at - name.size() - 1);
+    const std::string key = name + " ";
+    for (std::size_t at = 0; at < out.size();) {
+        const std::size_t end = out.find('\n', at);
+        const std::string line = out.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (line.rfind(key, 0) == 0) return line.substr(key.size());
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    return "";
 }
 
-ReplayToolRun runReplayTool(const std::string& args) {
-    const std::string cmd = std::string(VELMORA_BINARY_DIR) + "/tools/replayrun/replayrun " + args + " 2>&1";
+namespace {
+
+ReplayToolRun runProgram(const std::string& program, const std::string& args) {
+    const std::string cmd = std::string(VELMORA_BINARY_DIR) + "/" + program + " " + args + " 2>&1";
     ReplayToolRun r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -24,10 +31,26 @@ ReplayToolRun runReplayTool(const std::string& args) {
     return r;
 }
 
+}  // namespace
+
+ReplayToolRun runReplayTool(const std::string& args) {
+    return runProgram("tools/replayrun/replayrun", args);
+}
+
+ReplayToolRun runHarnessReplay(const std::string& args) {
+    return runProgram("tests/harness-replay", args);
+}
+
 std::vector<std::uint64_t> readReplayToolHashes(const std::string& hostPath) {
     std::vector<std::uint64_t> hashes;
     std::ifstream in(hostPath);
     std::string line;
     while (std::getline(in, line)) hashes.push_back(std::stoull(line, nullptr, 16));
     return hashes;
+}
+
+std::string hex64(std::uint64_t v) {
+    char s[17];
+    std::snprintf(s, sizeof s, "%016llx", static_cast<unsigned long long>(v));
+    return s;
 }

@@ -105,9 +105,10 @@ void expectReplayPlaysBack(PlayHarness& h, const std::vector<std::uint64_t>& rec
     expectNothingWritten();
     EXPECT_EQ(h.saveInt(kSpells, card), 5);
 
-    // The shipped replay tool, in a process of its own, from the same save files.
+    // The tests' replay player, in a process of its own, from the same save files.
     const std::string hashFile = h.path("Replay/hashes.txt");
-    const ReplayToolRun tool = runReplayTool("--tough-pilot --hashes " + hashFile + " " + h.path("Replay/Replay1.rpy"));
+    const ReplayToolRun tool =
+        runHarnessReplay("--tough-pilot --hashes " + hashFile + " " + h.path("Replay/Replay1.rpy"));
     EXPECT_EQ(tool.exitCode, 0) << tool.out;
     const std::vector<std::uint64_t> toolHashes = readReplayToolHashes(hashFile);
     EXPECT_EQ(firstDifference(recorded, toolHashes), "none");

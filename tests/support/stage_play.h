@@ -1,7 +1,7 @@
 #pragma once
 // Whole scripted plays of a story stage type, for the stage play tests and the stage benchmarks: the tough
 // pilot, the play from frame 0 to the clear, and the check that a recorded play's replay plays back frame for
-// frame alike, in the test's process and through the shipped replay tool.
+// frame alike, in the test's process and in a process of its own (tests/harness_replay).
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -9,7 +9,7 @@
 #include "support/playharness.h"
 
 // The scripted pilots cannot be shot down: bullets pass through the ship, and it has lives and bombs to
-// spare. Apply it right after the play (or its playback) starts; replayrun --tough-pilot does the same.
+// spare. Apply it right after the play (or its playback) starts; harness-replay --tough-pilot does the same.
 void toughPilot();
 
 // The scripted pilot of the stage plays: always shooting, skipping the talks, weaving before the boss and
@@ -29,7 +29,7 @@ StagePlay playStage(PlayHarness& h, const PlaySetup& setup, const std::function<
 
 // After a recorded play reached its clear (the recording's per-frame hashes are `recorded`, the save slot of
 // the stage and lap `slot`, one card's attempt index `card`): plays its replay back in this process, with
-// alternate stretches fast-forwarded, and through the shipped replay tool (fast-forwarding all the way), and
+// alternate stretches fast-forwarded, and through the tests' replay player (fast-forwarding all the way), and
 // expects each to give the recording's hash every frame and its score, to end on the replay list (in this
 // process) and to write no save file. The records the clear wrote are changed first, so that a playback
 // writing them would show.

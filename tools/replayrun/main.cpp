@@ -1,18 +1,21 @@
-// Plays a replay file on the headless backend to its end, as fast as it can, and prints the frames played,
-// the score and a hash of the final play state.
+// Plays a replay file as the game plays it, fast-forwarded all the way, and prints the updates played, the
+// score, how the play ended and the hash of the final play state.
 //
-//   replayrun [--folder GAME_FOLDER] [--test-stage TYPE] [--tough-pilot] [--hashes FILE] [--max-frames N]
-//             REPLAY
+//   replayrun [--folder GAME_FOLDER] [--max-frames N] [--trace FILE | --check FILE] REPLAY
 //
-// The game folder (with its SAVEDATA) defaults to the folder above the replay's "Replay" folder, or the
-// replay's own folder. A playback never writes save files. The game's stage types play as in the game;
-// --test-stage puts the tests' stage type into the role table row TYPE instead (for replays recorded by the
-// tests), and --tough-pilot starts the playback with the ship unhittable and 99 lives and bombs, as the tests'
-// scripted pilots play. --hashes writes the play-state hash of every frame that advanced the play to FILE,
-// one per line, to compare a playback with its recording frame by frame. The run ends when the game leaves
-// the play (the end marker, a stage clear) or a minute of play after the last recorded input. Exit 0 when the
-// replay played to its end, 2 for bad arguments, 3 for a missing or damaged replay, 4 when --max-frames was
-// reached, 5 when the hash file cannot be written.
+// The game runs exactly as the program runs it (src/play: the same joined layers and start-up, the boot frame
+// with the whole asset manifest, the gameplay draw, the program-state machine and its fast-forward), on the
+// headless backend. The game folder holds the game data, "Config.cfg" and SAVEDATA; it defaults to the folder
+// above the replay's "Replay" folder, or the replay's own folder. A playback never writes save files.
+//
+// --trace FILE writes the play-state hash of every update, part by part; --check FILE plays the replay
+// against such a file and reports the first update and part that differ.
+//
+// The run ends when the game leaves the play (a stage clear, the end marker of a game over) or a minute of
+// play after the last recorded input. Exit status: 0 the replay played to its end (and matched the --check
+// file), 1 it differs from the --check file, 2 bad arguments, 3 a missing or damaged replay, 4 --max-frames
+// reached, 5 a stage type this build of the game does not have, 6 not a game folder.
+#include <cinttypes>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -20,14 +23,9 @@
 #include <string>
 #include <vector>
 
-#include "core/player.h"
-#include "core/status.h"
-#include "effects/register.h"
-#include "frame/game_manager.h"
-#include "frame/input_manager.h"
-#include "stages/stages.h"
-#include "support/playharness.h"
-#include "support/teststage.h"
+#include "core/dispatch.h"
+#include "play/headless_program.h"
+#include "play/round_trip.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -37,9 +35,14 @@ std::int32_t le32(const std::vector<unsigned char>& b, std::size_t at) {
                                      static_cast<std::uint32_t>(b[at + 3]) << 24);
 }
 
+struct ReplayInfo {
+    int stageType = 0;
+    std::int32_t lastFrame = -1;  // frame of the last recorded triple
+};
+
 // Checks the whole file: the header's team and stage type, then (frame, row, hold) triples with frame numbers
 // that never go back, rows 0 to 8 and positive holds, up to an end marker or the end of the file.
-bool checkReplay(const std::string& path, std::string& why, std::int32_t& lastFrame) {
+bool checkReplay(const std::string& path, std::string& why, ReplayInfo& info) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
         why = "cannot open the file";
@@ -64,12 +67,13 @@ bool checkReplay(const std::string& path, std::string& why, std::int32_t& lastFr
         why = "bad stage type " + std::to_string(type) + " in the header";
         return false;
     }
+    info.stageType = type;
     std::int32_t last = -1;
     std::size_t at = 84;
     while (at + 4 <= b.size()) {
         const std::int32_t frame = le32(b, at);
         if (frame == -1) {  // end marker: what follows is the game-over menu's
-            lastFrame = last;
+            info.lastFrame = last;
             return true;
         }
         if (at + 12 > b.size()) {
@@ -89,107 +93,143 @@ bool checkReplay(const std::string& path, std::string& why, std::int32_t& lastFr
         why = "body cut short at byte " + std::to_string(at);
         return false;
     }
-    lastFrame = last;
+    info.lastFrame = last;
+    return true;
+}
+
+// One line per update: its number, then the hash of each part.
+bool writeTrace(const std::string& path, const std::vector<PlayStateHash>& hashes) {
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) return false;
+    for (std::size_t i = 0; i < hashes.size(); ++i) {
+        std::fprintf(f, "%zu", i);
+        for (std::uint64_t p : hashes[i].parts) std::fprintf(f, " %016" PRIx64, p);
+        std::fputc('\n', f);
+    }
+    return std::fclose(f) == 0;
+}
+
+bool readTrace(const std::string& path, std::vector<PlayStateHash>& out, std::string& why) {
+    std::FILE* f = std::fopen(path.c_str(), "r");
+    if (!f) {
+        why = "cannot open the file";
+        return false;
+    }
+    char line[512];
+    while (std::fgets(line, sizeof line, f)) {
+        PlayStateHash h;
+        const char* at = line;
+        char* end = nullptr;
+        const unsigned long long index = std::strtoull(at, &end, 10);
+        bool good = end != at && index == out.size();
+        for (std::size_t k = 0; good && k < h.parts.size(); ++k) {
+            at = end;
+            h.parts[k] = std::strtoull(at, &end, 16);
+            good = end != at;
+        }
+        if (!good) {
+            why = "line " + std::to_string(out.size() + 1) + " is not a trace line";
+            std::fclose(f);
+            return false;
+        }
+        out.push_back(h);
+    }
+    std::fclose(f);
     return true;
 }
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: replayrun [--folder GAME_FOLDER] [--test-stage TYPE] [--tough-pilot] [--hashes FILE] "
-                 "[--max-frames N] REPLAY\n");
+    std::fprintf(
+        stderr,
+        "usage: replayrun [--folder GAME_FOLDER] [--max-frames N] [--trace FILE | --check FILE] REPLAY\n");
     return 2;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string replay, folder, hashFile;
-    int testStage = 0;
-    bool tough = false;
+    std::string replay, folder, tracePath, checkPath;
     long maxFrames = 2000000;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--tough-pilot") {
-            tough = true;
-        } else if ((a == "--folder" || a == "--test-stage" || a == "--max-frames" || a == "--hashes") &&
-                   i + 1 < argc) {
+        if ((a == "--folder" || a == "--max-frames" || a == "--trace" || a == "--check") && i + 1 < argc) {
             const std::string v = argv[++i];
             if (a == "--folder") folder = v;
-            if (a == "--hashes") hashFile = v;
-            if (a == "--test-stage") testStage = std::atoi(v.c_str());
             if (a == "--max-frames") maxFrames = std::atol(v.c_str());
+            if (a == "--trace") tracePath = v;
+            if (a == "--check") checkPath = v;
         } else if (!a.empty() && a[0] != '-' && replay.empty()) {
             replay = a;
         } else {
             return usage();
         }
     }
-    if (replay.empty() || (testStage != 0 && (testStage < 1 || testStage > 22)) || maxFrames <= 0) return usage();
+    if (replay.empty() || maxFrames <= 0 || (!tracePath.empty() && !checkPath.empty())) return usage();
 
     std::error_code ec;
     const fs::path replayPath = fs::absolute(replay, ec);
     std::string why;
-    std::int32_t lastFrame = -1;
-    if (!checkReplay(replayPath.string(), why, lastFrame)) {
+    ReplayInfo info;
+    if (!checkReplay(replayPath.string(), why, info)) {
         std::fprintf(stderr, "replayrun: %s: damaged replay: %s\n", replay.c_str(), why.c_str());
         return 3;
+    }
+    std::vector<PlayStateHash> expected;
+    if (!checkPath.empty() && !readTrace(checkPath, expected, why)) {
+        std::fprintf(stderr, "replayrun: %s: %s\n", checkPath.c_str(), why.c_str());
+        return 2;
     }
     if (folder.empty()) {
         const fs::path dir = replayPath.parent_path();
         folder = (dir.filename() == "Replay" ? dir.parent_path() : dir).string();
     }
-    registerGenericEffects();
-    // The test stage takes a row whole: no stage package's kinds may resolve its records.
-    if (testStage != 0) {
-        installTestStage(testStage);
-    } else {
-        registerStageTypes();
+    // Without its data the game would play other pictures (and so other numbers) than it recorded with.
+    if (!fs::exists(fs::path(folder) / "Config.cfg", ec) ||
+        (!fs::is_directory(fs::path(folder) / "GAMEDATA", ec) &&
+         !fs::exists(fs::path(folder) / "GAMEDATA.dat", ec))) {
+        std::fprintf(stderr, "replayrun: %s: not a game folder (it needs Config.cfg and the game data)\n",
+                     folder.c_str());
+        return 6;
     }
 
-    PlayHarness h(folder);
-    h.recordHashes(true);
+    HeadlessProgram program(folder);
+    if (!program.started()) {
+        std::fprintf(stderr, "replayrun: %s: the game did not start\n", folder.c_str());
+        return 6;
+    }
+    const StageRoles* roles = stageRoles(info.stageType);
+    if (!roles || !roles->stageScript) {
+        std::fprintf(stderr, "replayrun: %s: stage type %d is not in this build of the game\n",
+                     replay.c_str(), info.stageType);
+        return 5;
+    }
     const std::string gamePath = fs::relative(replayPath, folder, ec).string();
-    if (ec || gamePath.empty() || !h.startPlayback(gamePath)) {
+    PlaybackOptions options;
+    options.keepHashes = !tracePath.empty() || !checkPath.empty();
+    options.frameLimit = maxFrames;
+    options.lastInputFrame = info.lastFrame;
+    const std::optional<PlayRun> run =
+        ec || gamePath.empty() ? std::nullopt : playBack(program, gamePath, options);
+    if (!run) {
         std::fprintf(stderr, "replayrun: %s: the game refused the replay\n", replay.c_str());
         return 3;
     }
-    if (tough) {
-        playerManager.hittable = false;
-        statusManager.lives = 99;
-        statusManager.bombs = 99;
+    std::printf("frames %d\nscore %" PRIu64 "\nend %s\nhash %016" PRIx64 "\n", run->updates, run->score,
+                playEndName(run->end), run->finalHash.combined());
+    if (!tracePath.empty() && !writeTrace(tracePath, run->hashes)) {
+        std::fprintf(stderr, "replayrun: %s: cannot write the trace\n", tracePath.c_str());
+        return 2;
     }
-    long frames = 0;
-    // A recording closed without a marker (a stage clear, or a test's play) has no more input after its last
-    // triple: the play then runs on without input for at most a minute of play before the run stops.
-    constexpr int kAfterInput = 3600;
-    int inputEndedAt = -1;
-    // Fast-forward all the way: four update-and-draw passes per program frame, as the game does.
-    while (h.inGameplay() && frames < maxFrames) {
-        h.frame(Rows{RowSkip});
-        ++frames;
-        if (inputEndedAt < 0 && inputManager.replayFrame > lastFrame) inputEndedAt = h.advancedUpdates();
-        if (inputEndedAt >= 0 && h.advancedUpdates() - inputEndedAt >= kAfterInput) break;
-    }
-    if (!hashFile.empty()) {
-        std::FILE* out = std::fopen(hashFile.c_str(), "w");
-        bool written = out != nullptr;
-        for (std::size_t i = 0; written && i < h.hashes().size(); ++i)
-            written = std::fprintf(out, "%016llx\n", static_cast<unsigned long long>(h.hashes()[i])) > 0;
-        if (out && std::fclose(out) != 0) written = false;
-        if (!written) {
-            std::fprintf(stderr, "replayrun: cannot write the hashes to %s\n", hashFile.c_str());
-            return 5;
-        }
-    }
-    const std::uint64_t hash = h.hashes().empty() ? 0 : h.hashes().back();
-    std::printf("frames %d\nscore %llu\nhash %016llx\n", h.advancedUpdates(),
-                static_cast<unsigned long long>(statusManager.score), static_cast<unsigned long long>(hash));
-    if (h.inGameplay() && inputEndedAt >= 0) {
-        std::printf("end of input at frame %d\n", inputEndedAt);
-        return 0;
-    }
-    if (h.inGameplay()) {
-        std::fprintf(stderr, "replayrun: stopped after %ld program frames without reaching the end\n", frames);
+    if (run->end == PlayEnd::Limit) {
+        std::fprintf(stderr, "replayrun: stopped after %d program frames without reaching the end\n",
+                     run->programFrames);
         return 4;
+    }
+    if (!checkPath.empty()) {
+        if (const auto d = firstDesync(expected, run->hashes)) {
+            std::printf("differs from %s: %s\n", checkPath.c_str(), d->describe().c_str());
+            return 1;
+        }
+        std::printf("matches %s\n", checkPath.c_str());
     }
     return 0;
 }

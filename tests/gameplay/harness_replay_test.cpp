@@ -1,5 +1,5 @@
-// The headless replay runner: plays a recorded replay to its end and prints the same final hash as the
-// recording; refuses damaged replays with a message and a non-zero exit.
+// The tests' replay player (tests/harness_replay): plays a harness recording to its end and prints the same
+// final hash as the recording; refuses damaged replays with a message and a non-zero exit.
 #include <cstdio>
 #include <string>
 
@@ -22,7 +22,7 @@ TEST_F(GameplayTest, ReplayRunnerPlaysAGameOverReplayToItsMarker) {
     inputManager.closeReplayFile();
     ASSERT_TRUE(h->copyFile(savefile::kReplay, "Replay\\Replay1.rpy"));
 
-    const ReplayToolRun r = runReplayTool("--test-stage 1 " + h->path("Replay/Replay1.rpy"));
+    const ReplayToolRun r = runHarnessReplay("--test-stage 1 " + h->path("Replay/Replay1.rpy"));
     EXPECT_EQ(r.exitCode, 0) << r.out;
     EXPECT_EQ(r.field("hash"), expected) << r.out;
     EXPECT_EQ(r.field("frames"), std::to_string(advanced)) << r.out;
@@ -32,7 +32,7 @@ TEST_F(GameplayTest, ReplayRunnerPlaysAGameOverReplayToItsMarker) {
 TEST_F(GameplayTest, ReplayRunnerRefusesDamagedReplays) {
     const unsigned char shortFile[20] = {};
     WriteWholePlainFile("Replay/Short.rpy", shortFile, sizeof shortFile);
-    ReplayToolRun r = runReplayTool(h->path("Replay/Short.rpy"));
+    ReplayToolRun r = runHarnessReplay(h->path("Replay/Short.rpy"));
     EXPECT_EQ(r.exitCode, 3);
     EXPECT_NE(r.out.find("damaged replay"), std::string::npos) << r.out;
 
@@ -42,12 +42,12 @@ TEST_F(GameplayTest, ReplayRunnerRefusesDamagedReplays) {
     bad[84 + 4] = 12;                          // row 12
     bad[84 + 8] = 1;                           // hold 1
     WriteWholePlainFile("Replay/Bad.rpy", bad.data(), bad.size());
-    r = runReplayTool(h->path("Replay/Bad.rpy"));
+    r = runHarnessReplay(h->path("Replay/Bad.rpy"));
     EXPECT_EQ(r.exitCode, 3);
     EXPECT_NE(r.out.find("row 12"), std::string::npos) << r.out;
 
-    r = runReplayTool(h->path("Replay/Missing.rpy"));
+    r = runHarnessReplay(h->path("Replay/Missing.rpy"));
     EXPECT_EQ(r.exitCode, 3);
-    r = runReplayTool("");
+    r = runHarnessReplay("");
     EXPECT_EQ(r.exitCode, 2);
 }

@@ -1,0 +1,133 @@
+// The shipped replay tool: a game-over replay recorded as the program runs plays to its end marker with the
+// recording's updates, score and hash; a trace check names the first differing update and part; damaged
+// replays, stage types the game does not have and folders without the game are refused with a message and
+// their own exit status.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "core/dispatch.h"
+#include "frame/input_manager.h"
+#include "frame/replay_files.h"
+#include "kit/kit.h"
+#include "play/game.h"
+#include "play/headless_program.h"
+#include "play/round_trip.h"
+#include "support/replay_tool.h"
+#include "support/standin_folder.h"
+#include "support/tempgame.h"
+
+namespace {
+
+std::string quoted(const std::string& s) {
+    return "'" + s + "'";
+}
+
+// A replay header for stage type `type`, team A, lap 1, seed 1, with one (frame, row, hold) triple.
+std::string replayBytes(int type, int row) {
+    std::vector<std::int32_t> v(21, 0);
+    v[1] = type;
+    v[4] = 1;
+    v.insert(v.end(), {0, row, 1});
+    return std::string(reinterpret_cast<const char*>(v.data()), v.size() * 4);
+}
+
+// A stage type the game has no script for, or 0 once every type is in.
+int unbuiltStageType() {
+    joinGame();
+    for (int t = 1; t <= kStageTypeCount; ++t)
+        if (!stageRoles(t)->stageScript) return t;
+    return 0;
+}
+
+class ReplayTool : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(game.ready()) << game.error(); }
+    StandInFolder game;
+};
+
+TEST_F(ReplayTool, GameOverReplayPlaysToItsEndMarkerAsTheGameRecordedIt) {
+    PlayRun recorded;
+    {
+        HeadlessProgram program(game.root());
+        ASSERT_TRUE(program.started());
+        // The ship stays where it starts until its lives are gone. The slow row is held all the way: a frame
+        // with nothing held leaves nothing in the file, and a playback reads the end marker as soon as the
+        // frame after the last recorded triple (kept as the game has it).
+        RecordOptions o;
+        o.input = [](int) { return Rows{RowSlow}; };
+        recorded = recordPlay(program, *findPlayCase(1, false), o);
+        ASSERT_EQ(recorded.end, PlayEnd::GameOver);
+        ASSERT_TRUE(copyReplayToSlot(1));
+        // The game's own playback ends at the marker with the same state.
+        const auto played = playBack(program, replaySlotPath(1));
+        ASSERT_TRUE(played);
+        EXPECT_EQ(played->end, PlayEnd::GameOver);
+        EXPECT_EQ(played->finalHash, recorded.finalHash);
+        EXPECT_FALSE(firstDesync(recorded.hashes, played->hashes));
+    }
+    const ReplayToolRun r = runReplayTool(quoted(game.path("Replay/Replay1.rpy")));
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(r.field("end"), "game over") << r.out;
+    EXPECT_EQ(r.field("frames"), std::to_string(recorded.updates)) << r.out;
+    EXPECT_EQ(r.field("score"), std::to_string(recorded.score)) << r.out;
+    EXPECT_EQ(r.field("hash"), hex64(recorded.finalHash.combined())) << r.out;
+
+    // A trace of the run checks out against itself; a trace with one part changed names the update and part.
+    const std::string trace = game.path("trace.txt");
+    ASSERT_EQ(
+        runReplayTool("--trace " + quoted(trace) + " " + quoted(game.path("Replay/Replay1.rpy"))).exitCode,
+        0);
+    EXPECT_EQ(
+        runReplayTool("--check " + quoted(trace) + " " + quoted(game.path("Replay/Replay1.rpy"))).exitCode,
+        0);
+    std::ifstream in(trace);
+    std::stringstream lines;
+    std::string line;
+    for (int i = 0; std::getline(in, line); ++i) {
+        if (i == 300) line[line.size() - 1] = line.back() == '0' ? '1' : '0';  // the replay frame's part
+        lines << line << '\n';
+    }
+    in.close();
+    std::ofstream(trace) << lines.str();
+    const ReplayToolRun c =
+        runReplayTool("--check " + quoted(trace) + " " + quoted(game.path("Replay/Replay1.rpy")));
+    EXPECT_EQ(c.exitCode, 1) << c.out;
+    EXPECT_NE(c.out.find("first difference at update 300 in replay frame"), std::string::npos) << c.out;
+}
+
+TEST_F(ReplayTool, RefusesWhatItCannotPlayWithAMessageAndItsOwnStatus) {
+    struct Case {
+        const char* what;
+        std::string file;    // written under the folder's Replay folder
+        std::string folder;  // --folder, when given
+        int exitCode;
+        const char* message;
+    };
+    TempGame empty(false);
+    const int unbuilt = unbuiltStageType();
+    const std::string unbuiltMessage =
+        "stage type " + std::to_string(unbuilt) + " is not in this build of the game";
+    const Case cases[] = {
+        {"short file", std::string(20, '\0'), "", 3, "damaged replay: shorter than a replay header"},
+        {"row 12", replayBytes(1, 12), "", 3, "row 12"},
+        {"stage type 23", replayBytes(23, 4), "", 3, "bad stage type 23"},
+        {"a stage type not built", replayBytes(unbuilt, 4), "", 5, unbuiltMessage.c_str()},
+        {"no game data", replayBytes(1, 4), empty.root(), 6, "not a game folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.exitCode == 5 && unbuilt == 0) continue;
+        game.writeFile("Replay/Case.rpy", c.file);
+        const std::string folder = c.folder.empty() ? "" : "--folder " + quoted(c.folder) + " ";
+        const ReplayToolRun r = runReplayTool(folder + quoted(game.path("Replay/Case.rpy")));
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.out;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+    }
+    EXPECT_EQ(runReplayTool(quoted(game.path("Replay/Missing.rpy"))).exitCode, 3);
+    EXPECT_EQ(runReplayTool("").exitCode, 2);
+}
+
+}  // namespace
