@@ -60,9 +60,10 @@ TEST_F(PlayHashTest, EachChangeShowsInItsOwnPartOnly) {
         c.change();
         const PlayStateHash after = hashPlayState();
         EXPECT_EQ(before.firstDifference(after), static_cast<int>(c.part));
-        for (int p = 0; p < kPlayPartCount; ++p)
-            if (p != static_cast<int>(c.part))
-                EXPECT_EQ(before.parts[p], after.parts[p]) << playPartName(PlayPart(p));
+        for (int p = 0; p < kPlayPartCount; ++p) {
+            if (p == static_cast<int>(c.part)) continue;
+            EXPECT_EQ(before.parts[p], after.parts[p]) << playPartName(PlayPart(p));
+        }
         EXPECT_NE(before.combined(), after.combined());
     }
 }

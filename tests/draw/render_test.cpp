@@ -81,7 +81,7 @@ class DrawRender : public ::testing::Test {
 protected:
     void SetUp() override {
         gl = startOffscreenGl();
-        if (!gl) GTEST_SKIP() << "no GL context on the offscreen driver";
+        ASSERT_TRUE(gl) << "no GL context on the offscreen driver";
         colorWhite = PackScreenColour(254, 254, 254);
         colorBlack = PackScreenColour(0, 0, 0);
         colorGray = PackScreenColour(128, 128, 128);

@@ -39,7 +39,7 @@ class EffectRender : public ::testing::Test {
 protected:
     void SetUp() override {
         gl = startOffscreenGl();
-        if (!gl) GTEST_SKIP() << "no GL context on the offscreen driver";
+        ASSERT_TRUE(gl) << "no GL context on the offscreen driver";
     }
     void TearDown() override {
         effectManager.clear();

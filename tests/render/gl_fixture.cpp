@@ -2,8 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+
+#include "support/golden_frame.h"
 
 namespace rendertest {
 
@@ -53,39 +53,7 @@ bool near(std::uint32_t a, std::uint32_t b, int tolerance) {
 }
 
 void GlTest::expectGolden(const std::string& name, int x, int y, int w, int h, int tolerance) {
-    kit::gl::Pixels f = renderer.readFrame();
-    kit::gl::Pixels crop{w, h, {}};
-    for (int row = 0; row < h; ++row)
-        for (int col = 0; col < w; ++col) {
-            const std::uint8_t* p = f.at(x + col, y + row);
-            crop.rgba.insert(crop.rgba.end(), {p[0], p[1], p[2], 255});
-        }
-    std::string path = std::string(VELMORA_SOURCE_DIR) + "/tests/golden/" + name + ".png";
-    const char* update = std::getenv("VELMORA_UPDATE_GOLDEN");
-    if (update && *update && *update != '0') {
-        std::vector<std::uint8_t> png = kit::gl::encodePng(crop);
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-        return;
-    }
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in) << "missing golden " << path << " (run with VELMORA_UPDATE_GOLDEN=1 to write it)";
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    kit::gl::Pixels golden = kit::gl::decodePng(bytes);
-    ASSERT_EQ(golden.width, w);
-    ASSERT_EQ(golden.height, h);
-    int bad = 0, first = -1;
-    for (int i = 0; i < w * h; ++i)
-        for (int k = 0; k < 3; ++k)
-            if (std::abs(int(crop.rgba[std::size_t(i) * 4 + k]) - int(golden.rgba[std::size_t(i) * 4 + k])) > tolerance) {
-                if (first < 0) first = i;
-                ++bad;
-                break;
-            }
-    // A few edge pixels may round the other way on another rasteriser.
-    EXPECT_LE(bad, w * h / 200) << name << ": " << bad << " pixels differ, first at (" << first % w << ", " << first / w
-                                << "); frame " << show(rgb(crop.rgba[std::size_t(std::max(first, 0)) * 4],
-                                                           crop.rgba[std::size_t(std::max(first, 0)) * 4 + 1],
-                                                           crop.rgba[std::size_t(std::max(first, 0)) * 4 + 2]));
+    expectGoldenPixels(renderer.readFrame(), "tests/golden", name, x, y, w, h, tolerance);
 }
 
 }  // namespace rendertest
@@ -93,4 +61,6 @@ void GlTest::expectGolden(const std::string& name, int x, int y, int w, int h, i
 // Mesa's driver (unloaded at exit, so its frames have no module) and fontconfig keep a few allocations to the
 // end of the process. Leaks in our own code are checked by the other test programs, which run the same code
 // paths without a GL driver.
-extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
+extern "C" const char* __lsan_default_options() {
+    return "detect_leaks=0";
+}

@@ -24,8 +24,8 @@ protected:
     static kit::gl::Pixels solid(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 255);
     // A frame pixel (r, g, b) as drawn so far.
     std::uint32_t pixel(int x, int y);
-    // Compares the frame rectangle with tests/golden/<name>.png; channels may differ by `tolerance`
-    // (software rasteriser rounding) on all but a few pixels.
+    // Compares the frame rectangle with tests/golden/<name>.png (support/golden_frame.h); channels may differ
+    // by `tolerance` (software rasteriser rounding) on all but a few pixels.
     void expectGolden(const std::string& name, int x, int y, int w, int h, int tolerance = 3);
 
     kit::gl::Renderer renderer;

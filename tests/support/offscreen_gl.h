@@ -10,6 +10,7 @@ class GlBackend;
 GlBackend* installOffscreenGl();
 // The same with a backend of the caller's (one that overrides the wall clock, say).
 GlBackend* installOffscreenGl(std::unique_ptr<GlBackend> backend);
-// installOffscreenGl() and StartKit(): the backend, or null when no GL context can be made (the test skips;
-// the installed backend stays until the test puts the headless one back).
+// installOffscreenGl() and StartKit(): the backend, or null when no GL context can be made (the installed
+// backend stays until the test puts the headless one back). Render tests then fail, never skip: a machine
+// that cannot draw must not pass them.
 GlBackend* startOffscreenGl();

@@ -37,7 +37,7 @@ std::vector<std::uint8_t> discSheet(int w, int h, int cell, std::uint8_t r, std:
 
 void StageGoldenTest::startStage(int stageType, void (*registerStage)(), std::span<const GoldenSprite> sprites) {
     gl_ = startOffscreenGl();
-    if (!gl_) GTEST_SKIP() << "no GL context on the offscreen driver";
+    ASSERT_TRUE(gl_) << "no GL context on the offscreen driver";
     SelectDrawTarget(KitBackBuffer);
     clearStageRoles();
     registerGenericEffects();

@@ -46,7 +46,7 @@ std::vector<std::uint8_t> doorLeaf(std::uint8_t r, std::uint8_t g, std::uint8_t 
 
 void GlFrameTest::SetUp() {
     gl_ = startOffscreenGl();
-    if (!gl_) GTEST_SKIP() << "no GL context on the offscreen driver";
+    ASSERT_TRUE(gl_) << "no GL context on the offscreen driver";
     SelectDrawTarget(KitBackBuffer);
     colorBlack = PackScreenColour(0, 0, 0);
 }
