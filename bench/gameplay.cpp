@@ -1,5 +1,5 @@
 // Frames per second of a headless play of the test stage type with the bullet pool full (5000 bullets),
-// each frame one gameplay update and the stand-in draw, through the real input poll and program frame.
+// each frame one gameplay update and the game's own draw, through the real input poll and program frame.
 #include <benchmark/benchmark.h>
 
 #include "core/bullet.h"

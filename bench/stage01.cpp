@@ -1,5 +1,5 @@
 // Stage type 1 played headless from its first frame to the clear, lap 1 and lap 2: program frames per second
-// (each one gameplay update and the stand-in draw, through the real input poll and program frame). The
+// (each one gameplay update and the game's own draw, through the real input poll and program frame). The
 // player is kept invincible and shoots, drifting under the boss, so every play reaches the clear.
 #include <benchmark/benchmark.h>
 

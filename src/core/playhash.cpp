@@ -1,6 +1,7 @@
 #include "core/playhash.h"
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -53,6 +54,18 @@ class Hasher {
         u64(tail);
     }
     void text(const char* s) { text(std::string_view(s ? s : "")); }
+    // A work value or a free parameter: scripts keep picture handles in them too (as reals or integers), and
+    // those count by their kind like every handle.
+    void w(double v) {
+        if (v >= 16777216.0 && v < 2147483648.0 && v == std::floor(v))
+            handle(static_cast<std::int32_t>(v));
+        else
+            d(v);
+    }
+    template <std::size_t N>
+    void w(const double (&v)[N]) {
+        for (double x : v) w(x);
+    }
     // A kit handle counts by its kind tag (bits 24 to 30); a small value (0, -1, or a plain integer that a
     // few records keep in their image field) counts as itself.
     void handle(std::int32_t v) { i(v > 0xFFFFFF ? (v >> 24) + 0x100000000ll : v); }
@@ -79,20 +92,17 @@ static_assert(sizeof(PlayerShot) == 104, "PlayerShot changed: hash its new field
 static_assert(sizeof(Effect) == 144, "Effect changed: hash its new field in hashEffects");
 
 std::uint64_t hashPlayer() {
+    // Left out: the pictures (a team B play keeps the option and bomb cells a team A play carved before it),
+    // the tilt counters (the ship's picture runs them on in the draw of a paused frame, and a playback never
+    // pauses) and the bomb box (each bomb sets it before reading it; a play start leaves the last one).
     const PlayerManager& p = playerManager;
     Hasher h(1);
-    h.d(p.x), h.d(p.y), h.handle(p.shipImage), h.handle(p.partnerImage);
-    for (int s : p.sprite) h.handle(s);
-    // The tilt counters are left out: the ship's picture runs them on in the draw of a paused frame, and a
-    // playback never pauses.
-    h.i(p.pose), h.b(p.teamB), h.d(p.hitRadius);
-    h.d(p.grazeRadius), h.d(p.magnetRadius), h.i(p.stateFrames), h.i(p.bombFrame), h.i(p.blinkFrame);
-    h.i(p.shipFrame), h.i(p.shipAnimStep), h.d(p.optionAngle), h.i(p.markerFrame), h.i(p.fireFrame);
-    h.d(p.shotCycle), h.d(p.bombShrink), h.d(p.bombCycle), h.b(p.slow), h.b(p.invincible), h.b(p.hit);
-    h.b(p.dying), h.b(p.bombing), h.b(p.noSlow), h.b(p.forceSlow), h.b(p.invertSlow), h.b(p.hittable);
-    // The bomb box is left out: each bomb sets it before it reads it, and a play start leaves the last one.
-    h.b(p.shotEnabled), h.b(p.visible), h.i(p.summonState), h.d(p.normalSpeed);
-    h.d(p.slowSpeed), h.i(p.bombGauge), h.i(p.bombRefillDelay);
+    h.d(p.x), h.d(p.y), h.i(p.pose), h.b(p.teamB), h.d(p.hitRadius), h.d(p.grazeRadius), h.d(p.magnetRadius);
+    h.i(p.stateFrames), h.i(p.bombFrame), h.i(p.blinkFrame), h.i(p.shipFrame), h.i(p.shipAnimStep);
+    h.d(p.optionAngle), h.i(p.markerFrame), h.i(p.fireFrame), h.d(p.shotCycle), h.d(p.bombShrink);
+    h.d(p.bombCycle), h.b(p.slow), h.b(p.invincible), h.b(p.hit), h.b(p.dying), h.b(p.bombing), h.b(p.noSlow);
+    h.b(p.forceSlow), h.b(p.invertSlow), h.b(p.hittable), h.b(p.shotEnabled), h.b(p.visible);
+    h.i(p.summonState), h.d(p.normalSpeed), h.d(p.slowSpeed), h.i(p.bombGauge), h.i(p.bombRefillDelay);
     return h.value();
 }
 
@@ -118,7 +128,7 @@ std::uint64_t hashBoss() {
     h.d(b.x), h.d(b.y), h.handle(b.image), h.i(b.phasesLeft), h.i(b.spellsLeft), h.i(b.hp), h.i(b.maxHp);
     h.i(b.secondsLeft), h.i(b.phaseTimerFrames), h.d(b.frameInSecond), h.i(b.phaseStep), h.i(b.phaseFrame);
     h.i(b.spriteMode), h.text(b.kind), h.text(b.displayName), h.d(b.magicCircleAngle), h.d(b.lifeCircleAngle);
-    h.d(b.lifeCircleScale), h.d(b.work), h.d(b.moveProgress);
+    h.d(b.lifeCircleScale), h.w(b.work), h.d(b.moveProgress);
     h.d(b.moveSpeed), h.d(b.moveAngle), h.d(b.bodyRadius), h.d(b.shotRadius), h.b(b.present), h.b(b.defeated);
     h.b(b.isSpell), h.b(b.phaseDeclared), h.b(b.moving), h.b(b.invulnerable);
     h.b(b.leaving), h.b(b.cancelBullets), h.b(b.bossMusicStarted), h.u64(b.spellBonus),
@@ -143,8 +153,8 @@ std::uint64_t hashBullets() {
         h.d(b.turnLimit), h.d(b.turned), h.i(b.brightR), h.i(b.brightG), h.i(b.brightB), h.d(b.fadeFrames);
         h.d(b.fadeCounter), h.d(b.angularVelocity), h.d(b.acceleration), h.d(b.hitRadius), h.d(b.grazeRadius);
         h.text(b.kind), h.b(b.uncancellable), h.b(b.killOffscreen), h.b(b.additive), h.i(b.grazeCount);
-        h.b(b.fadingIn), h.b(b.spinSprite), h.d(b.spin), h.d(b.spinSpeed), h.i(b.frame), h.i(b.intParam);
-        h.d(b.work), h.b(b.dead), h.b(b.grazeable), h.i(b.id), h.b(b.sheetSprite), h.b(b.animated);
+        h.b(b.fadingIn), h.b(b.spinSprite), h.d(b.spin), h.d(b.spinSpeed), h.i(b.frame), h.handle(b.intParam);
+        h.w(b.work), h.b(b.dead), h.b(b.grazeable), h.i(b.id), h.b(b.sheetSprite), h.b(b.animated);
         h.i(b.animFrame), h.i(b.animTick), h.i(b.blendValue), h.b(b.scaled), h.d(b.scale);
     }
     return h.value();
@@ -155,13 +165,13 @@ std::uint64_t hashLasers() {
     h.i(shotManager.liveLasers);
     for (const Laser& l : shotManager.lasers) {
         h.handle(l.image), h.d(l.angle), h.text(l.kind), h.b(l.uncancellable), h.b(l.additive), h.i(l.frame);
-        h.i(l.intParam), h.i(l.brightR), h.i(l.brightG), h.i(l.brightB), h.d(l.work), h.b(l.dead);
+        h.handle(l.intParam), h.i(l.brightR), h.i(l.brightG), h.i(l.brightB), h.w(l.work), h.b(l.dead);
         h.b(l.grazeable), h.b(l.safeEnds), h.d(l.headX), h.d(l.headY), h.i(l.segCursorA), h.i(l.segCursorB);
         h.i(l.segmentCount), h.b(l.stacked), h.i(l.grazeTimer), h.i(l.alpha);
         h.u64(l.segWorkA.size());
-        for (double w : l.segWorkA) h.d(w);
+        for (double v : l.segWorkA) h.w(v);
         h.u64(l.segWorkB.size());
-        for (double w : l.segWorkB) h.d(w);
+        for (double v : l.segWorkB) h.w(v);
         h.u64(l.segments.size());
         for (const LaserSegment& s : l.segments) {
             h.d(s.x), h.d(s.y), h.d(s.corners), h.i(s.index), h.handle(s.stripImage), h.i(s.colour);
@@ -189,8 +199,9 @@ std::uint64_t hashEnemies() {
     h.i(zakoManager.liveZakos);
     for (const Zako& z : zakoManager.zakos) {
         h.d(z.x), h.d(z.y), h.handle(z.image), h.i(z.hp), h.i(z.maxHp), h.i(z.state), h.i(z.stateFrame);
-        h.i(z.facing), h.text(z.kind), h.d(z.work), h.i(z.counter), h.d(z.bodyRadius), h.d(z.shotRadius);
-        h.b(z.dead), h.b(z.started), h.b(z.moving), h.b(z.flagA), h.i(z.param1), h.i(z.param2), h.i(z.param3);
+        h.i(z.facing), h.text(z.kind), h.w(z.work), h.i(z.counter), h.d(z.bodyRadius), h.d(z.shotRadius);
+        h.b(z.dead), h.b(z.started), h.b(z.moving), h.b(z.flagA), h.handle(z.param1), h.handle(z.param2),
+            h.handle(z.param3);
         h.i(z.drawMode), h.b(z.tilted), h.b(z.noContact), h.d(z.scale), h.i(z.brightR), h.i(z.brightG);
         h.i(z.brightB), h.i(z.drawTick), h.i(z.animFrame), h.i(z.rightTicks), h.i(z.leftTicks),
             h.i(z.poseTicks);
@@ -207,7 +218,8 @@ std::uint64_t hashEffects() {
         // The behaviour index follows from the key and the registration order; the key is what the play
         // chose.
         h.d(e.x), h.d(e.y), h.text(e.key), h.b(e.finished), h.handle(e.image), h.i(e.layer), h.i(e.frame);
-        h.i(e.cell), h.d(e.work), h.d(e.doubleParam), h.i(e.intParam), h.i(e.workInt), h.handle(e.ownedImage);
+        h.i(e.cell), h.w(e.work), h.w(e.doubleParam), h.handle(e.intParam), h.handle(e.workInt),
+            h.handle(e.ownedImage);
     });
     return h.value();
 }
@@ -224,7 +236,7 @@ std::uint64_t hashStatus() {
 std::uint64_t hashStage() {
     const StageManager& s = stageManager;
     Hasher h(10);
-    h.i(s.stageType), h.i(s.stageFrame), h.i(s.waveCounter), h.b(s.hold), h.d(s.work), h.b(s.lap2);
+    h.i(s.stageType), h.i(s.stageFrame), h.i(s.waveCounter), h.b(s.hold), h.w(s.work), h.b(s.lap2);
     h.b(s.overdrive), h.i(s.level), h.handle(s.backgroundImage), h.handle(s.backgroundModel);
     h.b(s.backgroundSwitched);
     return h.value();

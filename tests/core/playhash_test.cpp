@@ -1,5 +1,5 @@
 // The play-state hash: each part answers to its own records only, texts count by their characters and handles
-// by their kind, and the values a recording changes outside the play are left out.
+// (kept in work values too) by their kind, and what the play does not decide is left out.
 #include "core/playhash.h"
 
 #include <cstring>
@@ -91,18 +91,29 @@ TEST_F(PlayHashTest, TextsCountByTheirCharactersAndHandlesByTheirKind) {
     const PlayStateHash cell3 = hashPlayState();
     e.image = 4;
     EXPECT_NE(hashPlayState().part(PlayPart::Effects), cell3.part(PlayPart::Effects));
+    // Scripts keep handles in work values and parameters too.
+    Zako& z = zakoManager.zakos[0];
+    z.work[1] = picture("HASHC", 8, 8);
+    const PlayStateHash withC = hashPlayState();
+    z.work[1] = picture("HASHD", 8, 8);
+    EXPECT_EQ(hashPlayState(), withC);
+    z.work[1] = 30.0;
+    const PlayStateHash work30 = hashPlayState();
+    z.work[1] = 30.5;
+    EXPECT_NE(hashPlayState().part(PlayPart::Enemies), work30.part(PlayPart::Enemies));
 }
 
-TEST_F(PlayHashTest, ValuesTheRecordingChangesOutsideThePlayAreLeftOut) {
+TEST_F(PlayHashTest, WhatThePlayDoesNotDecideIsLeftOut) {
     const PlayStateHash before = hashPlayState();
-    statusManager.hiScore += 100;          // read from Score.svd, which the recording's clear raised
-    statusManager.playFrames += 100;       // System.svd's total
-    statusManager.replaying = true;        // recording or playback
-    bossManager.spellAttempts += 1;        // Spells.svd, which only the recording writes
-    bossManager.defeatSeconds += 1000;     // the wall clock
-    pauseManager.cursor = 1;               // a menu the recording left by resuming
-    playerManager.tiltLeftFrames += 5;     // runs on in a paused draw
-    bossManager.magicCircleScale += 0.03;  // grows on in a paused draw
+    statusManager.hiScore += 100;       // read from Score.svd, which the recording's clear raised
+    statusManager.playFrames += 100;    // System.svd's total
+    statusManager.replaying = true;     // recording or playback
+    bossManager.spellAttempts += 1;     // Spells.svd, which only the recording writes
+    bossManager.defeatSeconds += 1000;  // the wall clock
+    pauseManager.cursor = 1;            // a menu the recording left by resuming
+    playerManager.tiltLeftFrames += 5;  // runs on in a paused draw
+    playerManager.sprite[2] = picture("LEFTOVER", 16, 16);  // a team A play's option cell
+    bossManager.magicCircleScale += 0.03;                   // grows on in a paused draw
     EXPECT_EQ(hashPlayState(), before);
 }
 
