@@ -83,11 +83,11 @@ class Hasher {
 };
 
 // A record that gains a field must gain it here too: these fail to compile until the hash is looked at.
-static_assert(sizeof(Bullet) == 304, "Bullet changed: hash its new field in hashBullets");
-static_assert(sizeof(Laser) == 296, "Laser changed: hash its new field in hashLasers");
+static_assert(sizeof(Bullet) == 312, "Bullet changed: hash its new field in hashBullets");
+static_assert(sizeof(Laser) == 304, "Laser changed: hash its new field in hashLasers");
 static_assert(sizeof(LaserSegment) == 184, "LaserSegment changed: hash its new field in hashLasers");
 static_assert(sizeof(Item) == 80, "Item changed: hash its new field in hashItems");
-static_assert(sizeof(Zako) == 304, "Zako changed: hash its new field in hashEnemies");
+static_assert(sizeof(Zako) == 312, "Zako changed: hash its new field in hashEnemies");
 static_assert(sizeof(PlayerShot) == 104, "PlayerShot changed: hash its new field in hashPlayerShots");
 static_assert(sizeof(Effect) == 144, "Effect changed: hash its new field in hashEffects");
 
@@ -156,6 +156,7 @@ std::uint64_t hashBullets() {
         h.b(b.fadingIn), h.b(b.spinSprite), h.d(b.spin), h.d(b.spinSpeed), h.i(b.frame), h.handle(b.intParam);
         h.w(b.work), h.b(b.dead), h.b(b.grazeable), h.i(b.id), h.b(b.sheetSprite), h.b(b.animated);
         h.i(b.animFrame), h.i(b.animTick), h.i(b.blendValue), h.b(b.scaled), h.d(b.scale);
+        h.b(b.behaviour != nullptr);  // whether its kind found a behaviour at the add (never its address)
     }
     return h.value();
 }
@@ -167,7 +168,7 @@ std::uint64_t hashLasers() {
         h.handle(l.image), h.d(l.angle), h.text(l.kind), h.b(l.uncancellable), h.b(l.additive), h.i(l.frame);
         h.handle(l.intParam), h.i(l.brightR), h.i(l.brightG), h.i(l.brightB), h.w(l.work), h.b(l.dead);
         h.b(l.grazeable), h.b(l.safeEnds), h.d(l.headX), h.d(l.headY), h.i(l.segCursorA), h.i(l.segCursorB);
-        h.i(l.segmentCount), h.b(l.stacked), h.i(l.grazeTimer), h.i(l.alpha);
+        h.i(l.segmentCount), h.b(l.stacked), h.i(l.grazeTimer), h.i(l.alpha), h.b(l.behaviour != nullptr);
         h.u64(l.segWorkA.size());
         for (double v : l.segWorkA) h.w(v);
         h.u64(l.segWorkB.size());
@@ -205,7 +206,7 @@ std::uint64_t hashEnemies() {
         h.i(z.drawMode), h.b(z.tilted), h.b(z.noContact), h.d(z.scale), h.i(z.brightR), h.i(z.brightG);
         h.i(z.brightB), h.i(z.drawTick), h.i(z.animFrame), h.i(z.rightTicks), h.i(z.leftTicks),
             h.i(z.poseTicks);
-        h.i(z.breakEffect), h.i(z.bobTicks);
+        h.i(z.breakEffect), h.i(z.bobTicks), h.b(z.behaviour != nullptr);
     }
     return h.value();
 }

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <vector>
 
-#include "core/dispatch.h"
+#include "core/stagetype.h"
 #include "frame/input_manager.h"
 #include "frame/replay_files.h"
 #include "kit/kit.h"

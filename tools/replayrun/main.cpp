@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "core/dispatch.h"
+#include "core/stagetype.h"
 #include "play/headless_program.h"
 #include "play/round_trip.h"
 
