@@ -78,7 +78,7 @@ class Stage01Render : public ::testing::Test {
 protected:
     void SetUp() override {
         gl = startOffscreenGl();
-        if (!gl) GTEST_SKIP() << "no GL context on the offscreen driver";
+        ASSERT_TRUE(gl) << "no GL context on the offscreen driver";
         colorWhite = PackScreenColour(254, 254, 254);
         colorBlack = PackScreenColour(0, 0, 0);
         colorGray = PackScreenColour(128, 128, 128);

@@ -55,7 +55,7 @@ class Stage04Render : public ::testing::Test {
 protected:
     void SetUp() override {
         gl = startOffscreenGl();
-        if (!gl) GTEST_SKIP() << "no GL context on the offscreen driver";
+        ASSERT_TRUE(gl) << "no GL context on the offscreen driver";
         pictureManager.pictures = NameRegistry{};
         clearStageRoles();
         stage04::registerPackage();
