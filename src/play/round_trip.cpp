@@ -168,6 +168,7 @@ std::string RoundTrip::summary() const {
 RoundTrip runRoundTrip(HeadlessProgram& program, const PlayCase& c, const RoundTripOptions& options) {
     RoundTrip trip;
     trip.recording = recordPlay(program, c, options.record);
+    if (options.afterRecording) options.afterRecording(trip.recording);
     // Saved into a slot as the replay-save scene saves it.
     trip.replayPath = replaySlotPath(options.slot);
     if (!copyReplayToSlot(options.slot)) return trip;

@@ -115,5 +115,8 @@ struct RoundTripOptions {
     RecordOptions record;
     PlaybackOptions playback;
     int slot = 1;
+    // Called after the recording, before its replay is saved and played back (tests read the clear's
+    // records).
+    std::function<void(const PlayRun& recording)> afterRecording;
 };
 RoundTrip runRoundTrip(HeadlessProgram& program, const PlayCase& c, const RoundTripOptions& options = {});

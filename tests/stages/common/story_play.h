@@ -1,0 +1,66 @@
+#pragma once
+// A whole story play of one stage type in one lap, as the program plays it: the pilot at the keys on the
+// stand-in data, from frame 0 to the clear; its replay saved and played back by the game, fast-forwarded in
+// stretches (play/round_trip.h). Every stage type's play test runs it and adds what it watches of its own
+// stage; the checks every clear shares are made here:
+//  - the recording reaches the clear and asks whether to save its replay; the clear wrote the lap's cleared
+//    flag (and not the other lap's), the hi-score (the folder's first play) and the play time, saved by the
+//    script before the update counts its own last frame;
+//  - the playback matches the recording update for update, reaches the clear with the same score and final
+//    hash, writes no save file and goes back to the replay list.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "core/status.h"
+#include "frame/menu_state.h"
+#include "frame/save_data.h"
+#include "play/headless_program.h"
+#include "play/round_trip.h"
+#include "support/standin_folder.h"
+
+class StoryPlayTest : public ::testing::TestWithParam<bool> {
+  protected:
+    bool lap2() const { return GetParam(); }
+
+    // `watch` runs before every program frame of the recording; `afterClear` right after the recording, where
+    // the clear's save files can be read. Returns the round trip.
+    RoundTrip playStage(int stageType, const std::function<void(int frame)>& watch = {},
+                        const std::function<void()>& afterClear = {}) {
+        RoundTrip trip;
+        if (!game.ready()) {
+            ADD_FAILURE() << game.error();
+            return trip;
+        }
+        const PlayCase* c = findPlayCase(stageType, lap2());
+        if (!c) {
+            ADD_FAILURE() << "no play case of stage type " << stageType;
+            return trip;
+        }
+        HeadlessProgram program(game.root());
+        RoundTripOptions o;
+        o.record.eachFrame = watch;
+        o.afterRecording = [&](const PlayRun& recording) {
+            if (recording.end != PlayEnd::Clear) return;
+            EXPECT_EQ(menuManager.scene, static_cast<unsigned>(ReplaySavePrompt));
+            const int slot = savefile::scoreSlot(stageType, lap2());
+            EXPECT_EQ(saveDataManager.readInt(savefile::kFlags, slot), 1);
+            EXPECT_EQ(saveDataManager.readInt(savefile::kFlags, savefile::scoreSlot(stageType, !lap2())), 0);
+            EXPECT_EQ(saveDataManager.readInt64(savefile::kScore, slot), statusManager.score);
+            EXPECT_EQ(saveDataManager.readInt(savefile::kSystem, 1), statusManager.playFrames - 1);
+            if (afterClear) afterClear();
+        };
+        trip = runRoundTrip(program, *c, o);
+        EXPECT_TRUE(trip.ok()) << trip.summary();
+        EXPECT_GT(trip.recording.score, 0u);
+        EXPECT_EQ(menuManager.scene, static_cast<unsigned>(ReplayList));
+        return trip;
+    }
+
+    StandInFolder game;
+};
+
+// The test name of a lap parameter.
+inline std::string lapName(const ::testing::TestParamInfo<bool>& i) {
+    return i.param ? "Lap2" : "Lap1";
+}
