@@ -139,8 +139,8 @@ void execute(TalkManager& tm, const TalkEntry& e, const TalkAction& a) {
             soundManager.stopBgm(1, true, true);
             break;
         case TalkOp::AddZako:
-            zakoManager.addZako(a.a, a.b, pictureManager.getHandle(a.text), 9, static_cast<int>(a.c), 0, 0, 0,
-                                a.text2);
+            zakoManager.addZako(static_cast<int>(a.a), static_cast<int>(a.b), pictureManager.getHandle(a.text), 9,
+                                static_cast<int>(a.c), 0, 0, 0, a.text2);
             break;
         case TalkOp::Warp:
             if (tm.stepWork == 0) {

@@ -297,7 +297,7 @@ void MenuManager::drawTeamDistribution() {
     DrawTextWithFont(75, 400, "Hollin Valka＆Echoway Mirelの残り振り分け数 : ", colorWhite, pause, colorBlue);
     DrawFormattedText(511, 400, teamBLeft < 0 ? colorRed : colorWhite, pause, "%d", teamBLeft);
     SetTextureSampling(1);
-    const double scale = 1.0 + 0.125 * menu::sineDegreesF(blinkFrames, 6);
+    const double scale = 1.0 + 0.125 * static_cast<double>(menu::sineDegreesF(blinkFrames, 6));
     const int y = 167 + 20 * cardCursor;
     DrawImageAngled(350, y, scale, kPiF, cursorIconImage, 1, 0, 0);
     DrawImageAngled(516, y, scale, 0.0, cursorIconImage, 1, 0, 0);

@@ -31,7 +31,7 @@ void idleColumn(Effect& e) {
 
 // One 86 x 86 cell with the gentle bob; the battle sprite truncates its top before the bob is added.
 void drawCell(const Effect& e, int row, bool truncateFirst) {
-    const double bob = 7.5 * std::sin(static_cast<float>(2 * e.frame) * kDegToRadF);
+    const double bob = 7.5 * static_cast<double>(std::sin(static_cast<float>(2 * e.frame) * kDegToRadF));
     const int top = truncateFirst ? T(T(e.y - 43.0) + bob) : T(e.y - 43.0 + bob);
     SetTextureSampling(1);
     DrawImageRegion(T(e.x - 43.0), top, kCell * T(e.work[3]), kCell * row, kCell, kCell, e.image, 1);
@@ -52,8 +52,8 @@ void harroweTalk(Effect& e) {
         if (playRuns()) {
             // cos and sin of a quarter turn in single precision: the sideways step truncates to 0.
             const float quarter = kPiF / 2.0f;
-            e.x += T(std::cos(quarter) * e.work[1]);
-            e.y += T(std::sin(quarter) * e.work[1]);
+            e.x += T(static_cast<double>(std::cos(quarter)) * e.work[1]);
+            e.y += T(static_cast<double>(std::sin(quarter)) * e.work[1]);
             e.work[0] += 1;
             if (e.work[0] >= 50) e.work[1] -= 0.1;
             if (e.work[0] == 80 || !talking) e.work[0] = e.work[1] = 0;

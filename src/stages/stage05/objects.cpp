@@ -171,7 +171,7 @@ void drawWater(const Effect& e) {
     const int x2 = T(1.2 * f) % 384 + 32;
     DrawImageAt(x2, y2, e.image, 1);
     DrawImageAt(x2 - 384, y2, e.image, 1);
-    const int y3 = T(level + 10 + 5 * std::sin(static_cast<float>(f) * kDegToRadF));
+    const int y3 = T(level + 10 + static_cast<double>(5 * std::sin(static_cast<float>(f) * kDegToRadF)));
     const int x3 = T(1.5 * f) % 384;
     DrawImageAt(32 - x3, y3, e.image, 1);
     DrawImageAt(416 - x3, y3, e.image, 1);
