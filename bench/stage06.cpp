@@ -1,5 +1,5 @@
 // Stage type 6 played headless from the first frame to the clear (lap 1 and lap 2), through the real input
-// poll and program frame with the stand-in draw: frames per second of the whole play.
+// poll and program frame with the game's own draw: frames per second of the whole play.
 #include "stage_play.h"
 
 #include "core/boss.h"

@@ -1,6 +1,6 @@
 #pragma once
 // A story stage played headless from the first frame to the clear through the real input poll and program
-// frame with the stand-in draw, once per benchmark iteration: frames per second of the whole play, frames per
+// frame with the game's own draw, once per benchmark iteration: frames per second of the whole play, frames per
 // play and the most bullets alive at once. Bullets pass through the ship and it has lives and bombs to spare
 // (the tests' tough pilot), so every play reaches the clear; the pilot gives the rows of each frame.
 #include <benchmark/benchmark.h>

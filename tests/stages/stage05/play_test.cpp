@@ -38,7 +38,7 @@ protected:
 };
 
 TEST_F(Stage05Play, ScriptedPlayReachesTheClearAndPlaysBackFrameForFrame) {
-    // Lap 1 with the stand-in draw, lap 2 with the game's own draw.
+    // Both laps run the game's own draw; lap 2 with the bosses' sheets and aura pictures present too.
     for (bool lap2 : {false, true}) {
         SCOPED_TRACE(lap2 ? "lap 2" : "lap 1");
         if (lap2) useRealDraw();

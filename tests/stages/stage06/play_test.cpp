@@ -48,7 +48,7 @@ protected:
 
 TEST_F(Stage06Play, ScriptedPlayReachesTheClearAndPlaysBackFrameForFrame) {
     h->registerImages({"HITOO"});
-    // Lap 1 with the stand-in draw, lap 2 with the game's own draw.
+    // Both laps run the game's own draw; lap 2 with the bosses' sheets and aura pictures present too.
     for (bool lap2 : {false, true}) {
         SCOPED_TRACE(lap2);
         if (lap2) useRealDraw();
