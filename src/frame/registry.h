@@ -23,6 +23,11 @@ public:
     bool contains(std::string_view key) const { return map_.find(key) != map_.end(); }
     std::size_t size() const { return map_.size(); }
     void clear() { map_.clear(); }
+    // Every (key, handle), in no particular order.
+    template <class F>
+    void forEach(F&& f) const {
+        for (const auto& [key, handle] : map_) f(key, handle);
+    }
 
 private:
     struct Hash {

@@ -4,14 +4,15 @@
 // replay to the same hashes as the test itself. The shipped tool, tools/replayrun, plays replays as the
 // program plays them instead (a game folder, the whole asset manifest): a harness recording is not such a play.
 //
-//   harness-replay [--folder GAME_FOLDER] [--test-stage TYPE] [--tough-pilot] [--hashes FILE] [--max-frames N]
-//                  REPLAY
+//   harness-replay [--folder GAME_FOLDER] [--test-stage TYPE] [--tough-pilot] [--hashes FILE]
+//                  [--pictures FILE] [--max-frames N] REPLAY
 //
 // The game folder (with its SAVEDATA) defaults to the folder above the replay's "Replay" folder, or the
 // replay's own folder. A playback never writes save files. The game's stage types play as in the game;
 // --test-stage puts the tests' stage type into the role table row TYPE instead, and --tough-pilot starts the
 // playback with the ship unhittable and 99 lives and bombs, as the tests' scripted pilots play. --hashes
-// writes the play-state hash of every frame that advanced the play to FILE, one per line. The run ends when
+// writes the play-state hash of every frame that advanced the play to FILE, one per line. --pictures registers
+// blank pictures under the keys the recording test had ("KEY WIDTH HEIGHT" lines). The run ends when
 // the game leaves the play (the end marker, a stage clear) or a minute of play after the last recorded input.
 // Exit 0 when the replay played to its end, 2 for bad arguments, 3 for a missing or damaged replay, 4 when
 // --max-frames was reached, 5 when the hash file cannot be written.
@@ -27,6 +28,8 @@
 #include "effects/register.h"
 #include "frame/game_manager.h"
 #include "frame/input_manager.h"
+#include "frame/picture_manager.h"
+#include "kit/kit.h"
 #include "stages/stages.h"
 #include "support/playharness.h"
 #include "support/teststage.h"
@@ -98,13 +101,13 @@ bool checkReplay(const std::string& path, std::string& why, std::int32_t& lastFr
 int usage() {
     std::fprintf(stderr,
                  "usage: harness-replay [--folder GAME_FOLDER] [--test-stage TYPE] [--tough-pilot] [--hashes FILE] "
-                 "[--max-frames N] REPLAY\n");
+                 "[--pictures FILE] [--max-frames N] REPLAY\n");
     return 2;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string replay, folder, hashFile;
+    std::string replay, folder, hashFile, picturesFile;
     int testStage = 0;
     bool tough = false;
     long maxFrames = 2000000;
@@ -112,11 +115,13 @@ int main(int argc, char** argv) {
         const std::string a = argv[i];
         if (a == "--tough-pilot") {
             tough = true;
-        } else if ((a == "--folder" || a == "--test-stage" || a == "--max-frames" || a == "--hashes") &&
+        } else if ((a == "--folder" || a == "--test-stage" || a == "--max-frames" || a == "--hashes" ||
+                    a == "--pictures") &&
                    i + 1 < argc) {
             const std::string v = argv[++i];
             if (a == "--folder") folder = v;
             if (a == "--hashes") hashFile = v;
+            if (a == "--pictures") picturesFile = v;
             if (a == "--test-stage") testStage = std::atoi(v.c_str());
             if (a == "--max-frames") maxFrames = std::atol(v.c_str());
         } else if (!a.empty() && a[0] != '-' && replay.empty()) {
@@ -149,6 +154,19 @@ int main(int argc, char** argv) {
 
     PlayHarness h(folder);
     h.recordHashes(true);
+    // The pictures the recording test had registered: the play-state hash counts a picture by its kind, so a
+    // playback without them would hash apart from its recording.
+    if (!picturesFile.empty()) {
+        std::FILE* in = std::fopen(picturesFile.c_str(), "r");
+        char key[256];
+        int w = 0, hgt = 0;
+        while (in && std::fscanf(in, "%255s %d %d", key, &w, &hgt) == 3) {
+            const int image = CreateBlankImage(w, hgt, 1);
+            LabelKitHandle(image, key);
+            pictureManager.addHandle(image, key);
+        }
+        if (in) std::fclose(in);
+    }
     const std::string gamePath = fs::relative(replayPath, folder, ec).string();
     if (ec || gamePath.empty() || !h.startPlayback(gamePath)) {
         std::fprintf(stderr, "harness-replay: %s: the game refused the replay\n", replay.c_str());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "core/boss.h"
@@ -11,7 +12,9 @@
 #include "core/status.h"
 #include "core/talk.h"
 #include "frame/menu_state.h"
+#include "frame/picture_manager.h"
 #include "frame/save_data.h"
+#include "kit/kit.h"
 #include "support/replay_tool.h"
 
 namespace {
@@ -107,8 +110,17 @@ void expectReplayPlaysBack(PlayHarness& h, const std::vector<std::uint64_t>& rec
 
     // The tests' replay player, in a process of its own, from the same save files.
     const std::string hashFile = h.path("Replay/hashes.txt");
-    const ReplayToolRun tool =
-        runHarnessReplay("--tough-pilot --hashes " + hashFile + " " + h.path("Replay/Replay1.rpy"));
+    const std::string picturesFile = h.path("Replay/pictures.txt");
+    if (std::FILE* out = std::fopen(picturesFile.c_str(), "w")) {
+        pictureManager.pictures.forEach([&](const std::string& key, int image) {
+            int w = 0, hgt = 0;
+            if (image > 0 && ReadImageSize(image, &w, &hgt) == 0)
+                std::fprintf(out, "%s %d %d\n", key.c_str(), w, hgt);
+        });
+        std::fclose(out);
+    }
+    const ReplayToolRun tool = runHarnessReplay("--tough-pilot --pictures " + picturesFile + " --hashes " +
+                                                hashFile + " " + h.path("Replay/Replay1.rpy"));
     EXPECT_EQ(tool.exitCode, 0) << tool.out;
     const std::vector<std::uint64_t> toolHashes = readReplayToolHashes(hashFile);
     EXPECT_EQ(firstDifference(recorded, toolHashes), "none");
