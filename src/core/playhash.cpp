@@ -82,10 +82,11 @@ class Hasher {
     std::uint64_t h_;
 };
 
-// A record that gains a field must gain it here too: these fail to compile until the hash is looked at.
-static_assert(sizeof(Bullet) == 312, "Bullet changed: hash its new field in hashBullets");
+// A record that gains a field must gain it here too: these fail to compile until the hash is looked at. (The
+// cached sines and cosines of bullets and laser segments are left out: they follow from the angles hashed.)
+static_assert(sizeof(Bullet) == 336, "Bullet changed: hash its new field in hashBullets");
 static_assert(sizeof(Laser) == 304, "Laser changed: hash its new field in hashLasers");
-static_assert(sizeof(LaserSegment) == 184, "LaserSegment changed: hash its new field in hashLasers");
+static_assert(sizeof(LaserSegment) == 264, "LaserSegment changed: hash its new field in hashLasers");
 static_assert(sizeof(Item) == 80, "Item changed: hash its new field in hashItems");
 static_assert(sizeof(Zako) == 312, "Zako changed: hash its new field in hashEnemies");
 static_assert(sizeof(PlayerShot) == 104, "PlayerShot changed: hash its new field in hashPlayerShots");
