@@ -50,8 +50,8 @@ bool gameDataPresent();
 // Packs the ten colours (after the screen mode is configured, since packing depends on the colour depth).
 void packGameColours();
 
-// Start-up, in the program's order: the game data check, the single-instance lock (when asked for), the
-// full-screen question, "Config.cfg", the screen settings and colours, the private fonts, archive access and the
+// Start-up, in the program's order: the game data check (an unreadable archive with no folder beside it stops
+// it too), the single-instance lock (when asked for), the full-screen question, "Config.cfg", the screen settings and colours, the private fonts, archive access and the
 // kit. True when the program runs on; otherwise false with the exit status in exitStatus and nothing left held.
 bool startProgram(bool singleInstance, int& exitStatus);
 // One pass of the frame loop: input poll, program frame, pacing and measurement, presentation. False when the
