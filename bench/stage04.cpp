@@ -1,15 +1,14 @@
 // Stage type 4 played headless from the first frame to the clear (lap 1 and lap 2), through the real input
 // poll and program frame with the game's own draw: frames per second of the whole play.
 #include "stage_play.h"
-#include "stages/stages.h"
 
 namespace {
 
 void BM_Stage04Lap1ToClear(benchmark::State& state) {
-    playStageToClear(state, 4, true, false, &stage04::registerPackage, followTheBoss);
+    playStageToClear(state, 4, false);
 }
 void BM_Stage04Lap2ToClear(benchmark::State& state) {
-    playStageToClear(state, 4, true, true, &stage04::registerPackage, followTheBoss);
+    playStageToClear(state, 4, true);
 }
 
 }  // namespace

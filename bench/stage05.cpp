@@ -2,16 +2,13 @@
 // poll and program frame with the game's own draw: frames per second of the whole play.
 #include "stage_play.h"
 
-#include "stages/stages.h"
-#include "support/stage05_pilot.h"
-
 namespace {
 
 void BM_Stage05Lap1ToClear(benchmark::State& state) {
-    playStageToClear(state, 5, false, false, &stage05::registerPackage, stage05::pilot);
+    playStageToClear(state, 5, false);
 }
 void BM_Stage05Lap2ToClear(benchmark::State& state) {
-    playStageToClear(state, 5, false, true, &stage05::registerPackage, stage05::pilot);
+    playStageToClear(state, 5, true);
 }
 
 }  // namespace

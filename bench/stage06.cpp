@@ -2,27 +2,13 @@
 // poll and program frame with the game's own draw: frames per second of the whole play.
 #include "stage_play.h"
 
-#include "core/boss.h"
-#include "core/player.h"
-#include "core/talk.h"
-#include "frame/input_manager.h"
-#include "stages/stages.h"
-
 namespace {
 
-// Always shooting, skipping talks, following the boss, and sweeping sideways under the key-trap card so
-// that its orbs fire.
-Rows pilot(int f) {
-    if (!talkManager.talking && bossManager.present && bossManager.kind == "BOSS" && bossManager.phasesLeft == 5)
-        return Rows{RowShot}.with((f / 45) % 2 == 0 ? RowLeft : RowRight);
-    return followTheBoss(f);
-}
-
 void BM_Stage06Lap1ToClear(benchmark::State& state) {
-    playStageToClear(state, 6, true, false, &stage06::registerPackage, pilot);
+    playStageToClear(state, 6, false);
 }
 void BM_Stage06Lap2ToClear(benchmark::State& state) {
-    playStageToClear(state, 6, true, true, &stage06::registerPackage, pilot);
+    playStageToClear(state, 6, true);
 }
 
 }  // namespace

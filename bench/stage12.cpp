@@ -1,15 +1,14 @@
 // Stage type 12 played headless from the first frame to the clear (lap 1 and lap 2), through the real input
-// poll and program frame with the stand-in draw: frames per second of the whole play.
+// poll and program frame with the game's own draw: frames per second of the whole play.
 #include "stage_play.h"
-#include "stages/stages.h"
 
 namespace {
 
 void BM_Stage12Lap1ToClear(benchmark::State& state) {
-    playStageToClear(state, 12, true, false, &stage12::registerPackage, followTheBoss);
+    playStageToClear(state, 12, false);
 }
 void BM_Stage12Lap2ToClear(benchmark::State& state) {
-    playStageToClear(state, 12, true, true, &stage12::registerPackage, followTheBoss);
+    playStageToClear(state, 12, true);
 }
 
 }  // namespace

@@ -1,54 +1,54 @@
 #pragma once
-// A story stage played headless from the first frame to the clear through the real input poll and program
-// frame with the game's own draw, once per benchmark iteration: frames per second of the whole play, frames per
-// play and the most bullets alive at once. Bullets pass through the ship and it has lives and bombs to spare
-// (the tests' tough pilot), so every play reaches the clear; the pilot gives the rows of each frame.
+// A story stage played from the first frame to the clear as the program plays it (src/play: the whole program
+// on the headless backend, the asset manifest, the real input poll and program frame, the game's own draw and
+// the play-state hash of every update), once per benchmark iteration: frames per second of the whole play,
+// frames per play and the most bullets alive at once. The play is the play table's case, as the tests play
+// it; the dodging pilot's look-ahead would cost more than the game, so its cases are played by the weaving
+// pilot instead. The scripted pilots are made tough, so every play reaches the clear.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 
-#include "core/boss.h"
 #include "core/bullet.h"
-#include "core/player.h"
-#include "core/stagetype.h"
-#include "core/status.h"
-#include "core/talk.h"
-#include "frame/input_manager.h"
-#include "support/playharness.h"
-#include "support/stage_play.h"
+#include "play/headless_program.h"
+#include "play/round_trip.h"
+#include "play/scripted_pilots.h"
+#include "support/standin_folder.h"
 
-// The usual pilot: always shooting, skipping the talks, weaving before the boss and following it during the
-// fight.
-inline Rows followTheBoss(int f) {
-    Rows r{RowShot};
-    if (talkManager.talking) return f % 2 == 0 ? r.with(RowSkip) : r;
-    if (bossManager.present) {
-        if (playerManager.x < bossManager.x - 4.0) r = r.with(RowRight);
-        if (playerManager.x > bossManager.x + 4.0) r = r.with(RowLeft);
-        return r;
+inline void playStageToClear(benchmark::State& state, int stageType, bool lap2) {
+    static StandInFolder game;
+    const PlayCase* found = findPlayCase(stageType, lap2);
+    if (!game.ready() || !found) {
+        state.SkipWithError(found ? game.error().c_str() : "no such play case");
+        return;
     }
-    const int phase = (f / 90) % 4;
-    if (phase == 0) r = r.with(RowLeft);
-    if (phase == 2) r = r.with(RowRight);
-    return r;
-}
-
-template <class Pilot>
-void playStageToClear(benchmark::State& state, int stageType, bool teamB, bool lap2, void (*registerPackage)(),
-                      Pilot&& pilot) {
-    clearStageRoles();
-    registerPackage();
-    PlayHarness h;
+    PlayCase c = *found;
+    if (!c.script) {
+        c.script = &weavingPilot;
+        c.tough = true;
+    }
     std::int64_t frames = 0;
     int maxBullets = 0;
+    RecordOptions options;
+    options.keepHashes = false;
+    options.eachFrame = [&](int) { maxBullets = std::max(maxBullets, shotManager.liveBullets); };
     for (auto _ : state) {
-        const StagePlay play = playStage(h, {.stageType = stageType, .teamB = teamB, .lap2 = lap2}, pilot, 60000);
-        frames += play.frames;
-        maxBullets = std::max(maxBullets, play.maxBullets);
+        state.PauseTiming();
+        auto program = std::make_unique<HeadlessProgram>(game.root());
+        state.ResumeTiming();
+        const PlayRun run = recordPlay(*program, c, options);
+        if (run.end != PlayEnd::Clear) {
+            state.SkipWithError("the play did not reach the clear");
+            return;
+        }
+        frames += run.programFrames;
+        state.PauseTiming();
+        program.reset();
+        state.ResumeTiming();
     }
     state.counters["frames_per_play"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
     state.counters["max_bullets"] = maxBullets;
     state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-    clearStageRoles();
 }

@@ -1,6 +1,9 @@
 #include "play/round_trip.h"
 
 #include <array>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
 
 #include "core/pause.h"
 #include "core/status.h"
@@ -11,15 +14,35 @@
 #include "frame/save_data.h"
 #include "kit/kit.h"
 #include "play/pilot.h"
+#include "play/scripted_pilots.h"
 
 namespace {
 
-// Story stage types: 2 x area - 1 for team A, 2 x area for team B.
+// Story stage types: 2 x area - 1 for team A, 2 x area for team B. Areas 1 and 2 are played by the dodging
+// pilot; the stage types from area 3 on by the scripted pilot their plays were written for, made tough.
 constexpr PlayCase kCases[] = {
-    {"Stage01Lap1", 1, false, false, 1700001010}, {"Stage01Lap2", 1, false, true, 1700001020},
-    {"Stage02Lap1", 2, true, false, 1700002010},  {"Stage02Lap2", 2, true, true, 1700002020},
-    {"Stage03Lap1", 3, false, false, 1700003010}, {"Stage03Lap2", 3, false, true, 1700003020},
-    {"Stage04Lap1", 4, true, false, 1700004010},  {"Stage04Lap2", 4, true, true, 1700004020},
+    {"Stage01Lap1", 1, false, false, 1700001010},
+    {"Stage01Lap2", 1, false, true, 1700001020},
+    {"Stage02Lap1", 2, true, false, 1700002010},
+    {"Stage02Lap2", 2, true, true, 1700002020},
+    {"Stage03Lap1", 3, false, false, 1700003010},
+    {"Stage03Lap2", 3, false, true, 1700003020},
+    {"Stage04Lap1", 4, true, false, 1700004010},
+    {"Stage04Lap2", 4, true, true, 1700004020},
+    {"Stage05Lap1", 5, false, false, 1700005010, &floodPilot, true},
+    {"Stage05Lap2", 5, false, true, 1700005020, &floodPilot, true},
+    {"Stage06Lap1", 6, true, false, 1700006010, &keyTrapPilot, true},
+    {"Stage06Lap2", 6, true, true, 1700006020, &keyTrapPilot, true},
+    {"Stage07Lap1", 7, false, false, 1700007010, &centringPilot, true},
+    {"Stage07Lap2", 7, false, true, 1700007020, &centringPilot, true},
+    {"Stage08Lap1", 8, true, false, 1700008010, &centringPilot, true},
+    {"Stage08Lap2", 8, true, true, 1700008020, &centringPilot, true},
+    {"Stage09Lap1", 9, false, false, 1700009010, &storyPilot, true},
+    {"Stage09Lap2", 9, false, true, 1700009020, &storyPilot, true},
+    {"Stage11Lap1", 11, false, false, 1700011010, &weavingPilot, true},
+    {"Stage11Lap2", 11, false, true, 1700011020, &weavingPilot, true},
+    {"Stage12Lap1", 12, true, false, 1700012010, &weavingPilot, true},
+    {"Stage12Lap2", 12, true, true, 1700012020, &weavingPilot, true},
 };
 
 // Where a play left the gameplay: a clear hands over to the replay-save question (recording) or the replay
@@ -89,10 +112,12 @@ PlayRun recordPlay(HeadlessProgram& program, const PlayCase& c, const RecordOpti
         run.end = PlayEnd::Left;
         return run;
     }
+    if (c.tough) toughPilot();
     Pilot pilot;
     while (program.inGameplay() && !pauseManager.stopped && run.programFrames < options.frameLimit) {
         if (options.eachFrame) options.eachFrame(run.programFrames);
-        program.frame(options.input ? options.input(run.programFrames) : pilot.next());
+        const int f = run.programFrames;
+        program.frame(options.input ? options.input(f) : c.script ? c.script(f) : pilot.next());
         ++run.programFrames;
     }
     if (!program.inGameplay()) {
@@ -109,6 +134,7 @@ std::optional<PlayRun> playBack(HeadlessProgram& program, const std::string& rep
                                 const PlaybackOptions& options) {
     takeHashes(program, options.keepHashes);
     if (!program.startPlayback(replayGamePath)) return std::nullopt;
+    if (options.tough) toughPilot();
     PlayRun run;
     constexpr int kAfterInput = 3600;  // a minute of play
     int inputEndedAt = -1;
@@ -173,8 +199,50 @@ RoundTrip runRoundTrip(HeadlessProgram& program, const PlayCase& c, const RoundT
     trip.replayPath = replaySlotPath(options.slot);
     if (!copyReplayToSlot(options.slot)) return trip;
     const auto saves = readSaveFiles();
-    trip.playback = playBack(program, trip.replayPath, options.playback);
+    PlaybackOptions playback = options.playback;
+    playback.tough = c.tough;
+    trip.playback = playBack(program, trip.replayPath, playback);
     trip.savesUntouched = readSaveFiles() == saves;
     if (trip.playback) trip.desync = firstDesync(trip.recording.hashes, trip.playback->hashes);
     return trip;
+}
+
+bool writePlayTrace(const std::string& path, const std::vector<PlayStateHash>& hashes) {
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) return false;
+    for (std::size_t i = 0; i < hashes.size(); ++i) {
+        std::fprintf(f, "%zu", i);
+        for (std::uint64_t p : hashes[i].parts) std::fprintf(f, " %016" PRIx64, p);
+        std::fputc('\n', f);
+    }
+    return std::fclose(f) == 0;
+}
+
+bool readPlayTrace(const std::string& path, std::vector<PlayStateHash>& out, std::string& why) {
+    std::FILE* f = std::fopen(path.c_str(), "r");
+    if (!f) {
+        why = "cannot open the file";
+        return false;
+    }
+    char line[512];
+    while (std::fgets(line, sizeof line, f)) {
+        PlayStateHash h;
+        const char* at = line;
+        char* end = nullptr;
+        const unsigned long long index = std::strtoull(at, &end, 10);
+        bool good = end != at && index == out.size();
+        for (std::size_t k = 0; good && k < h.parts.size(); ++k) {
+            at = end;
+            h.parts[k] = std::strtoull(at, &end, 16);
+            good = end != at;
+        }
+        if (!good) {
+            why = "line " + std::to_string(out.size() + 1) + " is not a trace line";
+            std::fclose(f);
+            return false;
+        }
+        out.push_back(h);
+    }
+    std::fclose(f);
+    return true;
 }

@@ -21,13 +21,16 @@
 #include "core/playhash.h"
 #include "play/headless_program.h"
 
-// One row of the table: a stage type played by a team in a lap, from a fixed wall clock (the replay's seed).
+// One row of the table: a stage type played by a team in a lap, from a fixed wall clock (the replay's seed), by
+// the dodging pilot (play/pilot.h) or by a scripted one made tough (play/scripted_pilots.h).
 struct PlayCase {
     const char* name;  // "Stage01Lap1"
     int stageType;
     bool teamB;
     bool lap2;
     std::int64_t wallClock;
+    Rows (*script)(int frame) = nullptr;  // the scripted pilot; null: the dodging pilot
+    bool tough = false;                   // toughPilot() right after the play (and its playback) starts
 
     PlayChoice choice() const { return {stageType, teamB, lap2, wallClock}; }
 };
@@ -60,7 +63,7 @@ struct PlayRun {
 struct RecordOptions {
     int frameLimit = 60000;
     bool keepHashes = true;
-    // The rows of each program frame (0, 1, ...); the pilot's when empty.
+        // The rows of each program frame (0, 1, ...); the case's pilot's when empty.
     std::function<Rows(int frame)> input;
     // Called before each program frame of the recording (0, 1, ...), before the pilot reads the play.
     std::function<void(int frame)> eachFrame;
@@ -82,6 +85,7 @@ struct PlaybackOptions {
     // of play after it stops there (a replay closed without a marker before its stage ended has no more
     // input).
     int lastInputFrame = -1;
+    bool tough = false;  // toughPilot() right after the playback starts, as the recording had it
     std::function<void(int frame)> eachFrame;
 };
 // Plays a replay file (a game path) back to its end. nullopt when the game refused the replay.
@@ -120,3 +124,9 @@ struct RoundTripOptions {
     std::function<void(const PlayRun& recording)> afterRecording;
 };
 RoundTrip runRoundTrip(HeadlessProgram& program, const PlayCase& c, const RoundTripOptions& options = {});
+
+// A trace: one line per update, its number and then the hash of each part in hexadecimal (replayrun --trace
+// writes it, --check reads it). False when the file cannot be written or read, or a line is not a trace line
+// (`why` says which).
+bool writePlayTrace(const std::string& path, const std::vector<PlayStateHash>& hashes);
+bool readPlayTrace(const std::string& path, std::vector<PlayStateHash>& out, std::string& why);

@@ -1,48 +1,30 @@
-// Every row of the play table, as a player would play it: recorded through the program frame on the headless
-// backend (the pilot at the keys, the whole asset manifest loaded, the game's own draw), saved into a replay
-// slot as the game saves it, then played back by the game itself (fast-forwarded in stretches) and twice by
-// the shipped replay tool. Every playback reaches the clear with the recording's score and final hash, and
-// the game's own playback matches the recording update for update and writes no save file.
+// The play table behind every stage type's whole-play test, the replay tool's benchmark and the stage
+// benchmarks: each story stage type the game has is in it, in both laps, with the team that plays it.
 #include "play/round_trip.h"
 
 #include <gtest/gtest.h>
 
-#include "play/headless_program.h"
-#include "support/replay_tool.h"
-#include "support/standin_folder.h"
+#include "core/stagetype.h"
+#include "play/game.h"
 
 namespace {
 
-class RoundTripTest : public ::testing::TestWithParam<PlayCase> {};
-
-TEST_P(RoundTripTest, RecordedPlayReachesTheClearAndPlaysBackAlikeInTheGameAndTheTool) {
-    StandInFolder game;
-    ASSERT_TRUE(game.ready()) << game.error();
-    RoundTrip trip;
-    {
-        HeadlessProgram program(game.root());
-        ASSERT_TRUE(program.started());
-        trip = runRoundTrip(program, GetParam());
+TEST(PlayTable, HoldsEveryStoryStageTypeTheGameHasInBothLapsWithItsTeam) {
+    joinGame();
+    int types = 0;
+    for (int t = 1; t <= kStageTypeCount; ++t) {
+        const StageRoles* roles = stageRoles(t);
+        if (!roles || !roles->stageScript || stageTypeDesc(t).traits.mode != StageMode::Story) continue;
+        ++types;
+        for (bool lap2 : {false, true}) {
+            SCOPED_TRACE(std::to_string(t) + (lap2 ? " lap 2" : " lap 1"));
+            const PlayCase* c = findPlayCase(t, lap2);
+            ASSERT_NE(c, nullptr);
+            EXPECT_EQ(c->teamB, t % 2 == 0);  // 2 x area - 1 for team A, 2 x area for team B
+            EXPECT_EQ(c->tough, c->script != nullptr);
+        }
     }
-    EXPECT_TRUE(trip.ok()) << trip.summary();
-    EXPECT_GT(trip.recording.score, 0u);
-    ASSERT_TRUE(trip.playback);
-
-    for (int run = 0; run < 2; ++run) {
-        SCOPED_TRACE(run);
-        const ReplayToolRun tool = runReplayTool("'" + game.path("Replay/Replay1.rpy") + "'");
-        EXPECT_EQ(tool.exitCode, 0) << tool.out;
-        EXPECT_EQ(tool.field("end"), "clear") << tool.out;
-        EXPECT_EQ(tool.field("score"), std::to_string(trip.recording.score)) << tool.out;
-        EXPECT_EQ(tool.field("frames"), std::to_string(trip.recording.updates)) << tool.out;
-        EXPECT_EQ(tool.field("hash"), hex64(trip.recording.finalHash.combined())) << tool.out;
-    }
+    EXPECT_EQ(static_cast<std::size_t>(2 * types), playCases().size());
 }
-
-INSTANTIATE_TEST_SUITE_P(EveryCase, RoundTripTest,
-                         ::testing::ValuesIn(playCases().begin(), playCases().end()),
-                         [](const ::testing::TestParamInfo<PlayCase>& i) {
-                             return std::string(i.param.name);
-                         });
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <sys/wait.h>
 
 #include <cstdio>
-#include <fstream>
 
 std::string ReplayToolRun::field(const std::string& name) const {
     const std::string key = name + " ";
@@ -17,10 +16,8 @@ std::string ReplayToolRun::field(const std::string& name) const {
     return "";
 }
 
-namespace {
-
-ReplayToolRun runProgram(const std::string& program, const std::string& args) {
-    const std::string cmd = std::string(VELMORA_BINARY_DIR) + "/" + program + " " + args + " 2>&1";
+ReplayToolRun runReplayTool(const std::string& args) {
+    const std::string cmd = std::string(VELMORA_BINARY_DIR) + "/tools/replayrun/replayrun " + args + " 2>&1";
     ReplayToolRun r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -29,24 +26,6 @@ ReplayToolRun runProgram(const std::string& program, const std::string& args) {
     const int status = pclose(p);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
-}
-
-}  // namespace
-
-ReplayToolRun runReplayTool(const std::string& args) {
-    return runProgram("tools/replayrun/replayrun", args);
-}
-
-ReplayToolRun runHarnessReplay(const std::string& args) {
-    return runProgram("tests/harness-replay", args);
-}
-
-std::vector<std::uint64_t> readReplayToolHashes(const std::string& hostPath) {
-    std::vector<std::uint64_t> hashes;
-    std::ifstream in(hostPath);
-    std::string line;
-    while (std::getline(in, line)) hashes.push_back(std::stoull(line, nullptr, 16));
-    return hashes;
 }
 
 std::string hex64(std::uint64_t v) {

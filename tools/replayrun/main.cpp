@@ -1,7 +1,7 @@
 // Plays a replay file as the game plays it, fast-forwarded all the way, and prints the updates played, the
 // score, how the play ended and the hash of the final play state.
 //
-//   replayrun [--folder GAME_FOLDER] [--max-frames N] [--trace FILE | --check FILE] REPLAY
+//   replayrun [--folder GAME_FOLDER] [--max-frames N] [--tough-pilot] [--trace FILE | --check FILE] REPLAY
 //
 // The game runs exactly as the program runs it (src/play: the same joined layers and start-up, the boot frame
 // with the whole asset manifest, the gameplay draw, the program-state machine and its fast-forward), on the
@@ -9,7 +9,9 @@
 // above the replay's "Replay" folder, or the replay's own folder. A playback never writes save files.
 //
 // --trace FILE writes the play-state hash of every update, part by part; --check FILE plays the replay
-// against such a file and reports the first update and part that differ.
+// against such a file and reports the first update and part that differ. --tough-pilot plays a replay that a
+// test's scripted pilot recorded made tough (play/scripted_pilots.h): the ship is made tough as that play was,
+// right after the playback starts.
 //
 // The run ends when the game leaves the play (a stage clear, the end marker of a game over) or a minute of
 // play after the last recorded input. Exit status: 0 the replay played to its end (and matched the --check
@@ -97,51 +99,11 @@ bool checkReplay(const std::string& path, std::string& why, ReplayInfo& info) {
     return true;
 }
 
-// One line per update: its number, then the hash of each part.
-bool writeTrace(const std::string& path, const std::vector<PlayStateHash>& hashes) {
-    std::FILE* f = std::fopen(path.c_str(), "w");
-    if (!f) return false;
-    for (std::size_t i = 0; i < hashes.size(); ++i) {
-        std::fprintf(f, "%zu", i);
-        for (std::uint64_t p : hashes[i].parts) std::fprintf(f, " %016" PRIx64, p);
-        std::fputc('\n', f);
-    }
-    return std::fclose(f) == 0;
-}
-
-bool readTrace(const std::string& path, std::vector<PlayStateHash>& out, std::string& why) {
-    std::FILE* f = std::fopen(path.c_str(), "r");
-    if (!f) {
-        why = "cannot open the file";
-        return false;
-    }
-    char line[512];
-    while (std::fgets(line, sizeof line, f)) {
-        PlayStateHash h;
-        const char* at = line;
-        char* end = nullptr;
-        const unsigned long long index = std::strtoull(at, &end, 10);
-        bool good = end != at && index == out.size();
-        for (std::size_t k = 0; good && k < h.parts.size(); ++k) {
-            at = end;
-            h.parts[k] = std::strtoull(at, &end, 16);
-            good = end != at;
-        }
-        if (!good) {
-            why = "line " + std::to_string(out.size() + 1) + " is not a trace line";
-            std::fclose(f);
-            return false;
-        }
-        out.push_back(h);
-    }
-    std::fclose(f);
-    return true;
-}
-
 int usage() {
     std::fprintf(
         stderr,
-        "usage: replayrun [--folder GAME_FOLDER] [--max-frames N] [--trace FILE | --check FILE] REPLAY\n");
+        "usage: replayrun [--folder GAME_FOLDER] [--max-frames N] [--tough-pilot] [--trace FILE | --check FILE] "
+        "REPLAY\n");
     return 2;
 }
 }  // namespace
@@ -149,9 +111,12 @@ int usage() {
 int main(int argc, char** argv) {
     std::string replay, folder, tracePath, checkPath;
     long maxFrames = 2000000;
+    bool tough = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if ((a == "--folder" || a == "--max-frames" || a == "--trace" || a == "--check") && i + 1 < argc) {
+        if (a == "--tough-pilot") {
+            tough = true;
+        } else if ((a == "--folder" || a == "--max-frames" || a == "--trace" || a == "--check") && i + 1 < argc) {
             const std::string v = argv[++i];
             if (a == "--folder") folder = v;
             if (a == "--max-frames") maxFrames = std::atol(v.c_str());
@@ -174,7 +139,7 @@ int main(int argc, char** argv) {
         return 3;
     }
     std::vector<PlayStateHash> expected;
-    if (!checkPath.empty() && !readTrace(checkPath, expected, why)) {
+    if (!checkPath.empty() && !readPlayTrace(checkPath, expected, why)) {
         std::fprintf(stderr, "replayrun: %s: %s\n", checkPath.c_str(), why.c_str());
         return 2;
     }
@@ -207,6 +172,7 @@ int main(int argc, char** argv) {
     options.keepHashes = !tracePath.empty() || !checkPath.empty();
     options.frameLimit = maxFrames;
     options.lastInputFrame = info.lastFrame;
+    options.tough = tough;
     const std::optional<PlayRun> run =
         ec || gamePath.empty() ? std::nullopt : playBack(program, gamePath, options);
     if (!run) {
@@ -215,7 +181,7 @@ int main(int argc, char** argv) {
     }
     std::printf("frames %d\nscore %" PRIu64 "\nend %s\nhash %016" PRIx64 "\n", run->updates, run->score,
                 playEndName(run->end), run->finalHash.combined());
-    if (!tracePath.empty() && !writeTrace(tracePath, run->hashes)) {
+    if (!tracePath.empty() && !writePlayTrace(tracePath, run->hashes)) {
         std::fprintf(stderr, "replayrun: %s: cannot write the trace\n", tracePath.c_str());
         return 2;
     }

@@ -7,16 +7,20 @@
 //    flag (and not the other lap's), the hi-score (the folder's first play) and the play time, saved by the
 //    script before the update counts its own last frame;
 //  - the playback matches the recording update for update, reaches the clear with the same score and final
-//    hash, writes no save file and goes back to the replay list.
+//    hash, writes no save file and goes back to the replay list;
+//  - the shipped replay tool, in a process of its own, plays the saved replay to the clear against the
+//    recording's trace: the same hash every update, the same score.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "core/status.h"
 #include "frame/menu_state.h"
 #include "frame/save_data.h"
 #include "play/headless_program.h"
 #include "play/round_trip.h"
+#include "support/replay_tool.h"
 #include "support/standin_folder.h"
 
 class StoryPlayTest : public ::testing::TestWithParam<bool> {
@@ -54,6 +58,15 @@ class StoryPlayTest : public ::testing::TestWithParam<bool> {
         EXPECT_TRUE(trip.ok()) << trip.summary();
         EXPECT_GT(trip.recording.score, 0u);
         EXPECT_EQ(menuManager.scene, static_cast<unsigned>(ReplayList));
+
+        const std::string trace = game.path("recording.trace");
+        EXPECT_TRUE(writePlayTrace(trace, trip.recording.hashes));
+        const ReplayToolRun tool = runReplayTool(std::string(c->tough ? "--tough-pilot " : "") + "--check '" +
+                                                 trace + "' '" + game.path("Replay/Replay1.rpy") + "'");
+        EXPECT_EQ(tool.exitCode, 0) << tool.out;
+        EXPECT_EQ(tool.field("end"), "clear") << tool.out;
+        EXPECT_EQ(tool.field("score"), std::to_string(trip.recording.score)) << tool.out;
+        EXPECT_EQ(tool.field("hash"), hex64(trip.recording.finalHash.combined())) << tool.out;
         return trip;
     }
 

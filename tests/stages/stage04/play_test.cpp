@@ -25,7 +25,7 @@ TEST_P(Stage04Play, PlayReachesTheClearAndItsReplayPlaysBackUpdateForUpdate) {
             const int sf = stageManager.stageFrame;
             if (alive.count(sf)) return;
             auto& kinds = alive[sf];
-            for (const Zako& z : zakoManager.zakos) kinds[z.kind] += 1;
+            for (int i = 0; i < zakoManager.liveZakos; ++i) kinds[zakoManager.zakos[i].kind] += 1;
         },
         [&] {
             for (int k : lap2() ? std::vector<int>{38, 40, 42} : std::vector<int>{32, 34, 36})

@@ -5,7 +5,7 @@
 
 #include "frame/menu_state.h"
 #include "stage05_fixture.h"
-#include "support/stage05_pilot.h"
+#include "play/scripted_pilots.h"
 
 namespace {
 
@@ -50,8 +50,8 @@ TEST_F(Stage05Practice, EachSlotRunsItsCardAndReturnsToTheMenu) {
         while (h->inGameplay() && frames < 12000) {
             if (bossManager.phaseDeclared && declared.empty()) declared = bossManager.spellName;
             flooded |= countEffects(c.flood) > 0;
-            stage05::keepPilotGoing();
-            h->frame(stage05::pilot(frames));
+            toughPilot();
+            h->frame(floodPilot(frames));
             ++frames;
         }
         EXPECT_FALSE(h->inGameplay());

@@ -1,81 +1,48 @@
-// A whole play of stage type 9 in each lap from frame 0 to the clear, recorded with scripted input and played
-// back, in the test and by the shipped replay tool: the play state hashes equal every frame (fast-forward
-// included), the clear writes the lap's records, and the playbacks write none. The play meets every phase of
-// the boss, her revivals, the mid-fight talk and her scripted objects.
+// Whole plays of stage type 9 in both laps as the program plays them (stages/common/story_play.h), by the
+// story pilot made tough: the boss comes at 3000 without a talk, every phase, the revivals, the mid-fight
+// talk and her scripted objects come, and every card of the lap is tried once.
 #include <map>
 #include <string>
 #include <vector>
 
-#include "core/draw.h"
-#include "core/gameplay.h"
-#include "frame/menu_state.h"
-#include "frame/program.h"
-#include "kit/kit.h"
-#include "stages/stage09/fixture.h"
-#include "support/stage_play.h"
-#include "support/story_pilot.h"
+#include "core/boss.h"
+#include "core/effect.h"
+#include "core/stage.h"
+#include "core/talk.h"
+#include "stages/common/story_play.h"
 
 namespace {
 
-using namespace savefile;
+class Stage09Play : public StoryPlayTest {};
 
-class Stage09Play : public Stage09Test {
-protected:
-    void TearDown() override {
-        gameplayDrawHook = nullptr;
-        programHooks.drawFps = nullptr;
-        Stage09Test::TearDown();
-    }
-    // The game's own draw after every update (the HUD, the boss's aura and her objects draw), with the boss's
-    // sheet and aura pictures present.
-    void useRealDraw() {
-        joinDrawHooks();
-        pictureManager.addHandle(CreateBlankImage(344, 430, 1), "PYRRELDOT");
-        h->registerImages({"RIPPLEAURA", "MAGICCIRCLE", "LIFECIRCLE", "EMARKER", "AURA1", "AURA2", "LIGHT",
-                           "FIRERING", "SPELLFRAME", "PYRRELOBJ1", "PYRRELOBJ2", "PYRRELOBJ3", "PYRRELOBJ4"});
-    }
-};
-
-TEST_F(Stage09Play, ScriptedPlayReachesTheClearAndPlaysBackFrameForFrame) {
-    // Lap 1 with the stand-in draw, lap 2 with the game's own draw.
-    for (bool lap2 : {false, true}) {
-        SCOPED_TRACE(lap2 ? "lap 2" : "lap 1");
-        if (lap2) useRealDraw();
-        h->recordHashes(true);
-        const size_t recordStart = h->hashes().size();
-        std::map<std::string, int> firstFrame;  // stage frame at which each event was first seen
-        auto seen = [&](const std::string& what) {
-            if (!firstFrame.count(what)) firstFrame[what] = stageManager.stageFrame;
-        };
-        int talkWithBoss = 0;
-        const StagePlay play = playStage(*h, {.stageType = 9, .lap2 = lap2}, storyPilot, 60000, [&] {
+TEST_P(Stage09Play, PlayReachesTheClearAndItsReplayPlaysBackUpdateForUpdate) {
+    std::map<std::string, int> firstFrame;  // stage frame at which each event was first seen
+    auto seen = [&](const std::string& what) {
+        if (!firstFrame.count(what)) firstFrame[what] = stageManager.stageFrame;
+    };
+    int talkWithBoss = 0;
+    playStage(
+        9,
+        [&](int) {
             if (bossManager.present) seen("BOSS " + std::to_string(bossManager.phasesLeft));
             if (bossManager.present && talkManager.talking) ++talkWithBoss;
             effectManager.forEach([&](const Effect& e) {
                 if (e.key == "REFRAME" || e.key == "FIRERING" || e.key == "PYRRELOBJ" || e.key == "FIRELINE")
                     seen(std::string(e.key));
             });
-            return true;
+        },
+        [&] {
+            for (int k : lap2() ? std::vector<int>{114, 116, 118, 120, 122} : std::vector<int>{104, 106, 108, 110, 112})
+                EXPECT_EQ(saveDataManager.readInt(savefile::kSpells, k), 1) << k;
         });
-        ASSERT_FALSE(h->inGameplay()) << "no clear after " << play.frames << " frames";
-        // The boss comes at 3000 without a talk; every phase, the revivals and the objects came.
-        EXPECT_EQ(firstFrame["BOSS 10"], 3001);
-        for (int p = 9; p >= 1; --p) EXPECT_EQ(firstFrame.count("BOSS " + std::to_string(p)), 1u) << p;
-        for (const char* k : {"REFRAME", "FIRERING", "PYRRELOBJ", "FIRELINE"}) EXPECT_EQ(firstFrame.count(k), 1u) << k;
-        EXPECT_EQ(firstFrame.count("BOSS 99"), 0u);
-        EXPECT_GT(talkWithBoss, 0);  // the talk after card 1, while she is there
-        EXPECT_TRUE(bossManager.defeated);
-        EXPECT_EQ(menuManager.scene, static_cast<unsigned>(ReplaySavePrompt));
-        const int slot = lap2 ? 26 : 8;
-        EXPECT_EQ(h->saveInt(kFlags, slot), 1);
-        EXPECT_EQ(h->saveInt64(kScore, slot), statusManager.hiScore);
-        EXPECT_EQ(h->saveInt(kSystem, 1), statusManager.playFrames - 1);
-        // Every card of the lap was tried once.
-        for (int k : lap2 ? std::vector<int>{114, 116, 118, 120, 122} : std::vector<int>{104, 106, 108, 110, 112})
-            EXPECT_EQ(h->saveInt(kSpells, k), 1) << k;
-        const std::vector<std::uint64_t> recorded(h->hashes().begin() + recordStart, h->hashes().end());
-        expectReplayPlaysBack(*h, recorded, play.frames, slot, lap2 ? 114 : 104);
-    }
+    EXPECT_EQ(firstFrame["BOSS 10"], 3001);
+    for (int p = 9; p >= 1; --p) EXPECT_EQ(firstFrame.count("BOSS " + std::to_string(p)), 1u) << p;
+    for (const char* k : {"REFRAME", "FIRERING", "PYRRELOBJ", "FIRELINE"}) EXPECT_EQ(firstFrame.count(k), 1u) << k;
+    EXPECT_EQ(firstFrame.count("BOSS 99"), 0u);
+    EXPECT_GT(talkWithBoss, 0);  // the talk after card 1, while she is there
+    EXPECT_TRUE(bossManager.defeated);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothLaps, Stage09Play, ::testing::Bool(), lapName);
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "frame/menu_state.h"
 #include "stages/stage09/fixture.h"
-#include "support/story_pilot.h"
+#include "play/scripted_pilots.h"
 
 namespace {
 
