@@ -99,6 +99,8 @@ const char* playEndName(PlayEnd e) {
             return "left";
         case PlayEnd::InputOver:
             return "end of input";
+        case PlayEnd::GameOverWithoutInput:
+            return "end of input at the game-over menu";
         case PlayEnd::Limit:
             return "frame limit";
     }
@@ -145,6 +147,11 @@ std::optional<PlayRun> playBack(HeadlessProgram& program, const std::string& rep
         if (options.eachFrame) options.eachFrame(run.programFrames);
         program.frame(fast ? Rows{RowSkip} : Rows{});
         ++run.programFrames;
+        if (!options.endMarker && pauseManager.stopped) {
+            run.end = PlayEnd::GameOverWithoutInput;
+            finish(program, run);
+            return run;
+        }
         if (options.lastInputFrame >= 0 && inputEndedAt < 0 &&
             inputManager.replayFrame > options.lastInputFrame)
             inputEndedAt = program.advancedUpdates();

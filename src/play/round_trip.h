@@ -47,7 +47,9 @@ enum class PlayEnd {
                 // marker)
     Left,       // the play was left some other way
     InputOver,  // a playback ran on a minute after its last recorded input without an end
-    Limit,      // the frame limit was reached
+    GameOverWithoutInput,  // a playback reached the game-over menu of a replay without an end marker: no
+                           // input is left to leave it
+    Limit,                 // the frame limit was reached
 };
 const char* playEndName(PlayEnd e);
 
@@ -85,6 +87,9 @@ struct PlaybackOptions {
     // of play after it stops there (a replay closed without a marker before its stage ended has no more
     // input).
     int lastInputFrame = -1;
+    // False when the replay holds no end marker (ReplayCheck::endMarker): a playback that reaches the
+    // game-over menu stops there at once, since no input can follow.
+    bool endMarker = true;
     bool tough = false;  // toughPilot() right after the playback starts, as the recording had it
     std::function<void(int frame)> eachFrame;
 };

@@ -25,13 +25,19 @@ std::string quoted(const std::string& s) {
     return "'" + s + "'";
 }
 
-// A replay header for stage type `type`, team A, lap 1, seed 1, with one (frame, row, hold) triple.
-std::string replayBytes(int type, int row) {
+// A replay of stage type `type` as the game writes it: the 80 written header bytes (team A, lap 1, seed 1,
+// `header` changing words by index), entry 20, then the body's words.
+std::string replayFile(int type, std::vector<std::int32_t> body, std::vector<std::pair<int, int>> header = {}) {
     std::vector<std::int32_t> v(21, 0);
     v[1] = type;
     v[4] = 1;
-    v.insert(v.end(), {0, row, 1});
+    for (auto [at, value] : header) v[static_cast<std::size_t>(at)] = value;
+    v.insert(v.end(), body.begin(), body.end());
     return std::string(reinterpret_cast<const char*>(v.data()), v.size() * 4);
+}
+// One (frame, row, hold) triple.
+std::string replayBytes(int type, int row) {
+    return replayFile(type, {0, row, 1});
 }
 
 // A stage type the game has no script for, or 0 once every type is in.
@@ -110,10 +116,20 @@ TEST_F(ReplayTool, RefusesWhatItCannotPlayWithAMessageAndItsOwnStatus) {
     const int unbuilt = unbuiltStageType();
     const std::string unbuiltMessage =
         "stage type " + std::to_string(unbuilt) + " is not in this build of the game";
+    // Each class the game's replay check refuses, with its reason.
     const Case cases[] = {
-        {"short file", std::string(20, '\0'), "", 3, "damaged replay: shorter than a replay header"},
-        {"row 12", replayBytes(1, 12), "", 3, "row 12"},
-        {"stage type 23", replayBytes(23, 4), "", 3, "bad stage type 23"},
+        {"short file", std::string(20, '\0'), "", 3, "damaged replay: shorter than a replay header (20 bytes)"},
+        {"row 12", replayBytes(1, 12), "", 3, "row 12 at byte 84 (0 to 8 expected)"},
+        {"stage type 23", replayBytes(23, 4), "", 3, "stage type 23 in the header (1 to 22 expected)"},
+        {"team 2", replayFile(1, {0, 4, 1}, {{0, 2}}), "", 3, "team 2 in the header (0 or 1 expected)"},
+        {"lap 2", replayFile(1, {0, 4, 1}, {{2, 2}}), "", 3, "lap 2 in the header (0 or 1 expected)"},
+        {"a challenge set fought by team 3", replayFile(17, {0, 4, 1}, {{10, 1}, {11, 3}}), "", 3,
+         "boss-challenge set 2 fought by team 3 (1 or 2 expected)"},
+        {"rows out of order", replayFile(1, {0, 4, 1, 0, 2, 1}), "", 3,
+         "row 2 of frame 0 at byte 96 after row 4 (each row once, in order)"},
+        {"a row twice", replayFile(1, {0, 4, 1, 0, 4, 1}), "", 3, "row 4 of frame 0 at byte 96 after row 4"},
+        {"frames going back", replayFile(1, {5, 4, 1, 3, 4, 1}), "", 3, "frame 3 at byte 96 after frame 5"},
+        {"hold 0", replayFile(1, {0, 4, 0}), "", 3, "hold 0 at byte 84 (1 or more expected)"},
         {"a stage type not built", replayBytes(unbuilt, 4), "", 5, unbuiltMessage.c_str()},
         {"no game data", replayBytes(1, 4), empty.root(), 6, "not a game folder"},
     };
@@ -126,8 +142,31 @@ TEST_F(ReplayTool, RefusesWhatItCannotPlayWithAMessageAndItsOwnStatus) {
         EXPECT_EQ(r.exitCode, c.exitCode) << r.out;
         EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
     }
-    EXPECT_EQ(runReplayTool(quoted(game.path("Replay/Missing.rpy"))).exitCode, 3);
+    const ReplayToolRun missing = runReplayTool(quoted(game.path("Replay/Missing.rpy")));
+    EXPECT_EQ(missing.exitCode, 3);
+    EXPECT_NE(missing.out.find("damaged replay: cannot be opened"), std::string::npos) << missing.out;
     EXPECT_EQ(runReplayTool("").exitCode, 2);
+}
+
+// Replays the game can write play, even one that recorded no row (80 bytes); a body cut inside a triple plays
+// its rows before the cut and ends there, as the game's playback ends it. Without an end marker, a play that
+// ends in a game over has no input left to leave the game-over menu: the tool stops there and says so with its
+// own status.
+TEST_F(ReplayTool, AReplayWhoseInputRunsOutAtTheGameOverMenuEndsWithItsOwnStatus) {
+    game.writeFile("Replay/Case.rpy", replayFile(1, {}).substr(0, 80));
+    const ReplayToolRun r = runReplayTool(quoted(game.path("Replay/Case.rpy")));
+    EXPECT_EQ(r.exitCode, 7) << r.out;
+    EXPECT_EQ(r.field("end"), "end of input at the game-over menu") << r.out;
+    EXPECT_NE(r.out.find("the input ran out before the play ended (at the game-over menu"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.field("frames"), "0") << r.out;
+
+    std::string cut = replayFile(1, {0, 3, 1, 1, 3});
+    cut.resize(cut.size() - 2);
+    game.writeFile("Replay/Case.rpy", cut);
+    const ReplayToolRun c = runReplayTool(quoted(game.path("Replay/Case.rpy")));
+    EXPECT_EQ(c.exitCode, 0) << c.out;
+    EXPECT_NE(c.field("frames"), "0") << c.out;
 }
 
 }  // namespace

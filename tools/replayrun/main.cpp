@@ -13,90 +13,44 @@
 // test's scripted pilot recorded made tough (play/scripted_pilots.h): the ship is made tough as that play was,
 // right after the playback starts.
 //
-// The run ends when the game leaves the play (a stage clear, the end marker of a game over) or a minute of
-// play after the last recorded input. Exit status: 0 the replay played to its end (and matched the --check
-// file), 1 it differs from the --check file, 2 bad arguments, 3 a missing or damaged replay, 4 --max-frames
-// reached, 5 a stage type this build of the game does not have, 6 not a game folder.
+// A replay is first checked as the game checks it before a playback (frame/replay_check.h): one the game
+// could not have written is refused with the check's reason. The run ends when the game leaves the play (a
+// stage clear, the end marker of a game over), at the game-over menu of a replay without an end marker (no
+// input can follow), or a minute of play after the last recorded input. Exit status: 0 the replay played to
+// its end (and matched the --check file), 1 it differs from the --check file, 2 bad arguments, 3 a missing
+// or damaged replay, 4 --max-frames reached, 5 a stage type this build of the game does not have, 6 not a
+// game folder, 7 the replay's input ran out before its play ended.
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/stagetype.h"
+#include "frame/replay_check.h"
 #include "play/headless_program.h"
 #include "play/round_trip.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-std::int32_t le32(const std::vector<unsigned char>& b, std::size_t at) {
-    return static_cast<std::int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 |
-                                     static_cast<std::uint32_t>(b[at + 3]) << 24);
-}
-
-struct ReplayInfo {
-    int stageType = 0;
-    std::int32_t lastFrame = -1;  // frame of the last recorded triple
-};
-
-// Checks the whole file: the header's team and stage type, then (frame, row, hold) triples with frame numbers
-// that never go back, rows 0 to 8 and positive holds, up to an end marker or the end of the file.
-bool checkReplay(const std::string& path, std::string& why, ReplayInfo& info) {
+// The game's own check of a replay file (frame/replay_check.h), read from a host path: what it refuses the
+// game would refuse too, with the same reason.
+ReplayCheck checkReplayAt(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
-        why = "cannot open the file";
-        return false;
+        ReplayCheck r;
+        r.reason = "cannot be opened";
+        return r;
     }
-    std::vector<unsigned char> b;
-    unsigned char chunk[4096];
+    ReplayChecker checker;
+    std::uint8_t chunk[65536];
     std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) b.insert(b.end(), chunk, chunk + n);
+    while (!checker.settled() && (n = std::fread(chunk, 1, sizeof chunk, f)) > 0) checker.feed(chunk, n);
     std::fclose(f);
-    // The header's last entry is never written, so a play that recorded no row ends at byte 80.
-    if (b.size() < 80) {
-        why = "shorter than a replay header (" + std::to_string(b.size()) + " bytes)";
-        return false;
-    }
-    const int team = le32(b, 0), type = le32(b, 4);
-    if (team != 0 && team != 1) {
-        why = "bad team " + std::to_string(team) + " in the header";
-        return false;
-    }
-    if (type < 1 || type > 22) {
-        why = "bad stage type " + std::to_string(type) + " in the header";
-        return false;
-    }
-    info.stageType = type;
-    std::int32_t last = -1;
-    std::size_t at = 84;
-    while (at + 4 <= b.size()) {
-        const std::int32_t frame = le32(b, at);
-        if (frame == -1) {  // end marker: what follows is the game-over menu's
-            info.lastFrame = last;
-            return true;
-        }
-        if (at + 12 > b.size()) {
-            why = "body cut short at byte " + std::to_string(at);
-            return false;
-        }
-        const std::int32_t row = le32(b, at + 4), hold = le32(b, at + 8);
-        if (frame < last || frame < 0 || row < 0 || row > 8 || hold <= 0) {
-            why = "bad entry (frame " + std::to_string(frame) + ", row " + std::to_string(row) + ", hold " +
-                  std::to_string(hold) + ") at byte " + std::to_string(at);
-            return false;
-        }
-        last = frame;
-        at += 12;
-    }
-    if (at != b.size()) {
-        why = "body cut short at byte " + std::to_string(at);
-        return false;
-    }
-    info.lastFrame = last;
-    return true;
+    return checker.finish();
 }
 
 int usage() {
@@ -132,12 +86,12 @@ int main(int argc, char** argv) {
 
     std::error_code ec;
     const fs::path replayPath = fs::absolute(replay, ec);
-    std::string why;
-    ReplayInfo info;
-    if (!checkReplay(replayPath.string(), why, info)) {
-        std::fprintf(stderr, "replayrun: %s: damaged replay: %s\n", replay.c_str(), why.c_str());
+    const ReplayCheck check = checkReplayAt(replayPath.string());
+    if (!check.playable) {
+        std::fprintf(stderr, "replayrun: %s: damaged replay: %s\n", replay.c_str(), check.reason.c_str());
         return 3;
     }
+    std::string why;
     std::vector<PlayStateHash> expected;
     if (!checkPath.empty() && !readPlayTrace(checkPath, expected, why)) {
         std::fprintf(stderr, "replayrun: %s: %s\n", checkPath.c_str(), why.c_str());
@@ -161,17 +115,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "replayrun: %s: the game did not start\n", folder.c_str());
         return 6;
     }
-    const StageRoles* roles = stageRoles(info.stageType);
+    const StageRoles* roles = stageRoles(check.header.stageType);
     if (!roles || !roles->stageScript) {
         std::fprintf(stderr, "replayrun: %s: stage type %d is not in this build of the game\n",
-                     replay.c_str(), info.stageType);
+                     replay.c_str(), check.header.stageType);
         return 5;
     }
     const std::string gamePath = fs::relative(replayPath, folder, ec).string();
     PlaybackOptions options;
     options.keepHashes = !tracePath.empty() || !checkPath.empty();
     options.frameLimit = maxFrames;
-    options.lastInputFrame = info.lastFrame;
+    options.lastInputFrame = check.lastInputFrame;
+    options.endMarker = check.endMarker;
     options.tough = tough;
     const std::optional<PlayRun> run =
         ec || gamePath.empty() ? std::nullopt : playBack(program, gamePath, options);
@@ -189,6 +144,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "replayrun: stopped after %d program frames without reaching the end\n",
                      run->programFrames);
         return 4;
+    }
+    if (run->end == PlayEnd::GameOverWithoutInput || run->end == PlayEnd::InputOver) {
+        std::fprintf(stderr, "replayrun: %s: the input ran out before the play ended (%s)\n", replay.c_str(),
+                     run->end == PlayEnd::InputOver ? "a minute of play after its last input"
+                                                    : "at the game-over menu, with no end marker");
+        return 7;
     }
     if (!checkPath.empty()) {
         if (const auto d = firstDesync(expected, run->hashes)) {
