@@ -12,8 +12,7 @@
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "stages/stage09/fixture.h"
-#include "support/stage_play.h"
-#include "support/story_pilot.h"
+#include "play/scripted_pilots.h"
 
 namespace {
 
@@ -83,8 +82,10 @@ TEST_F(Stage09SecondPlay, APracticeCardAfterAStoryPlayPlaysAndDrawsAsBefore) {
     EXPECT_STREQ(bossManager.getSpellName(), "不滅「フェニックスの魂」");
 
     // A story play up to the boss's first phase, whose bar is the two-part one; then left.
-    playStage(*h, {.stageType = 9}, storyPilot, 20000,
-              [] { return !(bossManager.present && bossManager.phaseDeclared); });
+    ASSERT_TRUE(h->startPlay({.stageType = 9}));
+    toughPilot();
+    for (int f = 0; f < 20000 && h->inGameplay() && !(bossManager.present && bossManager.phaseDeclared); ++f)
+        h->frame(storyPilot(f));
     ASSERT_TRUE(bossManager.phaseDeclared);
     ASSERT_EQ(bossManager.lifeBarMode, 1);
     gameManager.programState = StateFrontEnd;
