@@ -13,7 +13,9 @@
 
 #include "core/boss.h"
 #include "core/bullet.h"
+#include "core/draw.h"
 #include "core/effect.h"
+#include "core/gameplay.h"
 #include "core/item.h"
 #include "core/laser.h"
 #include "core/player.h"
@@ -26,9 +28,12 @@
 #include "frame/game_manager.h"
 #include "frame/input_manager.h"
 #include "frame/menu_state.h"
+#include "frame/picture_manager.h"
+#include "frame/program.h"
 #include "frame/random.h"
 #include "frame/save_data.h"
 #include "stages/practice.h"
+#include "kit/kit.h"
 #include "support/playharness.h"
 
 // What a stage type's fixture needs to know of it.
@@ -59,6 +64,8 @@ protected:
         h = std::make_unique<PlayHarness>();
     }
     void TearDown() override {
+        gameplayDrawHook = nullptr;
+        programHooks.drawFps = nullptr;
         releaseRows();
         statusManager.practice = false;
         stageManager.overdrive = false;
@@ -66,6 +73,15 @@ protected:
         playerManager.setForceSlow(false);
         h.reset();
         clearStageRoles();
+    }
+
+    // The game's own draw after every update (the HUD, the boss's aura and objects draw; some draw random
+    // numbers), with the bosses' sheets, the aura pictures and the stage's own `pictures` present.
+    void useRealDraw(std::initializer_list<const char*> bossSheets, std::initializer_list<const char*> pictures = {}) {
+        joinDrawHooks();
+        for (const char* key : bossSheets) pictureManager.addHandle(CreateBlankImage(344, 430, 1), key);
+        h->registerImages({"RIPPLEAURA", "MAGICCIRCLE", "LIFECIRCLE", "EMARKER", "AURA1", "AURA2", "LIGHT"});
+        h->registerImages(pictures);
     }
 
     // A recorded play of the stage type (team B for an even type).
