@@ -20,28 +20,14 @@ namespace {
 
 using namespace savefile;
 
-class Stage05Play : public Stage05Test {
-protected:
-    void TearDown() override {
-        gameplayDrawHook = nullptr;
-        programHooks.drawFps = nullptr;
-        Stage05Test::TearDown();
-    }
-    // The game's own draw after every update (the HUD, the boss's aura and the floods draw), with the boss's
-    // sheet and aura pictures present.
-    void useRealDraw() {
-        joinDrawHooks();
-        pictureManager.addHandle(CreateBlankImage(344, 430, 1), "KALVODOT");
-        h->registerImages({"RIPPLEAURA", "MAGICCIRCLE", "LIFECIRCLE", "EMARKER", "AURA1", "AURA2", "LIGHT", "WATER",
-                           "BABBLE", "DEFENSE", "CANNON", "CANNONL", "WLINE"});
-    }
-};
+using Stage05Play = Stage05Test;
 
 TEST_F(Stage05Play, ScriptedPlayReachesTheClearAndPlaysBackFrameForFrame) {
     // Lap 1 with the stand-in draw, lap 2 with the game's own draw.
     for (bool lap2 : {false, true}) {
         SCOPED_TRACE(lap2 ? "lap 2" : "lap 1");
-        if (lap2) useRealDraw();
+        if (lap2)
+            useRealDraw({"KALVODOT"}, {"WATER", "BABBLE", "DEFENSE", "CANNON", "CANNONL", "WLINE"});
         h->recordHashes(true);
         const size_t recordStart = h->hashes().size();
         std::map<std::string, int> firstFrame;  // stage frame at which each event was first seen

@@ -30,28 +30,14 @@ Rows pilot(int f) {
     return weavingPilot(f);
 }
 
-class Stage06Play : public Stage06Test {
-protected:
-    void TearDown() override {
-        gameplayDrawHook = nullptr;
-        programHooks.drawFps = nullptr;
-        Stage06Test::TearDown();
-    }
-    // The game's own draw after every update (the HUD and the boss's aura draw random numbers), with the
-    // bosses' sheets and aura pictures present.
-    void useRealDraw() {
-        joinDrawHooks();
-        for (const char* key : {"NUBBIDOT", "LUNESSADOT"}) pictureManager.addHandle(CreateBlankImage(344, 430, 1), key);
-        h->registerImages({"RIPPLEAURA", "MAGICCIRCLE", "LIFECIRCLE", "EMARKER", "AURA1", "AURA2", "LIGHT"});
-    }
-};
+using Stage06Play = Stage06Test;
 
 TEST_F(Stage06Play, ScriptedPlayReachesTheClearAndPlaysBackFrameForFrame) {
     h->registerImages({"HITOO"});
     // Lap 1 with the stand-in draw, lap 2 with the game's own draw.
     for (bool lap2 : {false, true}) {
         SCOPED_TRACE(lap2);
-        if (lap2) useRealDraw();
+        if (lap2) useRealDraw({"NUBBIDOT", "LUNESSADOT"});
         h->recordHashes(true);
         const size_t recordStart = h->hashes().size();
         int midFrame = -1, bossFrame = -1, orbShots = 0;

@@ -19,28 +19,15 @@ namespace {
 
 using namespace savefile;
 
-class Stage09Play : public Stage09Test {
-protected:
-    void TearDown() override {
-        gameplayDrawHook = nullptr;
-        programHooks.drawFps = nullptr;
-        Stage09Test::TearDown();
-    }
-    // The game's own draw after every update (the HUD, the boss's aura and her objects draw), with the boss's
-    // sheet and aura pictures present.
-    void useRealDraw() {
-        joinDrawHooks();
-        pictureManager.addHandle(CreateBlankImage(344, 430, 1), "PYRRELDOT");
-        h->registerImages({"RIPPLEAURA", "MAGICCIRCLE", "LIFECIRCLE", "EMARKER", "AURA1", "AURA2", "LIGHT",
-                           "FIRERING", "SPELLFRAME", "PYRRELOBJ1", "PYRRELOBJ2", "PYRRELOBJ3", "PYRRELOBJ4"});
-    }
-};
+using Stage09Play = Stage09Test;
 
 TEST_F(Stage09Play, ScriptedPlayReachesTheClearAndPlaysBackFrameForFrame) {
     // Lap 1 with the stand-in draw, lap 2 with the game's own draw.
     for (bool lap2 : {false, true}) {
         SCOPED_TRACE(lap2 ? "lap 2" : "lap 1");
-        if (lap2) useRealDraw();
+        if (lap2)
+            useRealDraw({"PYRRELDOT"},
+                        {"FIRERING", "SPELLFRAME", "PYRRELOBJ1", "PYRRELOBJ2", "PYRRELOBJ3", "PYRRELOBJ4"});
         h->recordHashes(true);
         const size_t recordStart = h->hashes().size();
         std::map<std::string, int> firstFrame;  // stage frame at which each event was first seen

@@ -141,7 +141,9 @@ TEST_F(Stage11Boss, MidBossFirstVolleys) {
         runToAttackFrame(151);
         ASSERT_EQ(countKind("JUMP"), lap2 ? 12 : 8);
         EXPECT_EQ(bullet(0).x, 0.0);
-        if (!lap2) EXPECT_EQ(bullet(1).y - bullet(0).y, 64.0);
+        if (!lap2) {
+            EXPECT_EQ(bullet(1).y - bullet(0).y, 64.0);
+        }
         if (lap2) {
             EXPECT_EQ(bullet(1).x, 448.0);
             EXPECT_EQ(bullet(2).y - bullet(0).y, 80.0);
@@ -178,7 +180,9 @@ TEST_F(Stage11Boss, BossFirstVolleysAndTracks) {
         bossAt(c.phase, 224.0, 166.0);
         runIntro();
         runToAttackFrame(c.frame);
-        if (c.count > 0) EXPECT_EQ(countKind(c.kind), c.count);
+        if (c.count > 0) {
+            EXPECT_EQ(countKind(c.kind), c.count);
+        }
         EXPECT_EQ(countEffects(c.track), c.tracks);
         for (int i = 0; i < shotManager.liveBullets; ++i) {
             const Bullet& b = bullet(i);
