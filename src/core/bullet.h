@@ -44,7 +44,7 @@ public:
     double work[8] = {0, 0, 0, 0, 0, 0, 0, 0};
     bool dead = false;
     bool grazeable = false;
-    std::int32_t id = 0;
+    std::int32_t id = 0;  // rises along the pool: given at the add from a counter that only goes up
     bool sheetSprite = false;
     bool animated = false;
     std::int32_t animFrame = 0;
@@ -53,7 +53,7 @@ public:
     bool scaled = false;
     double scale = 1.0;
     // Bookkeeping, not part of the game's record: cos and sin of trigAngle (0 to begin with, whose values
-    // these are), taken again by moveStraight only when the angle changes, so each is exactly what a fresh
+    // these are), taken again by moveAlong only when the direction changes, so each is exactly what a fresh
     // evaluation gives.
     double trigAngle = 0.0;
     double cosAngle = 1.0, sinAngle = 0.0;
@@ -95,14 +95,17 @@ public:
             speed += acceleration;
         }
     }
-    void moveStraight() {
-        if (std::bit_cast<std::uint64_t>(angle) != std::bit_cast<std::uint64_t>(trigAngle)) {
-            trigAngle = angle;
-            cosAngle = std::cos(angle);
-            sinAngle = std::sin(angle);
+    void moveStraight() { moveAlong(angle, speed); }
+    // x += cos(direction) * distance, y += sin(direction) * distance, with the cos and sin kept for the
+    // direction they belong to: a bullet that moves along one direction takes them once.
+    void moveAlong(double direction, double distance) {
+        if (std::bit_cast<std::uint64_t>(direction) != std::bit_cast<std::uint64_t>(trigAngle)) {
+            trigAngle = direction;
+            cosAngle = std::cos(direction);
+            sinAngle = std::sin(direction);
         }
-        x += cosAngle * speed;
-        y += sinAngle * speed;
+        x += cosAngle * distance;
+        y += sinAngle * distance;
     }
     // Graze, miss and off-screen tests, after the behaviour.
     void checkPlayerCollision();
