@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "core/anglemath.h"
+#include "core/kindname.h"
 #include "core/laser.h"
 #include "core/pool.h"
 
@@ -28,7 +30,7 @@ public:
     double acceleration = 0.0;
     double hitRadius = 0.0;
     double grazeRadius = 0.0;
-    std::string kind;
+    KindName kind;
     // The behaviour of its kind under the stage type it was added in, found once at the add (null: inert).
     void (*behaviour)(Bullet&) = nullptr;
     bool uncancellable = false;
@@ -114,6 +116,9 @@ public:
     void drawFadingIn();
     void drawNormal();
 };
+
+// The pools move bullets as plain bytes when they close the gaps of the dead ones.
+static_assert(std::is_trivially_copyable_v<Bullet>);
 
 // Parameters of one bullet, in the game's field order; angles in degrees. Unnamed fields keep the
 // defaults, so a stage file writes only what a pattern changes:
