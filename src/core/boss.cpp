@@ -138,6 +138,12 @@ void BossManager::countSpellAttempt(int card) {
     if (!statusManager.replaying) saveDataManager.writeInt(file, 2 * card, savefile::countUp(spellAttempts));
 }
 
+void BossManager::countCapture(int captureIndex) {
+    if (statusManager.replaying) return;
+    spellCaptures = savefile::countUp(spellCaptures);
+    saveDataManager.writeInt(spellFile(), captureIndex, spellCaptures);
+}
+
 void BossManager::endSpellCard(bool lastPhase, int captureIndex, bool breakEffect) {
     const bool closing = statusManager.practice || lastPhase;
     playSound(closing || breakEffect ? "BFBREAK" : "BBREAK");
@@ -149,10 +155,7 @@ void BossManager::endSpellCard(bool lastPhase, int captureIndex, bool breakEffec
     } else {
         playSound("SPELLGET");
         statusManager.score += spellBonus;
-        if (!statusManager.replaying) {
-            spellCaptures = savefile::countUp(spellCaptures);
-            saveDataManager.writeInt(spellFile(), captureIndex, spellCaptures);
-        }
+        countCapture(captureIndex);
     }
     recordDefeatTime();
     phasesLeft -= 1;

@@ -97,6 +97,9 @@ public:
     // The intro's record step of card k: reads attempts (2k) and captures (2k + 1) of the card file and,
     // unless a replay is played back, writes attempts + 1 back.
     void countSpellAttempt(int card);
+    // A capture of the current card: unless a replay is played back, captures + 1 (stopping at the counter's
+    // largest value, whatever a save file held) written at captureIndex of the card file.
+    void countCapture(int captureIndex);
     // "SAVEDATA\SpellsSP.svd" in spell practice, else "SAVEDATA\Spells.svd".
     static const char* spellFile();
 

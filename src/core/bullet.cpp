@@ -186,9 +186,17 @@ void ShotManager::addBulletRing(const BulletRingParams& p) {
 }
 
 Bullet* ShotManager::findBullet(int id) {
-    for (Bullet& b : bullets)
-        if (b.id == id) return &b;
-    return nullptr;
+    // Ids are handed out in creation order and the pool keeps creation order, so they rise along the pool:
+    // a binary search over the logical view (auras ask for their bullet every frame, hundreds at a time).
+    int lo = 0, hi = bullets.size();
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (bullets[mid].id < id)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo < bullets.size() && bullets[lo].id == id ? &bullets[lo] : nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------------------

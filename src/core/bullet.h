@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "core/anglemath.h"
+#include "core/kindname.h"
 #include "core/laser.h"
 #include "core/pool.h"
 
@@ -28,7 +30,7 @@ public:
     double acceleration = 0.0;
     double hitRadius = 0.0;
     double grazeRadius = 0.0;
-    std::string kind;
+    KindName kind;
     // The behaviour of its kind under the stage type it was added in, found once at the add (null: inert).
     void (*behaviour)(Bullet&) = nullptr;
     bool uncancellable = false;
@@ -44,7 +46,7 @@ public:
     double work[8] = {0, 0, 0, 0, 0, 0, 0, 0};
     bool dead = false;
     bool grazeable = false;
-    std::int32_t id = 0;
+    std::int32_t id = 0;  // rises along the pool: given at the add from a counter that only goes up
     bool sheetSprite = false;
     bool animated = false;
     std::int32_t animFrame = 0;
@@ -53,7 +55,7 @@ public:
     bool scaled = false;
     double scale = 1.0;
     // Bookkeeping, not part of the game's record: cos and sin of trigAngle (0 to begin with, whose values
-    // these are), taken again by moveStraight only when the angle changes, so each is exactly what a fresh
+    // these are), taken again by moveAlong only when the direction changes, so each is exactly what a fresh
     // evaluation gives.
     double trigAngle = 0.0;
     double cosAngle = 1.0, sinAngle = 0.0;
@@ -95,14 +97,17 @@ public:
             speed += acceleration;
         }
     }
-    void moveStraight() {
-        if (std::bit_cast<std::uint64_t>(angle) != std::bit_cast<std::uint64_t>(trigAngle)) {
-            trigAngle = angle;
-            cosAngle = std::cos(angle);
-            sinAngle = std::sin(angle);
+    void moveStraight() { moveAlong(angle, speed); }
+    // x += cos(direction) * distance, y += sin(direction) * distance, with the cos and sin kept for the
+    // direction they belong to: a bullet that moves along one direction takes them once.
+    void moveAlong(double direction, double distance) {
+        if (std::bit_cast<std::uint64_t>(direction) != std::bit_cast<std::uint64_t>(trigAngle)) {
+            trigAngle = direction;
+            cosAngle = std::cos(direction);
+            sinAngle = std::sin(direction);
         }
-        x += cosAngle * speed;
-        y += sinAngle * speed;
+        x += cosAngle * distance;
+        y += sinAngle * distance;
     }
     // Graze, miss and off-screen tests, after the behaviour.
     void checkPlayerCollision();
@@ -111,6 +116,9 @@ public:
     void drawFadingIn();
     void drawNormal();
 };
+
+// The pools move bullets as plain bytes when they close the gaps of the dead ones.
+static_assert(std::is_trivially_copyable_v<Bullet>);
 
 // Parameters of one bullet, in the game's field order; angles in degrees. Unnamed fields keep the
 // defaults, so a stage file writes only what a pattern changes:

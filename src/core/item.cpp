@@ -9,6 +9,7 @@
 #include "core/pause.h"
 #include "core/player.h"
 #include "core/status.h"
+#include "core/trigmemo.h"
 #include "frame/picture_manager.h"
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
@@ -108,7 +109,7 @@ void Item::update() {
     bool switched = false;
     if (!collecting) {
         if (speed < 2.0) speed += acceleration;
-        y += std::sin(direction) * speed;
+        y += cosSinOf(direction).s * speed;
         if (kind == ItemPoint && speed > 0.0) {
             collecting = true;  // point items fly to the player as soon as they begin to fall
             switched = true;

@@ -24,6 +24,7 @@ struct LaserSegment {
     std::int32_t index = 0;       // position in the chain at creation, 0 at the head
     std::int32_t stripImage = 0;  // this segment's band of the beam picture (carved, owned)
     std::int32_t colour = 0;
+    bool hidden = false;  // neither tested nor drawn
     double speed = 0.0;
     double speedLimit = 0.0;  // -1.0 also makes every quad stand alone
     double angle = 0.0;       // radians
@@ -34,7 +35,6 @@ struct LaserSegment {
     double halfWidth = 0.0;
     double hitRadius = 0.0;
     double grazeRadius = 0.0;
-    bool hidden = false;  // neither tested nor drawn
     LaserSegmentTrig trig;
 };
 

@@ -86,7 +86,7 @@ class Hasher {
 // cached sines and cosines of bullets and laser segments are left out: they follow from the angles hashed.)
 static_assert(sizeof(Bullet) == 336, "Bullet changed: hash its new field in hashBullets");
 static_assert(sizeof(Laser) == 304, "Laser changed: hash its new field in hashLasers");
-static_assert(sizeof(LaserSegment) == 264, "LaserSegment changed: hash its new field in hashLasers");
+static_assert(sizeof(LaserSegment) == 256, "LaserSegment changed: hash its new field in hashLasers");
 static_assert(sizeof(Item) == 80, "Item changed: hash its new field in hashItems");
 static_assert(sizeof(Zako) == 312, "Zako changed: hash its new field in hashEnemies");
 static_assert(sizeof(PlayerShot) == 104, "PlayerShot changed: hash its new field in hashPlayerShots");

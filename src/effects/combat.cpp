@@ -8,6 +8,7 @@
 
 #include "core/anglemath.h"
 #include "core/effect.h"
+#include "core/trigmemo.h"
 #include "effects/fx_common.h"
 #include "effects/register.h"
 
@@ -54,8 +55,9 @@ void shotLight(Effect& e) {
     }
     ChooseBlendMode(KitBlendAdd, 255);
     if (playRuns()) {
-        e.x += std::trunc(std::cos(e.work[0]) * e.work[1]);
-        e.y += std::trunc(std::sin(e.work[0]) * e.work[1]);
+        const CosSin d = cosSinOf(e.work[0]);
+        e.x += std::trunc(d.c * e.work[1]);
+        e.y += std::trunc(d.s * e.work[1]);
     }
     DrawImageAt(T(e.x), T(e.y), e.image, 1);
     resetBlend();
@@ -127,8 +129,9 @@ void grazeFire(Effect& e) {
     DrawImageRegion(T(e.x - 6), T(e.y - 6), T(e.work[0] * 12), T(e.doubleParam * 12), 12, 12, e.image, 1);
     resetBlend();
     if (playRuns()) {
-        e.x += std::cos(e.work[1]) * 6;
-        e.y += std::sin(e.work[1]) * 6;
+        const CosSin d = cosSinOf(e.work[1]);
+        e.x += d.c * 6;
+        e.y += d.s * 6;
         ++e.frame;
         if (e.frame >= 10) e.finished = true;
     }
@@ -166,8 +169,8 @@ void zakoBreak(Effect& e) {
     SetTextureSampling(1);
     ChooseBlendMode(KitBlendAdd, T(160 - e.frame * 7.2727272727272725));
     for (double offset : {0.0, 2.094395160675049, 4.188790321350098}) {
-        const double a = e.work[0] + offset;
-        DrawImageAngled(T(e.x + std::cos(a) * 25), T(e.y + std::sin(a) * 25), e.frame * 0.13636363636363635, 0,
+        const CosSin d = cosSinOf(e.work[0] + offset);
+        DrawImageAngled(T(e.x + d.c * 25), T(e.y + d.s * 25), e.frame * 0.13636363636363635, 0,
                         e.image, 1);
     }
     resetBlend();

@@ -37,16 +37,6 @@ struct KitFontSpec {
     int italic = 0;
 };
 
-// Which draw-state operation changed the state (the backends that draw read the whole state).
-enum class KitDrawStateOp : std::uint8_t { BlendMode, Tint, Sampling };
-
-struct KitDrawState {
-    int blendMode = 0;
-    int blendParam = 0;
-    int tintR = 255, tintG = 255, tintB = 255;
-    int sampling = 0;
-};
-
 // The camera and projection as the 3-D operations left them, with the matrices of kit/view3d.h. The default
 // is a 60-degree perspective centred on the screen, clipping at 10 and 10000 units: every scene the game
 // builds fits inside.
@@ -82,13 +72,6 @@ struct KitModelPlacement {
     KitVector angles{0, 0, 0};
     int drawSwitch = 1;
     KitMatrix world = kit::view3d::identity();  // kit::view3d::placement of the three above
-};
-
-// What a backend needs to hear of, so the front sends nothing it would throw away.
-struct KitBackendNeeds {
-    bool drawCalls = true;        // image, shape, text and shader draws
-    bool stateChanges = true;     // draw-state calls that change the state
-    bool everyStateCall = false;  // draw-state calls that leave it as it was, too (a record of every call)
 };
 
 class KitBackend {

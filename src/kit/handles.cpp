@@ -5,14 +5,20 @@
 #include <vector>
 
 namespace kit {
+
+namespace front {
+constinit const KitHandle* livePages[std::size_t{1} << (kKindShift - kPageBits)] = {};
+}  // namespace front
+
 namespace {
 
-constexpr int kKindShift = 24;
-constexpr std::int32_t kSerialMask = (1 << kKindShift) - 1;
+using front::kKindShift;
+using front::kSerialMask;
 // Serials index pages of entry pointers: a lookup is two array reads, no hashing. A page whose handles were all
 // handed out and all released is freed, so a long run that creates and drops millions of laser strips keeps
-// only the pages of the handles still alive.
-constexpr int kPageBits = 12;
+// only the pages of the handles still alive. front::livePages mirrors the pages' handle arrays for the
+// inline image check of kit/kit.h.
+using front::kPageBits;
 constexpr std::int32_t kPageSize = 1 << kPageBits;
 constexpr std::size_t kPageCount = std::size_t{1} << (kKindShift - kPageBits);
 
@@ -83,7 +89,10 @@ void drop(Table& t, Entry& e) {
     t.freeEntries.push_back(&e);
     --page.live;
     const bool pageDone = static_cast<std::int64_t>(pageIndex + 1) * kPageSize <= t.nextSerial;
-    if (page.live == 0 && pageDone) t.pages[pageIndex].reset();
+    if (page.live == 0 && pageDone) {
+        t.pages[pageIndex].reset();
+        front::livePages[pageIndex] = nullptr;
+    }
 }
 
 }  // namespace
@@ -94,7 +103,10 @@ KitHandle newHandle(KitKind kind) {
     const std::int32_t serial = t.nextSerial++;
     const KitHandle h = (static_cast<std::int32_t>(kind) << kKindShift) | serial;
     std::unique_ptr<Page>& page = t.pages[static_cast<std::size_t>(serial >> kPageBits)];
-    if (!page) page = std::make_unique<Page>();
+    if (!page) {
+        page = std::make_unique<Page>();
+        front::livePages[static_cast<std::size_t>(serial >> kPageBits)] = page->handle.data();
+    }
     Entry* e;
     if (!t.freeEntries.empty()) {
         e = t.freeEntries.back();
@@ -172,6 +184,7 @@ void setBackendImage(KitHandle h, const KitBackendImage& b) {
 void clearHandles() {
     Table& t = table();
     for (auto& p : t.pages) p.reset();
+    for (const KitHandle*& p : front::livePages) p = nullptr;
     t.entries.clear();
     t.freeEntries.clear();
 }

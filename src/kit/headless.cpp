@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 
 #include "kit/audio/sources.h"
+#include "kit/png_chunks.h"
 
 namespace {
 
@@ -53,10 +54,13 @@ void pngRead(png_structp png, png_bytep out, png_size_t n) {
     src->at += n;
 }
 void pngQuietWarning(png_structp, png_const_charp) {}
+// A file that is not a readable PNG is a plain "no" here, not a line on the output.
+void pngQuietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
 bool pngSize(const std::vector<std::uint8_t>& bytes, int& w, int& h) {
     if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return false;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, pngQuietWarning);
+    if (!kit::pngChunksBeforeImageDataFit(bytes.data(), bytes.size())) return false;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngQuietError, pngQuietWarning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     if (!info) {

@@ -27,9 +27,6 @@ const bool kPinnedGlDrivers = [] {
 
 namespace {
 
-// The draw state: plain values, set up before any code runs, so the draw-state calls need no set-up test.
-constinit KitDrawState drawState{};
-
 struct FrontState {
     KitScreenSettings screen;
     KitFontSpec defaultFont{"", 16, 6, 18, -1, -1, 0};
@@ -57,11 +54,17 @@ std::unique_ptr<KitBackend>& backendSlot() {
 // The installed backend, read by every kit call; null until the first call installs the default.
 KitBackend* activeBackend = nullptr;
 
+void setActiveBackend(KitBackend* b) {
+    activeBackend = b;
+    kit::front::needs = b ? &b->needs : nullptr;
+}
+
 inline KitBackend& be() { return activeBackend ? *activeBackend : CurrentKitBackend(); }
 
-int clampByte(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+using kit::front::clampByte;
+using kit::front::drawState;
 
-bool isImage(KitHandle h) { return kit::isLive(h, KitKind::Image); }
+bool isImage(KitHandle h) { return kit::front::isLiveImage(h); }
 
 bool endsWithNoCase(std::string_view s, std::string_view suffix) {
     if (s.size() < suffix.size()) return false;
@@ -126,7 +129,7 @@ void syncDrawState() {
 KitBackend& CurrentKitBackend() {
     auto& slot = backendSlot();
     if (!slot) slot = std::make_unique<HeadlessBackend>();
-    activeBackend = slot.get();
+    setActiveBackend(slot.get());
     return *slot;
 }
 
@@ -136,7 +139,7 @@ void InstallKitBackend(std::unique_ptr<KitBackend> backend) {
     if (slot && fs().started) slot->shutDown();
     fs().started = false;
     slot = std::move(backend);
-    activeBackend = slot.get();
+    setActiveBackend(slot.get());
     syncDrawState();
 }
 
@@ -240,45 +243,13 @@ std::uint32_t PackByteColour(int r, int g, int b, int a) {
     return (static_cast<std::uint32_t>(clampByte(a)) << 24) | PackScreenColour(r, g, b);
 }
 
-namespace {
-[[gnu::noinline]] void sendDrawState(KitDrawStateOp op) { be().drawStateChanged(op, drawState); }
+namespace kit::front {
+// Plain values, set up before any code runs, so the draw-state calls need no set-up test.
+constinit KitDrawState drawState{};
+constinit const KitBackendNeeds* needs = nullptr;
 
-// Tells the backend of a draw-state call as far as it wants to hear of it. Most calls change nothing a
-// backend needs and return here without a call.
-inline void drawStateCall(KitDrawStateOp op, bool changed) {
-    const KitBackend* b = activeBackend;
-    if (b && !b->needs.everyStateCall && !(changed && b->needs.stateChanges)) return;
-    sendDrawState(op);
-}
-}  // namespace
-
-int ChooseBlendMode(int mode, int param) {
-    KitDrawState& d = drawState;
-    const int p = clampByte(param);
-    const bool changed = d.blendMode != mode || d.blendParam != p;
-    d.blendMode = mode;
-    d.blendParam = p;
-    drawStateCall(KitDrawStateOp::BlendMode, changed);
-    return 0;
-}
-
-int SetDrawTint(int r, int g, int b) {
-    KitDrawState& d = drawState;
-    const int cr = clampByte(r), cg = clampByte(g), cb = clampByte(b);
-    const bool changed = d.tintR != cr || d.tintG != cg || d.tintB != cb;
-    d.tintR = cr, d.tintG = cg, d.tintB = cb;
-    drawStateCall(KitDrawStateOp::Tint, changed);
-    return 0;
-}
-
-int SetTextureSampling(int bilinear) {
-    KitDrawState& d = drawState;
-    const int s = bilinear ? 1 : 0;
-    const bool changed = d.sampling != s;
-    d.sampling = s;
-    drawStateCall(KitDrawStateOp::Sampling, changed);
-    return 0;
-}
+void sendDrawState(KitDrawStateOp op) { be().drawStateChanged(op, drawState); }
+}  // namespace kit::front
 
 const KitDrawState& CurrentKitDrawState() { return drawState; }
 const KitScreenSettings& CurrentKitScreenSettings() { return fs().screen; }
@@ -388,62 +359,59 @@ int ReadImageMoviePosition(KitHandle image) { return isMovie(image) ? be().movie
 
 namespace {
 // A draw: nothing reaches a backend that keeps no trace of draws (the headless one while it does not record);
-// the result is what it would have answered. An image draw of a handle that is not a live image gives -1.
+// the result is what it would have answered. Image draws come here past their gate in kit/kit.h, which has
+// answered -1 for a handle that is not a live image.
 template <class Send>
 int shapeDraw(Send&& send) {
     KitBackend& b = be();
     return b.needs.drawCalls ? send(b) : 0;
-}
-template <class Send>
-int imageDraw(KitHandle image, Send&& send) {
-    return isImage(image) ? shapeDraw(send) : -1;
 }
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------
 // Image drawing
 // ---------------------------------------------------------------------------------------------------------
-int DrawImageAt(int x, int y, KitHandle image, int transparent) {
-    return imageDraw(image, [&](KitBackend& b) { return b.drawImageAt(x, y, image, transparent); });
+int kit::front::drawImageAt(int x, int y, KitHandle image, int transparent) {
+    return shapeDraw([&](KitBackend& b) { return b.drawImageAt(x, y, image, transparent); });
 }
-int DrawImageMirrored(int x, int y, KitHandle image, int transparent) {
-    return imageDraw(image, [&](KitBackend& b) { return b.drawImageMirrored(x, y, image, transparent); });
+int kit::front::drawImageMirrored(int x, int y, KitHandle image, int transparent) {
+    return shapeDraw([&](KitBackend& b) { return b.drawImageMirrored(x, y, image, transparent); });
 }
-int DrawImageAngled(int cx, int cy, double scale, double angle, KitHandle image, int transparent, int flipX,
-                    int flipY) {
-    return imageDraw(image, [&](KitBackend& b) { return b.drawImageAngled(cx, cy, scale, angle, image, transparent, flipX, flipY); });
+int kit::front::drawImageAngled(int cx, int cy, double scale, double angle, KitHandle image, int transparent, int flipX,
+                                int flipY) {
+    return shapeDraw([&](KitBackend& b) { return b.drawImageAngled(cx, cy, scale, angle, image, transparent, flipX, flipY); });
 }
-int DrawImageAngledAbout(int x, int y, double pivotX, double pivotY, double scale, double angle, KitHandle image,
-                         int transparent, int flipX, int flipY) {
-    return imageDraw(image, [&](KitBackend& b) { return b.drawImageAngledAbout(x, y, pivotX, pivotY, scale, angle, image, transparent, flipX, flipY); });
+int kit::front::drawImageAngledAbout(int x, int y, double pivotX, double pivotY, double scale, double angle, KitHandle image,
+                                     int transparent, int flipX, int flipY) {
+    return shapeDraw([&](KitBackend& b) { return b.drawImageAngledAbout(x, y, pivotX, pivotY, scale, angle, image, transparent, flipX, flipY); });
 }
-int DrawImageAngledScaledXY(int x, int y, double pivotX, double pivotY, double scaleX, double scaleY,
-                            double angle, KitHandle image, int transparent, int flipX, int flipY) {
-    return imageDraw(image, [&](KitBackend& b) { return b.drawImageAngledScaledXY(x, y, pivotX, pivotY, scaleX, scaleY, angle, image, transparent, flipX, flipY); });
+int kit::front::drawImageAngledScaledXY(int x, int y, double pivotX, double pivotY, double scaleX, double scaleY,
+                                        double angle, KitHandle image, int transparent, int flipX, int flipY) {
+    return shapeDraw([&](KitBackend& b) { return b.drawImageAngledScaledXY(x, y, pivotX, pivotY, scaleX, scaleY, angle, image, transparent, flipX, flipY); });
 }
-int DrawImageRegion(int x, int y, int srcX, int srcY, int w, int h, KitHandle image, int transparent, int flipX,
-                    int flipY) {
-    return imageDraw(image, [&](KitBackend& b) { return b.drawImageRegion(x, y, srcX, srcY, w, h, image, transparent, flipX, flipY); });
+int kit::front::drawImageRegion(int x, int y, int srcX, int srcY, int w, int h, KitHandle image, int transparent, int flipX,
+                                int flipY) {
+    return shapeDraw([&](KitBackend& b) { return b.drawImageRegion(x, y, srcX, srcY, w, h, image, transparent, flipX, flipY); });
 }
-int DrawImageRegionAngled(int cx, int cy, int srcX, int srcY, int w, int h, double scale, double angle,
-                          KitHandle image, int transparent, int flipX, int flipY) {
-    return imageDraw(image, [&](KitBackend& b) { return b.drawImageRegionAngled(cx, cy, srcX, srcY, w, h, scale, angle, image, transparent, flipX, flipY); });
+int kit::front::drawImageRegionAngled(int cx, int cy, int srcX, int srcY, int w, int h, double scale, double angle,
+                                      KitHandle image, int transparent, int flipX, int flipY) {
+    return shapeDraw([&](KitBackend& b) { return b.drawImageRegionAngled(cx, cy, srcX, srcY, w, h, scale, angle, image, transparent, flipX, flipY); });
 }
-int DrawImageRegionAngledAbout(int x, int y, int srcX, int srcY, int w, int h, double pivotX, double pivotY,
-                               double scale, double angle, KitHandle image, int transparent, int flipX,
-                               int flipY) {
-    return imageDraw(image, [&](KitBackend& b) { return b.drawImageRegionAngledAbout(x, y, srcX, srcY, w, h, pivotX, pivotY, scale, angle, image, transparent, flipX, flipY); });
+int kit::front::drawImageRegionAngledAbout(int x, int y, int srcX, int srcY, int w, int h, double pivotX, double pivotY,
+                                           double scale, double angle, KitHandle image, int transparent, int flipX,
+                                           int flipY) {
+    return shapeDraw([&](KitBackend& b) { return b.drawImageRegionAngledAbout(x, y, srcX, srcY, w, h, pivotX, pivotY, scale, angle, image, transparent, flipX, flipY); });
 }
-int DrawImageRegionAngledSubpixel(float cx, float cy, int srcX, int srcY, int w, int h, double scale,
-                                  double angle, KitHandle image, int transparent, int flipX, int flipY) {
-    return imageDraw(image, [&](KitBackend& b) { return b.drawImageRegionAngledSubpixel(cx, cy, srcX, srcY, w, h, scale, angle, image, transparent, flipX, flipY); });
+int kit::front::drawImageRegionAngledSubpixel(float cx, float cy, int srcX, int srcY, int w, int h, double scale,
+                                              double angle, KitHandle image, int transparent, int flipX, int flipY) {
+    return shapeDraw([&](KitBackend& b) { return b.drawImageRegionAngledSubpixel(cx, cy, srcX, srcY, w, h, scale, angle, image, transparent, flipX, flipY); });
 }
-int DrawImageStretched(int x1, int y1, int x2, int y2, KitHandle image, int transparent) {
-    return imageDraw(image, [&](KitBackend& b) { return b.drawImageStretched(x1, y1, x2, y2, image, transparent); });
+int kit::front::drawImageStretched(int x1, int y1, int x2, int y2, KitHandle image, int transparent) {
+    return shapeDraw([&](KitBackend& b) { return b.drawImageStretched(x1, y1, x2, y2, image, transparent); });
 }
-int DrawImageOnQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, KitHandle image,
-                    int transparent) {
-    return imageDraw(image, [&](KitBackend& b) {
+int kit::front::drawImageOnQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, KitHandle image,
+                                int transparent) {
+    return shapeDraw([&](KitBackend& b) {
         const int xy[8] = {x1, y1, x2, y2, x3, y3, x4, y4};
         return b.drawImageOnQuad(xy, image, transparent);
     });

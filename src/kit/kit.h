@@ -12,6 +12,7 @@
 // fonts) are read through the plain-file helpers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -128,13 +129,128 @@ int PrintScreenLog(const char* text);  // the on-screen log ("W3 file not found\
 int WriteLogText(const char* text);    // the kit's log file; written only while SetLogFileOutput is on
 
 // ---------------------------------------------------------------------------------------------------------
+// The front's state that the inline calls below read. A gameplay frame makes tens of thousands of draw-state
+// and image-draw calls, most of which a backend never needs to hear of (the headless one keeps no trace of
+// draws while it does not record): deciding that at the call site costs a few instructions instead of a
+// call, a clamp and a table lookup each. The values belong to kit.cpp and kit/handles.cpp; the game only
+// calls the functions.
+// ---------------------------------------------------------------------------------------------------------
+// Which draw-state operation changed the state (the backends that draw read the whole state).
+enum class KitDrawStateOp : std::uint8_t { BlendMode, Tint, Sampling };
+
+// The draw state as the draw-state calls left it.
+struct KitDrawState {
+    int blendMode = 0;
+    int blendParam = 0;
+    int tintR = 255, tintG = 255, tintB = 255;
+    int sampling = 0;
+};
+
+// What a backend needs to hear of, so the front sends nothing it would throw away.
+struct KitBackendNeeds {
+    bool drawCalls = true;        // image, shape, text and shader draws
+    bool stateChanges = true;     // draw-state calls that change the state
+    bool everyStateCall = false;  // draw-state calls that leave it as it was, too (a record of every call)
+};
+
+namespace kit::front {
+
+extern KitDrawState drawState;
+// The installed backend's needs; null until the first kit call installs a backend.
+extern const KitBackendNeeds* needs;
+
+// Handles: a kind tag in bits 24..30 above a serial; the serials index pages of 4096 live-handle slots.
+inline constexpr int kKindShift = 24;
+inline constexpr int kPageBits = 12;
+inline constexpr KitHandle kSerialMask = (1 << kKindShift) - 1;
+inline constexpr KitHandle kImageKind = 1;
+// Each page's live handle per serial (0 when none), or null for a page with no handle made yet or left.
+extern const KitHandle* livePages[std::size_t{1} << (kKindShift - kPageBits)];
+
+inline bool isLiveImage(KitHandle h) {
+    if ((h >> kKindShift) != kImageKind) return false;  // 0, -1 and the other kinds
+    const KitHandle* page = livePages[static_cast<std::size_t>((h & kSerialMask) >> kPageBits)];
+    return page && page[h & ((1 << kPageBits) - 1)] == h;
+}
+
+inline int clampByte(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+
+// Tells the backend of a draw-state call (installing the default backend when none is).
+[[gnu::noinline]] void sendDrawState(KitDrawStateOp op);
+inline void drawStateCall(KitDrawStateOp op, bool changed) {
+    const KitBackendNeeds* n = needs;
+    if (n && !n->everyStateCall && !(changed && n->stateChanges)) return;
+    sendDrawState(op);
+}
+
+// An image draw's answer when the call site can give it: -1 for a handle that is not a live image, 0 when
+// the installed backend takes no draws; 1 when the backend must be asked.
+inline int imageDrawGate(KitHandle image) {
+    if (!isLiveImage(image)) return -1;
+    const KitBackendNeeds* n = needs;
+    return n && !n->drawCalls ? 0 : 1;
+}
+
+// The image draws past the gate: to the backend if it takes draws (installing the default one when none is).
+int drawImageAt(int x, int y, KitHandle image, int transparent);
+int drawImageMirrored(int x, int y, KitHandle image, int transparent);
+int drawImageAngled(int cx, int cy, double scale, double angle, KitHandle image, int transparent, int flipX,
+                    int flipY);
+int drawImageAngledAbout(int x, int y, double pivotX, double pivotY, double scale, double angle, KitHandle image,
+                         int transparent, int flipX, int flipY);
+int drawImageAngledScaledXY(int x, int y, double pivotX, double pivotY, double scaleX, double scaleY,
+                            double angle, KitHandle image, int transparent, int flipX, int flipY);
+int drawImageRegion(int x, int y, int srcX, int srcY, int w, int h, KitHandle image, int transparent, int flipX,
+                    int flipY);
+int drawImageRegionAngled(int cx, int cy, int srcX, int srcY, int w, int h, double scale, double angle,
+                          KitHandle image, int transparent, int flipX, int flipY);
+int drawImageRegionAngledAbout(int x, int y, int srcX, int srcY, int w, int h, double pivotX, double pivotY,
+                               double scale, double angle, KitHandle image, int transparent, int flipX,
+                               int flipY);
+int drawImageRegionAngledSubpixel(float cx, float cy, int srcX, int srcY, int w, int h, double scale,
+                                  double angle, KitHandle image, int transparent, int flipX, int flipY);
+int drawImageStretched(int x1, int y1, int x2, int y2, KitHandle image, int transparent);
+int drawImageOnQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, KitHandle image,
+                    int transparent);
+
+}  // namespace kit::front
+
+// ---------------------------------------------------------------------------------------------------------
 // Colours and draw state (state stays until changed)
 // ---------------------------------------------------------------------------------------------------------
 std::uint32_t PackScreenColour(int r, int g, int b);           // components clamped to 0..255; 0x00RRGGBB
 std::uint32_t PackByteColour(int r, int g, int b, int a);      // 0xAARRGGBB
-int ChooseBlendMode(int mode, int param);                      // param clamped to 0..255
-int SetDrawTint(int r, int g, int b);                          // clamped to 0..255; (254,254,254) is neutral
-int SetTextureSampling(int bilinear);                          // 0 nearest, 1 bilinear
+
+// param clamped to 0..255
+inline int ChooseBlendMode(int mode, int param) {
+    KitDrawState& d = kit::front::drawState;
+    const int p = kit::front::clampByte(param);
+    const bool changed = d.blendMode != mode || d.blendParam != p;
+    d.blendMode = mode;
+    d.blendParam = p;
+    kit::front::drawStateCall(KitDrawStateOp::BlendMode, changed);
+    return 0;
+}
+
+// clamped to 0..255; (254,254,254) is neutral
+inline int SetDrawTint(int r, int g, int b) {
+    KitDrawState& d = kit::front::drawState;
+    const int cr = kit::front::clampByte(r), cg = kit::front::clampByte(g), cb = kit::front::clampByte(b);
+    const bool changed = d.tintR != cr || d.tintG != cg || d.tintB != cb;
+    d.tintR = cr, d.tintG = cg, d.tintB = cb;
+    kit::front::drawStateCall(KitDrawStateOp::Tint, changed);
+    return 0;
+}
+
+// 0 nearest, 1 bilinear
+inline int SetTextureSampling(int bilinear) {
+    KitDrawState& d = kit::front::drawState;
+    const int v = bilinear ? 1 : 0;
+    const bool changed = d.sampling != v;
+    d.sampling = v;
+    kit::front::drawStateCall(KitDrawStateOp::Sampling, changed);
+    return 0;
+}
 
 // ---------------------------------------------------------------------------------------------------------
 // Images (a ".wmv" path gives a movie image whose pixels are the movie's current frame)
@@ -163,27 +279,72 @@ int ReadImageMoviePosition(KitHandle image);                   // ms, -1 on a ba
 // Source rectangles are clipped to the image; empty rectangles draw nothing. Angles are radians, clockwise
 // on screen.
 // ---------------------------------------------------------------------------------------------------------
-int DrawImageAt(int x, int y, KitHandle image, int transparent);
-int DrawImageMirrored(int x, int y, KitHandle image, int transparent);
-int DrawImageAngled(int cx, int cy, double scale, double angle, KitHandle image, int transparent,
-                    int flipX = 0, int flipY = 0);
-int DrawImageAngledAbout(int x, int y, double pivotX, double pivotY, double scale, double angle, KitHandle image,
-                         int transparent, int flipX = 0, int flipY = 0);
-int DrawImageAngledScaledXY(int x, int y, double pivotX, double pivotY, double scaleX, double scaleY,
-                            double angle, KitHandle image, int transparent, int flipX = 0, int flipY = 0);
-int DrawImageRegion(int x, int y, int srcX, int srcY, int w, int h, KitHandle image, int transparent,
-                    int flipX = 0, int flipY = 0);
-int DrawImageRegionAngled(int cx, int cy, int srcX, int srcY, int w, int h, double scale, double angle,
-                          KitHandle image, int transparent, int flipX = 0, int flipY = 0);
-int DrawImageRegionAngledAbout(int x, int y, int srcX, int srcY, int w, int h, double pivotX, double pivotY,
-                               double scale, double angle, KitHandle image, int transparent, int flipX = 0,
-                               int flipY = 0);
-int DrawImageRegionAngledSubpixel(float cx, float cy, int srcX, int srcY, int w, int h, double scale,
-                                  double angle, KitHandle image, int transparent, int flipX = 0, int flipY = 0);
-int DrawImageStretched(int x1, int y1, int x2, int y2, KitHandle image, int transparent);  // negative extent mirrors
+inline int DrawImageAt(int x, int y, KitHandle image, int transparent) {
+    const int g = kit::front::imageDrawGate(image);
+    return g <= 0 ? g : kit::front::drawImageAt(x, y, image, transparent);
+}
+inline int DrawImageMirrored(int x, int y, KitHandle image, int transparent) {
+    const int g = kit::front::imageDrawGate(image);
+    return g <= 0 ? g : kit::front::drawImageMirrored(x, y, image, transparent);
+}
+inline int DrawImageAngled(int cx, int cy, double scale, double angle, KitHandle image, int transparent,
+                           int flipX = 0, int flipY = 0) {
+    const int g = kit::front::imageDrawGate(image);
+    return g <= 0 ? g : kit::front::drawImageAngled(cx, cy, scale, angle, image, transparent, flipX, flipY);
+}
+inline int DrawImageAngledAbout(int x, int y, double pivotX, double pivotY, double scale, double angle,
+                                KitHandle image, int transparent, int flipX = 0, int flipY = 0) {
+    const int g = kit::front::imageDrawGate(image);
+    return g <= 0 ? g
+                  : kit::front::drawImageAngledAbout(x, y, pivotX, pivotY, scale, angle, image, transparent, flipX,
+                                                     flipY);
+}
+inline int DrawImageAngledScaledXY(int x, int y, double pivotX, double pivotY, double scaleX, double scaleY,
+                                   double angle, KitHandle image, int transparent, int flipX = 0, int flipY = 0) {
+    const int g = kit::front::imageDrawGate(image);
+    return g <= 0 ? g
+                  : kit::front::drawImageAngledScaledXY(x, y, pivotX, pivotY, scaleX, scaleY, angle, image,
+                                                        transparent, flipX, flipY);
+}
+inline int DrawImageRegion(int x, int y, int srcX, int srcY, int w, int h, KitHandle image, int transparent,
+                           int flipX = 0, int flipY = 0) {
+    const int g = kit::front::imageDrawGate(image);
+    return g <= 0 ? g : kit::front::drawImageRegion(x, y, srcX, srcY, w, h, image, transparent, flipX, flipY);
+}
+inline int DrawImageRegionAngled(int cx, int cy, int srcX, int srcY, int w, int h, double scale, double angle,
+                                 KitHandle image, int transparent, int flipX = 0, int flipY = 0) {
+    const int g = kit::front::imageDrawGate(image);
+    return g <= 0 ? g
+                  : kit::front::drawImageRegionAngled(cx, cy, srcX, srcY, w, h, scale, angle, image, transparent,
+                                                      flipX, flipY);
+}
+inline int DrawImageRegionAngledAbout(int x, int y, int srcX, int srcY, int w, int h, double pivotX,
+                                      double pivotY, double scale, double angle, KitHandle image, int transparent,
+                                      int flipX = 0, int flipY = 0) {
+    const int g = kit::front::imageDrawGate(image);
+    return g <= 0 ? g
+                  : kit::front::drawImageRegionAngledAbout(x, y, srcX, srcY, w, h, pivotX, pivotY, scale, angle,
+                                                           image, transparent, flipX, flipY);
+}
+inline int DrawImageRegionAngledSubpixel(float cx, float cy, int srcX, int srcY, int w, int h, double scale,
+                                         double angle, KitHandle image, int transparent, int flipX = 0,
+                                         int flipY = 0) {
+    const int g = kit::front::imageDrawGate(image);
+    return g <= 0 ? g
+                  : kit::front::drawImageRegionAngledSubpixel(cx, cy, srcX, srcY, w, h, scale, angle, image,
+                                                              transparent, flipX, flipY);
+}
+// A negative extent mirrors.
+inline int DrawImageStretched(int x1, int y1, int x2, int y2, KitHandle image, int transparent) {
+    const int g = kit::front::imageDrawGate(image);
+    return g <= 0 ? g : kit::front::drawImageStretched(x1, y1, x2, y2, image, transparent);
+}
 // Corners top-left, top-right, bottom-right, bottom-left.
-int DrawImageOnQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, KitHandle image,
-                    int transparent);
+inline int DrawImageOnQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, KitHandle image,
+                           int transparent) {
+    const int g = kit::front::imageDrawGate(image);
+    return g <= 0 ? g : kit::front::drawImageOnQuad(x1, y1, x2, y2, x3, y3, x4, y4, image, transparent);
+}
 
 // Shapes (honour blend mode and tint). Rectangles exclude x2, y2.
 int DrawRectangleShape(int x1, int y1, int x2, int y2, std::uint32_t colour, int filled);

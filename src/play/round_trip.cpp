@@ -39,6 +39,8 @@ constexpr PlayCase kCases[] = {
     {"Stage08Lap2", 8, true, true, 1700008020, &centringPilot, true},
     {"Stage09Lap1", 9, false, false, 1700009010, &storyPilot, true},
     {"Stage09Lap2", 9, false, true, 1700009020, &storyPilot, true},
+    {"Stage10Lap1", 10, true, false, 1700010010, &weavingPilot, true},
+    {"Stage10Lap2", 10, true, true, 1700010020, &weavingPilot, true},
     {"Stage11Lap1", 11, false, false, 1700011010, &weavingPilot, true},
     {"Stage11Lap2", 11, false, true, 1700011020, &weavingPilot, true},
     {"Stage12Lap1", 12, true, false, 1700012010, &weavingPilot, true},

@@ -146,6 +146,7 @@ void registerStageTypes() {
     stage07::registerPackage();
     stage08::registerPackage();
     stage09::registerPackage();
+    stage10::registerPackage();
     stage11::registerPackage();
     stage12::registerPackage();
 }

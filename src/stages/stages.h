@@ -31,6 +31,9 @@ void registerPackage();
 namespace stage09 {
 void registerPackage();
 }
+namespace stage10 {
+void registerPackage();
+}
 namespace stage11 {
 void registerPackage();
 }

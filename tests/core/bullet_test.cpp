@@ -173,6 +173,70 @@ TEST_F(BulletTest, BehavioursWalkingThePoolSeeRemovalsOnTheSpot) {
     EXPECT_EQ(shotManager.findBullet(3)->id, 3);
 }
 
+// A move along a direction keeps that direction's cos and sin for the next move: every step must land where
+// a fresh evaluation lands, when the direction stays, changes, flips sign at zero or alternates.
+TEST_F(BulletTest, MovesAlongADirectionLandWhereFreshCosAndSinLand) {
+    const double dirs[] = {0.0, -0.0, 0.0, 1.25, 1.25, 1.25 + 3.1415927410125732, 1.25, -2.5, -2.5, 0.0};
+    Bullet b;
+    double x = 0.0, y = 0.0;
+    for (double d : dirs) {
+        b.moveAlong(d, 2.5);
+        x += std::cos(d) * 2.5;
+        y += std::sin(d) * 2.5;
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(b.x), std::bit_cast<std::uint64_t>(x)) << d;
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(b.y), std::bit_cast<std::uint64_t>(y)) << d;
+        b.angle = d;
+        b.speed = 0.75;
+        b.moveStraight();
+        x += std::cos(d) * 0.75;
+        y += std::sin(d) * 0.75;
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(b.x), std::bit_cast<std::uint64_t>(x)) << d;
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(b.y), std::bit_cast<std::uint64_t>(y)) << d;
+    }
+}
+
+// Auras find their bullet by id every frame: the search must give what a walk of the pool gives, for ids
+// present and gone, before, inside and after the gap of a pass, and for bullets added during the pass.
+TEST_F(BulletTest, FindBulletAgreesWithAWalkOfThePoolThroughAPass) {
+    static int checks;
+    checks = 0;
+    auto walk = [](int id) -> Bullet* {
+        for (Bullet& o : shotManager.bullets)
+            if (o.id == id) return &o;
+        return nullptr;
+    };
+    auto expectAllAgree = [&walk] {
+        for (int id = -2; id <= shotManager.nextBulletId + 1; ++id) {
+            ASSERT_EQ(shotManager.findBullet(id), walk(id)) << "id " << id;
+            ++checks;
+        }
+    };
+    StageRoles row;
+    row.bulletUpdate = [](Bullet& b) {
+        b.dead = b.id % 3 == 0 || b.id == 10;
+        if (b.id % 7 == 0) shotManager.addBullet({.grazeable = false});
+        if (b.id % 11 == 0) {
+            for (int id = -2; id <= shotManager.nextBulletId + 1; ++id) {
+                Bullet* found = nullptr;
+                for (Bullet& o : shotManager.bullets)
+                    if (o.id == id) found = &o;
+                ASSERT_EQ(shotManager.findBullet(id), found) << "id " << id << " while stepping " << b.id;
+                ++checks;
+            }
+        }
+    };
+    setStageRoles(1, row);
+    for (int i = 0; i < 90; ++i) shotManager.addBullet({.grazeable = false});
+    shotManager.bullets[10].dead = true;  // as left by a behaviour that killed another bullet
+    expectAllAgree();
+    shotManager.updateBullets();
+    expectAllAgree();
+    EXPECT_EQ(shotManager.findBullet(9), nullptr);
+    ASSERT_NE(shotManager.findBullet(91), nullptr);  // added during the pass
+    EXPECT_EQ(shotManager.findBullet(91)->id, 91);
+    EXPECT_GT(checks, 500);
+}
+
 // The player stands at (224, 400), team A: hit 0.3, graze 50.
 struct ContactCase {
     const char* name;

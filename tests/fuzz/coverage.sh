@@ -11,7 +11,7 @@ cxx=${1:-clang++}
 fuzz=${2:-$root/build/fuzz}
 shift $(( $# < 2 ? $# : 2 ))
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(archive model archive_file replay savefile csv config wav)
+[ ${#targets[@]} -gt 0 ] || targets=(archive model archive_file replay savefile csv config wav picture)
 suffix=""
 [[ "$cxx" =~ -([0-9]+)$ ]] && suffix="-${BASH_REMATCH[1]}"
 profdata=$(command -v "llvm-profdata$suffix" || command -v llvm-profdata)
@@ -22,8 +22,8 @@ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_
 cmake --build "$build" -j "${FUZZ_JOBS:-2}" >/dev/null
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 
-# The files of each reader (whole files: the functions of "Config.cfg" are a part of startup.cpp, so that
-# target is measured on its functions).
+# The files of each reader (whole files: the functions of "Config.cfg" are a part of startup.cpp and the picture
+# readers a part of the backends' files, so those targets are measured on their functions).
 files_of() {
   case "$1" in
     archive) echo src/kitdata/archive_format.cpp src/kitdata/archive_reader.cpp ;;
@@ -34,6 +34,7 @@ files_of() {
     csv) echo src/frame/csv_tables.cpp ;;
     config) echo src/frame/startup.cpp ;;
     wav) echo src/kit/audio/sources.cpp ;;
+    picture) echo src/kit/gl/pixels.cpp src/kit/headless.cpp src/kit/png_chunks.h ;;
   esac
 }
 
@@ -52,6 +53,10 @@ for target in "${targets[@]}"; do
   if [ "$target" = "config" ]; then
     "$cov" report -show-functions "$build/fuzz_$target" -instr-profile="$build/$target.profdata" "${paths[@]}" |
       grep -E "parseStartupConfig|scanDouble|scanInt|^Name"
+  elif [ "$target" = "picture" ]; then
+    # The picture readers are a few functions of the backends' files.
+    "$cov" report -show-functions "$build/fuzz_$target" -instr-profile="$build/$target.profdata" "${paths[@]}" |
+      grep -E "decodePng|pngSize|pngRead|pngChunksBeforeImageDataFit|^Name"
   else
     "$cov" report "$build/fuzz_$target" -instr-profile="$build/$target.profdata" "${paths[@]}" |
       grep -E "^Filename|^TOTAL|\.cpp"

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each on its seed corpus.
 #   run-fuzz.sh CLANGXX BUILD_DIR SECONDS_PER_TARGET [TARGET...]
-# With TARGET names (archive, model, archive_file, replay, savefile, csv, config, wav) only those run.
+# With TARGET names (archive, model, archive_file, replay, savefile, csv, config, wav, picture) only those run.
 # RUNS=N stops each target after N executions instead (SECONDS_PER_TARGET is then an upper bound).
 # PARALLEL=N runs up to N targets at a time, each at a low priority (nice 10), with its output in
 # BUILD_DIR/<target>.log (the machine is shared: keep N small); otherwise they run one after another.
+# Each target runs with its dictionary (dict/<target>.dict: the format's magic words and telling values).
 # New inputs go to a working corpus in the build folder, started afresh from the seeds on each run (so the
 # run's length stays what was asked) unless KEEP_CORPUS=1; the seeds in the source tree stay as they are. Crash,
 # leak and timeout inputs are written to the build folder as <target>-crash-... and so on. The targets keep
@@ -16,7 +17,7 @@ build=${2:-$here/../../build/fuzz}
 seconds=${3:-20}
 shift $(( $# < 3 ? $# : 3 ))
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(archive model archive_file replay savefile csv config wav)
+[ ${#targets[@]} -gt 0 ] || targets=(archive model archive_file replay savefile csv config wav picture)
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -32,6 +33,7 @@ run_target() {
   [ "$target" = "archive_file" ] && seeds+=("$here/corpus/archive")  # the archives, now read from disk
   local options=()
   [ -n "${RUNS:-}" ] && options+=(-runs="$RUNS")
+  [ -f "$here/dict/$target.dict" ] && options+=(-dict="$here/dict/$target.dict")
   # Tables and replays stay small: every reader goes through its whole input, and the larger inputs cost time
   # without reaching anything new.
   case "$target" in

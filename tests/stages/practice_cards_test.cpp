@@ -240,7 +240,7 @@ std::vector<int> builtStoryTypes() {
 TEST_F(PracticeCards, EverySlotOfTheBuiltAreasStartsAtItsOwnCard) {
     // The types built when this was written; a type built since is checked too.
     const std::vector<int> built = builtStoryTypes();
-    for (int type : {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12})
+    for (int type : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})
         EXPECT_NE(std::find(built.begin(), built.end(), type), built.end())
             << "stage type " << type << " has no package";
     for (int type : built) {

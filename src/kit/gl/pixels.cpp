@@ -5,12 +5,13 @@
 #include <cstring>
 
 #include "kit/kit.h"
+#include "kit/png_chunks.h"
 
 namespace kit::gl {
 
 Pixels decodePng(const std::vector<std::uint8_t>& bytes) {
     Pixels out;
-    if (bytes.size() < 8) return out;
+    if (bytes.size() < 8 || !pngChunksBeforeImageDataFit(bytes.data(), bytes.size())) return out;
     png_image img;
     std::memset(&img, 0, sizeof img);
     img.version = PNG_IMAGE_VERSION;

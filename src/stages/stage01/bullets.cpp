@@ -23,11 +23,6 @@ constexpr double k45 = 0.7853981852531433;
 constexpr double k5 = 0.0872664600610733;
 constexpr double k1 = kDegToRad;
 
-void step(Bullet& b) {
-    b.x += std::cos(b.angle) * b.speed;
-    b.y += std::sin(b.angle) * b.speed;
-}
-
 void turn(Bullet& b) {
     if ((b.angularVelocity >= 0.0 && b.turned <= b.turnLimit) || (b.angularVelocity < 0.0 && b.turned >= b.turnLimit)) {
         b.turned += b.angularVelocity;
@@ -81,14 +76,14 @@ void stopper(Bullet& b) {
         b.speed += b.acceleration;
         if (b.speed >= b.speedLimit) b.work[0] = 0;
     }
-    step(b);
+    b.moveStraight();
     b.frame += 1;
 }
 
 void middleShot(Bullet& b) {
     if (b.frame == 1) b.work[0] = randomInt(360);
     turn(b);
-    step(b);
+    b.moveStraight();
     const bool l2 = stageManager.lap2;
     if (b.frame % (l2 ? 75 : 105) == 0) {
         BulletFanParams f = stage::fanOf("TSUBUDANW");
@@ -107,7 +102,7 @@ void middleShot(Bullet& b) {
 
 void bossShot(Bullet& b) {
     accelerate(b);
-    step(b);
+    b.moveStraight();
     if (b.frame > 120) {
         if (b.frame % (stageManager.lap2 ? 4 : 45) == 0) grain(b.x, b.y, b.work[0] * 30);
         b.work[0] += 1;
@@ -159,7 +154,7 @@ void bugs(Bullet& b) {
         b.angle = std::atan2(bossManager.work[2] - b.y, bossManager.work[1] - b.x);
         b.work[1] = b.angle;
     }
-    step(b);
+    b.moveStraight();
     b.frame += 1;
 }
 

@@ -33,16 +33,8 @@ void limitedSpeedStep(Bullet& b) {
     }
 }
 
-void forwardMove(Bullet& b) {
-    b.x += std::cos(b.angle) * b.speed;
-    b.y += std::sin(b.angle) * b.speed;
-}
-
 // Anchors fly tail first: they move against their stored angle.
-void reversedMove(Bullet& b, double speed) {
-    b.x += std::cos(b.angle + kPi) * speed;
-    b.y += std::sin(b.angle + kPi) * speed;
-}
+void reversedMove(Bullet& b, double speed) { b.moveAlong(b.angle + kPi, speed); }
 
 void anchorTrail(const Bullet& b) {
     effectManager.addEffect(pictureManager.getHandle("ANCEFFECT"), 2, 0, KitTruncate(b.x), KitTruncate(b.y), "ANCHOR",
@@ -54,7 +46,7 @@ void anchorTrail(const Bullet& b) {
 void flowerBullet(Bullet& b) {
     if (b.frame > 240 - b.intParam) {
         if (b.speed <= b.speedLimit) b.speed += b.acceleration;
-        forwardMove(b);
+        b.moveStraight();
     }
     b.frame += 1;
 }
@@ -86,7 +78,7 @@ void water(Bullet& b) {
         if (b.work[2] == 1000.0) b.work[2] = 0.0;
     }
     limitedSpeedStep(b);
-    forwardMove(b);
+    b.moveStraight();
     b.frame += 1;
 }
 
@@ -94,7 +86,7 @@ void wshot(Bullet& b) {
     // The delay comes back from radians through the rounded constants, a hair above the whole number given:
     // the braking starts one frame later than the number reads. Kept: replays depend on it.
     if (b.frame >= b.angularVelocity * kRadToDeg) limitedSpeedStep(b);
-    forwardMove(b);
+    b.moveStraight();
     b.frame += 1;
 }
 

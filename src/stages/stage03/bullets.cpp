@@ -27,14 +27,9 @@ void accelerate(Bullet& b) {
     }
 }
 
-void move(Bullet& b) {
-    b.x += std::cos(b.angle) * b.speed;
-    b.y += std::sin(b.angle) * b.speed;
-}
-
 void fall(Bullet& b) {
     if (b.y > 151.0) accelerate(b);
-    move(b);
+    b.moveStraight();
 }
 
 void burst(Bullet& b) {
@@ -44,7 +39,7 @@ void burst(Bullet& b) {
         b.work[1] = 0.0;
     }
     accelerate(b);
-    move(b);
+    b.moveStraight();
     if (count < 15)
         b.scale += 0.2;
     else if (count >= 25 && count <= 114)

@@ -28,11 +28,6 @@ void limitedSpeedStep(Bullet& b) {
     }
 }
 
-void forward(Bullet& b) {
-    b.x += std::cos(b.angle) * b.speed;
-    b.y += std::sin(b.angle) * b.speed;
-}
-
 bool lap2() { return stageManager.lap2; }
 
 // Bit `bit` of the pattern set: the turn subtracts, clear: it adds.
@@ -53,7 +48,7 @@ void tree(Bullet& b) {
         if (f == 75) b.angle += signedTurn(p, 1, kQuarterPi);
         if (f == 90) b.angle += signedTurn(p, 0, kQuarterPi);
     }
-    forward(b);
+    b.moveStraight();
     b.frame += 1;
 }
 
@@ -83,7 +78,7 @@ void slide(Bullet& b) {
         slidePair(b, f, 50, 55, (p >> 1) & 1);
         slidePair(b, f, 70, 75, p & 1);
     }
-    forward(b);
+    b.moveStraight();
     b.frame += 1;
 }
 
@@ -129,7 +124,7 @@ void knifeWall(const KnifeWall& w) {
 
 void waterBall(Bullet& b) {
     limitedSpeedStep(b);
-    forward(b);
+    b.moveStraight();
     const double x = b.x, y = b.y;
     if (!(x < -32.0 || x > 480.0 || y < -48.0 || y > 528.0)) {
         b.frame += 1;
@@ -211,7 +206,7 @@ void reflectLuna(Bullet& b) {
         for (int i = 0; i < bounces; ++i) flag = toggled(flag);
     }
     limitedSpeedStep(b);
-    forward(b);
+    b.moveStraight();
     boss.work[ballA ? 3 : 0] = b.x;
     boss.work[ballA ? 4 : 1] = b.y;
 }
@@ -273,7 +268,7 @@ void poiful(Bullet& b) {
         }
     }
     b.angle += b.angularVelocity;
-    forward(b);
+    b.moveStraight();
 }
 
 // Moons circle (224, 136); their radius rests, then breathes out (or in) over 59 frames.

@@ -12,7 +12,6 @@
 #include "core/zako.h"
 #include "frame/picture_manager.h"
 #include "frame/random.h"
-#include "frame/save_data.h"
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
 #include "stages/area4/area4.h"
@@ -130,10 +129,7 @@ void survivalEnd(BossManager& b, const PhaseDef& p) {
     if (!b.bonusFailed) {
         soundManager.playSe("SPELLGET");
         statusManager.score += b.spellBonus;
-        if (!statusManager.replaying) {
-            b.spellCaptures += 1;
-            saveDataManager.writeInt(BossManager::spellFile(), 2 * p.record + 1, b.spellCaptures);
-        }
+        b.countCapture(2 * p.record + 1);
     }
     // The clock is 31 bits wide; the difference is taken modulo 2^31 so a wrap gives the true duration.
     const int t = ReadMillisecondClock();

@@ -11,7 +11,6 @@
 #include "core/status.h"
 #include "frame/picture_manager.h"
 #include "frame/random.h"
-#include "frame/save_data.h"
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
 #include "stages/stage12/boss_programs.h"
@@ -193,14 +192,10 @@ void drumMaster(BossManager& b, const PhaseDef&) {
 
 // The survival card ends only by its time, with its own capture, records and items.
 void survivalEnd(BossManager& b, const PhaseDef&) {
-    const char* file = BossManager::spellFile();
     if (!b.bonusFailed) {
         soundManager.playSe("SPELLGET");
         statusManager.score += b.spellBonus;
-        if (!statusManager.replaying) {
-            b.spellCaptures += 1;
-            saveDataManager.writeInt(file, 175, b.spellCaptures);
-        }
+        b.countCapture(175);
     } else {
         b.bonusFailed = true;
     }

@@ -13,19 +13,27 @@
 
 #include "core/boss.h"
 #include "core/bullet.h"
+#include "core/draw.h"
 #include "core/effect.h"
+#include "core/gameplay.h"
 #include "core/item.h"
+#include "core/laser.h"
 #include "core/player.h"
+#include "core/playershot.h"
 #include "core/stage.h"
 #include "core/stagetype.h"
 #include "core/status.h"
 #include "core/talk.h"
 #include "core/zako.h"
 #include "frame/game_manager.h"
+#include "frame/input_manager.h"
 #include "frame/menu_state.h"
+#include "frame/picture_manager.h"
+#include "frame/program.h"
 #include "frame/random.h"
 #include "frame/save_data.h"
 #include "stages/practice.h"
+#include "kit/kit.h"
 #include "support/playharness.h"
 
 // What a stage type's fixture needs to know of it.
@@ -56,12 +64,24 @@ protected:
         h = std::make_unique<PlayHarness>();
     }
     void TearDown() override {
+        gameplayDrawHook = nullptr;
+        programHooks.drawFps = nullptr;
+        releaseRows();
         statusManager.practice = false;
         stageManager.overdrive = false;
         playerManager.setNoSlow(false);
         playerManager.setForceSlow(false);
         h.reset();
         clearStageRoles();
+    }
+
+    // The game's own draw after every update (the HUD, the boss's aura and objects draw; some draw random
+    // numbers), with the bosses' sheets, the aura pictures and the stage's own `pictures` present.
+    void useRealDraw(std::initializer_list<const char*> bossSheets, std::initializer_list<const char*> pictures = {}) {
+        joinDrawHooks();
+        for (const char* key : bossSheets) pictureManager.addHandle(CreateBlankImage(344, 430, 1), key);
+        h->registerImages({"RIPPLEAURA", "MAGICCIRCLE", "LIFECIRCLE", "EMARKER", "AURA1", "AURA2", "LIGHT"});
+        h->registerImages(pictures);
     }
 
     // A recorded play of the stage type (team B for an even type).
@@ -72,24 +92,51 @@ protected:
         s.lap2 = lap2;
         ASSERT_TRUE(h->startPlay(s));
     }
-    // The same, then empty pools, the player still at (224, 400) and the generator seeded with 1234.
+    // The same, then empty pools, no talk, the player still at (224, 400) and the generator seeded with 1234.
     void startQuiet(bool lap2 = false) {
         start(lap2);
         zakoManager.clear();
         shotManager.clear();
         itemManager.clear();
         effectManager.clear();
+        playerShotManager.clear();
+        talkManager.talking = false;
         playerManager.x = 224.0;
         playerManager.y = 400.0;
         seedRandom(1234);
     }
 
-    // Adds one enemy and returns its pool index.
-    static int addEnemy(const char* kind, int x, int y, int param1 = 0) {
-        zakoManager.addZako(x, y, 0, 0, 0, param1, 0, 0, kind);
+    // Holds a logical input row as the live input (outside a playback the behaviours read the live rows).
+    static void holdRow(int row, int frames = 1) { inputManager.padHold[inputManager.rowSlot[row]] = frames; }
+    static void releaseRows() {
+        for (int row = 0; row < 4; ++row) holdRow(row, 0);
+    }
+
+    // Adds one enemy (no picture) and returns its pool index.
+    static int addEnemy(const char* kind, int x, int y, int param1 = 0, int breakEffect = 0) {
+        zakoManager.addZako(x, y, 0, 0, breakEffect, param1, 0, 0, kind);
         return zakoManager.liveZakos - 1;
     }
     static Zako& enemy(int i) { return zakoManager.zakos[i]; }
+
+    // Adds one bullet as a program adds it and returns its pool index.
+    static int addBullet(const BulletParams& p) {
+        shotManager.addBullet(p);
+        return shotManager.liveBullets - 1;
+    }
+    static Bullet& bullet(int i) { return shotManager.bullet(i); }
+    // Bullets of a kind (all kinds for null) in pool order.
+    static std::vector<Bullet> bulletsOf(const char* kind = nullptr) {
+        std::vector<Bullet> out;
+        for (int i = 0; i < shotManager.liveBullets; ++i)
+            if (!kind || shotManager.bullet(i).kind == kind) out.push_back(shotManager.bullet(i));
+        return out;
+    }
+    // One bullet pass as the gameplay update runs it: every record's behaviour in pool order.
+    static void bulletPass() {
+        const int n = shotManager.liveBullets;
+        for (int i = 0; i < n; ++i) currentStageRoles()->bulletUpdate(shotManager.bullet(i));
+    }
     static int countKind(const char* kind) {
         int n = 0;
         for (int i = 0; i < shotManager.liveBullets; ++i)
@@ -101,6 +148,14 @@ protected:
         int n = 0;
         effectManager.forEach([&](const Effect& e) { n += e.key == key ? 1 : 0; });
         return n;
+    }
+    static bool hasEffect(const char* key) { return countEffects(key) > 0; }
+    static Effect* findEffect(const char* key) {
+        return effectManager.findFirst([&](const Effect& e) { return e.key == key; });
+    }
+    // One pass of the effect layers as the gameplay draw walks them (no paused passes).
+    static void effectPass() {
+        for (int layer : kEffectWalkOrder) effectManager.updateLayer(layer);
     }
 
     // The boss record as the stage spawns it, standing at (x, y), with `phases` left and no talk running.
@@ -125,6 +180,16 @@ protected:
     void runToAttackFrame(int t, int limit = 20000) const {
         int guard = 0;
         while (bossManager.phaseFrame != t && guard++ < limit) stage_.bossBattle(bossManager);
+    }
+    // Runs attack frames until the bullet or laser pool grows; the attack frame of that call, or -1.
+    int runToFirstVolley(int limit = 2000) const {
+        for (int n = 0; n < limit; ++n) {
+            const int t = bossManager.phaseFrame;
+            const int before = shotManager.liveBullets + shotManager.liveLasers;
+            stage_.bossBattle(bossManager);
+            if (shotManager.liveBullets + shotManager.liveLasers != before) return t;
+        }
+        return -1;
     }
 
     // The stage script alone from frame 0 up to `lastFrame`, emptying the field after every call and beating

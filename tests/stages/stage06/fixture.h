@@ -1,112 +1,28 @@
 #pragma once
-// A play of stage type 6 on the headless harness, and helpers to run its role functions on single records.
+// Stage type 6 on the headless harness, and helpers that run its role functions on single records.
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <string>
-
-#include "core/boss.h"
 #include "core/bullet.h"
 #include "core/effect.h"
-#include "core/item.h"
 #include "core/pause.h"
-#include "core/player.h"
-#include "core/stage.h"
-#include "core/stagetype.h"
-#include "core/status.h"
-#include "core/talk.h"
-#include "core/zako.h"
 #include "frame/input_manager.h"
 #include "frame/picture_manager.h"
-#include "frame/random.h"
-#include "frame/save_data.h"
 #include "kit/headless.h"
+#include "stages/common/stage_test.h"
 #include "stages/stage06/stage06.h"
 #include "stages/stages.h"
-#include "support/playharness.h"
 
-class Stage06Test : public ::testing::Test {
+class Stage06Test : public StageTypeTest {
 protected:
-    void SetUp() override {
-        clearStageRoles();
-        stage06::registerPackage();
-        h = std::make_unique<PlayHarness>();
-    }
-    void TearDown() override {
-        releaseRows();
-        h.reset();
-        clearStageRoles();
-    }
+    Stage06Test()
+        : StageTypeTest({6, &stage06::registerPackage, &stage06::stageScript, &stage06::bossBattle, 6, 3,
+                         "Evermoor Lunessa"}) {}
 
-    // A recorded play of stage type 6 (team B).
-    void start(bool lap2 = false) {
-        PlaySetup s;
-        s.stageType = 6;
-        s.teamB = true;
-        s.lap2 = lap2;
-        ASSERT_TRUE(h->startPlay(s));
+    // The mid-boss or the boss (by kind) standing at (x, y) with `phases` left.
+    void bossAt(const char* kind, int phases, double x = 224.0, double y = 136.0) const {
+        StageTypeTest::bossAt(phases, x, y, kind);
     }
-    // The same, then empty pools and a still player, for tests that drive the role functions themselves.
-    void startQuiet(bool lap2 = false) {
-        start(lap2);
-        zakoManager.clear();
-        shotManager.clear();
-        itemManager.clear();
-        effectManager.clear();
-        playerManager.x = 224.0;
-        playerManager.y = 400.0;
-        seedRandom(1234);
-    }
-
-    // Holds a logical input row as the live input (outside a playback the behaviours read the live rows).
-    static void holdRow(int row, int frames = 1) { inputManager.padHold[inputManager.rowSlot[row]] = frames; }
-    static void releaseRows() {
-        for (int row = 0; row < 4; ++row) holdRow(row, 0);
-    }
-
-    // Adds one enemy and returns its pool index.
-    static int addEnemy(const char* kind, int x, int y, int variant) {
-        zakoManager.addZako(x, y, 0, 0, 0, variant, 0, 0, kind);
-        return zakoManager.liveZakos - 1;
-    }
-    static Zako& enemy(int i) { return zakoManager.zakos[i]; }
-    static Bullet& bullet(int i) { return shotManager.bullet(i); }
-
-    // The boss record as the stage spawns it, standing at (x, y), with `phases` left.
-    static void bossAt(const char* kind, int phases, double x = 224.0, double y = 136.0) {
-        bossManager.spawn(phases, 3, 0, kind, "Boss");
-        bossManager.present = true;
-        bossManager.phasesLeft = phases;
-        bossManager.x = x;
-        bossManager.y = y;
-        talkManager.talking = false;
-    }
-    // Runs the battle until the attack step begins (phase step 3); returns the calls made.
-    static int runIntro(int limit = 1000) {
-        int n = 0;
-        while (bossManager.phaseStep != 3 && n < limit) {
-            stage06::bossBattle(bossManager);
-            ++n;
-        }
-        return n;
-    }
-    // Runs the battle until the attack frame it sees is t (the call that sees t is not run).
-    static void runToAttackFrame(int t) {
-        int guard = 0;
-        while (bossManager.phaseFrame != t && guard++ < 5000) stage06::bossBattle(bossManager);
-    }
-    // One bullet or enemy pass as the gameplay update runs it: every record's behaviour in pool order.
-    static void bulletPass() {
-        const int n = shotManager.liveBullets;
-        for (int i = 0; i < n; ++i) stage06::bulletUpdate(shotManager.bullet(i));
-    }
-
-    static int countKind(const char* kind) {
-        int n = 0;
-        for (int i = 0; i < shotManager.liveBullets; ++i)
-            if (shotManager.bullet(i).kind == kind) ++n;
-        return n;
-    }
+    // Live bullets drawn with the picture of `key`.
     static int countImage(const char* key) {
         const int image = pictureManager.getHandle(key);
         int n = 0;
@@ -114,16 +30,4 @@ protected:
             if (shotManager.bullet(i).image == image) ++n;
         return n;
     }
-    static bool hasEffect(const char* key) {
-        bool found = false;
-        effectManager.forEach([&](const Effect& e) { found |= e.key == key; });
-        return found;
-    }
-    static int countEffects(const char* key) {
-        int n = 0;
-        effectManager.forEach([&](const Effect& e) { n += e.key == key ? 1 : 0; });
-        return n;
-    }
-
-    std::unique_ptr<PlayHarness> h;
 };

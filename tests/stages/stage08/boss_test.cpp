@@ -144,15 +144,21 @@ TEST_F(Stage08Boss, SurvivalCardEndsByTimeWithItsOwnEnd) {
         bool replaying;
         std::uint64_t score;  // score added
         int captures;         // written at 2k + 1
+        bool atLimit;         // the stored count is already the counter's largest value
     };
-    const Case cases[] = {{false, false, 6000000, 1}, {true, false, 0, 0}, {false, true, 6000000, 0}};
+    const Case cases[] = {{false, false, 6000000, 1, false}, {true, false, 0, 0, false}, {false, true, 6000000, 0, false},
+                          {false, false, 6000000, 0, true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.failed) + std::to_string(c.replaying));
+        SCOPED_TRACE(std::to_string(c.failed) + std::to_string(c.replaying) + std::to_string(c.atLimit));
         begin(false, "BOSS", 1);
         runIntro();
         runToAttackFrame(200);
         bossManager.bonusFailed = c.failed;
         statusManager.replaying = c.replaying;
+        if (c.atLimit) {
+            saveDataManager.writeInt(kSpells, 95, 2147483647);
+            bossManager.spellCaptures = 2147483647;
+        }
         const std::uint64_t score = statusManager.score;
         const int captures = h->saveInt(kSpells, 95);
         shotManager.clear();

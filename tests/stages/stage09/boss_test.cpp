@@ -23,7 +23,7 @@ protected:
     }
     static double degrees(const Bullet& b) { return b.angle * kRadToDeg; }
     // Runs the battle until the boss is in the attack of its current phase.
-    static int toAttack() { return runIntro(); }
+    int toAttack() { return runIntro(); }
 };
 
 TEST_F(Stage09Boss, PhaseTableDeclaresEachPhase) {

@@ -21,7 +21,7 @@ protected:
     static double degrees(const Bullet& b) { return b.angle * kRadToDeg; }
     // The boss at (224.7, 136.9) (rings centre on (224, 136)) with its first ring at radius r1 and its second
     // at r2.
-    static void rings(double r1, double r2 = 0.0) {
+    void rings(double r1, double r2 = 0.0) {
         bossAt(9, 224.7, 136.9);
         bossManager.work[stage09::kFireRingWork] = r1;
         bossManager.work[stage09::kSecondRingWork] = r2;

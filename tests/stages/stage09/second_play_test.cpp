@@ -31,17 +31,12 @@ class Stage09SecondPlay : public Stage09Test {
 protected:
     void SetUp() override {
         Stage09Test::SetUp();
-        joinDrawHooks();
-        pictureManager.addHandle(CreateBlankImage(344, 430, 1), "PYRRELDOT");
-        h->registerImages({"RIPPLEAURA", "MAGICCIRCLE", "LIFECIRCLE", "EMARKER", "AURA1", "AURA2", "LIGHT",
-                           "FIRERING", "SPELLFRAME", "PYRRELOBJ1", "PYRRELOBJ2", "PYRRELOBJ3", "PYRRELOBJ4"});
+        useRealDraw({"PYRRELDOT"},
+                    {"FIRERING", "SPELLFRAME", "PYRRELOBJ1", "PYRRELOBJ2", "PYRRELOBJ3", "PYRRELOBJ4"});
         h->kit().setRecording(true);
     }
     void TearDown() override {
         h->kit().setRecording(false);
-        gameplayDrawHook = nullptr;
-        programHooks.drawFps = nullptr;
-        statusManager.practice = false;
         Stage09Test::TearDown();
     }
 

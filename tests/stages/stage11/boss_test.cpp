@@ -186,7 +186,7 @@ TEST_F(Stage11Boss, BossFirstVolleysAndTracks) {
         EXPECT_EQ(countEffects(c.track), c.tracks);
         for (int i = 0; i < shotManager.liveBullets; ++i) {
             const Bullet& b = bullet(i);
-            if (b.kind.rfind("SAW", 0) != 0) continue;
+            if (!b.kind.view().starts_with("SAW")) continue;
             EXPECT_TRUE(b.uncancellable);
             EXPECT_FALSE(b.killOffscreen);
             EXPECT_EQ(b.hitRadius, 20.0);

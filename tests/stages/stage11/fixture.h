@@ -25,15 +25,4 @@ protected:
                            "KAKUY", "KAKUG", "KOUDANB", "SWORDR", "SWORDY", "SAW", "USABLUE", "USARED"});
         seedRandom(1234);
     }
-
-    static Bullet& bullet(int i) { return shotManager.bullet(i); }
-    static int addBullet(BulletParams p) {
-        shotManager.addBullet(p);
-        return shotManager.liveBullets - 1;
-    }
-    // One bullet pass as the gameplay update runs it: every record's behaviour in pool order.
-    static void bulletPass() {
-        const int n = shotManager.liveBullets;
-        for (int i = 0; i < n; ++i) stage11::bulletUpdate(shotManager.bullet(i));
-    }
 };

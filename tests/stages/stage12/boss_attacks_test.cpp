@@ -373,16 +373,18 @@ TEST_F(Stage12Attacks, SurvivalCardRunsItsDrumsAndJumpsItsQuietStretch) {
 TEST_F(Stage12Attacks, SurvivalCardEndsByItsTimeWithItsOwnCaptureAndItems) {
     struct Case {
         bool practice, failed, replaying;
+        int stored;          // captures read at the card's start
         int captureWritten;  // at slot 175 afterwards
     };
-    for (const Case& c : {Case{false, false, false, 3}, Case{false, true, false, 2}, Case{false, false, true, 2},
-                          Case{true, false, false, 3}}) {
+    constexpr int kMax = 2147483647;  // a damaged file's count: the counter stops at its limit
+    for (const Case& c : {Case{false, false, false, 2, 3}, Case{false, true, false, 2, 2}, Case{false, false, true, 2, 2},
+                          Case{true, false, false, 2, 3}, Case{false, false, false, kMax, kMax}}) {
         attackOf(true, 5);
         const char* file = c.practice ? kSpellsPractice : kSpells;
-        saveDataManager.writeInt(file, 175, 2);
+        saveDataManager.writeInt(file, 175, c.stored);
         statusManager.practice = c.practice;
         statusManager.replaying = c.replaying;
-        bossManager.spellCaptures = 2;
+        bossManager.spellCaptures = c.stored;
         bossManager.bonusFailed = c.failed;
         bossManager.spellBonus = 11000000;
         bossManager.connectBonus = 0;

@@ -33,22 +33,5 @@ protected:
         : StageTypeTest({12, &stage12::registerPackage, &stage12::stageScript, &stage12::bossBattle, 8, 4,
                          "Drumlin Dunmara"}) {}
 
-    // Runs attack frames until the bullet or laser pool grows; returns the frame seen by that call, or -1.
-    static int runToFirstVolley(int limit = 2000) {
-        for (int n = 0; n < limit; ++n) {
-            const int t = bossManager.phaseFrame;
-            const int before = shotManager.liveBullets + shotManager.liveLasers;
-            stage12::bossBattle(bossManager);
-            if (shotManager.liveBullets + shotManager.liveLasers != before) return t;
-        }
-        return -1;
-    }
-    // Bullets of a kind (all kinds for null) in pool order.
-    static std::vector<Bullet> bulletsOf(const char* kind = nullptr) {
-        std::vector<Bullet> out;
-        for (int i = 0; i < shotManager.liveBullets; ++i)
-            if (!kind || shotManager.bullet(i).kind == kind) out.push_back(shotManager.bullet(i));
-        return out;
-    }
     static double degrees(double radians) { return radians / kDegToRad; }
 };
