@@ -28,7 +28,7 @@ int recordedSlot(const PlayCase& c) {
     const int slot = static_cast<int>(slots.size()) + 1;
     HeadlessProgram program(game().root());
     RecordOptions options;
-    options.keepHashes = false;
+    options.hashing = HeadlessProgram::Hashing::Off;
     const PlayRun run = recordPlay(program, c, options);
     if (run.end != PlayEnd::Clear || !copyReplayToSlot(slot)) return slots[c.name] = 0;
     return slots[c.name] = slot;
@@ -45,7 +45,7 @@ void playBackWholeStage(benchmark::State& state, const PlayCase& c) {
         return;
     }
     PlaybackOptions options;  // as replayrun plays: fast-forward, the last hash kept
-    options.keepHashes = false;
+    options.hashing = HeadlessProgram::Hashing::Last;
     std::int64_t updates = 0;
     for (auto _ : state) {
         state.PauseTiming();

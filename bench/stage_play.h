@@ -1,10 +1,9 @@
-#pragma once
 // A story stage played from the first frame to the clear as the program plays it (src/play: the whole program
-// on the headless backend, the asset manifest, the real input poll and program frame, the game's own draw and
-// the play-state hash of every update), once per benchmark iteration: frames per second of the whole play,
-// frames per play and the most bullets alive at once. The play is the play table's case, as the tests play
-// it; the dodging pilot's look-ahead would cost more than the game, so its cases are played by the weaving
-// pilot instead. The scripted pilots are made tough, so every play reaches the clear.
+// on the headless backend, the asset manifest, the real input poll and program frame, the game's own draw; no
+// play-state hash, which only the replay checks take), once per benchmark iteration: frames per second of the
+// whole play, frames per play and the most bullets alive at once. The play is the play table's case, as the
+// tests play it; the dodging pilot's look-ahead would cost more than the game, so its cases are played by the
+// weaving pilot instead. The scripted pilots are made tough, so every play reaches the clear.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -32,7 +31,7 @@ inline void playStageToClear(benchmark::State& state, int stageType, bool lap2) 
     std::int64_t frames = 0;
     int maxBullets = 0;
     RecordOptions options;
-    options.keepHashes = false;
+    options.hashing = HeadlessProgram::Hashing::Off;
     options.eachFrame = [&](int) { maxBullets = std::max(maxBullets, shotManager.liveBullets); };
     for (auto _ : state) {
         state.PauseTiming();

@@ -55,10 +55,6 @@ PlayEnd endOfLeftPlay() {
     return PlayEnd::Left;
 }
 
-void takeHashes(HeadlessProgram& program, bool every) {
-    program.setHashing(every ? HeadlessProgram::Hashing::Every : HeadlessProgram::Hashing::Last);
-}
-
 void finish(HeadlessProgram& program, PlayRun& run) {
     run.updates = program.advancedUpdates();
     run.score = statusManager.score;
@@ -111,7 +107,7 @@ const char* playEndName(PlayEnd e) {
 
 PlayRun recordPlay(HeadlessProgram& program, const PlayCase& c, const RecordOptions& options) {
     PlayRun run;
-    takeHashes(program, options.keepHashes);
+    program.setHashing(options.hashing);
     if (!program.startPlay(c.choice())) {
         run.end = PlayEnd::Left;
         return run;
@@ -136,7 +132,7 @@ PlayRun recordPlay(HeadlessProgram& program, const PlayCase& c, const RecordOpti
 
 std::optional<PlayRun> playBack(HeadlessProgram& program, const std::string& replayGamePath,
                                 const PlaybackOptions& options) {
-    takeHashes(program, options.keepHashes);
+    program.setHashing(options.hashing);
     if (!program.startPlayback(replayGamePath)) return std::nullopt;
     if (options.tough) toughPilot();
     PlayRun run;

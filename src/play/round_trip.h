@@ -64,8 +64,9 @@ struct PlayRun {
 
 struct RecordOptions {
     int frameLimit = 60000;
-    bool keepHashes = true;
-        // The rows of each program frame (0, 1, ...); the case's pilot's when empty.
+    // Every update's hash by default; a benchmark of the game's own speed takes none.
+    HeadlessProgram::Hashing hashing = HeadlessProgram::Hashing::Every;
+    // The rows of each program frame (0, 1, ...); the case's pilot's when empty.
     std::function<Rows(int frame)> input;
     // Called before each program frame of the recording (0, 1, ...), before the pilot reads the play.
     std::function<void(int frame)> eachFrame;
@@ -81,7 +82,7 @@ enum class FastForward {
 };
 struct PlaybackOptions {
     FastForward fastForward = FastForward::On;
-    bool keepHashes = true;
+    HeadlessProgram::Hashing hashing = HeadlessProgram::Hashing::Every;
     long frameLimit = 2000000;  // program frames
     // The replay frame of its last recorded input (-1 when unknown): a playback that has not ended a minute
     // of play after it stops there (a replay closed without a marker before its stage ended has no more

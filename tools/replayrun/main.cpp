@@ -123,7 +123,8 @@ int main(int argc, char** argv) {
     }
     const std::string gamePath = fs::relative(replayPath, folder, ec).string();
     PlaybackOptions options;
-    options.keepHashes = !tracePath.empty() || !checkPath.empty();
+    options.hashing = !tracePath.empty() || !checkPath.empty() ? HeadlessProgram::Hashing::Every
+                                                                 : HeadlessProgram::Hashing::Last;
     options.frameLimit = maxFrames;
     options.lastInputFrame = check.lastInputFrame;
     options.endMarker = check.endMarker;
