@@ -180,15 +180,13 @@ int SaveDataManager::readBcSetRecord(int target, int lap, std::int32_t (&sets)[1
 }
 
 bool SaveDataManager::exists(const char* path) {
-    std::FILE* f = OpenGameFile(path, "rb");
-    if (!f) return false;
-    std::fclose(f);
-    return true;
+    return PlainFileExists(path);
 }
 
 bool SaveDataManager::createIfMissing(const char* path) {
     if (exists(path)) return false;
-    std::FILE* f = OpenGameFile(path, "wb");
+    // Exclusive: a file that appears meanwhile is never truncated.
+    std::FILE* f = OpenGameFile(path, "wbx");
     if (!f) return false;
     std::fclose(f);
     return true;

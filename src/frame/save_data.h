@@ -107,9 +107,10 @@ public:
     int readBlock(const char* path, long byteOffset, std::int32_t* out, int count);
     int writeBlock(const char* path, long byteOffset, const std::int32_t* values, int count);
 
-    // Creates the file empty when it cannot be opened for reading; true when it was created.
+    // Creates the file empty when there is none; true when it was created. A file that is there but cannot be
+    // read (its permissions) is kept: emptying it would lose the player's records.
     bool createIfMissing(const char* path);
-    // True when the file can be opened for reading.
+    // True when a file is there, readable or not.
     bool exists(const char* path);
 };
 

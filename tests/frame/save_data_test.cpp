@@ -1,3 +1,7 @@
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstring>
 
@@ -236,4 +240,45 @@ TEST_F(SaveData, MenuResetReloadsTheHiScoreSlots) {
     std::remove(game.path("SAVEDATA/Score.svd").c_str());
     menuManager.reset();
     EXPECT_EQ(menuManager.scoreSlot[3], 5u);
+}
+
+// A record the game cannot read (its permissions) is still the player's: start-up must not empty it. Root reads
+// every file, so as root the check runs in a child that has become an unprivileged user.
+TEST_F(SaveData, AnUnreadableRecordIsNeverEmptied) {
+    game.makeFolder("SAVEDATA");
+    const std::string stored = le32({11, 22, 33});
+    game.writeFile("SAVEDATA/Score.svd", stored);
+    const std::string file = game.path("SAVEDATA/Score.svd");
+    ASSERT_EQ(::chmod(file.c_str(), 0200), 0);
+    const auto check = [&]() -> int {
+        if (std::FILE* f = std::fopen(file.c_str(), "rb")) {
+            std::fclose(f);
+            return 11;  // still readable: the check would prove nothing
+        }
+        if (!saveDataManager.exists(savefile::kScore)) return 12;
+        if (saveDataManager.createIfMissing(savefile::kScore)) return 13;
+        return 0;
+    };
+    int result;
+    if (::geteuid() != 0) {
+        result = check();
+    } else {
+        constexpr uid_t kNobody = 65534;
+        ASSERT_EQ(::chmod(game.root().c_str(), 0755), 0);  // mkdtemp's folder is its owner's alone
+        ASSERT_EQ(::chown(game.path("SAVEDATA").c_str(), kNobody, kNobody), 0);
+        ASSERT_EQ(::chown(file.c_str(), kNobody, kNobody), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(20);
+            ::_exit(check());
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        result = WEXITSTATUS(status);
+    }
+    ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(bytes("SAVEDATA/Score.svd"), stored);
 }
