@@ -568,9 +568,7 @@ constexpr PhaseDef kPhases[] = {
 
 }  // namespace
 
-std::span<const PhaseDef> phaseTable() {
-    return kPhases;
-}
+std::span<const PhaseDef> phaseTable() { return kPhases; }
 
 bool overdriveTurnsBack() {
     return overdriveTurnBack;

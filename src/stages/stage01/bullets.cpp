@@ -225,18 +225,7 @@ constexpr LaserKind kLaserKinds[] = {{"SENSOR", &sensor}, {"HOMING", &homing}};
 
 }  // namespace
 
-std::span<const BulletKind> bulletKinds() {
-    return kBulletKinds;
-}
-std::span<const LaserKind> laserKinds() {
-    return kLaserKinds;
-}
-
-void bulletUpdate(Bullet& b) {
-    stage::runKind(bulletKinds(), b);
-}
-void laserUpdate(Laser& l) {
-    stage::runKind(laserKinds(), l);
-}
+std::span<const BulletKind> bulletKinds() { return kBulletKinds; }
+std::span<const LaserKind> laserKinds() { return kLaserKinds; }
 
 }  // namespace stage01

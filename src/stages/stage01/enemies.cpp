@@ -360,12 +360,6 @@ constexpr EnemyKind kEnemyKinds[] = {
 
 }  // namespace
 
-std::span<const EnemyKind> enemyKinds() {
-    return kEnemyKinds;
-}
-
-void enemyUpdate(Zako& z) {
-    stage::runKind(enemyKinds(), z);
-}
+std::span<const EnemyKind> enemyKinds() { return kEnemyKinds; }
 
 }  // namespace stage01

@@ -503,9 +503,7 @@ void sprayOf(const BossManager& b, std::string_view leftKey, int leftColour, std
     spray(b, leftKey, leftColour, rightKey, rightColour, hit, graze, speedLimit, speedRange);
 }
 
-std::span<const PhaseDef> phaseTable() {
-    return kPhases;
-}
+std::span<const PhaseDef> phaseTable() { return kPhases; }
 
 void bossBattle(BossManager& b) {
     stage::runBossBattle(b, kPhases);

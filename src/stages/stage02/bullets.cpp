@@ -21,7 +21,6 @@ namespace stage02 {
 
 namespace {
 
-
 bool outsideField(const Bullet& b) { return b.x < 32 || b.x > 416 || b.y < 16 || b.y > 464; }
 
 // Speed steps toward the limit; the tests are inclusive, so the speed may pass the limit by one step.
@@ -349,12 +348,7 @@ constexpr BulletKind kBulletKinds[] = {
 
 }  // namespace
 
-std::span<const BulletKind> bulletKinds() {
-    return kBulletKinds;
-}
-
-void bulletUpdate(Bullet& b) {
-    stage::runKind(bulletKinds(), b);
-}
+std::span<const BulletKind> bulletKinds() { return kBulletKinds; }
+std::span<const LaserKind> laserKinds() { return {}; }  // it fires no lasers
 
 }  // namespace stage02

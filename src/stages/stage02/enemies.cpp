@@ -20,7 +20,6 @@ namespace stage02 {
 
 namespace {
 
-
 bool lap2() { return stageManager.lap2; }
 
 double aimFrom(const Zako& z) {
@@ -356,12 +355,6 @@ constexpr EnemyKind kEnemyKinds[] = {
 
 }  // namespace
 
-std::span<const EnemyKind> enemyKinds() {
-    return kEnemyKinds;
-}
-
-void enemyUpdate(Zako& z) {
-    stage::runKind(enemyKinds(), z);
-}
+std::span<const EnemyKind> enemyKinds() { return kEnemyKinds; }
 
 }  // namespace stage02

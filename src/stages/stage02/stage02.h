@@ -3,32 +3,12 @@
 // small-enemy kinds, the boss battle of Sarvo Anchorie (mid-boss and boss, both laps, the overdrive card)
 // and the bullet kinds of her water, whirlpool and anchor attacks. Stage type 2 has no laser behaviour; its
 // backgrounds are the core's.
-#include <span>
-
-#include "core/stagetype.h"
-#include "stages/common/stage_common.h"
-
-class Bullet;
-class Zako;
-class BossManager;
+#include "stages/common/package.h"
 
 namespace stage02 {
 
-// Fills stage type 2's descriptor: roles, kinds, scripted objects, phase table.
-void registerPackage();
-
-// The role functions (the per-record ones run a record by its kind).
-void stageScript();
-void enemyUpdate(Zako& z);
-void bossBattle(BossManager& b);
-void bulletUpdate(Bullet& b);
-
-std::span<const BulletKind> bulletKinds();
-std::span<const EnemyKind> enemyKinds();
-// The phases of both laps and the overdrive card.
-std::span<const stage::PhaseDef> phaseTable();
-// The anchor's afterimage "ANCHOR".
-std::span<const EffectBehaviour> objects();
+#include "stages/common/package_functions.inc"
+// objects(): the anchor's afterimage "ANCHOR".
 
 // Geometry shared by the boss patterns: the two stream arcs, with x-angle p, y-angle q (degrees) and the
 // arc offset s; the right arc mirrors the left about x 224 when it takes p' = 180 - p.

@@ -90,7 +90,6 @@ BulletFanParams bulletFan(const char* image, int colour, double hit, double graz
     return p;
 }
 
-
 // ---------------------------------------------------------------------------------------------------------
 // Intros.
 
@@ -564,9 +563,7 @@ constexpr PhaseDef kPhases[] = {
 
 }  // namespace
 
-std::span<const PhaseDef> phaseTable() {
-    return kPhases;
-}
+std::span<const PhaseDef> phaseTable() { return kPhases; }
 
 void bossBattle(BossManager& b) {
     stage::runBossBattle(b, kPhases);

@@ -18,7 +18,6 @@ namespace stage04 {
 
 namespace {
 
-
 // The bullet of these enemies before a spawn fills in its own values: cancellable, opaque, grazeable,
 // removed off screen, radii 3.0 / 4.5, colour by the image's suffix.
 BulletParams enemyBullet(const char* key, const Zako& z) {
@@ -299,12 +298,7 @@ constexpr EnemyKind kEnemyKinds[] = {
 
 }  // namespace
 
-std::span<const EnemyKind> enemyKinds() {
-    return kEnemyKinds;
-}
-
-void enemyUpdate(Zako& z) {
-    stage::runKind(enemyKinds(), z);
-}
+std::span<const EnemyKind> enemyKinds() { return kEnemyKinds; }
+std::span<const EffectBehaviour> objects() { return {}; }  // it has no scripted objects
 
 }  // namespace stage04

@@ -575,9 +575,7 @@ constexpr PhaseDef kPhases[] = {
 
 }  // namespace
 
-std::span<const PhaseDef> phaseTable() {
-    return kPhases;
-}
+std::span<const PhaseDef> phaseTable() { return kPhases; }
 
 void bossBattle(BossManager& b) {
     stage::runBossBattle(b, kPhases);

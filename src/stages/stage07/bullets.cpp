@@ -24,7 +24,6 @@ namespace stage07 {
 
 namespace {
 
-
 double bossWork(int i) { return bossManager.work[i]; }
 
 // Reflections at a line, with the bell.
@@ -304,8 +303,5 @@ constexpr LaserKind kLaserKinds[] = {{"TAO", &taoLaser}};
 
 std::span<const BulletKind> bulletKinds() { return kBulletKinds; }
 std::span<const LaserKind> laserKinds() { return kLaserKinds; }
-
-void bulletUpdate(Bullet& b) { stage::runKind(bulletKinds(), b); }
-void laserUpdate(Laser& l) { stage::runKind(laserKinds(), l); }
 
 }  // namespace stage07

@@ -25,6 +25,4 @@ constexpr auto kEnemyKinds = area4::joinKinds(area4::kWaveKinds<kWaves>, kPartne
 
 std::span<const EnemyKind> enemyKinds() { return kEnemyKinds; }
 
-void enemyUpdate(Zako& z) { stage::runKind(enemyKinds(), z); }
-
 }  // namespace stage07

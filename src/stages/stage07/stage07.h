@@ -2,37 +2,12 @@
 // Stage type 7: AREA04 flown by team A. The rival team's fairy and orb waves (area 4's timeline), the
 // mid-boss Mirel with her echo frames, then the pair Valka and Prunia: one boss record whose picture switches
 // between the two, and a partner played by a small-enemy record that shields, mirrors, circles and fires,
-// talking with the battle through the boss's work values. The core reaches it through the stage type's
-// descriptor (registerPackage); tests call the functions directly as well.
-#include <span>
-
-#include "core/stagetype.h"
-#include "stages/common/stage_common.h"
-
-class Bullet;
-class Zako;
-class Laser;
-class BossManager;
+// talking with the battle through the boss's work values.
+#include "stages/common/package.h"
 
 namespace stage07 {
 
-// Fills stage type 7's descriptor: roles, kinds, scripted objects, phase table. Its backgrounds are the
-// core's (the card backgrounds of area 4 are one family with area 3's).
-void registerPackage();
-
-// The role functions (the per-record ones run a record by its kind).
-void stageScript();
-void enemyUpdate(Zako& z);
-void bossBattle(BossManager& b);
-void bulletUpdate(Bullet& b);
-void laserUpdate(Laser& l);
-
-std::span<const BulletKind> bulletKinds();
-std::span<const LaserKind> laserKinds();
-std::span<const EnemyKind> enemyKinds();
-std::span<const EffectBehaviour> objects();
-// The phases of the mid-boss and the boss, both laps and the overdrive card.
-std::span<const stage::PhaseDef> phaseTable();
+#include "stages/common/package_functions.inc"
 
 // The boss's work values the partners read and write while a puppet card runs (phases 3 and 99): the mode
 // (1 while Valka comes down to the fallen partner), where the partner fell, and the signal that lifts her.

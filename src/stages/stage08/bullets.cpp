@@ -168,7 +168,6 @@ constexpr auto kBulletKinds = area4::joinKinds(area4::kSharedBulletKinds, kOwnBu
 }  // namespace
 
 std::span<const BulletKind> bulletKinds() { return kBulletKinds; }
-
-void bulletUpdate(Bullet& b) { stage::runKind(bulletKinds(), b); }
+std::span<const LaserKind> laserKinds() { return {}; }  // it fires no lasers
 
 }  // namespace stage08

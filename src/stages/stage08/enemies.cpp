@@ -150,6 +150,4 @@ constexpr auto kEnemyKinds = area4::joinKinds(area4::kWaveKinds<kWaves>, kTavi);
 
 std::span<const EnemyKind> enemyKinds() { return kEnemyKinds; }
 
-void enemyUpdate(Zako& z) { stage::runKind(enemyKinds(), z); }
-
 }  // namespace stage08

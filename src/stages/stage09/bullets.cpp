@@ -303,7 +303,6 @@ constexpr BulletKind kBulletKinds[] = {
 }  // namespace
 
 std::span<const BulletKind> bulletKinds() { return kBulletKinds; }
-
-void bulletUpdate(Bullet& b) { stage::runKind(bulletKinds(), b); }
+std::span<const LaserKind> laserKinds() { return {}; }  // it fires no lasers
 
 }  // namespace stage09

@@ -236,6 +236,4 @@ constexpr EnemyKind kEnemyKinds[] = {
 
 std::span<const EnemyKind> enemyKinds() { return kEnemyKinds; }
 
-void enemyUpdate(Zako& z) { stage::runKind(enemyKinds(), z); }
-
 }  // namespace stage09

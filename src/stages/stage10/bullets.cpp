@@ -49,6 +49,4 @@ constexpr BulletKind kBulletKinds[] = {
 
 std::span<const BulletKind> bulletKinds() { return kBulletKinds; }
 
-void bulletUpdate(Bullet& b) { stage::runKind(bulletKinds(), b); }
-
 }  // namespace stage10

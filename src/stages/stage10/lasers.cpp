@@ -352,6 +352,4 @@ constexpr LaserKind kLaserKinds[] = {
 
 std::span<const LaserKind> laserKinds() { return kLaserKinds; }
 
-void laserUpdate(Laser& l) { stage::runKind(laserKinds(), l); }
-
 }  // namespace stage10

@@ -264,12 +264,6 @@ constexpr EnemyKind kEnemyKinds[] = {
 
 }  // namespace
 
-std::span<const EnemyKind> enemyKinds() {
-    return kEnemyKinds;
-}
-
-void enemyUpdate(Zako& z) {
-    stage::runKind(enemyKinds(), z);
-}
+std::span<const EnemyKind> enemyKinds() { return kEnemyKinds; }
 
 }  // namespace stage11

@@ -176,8 +176,6 @@ constexpr EffectBehaviour kObjects[] = {
 
 }  // namespace
 
-std::span<const EffectBehaviour> objects() {
-    return kObjects;
-}
+std::span<const EffectBehaviour> objects() { return kObjects; }
 
 }  // namespace stage11

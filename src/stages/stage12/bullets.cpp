@@ -269,7 +269,4 @@ constexpr LaserKind kLaserKinds[] = {
 std::span<const BulletKind> bulletKinds() { return kBulletKinds; }
 std::span<const LaserKind> laserKinds() { return kLaserKinds; }
 
-void bulletUpdate(Bullet& b) { stage::runKind(bulletKinds(), b); }
-void laserUpdate(Laser& l) { stage::runKind(laserKinds(), l); }
-
 }  // namespace stage12

@@ -379,7 +379,6 @@ constexpr EnemyKind kEnemyKinds[] = {
 }  // namespace
 
 std::span<const EnemyKind> enemyKinds() { return kEnemyKinds; }
-
-void enemyUpdate(Zako& z) { stage::runKind(enemyKinds(), z); }
+std::span<const EffectBehaviour> objects() { return {}; }  // it has no scripted objects
 
 }  // namespace stage12

@@ -1,34 +1,11 @@
 #pragma once
 // Stage type 12: AREA06 flown by team B. Robot and yin-yang waves, the mid-boss Redazoderev, and Drumlin
-// Dunmara with her drums, bouncing drum balls, square-wave lightning and the lightning rod. The core reaches
-// it through the stage type's descriptor (registerPackage); tests call the functions directly as well.
-#include <span>
-
-#include "core/stagetype.h"
-#include "stages/common/stage_common.h"
-
-class Bullet;
-class Zako;
-class Laser;
-class BossManager;
+// Dunmara with her drums, bouncing drum balls, square-wave lightning and the lightning rod.
+#include "stages/common/package.h"
 
 namespace stage12 {
 
-// Fills stage type 12's descriptor: roles, kinds, phase table. Its backgrounds are the core's.
-void registerPackage();
-
-// The role functions (the per-record ones run a record by its kind).
-void stageScript();
-void enemyUpdate(Zako& z);
-void bulletUpdate(Bullet& b);
-void laserUpdate(Laser& l);
-void bossBattle(BossManager& b);
-
-std::span<const BulletKind> bulletKinds();
-std::span<const LaserKind> laserKinds();
-std::span<const EnemyKind> enemyKinds();
-// The mid-boss's and the boss's phases of both laps and the overdrive card.
-std::span<const stage::PhaseDef> phaseTable();
+#include "stages/common/package_functions.inc"
 
 // The overdrive card's cut-in picture.
 inline constexpr const char* kOverdriveCutIn = "GameData/img/enemy/boss/char/dunmara05.png";

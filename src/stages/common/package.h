@@ -1,0 +1,20 @@
+#pragma once
+// What a stage type's header needs before it declares its package: the stage helpers, the descriptor and the
+// records the per-record roles run. The header then declares the package's functions by including
+// stages/common/package_functions.inc inside its own namespace:
+//
+//     #include "stages/common/package.h"
+//
+//     namespace stageNN {
+//     #include "stages/common/package_functions.inc"
+//     // ... what the stage type's files and tests share beyond that
+//     }  // namespace stageNN
+//
+// and its package.cpp registers it: `void stageNN::registerPackage() { stage::registerPackage(NN, package()); }`.
+#include <span>
+
+#include "core/bullet.h"
+#include "core/laser.h"
+#include "core/stagetype.h"
+#include "core/zako.h"
+#include "stages/common/stage_common.h"
