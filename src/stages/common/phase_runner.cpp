@@ -372,6 +372,28 @@ void endExplosion(BossManager& b, const PhaseDef& p) {
     if (d.afterExplosion) dropExtras(d);
 }
 
+void endCardTwice(BossManager& b, const PhaseDef& p) {
+    endCard(b, p);
+    clearBulletsToItems();
+    effectManager.addEffect(0, 8, 0, 0.0, 0.0, "SPELLGET", 0.0);
+    b.resetPhase();
+    b.addConnectBonusToScore();
+}
+
+void captureSurvivalCard(BossManager& b, int captureIndex, double x, double y) {
+    if (!b.bonusFailed) {
+        soundManager.playSe("SPELLGET");
+        statusManager.score += b.spellBonus;
+        b.countCapture(captureIndex);
+    }
+    b.recordDefeatTime();
+    b.phasesLeft -= 1;
+    b.spellsLeft -= 1;
+    scoreItemRing(x, y, 50.0, 16, 22.5, 22.5);
+    clearBulletsToItems();
+    effectManager.addEffect(0, 8, 0, 0.0, 0.0, "SPELLGET", 0.0);
+}
+
 void dropExtras(const Drops& d) {
     if (d.scatter.count > 0) scatterScoreItems(d.scatter.count, d.scatter.range, d.scatter.x, d.scatter.y);
     for (int i = 0; i < d.itemCount && i < 2; ++i) {

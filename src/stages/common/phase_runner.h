@@ -241,6 +241,14 @@ void endOverdrive(BossManager& b, const PhaseDef& p);
 // A mid-boss that explodes: "BEXPLODE", the count down, its drops (see Drops::afterExplosion), the field
 // cancelled into items, the explosion, the connect bonus, and it leaves as beaten (no phase reset).
 void endExplosion(BossManager& b, const PhaseDef& p);
+// A card end that clears the field a second time after endCard: the bullets cancelled into items again, the
+// capture effect again, the phase reset and the connect bonus paid again. Kept where a card ends so: the
+// scores of recorded plays depend on it.
+void endCardTwice(BossManager& b, const PhaseDef& p);
+// What every survival card's end does (it ends by its time alone: no "FAILED", no time-out test): the capture
+// unless the bonus failed, the defeat time, the phase and card counts down, the 16 score items around
+// (x, y), the field cancelled into items and the capture effect. The caller adds the boss's break or goes on.
+void captureSurvivalCard(BossManager& b, int captureIndex, double x, double y);
 // The row's extra drops (scattered, then fixed).
 void dropExtras(const Drops& d);
 // 20 score items around (209..268, 165..224), y offset drawn before x, then one bomb item.

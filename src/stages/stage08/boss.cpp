@@ -126,24 +126,7 @@ void survivalIntro(BossManager& b, const PhaseDef& p) {
 // is far off the field).
 void survivalEnd(BossManager& b, const PhaseDef& p) {
     soundManager.playSe("BFBREAK");
-    if (!b.bonusFailed) {
-        soundManager.playSe("SPELLGET");
-        statusManager.score += b.spellBonus;
-        b.countCapture(2 * p.record + 1);
-    }
-    // The clock is 31 bits wide; the difference is taken modulo 2^31 so a wrap gives the true duration.
-    const int t = ReadMillisecondClock();
-    const int elapsed =
-        static_cast<int>((static_cast<unsigned>(t) - static_cast<unsigned>(b.defeatSeconds)) & 0x7FFFFFFFu);
-    b.defeatSeconds = elapsed / 1000;
-    b.defeatFrames = static_cast<int>((elapsed / 1000.0 - b.defeatSeconds) * 100 * 0.6);
-    b.phasesLeft -= 1;
-    b.spellsLeft -= 1;
-    stage::scoreItemRing(224.0, 240.0, 50.0, 16, 22.5, 22.5);
-    b.cancelBullets = true;
-    shotManager.clear();
-    b.cancelBullets = false;
-    effectManager.addEffect(0, 8, 0, 0.0, 0.0, "SPELLGET", 0.0);
+    stage::captureSurvivalCard(b, 2 * p.record + 1, 224.0, 240.0);
     effectManager.addEffect(pictureManager.getHandle("BOSSBREAK"), 8, 0, 224.0, 240.0, "BOSSBREAKB", 0.0);
     b.present = false;
     b.defeated = true;

@@ -21,12 +21,6 @@ namespace {
 // 300 frames.
 constexpr area4::WaveRules kWaves{.ringLap2Base = 1.0, .ringLap2Step = 0.0, .ringIntParam = 1, .kedamaLife = 300};
 
-void clearField() {
-    statusManager.cancelBullets = true;
-    shotManager.clear();
-    statusManager.cancelBullets = false;
-}
-
 }  // namespace
 
 void starBurst(double x, double y, const char* key, int colour, double base, double sign) {
@@ -53,7 +47,7 @@ void taviBeside(Zako& z) {
     if (z.state == 0) {
         if (!z.started) {
             z.setHpAndRadii(5000, 75.0, 25.0);
-            clearField();
+            stage::clearBulletsToItems();
         }
         z.stateFrame += 1;
         z.flagA = true;
@@ -137,7 +131,7 @@ void taviBeside(Zako& z) {
     if (!bossManager.isSpellCard()) {
         effectManager.addEffect(pictureManager.getHandle("BOSSBREAK"), 8, 0, z.x, z.y, "BOSSBREAKB", 0.0);
         z.dead = true;
-        clearField();
+        stage::clearBulletsToItems();
     }
 }
 

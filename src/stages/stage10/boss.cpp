@@ -519,18 +519,6 @@ void rapidCurtains(BossManager& b, const PhaseDef&) {
     if (b.phaseFrame == 430) b.phaseFrame = 70;
 }
 
-// The first lap's third card ends twice: after its card end, the field is cleared again, the capture shows
-// once more, and the phase is reset and the connect bonus paid a second time.
-void endTwice(BossManager& b, const PhaseDef& p) {
-    stage::endCard(b, p);
-    b.cancelBullets = true;
-    shotManager.clear();
-    b.cancelBullets = false;
-    effectManager.addEffect(0, 8, 0, 0.0, 0.0, "SPELLGET", 0.0);
-    b.resetPhase();
-    b.addConnectBonusToScore();
-}
-
 // ---------------------------------------------------------------------------------------------------------
 // The phase table.
 
@@ -594,7 +582,7 @@ constexpr PhaseDef kPhases[] = {
     nonSpell(false, 5, 40, kAfterCard, &reversingBeams),
     card(false, 4, 1000, 5400000, "粒光「レイ・ディスパーション」", 63, 240, &raysAndRings),
     nonSpell(false, 3, 40, kAfterCard, &spiralBeams, &randomBase),
-    card(false, 2, 1250, 5750000, "浄符「浸透する瀰漫粛清」", 64, 136, &curtains, &endTwice),
+    card(false, 2, 1250, 5750000, "浄符「浸透する瀰漫粛清」", 64, 136, &curtains, &stage::endCardTwice),
     lastCard(false, 6000000, "「法力天球体」", 65),
 
     nonSpell(true, 7, 99, kOpening, &curlingBeams),

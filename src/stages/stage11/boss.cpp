@@ -533,17 +533,6 @@ void zoomingField(BossManager& b, bool overdrive) {
 void extensiveFilter(BossManager& b, const PhaseDef&) { zoomingField(b, false); }
 void obstructionFilter(BossManager& b, const PhaseDef&) { zoomingField(b, true); }
 
-// The soldering-press card ends with a second clear: the baked bullets it made uncancellable go too.
-void endWithSecondClear(BossManager& b, const PhaseDef& p) {
-    stage::endCard(b, p);
-    statusManager.cancelBullets = true;
-    shotManager.clear();
-    statusManager.cancelBullets = false;
-    effectManager.addEffect(0, 8, 0, 0.0, 0.0, "SPELLGET", 0.0);
-    b.resetPhase();
-    b.addConnectBonusToScore();
-}
-
 // ---------------------------------------------------------------------------------------------------------
 // The phase table.
 
@@ -583,7 +572,7 @@ constexpr stage::PhaseScript kGiantSaw{.intro = {.frames = 180, .move = {224, 11
                                        .cue = stage::kNoCue, .attack = &giantSawCard};
 constexpr stage::PhaseScript kPress{.intro = {.frames = 180, .move = {224, 136, 180}}, .start = &cardZeroStart,
                                     .cue = stage::cardCue(4), .attack = &solderingPress,
-                                    .end = &endWithSecondClear};
+                                    .end = &stage::endCardTwice};  // the baked, uncancellable bullets go too
 constexpr stage::PhaseScript kFilter{.intro = {.frames = 180, .move = kCardMove}, .start = &zoomStart,
                                      .cue = stage::kNoCue, .attack = &extensiveFilter};
 constexpr stage::PhaseScript kOverdrive{.intro = {.frames = 180, .move = kCardMove, .staysInvulnerable = true},

@@ -122,7 +122,7 @@ constexpr PhaseDef kPhases[] = {
          {.declared = &thunderDeclared, .cue = kPoseCue, .attack = &thunderMachine}),
     nonSpell(false, 4, 800, 50, kBonusUnchanged, kTwoPartBar, counted(60, {224, 136, 60}), &shellFanRings),
     card(false, 3, 1200, 70, 8750000, kRhythmicLightning, 84, {.frames = 120, .move = {224, 136, 120}},
-         {.attack = &rhythmCard, .end = &rhythmEnd}),
+         {.attack = &rhythmCard, .end = &stage::endCardTwice}),
     nonSpell(false, 2, 900, 60, kBonusUnchanged, kTwoPartBar50, counted(60, {224, 136, 60}), &tripleShells),
     card(false, 1, 2000, 70, 9000000, kLightningRod, 85, {.frames = 180, .move = {224, 136, 180}},
          {.start = &lightningStart, .attack = &lightningCard}),
@@ -135,7 +135,7 @@ constexpr PhaseDef kPhases[] = {
          {.declared = &survivalDeclared, .attack = &drumMaster, .endTest = EndTest::TimeOnly, .end = &survivalEnd}),
     nonSpell(true, 4, 800, 40, kBonusUnchanged, kTwoPartBar, counted(60, {224, 136, 60}), &shellFanRings),
     card(true, 3, 1200, 70, 10750000, kRhythmicLightning, 88, {.frames = 120, .move = {224, 136, 120}},
-         {.attack = &rhythmCard, .end = &rhythmEnd}),
+         {.attack = &rhythmCard, .end = &stage::endCardTwice}),
     nonSpell(true, 2, 900, 50, kBonusUnchanged, kTwoPartBar, counted(60), &tripleShells),
     card(true, 1, 2000, 70, 10400000, kAntiStreamer, 89, {.frames = 180, .move = {224, 136, 180}},
          {.start = &lightningStart, .attack = &lightningCard}),
@@ -188,12 +188,6 @@ std::span<const PhaseDef> phaseTable() { return kPhases; }
 
 void bossBattle(BossManager& b) { stage::runBossBattle(b, kPhases); }
 
-void cancelField(BossManager& b) {
-    b.cancelBullets = true;
-    shotManager.clear();
-    b.cancelBullets = false;
-}
-
 int drawUnused(bool* used, int max) {
     bool anyFree = false;
     for (int i = 0; i <= max; ++i) anyFree = anyFree || !used[i];
@@ -204,16 +198,6 @@ int drawUnused(bool* used, int max) {
     } while (used[r]);
     used[r] = true;
     return r;
-}
-
-// The rhythm card cancels, shows its bonus and pays the connect bonus a second time after its card's end:
-// kept, the scores of recorded plays depend on it.
-void rhythmEnd(BossManager& b, const PhaseDef& p) {
-    stage::endCard(b, p);
-    cancelField(b);
-    effectManager.addEffect(0, 8, 0, 0.0, 0.0, "SPELLGET", 0.0);
-    b.resetPhase();
-    b.addConnectBonusToScore();
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -192,19 +192,7 @@ void drumMaster(BossManager& b, const PhaseDef&) {
 
 // The survival card ends only by its time, with its own capture, records and items.
 void survivalEnd(BossManager& b, const PhaseDef&) {
-    if (!b.bonusFailed) {
-        soundManager.playSe("SPELLGET");
-        statusManager.score += b.spellBonus;
-        b.countCapture(175);
-    } else {
-        b.bonusFailed = true;
-    }
-    b.recordDefeatTime();
-    b.phasesLeft -= 1;
-    b.spellsLeft -= 1;
-    stage::scoreItemRing(kRingX, kRingY, 50.0, 16, 22.5, 22.5);
-    cancelField(b);
-    effectManager.addEffect(0, 8, 0, 0.0, 0.0, "SPELLGET", 0.0);
+    stage::captureSurvivalCard(b, 175, kRingX, kRingY);
     b.isSpell = false;
     if (statusManager.practice) {
         soundManager.playSe("BFBREAK");

@@ -32,8 +32,7 @@ void survivalEnd(BossManager& b, const PhaseDef& p);
 void shellFanRings(BossManager& b, const PhaseDef& p);   // phase 4
 
 // Phases 3 and 2 (boss_rhythm.cpp).
-void rhythmCard(BossManager& b, const PhaseDef& p);  // phase 3
-void rhythmEnd(BossManager& b, const PhaseDef& p);
+void rhythmCard(BossManager& b, const PhaseDef& p);  // phase 3 (ends by stage::endCardTwice)
 void tripleShells(BossManager& b, const PhaseDef& p);  // phase 2
 
 // Phase 1 and the overdrive card (boss_lightning.cpp).
@@ -49,9 +48,6 @@ void overdriveBox(BossManager& b, const PhaseDef& p);  // 99
 // on the boss wanders away from the player (the mid-boss also shows its wandering pose, sprite mode 6). The
 // caller counts work[4].
 void wanderSwitch(BossManager& b, int a, int bPeriod, double speed, int frames, bool midBoss);
-
-// The boss's cancelled clear: every bullet on the field becomes a cancel effect and a score item.
-void cancelField(BossManager& b);
 
 // "SLASER" and the four wall lasers of the box (the machine card and the overdrive card).
 void wallBox();
