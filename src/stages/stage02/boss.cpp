@@ -93,6 +93,29 @@ void sideStreamBeat(BossManager& b, double slowSpeed) {
     }
 }
 
+void bothStreamsStart(BossManager& b, const PhaseDef&) {
+    b.work[0] = 0;
+    b.work[1] = randomInt(20);
+}
+
+void bothStreamsBeat(BossManager& b, double slowSpeed) {
+    const int t = b.phaseFrame;
+    auto streams = [&] {
+        soundManager.playSe("SHOT");
+        sideStream(false, b.work[0], b.work[1], slowSpeed);
+        sideStream(true, b.work[0], b.work[1], slowSpeed);
+        b.work[0] += 3;
+    };
+    if (t == 120) {
+        b.spriteMode = 5;
+        streams();
+    } else if (t == 155) {
+        b.spriteMode = 0;
+    } else if (120 <= t && t < 150) {
+        streams();
+    }
+}
+
 void whirlpoolDrop(std::string_view key, int colour, double hit, double graze, const char* kind) {
     BulletParams p = bullet(key, colour, hit, graze);
     p.kind = kind;
@@ -339,11 +362,6 @@ void risingWaterAttack(BossManager& b, const PhaseDef&) {
 // ---------------------------------------------------------------------------------------------------------
 // Boss phase 2 of lap 1: both streams at once, then a spray from both arc ends.
 
-void boss2Start(BossManager& b, const PhaseDef&) {
-    b.work[0] = 0;
-    b.work[1] = randomInt(20);
-}
-
 void spray(const BossManager& b, std::string_view leftKey, int leftColour, std::string_view rightKey,
            int rightColour, double hit, double graze, double speedLimit, int speedRange) {
     const double w = b.work[0], s = b.work[1];
@@ -365,22 +383,9 @@ void spray(const BossManager& b, std::string_view leftKey, int leftColour, std::
     shotManager.addBullet(r);
 }
 
-void boss2Attack(BossManager& b, const PhaseDef&) {
+void boss2Attack(BossManager& b, const PhaseDef& p) {
     const int t = b.phaseFrame;
-    auto streams = [&] {
-        soundManager.playSe("SHOT");
-        sideStream(false, b.work[0], b.work[1], 2.0);
-        sideStream(true, b.work[0], b.work[1], 2.0);
-        b.work[0] += 3;
-    };
-    if (t == 120) {
-        b.spriteMode = 5;
-        streams();
-    } else if (t == 155) {
-        b.spriteMode = 0;
-    } else if (120 <= t && t < 150) {
-        streams();
-    }
+    bothStreamsBeat(b, 2.0);
     if (t == 150) {
         soundManager.playSe("WATER");
         for (int i = 0; i < 2; ++i) spray(b, "SYOUDANB", 5, "SYOUDANLB", 4, 3.5, 5.25, 3.0, 10);
@@ -389,8 +394,7 @@ void boss2Attack(BossManager& b, const PhaseDef&) {
     b.phaseFrame += 1;
     if (b.phaseFrame > 330) {
         b.phaseFrame = 120;
-        b.work[0] = 0;
-        b.work[1] = randomInt(20);
+        bothStreamsStart(b, p);
     }
 }
 
@@ -458,7 +462,7 @@ constexpr PhaseDef kPhases[] = {
      "舟幽霊「ウォーターストレージ」", 5, kPortrait,
      {.intro = kHighCardIntro, .start = risingWaterStart, .cue = kCardCue, .attack = risingWaterAttack}},
     {false, "BOSS", 2, false, false, 600, 40, kBonusUnchanged, BarRule::Always, kTwoPartBar, 1, nullptr, -1,
-     {}, {.intro = kNonSpellIntro, .start = boss2Start, .cue = kNonSpellCue, .attack = boss2Attack}},
+     {}, {.intro = kNonSpellIntro, .start = bothStreamsStart, .cue = kNonSpellCue, .attack = boss2Attack}},
     {false, "BOSS", 1, true, false, 1250, 70, 1500000, BarRule::PracticeOnly, kCardBar, 2,
      "渦符「セイル・ウォッシャー」", 6, kPortrait,
      {.intro = kCentreCardIntro, .cue = kCardCue, .attack = sailWasherAttack}},
@@ -471,7 +475,7 @@ constexpr PhaseDef kPhases[] = {
      "潮符「Wendlecoveの怪異」", 7, kPortrait,
      {.intro = kHighCardIntro, .start = tideStart, .cue = kCardCue, .attack = tideAttack}},
     {true, "BOSS", 3, false, false, 600, 40, kBonusUnchanged, BarRule::Always, kTwoPartBar, 1, nullptr, -1,
-     {}, {.intro = kNonSpellIntro, .start = boss3Start, .cue = kNonSpellCue, .attack = boss3Attack}},
+     {}, {.intro = kNonSpellIntro, .start = bothStreamsStart, .cue = kNonSpellCue, .attack = boss3Attack}},
     {true, "BOSS", 2, true, false, 1500, 70, 2500000, BarRule::PracticeOnly, kCardBar, 2,
      "大渦「クルーズ・ウォッシャー」", 8, kPortrait,
      {.intro = kCentreCardIntro, .cue = kCardCue, .attack = cruiseWasherAttack}},

@@ -25,6 +25,11 @@ void sideStream(bool right, double w, double s, double slowSpeed);
 // The stream beat of those non-spells on the attack frame: a stream (with "SHOT") on every frame from 120 to
 // 149, w stepping by 3, the raised pose at 120 and the plain pose again at 155.
 void sideStreamBeat(BossManager& b, double slowSpeed);
+// The non-spells that pour both streams at once (lap 1's phase 2, lap 2's phase 3): their start (w, work 0,
+// from 0 and the arc offset s, work 1, drawn below 20; again at every cycle) and their stream beat, both arcs
+// with one "SHOT" on the frames of sideStreamBeat.
+void bothStreamsStart(BossManager& b, const PhaseDef& p);
+void bothStreamsBeat(BossManager& b, double slowSpeed);
 
 // A whirlpool drop of kind "UZU" or "UZUO" with the given image, colour and radii.
 void whirlpoolDrop(std::string_view key, int colour, double hit, double graze, const char* kind);
@@ -48,7 +53,6 @@ void boss5Start(BossManager& b, const PhaseDef& p);
 void boss5Attack(BossManager& b, const PhaseDef& p);
 void tideStart(BossManager& b, const PhaseDef& p);
 void tideAttack(BossManager& b, const PhaseDef& p);
-void boss3Start(BossManager& b, const PhaseDef& p);
 void boss3Attack(BossManager& b, const PhaseDef& p);
 void cruiseWasherAttack(BossManager& b, const PhaseDef& p);
 void maxiWaveEntry(BossManager& b, const PhaseDef& p);

@@ -126,27 +126,9 @@ void tideAttack(BossManager& b, const PhaseDef&) {
 // ---------------------------------------------------------------------------------------------------------
 // Phase 3, non-spell 2: both streams, then a spray in three sizes.
 
-void boss3Start(BossManager& b, const PhaseDef&) {
-    b.work[0] = 0;
-    b.work[1] = randomInt(20);
-}
-
-void boss3Attack(BossManager& b, const PhaseDef&) {
+void boss3Attack(BossManager& b, const PhaseDef& p) {
     const int t = b.phaseFrame;
-    auto streams = [&] {
-        soundManager.playSe("SHOT");
-        sideStream(false, b.work[0], b.work[1], 3.5);
-        sideStream(true, b.work[0], b.work[1], 3.5);
-        b.work[0] += 3;
-    };
-    if (t == 120) {
-        b.spriteMode = 5;
-        streams();
-    } else if (t == 155) {
-        b.spriteMode = 0;
-    } else if (120 <= t && t < 150) {
-        streams();
-    }
+    bothStreamsBeat(b, 3.5);
     if (t == 150) {
         soundManager.playSe("WATER");
         for (int i = 0; i < 10; ++i) sprayOf(b, "SYOUDANDB", 6, "SYOUDANPU", 7, 3.5, 5.25, 2.5, 15);
@@ -156,8 +138,7 @@ void boss3Attack(BossManager& b, const PhaseDef&) {
     b.phaseFrame += 1;
     if (b.phaseFrame > 270) {
         b.phaseFrame = 120;
-        b.work[0] = 0;
-        b.work[1] = randomInt(20);
+        bothStreamsStart(b, p);
     }
 }
 
