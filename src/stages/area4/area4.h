@@ -128,13 +128,12 @@ inline constexpr stage::Drops kMidBossCardDrops{.items = {{3, 224, 180}, {4, 224
 // ---------------------------------------------------------------------------------------------------------
 // Shared helpers.
 
-bool lap2();
+using stage::lap2;
 
-// One bullet as these stage types start it: white, opaque, cancellable, not spinning, not scaled, grazeable,
-// removed off the field, no turn, speed limit or acceleration, kind "NORMAL". The caller sets the rest.
-BulletParams shot(const char* imageKey, int colour, double x, double y);
-BulletFanParams fan(const char* imageKey, int colour, double x, double y, int count, int angleStep);
-BulletRingParams ring(const char* imageKey, int colour, double x, double y, int count, int angleStep);
+// Bullets as these stage types start them (picture, colour and place; the caller sets the rest).
+using stage::fan;
+using stage::ring;
+using stage::shot;
 
 // n score items scattered over 31 x 31 pixels around the enemy (the y offset drawn first).
 void dropScoreItems(const Zako& z, int n);

@@ -12,42 +12,6 @@
 
 namespace area4 {
 
-namespace {
-
-// The fields every record of these stage types starts from.
-template <class P>
-P startOf(const char* imageKey, int colour, double x, double y) {
-    P p;
-    p.image = pictureManager.getHandle(imageKey);
-    p.colour = colour;
-    p.x = x;
-    p.y = y;
-    p.scale = 0.0;
-    return p;
-}
-
-}  // namespace
-
-bool lap2() { return stageManager.lap2; }
-
-BulletParams shot(const char* imageKey, int colour, double x, double y) {
-    return startOf<BulletParams>(imageKey, colour, x, y);
-}
-
-BulletFanParams fan(const char* imageKey, int colour, double x, double y, int count, int angleStep) {
-    BulletFanParams p = startOf<BulletFanParams>(imageKey, colour, x, y);
-    p.count = count;
-    p.angleStep = angleStep;
-    return p;
-}
-
-BulletRingParams ring(const char* imageKey, int colour, double x, double y, int count, int angleStep) {
-    BulletRingParams p = startOf<BulletRingParams>(imageKey, colour, x, y);
-    p.count = count;
-    p.angleStep = angleStep;
-    return p;
-}
-
 void dropScoreItems(const Zako& z, int n) { stage::scatterScoreItems(n, 30, KitTruncate(z.x) - 15, KitTruncate(z.y) - 15); }
 
 void dropConnectItem(const Zako& z) {

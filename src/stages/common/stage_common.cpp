@@ -308,6 +308,39 @@ BulletRingParams ringOf(std::string_view key) {
     return r;
 }
 
+namespace {
+
+template <class P>
+P plainAt(const char* imageKey, int colour, double x, double y) {
+    P p;
+    p.image = pictureManager.getHandle(imageKey);
+    p.colour = colour;
+    p.x = x;
+    p.y = y;
+    p.scale = 0.0;
+    return p;
+}
+
+}  // namespace
+
+BulletParams shot(const char* imageKey, int colour, double x, double y) {
+    return plainAt<BulletParams>(imageKey, colour, x, y);
+}
+
+BulletFanParams fan(const char* imageKey, int colour, double x, double y, int count, int angleStep) {
+    BulletFanParams p = plainAt<BulletFanParams>(imageKey, colour, x, y);
+    p.count = count;
+    p.angleStep = angleStep;
+    return p;
+}
+
+BulletRingParams ring(const char* imageKey, int colour, double x, double y, int count, int angleStep) {
+    BulletRingParams p = plainAt<BulletRingParams>(imageKey, colour, x, y);
+    p.count = count;
+    p.angleStep = angleStep;
+    return p;
+}
+
 #undef STAGE_COPY_COMMON
 
 double aimDegrees(double x, double y) {

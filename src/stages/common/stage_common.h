@@ -105,6 +105,12 @@ bool shapeOfKey(std::string_view imageKey, ShapeDefaults& out);
 BulletParams bulletOf(std::string_view imageKey);
 BulletFanParams fanOf(std::string_view imageKey);
 BulletRingParams ringOf(std::string_view imageKey);
+// A bullet (fan, ring of `count` bullets `angleStep` degrees apart) with only its picture, colour and place
+// set and scale 0; everything else keeps the record's defaults (white, opaque, cancellable, not spinning,
+// grazeable, removed off the field, no turn, speed limit or acceleration, kind "NORMAL").
+BulletParams shot(const char* imageKey, int colour, double x, double y);
+BulletFanParams fan(const char* imageKey, int colour, double x, double y, int count, int angleStep);
+BulletRingParams ring(const char* imageKey, int colour, double x, double y, int count, int angleStep);
 // The "NORMAL" movement that every stage type's bullet behaviour carries out.
 inline void moveNormal(Bullet& b) { b.moveNormal(); }
 
@@ -133,6 +139,11 @@ double aimDegrees(double x, double y);
 }  // namespace stage
 
 #include "core/stage.h"
+
+namespace stage {
+// Whether the play is in its second lap, which most patterns ask.
+inline bool lap2() { return stageManager.lap2; }
+}  // namespace stage
 
 template <class Spawn>
 void stage::wave(int lastCount, int clearWork, Spawn&& spawn) {

@@ -18,7 +18,6 @@ namespace stage01 {
 
 namespace {
 
-bool lap2() { return stageManager.lap2; }
 bool halted() { return pauseManager.paused || pauseManager.stopped; }
 
 void scatter(const Zako& z, int n) { stage::scatterScoreItems(n, 30, KitTruncate(z.x) - 15, KitTruncate(z.y) - 15); }

@@ -20,8 +20,6 @@ namespace stage02 {
 
 namespace {
 
-bool lap2() { return stageManager.lap2; }
-
 double aimFrom(const Zako& z) {
     return std::atan2(playerManager.getY() - z.y, playerManager.getX() - z.x) * kRadToDeg;
 }

@@ -18,8 +18,6 @@ namespace stage03 {
 
 namespace {
 
-bool lap2() { return stageManager.lap2; }
-
 // The enemies' bullet: "NORMAL", hit 3.0 and graze 4.5, everything else at rest unless a volley says so.
 BulletParams shot(std::string_view image, int colour, const Zako& z) {
     BulletParams p = stage::bulletOf(image);

@@ -28,8 +28,6 @@ void limitedSpeedStep(Bullet& b) {
     }
 }
 
-bool lap2() { return stageManager.lap2; }
-
 // Bit `bit` of the pattern set: the turn subtracts, clear: it adds.
 double signedTurn(int pattern, int bit, double amount) { return ((pattern >> bit) & 1) ? -amount : amount; }
 

@@ -40,8 +40,6 @@ void dropScoreCircle(const Zako& z) { stage::scoreItemRing(z.x, z.y, 50.0, 10, 0
 // Four score items scattered over 31 x 31 pixels: the y offset is drawn first.
 void dropScattered(const Zako& z) { stage::scatterScoreItems(4, 30, KitTruncate(z.x) - 15, KitTruncate(z.y) - 15); }
 
-bool lap2() { return stageManager.lap2; }
-
 // ---------------------------------------------------------------------------------------------------------
 
 struct TreeFan {

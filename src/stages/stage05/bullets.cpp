@@ -16,28 +16,6 @@
 
 namespace stage05 {
 
-BulletParams shot(const char* key, int colour, double x, double y) {
-    BulletParams p;
-    p.image = pictureManager.getHandle(key);
-    p.colour = colour;
-    p.x = x;
-    p.y = y;
-    p.scale = 0.0;
-    return p;
-}
-
-BulletFanParams fan(const char* key, int colour, double x, double y, int count, int angleStep) {
-    BulletFanParams f;
-    f.image = pictureManager.getHandle(key);
-    f.colour = colour;
-    f.x = x;
-    f.y = y;
-    f.count = count;
-    f.angleStep = angleStep;
-    f.scale = 0.0;
-    return f;
-}
-
 namespace {
 
 // The dive depth of the overdrive card.

@@ -8,14 +8,10 @@
 
 namespace stage05 {
 
-inline bool lap2() { return stageManager.lap2; }
-
-// One bullet as this stage type's patterns start it: white tint, cancellable, opaque, no spin, not scaled
-// (scale 0), grazeable, removed off the field, no turn, speed limit and acceleration 0, kind "NORMAL". The
-// caller sets speed, angle, fade-in and radii.
-BulletParams shot(const char* imageKey, int colour, double x, double y);
-// The same as a fan of `count` bullets `angleStep` degrees apart.
-BulletFanParams fan(const char* imageKey, int colour, double x, double y, int count, int angleStep);
+// Bullets as this stage type's patterns start them (picture, colour and place; the caller sets speed, angle,
+// fade-in and radii).
+using stage::fan;
+using stage::shot;
 
 using stage::dropItem;
 

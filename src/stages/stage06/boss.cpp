@@ -22,7 +22,6 @@ namespace {
 
 using stage::PhaseDef;
 
-bool lap2() { return stageManager.lap2; }
 int handle(const char* key) { return pictureManager.getHandle(key); }
 double aimFromBoss(const BossManager& b) {
     return angleToward(b.x, b.y, playerManager.getX(), playerManager.getY());

@@ -20,7 +20,6 @@ namespace stage06 {
 
 namespace {
 
-bool lap2() { return stageManager.lap2; }
 int handle(const char* key) { return pictureManager.getHandle(key); }
 
 // ---------------------------------------------------------------------------------------------------------

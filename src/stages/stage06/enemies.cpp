@@ -18,7 +18,6 @@ namespace stage06 {
 
 namespace {
 
-bool lap2() { return stageManager.lap2; }
 int handle(const char* key) { return pictureManager.getHandle(key); }
 double aim(const Zako& z) { return stage::aimDegrees(z.x, z.y); }
 

@@ -29,7 +29,6 @@ using stage::IntroForm;
 using stage::PhaseDef;
 using stage::PhaseScript;
 
-bool lap2() { return stageManager.lap2; }
 void se(const char* key) { soundManager.playSe(key); }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -19,7 +19,6 @@ namespace stage09 {
 
 namespace {
 
-bool lap2() { return stageManager.lap2; }
 int image(const char* key) { return pictureManager.getHandle(key); }
 
 // The player's direction from the bullet as the game stores it: taken to degrees, then back to radians.

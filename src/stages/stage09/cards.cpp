@@ -23,7 +23,6 @@ namespace stage09 {
 
 namespace {
 
-bool lap2() { return stageManager.lap2; }
 int image(const char* key) { return pictureManager.getHandle(key); }
 void se(const char* key) { soundManager.playSe(key); }
 double aimFromBoss(const BossManager& b) { return stage::aimDegrees(b.x, b.y); }

@@ -40,7 +40,6 @@ void gunshipPair(int y) {
 }
 
 double& w(int i) { return stageManager.work[i]; }
-bool lap2() { return stageManager.lap2; }
 int asInt(double v) { return static_cast<int>(v); }
 
 // The mine layers come in pairs up both sides: every 60 frames 42 pixels apart in lap 1, every 30 frames 21

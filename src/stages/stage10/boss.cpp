@@ -28,7 +28,6 @@ using stage::BarRule;
 using stage::IntroForm;
 using stage::PhaseDef;
 
-bool lap2() { return stageManager.lap2; }
 int image(const char* key) { return pictureManager.getHandle(key); }
 void se(const char* key) { soundManager.playSe(key); }
 double aim(const BossManager& b) { return stage::aimDegrees(b.x, b.y); }

@@ -20,7 +20,6 @@ namespace stage10 {
 
 namespace {
 
-bool lap2() { return stageManager.lap2; }
 int image(const char* key) { return pictureManager.getHandle(key); }
 void se(const char* key) { soundManager.playSe(key); }
 

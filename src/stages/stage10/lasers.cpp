@@ -19,7 +19,6 @@ namespace stage10 {
 
 namespace {
 
-bool lap2() { return stageManager.lap2; }
 bool overdrive() { return stageManager.overdrive; }
 int image(const char* key) { return pictureManager.getHandle(key); }
 void se(const char* key) { soundManager.playSe(key); }

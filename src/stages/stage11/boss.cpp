@@ -26,7 +26,6 @@ using stage::kBonusUnchanged;
 using stage::kCardBar;
 using stage::kTwoPartBar;
 
-bool lap2() { return stageManager.lap2; }
 int handle(const char* key) { return pictureManager.getHandle(key); }
 double aim(const BossManager& b) { return angleToward(b.x, b.y, playerManager.getX(), playerManager.getY()); }
 double toggled(double v) { return v == 0.0 ? 1.0 : 0.0; }

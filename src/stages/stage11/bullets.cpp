@@ -21,7 +21,6 @@ namespace stage11 {
 
 namespace {
 
-bool lap2() { return stageManager.lap2; }
 int handle(const char* key) { return pictureManager.getHandle(key); }
 
 // sin of a whole number of half degrees: the bob of the saw tracks.

@@ -16,7 +16,6 @@ namespace stage11 {
 
 namespace {
 
-bool lap2() { return stageManager.lap2; }
 int handle(const char* key) { return pictureManager.getHandle(key); }
 double aim(const Zako& z) { return stage::aimDegrees(z.x, z.y); }
 

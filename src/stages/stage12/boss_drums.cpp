@@ -20,8 +20,6 @@ namespace stage12 {
 
 namespace {
 
-bool lap2() { return stageManager.lap2; }
-
 BulletFanParams fanAtBoss(const BossManager& b, const char* key) {
     BulletFanParams f = fan(key);
     f.x = b.x;

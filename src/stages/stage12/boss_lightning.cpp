@@ -18,8 +18,6 @@ namespace stage12 {
 
 namespace {
 
-bool lap2() { return stageManager.lap2; }
-
 constexpr double kRodRadius = 75.0;
 constexpr double kSafeHalfSide = 96.0;
 

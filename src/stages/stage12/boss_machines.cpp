@@ -21,8 +21,6 @@ namespace stage12 {
 
 namespace {
 
-bool lap2() { return stageManager.lap2; }
-
 // The centre of the drum ring and its radius.
 constexpr double kRingX = 224.0, kRingY = 240.0, kRingRadius = 150.0;
 

@@ -15,8 +15,6 @@ namespace stage12 {
 
 namespace {
 
-bool lap2() { return stageManager.lap2; }
-
 double flipped(double v) { return v == 0.0 ? 1.0 : 0.0; }
 
 // A fan of "RHYTHM" snakes from (x, y); intParam picks the turning sense.

@@ -20,8 +20,6 @@ namespace stage12 {
 
 namespace {
 
-bool lap2() { return stageManager.lap2; }
-
 // Direction from the enemy to the player: radians, and degrees as the patterns pass them.
 double aimRadians(const Zako& z) { return std::atan2(playerManager.y - z.y, playerManager.x - z.x); }
 double aim(const Zako& z) { return degreesOf(aimRadians(z)); }
