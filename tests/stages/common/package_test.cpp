@@ -1,0 +1,47 @@
+// What a stage type's package registers, made by the shared declaration: the script and the boss battle,
+// every kind table, and a per-record role exactly for the pools that have kinds (a type without lasers or
+// scripted objects registers empty tables and no laser role).
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "core/stagetype.h"
+#include "stages/stage02/stage02.h"
+#include "stages/stage05/stage05.h"
+#include "stages/stages.h"
+
+namespace {
+
+TEST(StagePackage, EveryBuiltTypeRegistersItsTablesAndARoleOnlyForThePoolsWithKinds) {
+    registerStageTypes();
+    const std::set<int> withoutLasers = {2, 8, 9};
+    const std::set<int> withoutObjects = {4, 6, 12};
+    for (int type = 1; type <= 12; ++type) {
+        SCOPED_TRACE("stage type " + std::to_string(type));
+        const StagePackage& p = stageTypeDesc(type).package;
+        EXPECT_NE(p.roles.stageScript, nullptr);
+        EXPECT_NE(p.roles.bossBattle, nullptr);
+        EXPECT_FALSE(p.bullets.empty());
+        EXPECT_FALSE(p.enemies.empty());
+        EXPECT_FALSE(p.phases.empty());
+        EXPECT_EQ(p.lasers.empty(), withoutLasers.count(type) == 1);
+        EXPECT_EQ(p.objects.empty(), withoutObjects.count(type) == 1);
+        EXPECT_EQ(p.roles.bulletUpdate != nullptr, !p.bullets.empty());
+        EXPECT_EQ(p.roles.enemyUpdate != nullptr, !p.enemies.empty());
+        EXPECT_EQ(p.roles.laserUpdate != nullptr, !p.lasers.empty());
+        // The backgrounds are the core's for all of these.
+        EXPECT_EQ(p.roles.stageBackground, nullptr);
+        EXPECT_EQ(p.roles.spellBackground, nullptr);
+    }
+    // The roles are the stage type's own functions, which tests call on single records too.
+    const StagePackage& five = stageTypeDesc(5).package;
+    EXPECT_EQ(five.roles.bulletUpdate, &stage05::bulletUpdate);
+    EXPECT_EQ(five.roles.laserUpdate, &stage05::laserUpdate);
+    EXPECT_EQ(five.roles.enemyUpdate, &stage05::enemyUpdate);
+    EXPECT_EQ(five.roles.bossBattle, &stage05::bossBattle);
+    EXPECT_EQ(five.phases.data(), stage05::phaseTable().data());
+    EXPECT_EQ(stageTypeDesc(2).package.roles.bulletUpdate, &stage02::bulletUpdate);
+}
+
+}  // namespace
