@@ -75,22 +75,33 @@ void sideStream(bool right, double w, double s, double slowSpeed) {
     shotManager.addBullet(slow);
 }
 
-void sideStreamBeat(BossManager& b, double slowSpeed) {
+namespace {
+
+// The beat of the stream non-spells: one step (with "SHOT"; `pour` the streams, then w, work 0, steps by 3)
+// on every attack frame from 120 to 149, the raised pose at 120 and the plain pose again at 155.
+template <class Pour>
+void streamBeat(BossManager& b, Pour&& pour) {
     const int t = b.phaseFrame;
-    const bool right = b.work[1] != 0.0;
-    auto stream = [&] {
+    auto step = [&] {
         soundManager.playSe("SHOT");
-        sideStream(right, b.work[0], b.work[2], slowSpeed);
+        pour();
         b.work[0] += 3;
     };
     if (t == 120) {
         b.spriteMode = 5;
-        stream();
+        step();
     } else if (t == 155) {
         b.spriteMode = 0;
     } else if (120 <= t && t < 150) {
-        stream();
+        step();
     }
+}
+
+}  // namespace
+
+void sideStreamBeat(BossManager& b, double slowSpeed) {
+    const bool right = b.work[1] != 0.0;
+    streamBeat(b, [&] { sideStream(right, b.work[0], b.work[2], slowSpeed); });
 }
 
 void bothStreamsStart(BossManager& b, const PhaseDef&) {
@@ -99,21 +110,10 @@ void bothStreamsStart(BossManager& b, const PhaseDef&) {
 }
 
 void bothStreamsBeat(BossManager& b, double slowSpeed) {
-    const int t = b.phaseFrame;
-    auto streams = [&] {
-        soundManager.playSe("SHOT");
+    streamBeat(b, [&] {
         sideStream(false, b.work[0], b.work[1], slowSpeed);
         sideStream(true, b.work[0], b.work[1], slowSpeed);
-        b.work[0] += 3;
-    };
-    if (t == 120) {
-        b.spriteMode = 5;
-        streams();
-    } else if (t == 155) {
-        b.spriteMode = 0;
-    } else if (120 <= t && t < 150) {
-        streams();
-    }
+    });
 }
 
 void whirlpoolDrop(std::string_view key, int colour, double hit, double graze, const char* kind) {
