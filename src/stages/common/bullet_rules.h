@@ -19,31 +19,38 @@ inline bool insideField(double x, double y) {
     return x >= kWallLeft && x <= kWallRight && y >= kWallTop && y <= kWallBottom;
 }
 
-// Beyond the left or right wall: put back by the overshoot (x -> 64 - x or 832 - x) and the angle mirrored
-// (pi - angle). True when it reflected.
+// A reflection at the column x = v: put back by the overshoot (x -> 2v - x) and the angle mirrored
+// (pi - angle). At the row y = h: y -> 2h - y and 2 pi - angle.
+inline void mirrorAtColumn(Bullet& b, double v) {
+    b.x = 2.0 * v - b.x;
+    b.angle = kPi - b.angle;
+}
+inline void mirrorAtRow(Bullet& b, double h) {
+    b.y = 2.0 * h - b.y;
+    b.angle = kTwoPi - b.angle;
+}
+
+// Beyond the left or right wall: mirrored at it (x -> 64 - x or 832 - x). True when it reflected.
 inline bool reflectOffSideWall(Bullet& b) {
     if (b.x < kWallLeft) {
-        b.x = 64.0 - b.x;
+        mirrorAtColumn(b, kWallLeft);
     } else if (b.x > kWallRight) {
-        b.x = 832.0 - b.x;
+        mirrorAtColumn(b, kWallRight);
     } else {
         return false;
     }
-    b.angle = kPi - b.angle;
     return true;
 }
 
-// Beyond the top or bottom wall: y -> 32 - y or 928 - y, the angle mirrored (2 pi - angle). True when it
-// reflected.
+// Beyond the top or bottom wall: mirrored at it (y -> 32 - y or 928 - y). True when it reflected.
 inline bool reflectOffEndWall(Bullet& b) {
     if (b.y < kWallTop) {
-        b.y = 32.0 - b.y;
+        mirrorAtRow(b, kWallTop);
     } else if (b.y > kWallBottom) {
-        b.y = 928.0 - b.y;
+        mirrorAtRow(b, kWallBottom);
     } else {
         return false;
     }
-    b.angle = kTwoPi - b.angle;
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "core/stage.h"
 #include "frame/picture_manager.h"
 #include "frame/sound_manager.h"
+#include "stages/common/bullet_rules.h"
 #include "stages/stage04/stage04.h"
 
 namespace stage04 {
@@ -173,32 +174,21 @@ void reflectLuna(Bullet& b) {
     BossManager& boss = bossManager;
     const bool ballA = b.intParam == 0;
     int bounces = 0;
-    if (b.x < 64.0) {
+    // A bounce off the ball's box (64..384, 48..432): the bell, and the ball stops, mirrored back in.
+    auto bounce = [&](void (*mirror)(Bullet&, double), double line) {
         soundManager.playSe("BELL");
-        b.x = 128.0 - b.x;
+        mirror(b, line);
         b.speed = 0.0;
-        b.angle = kPi - b.angle;
         ++bounces;
-    } else if (b.x > 384.0) {
-        soundManager.playSe("BELL");
-        b.x = 768.0 - b.x;
-        b.speed = 0.0;
-        b.angle = kPi - b.angle;
-        ++bounces;
-    }
-    if (b.y < 48.0) {
-        soundManager.playSe("BELL");
-        b.y = 96.0 - b.y;
-        b.speed = 0.0;
-        b.angle = kTwoPi - b.angle;
-        ++bounces;
-    } else if (b.y > 432.0) {
-        soundManager.playSe("BELL");
-        b.y = 864.0 - b.y;
-        b.speed = 0.0;
-        b.angle = kTwoPi - b.angle;
-        ++bounces;
-    }
+    };
+    if (b.x < 64.0)
+        bounce(&stage::mirrorAtColumn, 64.0);
+    else if (b.x > 384.0)
+        bounce(&stage::mirrorAtColumn, 384.0);
+    if (b.y < 48.0)
+        bounce(&stage::mirrorAtRow, 48.0);
+    else if (b.y > 432.0)
+        bounce(&stage::mirrorAtRow, 432.0);
     if (lap2()) {
         double& flag = boss.work[ballA ? 5 : 6];
         for (int i = 0; i < bounces; ++i) flag = toggled(flag);
@@ -246,24 +236,8 @@ void rabbit(Bullet& b) {
 
 void poiful(Bullet& b) {
     if (static_cast<double>(b.intParam) > b.work[0]) {
-        if (b.x < 32.0) {
-            b.x = 64.0 - b.x;
-            b.angle = kPi - b.angle;
-            b.work[0] += 1.0;
-        } else if (b.x > 416.0) {
-            b.x = 832.0 - b.x;
-            b.angle = kPi - b.angle;
-            b.work[0] += 1.0;
-        }
-        if (b.y < 16.0) {
-            b.y = 32.0 - b.y;
-            b.angle = kTwoPi - b.angle;
-            b.work[0] += 1.0;
-        } else if (b.y > 464.0) {
-            b.y = 928.0 - b.y;
-            b.angle = kTwoPi - b.angle;
-            b.work[0] += 1.0;
-        }
+        if (stage::reflectOffSideWall(b)) b.work[0] += 1.0;
+        if (stage::reflectOffEndWall(b)) b.work[0] += 1.0;
     }
     b.angle += b.angularVelocity;
     b.moveStraight();

@@ -28,13 +28,11 @@ double bossWork(int i) { return bossManager.work[i]; }
 
 // Reflections at a line, with the bell.
 void reflectAtRow(Bullet& b, double h) {
-    b.y = 2.0 * h - b.y;
-    b.angle = kTwoPi - b.angle;
+    stage::mirrorAtRow(b, h);
     soundManager.playSe("BELL");
 }
 void reflectAtColumn(Bullet& b, double v) {
-    b.x = 2.0 * v - b.x;
-    b.angle = kPi - b.angle;
+    stage::mirrorAtColumn(b, v);
     soundManager.playSe("BELL");
 }
 

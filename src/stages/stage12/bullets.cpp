@@ -11,6 +11,7 @@
 #include "frame/picture_manager.h"
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
+#include "stages/common/bullet_rules.h"
 #include "stages/common/laser_rules.h"
 #include "stages/stage12/shots.h"
 #include "stages/stage12/stage12.h"
@@ -40,21 +41,17 @@ bool outsideBox(double x, double y) { return x < kBoxLeft || x > kBoxRight || y 
 int reflect(Bullet& b) {
     int wall = NoWall;
     if (b.x < kBoxLeft) {
-        b.x = 2.0 * kBoxLeft - b.x;
-        b.angle = kPi - b.angle;
+        stage::mirrorAtColumn(b, kBoxLeft);
         wall = LeftWall;
     } else if (b.x > kBoxRight) {
-        b.x = 2.0 * kBoxRight - b.x;
-        b.angle = kPi - b.angle;
+        stage::mirrorAtColumn(b, kBoxRight);
         wall = RightWall;
     }
     if (b.y < kBoxTop) {
-        b.y = 2.0 * kBoxTop - b.y;
-        b.angle = 2.0 * kPi - b.angle;
+        stage::mirrorAtRow(b, kBoxTop);
         wall = TopWall;
     } else if (b.y > kBoxBottom) {
-        b.y = 2.0 * kBoxBottom - b.y;
-        b.angle = 2.0 * kPi - b.angle;
+        stage::mirrorAtRow(b, kBoxBottom);
         wall = BottomWall;
     }
     return wall;
