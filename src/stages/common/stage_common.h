@@ -136,6 +136,9 @@ void withHitPoints(Zako& z) {
 // Angle from (x, y) to the player in degrees.
 double aimDegrees(double x, double y);
 
+// A work value kept as an on/off flag, turned over: 1 when it was 0, else 0.
+inline double flipped(double flag) { return flag == 0.0 ? 1.0 : 0.0; }
+
 }  // namespace stage
 
 #include "core/stage.h"

@@ -1,12 +1,9 @@
 #include "stages/common/wander.h"
 
 #include "core/boss.h"
+#include "stages/common/stage_common.h"
 
 namespace stage {
-
-namespace {
-double flipped(double v) { return v == 0.0 ? 1.0 : 0.0; }
-}  // namespace
 
 bool wanderSwitch(BossManager& b, int periodA, int periodB, int counter, int toggle) {
     const int t = static_cast<int>(b.work[counter]);

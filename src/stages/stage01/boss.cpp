@@ -43,9 +43,6 @@ double& w(int i) {
 int& T() {
     return bossManager.phaseFrame;
 }
-double toggled(double v) {
-    return v == 0 ? 1.0 : 0.0;
-}
 
 void se(const char* key) {
     soundManager.playSe(key);
@@ -211,7 +208,7 @@ void wanderThenRestart(int from) {
     if (!B().moving) {
         T() = 0;
         w(0) = randomInt(360);
-        w(2) = toggled(w(2));
+        w(2) = stage::flipped(w(2));
         B().attackCuePlayed = false;
     }
 }
@@ -318,7 +315,7 @@ void trapLight(BossManager&, const PhaseDef& p) {
     if (T() >= 600) {
         B().wanderTowardPlayer(1.5, 60);
         if (!B().moving) {
-            if (!lap2) w(5) = toggled(w(5));
+            if (!lap2) w(5) = stage::flipped(w(5));
             T() = 240;
         }
     }

@@ -168,8 +168,6 @@ void jump(Bullet& b) {
     if (b.frame == 60) b.frame = 0;
 }
 
-double toggled(double flag) { return flag == 0.0 ? 1.0 : 0.0; }
-
 void reflectLuna(Bullet& b) {
     BossManager& boss = bossManager;
     const bool ballA = b.intParam == 0;
@@ -191,7 +189,7 @@ void reflectLuna(Bullet& b) {
         bounce(&stage::mirrorAtRow, 432.0);
     if (lap2()) {
         double& flag = boss.work[ballA ? 5 : 6];
-        for (int i = 0; i < bounces; ++i) flag = toggled(flag);
+        for (int i = 0; i < bounces; ++i) flag = stage::flipped(flag);
     }
     limitedSpeedStep(b);
     b.moveStraight();

@@ -14,6 +14,7 @@
 #include "frame/random.h"
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
+#include "stages/common/wander.h"
 #include "stages/stage11/stage11.h"
 
 namespace stage11 {
@@ -28,19 +29,13 @@ using stage::kTwoPartBar;
 
 int handle(const char* key) { return pictureManager.getHandle(key); }
 double aim(const BossManager& b) { return angleToward(b.x, b.y, playerManager.getX(), playerManager.getY()); }
-double toggled(double v) { return v == 0.0 ? 1.0 : 0.0; }
 
-// A cycle of still frames and moves toward the player's side: with n = trunc(work[counter]), every
-// `togglePeriod` and every `resetPeriod` frames the move flag flips (the second also restarts the count).
+// A cycle of still frames and moves toward the player's side, on the wander switch of work[counter] and
+// work[flag] (every `togglePeriod` and every `resetPeriod` frames the move flag flips, the second also
+// restarting the count).
 void moveCycle(BossManager& b, int counter, int flag, int togglePeriod, int resetPeriod, double speed,
                int frames) {
-    const int n = KitTruncate(b.work[counter]);
-    if (n % togglePeriod == togglePeriod - 1) b.work[flag] = toggled(b.work[flag]);
-    if (n % resetPeriod == resetPeriod - 1) {
-        b.work[flag] = toggled(b.work[flag]);
-        b.work[counter] = 1.0;
-    }
-    if (b.work[flag] == 1.0) b.wanderTowardPlayer(speed, frames);
+    if (stage::wanderSwitch(b, togglePeriod, resetPeriod, counter, flag)) b.wanderTowardPlayer(speed, frames);
     b.work[counter] += 1.0;
 }
 // The boss's: still for 239 frames, then a 60-frame drift, every 299 frames.
@@ -423,7 +418,7 @@ void giantSawCard(BossManager& b, const PhaseDef&) {
             const double step = two ? 7.2 : 12.0;
             b.work[1] += b.work[2] == 0.0 ? step : -step;
         }
-        b.work[2] = toggled(b.work[2]);
+        b.work[2] = stage::flipped(b.work[2]);
     }
     wanderCycle(b);
     f += 1;
@@ -445,7 +440,7 @@ void solderingPress(BossManager& b, const PhaseDef&) {
     }
     if (f == 120) {
         b.work[0] = randomInt(360);
-        b.work[4] = toggled(b.work[4]);
+        b.work[4] = stage::flipped(b.work[4]);
     }
     if (f > 120 && f < 240 && f % (two ? 10 : 15) == 0) {
         soundManager.playSe("SHOT");

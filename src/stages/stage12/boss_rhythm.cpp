@@ -15,8 +15,6 @@ namespace stage12 {
 
 namespace {
 
-double flipped(double v) { return v == 0.0 ? 1.0 : 0.0; }
-
 // A fan of "RHYTHM" snakes from (x, y); intParam picks the turning sense.
 void snakes(double x, double y, int count, int angleStep, double angle, int sense) {
     LaserFanParams p;
@@ -64,7 +62,7 @@ void rhythmCard(BossManager& b, const PhaseDef&) {
             } else {
                 snakes(b.x, b.y, 10, 36, w[0], w[4] != 0.0 ? 1 : 0);
             }
-            w[4] = flipped(w[4]);
+            w[4] = stage::flipped(w[4]);
         }
         if (f % (two ? 24 : 48) == 0) {
             soundManager.playSe("BELL2");
@@ -84,7 +82,7 @@ void rhythmCard(BossManager& b, const PhaseDef&) {
             n.turnLimit = left ? -135.0 : 135.0;
             n.angularVelocity = left ? -0.6 : 0.6;
             shotManager.addBulletFan(n);
-            w[2] = flipped(w[2]);
+            w[2] = stage::flipped(w[2]);
             w[3] += 27.5;
         }
     }
