@@ -241,6 +241,14 @@ void Laser::draw() {
         ChooseBlendMode(2, alpha);
     else
         ChooseBlendMode(1, 64);
+    // The quads only reach a backend: with none listening (headless, no record) their tests would be for
+    // nothing. The state calls stay, so the draw state ends as it always does.
+    if (!KitDrawsUnheard()) drawSegments();
+    SetDrawTint(254, 254, 254);
+    ChooseBlendMode(0, 0);
+}
+
+void Laser::drawSegments() const {
     for (const LaserSegment& s : segments) {
         if (s.hidden || quadOffScreen(s)) continue;
         const double* c = s.corners;
@@ -251,8 +259,6 @@ void Laser::draw() {
                                       s.stripImage, 1);
         if (r != 0) break;
     }
-    SetDrawTint(254, 254, 254);
-    ChooseBlendMode(0, 0);
 }
 
 // ---------------------------------------------------------------------------------------------------------

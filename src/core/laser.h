@@ -135,6 +135,8 @@ public:
     void updateBehaviour();
     // Draws the chain (the caller sets the sampling; ShotManager::drawLasers does it all).
     void draw();
+    // The chain's quads alone, head first; the first one the kit refuses ends it.
+    void drawSegments() const;
 
     LaserSegment* head() { return segments.empty() ? nullptr : &segments.front(); }
     bool isDead() const { return dead; }
