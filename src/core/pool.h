@@ -37,6 +37,9 @@ public:
     bool empty() const { return size() == 0; }
     bool full() const { return size() >= cap_; }
     bool inPass() const { return inPass_; }
+    // Update passes begun over the pool's life: tells one pass from the next (a pass started inside a pass
+    // does not count).
+    std::uint64_t passSerial() const { return passSerial_; }
 
     T& operator[](int i) { return slots_[physical(i)]; }
     const T& operator[](int i) const { return slots_[physical(i)]; }
@@ -60,6 +63,7 @@ public:
     void pass(Step&& step) {
         if (inPass_) return;
         inPass_ = true;
+        ++passSerial_;
         w_ = r_ = 0;
         procEnd_ = slots_.size();
         curRemoved_ = false;
@@ -212,4 +216,5 @@ private:
     bool curRemoved_ = false;
     std::size_t w_ = 0, r_ = 0, procEnd_ = 0;
     std::uint64_t generation_ = 0;
+    std::uint64_t passSerial_ = 0;
 };

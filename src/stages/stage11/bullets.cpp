@@ -2,8 +2,11 @@
 // saws on their tracks, the colour bullets that a band of their own colour detonates, the blasts, the bullets
 // the soldering press bakes in place, and the snaking lasers that break up into bullets. Only the ring makers
 // draw random numbers (one per ring, in pool order).
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "core/anglemath.h"
 #include "core/bullet.h"
@@ -29,21 +32,126 @@ double halfDegreeSine(int age) { return std::sin(age * 0.5 * kDegToRad); }
 // ---------------------------------------------------------------------------------------------------------
 // Rings and rabbits.
 
+// The merge partners are the bullets of intParam 99 (the rings' bullets and the mid-size ones they make). A walk
+// of the whole pool for each of them costs rings x bullets every frame, most of a busy frame's update, so an
+// update pass files them in a grid of 16-pixel cells at its first merge test: a partner closer than 12 pixels
+// lies in the 3 x 3 cells around the asker. A partner moves only in its own step (merging, below), which files
+// it anew; the bullets added during the pass are filed at the next test. The grid answers the partner the walk
+// would: the smallest id (ids rise along the pool) among the filed bullets that pass the walk's own tests.
+// Bookkeeping only: nothing of the play reads it.
+class MergeGrid {
+public:
+    static constexpr int kCols = 48, kRows = 38;    // 768 x 608 pixels, the screen and 64 around it
+    static constexpr int kOutside = kCols * kRows;  // the one list of the bullets beyond it (or at no number)
+
+    static int cellOf(double x, double y) {
+        const double cx = (x + 64.0) / 16.0;
+        const double cy = (y + 64.0) / 16.0;
+        if (!(cx >= 0.0 && cx < kCols && cy >= 0.0 && cy < kRows)) return kOutside;
+        return static_cast<int>(cy) * kCols + static_cast<int>(cx);
+    }
+
+    // Brings the grid up to the current pass and pool; false when it cannot answer (outside an update pass,
+    // or a partner that moves by another behaviour): the caller then walks the pool.
+    bool ready(void (*partnerBehaviour)(Bullet&)) {
+        Pool<Bullet>& pool = shotManager.bullets;
+        if (!enabled || !pool.inPass()) return false;
+        const int next = shotManager.nextBulletId;
+        if (pool.passSerial() != pass_ || next < filedUpTo_) {
+            pass_ = pool.passSerial();
+            valid_ = true;
+            std::fill(head_.begin(), head_.end(), -1);
+            entries_.clear();
+            for (const Bullet& o : pool) file(o, partnerBehaviour);
+        } else if (valid_ && next != filedUpTo_) {
+            int i = pool.size();
+            while (i > 0 && pool[i - 1].id >= filedUpTo_) --i;
+            for (; i < pool.size(); ++i) file(pool[i], partnerBehaviour);
+        }
+        filedUpTo_ = next;
+        return valid_;
+    }
+
+    // The first partner in pool order among the bullets filed around (or beyond) the asker's cell.
+    template <class Partner>
+    Bullet* first(int cell, Partner&& partner) {
+        Bullet* best = nullptr;
+        const auto search = [&](int c) {
+            for (int e = head_[static_cast<std::size_t>(c)]; e >= 0; e = entries_[static_cast<std::size_t>(e)].next) {
+                const int id = entries_[static_cast<std::size_t>(e)].id;
+                if (best && id >= best->id) continue;
+                Bullet* o = shotManager.findBullet(id);
+                // Gone from the pool, or filed here before it moved on.
+                if (!o || cellOf(o->x, o->y) != c) continue;
+                if (partner(*o)) best = o;
+            }
+        };
+        const int col = cell % kCols, row = cell / kCols;
+        for (int r = std::max(row - 1, 0); r <= std::min(row + 1, kRows - 1); ++r)
+            for (int c = std::max(col - 1, 0); c <= std::min(col + 1, kCols - 1); ++c) search(r * kCols + c);
+        search(kOutside);
+        return best;
+    }
+
+    // Files a partner anew after its step moved it out of `from`.
+    void moved(const Bullet& b, int from) {
+        const int to = cellOf(b.x, b.y);
+        if (to != from && b.intParam == 99) insert(b.id, to);
+    }
+
+    bool enabled = true;
+
+private:
+    struct Entry {
+        int id;
+        int next;
+    };
+
+    void file(const Bullet& o, void (*partnerBehaviour)(Bullet&)) {
+        if (o.intParam != 99) return;
+        if (o.behaviour != partnerBehaviour) valid_ = false;
+        insert(o.id, cellOf(o.x, o.y));
+    }
+    void insert(int id, int cell) {
+        int& h = head_[static_cast<std::size_t>(cell)];
+        entries_.push_back({id, h});
+        h = static_cast<int>(entries_.size()) - 1;
+    }
+
+    std::uint64_t pass_ = 0;
+    int filedUpTo_ = 0;
+    bool valid_ = false;
+    std::vector<int> head_ = std::vector<int>(kOutside + 1, -1);
+    std::vector<Entry> entries_;
+};
+
+MergeGrid mergeGrid;
+
 // Two small green bullets that meet merge into a mid-size one, two of those into a large one. The new bullet
 // sits half the (absolute) distance toward the partner, heading the plain mean of the two angles.
 void merging(Bullet& b) {
     const int small = handle("SYOUDANG");
     const int mid = handle("TYUUDANG");
-    const int n = shotManager.liveBullets;
-    for (int i = 0; i < n; ++i) {
-        Bullet& o = shotManager.bullet(i);
-        if (&o == &b || o.intParam != 99) continue;
+    const auto partner = [&](const Bullet& o) {
+        if (&o == &b || o.intParam != 99) return false;
         const double dx = o.x - b.x;
         const double dy = o.y - b.y;
-        if (dx * dx + dy * dy >= 144.0) continue;
+        if (dx * dx + dy * dy >= 144.0) return false;
+        return (b.image == small && o.image == small) || (b.image == mid && o.image == mid);
+    };
+    const bool filed = mergeGrid.ready(&merging);
+    const int from = filed ? MergeGrid::cellOf(b.x, b.y) : MergeGrid::kOutside;
+    Bullet* found = nullptr;
+    if (from != MergeGrid::kOutside) {
+        found = mergeGrid.first(from, partner);
+    } else {
+        const int n = shotManager.liveBullets;
+        for (int i = 0; i < n && !found; ++i)
+            if (partner(shotManager.bullet(i))) found = &shotManager.bullet(i);
+    }
+    if (found) {
+        Bullet& o = *found;
         const bool smalls = b.image == small && o.image == small;
-        const bool mids = b.image == mid && o.image == mid;
-        if (!smalls && !mids) continue;
         soundManager.playSe("LVUN");
         const double x = b.x + std::fabs(o.x - b.x) / 2;
         const double y = b.y + std::fabs(o.y - b.y) / 2;
@@ -62,6 +170,7 @@ void merging(Bullet& b) {
         return;
     }
     b.moveStraight();
+    if (filed) mergeGrid.moved(b, from);
 }
 
 // Every 60 frames a ring that first flies back through the maker, stops, then leaves outward.
@@ -337,5 +446,7 @@ constexpr LaserKind kLaserKinds[] = {{"CHANGE", &snakingLaser}};
 
 std::span<const BulletKind> bulletKinds() { return kBulletKinds; }
 std::span<const LaserKind> laserKinds() { return kLaserKinds; }
+
+void useMergeGrid(bool on) { mergeGrid.enabled = on; }
 
 }  // namespace stage11

@@ -9,6 +9,10 @@ namespace stage11 {
 
 #include "stages/common/package_functions.inc"
 
+// Merging rings find their partner through a grid of the partners' positions kept over each update pass (on,
+// the default) or by a walk of the whole pool; both choose the same partner, which the tests check.
+void useMergeGrid(bool on);
+
 // The third wave's sway: the x of its top spawns at wave count c.
 int swayX(int c);
 

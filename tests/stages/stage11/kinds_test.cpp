@@ -1,7 +1,12 @@
 // Stage type 11's enemies, bullet kinds and the snaking laser at the numbers their rules give: the sword lines,
 // the ring burster's clear, the merging rings, the warps, the hops, the saws on their tracks, the colour bullets
 // that a band of their own colour detonates, the press that bakes bullets, and the laser's break-up.
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <tuple>
+#include <vector>
 
 #include "stages/stage11/fixture.h"
 
@@ -186,6 +191,55 @@ TEST_F(Stage11Kinds, MergingBulletsMeetIntoLargerOnes) {
     EXPECT_EQ(bullet(3).kind, "NORMAL");
     EXPECT_EQ(bullet(3).image, pictureManager.getHandle("OODAMAG"));
     EXPECT_EQ(bullet(3).hitRadius, 15.0);
+}
+
+// The partner that an update pass finds through its grid is the one the walk of the whole pool finds, pass
+// after pass: crowded rings that merge in chains (a bullet marked dead still merges in its own step; the
+// mid-size bullets merge in the pass that made them), bullets that cross cells, leave the screen or stand at no
+// number, and a partner that another kind moves, which sends the search back to the walk.
+TEST_F(Stage11Kinds, MergeGridChoosesThePartnerTheWalkChooses) {
+    using Record = std::tuple<int, std::uint64_t, std::uint64_t, int, bool>;
+    const auto play = [&](bool grid, bool strayPartner) {
+        startQuiet(true);
+        stage11::useMergeGrid(grid);
+        const int small = pictureManager.getHandle("SYOUDANG");
+        const int mid = pictureManager.getHandle("TYUUDANG");
+        std::uint32_t seed = 12345;
+        const auto draw = [&](std::uint32_t n) {
+            seed = seed * 1664525u + 1013904223u;
+            return static_cast<double>((seed >> 8) % n);
+        };
+        for (int ring = 0; ring < 40; ++ring) {
+            const double cx = draw(800) - 80.0, cy = draw(640) - 80.0;
+            for (int k = 0; k < 12; ++k) {
+                const double x = cx + draw(40) - 20.0, y = cy + draw(40) - 20.0;
+                addBullet({.image = k % 3 == 0 ? mid : small, .intParam = 99, .killOffscreen = ring % 4 == 0,
+                           .x = x, .y = y, .speed = draw(30) / 10.0, .angle = draw(360), .kind = "GATTAI"});
+            }
+            if (ring == 30) addBullet({.image = small, .intParam = 99, .x = std::nan(""), .kind = "GATTAI"});
+            if (ring == 20 && strayPartner)
+                addBullet({.image = small, .intParam = 99, .x = cx, .y = cy, .speed = 1.0, .kind = "NORMAL"});
+        }
+        std::vector<std::vector<Record>> passes;
+        for (int f = 0; f < 40; ++f) {
+            shotManager.updateBullets();
+            std::vector<Record>& pass = passes.emplace_back();
+            for (const Bullet& b : shotManager.bullets)
+                pass.emplace_back(b.id, std::bit_cast<std::uint64_t>(b.x), std::bit_cast<std::uint64_t>(b.y),
+                                  b.image, b.dead);
+        }
+        stage11::useMergeGrid(true);
+        return passes;
+    };
+    const auto filed = play(true, false);
+    EXPECT_EQ(filed, play(false, false));
+    EXPECT_EQ(play(true, true), play(false, true));
+    // The rings did merge, into mid-size and large bullets, and some merged in chains within one pass.
+    ASSERT_FALSE(filed.empty());
+    const int large = pictureManager.getHandle("OODAMAG");
+    const auto& last = filed.back();
+    EXPECT_TRUE(std::any_of(last.begin(), last.end(), [&](const Record& r) { return std::get<3>(r) == large; }));
+    EXPECT_LT(filed.front().size(), 40u * 12u);
 }
 
 TEST_F(Stage11Kinds, WarpsJumpSixTimesInTheShortCycleAndTwentyFourInTheLong) {
