@@ -17,9 +17,46 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
+#include <type_traits>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace pool_detail {
+
+#if defined(__SSE2__)
+template <std::size_t... I>
+inline void copyPieces(unsigned char* to, const unsigned char* from, std::index_sequence<I...>) {
+    ((_mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16 * I),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * I)))),
+     ...);
+}
+#endif
+
+// Moves a record to another slot. The record a pass moves is the one its step has just written: the string-copy
+// instruction a compiler picks for a block of a few hundred bytes waits until those writes have reached the
+// cache (three to four times the cost of the copy itself), a copy in 16-byte pieces does not.
+template <class T>
+inline void moveRecord(T& to, T& from) {
+#if defined(__SSE2__)
+    if constexpr (std::is_trivially_copyable_v<T> && sizeof(T) >= 64) {
+        auto* d = reinterpret_cast<unsigned char*>(&to);
+        const auto* s = reinterpret_cast<const unsigned char*>(&from);
+        copyPieces(d, s, std::make_index_sequence<sizeof(T) / 16>{});
+        if constexpr (sizeof(T) % 16 != 0)
+            std::memcpy(d + sizeof(T) / 16 * 16, s + sizeof(T) / 16 * 16, sizeof(T) % 16);
+        return;
+    }
+#endif
+    to = std::move(from);
+}
+
+}  // namespace pool_detail
 
 template <class T>
 class Pool {
@@ -70,7 +107,7 @@ public:
             if (dead || curRemoved_) {
                 ++r_;
             } else {
-                if (w_ != r_) slots_[w_] = std::move(slots_[r_]);
+                if (w_ != r_) pool_detail::moveRecord(slots_[w_], slots_[r_]);
                 ++w_;
                 ++r_;
             }
@@ -95,7 +132,7 @@ public:
                     ++removed;
                     continue;
                 }
-                if (k != j) slots_[k] = std::move(slots_[j]);
+                if (k != j) pool_detail::moveRecord(slots_[k], slots_[j]);
                 ++k;
             }
             truncate(k);
@@ -109,7 +146,7 @@ public:
                 ++removed;
                 continue;
             }
-            if (k != j) slots_[k] = std::move(slots_[j]);
+            if (k != j) pool_detail::moveRecord(slots_[k], slots_[j]);
             ++k;
         }
         w_ = k;
@@ -127,7 +164,7 @@ public:
                 if (j < procEnd_) --newProcEnd;
                 continue;
             }
-            if (k != j) slots_[k] = std::move(slots_[j]);
+            if (k != j) pool_detail::moveRecord(slots_[k], slots_[j]);
             ++k;
         }
         procEnd_ = newProcEnd;
@@ -193,7 +230,7 @@ private:
     void closeGap() {
         if (r_ > w_) {
             std::size_t k = w_;
-            for (std::size_t j = r_; j < slots_.size(); ++j, ++k) slots_[k] = std::move(slots_[j]);
+            for (std::size_t j = r_; j < slots_.size(); ++j, ++k) pool_detail::moveRecord(slots_[k], slots_[j]);
             truncate(k);
         }
         w_ = r_ = procEnd_ = 0;
