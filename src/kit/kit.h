@@ -191,6 +191,13 @@ inline int imageDrawGate(KitHandle image) {
     return n && !n->drawCalls ? 0 : 1;
 }
 
+// True when the installed backend hears neither draws nor draw-state calls (the headless one while it keeps no
+// record).
+inline bool drawsUnheard() {
+    const KitBackendNeeds* n = needs;
+    return n && !n->drawCalls && !n->stateChanges && !n->everyStateCall;
+}
+
 // The image draws past the gate: to the backend if it takes draws (installing the default one when none is).
 int drawImageAt(int x, int y, KitHandle image, int transparent);
 int drawImageMirrored(int x, int y, KitHandle image, int transparent);
@@ -241,6 +248,10 @@ inline int SetDrawTint(int r, int g, int b) {
     kit::front::drawStateCall(KitDrawStateOp::Tint, changed);
     return 0;
 }
+
+// True while no draw or draw-state call reaches the backend: a pass over thousands of sprites may then skip
+// its draws, provided it still advances what the draw advances and leaves the draw state as its calls would.
+inline bool KitDrawsUnheard() { return kit::front::drawsUnheard(); }
 
 // 0 nearest, 1 bilinear
 inline int SetTextureSampling(int bilinear) {
