@@ -106,13 +106,14 @@ public:
             if (generation != generation_) break;  // emptied by the step itself
             if (dead || curRemoved_) {
                 ++r_;
+                curRemoved_ = false;
+                sync();  // a record that leaves now widens the gap (one removed during its step already counted)
             } else {
+                // The gap keeps its width, so the live count stands.
                 if (w_ != r_) pool_detail::moveRecord(slots_[w_], slots_[r_]);
                 ++w_;
                 ++r_;
             }
-            curRemoved_ = false;
-            sync();
         }
         closeGap();
         inPass_ = false;
