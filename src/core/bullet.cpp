@@ -54,10 +54,11 @@ struct LargeBulletHandles {
         kaku[2] = pictureManager.getHandle("KAKUG");
         kaku[3] = pictureManager.getHandle("KAKUY");
     }
+    // isPicture against each, without a branch a handle: a match with a nonzero image is a match with a
+    // registered handle.
     bool contains(int image) const {
-        for (int h : kaku)
-            if (isPicture(image, h)) return true;
-        return false;
+        return image != 0 &&
+               ((image == kaku[0]) | (image == kaku[1]) | (image == kaku[2]) | (image == kaku[3]));
     }
 };
 
@@ -88,8 +89,6 @@ struct BulletDrawHandles {
     }
 };
 
-void collide(Bullet& b, const LargeBulletHandles& large);
-void drawWith(Bullet& b, const BulletDrawHandles& h);
 
 template <class P>
 Bullet buildBullet(const P& p, double x, double y, double angleRad, void (*behaviour)(Bullet&)) {
@@ -256,6 +255,46 @@ void ShotManager::resetForPlay() {
 // Update
 // ---------------------------------------------------------------------------------------------------------
 
+namespace {
+
+// The graze and hit tests of a bullet near enough to the player (or large enough) to touch it.
+[[gnu::noinline]] void touchPlayer(Bullet& b, PlayerManager& p) {
+    const double px = p.x, py = p.y;
+    const double s = b.scaled ? b.scale : 1.0;
+    const double dx = b.x - px;
+    const double dy = b.y - py;
+    const double d2 = dx * dx + dy * dy;
+    if (b.grazeCount == 0) {
+        const double g = b.grazeRadius * s + p.grazeRadius;
+        if (g * g > d2) {
+            rewardGraze(20, b.x, b.y, b.colour);
+            b.grazeCount += 1;
+        }
+    }
+    if (p.hittable) {
+        const double h = b.hitRadius * s + p.hitRadius;
+        if (h * h > d2) {
+            soundManager.playSe("MISS", 1.0);
+            p.hit = true;
+        }
+    }
+}
+
+// Most bullets are far from the player: the box and the large-picture test turn them away before any
+// distance is taken.
+inline void collide(Bullet& b, const LargeBulletHandles& large) {
+    PlayerManager& p = playerManager;
+    const bool skip = p.hit || p.dying || p.bombing || !b.grazeable || p.invincible || b.fadingIn;
+    if (!skip) {
+        const double px = p.x, py = p.y;
+        const bool inBox = px - 32.0 < b.x && b.x < px + 32.0 && py - 32.0 < b.y && b.y < py + 32.0;
+        if (inBox || large.contains(b.image)) touchPlayer(b, p);
+    }
+    if (b.killOffscreen && (b.y < -16.0 || b.y > 496.0 || b.x < 0.0 || b.x > 448.0)) b.dead = true;
+}
+
+}  // namespace
+
 void ShotManager::updateBullets() {
     const LargeBulletHandles large;
     bullets.pass([&](Bullet& b, int index) {
@@ -269,54 +308,37 @@ void ShotManager::updateBullets() {
 
 void Bullet::checkPlayerCollision() { collide(*this, LargeBulletHandles()); }
 
-namespace {
-
-void collide(Bullet& b, const LargeBulletHandles& large) {
-    PlayerManager& p = playerManager;
-    const bool skip = p.hit || p.dying || p.bombing || !b.grazeable || p.invincible || b.fadingIn;
-    if (!skip) {
-        const double px = p.x, py = p.y;
-        const bool inBox = px - 32.0 < b.x && b.x < px + 32.0 && py - 32.0 < b.y && b.y < py + 32.0;
-        if (inBox || large.contains(b.image)) {
-            const double s = b.scaled ? b.scale : 1.0;
-            const double dx = b.x - px;
-            const double dy = b.y - py;
-            const double d2 = dx * dx + dy * dy;
-            if (b.grazeCount == 0) {
-                const double g = b.grazeRadius * s + p.grazeRadius;
-                if (g * g > d2) {
-                    rewardGraze(20, b.x, b.y, b.colour);
-                    b.grazeCount += 1;
-                }
-            }
-            if (p.hittable) {
-                const double h = b.hitRadius * s + p.hitRadius;
-                if (h * h > d2) {
-                    soundManager.playSe("MISS", 1.0);
-                    p.hit = true;
-                }
-            }
-        }
-    }
-    if (b.killOffscreen && (b.y < -16.0 || b.y > 496.0 || b.x < 0.0 || b.x > 448.0)) b.dead = true;
-}
-
-}  // namespace
-
 // ---------------------------------------------------------------------------------------------------------
 // Drawing
 // ---------------------------------------------------------------------------------------------------------
 
+namespace {
+void drawWith(Bullet& b, const BulletDrawHandles& h, bool halted);
+void advanceUndrawn(Bullet& b, const BulletDrawHandles& h, bool halted);
+
+}  // namespace
+
 void ShotManager::drawBullets() {
     const BulletDrawHandles handles;
+    const bool halted = playHalted();
     SetTextureSampling(1);
-    for (Bullet& b : bullets) drawWith(b, handles);
+    if (KitDrawsUnheard()) {
+        // Nothing reaches a backend: only the counters the draw advances move, and the draw state ends as the
+        // last bullet's calls leave it.
+        for (Bullet& b : bullets) advanceUndrawn(b, handles, halted);
+        if (!bullets.empty()) {
+            ChooseBlendMode(0, 0);
+            SetDrawTint(254, 254, 254);
+        }
+    } else {
+        for (Bullet& b : bullets) drawWith(b, handles, halted);
+    }
     SetTextureSampling(0);
 }
 
 void Bullet::draw() {
     const BulletDrawHandles handles;
-    drawWith(*this, handles);
+    drawWith(*this, handles, playHalted());
 }
 
 namespace {
@@ -387,31 +409,45 @@ void drawNormalWith(const Bullet& b, const BulletDrawHandles& h) {
     drawLayout(b, h, b.scaled ? b.scale : 1.0, false);
 }
 
-void drawWith(Bullet& b, const BulletDrawHandles& h) {
-    const bool halted = playHalted();
+// The fade-in ends once its counter has passed the fade length; the counter runs while the play runs.
+void advanceFade(Bullet& b, bool halted) {
     if (b.fadingIn && b.fadeCounter > b.fadeFrames) {
         b.fadingIn = false;
         b.fadeCounter = 0.0;
     }
     if (!halted && b.fadingIn) b.fadeCounter += 1.0;
+}
+
+// Spin and animation step once per drawn frame while the play runs; some pictures animate at a slower pace.
+void advanceSpinAndAnimation(Bullet& b, const BulletDrawHandles& h, bool halted) {
+    if (halted) return;
+    b.spin += b.spinSpeed;
+    if (b.animated) {
+        b.animTick += 1;
+        const int img = b.image;
+        const bool slow = isPicture(img, h.hitoo) || isPicture(img, h.usagiw) || isPicture(img, h.usagiy) ||
+                          isPicture(img, h.usagiw2) || isPicture(img, h.usagiy2) || isPicture(img, h.birdr) ||
+                          isPicture(img, h.birdb);
+        if (b.animTick % (slow ? 7 : 4) == 0) b.animFrame += 1;
+    }
+}
+
+void drawWith(Bullet& b, const BulletDrawHandles& h, bool halted) {
+    advanceFade(b, halted);
     SetDrawTint(b.brightR, b.brightG, b.brightB);
     if (b.fadingIn)
         drawFadingInWith(b, h);
     else
         drawNormalWith(b, h);
-    if (!halted) {
-        b.spin += b.spinSpeed;
-        if (b.animated) {
-            b.animTick += 1;
-            const int img = b.image;
-            const bool slow = isPicture(img, h.hitoo) || isPicture(img, h.usagiw) || isPicture(img, h.usagiy) ||
-                              isPicture(img, h.usagiw2) || isPicture(img, h.usagiy2) || isPicture(img, h.birdr) ||
-                              isPicture(img, h.birdb);
-            if (b.animTick % (slow ? 7 : 4) == 0) b.animFrame += 1;
-        }
-    }
+    advanceSpinAndAnimation(b, h, halted);
     ChooseBlendMode(0, 0);
     SetDrawTint(254, 254, 254);
+}
+
+// drawWith without its kit calls.
+void advanceUndrawn(Bullet& b, const BulletDrawHandles& h, bool halted) {
+    advanceFade(b, halted);
+    advanceSpinAndAnimation(b, h, halted);
 }
 
 }  // namespace

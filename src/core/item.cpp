@@ -159,22 +159,41 @@ void ItemManager::update() {
 
 void ItemManager::clear() { items.clear(); }
 
-void Item::draw() {
-    const bool halted = pauseManager.paused || pauseManager.stopped;
-    if (kind == ItemPoint)
+namespace {
+
+bool playHalted() { return pauseManager.paused || pauseManager.stopped; }
+
+// The spin a drawn frame adds while the play runs, up to four turns.
+void advanceSpin(Item& it, bool halted) {
+    if (!halted && it.spin < 1440.0) it.spin += 32.0;
+}
+
+void drawItem(Item& it, bool halted) {
+    if (it.kind == ItemPoint)
         ChooseBlendMode(2, 255);
     else
         ChooseBlendMode(1, 255);
-    if (collecting)
-        DrawImageAngled(KitTruncate(x), KitTruncate(y), 1.0, 0.0, image, 1);
-    else if (kind == ItemPoint)
-        DrawImageAt(KitTruncate(x - 7.5), KitTruncate(y - 7.5), image, 1);
+    if (it.collecting)
+        DrawImageAngled(KitTruncate(it.x), KitTruncate(it.y), 1.0, 0.0, it.image, 1);
+    else if (it.kind == ItemPoint)
+        DrawImageAt(KitTruncate(it.x - 7.5), KitTruncate(it.y - 7.5), it.image, 1);
     else
-        DrawImageAngled(KitTruncate(x), KitTruncate(y), 1.0, spin * kDegToRad, image, 1);
-    if (!halted && spin < 1440.0) spin += 32.0;
+        DrawImageAngled(KitTruncate(it.x), KitTruncate(it.y), 1.0, it.spin * kDegToRad, it.image, 1);
+    advanceSpin(it, halted);
     ChooseBlendMode(0, 0);
 }
 
+}  // namespace
+
+void Item::draw() { drawItem(*this, playHalted()); }
+
 void ItemManager::draw() {
-    for (Item& it : items) it.draw();
+    const bool halted = playHalted();
+    if (KitDrawsUnheard()) {
+        // Nothing reaches a backend: the spin still turns, and the blend mode ends as the last item leaves it.
+        for (Item& it : items) advanceSpin(it, halted);
+        if (!items.empty()) ChooseBlendMode(0, 0);
+        return;
+    }
+    for (Item& it : items) drawItem(it, halted);
 }

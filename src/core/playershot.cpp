@@ -7,6 +7,7 @@
 #include "core/boss.h"
 #include "core/gameplaydeps.h"
 #include "core/player.h"
+#include "core/trigmemo.h"
 
 PlayerShotManager playerShotManager;
 
@@ -73,8 +74,10 @@ void PlayerShotManager::update() {
 
 void PlayerShot::update() {
     steer();
-    x += std::cos(angle) * speed;
-    y += std::sin(angle) * speed;
+    // Most shots keep one direction for their whole flight: its cosine and sine come from the memo.
+    const CosSin cs = cosSinOf(angle);
+    x += cs.c * speed;
+    y += cs.s * speed;
     hitBoss();
     hitZakos();
     if (behaviour == PlayerShotKind::LightH) {

@@ -17,9 +17,46 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
+#include <type_traits>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace pool_detail {
+
+#if defined(__SSE2__)
+template <std::size_t... I>
+inline void copyPieces(unsigned char* to, const unsigned char* from, std::index_sequence<I...>) {
+    ((_mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16 * I),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * I)))),
+     ...);
+}
+#endif
+
+// Moves a record to another slot. The record a pass moves is the one its step has just written: the string-copy
+// instruction a compiler picks for a block of a few hundred bytes waits until those writes have reached the
+// cache (three to four times the cost of the copy itself), a copy in 16-byte pieces does not.
+template <class T>
+inline void moveRecord(T& to, T& from) {
+#if defined(__SSE2__)
+    if constexpr (std::is_trivially_copyable_v<T> && sizeof(T) >= 64) {
+        auto* d = reinterpret_cast<unsigned char*>(&to);
+        const auto* s = reinterpret_cast<const unsigned char*>(&from);
+        copyPieces(d, s, std::make_index_sequence<sizeof(T) / 16>{});
+        if constexpr (sizeof(T) % 16 != 0)
+            std::memcpy(d + sizeof(T) / 16 * 16, s + sizeof(T) / 16 * 16, sizeof(T) % 16);
+        return;
+    }
+#endif
+    to = std::move(from);
+}
+
+}  // namespace pool_detail
 
 template <class T>
 class Pool {
@@ -73,13 +110,14 @@ public:
             if (generation != generation_) break;  // emptied by the step itself
             if (dead || curRemoved_) {
                 ++r_;
+                curRemoved_ = false;
+                sync();  // a record that leaves now widens the gap (one removed during its step already counted)
             } else {
-                if (w_ != r_) slots_[w_] = std::move(slots_[r_]);
+                // The gap keeps its width, so the live count stands.
+                if (w_ != r_) pool_detail::moveRecord(slots_[w_], slots_[r_]);
                 ++w_;
                 ++r_;
             }
-            curRemoved_ = false;
-            sync();
         }
         closeGap();
         inPass_ = false;
@@ -99,7 +137,7 @@ public:
                     ++removed;
                     continue;
                 }
-                if (k != j) slots_[k] = std::move(slots_[j]);
+                if (k != j) pool_detail::moveRecord(slots_[k], slots_[j]);
                 ++k;
             }
             truncate(k);
@@ -113,7 +151,7 @@ public:
                 ++removed;
                 continue;
             }
-            if (k != j) slots_[k] = std::move(slots_[j]);
+            if (k != j) pool_detail::moveRecord(slots_[k], slots_[j]);
             ++k;
         }
         w_ = k;
@@ -131,7 +169,7 @@ public:
                 if (j < procEnd_) --newProcEnd;
                 continue;
             }
-            if (k != j) slots_[k] = std::move(slots_[j]);
+            if (k != j) pool_detail::moveRecord(slots_[k], slots_[j]);
             ++k;
         }
         procEnd_ = newProcEnd;
@@ -197,7 +235,7 @@ private:
     void closeGap() {
         if (r_ > w_) {
             std::size_t k = w_;
-            for (std::size_t j = r_; j < slots_.size(); ++j, ++k) slots_[k] = std::move(slots_[j]);
+            for (std::size_t j = r_; j < slots_.size(); ++j, ++k) pool_detail::moveRecord(slots_[k], slots_[j]);
             truncate(k);
         }
         w_ = r_ = procEnd_ = 0;

@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "core/gameplay.h"
+#include "core/playhash.h"
+#include "kit/backend.h"
 #include "core_fixture.h"
 
 namespace core_test {
@@ -522,6 +524,48 @@ TEST_F(BulletTest, SheetAndStillLayouts) {
     EXPECT_EQ(still[0].args[3], "0");  // skulls stay upright
     EXPECT_EQ(hb->recordOf({"SetTextureSampling"}),
               (std::vector<std::string>{"SetTextureSampling(1)", "SetTextureSampling(0)"}));
+}
+
+// Without a record the headless backend hears no draw, and the pass skips them: the counters the draw advances
+// and the draw state it leaves must be what the drawing pass gives, frame by frame, paused or not.
+TEST_F(BulletTest, AnUnheardDrawAdvancesAndLeavesTheStateAsTheDrawnOne) {
+    const auto play = [&](bool recording) {
+        SetUp();
+        hb->setRecording(recording);
+        const int fire = picture("ODDANIM", 160, 36);
+        shotManager.addBullet({.image = handle("HITOO"), .spinSprite = true, .spinSpeed = 5, .animated = true});
+        shotManager.addBullet({.image = fire, .animated = true, .x = 100.9, .y = 50.5, .fadeFrames = 3});
+        shotManager.addBullet({.brightR = 10, .image = handle("SYOUDANB"), .additive = true, .blendValue = 99,
+                               .fadeFrames = 0});
+        shotManager.addBullet({.image = handle("KAKUR"), .spinSprite = true, .spinSpeed = -7, .scaled = true,
+                               .fadeFrames = 6, .scale = 2.0});
+        std::vector<std::uint64_t> hashes;
+        std::vector<std::vector<int>> states;
+        SetDrawTint(1, 2, 3);
+        ChooseBlendMode(KitBlendSubtract, 7);
+        for (int frame = 0; frame < 24; ++frame) {
+            pauseManager.paused = frame >= 5 && frame < 9;
+            if (frame == 16) shotManager.clear();  // an empty pool leaves the state alone
+            shotManager.drawBullets();
+            hashes.push_back(hashPlayState().part(PlayPart::Bullets));
+            const KitDrawState& d = CurrentKitDrawState();
+            states.push_back({d.blendMode, d.blendParam, d.tintR, d.tintG, d.tintB, d.sampling});
+            if (frame == 16) {
+                SetDrawTint(4, 5, 6);
+                ChooseBlendMode(KitBlendAlpha, 8);
+            }
+        }
+        return std::pair{hashes, states};
+    };
+    const auto drawn = play(true);
+    ASSERT_FALSE(KitDrawsUnheard());
+    const auto unheard = play(false);
+    ASSERT_TRUE(KitDrawsUnheard());
+    EXPECT_EQ(unheard.first, drawn.first);
+    EXPECT_EQ(unheard.second, drawn.second);
+    EXPECT_EQ(drawn.second[0], (std::vector<int>{0, 0, 254, 254, 254, 0}));
+    EXPECT_EQ(drawn.second[16], (std::vector<int>{0, 0, 254, 254, 254, 0}));
+    EXPECT_EQ(drawn.second[17], (std::vector<int>{KitBlendAlpha, 8, 4, 5, 6, 0}));
 }
 
 TEST_F(BulletTest, PlayStartBeginsBulletIdsAgainButPhaseClearsDoNot) {

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "core_fixture.h"
+#include "kit/backend.h"
 
 namespace core_test {
 namespace {
@@ -188,6 +189,36 @@ TEST_F(ItemTest, DrawingByKindAndTheSpinOfTheFirstFortyFiveFrames) {
     EXPECT_EQ(itemManager.items[1].spin, 1440.0);
     const auto texts = hb->recordOf({"ChooseBlendMode"});
     EXPECT_EQ(texts[0], "ChooseBlendMode(2, 255)");
+}
+
+// Without a record the item pass skips its draws: the spin still turns as drawn, and the blend mode ends as the
+// drawn pass leaves it.
+TEST_F(ItemTest, AnUnheardDrawTurnsTheSpinAndLeavesTheBlendAsTheDrawnOne) {
+    const auto play = [&](bool recording) {
+        SetUp();
+        hb->setRecording(recording);
+        const int img = handle("SHOTSCOREITEM");
+        itemManager.addItem(100, 200, 0.0, 90.0, 0.0, 10.0, ItemPoint, img);
+        itemManager.addItem(150, 200, 0.0, 90.0, 0.0, 10.0, ItemBomb, img);
+        ChooseBlendMode(KitBlendSubtract, 7);
+        std::vector<std::vector<double>> frames;
+        for (int frame = 0; frame < 50; ++frame) {
+            pauseManager.paused = frame % 7 == 3;
+            if (frame == 40) itemManager.clear();
+            itemManager.draw();
+            const KitDrawState& d = CurrentKitDrawState();
+            std::vector<double> row{static_cast<double>(d.blendMode), static_cast<double>(d.blendParam)};
+            for (const Item& it : itemManager.items) row.push_back(it.spin);
+            frames.push_back(row);
+            if (frame == 40) ChooseBlendMode(KitBlendAlpha, 9);
+        }
+        return frames;
+    };
+    const auto drawn = play(true);
+    const auto unheard = play(false);
+    EXPECT_EQ(unheard, drawn);
+    EXPECT_EQ(drawn[39], (std::vector<double>{0, 0, 34 * 32.0, 34 * 32.0}));  // six of the forty frames paused
+    EXPECT_EQ(drawn[41], (std::vector<double>{KitBlendAlpha, 9}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The pool's pass rule and its logical view.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "core/pool.h"
@@ -125,6 +126,41 @@ TEST(Pool, ClearInsideAPassEndsThePass) {
     EXPECT_EQ(visited, (std::vector<int>{0, 1}));
     EXPECT_TRUE(p.empty());
     EXPECT_EQ(live, 0);
+}
+
+// Plain-byte records of a size that is not a whole number of 16-byte pieces move whole: every byte of every
+// record survives the moves of a pass, a removal inside it and the closing of the gap.
+TEST(Pool, WideRecordsMoveEveryByte) {
+    struct Wide {
+        int v = 0;
+        unsigned char bytes[68] = {};  // 72 bytes, no padding: four pieces and a tail
+    };
+    static_assert(sizeof(Wide) % 16 != 0 && sizeof(Wide) > 64);
+    const auto filled = [](int v) {
+        Wide w;
+        w.v = v;
+        for (std::size_t i = 0; i < sizeof w.bytes; ++i) w.bytes[i] = static_cast<unsigned char>(v * 31 + i);
+        return w;
+    };
+    const auto intact = [&](const Wide& w) {
+        const Wide want = filled(w.v);
+        return std::memcmp(&w, &want, sizeof w) == 0;
+    };
+    int live = 0;
+    Pool<Wide> p(20, &live);
+    for (int i = 0; i < 12; ++i) p.add(filled(i));
+    p.pass([&](Wide& w, int) {
+        if (w.v == 4) p.add(filled(50));
+        if (w.v == 6) p.removeIf([](const Wide& o) { return o.v == 9 || o.v == 2; });
+        return w.v % 3 == 0;
+    });
+    std::vector<int> order;
+    for (const Wide& w : p) {
+        order.push_back(w.v);
+        EXPECT_TRUE(intact(w)) << w.v;
+    }
+    EXPECT_EQ(order, (std::vector<int>{1, 4, 5, 7, 8, 10, 11, 50}));
+    EXPECT_EQ(live, 8);
 }
 
 }  // namespace
