@@ -18,11 +18,7 @@ class Stage02BossTest : public Stage02Test {
 protected:
     void SetUp() override {
         Stage02Test::SetUp();
-        gameplayTraceHook = &untouchable;
-    }
-    void TearDown() override {
-        gameplayTraceHook = nullptr;
-        Stage02Test::TearDown();
+        keepShipUntouchable();
     }
     void fresh(bool lap2, const char* kind, int phases, bool practice = false) {
         h.reset();

@@ -20,11 +20,7 @@ class Stage02ScriptTest : public Stage02Test {
 protected:
     void SetUp() override {
         Stage02Test::SetUp();
-        gameplayTraceHook = &untouchable;
-    }
-    void TearDown() override {
-        gameplayTraceHook = nullptr;
-        Stage02Test::TearDown();
+        keepShipUntouchable();
     }
     // Plays without shooting until the stage frame reaches `until`, noting every enemy the script adds.
     std::vector<Spawn> spawnsUntil(int until) {
