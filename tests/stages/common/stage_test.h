@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <initializer_list>
@@ -98,6 +99,13 @@ protected:
         for (const char* key : bossSheets) pictureManager.addHandle(CreateBlankImage(344, 430, 1), key);
         h->registerImages({"RIPPLEAURA", "MAGICCIRCLE", "LIFECIRCLE", "EMARKER", "AURA1", "AURA2", "LIGHT"});
         h->registerImages(pictures);
+    }
+
+    // A new harness (a new game folder, the program's globals as a fresh process holds them): what a test
+    // set before, such as a trace hook or registered pictures, has to be set again.
+    void restartHarness() {
+        h.reset();
+        h = std::make_unique<PlayHarness>();
     }
 
     // A recorded play of the stage type (team B for an even type), or a practice-flagged one.
@@ -245,6 +253,56 @@ protected:
         bossManager.x = x;
         bossManager.y = y;
         talkManager.talking = false;
+    }
+    // A phase's declaration as a row of the phase table gives it.
+    struct Declared {
+        bool spell;
+        int hp, seconds;
+        std::uint64_t bonus;  // kCarriedBonus: the running spell bonus stays
+        const char* name;     // "" for a non-spell
+        int attemptIndex;     // the card's attempt count in the story's card file; -1 for a non-spell
+        double barX1;         // -1: no bar set
+        int barMode;
+        double body = 18.5, shot = 25.0;
+    };
+    static constexpr std::uint64_t kCarriedBonus = 777;
+    // Runs the battle from a marked slate (the carried bonus, no card name, no bar) until the current phase
+    // declares; the calls made.
+    int declarePhase(int limit = 400) const {
+        bossManager.spellBonus = kCarriedBonus;
+        bossManager.spellName = "";
+        bossManager.lifeBarX1 = -1;
+        int calls = 0;
+        while (!bossManager.phaseDeclared && calls < limit) {
+            stage_.bossBattle(bossManager);
+            ++calls;
+        }
+        return calls;
+    }
+    // The declared phase against its row; a card's attempt counted once in the story's file, its capture not.
+    void expectDeclared(const Declared& d) const {
+        EXPECT_TRUE(bossManager.phaseDeclared);
+        EXPECT_EQ(bossManager.isSpell, d.spell);
+        EXPECT_EQ(bossManager.maxHp, d.hp);
+        EXPECT_EQ(bossManager.secondsLeft, d.seconds);
+        EXPECT_EQ(bossManager.spellBonus, d.bonus);
+        EXPECT_STREQ(bossManager.spellName, d.name);
+        EXPECT_EQ(bossManager.bodyRadius, d.body);
+        EXPECT_EQ(bossManager.shotRadius, d.shot);
+        EXPECT_EQ(bossManager.lifeBarMode, d.barMode);
+        EXPECT_EQ(bossManager.lifeBarX1, d.barX1);
+        if (d.attemptIndex >= 0) {
+            EXPECT_EQ(h->saveInt(savefile::kSpells, d.attemptIndex), 1);
+            EXPECT_EQ(h->saveInt(savefile::kSpells, d.attemptIndex + 1), 0);
+        }
+    }
+
+    // The boss record as the stage script spawned it.
+    static void expectSpawned(const char* kind, int phases, int spells, const char* name) {
+        EXPECT_EQ(bossManager.kind, kind);
+        EXPECT_EQ(bossManager.phasesLeft, phases);
+        EXPECT_EQ(bossManager.spellsLeft, spells);
+        EXPECT_STREQ(bossManager.displayName, name);
     }
     // Runs the battle until the attack step begins (phase step 3); the calls made.
     int runIntro(int limit = 1000) const {

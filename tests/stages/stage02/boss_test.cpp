@@ -21,8 +21,8 @@ protected:
         keepShipUntouchable();
     }
     void fresh(bool lap2, const char* kind, int phases, bool practice = false) {
-        h.reset();
-        h = std::make_unique<PlayHarness>();
+        restartHarness();
+        keepShipUntouchable();
         start(lap2, practice);
         bossOnStage(kind, phases);
     }

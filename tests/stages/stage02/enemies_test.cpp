@@ -16,8 +16,8 @@ protected:
     }
     // A play parked on a timeline wait, with one enemy of `kind` at (x, y).
     void lone(bool lap2, const char* kind, int x, int y, int variant = 0, int param2 = 0) {
-        h.reset();
-        h = std::make_unique<PlayHarness>();
+        restartHarness();
+        keepShipUntouchable();
         start(lap2);
         stageManager.stageFrame = 1962;  // waits for a boss that never comes
         stageManager.hold = true;
