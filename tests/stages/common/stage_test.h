@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/anglemath.h"
@@ -164,6 +165,14 @@ protected:
         for (int i = 0; i < zakoManager.liveZakos; ++i)
             if (zakoManager.zakos[i].kind == kind) return i;
         return -1;
+    }
+
+    // The calls (0-based) on which a record fired, with the bullets of each, from the bullets each call added.
+    static std::vector<std::pair<int, int>> volleys(const std::vector<int>& added) {
+        std::vector<std::pair<int, int>> out;
+        for (int i = 0; i < static_cast<int>(added.size()); ++i)
+            if (added[i] > 0) out.push_back({i, added[i]});
+        return out;
     }
 
     // Calls of the current stage type's role function on one record (one a frame, as its pool would run it).

@@ -28,14 +28,9 @@ protected:
     }
     // The bullets added by the update that runs attack frame t.
     std::vector<Bullet> volleyAt(int t) {
-        h->runUntil([t] { return bossManager.phaseStep == 3 && bossManager.phaseFrame == t; }, 5000);
+        runToPhaseFrame(3, t, 5000);
         EXPECT_EQ(bossManager.phaseFrame, t);
-        const int first = shotManager.nextBulletId;
-        h->frame();
-        std::vector<Bullet> out;
-        for (const Bullet& b : shotManager.bullets)
-            if (b.id >= first) out.push_back(b);
-        return out;
+        return bulletsOfNextFrame();
     }
 };
 
