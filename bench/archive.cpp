@@ -20,7 +20,7 @@
 #include "kitdata/archive_reader.h"
 #include "kitdata/archive_writer.h"
 #include "kitdata/file_layer.h"
-#include "support/program_globals.h"
+#include "play/program_globals.h"
 
 namespace {
 

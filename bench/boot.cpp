@@ -14,7 +14,7 @@
 #include "frame/sound_manager.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
-#include "support/program_globals.h"
+#include "play/program_globals.h"
 
 namespace {
 

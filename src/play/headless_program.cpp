@@ -17,31 +17,9 @@
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "play/game.h"
+#include "play/program_globals.h"
 
 HeadlessProgram* HeadlessProgram::active_ = nullptr;
-
-namespace {
-
-// The globals as a fresh process has them, so that a play in a process that ran others before starts from
-// what the program starts from. (The pools are emptied by every play start.)
-void freshGlobals() {
-    inputManager.stopReplay();
-    inputManager = InputManager{};
-    gameManager = GameManager{};
-    menuManager = MenuManager{};
-    soundManager = SoundManager{};
-    pictureManager = PictureManager{};
-    programHooks = ProgramHooks{};
-    transitionManager = TransitionManager{};
-    statusManager = StatusManager{};
-    stageManager = StageManager{};
-    pauseManager = PauseManager{};
-    playerManager = PlayerManager{};
-    bossManager = BossManager{};
-    talkManager = TalkManager{};
-}
-
-}  // namespace
 
 HeadlessProgram::HeadlessProgram(const std::string& gameFolder) : folder_(gameFolder) {
     previousFolder_ = GameFolder();
@@ -49,7 +27,7 @@ HeadlessProgram::HeadlessProgram(const std::string& gameFolder) : folder_(gameFo
     // The record of every draw call is for tests that read it; a play does not need it.
     kit_->setRecording(false);
     SetGameFolder(folder_);
-    freshGlobals();
+    resetProgramGlobals();  // a play in a process that ran others starts from what the program starts from
     joinGame();
     update_ = programHooks.updateGameplay;
     draw_ = programHooks.drawGameplay;

@@ -26,7 +26,7 @@
 #include "kit/kit.h"
 #include "stages/stages.h"
 #include "support/playharness.h"
-#include "support/program_globals.h"
+#include "play/program_globals.h"
 #include "support/tempgame.h"
 
 namespace {

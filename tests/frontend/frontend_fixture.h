@@ -20,7 +20,7 @@
 #include "frontend/frontend.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
-#include "support/program_globals.h"
+#include "play/program_globals.h"
 #include "support/tempgame.h"
 
 inline std::string le32s(std::initializer_list<std::int32_t> values) { return Le32Bytes(values); }

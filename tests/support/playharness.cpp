@@ -27,6 +27,7 @@
 #include "frame/program.h"
 #include "frame/sound_manager.h"
 #include "kit/headless.h"
+#include "play/program_globals.h"
 #include "stages/practice.h"
 #include "support/tempgame.h"
 #include "kit/kit.h"
@@ -46,13 +47,10 @@ PlayHarness::PlayHarness(const std::string& folder) {
         kit_ = &UseHeadlessBackend();
         SetGameFolder(folder_);
     }
-    pictureManager.pictures = NameRegistry{};
-    soundManager.sounds = NameRegistry{};
     kit_->setRecording(false);
     SetGameFolder(folder_);
-    inputManager.stopReplay();
-    for (int& k : inputManager.keyHold) k = 0;
-    for (int& k : inputManager.padHold) k = 0;
+    // A harness made after other tests in the same process starts from what a fresh process holds.
+    resetProgramGlobals();
     joinGameplayHooks();
     joinDrawHooks();
     registerGenericEffects();

@@ -40,9 +40,9 @@ std::uint64_t playStateHash();
 
 class PlayHarness {
 public:
-    // An empty temporary game folder (or `folder` when given, kept afterwards), a fresh headless backend, boot
-    // (save files created; the asset manifest is not loaded), the gameplay update and the game's own draw
-    // joined.
+    // An empty temporary game folder (or `folder` when given, kept afterwards), a fresh headless backend, the
+    // program's globals as a fresh process holds them, boot (save files created; the asset manifest is not
+    // loaded), the gameplay update and the game's own draw joined.
     explicit PlayHarness(const std::string& folder = "");
     ~PlayHarness();
     PlayHarness(const PlayHarness&) = delete;

@@ -23,7 +23,7 @@
 #include "kitdata/file_layer.h"
 #include "stages/stages.h"
 #include "support/offscreen_gl.h"
-#include "support/program_globals.h"
+#include "play/program_globals.h"
 
 namespace {
 

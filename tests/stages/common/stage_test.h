@@ -1,16 +1,21 @@
 #pragma once
 // The fixture of a stage type's tests: its package registered, a play of it on the headless harness, and
 // helpers that run its role functions on single records, its boss through its phases, its timeline alone and
-// its cards in spell practice.
+// its cards in spell practice. A stage type's own fixture derives from it and keeps only what is its own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/anglemath.h"
 #include "core/boss.h"
 #include "core/bullet.h"
 #include "core/draw.h"
@@ -18,6 +23,7 @@
 #include "core/gameplay.h"
 #include "core/item.h"
 #include "core/laser.h"
+#include "core/pause.h"
 #include "core/player.h"
 #include "core/playershot.h"
 #include "core/stage.h"
@@ -32,8 +38,10 @@
 #include "frame/program.h"
 #include "frame/random.h"
 #include "frame/save_data.h"
-#include "stages/practice.h"
+#include "kit/headless.h"
 #include "kit/kit.h"
+#include "stages/practice.h"
+#include "stages/stages.h"
 #include "support/playharness.h"
 
 // What a stage type's fixture needs to know of it.
@@ -54,6 +62,15 @@ struct Spawned {
     Zako z;
 };
 
+// A gameplay trace hook that keeps the ship untouchable from the start of every gameplay update, so that a
+// recording and its playback (four updates a frame when fast-forwarded) see the same play.
+inline void untouchableShip(const char* step) {
+    if (std::strcmp(step, "gauge") == 0) {
+        playerManager.invincible = true;
+        playerManager.stateFrames = 0;
+    }
+}
+
 class StageTypeTest : public ::testing::Test {
 protected:
     explicit StageTypeTest(const StageUnderTest& stage) : stage_(stage) {}
@@ -65,6 +82,7 @@ protected:
     }
     void TearDown() override {
         gameplayDrawHook = nullptr;
+        gameplayTraceHook = nullptr;
         programHooks.drawFps = nullptr;
         releaseRows();
         statusManager.practice = false;
@@ -84,13 +102,29 @@ protected:
         h->registerImages(pictures);
     }
 
-    // A recorded play of the stage type (team B for an even type).
-    void start(bool lap2 = false) {
+    // A new harness (a new game folder, the program's globals as a fresh process holds them): what a test
+    // set before, such as a trace hook or registered pictures, has to be set again.
+    void restartHarness() {
+        h.reset();
+        h = std::make_unique<PlayHarness>();
+    }
+
+    // A recorded play of the stage type (team B for an even type), or a practice-flagged one.
+    void start(bool lap2 = false, bool practice = false) {
         PlaySetup s;
         s.stageType = stage_.stageType;
         s.teamB = stage_.stageType % 2 == 0;
         s.lap2 = lap2;
+        s.practice = practice;
         ASSERT_TRUE(h->startPlay(s));
+    }
+    // A recorded play whose timeline does nothing: only the behaviours and the boss battle run.
+    void startWithoutTimeline(bool lap2 = false, bool overdrive = false) {
+        StageRoles r = *stageRoles(stage_.stageType);
+        r.stageScript = nullptr;
+        setStageRoles(stage_.stageType, r);
+        start(lap2);
+        stageManager.overdrive = overdrive;
     }
     // The same, then empty pools, no talk, the player still at (224, 400) and the generator seeded with 1234.
     void startQuiet(bool lap2 = false) {
@@ -106,6 +140,9 @@ protected:
         seedRandom(1234);
     }
 
+    // The ship cannot be hit from now on (the tear-down takes the hook away).
+    static void keepShipUntouchable() { gameplayTraceHook = &untouchableShip; }
+
     // Holds a logical input row as the live input (outside a playback the behaviours read the live rows).
     static void holdRow(int row, int frames = 1) { inputManager.padHold[inputManager.rowSlot[row]] = frames; }
     static void releaseRows() {
@@ -113,11 +150,42 @@ protected:
     }
 
     // Adds one enemy (no picture) and returns its pool index.
-    static int addEnemy(const char* kind, int x, int y, int param1 = 0, int breakEffect = 0) {
-        zakoManager.addZako(x, y, 0, 0, breakEffect, param1, 0, 0, kind);
+    static int addEnemy(const char* kind, int x, int y, int param1 = 0, int breakEffect = 0, int drawMode = 0) {
+        zakoManager.addZako(x, y, 0, drawMode, breakEffect, param1, 0, 0, kind);
         return zakoManager.liveZakos - 1;
     }
     static Zako& enemy(int i) { return zakoManager.zakos[i]; }
+    static int countEnemies(const char* kind) {
+        int n = 0;
+        for (int i = 0; i < zakoManager.liveZakos; ++i) n += zakoManager.zakos[i].kind == kind ? 1 : 0;
+        return n;
+    }
+    // Index of the first enemy of a kind, or -1.
+    static int findEnemy(const char* kind) {
+        for (int i = 0; i < zakoManager.liveZakos; ++i)
+            if (zakoManager.zakos[i].kind == kind) return i;
+        return -1;
+    }
+
+    // The calls (0-based) on which a record fired, with the bullets of each, from the bullets each call added.
+    static std::vector<std::pair<int, int>> volleys(const std::vector<int>& added) {
+        std::vector<std::pair<int, int>> out;
+        for (int i = 0; i < static_cast<int>(added.size()); ++i)
+            if (added[i] > 0) out.push_back({i, added[i]});
+        return out;
+    }
+
+    // Calls of the current stage type's role function on one record (one a frame, as its pool would run it).
+    static void runEnemy(Zako& z, int calls = 1) {
+        for (int i = 0; i < calls; ++i) currentStageRoles()->enemyUpdate(z);
+    }
+    static void runBullet(Bullet& b, int calls = 1) {
+        for (int i = 0; i < calls; ++i) currentStageRoles()->bulletUpdate(b);
+    }
+    static void runLaser(Laser& l, int calls = 1) {
+        for (int i = 0; i < calls; ++i) currentStageRoles()->laserUpdate(l);
+    }
+    static void runBoss() { currentStageRoles()->bossBattle(bossManager); }
 
     // Adds one bullet as a program adds it and returns its pool index.
     static int addBullet(const BulletParams& p) {
@@ -143,6 +211,23 @@ protected:
             if (shotManager.bullet(i).kind == kind) ++n;
         return n;
     }
+    // Bullets added by the next program frame (ids count every add).
+    std::vector<Bullet> bulletsOfNextFrame() {
+        const int first = shotManager.nextBulletId;
+        h->frame();
+        std::vector<Bullet> out;
+        for (const Bullet& b : shotManager.bullets)
+            if (b.id >= first) out.push_back(b);
+        return out;
+    }
+    static Laser& laser(int i) { return shotManager.laser(i); }
+    static int countLaserKind(const char* kind) {
+        int n = 0;
+        for (int i = 0; i < shotManager.liveLasers; ++i) n += shotManager.laser(i).kind == kind ? 1 : 0;
+        return n;
+    }
+    // An angle of a record (radians) in degrees, as the programs convert it.
+    static double degrees(double radians) { return radians * kRadToDeg; }
 
     static int countEffects(const char* key) {
         int n = 0;
@@ -153,19 +238,80 @@ protected:
     static Effect* findEffect(const char* key) {
         return effectManager.findFirst([&](const Effect& e) { return e.key == key; });
     }
+    // The double parameters of the effects of a key, in pool order.
+    static std::vector<double> effectParams(const char* key) {
+        std::vector<double> v;
+        effectManager.forEach([&](const Effect& e) {
+            if (e.key == key) v.push_back(e.doubleParam);
+        });
+        return v;
+    }
     // One pass of the effect layers as the gameplay draw walks them (no paused passes).
     static void effectPass() {
         for (int layer : kEffectWalkOrder) effectManager.updateLayer(layer);
     }
 
+    // The boss record as spawn leaves it (above the field, no picture), present, with `phases` left.
+    void spawnBoss(const char* kind, int phases) const {
+        bossManager.spawn(phases, stage_.bossSpells, 0, kind, stage_.bossName);
+        bossManager.present = true;
+    }
     // The boss record as the stage spawns it, standing at (x, y), with `phases` left and no talk running.
     void bossAt(int phases, double x = 224.0, double y = 136.0, const char* kind = "BOSS") const {
-        bossManager.spawn(stage_.bossPhases, stage_.bossSpells, 0, kind, stage_.bossName);
-        bossManager.present = true;
-        bossManager.phasesLeft = phases;
+        spawnBoss(kind, phases);
         bossManager.x = x;
         bossManager.y = y;
         talkManager.talking = false;
+    }
+    // A phase's declaration as a row of the phase table gives it.
+    struct Declared {
+        bool spell;
+        int hp, seconds;
+        std::uint64_t bonus;  // kCarriedBonus: the running spell bonus stays
+        const char* name;     // "" for a non-spell
+        int attemptIndex;     // the card's attempt count in the story's card file; -1 for a non-spell
+        double barX1;         // -1: no bar set
+        int barMode;
+        double body = 18.5, shot = 25.0;
+    };
+    static constexpr std::uint64_t kCarriedBonus = 777;
+    // Runs the battle from a marked slate (the carried bonus, no card name, no bar) until the current phase
+    // declares; the calls made.
+    int declarePhase(int limit = 400) const {
+        bossManager.spellBonus = kCarriedBonus;
+        bossManager.spellName = "";
+        bossManager.lifeBarX1 = -1;
+        int calls = 0;
+        while (!bossManager.phaseDeclared && calls < limit) {
+            stage_.bossBattle(bossManager);
+            ++calls;
+        }
+        return calls;
+    }
+    // The declared phase against its row; a card's attempt counted once in the story's file, its capture not.
+    void expectDeclared(const Declared& d) const {
+        EXPECT_TRUE(bossManager.phaseDeclared);
+        EXPECT_EQ(bossManager.isSpell, d.spell);
+        EXPECT_EQ(bossManager.maxHp, d.hp);
+        EXPECT_EQ(bossManager.secondsLeft, d.seconds);
+        EXPECT_EQ(bossManager.spellBonus, d.bonus);
+        EXPECT_STREQ(bossManager.spellName, d.name);
+        EXPECT_EQ(bossManager.bodyRadius, d.body);
+        EXPECT_EQ(bossManager.shotRadius, d.shot);
+        EXPECT_EQ(bossManager.lifeBarMode, d.barMode);
+        EXPECT_EQ(bossManager.lifeBarX1, d.barX1);
+        if (d.attemptIndex >= 0) {
+            EXPECT_EQ(h->saveInt(savefile::kSpells, d.attemptIndex), 1);
+            EXPECT_EQ(h->saveInt(savefile::kSpells, d.attemptIndex + 1), 0);
+        }
+    }
+
+    // The boss record as the stage script spawned it.
+    static void expectSpawned(const char* kind, int phases, int spells, const char* name) {
+        EXPECT_EQ(bossManager.kind, kind);
+        EXPECT_EQ(bossManager.phasesLeft, phases);
+        EXPECT_EQ(bossManager.spellsLeft, spells);
+        EXPECT_STREQ(bossManager.displayName, name);
     }
     // Runs the battle until the attack step begins (phase step 3); the calls made.
     int runIntro(int limit = 1000) const {
@@ -179,7 +325,31 @@ protected:
     // Runs the battle until its attack frame is t (the call that sees t is not run).
     void runToAttackFrame(int t, int limit = 20000) const {
         int guard = 0;
-        while (bossManager.phaseFrame != t && guard++ < limit) stage_.bossBattle(bossManager);
+        while (!(bossManager.phaseStep == 3 && bossManager.phaseFrame == t) && guard++ < limit)
+            stage_.bossBattle(bossManager);
+    }
+    // Declares the current phase (one battle call), then puts it in its attack step at attack frame t with the
+    // boss at (x, y), its work values zero and no bullets.
+    void atAttack(int t, double x = 224.0, double y = 136.0) const {
+        stage_.bossBattle(bossManager);
+        bossManager.phaseStep = 3;
+        bossManager.attackCuePlayed = true;
+        bossManager.moving = false;
+        bossManager.phaseFrame = t;
+        bossManager.x = x;
+        bossManager.y = y;
+        for (double& v : bossManager.work) v = 0.0;
+        shotManager.clear();
+    }
+    // Runs program frames until the boss's phase step and frame are (step, frame), at most `limit` frames.
+    bool runToPhaseFrame(int step, int frame, int limit = 2000) {
+        h->runUntil([&] { return bossManager.phaseStep == step && bossManager.phaseFrame == frame; }, limit);
+        return bossManager.phaseStep == step && bossManager.phaseFrame == frame;
+    }
+    // Runs program frames until the stage frame reaches `f` or the play leaves gameplay; the frames run.
+    int runToStageFrame(int f, int limit, Rows rows = {}) {
+        return h->runUntil([f] { return stageManager.stageFrame >= f || gameManager.programState != 3; }, limit,
+                           rows);
     }
     // Runs attack frames until the bullet or laser pool grows; the attack frame of that call, or -1.
     int runToFirstVolley(int limit = 2000) const {
@@ -282,6 +452,11 @@ protected:
     }
 
     std::unique_ptr<PlayHarness> h;
+
+protected:
+    // A fixture of two stage types that share their tests (one area) picks the one a test plays.
+    void underTest(const StageUnderTest& stage) { stage_ = stage; }
+    const StageUnderTest& stageUnderTest() const { return stage_; }
 
 private:
     StageUnderTest stage_;

@@ -265,7 +265,7 @@ TEST_F(Stage01Volleys, BossNonSpellRingsOfBelledBullets) {
         atAttack(120);
         bossManager.work[0] = 10;
         stage01::bossBattle(bossManager);
-        const auto b = bullets();
+        const auto b = bulletsOf();
         ASSERT_EQ(b.size(), 12u);
         EXPECT_EQ(bossManager.spriteMode, 3);
         for (int i = 0; i < 12; ++i) {
@@ -288,7 +288,7 @@ TEST_F(Stage01Volleys, BossNonSpellRingsOfBelledBullets) {
         stage01::bossBattle(bossManager);
         bossManager.phaseFrame = 150;
         stage01::bossBattle(bossManager);
-        const auto r = bullets();
+        const auto r = bulletsOf();
         ASSERT_EQ(r.size(), 12u);
         for (int i = 0; i < 6; ++i) {
             EXPECT_DOUBLE_EQ(r[i].x, 224 + 87.5 * std::cos((60 * i + 40.0) * kD));
@@ -317,7 +317,7 @@ TEST_F(Stage01Volleys, MidBossFansTurnOneWayThenTheOther) {
         bossManager.work[0] = 20;
         bossManager.work[1] = 5;
         stage01::bossBattle(bossManager);
-        auto b = bullets();
+        auto b = bulletsOf();
         ASSERT_EQ(b.size(), 5u);
         for (int i = 0; i < 5; ++i) {
             EXPECT_EQ(b[i].kind, "MIDDLESHOT");
@@ -333,7 +333,7 @@ TEST_F(Stage01Volleys, MidBossFansTurnOneWayThenTheOther) {
         shotManager.clear();
         bossManager.phaseFrame = c.yellowAt;
         stage01::bossBattle(bossManager);
-        b = bullets();
+        b = bulletsOf();
         ASSERT_EQ(b.size(), 5u);
         EXPECT_EQ(b[0].image, img("KOMEDANY"));
         EXPECT_EQ(b[0].colour, 2);
@@ -389,7 +389,7 @@ TEST_F(Stage01Volleys, MidBossCardHangsSensorsThenSendsHomingBeamsAndRings) {
     seedRandom(5);
     bossManager.phaseFrame = 300;  // the two rings
     stage01::bossBattle(bossManager);
-    const auto b = bullets();
+    const auto b = bulletsOf();
     ASSERT_EQ(b.size(), 12u);
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(b[i].image, img("SYOUDANLB"));
@@ -416,7 +416,7 @@ TEST_F(Stage01Volleys, TrapLightTurretsAndButterflies) {
         bossManager.work[0] = bossManager.work[1] = 999;
         stage01::bossBattle(bossManager);
         EXPECT_EQ(bossManager.spriteMode, 4);
-        const auto t = bullets();
+        const auto t = bulletsOf();
         const double spots[4][2] = {{96, 48}, {352, 48}, {96, 432}, {352, 432}};
         ASSERT_EQ(t.size(), lap2 ? 4u : 2u);
         for (std::size_t i = 0; i < t.size(); ++i) {
@@ -431,7 +431,7 @@ TEST_F(Stage01Volleys, TrapLightTurretsAndButterflies) {
         seedRandom(9);
         bossManager.phaseFrame = 240;
         stage01::bossBattle(bossManager);
-        const auto f = bullets();
+        const auto f = bulletsOf();
         ASSERT_EQ(f.size(), lap2 ? 16u : 8u);
         seedRandom(9);
         const int first = randomInt(360);
@@ -518,7 +518,7 @@ TEST_F(Stage01Volleys, InsectSwarmsOfBothLaps) {
                 expected.push_back({double(x2), double(y2), double(angle)});
             }
         }
-        const auto b = bullets();
+        const auto b = bulletsOf();
         ASSERT_EQ(b.size(), expected.size());
         for (std::size_t i = 0; i < b.size(); ++i) {
             EXPECT_EQ(b[i].kind, "BUGS");
@@ -532,7 +532,7 @@ TEST_F(Stage01Volleys, InsectSwarmsOfBothLaps) {
         shotManager.clear();
         bossManager.phaseFrame = c.fanAt;
         stage01::bossBattle(bossManager);
-        const auto fan = bullets();
+        const auto fan = bulletsOf();
         ASSERT_EQ(fan.size(), static_cast<std::size_t>(c.fanCount));
         EXPECT_EQ(fan[0].image, img("KOMEDANO"));
         EXPECT_EQ(fan[0].colour, 1);
@@ -573,7 +573,7 @@ TEST_F(Stage01Volleys, FortressTurretsLightsAndTurningFans) {
     bossManager.invulnerable = true;
     bossManager.work[5] = 12;
     stage01::bossBattle(bossManager);
-    const auto t = bullets();
+    const auto t = bulletsOf();
     ASSERT_EQ(t.size(), 8u);
     const double spots[8][2] = {{48, 32}, {400, 32}, {48, 448}, {400, 448},
                                 {224, 32}, {224, 448}, {48, 240}, {400, 240}};
@@ -589,7 +589,7 @@ TEST_F(Stage01Volleys, FortressTurretsLightsAndTurningFans) {
     shotManager.clear();
     bossManager.phaseFrame = 240;
     stage01::bossBattle(bossManager);
-    const auto f = bullets();
+    const auto f = bulletsOf();
     ASSERT_EQ(f.size(), 20u);
     for (int i = 0; i < 10; ++i) {
         EXPECT_EQ(f[i].image, img("TYOUDANR"));

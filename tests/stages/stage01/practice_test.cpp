@@ -10,16 +10,9 @@
 
 namespace {
 
-void invinciblePlayer(const char* step) {
-    if (std::strcmp(step, "gauge") == 0) {
-        playerManager.invincible = true;
-        playerManager.stateFrames = 0;
-    }
-}
-
 TEST_F(Stage01Test, FortressInSpellPractice) {
     installPracticeStageScript();
-    gameplayTraceHook = &invinciblePlayer;
+    keepShipUntouchable();
     menuManager.cardCursor = 1;  // "SPELLCARD 2": the boss's trap-light slot, whose overdrive is the fortress
     ASSERT_TRUE(h->startPlay({.stageType = 1, .lap2 = true, .practice = true}));
     stageManager.overdrive = true;

@@ -32,6 +32,7 @@
 #include "kit/gl/pixels.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
+#include "stages/common/stage_test.h"
 #include "stages/stage01/stage01.h"
 #include "support/golden_frame.h"
 #include "support/offscreen_gl.h"
@@ -66,13 +67,6 @@ struct Shape {
 };
 constexpr Shape kShapes[] = {{"SYOUDAN", 10, 10}, {"WAKUDAN", 12, 12}, {"TYUUDAN", 18, 18}, {"TSUBUDAN", 7, 7},
                              {"KOMEDAN", 8, 14},  {"TYOUDAN", 16, 12}, {"VIRUS", 12, 12}};
-
-void invinciblePlayer(const char* step) {
-    if (std::string(step) == "gauge") {
-        playerManager.invincible = true;
-        playerManager.stateFrames = 0;
-    }
-}
 
 class Stage01Render : public ::testing::Test {
 protected:
@@ -153,7 +147,7 @@ protected:
         const int ship = pictureManager.getHandle("SHIP");
         playerManager.setBodySheets(ship, ship);
         seedRandom(20261213);  // the recording's seed comes from the wall clock
-        gameplayTraceHook = &invinciblePlayer;
+        gameplayTraceHook = &untouchableShip;
     }
     void frame() {
         EraseDrawTarget();

@@ -42,13 +42,6 @@ void watchedScript() {
     if (!present && bossManager.present && presentFrame < 0) presentFrame = frame;
 }
 
-void invinciblePlayer(const char* step) {
-    if (std::strcmp(step, "gauge") == 0) {
-        playerManager.invincible = true;
-        playerManager.stateFrames = 0;
-    }
-}
-
 class Stage01Waves : public Stage01Test {
 protected:
     void SetUp() override {
@@ -59,7 +52,7 @@ protected:
         StageRoles r = *stageRoles(1);
         r.stageScript = &watchedScript;
         setStageRoles(1, r);
-        gameplayTraceHook = &invinciblePlayer;
+        keepShipUntouchable();
     }
     // Plays without shooting until the boss arrives (the mid-boss runs out of time).
     void playToTheBoss(bool lap2) {

@@ -18,28 +18,19 @@ class Stage02BossTest : public Stage02Test {
 protected:
     void SetUp() override {
         Stage02Test::SetUp();
-        gameplayTraceHook = &untouchable;
-    }
-    void TearDown() override {
-        gameplayTraceHook = nullptr;
-        Stage02Test::TearDown();
+        keepShipUntouchable();
     }
     void fresh(bool lap2, const char* kind, int phases, bool practice = false) {
-        h.reset();
-        h = std::make_unique<PlayHarness>();
+        restartHarness();
+        keepShipUntouchable();
         start(lap2, practice);
         bossOnStage(kind, phases);
     }
     // The bullets added by the update that runs attack frame t.
     std::vector<Bullet> volleyAt(int t) {
-        h->runUntil([t] { return bossManager.phaseStep == 3 && bossManager.phaseFrame == t; }, 5000);
+        runToPhaseFrame(3, t, 5000);
         EXPECT_EQ(bossManager.phaseFrame, t);
-        const int first = shotManager.nextBulletId;
-        h->frame();
-        std::vector<Bullet> out;
-        for (const Bullet& b : shotManager.bullets)
-            if (b.id >= first) out.push_back(b);
-        return out;
+        return bulletsOfNextFrame();
     }
 };
 

@@ -12,16 +12,12 @@ class Stage02EnemyTest : public Stage02Test {
 protected:
     void SetUp() override {
         Stage02Test::SetUp();
-        gameplayTraceHook = &untouchable;
-    }
-    void TearDown() override {
-        gameplayTraceHook = nullptr;
-        Stage02Test::TearDown();
+        keepShipUntouchable();
     }
     // A play parked on a timeline wait, with one enemy of `kind` at (x, y).
     void lone(bool lap2, const char* kind, int x, int y, int variant = 0, int param2 = 0) {
-        h.reset();
-        h = std::make_unique<PlayHarness>();
+        restartHarness();
+        keepShipUntouchable();
         start(lap2);
         stageManager.stageFrame = 1962;  // waits for a boss that never comes
         stageManager.hold = true;

@@ -20,11 +20,7 @@ class Stage02ScriptTest : public Stage02Test {
 protected:
     void SetUp() override {
         Stage02Test::SetUp();
-        gameplayTraceHook = &untouchable;
-    }
-    void TearDown() override {
-        gameplayTraceHook = nullptr;
-        Stage02Test::TearDown();
+        keepShipUntouchable();
     }
     // Plays without shooting until the stage frame reaches `until`, noting every enemy the script adds.
     std::vector<Spawn> spawnsUntil(int until) {
@@ -186,8 +182,8 @@ TEST_F(Stage02ScriptTest, WavesAndWaitsHoldTheFrameForTheirLength) {
 
 TEST_F(Stage02ScriptTest, MidBossComesOverTheBulletsAndTheBossClearsThem) {
     for (const bool lap2 : {false, true}) {
-        h.reset();
-        h = std::make_unique<PlayHarness>();
+        restartHarness();
+        keepShipUntouchable();
         start(lap2);
         stageManager.stageFrame = 820;
         shotManager.addBullet({.x = 200, .y = 200});
@@ -206,10 +202,7 @@ TEST_F(Stage02ScriptTest, MidBossComesOverTheBulletsAndTheBossClearsThem) {
         h->frame();
         EXPECT_EQ(shotManager.liveBullets, 0);
         EXPECT_EQ(itemManager.liveItems, items + 2);  // both bullets became score items
-        EXPECT_EQ(bossManager.kind, "BOSS");
-        EXPECT_EQ(bossManager.phasesLeft, lap2 ? 5 : 4);
-        EXPECT_EQ(bossManager.spellsLeft, lap2 ? 3 : 2);
-        EXPECT_STREQ(bossManager.displayName, "Sarvo Anchorie");
+        expectSpawned("BOSS", lap2 ? 5 : 4, lap2 ? 3 : 2, "Sarvo Anchorie");
         EXPECT_TRUE(bossManager.present);
         EXPECT_TRUE(talkManager.talking);
         EXPECT_EQ(stageManager.stageFrame, 1961);
@@ -224,8 +217,8 @@ TEST_F(Stage02ScriptTest, TheClearWritesTheSlotsOfItsLap) {
     };
     const Case cases[] = {{false, true, 1}, {true, true, 19}, {false, false, 1}};
     for (const Case& c : cases) {
-        h.reset();
-        h = std::make_unique<PlayHarness>();
+        restartHarness();
+        keepShipUntouchable();
         start(c.lap2);
         stageManager.stageFrame = 2320;
         const std::uint64_t before = h->saveInt64(savefile::kScore, c.slot);

@@ -40,8 +40,7 @@ TEST_F(Stage03Boss, EveryPhaseDeclaresItsRow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "lap2 " << c.lap2 << " phase " << c.phasesLeft);
-        h.reset();
-        h = std::make_unique<PlayHarness>();
+        restartHarness();
         h->registerImages({"HESKDOT", "QUILLETDOT"});
         bossAt(c.phasesLeft, c.lap2);
         bossManager.spellBonus = 4321;  // what the second non-spell carries on
@@ -164,8 +163,7 @@ TEST_F(Stage03Boss, HeskRingsThenAimedPairs) {
     };
     for (const Case c : {Case{false, 8, 6, 60, 1.0}, Case{true, 20, 24, 120, 1.25}}) {
         SCOPED_TRACE(c.lap2);
-        h.reset();
-        h = std::make_unique<PlayHarness>();
+        restartHarness();
         bossAt(5, c.lap2);
         ASSERT_TRUE(runToPhaseFrame(3, 180, 600));
         const std::vector<Bullet> ring = bulletsOfNextFrame();
@@ -198,8 +196,7 @@ TEST_F(Stage03Boss, HeskCardCurtainOfBeamsThenAFanOfRays) {
     };
     for (const Case c : {Case{false, 10, 48, 12, 40}, Case{true, 21, 25, 40, 20}}) {
         SCOPED_TRACE(c.lap2);
-        h.reset();
-        h = std::make_unique<PlayHarness>();
+        restartHarness();
         h->registerImages({"BLASERR"});
         bossAt(4, c.lap2);
         ASSERT_TRUE(runToPhaseFrame(3, 180, 400));
@@ -234,8 +231,7 @@ TEST_F(Stage03Boss, QuilletVolleysQuickenThenSheMovesAway) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lap2);
-        h.reset();
-        h = std::make_unique<PlayHarness>();
+        restartHarness();
         bossAt(3, c.lap2);
         ASSERT_TRUE(runToPhaseFrame(3, 120, 400));
         std::vector<int> at;
@@ -284,8 +280,7 @@ TEST_F(Stage03Boss, TheSistersCardThrowsBallsAndFansWarningLines) {
     };
     for (const Case c : {Case{false, 1, "SET"}, Case{true, 3, "SETR"}}) {
         SCOPED_TRACE(c.lap2);
-        h.reset();
-        h = std::make_unique<PlayHarness>();
+        restartHarness();
         bossAt(1, c.lap2);
         ASSERT_TRUE(runToPhaseFrame(1, 2, 400));  // declared on step 1's first frame
         EXPECT_TRUE(bossManager.invulnerable);
@@ -316,8 +311,7 @@ TEST_F(Stage03Boss, TheSistersCardThrowsBallsAndFansWarningLines) {
 TEST_F(Stage03Boss, TheJointCardsTimeThemselvesFromTheirDeclaration) {
     for (const int phase : {1, 99}) {
         SCOPED_TRACE(phase);
-        h.reset();
-        h = std::make_unique<PlayHarness>();
+        restartHarness();
         bossAt(phase, true, phase == 99);
         h->kit().setClock(500000);
         h->runUntil([] { return bossManager.phaseDeclared; }, 400);

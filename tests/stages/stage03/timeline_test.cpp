@@ -163,10 +163,7 @@ TEST_F(Stage03Timeline, TheBossEntryCancelsTheFieldAndBringsTheSistersWithATalk)
     stage03::stageScript();
     EXPECT_EQ(shotManager.liveBullets, 0);
     EXPECT_EQ(itemManager.liveItems, items + 1);  // the bullet became an item
-    EXPECT_EQ(bossManager.kind, "BOSS");
-    EXPECT_EQ(bossManager.phasesLeft, 5);
-    EXPECT_EQ(bossManager.spellsLeft, 3);
-    EXPECT_STREQ(bossManager.displayName, "Harrowe sisters");
+    expectSpawned("BOSS", 5, 3, "Harrowe sisters");
     EXPECT_EQ(bossManager.image, pictureManager.getHandle("QUILLETDOT"));
     EXPECT_NE(bossManager.image, 0);
     EXPECT_TRUE(bossManager.present);
@@ -181,8 +178,7 @@ TEST_F(Stage03Timeline, ClearBonusAndTheClearsRecordsByLap) {
     };
     for (const Case c : {Case{false, 2}, Case{true, 20}}) {
         SCOPED_TRACE(c.lap2);
-        h.reset();
-        h = std::make_unique<PlayHarness>();
+        restartHarness();
         start(c.lap2);
         statusManager.lives = 3;
         statusManager.bombs = 2;

@@ -12,21 +12,6 @@ using namespace savefile;
 
 class Stage04Boss : public Stage04Test {
 protected:
-    // Runs attack frames until the bullet pool grows; returns the attack frame t of that call (or -1).
-    static int runToFirstVolley(int limit = 1000) {
-        for (int n = 0; n < limit; ++n) {
-            const int t = bossManager.phaseFrame;
-            const int before = shotManager.liveBullets + shotManager.liveLasers;
-            stage04::bossBattle(bossManager);
-            if (shotManager.liveBullets + shotManager.liveLasers != before) return t;
-        }
-        return -1;
-    }
-    static bool hasEffect(const char* key) {
-        bool found = false;
-        effectManager.forEach([&](const Effect& e) { found |= e.key == key; });
-        return found;
-    }
     static double degreesBetween(const Bullet& a, const Bullet& b) { return (b.angle - a.angle) / kDegToRad; }
 };
 
@@ -58,30 +43,11 @@ TEST_F(Stage04Boss, PhaseTableDeclaresEachPhase) {
     for (const Case& c : cases) {
         startQuiet(c.lap2);
         bossAt(c.phases);
-        bossManager.spellBonus = 777;
-        bossManager.spellName = "";
-        bossManager.lifeBarX1 = -1;
-        int calls = 0;
-        while (!bossManager.phaseDeclared && calls < 400) {
-            stage04::bossBattle(bossManager);
-            ++calls;
-        }
-        const std::string what = std::to_string(c.lap2) + "/" + std::to_string(c.phases);
-        ASSERT_TRUE(bossManager.phaseDeclared) << what;
-        EXPECT_EQ(calls, c.phases == 1 ? 301 : 1) << what;  // the last card declares when its pre-intro ends
-        EXPECT_EQ(bossManager.isSpell, c.spell) << what;
-        EXPECT_EQ(bossManager.maxHp, c.hp) << what;
-        EXPECT_EQ(bossManager.secondsLeft, c.seconds) << what;
-        EXPECT_EQ(bossManager.spellBonus, c.bonus) << what;
-        EXPECT_STREQ(bossManager.spellName, c.name) << what;
-        EXPECT_EQ(bossManager.bodyRadius, 18.5);
-        EXPECT_EQ(bossManager.shotRadius, 25.0);
-        EXPECT_EQ(bossManager.lifeBarMode, c.barMode) << what;
-        EXPECT_EQ(bossManager.lifeBarX1, c.barX1) << what;
-        if (c.attemptIndex >= 0) {
-            EXPECT_EQ(h->saveInt(kSpells, c.attemptIndex), 1) << what;
-            EXPECT_EQ(h->saveInt(kSpells, c.attemptIndex + 1), 0) << what;
-        }
+        SCOPED_TRACE(std::to_string(c.lap2) + "/" + std::to_string(c.phases));
+        const int calls = declarePhase();
+        ASSERT_TRUE(bossManager.phaseDeclared);
+        EXPECT_EQ(calls, c.phases == 1 ? 301 : 1);  // the last card declares when its pre-intro ends
+        expectDeclared({c.spell, c.hp, c.seconds, c.bonus, c.name, c.attemptIndex, c.barX1, c.barMode});
     }
     // In spell practice the cards set the card bar and count in the practice file.
     startQuiet();

@@ -19,13 +19,6 @@ protected:
         }
         return added;
     }
-    // The calls (0-based) on which the enemy fired, with the bullets of each.
-    static std::vector<std::pair<int, int>> volleys(const std::vector<int>& added) {
-        std::vector<std::pair<int, int>> out;
-        for (int i = 0; i < static_cast<int>(added.size()); ++i)
-            if (added[i] > 0) out.push_back({i, added[i]});
-        return out;
-    }
 };
 
 TEST_F(Stage04Enemies, FirstFrameSetsHitPointsAndRadii) {

@@ -97,10 +97,7 @@ TEST_F(Stage04Script, BossEntryCancelsTheFieldAndStartsTheTalk) {
     EXPECT_EQ(shotManager.liveBullets, 0);
     EXPECT_EQ(itemManager.liveItems, 1);  // the cancelled bullet became an item
     EXPECT_TRUE(bossManager.present);
-    EXPECT_EQ(bossManager.kind, "BOSS");
-    EXPECT_EQ(bossManager.phasesLeft, 5);
-    EXPECT_EQ(bossManager.spellsLeft, 3);
-    EXPECT_STREQ(bossManager.displayName, "Hopsley Nubbi");
+    expectSpawned("BOSS", 5, 3, "Hopsley Nubbi");
     EXPECT_TRUE(talkManager.talking);
     EXPECT_EQ(stageManager.stageFrame, 2231);
 

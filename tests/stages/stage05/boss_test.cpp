@@ -13,16 +13,6 @@ using namespace savefile;
 
 class Stage05Boss : public Stage05Test {
 protected:
-    // Runs attack frames until the bullet or laser pool grows; the attack frame of that call, or -1.
-    static int runToFirstVolley(int limit = 2000) {
-        for (int n = 0; n < limit; ++n) {
-            const int t = bossManager.phaseFrame;
-            const int before = shotManager.liveBullets + shotManager.liveLasers;
-            stage05::bossBattle(bossManager);
-            if (shotManager.liveBullets + shotManager.liveLasers != before) return t;
-        }
-        return -1;
-    }
     static double aimFromBoss() {
         return std::atan2(playerManager.y - bossManager.y, playerManager.x - bossManager.x) * kRadToDeg;
     }
@@ -73,33 +63,14 @@ TEST_F(Stage05Boss, PhaseTableDeclaresEachPhase) {
     for (const Case& c : cases) {
         startQuiet(c.lap2);
         bossAt(c.phases, c.kind);
-        bossManager.spellBonus = 777;
-        bossManager.spellName = "";
-        bossManager.lifeBarX1 = -1;
+        SCOPED_TRACE(std::string(c.kind) + " " + std::to_string(c.phases) + (c.lap2 ? " lap 2" : ""));
         bossManager.lifeBarColour2 = -1;
-        int calls = 0;
-        while (!bossManager.phaseDeclared && calls < 400) {
-            stage05::bossBattle(bossManager);
-            ++calls;
-        }
-        const std::string what = std::string(c.kind) + " " + std::to_string(c.phases) + (c.lap2 ? " lap 2" : "");
-        ASSERT_TRUE(bossManager.phaseDeclared) << what;
-        EXPECT_EQ(calls, c.calls) << what;
-        EXPECT_EQ(bossManager.isSpell, c.spell) << what;
-        EXPECT_EQ(bossManager.maxHp, c.hp) << what;
-        EXPECT_EQ(bossManager.secondsLeft, c.seconds) << what;
-        EXPECT_EQ(bossManager.spellBonus, c.bonus) << what;
-        EXPECT_STREQ(bossManager.spellName, c.name) << what;
-        EXPECT_EQ(bossManager.bodyRadius, c.body) << what;
-        EXPECT_EQ(bossManager.shotRadius, 25.0) << what;
-        EXPECT_EQ(bossManager.lifeBarMode, c.barMode) << what;
-        EXPECT_EQ(bossManager.lifeBarX1, c.barX1) << what;
+        const int calls = declarePhase();
+        ASSERT_TRUE(bossManager.phaseDeclared);
+        EXPECT_EQ(calls, c.calls);
+        expectDeclared({c.spell, c.hp, c.seconds, c.bonus, c.name, c.attemptIndex, c.barX1, c.barMode, c.body});
         if (c.barX1 >= 0) {
-            EXPECT_EQ(bossManager.lifeBarColour2, c.barColour) << what;
-        }
-        if (c.attemptIndex >= 0) {
-            EXPECT_EQ(h->saveInt(kSpells, c.attemptIndex), 1) << what;
-            EXPECT_EQ(h->saveInt(kSpells, c.attemptIndex + 1), 0) << what;
+            EXPECT_EQ(bossManager.lifeBarColour2, c.barColour);
         }
     }
 }

@@ -179,10 +179,7 @@ TEST_F(Stage05Script, FlashThenTheBossWithItsTalk) {
     shotManager.addBullet({.x = 100, .y = 100});
     while (stageManager.stageFrame < 6801) stage05::stageScript();
     // The boss comes without clearing the field, present at once, the talk started.
-    EXPECT_EQ(bossManager.kind, "BOSS");
-    EXPECT_EQ(bossManager.phasesLeft, 5);
-    EXPECT_EQ(bossManager.spellsLeft, 3);
-    EXPECT_STREQ(bossManager.displayName, "Ripplan Kalvo");
+    expectSpawned("BOSS", 5, 3, "Ripplan Kalvo");
     EXPECT_TRUE(bossManager.present);
     EXPECT_TRUE(talkManager.talking);
     EXPECT_EQ(shotManager.liveBullets, 1);

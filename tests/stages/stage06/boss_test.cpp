@@ -14,16 +14,6 @@ using namespace savefile;
 
 class Stage06Boss : public Stage06Test {
 protected:
-    // Runs attack frames until the bullet or laser pool grows; returns the attack frame t of that call.
-    static int runToFirstVolley(int limit = 1000) {
-        for (int n = 0; n < limit; ++n) {
-            const int t = bossManager.phaseFrame;
-            const int before = shotManager.liveBullets + shotManager.liveLasers;
-            stage06::bossBattle(bossManager);
-            if (shotManager.liveBullets + shotManager.liveLasers != before) return t;
-        }
-        return -1;
-    }
     static int added(int before) { return shotManager.liveBullets + shotManager.liveLasers - before; }
 };
 
@@ -65,24 +55,9 @@ TEST_F(Stage06Boss, PhaseTableDeclaresEachPhase) {
         SCOPED_TRACE(::testing::Message() << "lap2 " << c.lap2 << " " << c.kind << " " << c.phases);
         startQuiet(c.lap2);
         bossAt(c.kind, c.phases);
-        bossManager.spellBonus = 777;
-        bossManager.spellName = "";
-        bossManager.lifeBarX1 = -1;
-        stage06::bossBattle(bossManager);
+        EXPECT_EQ(declarePhase(), 1);
         ASSERT_TRUE(bossManager.phaseDeclared);
-        EXPECT_EQ(bossManager.isSpell, c.spell);
-        EXPECT_EQ(bossManager.maxHp, c.hp);
-        EXPECT_EQ(bossManager.secondsLeft, c.seconds);
-        EXPECT_EQ(bossManager.spellBonus, c.bonus);
-        EXPECT_STREQ(bossManager.spellName, c.name);
-        EXPECT_EQ(bossManager.bodyRadius, c.body);
-        EXPECT_EQ(bossManager.shotRadius, 25.0);
-        EXPECT_EQ(bossManager.lifeBarMode, c.spell ? 2 : 1);
-        EXPECT_EQ(bossManager.lifeBarX1, c.barX1);
-        if (c.attemptIndex >= 0) {
-            EXPECT_EQ(h->saveInt(kSpells, c.attemptIndex), 1);
-            EXPECT_EQ(h->saveInt(kSpells, c.attemptIndex + 1), 0);
-        }
+        expectDeclared({c.spell, c.hp, c.seconds, c.bonus, c.name, c.attemptIndex, c.barX1, c.spell ? 2 : 1, c.body});
     }
 }
 

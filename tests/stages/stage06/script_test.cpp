@@ -181,10 +181,7 @@ TEST_F(Stage06Script, MidBossArrivesWithItsTalkAndTheBossAfterTheField) {
     shotManager.addBullet({.x = 100, .y = 100});
     stage06::stageScript();
     EXPECT_EQ(shotManager.liveBullets, 1);
-    EXPECT_EQ(bossManager.kind, "MIDDLE");
-    EXPECT_EQ(bossManager.phasesLeft, 3);
-    EXPECT_EQ(bossManager.spellsLeft, 1);
-    EXPECT_STREQ(bossManager.displayName, "Hopsley Nubbi");
+    expectSpawned("MIDDLE", 3, 1, "Hopsley Nubbi");
     EXPECT_FALSE(bossManager.present);
     EXPECT_FALSE(talkManager.talking);
     stage06::stageScript();
@@ -207,10 +204,7 @@ TEST_F(Stage06Script, MidBossArrivesWithItsTalkAndTheBossAfterTheField) {
     stage06::stageScript();
     EXPECT_EQ(shotManager.liveBullets, 0);
     EXPECT_EQ(itemManager.liveItems, 1);
-    EXPECT_EQ(bossManager.kind, "BOSS");
-    EXPECT_EQ(bossManager.phasesLeft, 6);
-    EXPECT_EQ(bossManager.spellsLeft, 3);
-    EXPECT_STREQ(bossManager.displayName, "Evermoor Lunessa");
+    expectSpawned("BOSS", 6, 3, "Evermoor Lunessa");
     EXPECT_TRUE(bossManager.present);
     EXPECT_TRUE(talkManager.talking);
 }

@@ -67,30 +67,11 @@ TEST_F(Stage09Boss, PhaseTableDeclaresEachPhase) {
         SCOPED_TRACE(what);
         startQuiet(c.lap2);
         bossAt(c.phases);
-        bossManager.spellBonus = 777;
-        bossManager.spellName = "";
-        bossManager.lifeBarX1 = -1;
-        int calls = 0;
-        while (!bossManager.phaseDeclared && calls < 400) {
-            stage09::bossBattle(bossManager);
-            ++calls;
-        }
+        const int calls = declarePhase();
         ASSERT_TRUE(bossManager.phaseDeclared);
         // The last card declares after its 242 frames of revival, on the frame after.
         EXPECT_EQ(calls, c.phases == 1 ? 243 : 1);
-        EXPECT_EQ(bossManager.isSpell, c.spell);
-        EXPECT_EQ(bossManager.maxHp, c.hp);
-        EXPECT_EQ(bossManager.secondsLeft, c.seconds);
-        EXPECT_EQ(bossManager.spellBonus, c.bonus);
-        EXPECT_STREQ(bossManager.spellName, c.name);
-        EXPECT_EQ(bossManager.bodyRadius, c.body);
-        EXPECT_EQ(bossManager.shotRadius, 25.0);
-        EXPECT_EQ(bossManager.lifeBarMode, c.barMode);
-        EXPECT_EQ(bossManager.lifeBarX1, c.barX1);
-        if (c.attemptIndex >= 0) {
-            EXPECT_EQ(h->saveInt(kSpells, c.attemptIndex), 1);
-            EXPECT_EQ(h->saveInt(kSpells, c.attemptIndex + 1), 0);
-        }
+        expectDeclared({c.spell, c.hp, c.seconds, c.bonus, c.name, c.attemptIndex, c.barX1, c.barMode, c.body});
     }
     // The entry bar: segment A from 198.5, segment B (blue) from 40, both 158.5 long.
     startQuiet();

@@ -25,13 +25,6 @@ protected:
         }
         return added;
     }
-    // The calls (0-based) on which the enemy fired, with the bullets of each.
-    static std::vector<std::pair<int, int>> volleys(const std::vector<int>& added) {
-        std::vector<std::pair<int, int>> out;
-        for (int i = 0; i < static_cast<int>(added.size()); ++i)
-            if (added[i] > 0) out.push_back({i, added[i]});
-        return out;
-    }
     static int addEnemyWith(const char* kind, int x, int y, int variant, int height) {
         zakoManager.addZako(x, y, 0, 0, 0, variant, height, 0, kind);
         return zakoManager.liveZakos - 1;

@@ -213,10 +213,7 @@ TEST_F(Stage09Script, BossComesWithoutATalkAndTheWaitRunsHerTalk) {
     EXPECT_EQ(shotManager.liveBullets, 0);
     EXPECT_EQ(itemManager.liveItems, 1);
     EXPECT_TRUE(bossManager.present);
-    EXPECT_EQ(bossManager.kind, "BOSS");
-    EXPECT_EQ(bossManager.phasesLeft, 10);
-    EXPECT_EQ(bossManager.spellsLeft, 5);
-    EXPECT_STREQ(bossManager.displayName, "Ashgrove no Pyrrel");
+    expectSpawned("BOSS", 10, 5, "Ashgrove no Pyrrel");
     EXPECT_FALSE(talkManager.talking);
     EXPECT_EQ(stageManager.stageFrame, 3001);
     // The wait holds until the defeat; a talk the battle started runs meanwhile.

@@ -62,29 +62,12 @@ TEST_F(Stage10Boss, PhaseTableDeclaresEachPhase) {
             midBossAt(c.phases);
         else
             bossAt(c.phases);
-        bossManager.spellBonus = 777;
-        bossManager.spellName = "";
-        bossManager.lifeBarX1 = -1;
-        int calls = 0;
-        while (!bossManager.phaseDeclared && calls < 400) {
-            stage10::bossBattle(bossManager);
-            ++calls;
-        }
+        const int calls = declarePhase();
         ASSERT_TRUE(bossManager.phaseDeclared);
         // The last card declares after 180 frames of waiting, in the same frame.
         EXPECT_EQ(calls, c.phases == 1 && std::string(c.kind) == "BOSS" ? 181 : 1);
-        EXPECT_EQ(bossManager.isSpell, c.spell);
-        EXPECT_EQ(bossManager.maxHp, c.hp);
-        EXPECT_EQ(bossManager.secondsLeft, c.seconds);
-        EXPECT_EQ(bossManager.spellBonus, c.bonus);
-        EXPECT_STREQ(bossManager.spellName, c.name);
-        EXPECT_EQ(bossManager.bodyRadius, c.body);
-        EXPECT_EQ(bossManager.shotRadius, c.shot);
-        EXPECT_EQ(bossManager.lifeBarMode, c.barMode);
-        EXPECT_EQ(bossManager.lifeBarX1, c.barX1);
-        if (c.attemptIndex >= 0) {
-            EXPECT_EQ(h->saveInt(kSpells, c.attemptIndex), 1);
-        }
+        expectDeclared(
+            {c.spell, c.hp, c.seconds, c.bonus, c.name, c.attemptIndex, c.barX1, c.barMode, c.body, c.shot});
     }
 }
 

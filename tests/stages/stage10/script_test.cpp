@@ -84,10 +84,7 @@ TEST_F(Stage10Script, BossEntryStartsTheTalk) {
     stageManager.stageFrame = 3000;
     stage10::stageScript();
     EXPECT_TRUE(bossManager.present);
-    EXPECT_EQ(bossManager.kind, "BOSS");
-    EXPECT_EQ(bossManager.phasesLeft, 7);
-    EXPECT_EQ(bossManager.spellsLeft, 4);
-    EXPECT_STREQ(bossManager.displayName, "Stripewell Tigrane");
+    expectSpawned("BOSS", 7, 4, "Stripewell Tigrane");
     EXPECT_TRUE(talkManager.talking);
 }
 

@@ -14,11 +14,6 @@ namespace {
 
 using Stage11Kinds = Stage11Test;
 
-// Runs one enemy's behaviour `n` times (as the pool would, one call a frame).
-void runEnemy(Zako& z, int n) {
-    for (int i = 0; i < n; ++i) stage11::enemyUpdate(z);
-}
-
 TEST_F(Stage11Kinds, EnemiesSetUpWithTheirHitPointsAndRadii) {
     struct Case {
         const char* kind;

@@ -121,10 +121,7 @@ TEST_F(Stage11Script, MidBossArrivesWithItsTalkAndTheBossAfterTheField) {
     stage11::stageScript();
     EXPECT_EQ(shotManager.liveBullets, 0);
     EXPECT_EQ(itemManager.liveItems, 1);
-    EXPECT_EQ(bossManager.kind, "MIDDLE");
-    EXPECT_EQ(bossManager.phasesLeft, 3);
-    EXPECT_EQ(bossManager.spellsLeft, 2);
-    EXPECT_STREQ(bossManager.displayName, "Hopsley Nubbi");
+    expectSpawned("MIDDLE", 3, 2, "Hopsley Nubbi");
     EXPECT_TRUE(bossManager.present);
     EXPECT_TRUE(talkManager.talking);
     // The clock runs on to the talk at 921, which holds while it runs; 922 waits for the defeat.
@@ -144,10 +141,7 @@ TEST_F(Stage11Script, MidBossArrivesWithItsTalkAndTheBossAfterTheField) {
     // 3000: the boss with its talk.
     stageManager.stageFrame = 3000;
     stage11::stageScript();
-    EXPECT_EQ(bossManager.kind, "BOSS");
-    EXPECT_EQ(bossManager.phasesLeft, 8);
-    EXPECT_EQ(bossManager.spellsLeft, 4);
-    EXPECT_STREQ(bossManager.displayName, "Vossa");
+    expectSpawned("BOSS", 8, 4, "Vossa");
     EXPECT_TRUE(bossManager.present);
     EXPECT_TRUE(talkManager.talking);
 }
