@@ -26,10 +26,10 @@ void PlayerManager::updateBomb() {
             float x1, y1, x2, y2;
             orbitPoint(bombFrame * 5 + 180, x1, y1);
             orbitPoint(bombFrame * 5, x2, y2);
-            playerShotManager.addShotFan(damageA, imageHandle("ORUSETAVISHOTR"), 15, x1, y1, 20.0, 0.0, 5.0,
-                                         "NORMAL", 0.41887901723384857);
-            playerShotManager.addShotFan(damageA, imageHandle("ORUSETAVISHOTY"), 15, x2, y2, 20.0, 0.0, 5.0,
-                                         "NORMAL", 0.41887901723384857);
+            playerShotManager.addShotFan(damageA, pictureManager.handle<"ORUSETAVISHOTR">(), 15, x1, y1, 20.0,
+                                         0.0, 5.0, "NORMAL", 0.41887901723384857);
+            playerShotManager.addShotFan(damageA, pictureManager.handle<"ORUSETAVISHOTY">(), 15, x2, y2, 20.0,
+                                         0.0, 5.0, "NORMAL", 0.41887901723384857);
         }
     } else {
         const double left = (x - 100.0) + bombShrink;
@@ -46,7 +46,7 @@ void PlayerManager::updateBomb() {
         bombBox[7] = bottom;
         bombShrink += 0.3;
         if (bombFrame % 2 == 0) {
-            playSound("PSANDTALK");
+            playSound<"PSANDTALK">();
             const int c = static_cast<int>(bombCycle) % 5;
             const int degrees = randomInt(360);
             const double angle = static_cast<double>(static_cast<float>(degrees) * kDegToRadF);
@@ -79,7 +79,7 @@ void PlayerManager::drawBomb() {
         return;
     }
     DrawImageStretched(toScreen(bombBox[0]), toScreen(bombBox[1]), toScreen(bombBox[2]), toScreen(bombBox[5]),
-                       imageHandle("MIRELBOMB"), 1);
+                       pictureManager.handle<"MIRELBOMB">(), 1);
 }
 
 void updateFiringAndBombs() {
@@ -93,14 +93,15 @@ void updateFiringAndBombs() {
         if (!p.bombing && !p.dying && !talkManager.talking && statusManager.bombs > 0 &&
             heldFrames(RowBomb) == 1) {
             if (!p.teamB || !p.slow) {
-                playSound("BOMB");
+                playSound<"BOMB">();
                 statusManager.bombs -= 1;
                 p.bombing = true;
                 p.hit = false;
             } else if (p.summonState == 0) {
-                playSound("BVUN");
-                effectManager.addEffect(imageHandle("PRUNIA"), 1, 0, toScreen(p.x), toScreen(p.y - 60.0), "PRUNIA",
-                                        static_cast<double>(imageHandle("VALKABOMB")));
+                playSound<"BVUN">();
+                effectManager.addEffect(pictureManager.handle<"PRUNIA">(), 1, 0, toScreen(p.x),
+                                        toScreen(p.y - 60.0), "PRUNIA",
+                                        static_cast<double>(pictureManager.handle<"VALKABOMB">()));
                 statusManager.bombs -= 1;
                 p.summonState = 1;
                 shotManager.cancelAll();

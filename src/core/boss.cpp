@@ -18,7 +18,7 @@ std::uint64_t doubleToScore(double v) {
 }
 
 bool BossManager::hasLargeForm() const {
-    const int large = imageHandle("VEXLEY2");
+    const int large = pictureManager.handle<"VEXLEY2">();
     return large > 0 && image == large;
 }
 
@@ -149,11 +149,11 @@ void BossManager::endSpellCard(bool lastPhase, int captureIndex, bool breakEffec
     playSound(closing || breakEffect ? "BFBREAK" : "BBREAK");
     // A card ended after its time ran out counts as timed out: a late end must not capture it.
     const bool timedOut = secondsLeft <= 0;
-    if (timedOut) playSound("FAILED");
+    if (timedOut) playSound<"FAILED">();
     if (bonusFailed || timedOut) {
         bonusFailed = true;
     } else {
-        playSound("SPELLGET");
+        playSound<"SPELLGET">();
         statusManager.score += spellBonus;
         countCapture(captureIndex);
     }
@@ -165,10 +165,11 @@ void BossManager::endSpellCard(bool lastPhase, int captureIndex, bool breakEffec
     cancelBullets = false;
     effectManager.addEffect(0, 8, 0, 0.0, 0.0, "SPELLGET", 0.0);
     if (!closing) {
-        if (breakEffect) effectManager.addEffect(imageHandle("BOSSBREAK"), 8, 0, x, y, "BOSSBREAKB", 0.0);
+        if (breakEffect)
+            effectManager.addEffect(pictureManager.handle<"BOSSBREAK">(), 8, 0, x, y, "BOSSBREAKB", 0.0);
         resetPhase();
     } else {
-        effectManager.addEffect(imageHandle("BOSSBREAK"), 8, 0, x, y, "BOSSBREAKB", 0.0);
+        effectManager.addEffect(pictureManager.handle<"BOSSBREAK">(), 8, 0, x, y, "BOSSBREAKB", 0.0);
         present = false;
         defeated = true;
         isSpell = false;

@@ -22,16 +22,19 @@ bool halted() { return pauseManager.paused || pauseManager.stopped; }
 
 // A registered picture compared with the boss image. A key that is not registered gives handle 0, which
 // matches nothing (a boss with no picture has no aura).
-bool imageIs(int image, const char* key) {
-    const int h = pictureManager.getHandle(key);
-    return h != 0 && image == h;
+bool imageIs(int image, int handle) { return handle != 0 && image == handle; }
+bool imageIs(int image, CachedName& name) { return imageIs(image, pictureManager.getHandle(name)); }
+template <FixedName Key>
+bool imageIs(int image) {
+    return imageIs(image, pictureManager.handle<Key>());
 }
 
 struct AuraRow {
-    const char* key;
+    CachedName key;
     int index;
 };
-constexpr AuraRow kAuraTable[] = {
+// Read every frame the aura is emitted; each row remembers its picture's handle.
+constinit AuraRow auraTable[] = {
     {"LUMBRIDOT", 0},   {"SARVODOT", 1},    {"HESKDOT", 2},     {"QUILLETDOT", 2},   {"NUBBIDOT", 3},
     {"KALVODOT", 4},    {"LUNESSADOT", 5},  {"ETAVIDOT", 6},    {"EORUSEDOT", 7},    {"EMIRELDOT", 8},
     {"PRUNIA", 9},      {"EVALKADOT", 10},  {"PYRRELDOT", 11},  {"TIGRANEDOT", 12},  {"VOSSADOT", 13},
@@ -41,7 +44,7 @@ constexpr AuraRow kAuraTable[] = {
 };
 
 int auraIndex(int image) {
-    for (const AuraRow& r : kAuraTable)
+    for (AuraRow& r : auraTable)
         if (imageIs(image, r.key)) return r.index;
     return -1;
 }
@@ -68,7 +71,7 @@ void BossManager::drawSprite() {
     // Half transparent while it cannot be touched (intangible, or hidden by a card that keeps it out of reach).
     const bool faded = intangible || hidden;
     if (faded) ChooseBlendMode(KitBlendAlpha, 128);
-    const bool large = imageIs(image, "GLOWMAWDOT");
+    const bool large = imageIs<"GLOWMAWDOT">(image);
     const int size = large ? 170 : 86;
     const int half = large ? 85 : 43;
     auto cell = [&](int column, int row, bool bob) {
@@ -92,7 +95,7 @@ void BossManager::drawSprite() {
     auto poseColumn = [&](int first, int second, int fourthFrom) {
         if (poseFrames < first) return 0;
         if (poseFrames < second) return 1;
-        if (imageIs(image, "GLACETTEDOT") && poseFrames >= fourthFrom) return 3;
+        if (imageIs<"GLACETTEDOT">(image) && poseFrames >= fourthFrom) return 3;
         return 2;
     };
     switch (spriteMode) {
@@ -107,7 +110,7 @@ void BossManager::drawSprite() {
         case 1:
         case 2: {
             const int row = spriteMode;
-            if (imageIs(image, "ETAVIDOT") || imageIs(image, "EORUSEDOT")) {
+            if (imageIs<"ETAVIDOT">(image) || imageIs<"EORUSEDOT">(image)) {
                 DrawImageRegionAngled(KitTruncate(x), KitTruncate(y), 0, row * size, size, size, 1.0,
                                       spriteFrame * 30.0 * kDegToRad, image, 1);
             } else {
@@ -222,8 +225,8 @@ void BossManager::drawSpellTimer() {
         const std::uint32_t colour = secondsLeft >= 10  ? colorWhite
                                      : secondsLeft >= 5 ? PackScreenColour(255, 128, 128)
                                                         : PackScreenColour(255, 77, 77);
-        DrawFormattedText(360, 16, colour, gameManager.getFontHandle("TIMERFONT"), "%d.", secondsLeft);
-        DrawFormattedText(395, 26, colour, gameManager.getFontHandle("TIMERFONTF"), "%d",
+        DrawFormattedText(360, 16, colour, gameManager.fontHandle<"TIMERFONT">(), "%d.", secondsLeft);
+        DrawFormattedText(395, 26, colour, gameManager.fontHandle<"TIMERFONTF">(), "%d",
                           KitTruncate(frameInSecond));
     }
     ChooseBlendMode(KitBlendNone, 0);
@@ -232,7 +235,7 @@ void BossManager::drawSpellTimer() {
 void BossManager::drawMarker() {
     ChooseBlendMode(KitBlendAdd, 255);
     const int mx = x <= 52 ? 52 : x >= 396 ? 396 : KitTruncate(x);
-    DrawImageAngled(mx, 473, 1.0, 0.0, pictureManager.getHandle("EMARKER"), 1);
+    DrawImageAngled(mx, 473, 1.0, 0.0, pictureManager.handle<"EMARKER">(), 1);
     ChooseBlendMode(KitBlendNone, 0);
 }
 
@@ -240,7 +243,7 @@ void BossManager::drawCharge() {
     if (!chargeShort && !chargeLong) return;
     ChooseBlendMode(KitBlendAdd, 192);
     const double scale = chargeShort ? 1.5 - 0.05 * chargeFrame : 1.5 - 0.025 * chargeFrame;
-    DrawImageAngled(KitTruncate(x), KitTruncate(y), scale, 0.0, pictureManager.getHandle("CHARGE"), 1);
+    DrawImageAngled(KitTruncate(x), KitTruncate(y), scale, 0.0, pictureManager.handle<"CHARGE">(), 1);
     if (!halted()) ++chargeFrame;
     if (chargeShort) {
         if (chargeFrame >= 30) {

@@ -12,7 +12,7 @@ namespace {
 bool frozen() { return pauseManager.isPaused() || pauseManager.isStopped(); }
 
 bool keepsPose(int image) {
-    const int h = imageHandle("GLOWMAWDOT");
+    const int h = pictureManager.handle<"GLOWMAWDOT">();
     return h > 0 && image == h;
 }
 

@@ -19,7 +19,7 @@
 // What a graze earns, for bullets and lasers alike: the sound, the counter, a higher point value (by
 // pointStep, capped), more connect time, the boss challenge's multiplier, and the graze spark.
 void rewardGraze(int pointStep, double x, double y, std::int32_t colour) {
-    soundManager.playSe("GRAZE", 1.0);
+    soundManager.playSe<"GRAZE">(1.0);
     statusManager.graze += 1;
     statusManager.maxPointValue = std::min(statusManager.maxPointValue + pointStep, StatusManager::kMaxPointValueCap);
     if (statusManager.connecting)
@@ -29,7 +29,7 @@ void rewardGraze(int pointStep, double x, double y, std::int32_t colour) {
         bossManager.multiplier = std::min(bossManager.multiplier + 0.005, 4.0);
         playerManager.bombRefillDelay = 60;
     }
-    effectManager.addEffect(pictureManager.getHandle("GRAZEFIRE"), 0, 0, x, y, "GRAZEFIRE",
+    effectManager.addEffect(pictureManager.handle<"GRAZEFIRE">(), 0, 0, x, y, "GRAZEFIRE",
                             static_cast<double>(colour));
 }
 
@@ -49,10 +49,10 @@ bool isPicture(int image, int handle) { return handle != 0 && image == handle; }
 struct LargeBulletHandles {
     int kaku[4];
     LargeBulletHandles() {
-        kaku[0] = pictureManager.getHandle("KAKUR");
-        kaku[1] = pictureManager.getHandle("KAKUB");
-        kaku[2] = pictureManager.getHandle("KAKUG");
-        kaku[3] = pictureManager.getHandle("KAKUY");
+        kaku[0] = pictureManager.handle<"KAKUR">();
+        kaku[1] = pictureManager.handle<"KAKUB">();
+        kaku[2] = pictureManager.handle<"KAKUG">();
+        kaku[3] = pictureManager.handle<"KAKUY">();
     }
     // isPicture against each, without a branch a handle: a match with a nonzero image is a match with a
     // registered handle.
@@ -62,30 +62,29 @@ struct LargeBulletHandles {
     }
 };
 
-// Pictures whose drawing layout or animation speed differs, looked up once per drawn frame.
+// Pictures whose drawing layout or animation speed differs, read once per drawn frame.
 struct BulletDrawHandles {
     int hitoo, hitow, usagiw, usagiy, usagiw2, usagiy2, gearr, gearb, birdr, birdb;
     int firer, fireo, fireg, fireb, firepu, skullr, skullpu, skulldb;
     BulletDrawHandles() {
-        auto h = [](const char* k) { return pictureManager.getHandle(k); };
-        hitoo = h("HITOO");
-        hitow = h("HITOW");
-        usagiw = h("USAGIW");
-        usagiy = h("USAGIY");
-        usagiw2 = h("USAGIW2");
-        usagiy2 = h("USAGIY2");
-        gearr = h("GEARR");
-        gearb = h("GEARB");
-        birdr = h("BIRDR");
-        birdb = h("BIRDB");
-        firer = h("FIRER");
-        fireo = h("FIREO");
-        fireg = h("FIREG");
-        fireb = h("FIREB");
-        firepu = h("FIREPU");
-        skullr = h("SKULLR");
-        skullpu = h("SKULLPU");
-        skulldb = h("SKULLDB");
+        hitoo = pictureManager.handle<"HITOO">();
+        hitow = pictureManager.handle<"HITOW">();
+        usagiw = pictureManager.handle<"USAGIW">();
+        usagiy = pictureManager.handle<"USAGIY">();
+        usagiw2 = pictureManager.handle<"USAGIW2">();
+        usagiy2 = pictureManager.handle<"USAGIY2">();
+        gearr = pictureManager.handle<"GEARR">();
+        gearb = pictureManager.handle<"GEARB">();
+        birdr = pictureManager.handle<"BIRDR">();
+        birdb = pictureManager.handle<"BIRDB">();
+        firer = pictureManager.handle<"FIRER">();
+        fireo = pictureManager.handle<"FIREO">();
+        fireg = pictureManager.handle<"FIREG">();
+        fireb = pictureManager.handle<"FIREB">();
+        firepu = pictureManager.handle<"FIREPU">();
+        skullr = pictureManager.handle<"SKULLR">();
+        skullpu = pictureManager.handle<"SKULLPU">();
+        skulldb = pictureManager.handle<"SKULLDB">();
     }
 };
 
@@ -205,8 +204,8 @@ Bullet* ShotManager::findBullet(int id) {
 void ShotManager::cancelAll() {
     const bool halted = playHalted();
     const bool noItems = playerManager.dying || playerManager.hit;
-    const int effectImage = pictureManager.getHandle("BULLETEFFECT");
-    const int itemImage = pictureManager.getHandle("SHOTSCOREITEM");
+    const int effectImage = pictureManager.handle<"BULLETEFFECT">();
+    const int itemImage = pictureManager.handle<"SHOTSCOREITEM">();
     const int savedBulletCursor = bulletCursor;
     bullets.removeIf([&](Bullet& b) {
         if (b.uncancellable) return false;
@@ -227,8 +226,8 @@ void ShotManager::cancelAll() {
 
 void ShotManager::clear() {
     const bool turnIntoItems = bossManager.cancelBullets || statusManager.cancelBullets;
-    const int effectImage = pictureManager.getHandle("BULLETEFFECT");
-    const int itemImage = pictureManager.getHandle("SHOTSCOREITEM");
+    const int effectImage = pictureManager.handle<"BULLETEFFECT">();
+    const int itemImage = pictureManager.handle<"SHOTSCOREITEM">();
     bullets.removeIf([&](Bullet& b) {
         if (turnIntoItems) {
             spawnCancelEffect(b.x, b.y, b.colour, effectImage);
@@ -274,7 +273,7 @@ namespace {
     if (p.hittable) {
         const double h = b.hitRadius * s + p.hitRadius;
         if (h * h > d2) {
-            soundManager.playSe("MISS", 1.0);
+            soundManager.playSe<"MISS">(1.0);
             p.hit = true;
         }
     }

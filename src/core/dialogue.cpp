@@ -21,7 +21,7 @@ void drawPortrait(int x, int y, int handle, bool dimmed) {
 }
 
 void drawText(int x, int y, const std::string& text) {
-    DrawFormattedText(x, y, colorBlack, gameManager.getFontHandle("TALKFONT"), "%s", text.c_str());
+    DrawFormattedText(x, y, colorBlack, gameManager.fontHandle<"TALKFONT">(), "%s", text.c_str());
 }
 
 }  // namespace

@@ -37,13 +37,17 @@ void resetGameplayDraw() {
 namespace {
 
 bool halted() { return pauseManager.paused || pauseManager.stopped; }
-int handle(const char* key) { return pictureManager.getHandle(key); }
+template <FixedName Key>
+int handle() {
+    return pictureManager.handle<Key>();
+}
 
 struct AuraTint {
-    const char* key;
+    CachedName key;
     int r, g, b;
 };
-constexpr AuraTint kAuraTints[] = {
+// Read every drawn frame of a boss; each row remembers its picture's handle.
+constinit AuraTint auraTints[] = {
     {"LUMBRIDOT", 255, 255, 0},    {"SARVODOT", 0, 0, 255},       {"HESKDOT", 255, 128, 0},
     {"QUILLETDOT", 255, 128, 0},   {"NUBBIDOT", 254, 254, 254},   {"KALVODOT", 128, 128, 255},
     {"LUNESSADOT", 255, 255, 128}, {"ETAVIDOT", 255, 192, 0},     {"EORUSEDOT", 255, 255, 192},
@@ -58,8 +62,8 @@ constexpr AuraTint kAuraTints[] = {
 
 // First match wins; a boss with no listed picture keeps the tint as it was.
 void tintAura(int image) {
-    for (const AuraTint& t : kAuraTints) {
-        const int h = handle(t.key);
+    for (AuraTint& t : auraTints) {
+        const int h = pictureManager.getHandle(t.key);
         if (h != 0 && h == image) {
             SetDrawTint(t.r, t.g, t.b);
             return;
@@ -106,7 +110,7 @@ void drawCircles(BossManager& b) {
         SetTextureSampling(1);
         ChooseBlendMode(KitBlendAlpha, 128);
         DrawImageAngled(bx, by, b.magicCircleScale, b.magicCircleAngle * kDegToRad,
-                        handle("MAGICCIRCLE"), 1);
+                        handle<"MAGICCIRCLE">(), 1);
         ChooseBlendMode(KitBlendNone, 0);
         if (!halted()) b.magicCircleAngle -= 5.0;
         // The circle finishes growing even while paused.
@@ -122,7 +126,7 @@ void drawCircles(BossManager& b) {
     SetTextureSampling(1);
     b.lifeCircleScale = (b.maxHp != 0 ? static_cast<double>(b.hp) / b.maxHp : 0.0) + 1.0;
     ChooseBlendMode(KitBlendAlpha, 64);
-    DrawImageAngled(bx, by, b.lifeCircleScale, b.lifeCircleAngle * kDegToRad, handle("LIFECIRCLE"), 1);
+    DrawImageAngled(bx, by, b.lifeCircleScale, b.lifeCircleAngle * kDegToRad, handle<"LIFECIRCLE">(), 1);
     ChooseBlendMode(KitBlendNone, 0);
     if (!halted()) b.lifeCircleAngle -= 5.0;
     SetTextureSampling(0);
@@ -131,11 +135,11 @@ void drawCircles(BossManager& b) {
 
 void drawBossBlock() {
     BossManager& b = bossManager;
-    const bool machine = b.image != 0 && (b.image == handle("MB1DOT") || b.image == handle("MB2DOT"));
+    const bool machine = b.image != 0 && (b.image == handle<"MB1DOT">() || b.image == handle<"MB2DOT">());
     if (!machine) {
         const int bx = KitTruncate(b.x), by = KitTruncate(b.y);
         if (!veiled(b)) {
-            const int aura = handle("RIPPLEAURA");
+            const int aura = handle<"RIPPLEAURA">();
             ChooseBlendMode(KitBlendAdd, 128);
             tintAura(b.image);
             DrawImageAngled(bx, by, 1.5, 0.0, aura, 1);
@@ -176,7 +180,7 @@ void drawPlayer() {
 
 void drawPlayerShots() {
     if (playerShotManager.shots.empty()) return;
-    const int valkas = handle("VALKAS");
+    const int valkas = handle<"VALKAS">();
     SetTextureSampling(1);
     for (const PlayerShot& s : playerShotManager.shots) {
         if (s.dead) continue;
@@ -204,7 +208,7 @@ void drawHitBoxMarker() {
 
 void drawBossHeadline() {
     const BossManager& b = bossManager;
-    const int font = gameManager.getFontHandle("BOSSNAMEFONT");
+    const int font = gameManager.fontHandle<"BOSSNAMEFONT">();
     const bool fade = playerManager.y < 100;
     if (fade) ChooseBlendMode(KitBlendAlpha, 128);
     DrawTextWithFont(32, 25, b.displayName ? b.displayName : "", colorLightGreen, font, colorBlack, 0);
@@ -221,7 +225,7 @@ void drawBossHeadline() {
 
 // Items at or above the field's top edge show a small arrow cell in the top margin.
 void drawItemMarkers() {
-    const int up = handle("ITEMUP");
+    const int up = handle<"ITEMUP">();
     for (const Item& it : itemManager.items) {
         if (it.dead || it.y > 8) continue;
         int cell = -1;

@@ -66,7 +66,7 @@ bool pauseStep() {
         if (!pm.pauseBlocked && !endingCut()) {
             pm.paused = true;
             pm.decideLock = true;
-            playSound("PAUSE");
+            playSound<"PAUSE">();
             if (!statusManager.practice) {
                 for (int ch = 0; ch < 3; ++ch) HaltSound(soundManager.bgmHandle[ch]);
             }
@@ -98,7 +98,7 @@ void bombGauge() {
     }
     p.bombGauge += 5;
     if (p.bombGauge > 10500) {
-        playSound("SPELLGET");
+        playSound<"SPELLGET">();
         statusManager.bombs += 1;
         p.bombGauge = 0;
     }
@@ -154,7 +154,7 @@ void connectChain() {
     if (!s.connecting || talkManager.talking) return;
     s.connectTimeLimit -= 1;
     if (s.connectTimeLimit <= 0) {
-        playSound("CSF");
+        playSound<"CSF">();
         s.score += s.connectScore;
         s.connecting = false;
     }
@@ -232,7 +232,7 @@ void bossContactTest() {
     if (!(dx > -d && dx < d && dy > -d && dy < d)) return;
     const double r = b.bodyRadius + p.hitRadius;
     if (!(r * r > dx * dx + dy * dy)) return;
-    playSound("MISS");
+    playSound<"MISS">();
     playerManager.hit = true;
 }
 
@@ -320,7 +320,7 @@ void Zako::updateBehaviour() {
     if (!(y > py - 32.0 && y < py + 32.0 && x > px - 32.0 && x < px + 32.0)) return;
     const double r = bodyRadius + p.hitRadius;
     if (!(r * r > (y - py) * (y - py) + (x - px) * (x - px))) return;
-    playSound("MISS");
+    playSound<"MISS">();
     p.hit = true;
 }
 

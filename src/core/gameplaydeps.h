@@ -28,5 +28,9 @@
 inline int heldFrames(int row) { return inputManager.getHeldFrames(row); }
 inline int imageHandle(std::string_view key) { return pictureManager.getHandle(key); }
 inline void playSound(std::string_view key) { soundManager.playSe(key, 1.0); }
+template <FixedName Key>
+void playSound() {
+    soundManager.playSe<Key>(1.0);
+}
 // Positions go to the kit truncated toward zero (saturating, NaN as 0).
 inline int toScreen(double v) { return KitTruncate(v); }

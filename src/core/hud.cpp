@@ -19,7 +19,11 @@
 namespace {
 
 bool halted() { return pauseManager.paused || pauseManager.stopped; }
-int font(const char* key) { return gameManager.getFontHandle(key); }
+// The panel's fonts, read once per registry change rather than once per text.
+template <FixedName Key>
+int font() {
+    return gameManager.fontHandle<Key>();
+}
 
 void line(int y, int r, int g, int b) {
     SetDrawTint(r, g, b);
@@ -27,18 +31,18 @@ void line(int y, int r, int g, int b) {
     SetDrawTint(254, 254, 254);
 }
 
-void text(int x, int y, const char* s, std::uint32_t colour, const char* fontKey, std::uint32_t edge = colorBlack) {
-    DrawTextWithFont(x, y, s, colour, font(fontKey), edge, 0);
+void text(int x, int y, const char* s, std::uint32_t colour, int font, std::uint32_t edge = colorBlack) {
+    DrawTextWithFont(x, y, s, colour, font, edge, 0);
 }
 
 // One copy of the banner with its three lines at rows y0, y1, y2.
 void bannerCopy(int alpha, int y0, int y1, int y2) {
     StatusManager& s = statusManager;
     ChooseBlendMode(KitBlendAdd, alpha);
-    DrawFormattedText(99, y0, colorWhite, font("CSTFONT"), "TIMELIMIT : %ld",
+    DrawFormattedText(99, y0, colorWhite, font<"CSTFONT">(), "TIMELIMIT : %ld",
                       static_cast<long>(s.connectTimeLimit / 60));
-    text(114, y1, "CONNECTSCORE", colorWhite, "CSSFONT");
-    s.drawNumber64(32, y2, colorWhite, font("CSSFONT"), 24, s.connectScore, -5, true, true, 384);
+    text(114, y1, "CONNECTSCORE", colorWhite, font<"CSSFONT">());
+    s.drawNumber64(32, y2, colorWhite, font<"CSSFONT">(), 24, s.connectScore, -5, true, true, 384);
 }
 
 }  // namespace
@@ -49,77 +53,77 @@ void StatusManager::drawHud() {
     effectManager.updateLayer(kLayerHud);
 
     if (stageManager.overdrive) {
-        text(475, 15, "OVERDRIVE", PackScreenColour(255, 0, 0), "SCOREFONT", colorWhite);
+        text(475, 15, "OVERDRIVE", PackScreenColour(255, 0, 0), font<"SCOREFONT">(), colorWhite);
     } else {
         const std::uint32_t yellow = PackScreenColour(255, 255, 0);
-        text(430, 15, "LAP :", yellow, "FRAMEFONT");
-        text(500, 15, stageManager.lap2 ? "2" : "1", yellow, "SCOREFONT");
+        text(430, 15, "LAP :", yellow, font<"FRAMEFONT">());
+        text(500, 15, stageManager.lap2 ? "2" : "1", yellow, font<"SCOREFONT">());
     }
     line(30, 255, 255, 0);
 
-    text(430, 45, "最高点", colorGray, "FRAMEFONT");
-    drawNumber64(625, 45, colorGray, font("SCOREFONT"), 10, hiScore, 1, true, false, 0);
+    text(430, 45, "最高点", colorGray, font<"FRAMEFONT">());
+    drawNumber64(625, 45, colorGray, font<"SCOREFONT">(), 10, hiScore, 1, true, false, 0);
     line(60, 128, 128, 128);
 
-    text(430, 75, "獲得点", colorWhite, "FRAMEFONT");
-    drawNumber64(625, 75, colorWhite, font("SCOREFONT"), 10, score, 1, true, false, 0);
+    text(430, 75, "獲得点", colorWhite, font<"FRAMEFONT">());
+    drawNumber64(625, 75, colorWhite, font<"SCOREFONT">(), 10, score, 1, true, false, 0);
     line(90, 254, 254, 254);
 
-    text(430, 105, "残機", PackScreenColour(255, 0, 255), "FRAMEFONT");
+    text(430, 105, "残機", PackScreenColour(255, 0, 255), font<"FRAMEFONT">());
     // Each pass widens the strip over the previous one; the last shows lives - 1 icons.
     for (int i = 1; i <= lives - 1; ++i) DrawImageRegion(480, 105, 0, 0, 15 * i, 15, lifeMarkImage, 1);
     line(120, 255, 0, 255);
 
-    text(430, 135, "ボム", PackScreenColour(0, 255, 0), "FRAMEFONT");
+    text(430, 135, "ボム", PackScreenColour(0, 255, 0), font<"FRAMEFONT">());
     for (int i = 1; i <= bombs; ++i) DrawImageRegion(479, 135, 1, 0, 16 * i, 15, bombMarkImage, 1);
     line(150, 0, 255, 0);
 
     const std::uint32_t lilac = PackScreenColour(128, 128, 255);
     DrawImageAt(430, 165, pointImage, 1);
-    text(450, 165, "最大得点", lilac, "FRAMEFONT");
-    DrawFormattedText(540, 165, lilac, font("SCOREFONT"), "%d", maxPointValue);
+    text(450, 165, "最大得点", lilac, font<"FRAMEFONT">());
+    DrawFormattedText(540, 165, lilac, font<"SCOREFONT">(), "%d", maxPointValue);
     line(180, 0, 0, 255);
 
-    text(450, 195, "グレイズ", colorGray, "FRAMEFONT");
-    drawNumber32(580, 195, colorGray, font("SCOREFONT"), 10, graze, 1, false, false, 0);
+    text(450, 195, "グレイズ", colorGray, font<"FRAMEFONT">());
+    drawNumber32(580, 195, colorGray, font<"SCOREFONT">(), 10, graze, 1, false, false, 0);
     line(210, 128, 128, 128);
 
     const std::uint32_t pale = PackScreenColour(192, 192, 255);
-    text(450, 225, "弾数", pale, "FRAMEFONT");
-    drawNumber32(580, 225, pale, font("SCOREFONT"), 10, shotManager.liveBullets, 1, false, false, 0);
+    text(450, 225, "弾数", pale, font<"FRAMEFONT">());
+    drawNumber32(580, 225, pale, font<"SCOREFONT">(), 10, shotManager.liveBullets, 1, false, false, 0);
     line(240, 192, 192, 255);
 
     if (!currentTraits().isChallenge()) {
         if (!boss.present || boss.defeated) return;
-        text(430, 285, "Connect Score Bonus", colorYellow, "FRAMEFONT", colorBlue);
+        text(430, 285, "Connect Score Bonus", colorYellow, font<"FRAMEFONT">(), colorBlue);
         if (!halted() && hudTick % 2 == 0 && boss.connectBonus != 0) {
             for (int i = 0; i < 4; ++i) {
                 const double x = 440 + randomInt(185);
-                effectManager.addEffect(pictureManager.getHandle("LIGHT"), kLayerHud, 0, x, 330, "CLIGHTF", 0);
+                effectManager.addEffect(pictureManager.handle<"LIGHT">(), kLayerHud, 0, x, 330, "CLIGHTF", 0);
             }
         }
-        drawNumber64(596, 315, colorWhite, font("SCOREFONT"), 10, boss.connectBonus, 1, true, false, 0);
+        drawNumber64(596, 315, colorWhite, font<"SCOREFONT">(), 10, boss.connectBonus, 1, true, false, 0);
         if (!halted() && ++hudTick > 200000000) hudTick = 0;
         return;
     }
 
     // Boss challenge.
     const std::uint32_t rose = PackScreenColour(255, 192, 192);
-    DrawFormattedText(430, 255, rose, font("FRAMEFONT"), "Set : %d", totalSets - setsLeft + 1);
+    DrawFormattedText(430, 255, rose, font<"FRAMEFONT">(), "Set : %d", totalSets - setsLeft + 1);
     line(270, 255, 192, 192);
-    const int labels = pictureManager.getHandle("BOSSCHSTR");
+    const int labels = pictureManager.handle<"BOSSCHSTR">();
     DrawImageRegion(430, 295, 0, 0, 164, 20, labels, 1);
-    DrawFormattedText(500, 315, PackScreenColour(0, 255, 255), font("SCOREFONT"), "%.3f", boss.multiplier);
+    DrawFormattedText(500, 315, PackScreenColour(0, 255, 255), font<"SCOREFONT">(), "%.3f", boss.multiplier);
     line(330, 0, 255, 255);
     DrawImageRegion(430, 355, 0, 20, 164, 20, labels, 1);
-    drawNumber64(591, 375, PackScreenColour(255, 255, 0), font("SCOREFONT"), 10, boss.challengeScore, 1, true,
-                 false, 0);
+    drawNumber64(591, 375, PackScreenColour(255, 255, 0), font<"SCOREFONT">(), 10, boss.challengeScore, 1,
+                 true, false, 0);
     line(390, 255, 0, 0);
     DrawImageRegion(430, 405, 0, 40, 164, 20, labels, 1);
     DrawRectangleShape(430, 430, 630, 450, colorBlack, 1);
     DrawImageRegion(430, 430, 0, 0, KitTruncate(playerManager.bombGauge * 0.01904), 20,
-                    pictureManager.getHandle("BOMBGAGE1"), 1);
-    DrawImageAt(430, 430, pictureManager.getHandle("BOMBGAGE2"), 1);
+                    pictureManager.handle<"BOMBGAGE1">(), 1);
+    DrawImageAt(430, 430, pictureManager.handle<"BOMBGAGE2">(), 1);
 }
 
 void StatusManager::drawConnectBanner() {
@@ -140,5 +144,5 @@ void GameManager::drawFps() {
     if (fpsAverage == 0.0) return;
     const double v = 1000.0 / fpsAverage;
     const std::uint32_t colour = v >= 30.0 ? colorWhite : PackScreenColour(89, 89, 255);
-    DrawFormattedText(580, 470, colour, getFontHandle("FPSFONT"), "%.1f fps", v);
+    DrawFormattedText(580, 470, colour, fontHandle<"FPSFONT">(), "%.1f fps", v);
 }

@@ -57,22 +57,22 @@ void applyPickup(const Item& it, double py) {
         s.maxPointValue = std::min(s.maxPointValue + 5, StatusManager::kMaxPointValueCap);
         break;
     case ItemBomb:
-        soundManager.playSe("SPELLGET", 1.0);
+        soundManager.playSe<"SPELLGET">(1.0);
         s.bombs += 1;
         break;
     case ItemLife:
-        soundManager.playSe("EXTEND", 1.0);
+        soundManager.playSe<"EXTEND">(1.0);
         s.lives += 1;
         break;
     case ItemConnect: {
-        soundManager.playSe("SPELLGET", 1.0);
+        soundManager.playSe<"SPELLGET">(1.0);
         if (!s.connecting) {
             const std::int64_t v = pickupValue(it.autoCollected, py);
             s.connecting = true;
             s.connectTimeLimit = 600;
             s.connectScore = v > 0 ? static_cast<std::uint64_t>(v) : 0;
-            effectManager.addEffect(pictureManager.getHandle("CONNECTCIRCLE"), 6, 0, 224.0, 240.0, "CONNECTCIRCLE",
-                                    0.0);
+            effectManager.addEffect(pictureManager.handle<"CONNECTCIRCLE">(), 6, 0, 224.0, 240.0,
+                                    "CONNECTCIRCLE", 0.0);
         } else {
             s.connectScore = scaledScore(s.connectScore, 1.25);
             s.connectTimeLimit = std::min(s.connectTimeLimit + 300, StatusManager::kConnectTimeCap);
@@ -141,7 +141,7 @@ void Item::update() {
     if (nearPlayer(x, y, px, py)) {
         const double dx = x - px, dy = y - py;
         if (pickupRadius * pickupRadius > dx * dx + dy * dy) {
-            soundManager.playSe("ITEMGET", 1.0);
+            soundManager.playSe<"ITEMGET">(1.0);
             applyPickup(*this, py);
             dead = true;
         }

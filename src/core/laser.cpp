@@ -157,8 +157,8 @@ void Laser::followHead() {
 }
 
 void Laser::cancel() {
-    const int effectImage = pictureManager.getHandle("BULLETEFFECT");
-    const int itemImage = pictureManager.getHandle("SHOTSCOREITEM");
+    const int effectImage = pictureManager.handle<"BULLETEFFECT">();
+    const int itemImage = pictureManager.handle<"SHOTSCOREITEM">();
     const bool noItems = playerManager.dying;
     for (const LaserSegment& s : segments) {
         if (s.index % 3 != 0) continue;
@@ -208,7 +208,7 @@ void Laser::checkPlayerCollision() {
             // The laser's miss test does not look at the player's hittable flag.
             const double h = s.hitRadius + p.hitRadius;
             if (h * h > d2) {
-                soundManager.playSe("MISS", 1.0);
+                soundManager.playSe<"MISS">(1.0);
                 p.hit = true;
             }
         }

@@ -55,15 +55,15 @@ void PauseManager::update() {
             const int up = heldFrames(RowUp), down = heldFrames(RowDown);
             const int last = stopped ? 1 : 2;
             if (up > 0 && up % 8 == 1 && !moveLock) {
-                playSound("SELECT");
+                playSound<"SELECT">();
                 cursor = cursor <= 0 ? last : cursor - 1;
                 moveLock = true;
             } else if (down > 0 && down % 8 == 1 && !moveLock) {
-                playSound("SELECT");
+                playSound<"SELECT">();
                 cursor = cursor >= last ? 0 : cursor + 1;
                 moveLock = true;
             } else if (heldFrames(RowShot) == 1 && !decideLock) {
-                playSound("DECIDE");
+                playSound<"DECIDE">();
                 if (!stopped && cursor == 0) {
                     startResume();
                     if (practice) {
@@ -77,7 +77,7 @@ void PauseManager::update() {
                     cursor = practice ? 0 : 1;
                 }
             } else if (heldFrames(RowPause) == 1 && !stopped && !decideLock) {
-                playSound("DECIDE");
+                playSound<"DECIDE">();
                 startResume();
                 if (practice) {
                     cursor = 1;
@@ -86,15 +86,15 @@ void PauseManager::update() {
             }
         } else {
             if (heldFrames(RowUp) == 1 && !moveLock) {
-                playSound("SELECT");
+                playSound<"SELECT">();
                 cursor = cursor <= 0 ? 1 : cursor - 1;
                 moveLock = true;
             } else if (heldFrames(RowDown) == 1 && !moveLock) {
-                playSound("SELECT");
+                playSound<"SELECT">();
                 cursor = cursor >= 1 ? 0 : cursor + 1;
                 moveLock = true;
             } else if (heldFrames(RowShot) == 1 && !decideLock) {
-                playSound("DECIDE");
+                playSound<"DECIDE">();
                 if (cursor != 0) {
                     backToMainMenu();
                 } else if (chosenAction == 1) {
@@ -104,7 +104,7 @@ void PauseManager::update() {
                 }
                 decideLock = true;
             } else if (heldFrames(RowBomb) == 1 && !decideLock) {
-                playSound("CANCEL");
+                playSound<"CANCEL">();
                 backToMainMenu();
             }
         }
@@ -113,7 +113,7 @@ void PauseManager::update() {
     if (leftThisCall) return;
     const bool quick = IsKeyDown(19) || (heldFrames(RowLeft) > 0 && heldFrames(RowSlow) > 0);
     if (quick) {
-        playSound("DECIDE");
+        playSound<"DECIDE">();
         restart(true);
         return;
     }
@@ -205,7 +205,7 @@ void PauseManager::resumeMusic() {
     const MusicTraits& music = traits.music;
     auto resume = [](int ch, int ms) { soundManager.playBgmChannel(ms, ch); };
     if (music.boss == ThemeResume::ByForm) {
-        const int small = imageHandle("VEXLEYDOT");
+        const int small = pictureManager.handle<"VEXLEYDOT">();
         if (small > 0 && bossManager.image == small) {
             resume(0, music.stageThemeMs);
         } else {
@@ -257,7 +257,7 @@ void PauseManager::draw() {
     SetTextureSampling(1);
     DrawImageAngled(100, 300, 1.0, 0.1 * std::sin(frame * 2.5 * kDegToRad), gearImage, 1, 0);
     SetTextureSampling(0);
-    const int font = gameManager.getFontHandle("PAUSEFONT");
+    const int font = gameManager.fontHandle<"PAUSEFONT">();
     const bool practice = statusManager.practice;
     const std::uint32_t white = PackScreenColour(254, 254, 254), gray = PackScreenColour(128, 128, 128);
     const std::uint32_t black = PackScreenColour(0, 0, 0);

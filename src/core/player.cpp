@@ -25,12 +25,12 @@ void PlayerManager::setTeam(bool b, bool withImages) {
     magnetRadius = v.magnetRadius;
     if (!withImages) return;
     if (b) {
-        setBodySheets(imageHandle("MIRELDP"), imageHandle("VALKADP"));
+        setBodySheets(pictureManager.handle<"MIRELDP">(), pictureManager.handle<"VALKADP">());
         return;
     }
-    setBodySheets(imageHandle("TAVIDP"), imageHandle("ORUSEDP"));
-    cutOptionSprites(imageHandle("OPTIONPRC"));
-    cutPairSprites(imageHandle("ORUSETAVIDP"));
+    setBodySheets(pictureManager.handle<"TAVIDP">(), pictureManager.handle<"ORUSEDP">());
+    cutOptionSprites(pictureManager.handle<"OPTIONPRC">());
+    cutPairSprites(pictureManager.handle<"ORUSETAVIDP">());
 }
 
 void PlayerManager::setOptionOffsets(double n0, double n1, double n2, double n3, double s0, double s1, double s2,
@@ -177,7 +177,7 @@ void PlayerManager::updateDeath() {
 void givePlayerMiss() {
     PlayerManager& p = playerManager;
     if (p.dying || p.hit || p.bombing || p.invincible) return;
-    playSound("MISS");
+    playSound<"MISS">();
     p.hit = true;
 }
 
@@ -222,8 +222,8 @@ void PlayerManager::drawOptions() {
             at(x + 15, y - 30, -a, sprite[3]);
         }
     } else if (slow) {
-        const int ou = imageHandle("VALKAOU");
-        const int oa = imageHandle("VALKAOA");
+        const int ou = pictureManager.handle<"VALKAOU">();
+        const int oa = pictureManager.handle<"VALKAOA">();
         at(x - 12, y - 30, a, ou);
         at(x + 12, y - 30, -a, ou);
         at(x - 36, y - 30, a, ou);

@@ -23,7 +23,13 @@ PlayerShotKind kindOf(const std::string& kind) {
     return PlayerShotKind::Other;
 }
 
-const char* damageSound(int hp, int maxHp) { return 0.2 * maxHp > hp ? "DAMAGEA" : "DAMAGEB"; }
+// Every hit plays one, so the two names are remembered rather than looked up per hit.
+void playDamageSound(int hp, int maxHp) {
+    if (0.2 * maxHp > hp)
+        playSound<"DAMAGEA">();
+    else
+        playSound<"DAMAGEB">();
+}
 }  // namespace
 
 void PlayerShotManager::addShot(bool additive, int damage, int image, double x, double y, double speed, double angle,
@@ -127,13 +133,14 @@ void PlayerShot::steer() {
 
 void PlayerShot::spawnHitEffects() const {
     if (behaviour == PlayerShotKind::Light || behaviour == PlayerShotKind::LightH) {
-        const int image = imageHandle("LEFFECT");
+        const int image = pictureManager.handle<"LEFFECT">();
         for (int i = 0; i < 20; ++i) {
             effectManager.addEffect(image, 0, 0, toScreen(x), toScreen(y), "SHOTLIGHT", 0.0);
         }
         return;
     }
-    effectManager.addEffect(imageHandle("SHOTEFFECT"), 0, 0, toScreen(x), toScreen(y), "SHOTEFFECT", 0.0);
+    effectManager.addEffect(pictureManager.handle<"SHOTEFFECT">(), 0, 0, toScreen(x), toScreen(y),
+                            "SHOTEFFECT", 0.0);
 }
 
 void PlayerShot::hitBoss() {
@@ -144,7 +151,7 @@ void PlayerShot::hitBoss() {
     if (!(x > bx - h && x < bx + h && y > by - h && y < by + h)) return;
     const double r = hitRadius + b.shotRadius;
     if (!(r * r >= (y - by) * (y - by) + (x - bx) * (x - bx))) return;
-    playSound(damageSound(b.hp, b.maxHp));
+    playDamageSound(b.hp, b.maxHp);
     if (!b.invulnerable) b.hp -= damage;
     if (b.hp <= 0) {
         playSound(b.phasesLeft != 0 ? "BBREAK" : "BFBREAK");
@@ -165,7 +172,7 @@ void PlayerShot::hitZakos() {
         if (!(x > z.x - 64.0 && x < z.x + 64.0 && y > z.y - 64.0 && y < z.y + 64.0)) continue;
         const double r = hitRadius + z.shotRadius;
         if (!(r * r >= (y - z.y) * (y - z.y) + (x - z.x) * (x - z.x))) continue;
-        playSound(damageSound(z.hp, z.maxHp));
+        playDamageSound(z.hp, z.maxHp);
         z.hp -= damage;
         if (z.hp <= 0) {
             if (statusManager.connecting) statusManager.connectScore = scaleScore(statusManager.connectScore, 1.02);
@@ -182,17 +189,17 @@ void PlayerManager::fire() {
     PlayerShotManager& m = playerShotManager;
     if (!teamB) {
         if (fireFrame % 4 == 0) {
-            playSound("PSANDTALK");
+            playSound<"PSANDTALK">();
             if (!slow) {
-                const int img = imageHandle("ORUSETAVISHOTR");
+                const int img = pictureManager.handle<"ORUSETAVISHOTR">();
                 m.addShotFan(1, img, 3, x + 40, y, 20.0, 5.0 * kPiDouble / 4.0, 5.0, "NORMAL", kPiDouble / 4.0);
                 m.addShotFan(1, img, 3, x - 40, y, 20.0, 5.0 * kPiDouble / 4.0, 5.0, "NORMAL", kPiDouble / 4.0);
                 m.addShotFan(1, img, 2, x + 20, y - 30, 20.0, 5.0 * kPiDouble / 4.0, 5.0, "NORMAL", kPiDouble / 2.0);
                 m.addShotFan(1, img, 2, x - 20, y - 30, 20.0, 5.0 * kPiDouble / 4.0, 5.0, "NORMAL", kPiDouble / 2.0);
                 m.addShot(false, 1, img, x, y - 20, 20.0, kUp, 5.0, "NORMAL");
             } else {
-                const int homing = imageHandle("ORUSETAVISHOTO");
-                const int straight = imageHandle("ORUSETAVISHOTY");
+                const int homing = pictureManager.handle<"ORUSETAVISHOTO">();
+                const int straight = pictureManager.handle<"ORUSETAVISHOTY">();
                 m.addShot(false, 1, homing, x + 30, y - 15, 20.0, kUp, 5.0, "HOMING");
                 m.addShot(false, 1, homing, x - 30, y - 15, 20.0, kUp, 5.0, "HOMING");
                 m.addShot(false, 1, straight, x + 15, y - 30, 20.0, kUp, 5.0, "NORMAL");
@@ -203,15 +210,15 @@ void PlayerManager::fire() {
         if (fireFrame % 8 == 0) {
             static constexpr const char* kImages[5] = {"BRABBLEG", "BRABBLEY", "BRABBLEA", "BRABBLET", "BRABBLEA"};
             static constexpr int kDamage[5] = {11, 12, 13, 14, 13};
-            playSound("PSANDTALK");
+            playSound<"PSANDTALK">();
             const int c = std::clamp(static_cast<int>(shotCycle), 0, 4);
             m.addShot(true, kDamage[c], imageHandle(kImages[c]), x, y - 15, 5.0, kUp, 5.0, "LIGHT");
             shotCycle += 1.0;
             if (shotCycle >= 5.0) shotCycle = 0.0;
         }
     } else if (fireFrame % 6 == 0) {
-        playSound("PSANDTALK");
-        const int img = imageHandle("VALKAS");
+        playSound<"PSANDTALK">();
+        const int img = pictureManager.handle<"VALKAS">();
         m.addShot(false, 2, img, x + 12, y - 30, 10.0, kUp, 7.5, "NORMAL");
         m.addShot(false, 3, img, x - 12, y - 30, 10.0, kUp, 7.5, "NORMAL");
         m.addShot(false, 3, img, x + 36, y - 30, 10.0, kUp, 7.5, "NORMAL");

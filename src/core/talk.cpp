@@ -34,7 +34,7 @@ void TalkManager::advance(const char* file, int row, int step) {
     const int skip = inputManager.getHeldFrames(8);
     const bool confirmed = (decide == 1 && rowFrames > 30) || (skip > 0 && skip % 3 == 1);
     if (!confirmed) return;
-    soundManager.playSe("SELECT", 1.0);
+    soundManager.playSe<"SELECT">(1.0);
     talkStep = step != 0 ? step : talkStep + 1;
     if (std::strcmp(file, "NOTHING") != 0) readRow(file, row);
     rowFrames = 0;

@@ -144,8 +144,8 @@ void execute(TalkManager& tm, const TalkEntry& e, const TalkAction& a) {
             break;
         case TalkOp::Warp:
             if (tm.stepWork == 0) {
-                soundManager.playSe("BVUN", 1.0);
-                effectManager.addEffect(pictureManager.getHandle("WHITE"), 3, 0, 224, 136, "WARPBOSS", 120);
+                soundManager.playSe<"BVUN">(1.0);
+                effectManager.addEffect(pictureManager.handle<"WHITE">(), 3, 0, 224, 136, "WARPBOSS", 120);
             }
             bossManager.setX(224);
             bossManager.setY(136);

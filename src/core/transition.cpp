@@ -154,12 +154,12 @@ void runPlayerSelect(ScreenTransition& t) {
     SetTextureSampling(1);
     int title;
     if (menuManager.cursor == 0) {
-        DrawImageAngled(110, 240, 0.75, 0.0, pictureManager.getHandle("TAVIPIC"), 1, 0);
-        DrawImageAngled(240, 290, 0.75, 0.0, pictureManager.getHandle("ORUSEPIC"), 1, 0);
+        DrawImageAngled(110, 240, 0.75, 0.0, pictureManager.handle<"TAVIPIC">(), 1, 0);
+        DrawImageAngled(240, 290, 0.75, 0.0, pictureManager.handle<"ORUSEPIC">(), 1, 0);
         title = toInt(t.work[0]);
     } else {
-        DrawImageAngled(80, 240, 0.75, 0.0, pictureManager.getHandle("MIRELPIC"), 1, 0);
-        DrawImageAngled(210, 290, 0.75, 0.0, pictureManager.getHandle("VALKAPIC"), 1, 0);
+        DrawImageAngled(80, 240, 0.75, 0.0, pictureManager.handle<"MIRELPIC">(), 1, 0);
+        DrawImageAngled(210, 290, 0.75, 0.0, pictureManager.handle<"VALKAPIC">(), 1, 0);
         title = toInt(t.work[1]);
     }
     DrawImageAt(220, 50, title, 1);

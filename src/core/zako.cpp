@@ -85,7 +85,7 @@ void drawCell(const Zako& z, int col, int row, int w, int h, double left, double
 }
 
 void drawLayout9(Zako& z, bool halted) {
-    const bool etavi = isPicture(z.image, pictureManager.getHandle("ETAVIDOT"));
+    const bool etavi = isPicture(z.image, pictureManager.handle<"ETAVIDOT">());
     int col = 0, row = 0;
     switch (z.facing) {
     case 0: {
@@ -208,10 +208,9 @@ void Zako::draw() {
         break;
     }
     case 7: {
-        static constexpr const char* kIce[4] = {"ICE1", "ICE2", "ICE3", "ICE4"};
         static constexpr double kPivot[4][2] = {{16, 48}, {16, 16}, {48, 48}, {48, 16}};
-        int ice[4];
-        for (int i = 0; i < 4; ++i) ice[i] = pictureManager.getHandle(kIce[i]);
+        const int ice[4] = {pictureManager.handle<"ICE1">(), pictureManager.handle<"ICE2">(),
+                            pictureManager.handle<"ICE3">(), pictureManager.handle<"ICE4">()};
         SetDrawTint(255, 255, 255);
         const double a = drawTick * 3 * kDegToRad;
         ChooseBlendMode(1, 200);
@@ -234,10 +233,10 @@ void Zako::draw() {
         const double r = std::trunc(drawTick * 130 * kDegToRad);
         ChooseBlendMode(10, 255);
         DrawImageRegionAngled(X, Y, ((drawTick / 3) % 4) * 128, 0, 128, 128, 0.5, -r,
-                              pictureManager.getHandle("ENERGY"), 1);
+                              pictureManager.handle<"ENERGY">(), 1);
         ChooseBlendMode(2, 255);
-        const int red = pictureManager.getHandle("ZAKOBREAKR");
-        const int blue = pictureManager.getHandle("ZAKOBREAKB");
+        const int red = pictureManager.handle<"ZAKOBREAKR">();
+        const int blue = pictureManager.handle<"ZAKOBREAKB">();
         auto ring = [&](int h) { DrawImageRegionAngled(X, Y, 0, 0, 64, 64, 1.0, r, h, 1); };
         switch (param1) {
         case 1: ring(red); break;
@@ -246,7 +245,7 @@ void Zako::draw() {
             ring(blue);
             break;
         case 3: ring(blue); break;
-        case 4: ring(pictureManager.getHandle("ZAKOBREAKG")); break;
+        case 4: ring(pictureManager.handle<"ZAKOBREAKG">()); break;
         default: break;
         }
         ChooseBlendMode(0, 0);

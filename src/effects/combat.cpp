@@ -88,7 +88,8 @@ void bossAura(Effect& e) {
     ChooseBlendMode(KitBlendAdd, T(160 - e.work[1] * 11));
     const int bx = effectEnv.bossX();
     const int by = effectEnv.bossY();
-    DrawImageStretched(bx + e.image - 23, T(by - e.frame * 3.75), bx + e.image + 3, by, effectEnv.image("AURA1"), 1);
+    DrawImageStretched(bx + e.image - 23, T(by - e.frame * 3.75), bx + e.image + 3, by, fx::image<"AURA1">(),
+                       1);
     resetTint();
     resetBlend();
     if (playRuns()) {
@@ -110,8 +111,8 @@ void bossAura2(Effect& e) {
     ChooseBlendMode(KitBlendAdd, T(e.frame * 5.1));
     const int bx = effectEnv.bossX();
     const int by = effectEnv.bossY();
-    DrawImageAngled(bx + e.image - 10, T(e.work[2] + (by - 10)), e.work[1] - e.work[1] / 50 * e.frame, e.work[0],
-                    effectEnv.image("AURA2"), 1);
+    DrawImageAngled(bx + e.image - 10, T(e.work[2] + (by - 10)), e.work[1] - e.work[1] / 50 * e.frame,
+                    e.work[0], fx::image<"AURA2">(), 1);
     resetTint();
     resetBlend();
     if (playRuns()) {
@@ -152,7 +153,7 @@ void bulletEffect(Effect& e) {
 
 void itemScore(Effect& e, bool highlighted) {
     ChooseBlendMode(KitBlendAlpha, 160);
-    effectEnv.drawNumber32(T(e.x), T(e.y), highlighted ? yellow() : white(), effectEnv.font("FUKIDASHIFONT"), 10,
+    effectEnv.drawNumber32(T(e.x), T(e.y), highlighted ? yellow() : white(), fx::font<"FUKIDASHIFONT">(), 10,
                            T(e.doubleParam), -3, highlighted, false, 0);
     resetBlend();
     if (playRuns()) {
@@ -233,7 +234,7 @@ void connectCircle(Effect& e) {
     SetTextureSampling(1);
     ChooseBlendMode(KitBlendMultiply, 255);
     const double angle = e.work[0] * kDegToRad;
-    DrawImageAngled(T(e.x), T(e.y), e.work[1], angle, effectEnv.image("CONNECTSHADOW"), 1);
+    DrawImageAngled(T(e.x), T(e.y), e.work[1], angle, fx::image<"CONNECTSHADOW">(), 1);
     ChooseBlendMode(KitBlendAdd, 128);
     DrawImageAngled(T(e.x), T(e.y), e.work[1], angle, e.image, 1);
     resetBlend();
@@ -265,7 +266,7 @@ void prunia(Effect& e) {
             if (!effectEnv.bulletAt(i, &bx, &by, &colour, &uncancellable, &dead) || dead || uncancellable) continue;
             if (!(by > e.y - 60 && by < e.y - 30 && bx > e.x - 119 && bx < e.x + 119)) continue;
             effectEnv.playSe("PROTECT", 1.0);
-            effectManager.addEffect(effectEnv.image("BULLETEFFECT"), 0, 0, T(bx), T(by), "BULLETEFFECT", colour);
+            effectManager.addEffect(fx::image<"BULLETEFFECT">(), 0, 0, T(bx), T(by), "BULLETEFFECT", colour);
             effectEnv.killBullet(i);
             e.work[0] += 1;
         }
@@ -312,7 +313,7 @@ void prunia(Effect& e) {
     if (playRuns() && (e.work[0] >= 300 ||
                        (e.frame > 60 && effectEnv.heldFrames(kRowBomb) > 0 && effectEnv.heldFrames(kRowSlow) > 0))) {
         effectEnv.playSe("BFBREAK", 1.0);
-        effectManager.addEffect(effectEnv.image("BOSSBREAK"), 8, 0, e.x, e.y, "BOSSBREAK", 0);
+        effectManager.addEffect(fx::image<"BOSSBREAK">(), 8, 0, e.x, e.y, "BOSSBREAK", 0);
         e.finished = true;
         effectEnv.setSummonState(0);
     }

@@ -39,8 +39,8 @@ int defeatFrames() { return bossManager.getDefeatFrames(); }
 void clearSpellResult() { bossManager.clearSpellResult(); }
 bool talking() { return talkManager.isTalking(); }
 int talkStep() { return talkManager.getTalkStep(); }
-int imageHandle(std::string_view key) { return pictureManager.getHandle(key); }
-int fontHandle(std::string_view key) { return gameManager.getFontHandle(key); }
+int imageHandle(CachedName& name) { return pictureManager.getHandle(name); }
+int fontHandle(CachedName& name) { return gameManager.getFontHandle(name); }
 void playSe(std::string_view key, double factor) { soundManager.playSe(key, factor); }
 int heldFrames(int row) { return inputManager.getHeldFrames(row); }
 void drawNumber32(int x, int y, std::uint32_t colour, int font, int pitch, int value, int spacing, bool commas,

@@ -7,6 +7,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "frame/registry.h"
+
+class GameManager;
+class PictureManager;
+
 struct EffectEnv {
     // Pause menu and play end.
     bool (*isPaused)();
@@ -16,9 +21,10 @@ struct EffectEnv {
     // The game's random generator (every draw is part of the replay).
     int (*randomInt)(int max);
 
-    // Registries: image and font handles by key (0 for a missing key); a sound effect by key.
-    int (*image)(std::string_view key);
-    int (*font)(std::string_view key);
+    // Registries: image and font handles by key (0 for a missing key); a sound effect by key. The names
+    // remember their handles in the game's registries (fx::image and fx::font below).
+    int (*image)(CachedName& name);
+    int (*font)(CachedName& name);
     void (*playSe)(std::string_view key, double factor);
     // Hold count of a logical input row (as replays feed it).
     int (*heldFrames)(int row);
@@ -79,4 +85,14 @@ namespace fx {
 inline const EffectEnv& env() { return effectEnv; }
 // Counters advance only while the game is neither paused nor stopped.
 inline bool playRuns() { return !effectEnv.isPaused() && !effectEnv.isStopped(); }
+// A picture or font by a key written at the call site (drawn every frame: looked up once per registry
+// change).
+template <FixedName Key>
+int image() {
+    return effectEnv.image(nameSlot<PictureManager, Key>());
+}
+template <FixedName Key>
+int font() {
+    return effectEnv.font(nameSlot<GameManager, Key>());
+}
 }  // namespace fx

@@ -53,7 +53,7 @@ void warpBoss(Effect& e) {
 void chargeFlash(Effect& e) {
     const double d = e.doubleParam;
     ChooseBlendMode(KitBlendAdd, 192);
-    if (d != 0) DrawImageAngled(T(e.x), T(e.y), 1.5 - 1.5 / d * e.frame, 0, effectEnv.image("CHARGE"), 1);
+    if (d != 0) DrawImageAngled(T(e.x), T(e.y), 1.5 - 1.5 / d * e.frame, 0, fx::image<"CHARGE">(), 1);
     if (playRuns()) ++e.frame;
     if (e.frame >= d) e.finished = true;
     resetBlend();

@@ -72,7 +72,7 @@ void bossBreakChain(Effect& e) {
         ++e.frame;
         if (e.doubleParam < 3.0 && e.frame == 20) {
             e.doubleParam += 1;  // this ring's spin reverses too
-            effectManager.addEffect(effectEnv.image("BOSSBREAK"), 8, 0, e.x, e.y, "BOSSBREAKB", e.doubleParam);
+            effectManager.addEffect(fx::image<"BOSSBREAK">(), 8, 0, e.x, e.y, "BOSSBREAKB", e.doubleParam);
         }
         if (e.frame > 40) e.work[0] += 1;
     }
@@ -104,7 +104,7 @@ void musicName(Effect& e) {
     const int n = T(e.doubleParam);
     if (n >= 1 && n <= 31)  // no title for another number (the table has 31)
         DrawTextWithFont(T(416 - e.work[0] * 2.9), T(451 + e.work[1] * 0.25), kMusicTitles[n - 1], white(),
-                         effectEnv.font("BGMFONT"), 0, 0);
+                         fx::font<"BGMFONT">(), 0, 0);
     if (playRuns()) {
         if (e.frame < 60) e.work[0] += 1;
         if (e.frame > 240 && e.frame <= 300) e.work[1] += 1;
@@ -115,9 +115,9 @@ void musicName(Effect& e) {
 
 void stageClear(Effect& e) {
     ChooseBlendMode(KitBlendAlpha, e.frame < 30 ? T(e.frame * 8.5) : 255);
-    DrawTextWithFont(124, 120, "STAGE CLEAR", PackScreenColour(255, 128, 128), effectEnv.font("CSSFONT"), black(),
+    DrawTextWithFont(124, 120, "STAGE CLEAR", PackScreenColour(255, 128, 128), fx::font<"CSSFONT">(), black(),
                      0);
-    const int font = effectEnv.font("TITLEFONT2");
+    const int font = fx::font<"TITLEFONT2">();
     DrawTextWithFont(54, 170, "LIFE×10000000", white(), font, 0, 0);
     DrawTextWithFont(54, 200, "BOMB×1000000", white(), font, 0, 0);
     const long long lifeBonus = static_cast<long long>(effectEnv.lives()) * 10000000 - 10000000;
@@ -136,10 +136,10 @@ void talkName(Effect& e) {
     else if (e.frame >= 300)
         param = 1455 - e.frame * 4;
     ChooseBlendMode(KitBlendAlpha, param);
-    DrawImageAngled(T(e.x + 30), T(e.y), 1.0, e.work[0] * 0.1, effectEnv.image("TKGEARL"), 1);
-    DrawImageAngled(T(e.x + 80), T(e.y), 1.0, -e.work[0] * 0.15, effectEnv.image("TKGEARR"), 1);
+    DrawImageAngled(T(e.x + 30), T(e.y), 1.0, e.work[0] * 0.1, fx::image<"TKGEARL">(), 1);
+    DrawImageAngled(T(e.x + 80), T(e.y), 1.0, -e.work[0] * 0.15, fx::image<"TKGEARR">(), 1);
     DrawImageRegion(T(e.x), T(e.work[0] * 0.5333333333333333 + (e.y - 64)), 0, T(e.doubleParam * 24), 192, 24,
-                    effectEnv.image("TKNAME"), 1);
+                    fx::image<"TKNAME">(), 1);
     resetBlend();
     ++e.frame;  // also while stopped: only a paused pass leaves the plate untouched
     if (e.frame <= 60 || (e.frame > 120 && e.frame <= 180)) e.work[0] += 1;

@@ -57,9 +57,9 @@ void framePass(Effect& e, bool shown, int dimLine) {
 void namePass(Effect& e, const char* name, bool shown, int dimLine, bool extras) {
     // Added once, on a pass where play runs (a paused pass would add one on every pass).
     if (extras && e.frame == 1 && playRuns())
-        effectManager.addEffect(effectEnv.image("SPELLSTRING"), 13, 0, 0, 0, "CUTINBARS", 0);
+        effectManager.addEffect(fx::image<"SPELLSTRING">(), 13, 0, 0, 0, "CUTINBARS", 0);
     const int length = static_cast<int>(std::strlen(name));
-    const int specFont = effectEnv.font("SPECAFONT");
+    const int specFont = fx::font<"SPECAFONT">();
     if (shown) {
         if (e.frame < 20) {
             SetDefaultFontFace("IPA Pゴシック", -1);
@@ -203,7 +203,7 @@ void cutInDouble(Effect& e) {
 
 void spellBonus(Effect& e) {
     if (playerAbove(kHeadlineLine)) ChooseBlendMode(KitBlendAlpha, 128);
-    const int font = effectEnv.font("HISTORYFONT");
+    const int font = fx::font<"HISTORYFONT">();
     const std::uint32_t cyan = PackScreenColour(85, 255, 255);
     constexpr int y = 57;
     DrawTextWithFont(160, y, "Bonus", cyan, font, 0, 0);
@@ -232,7 +232,7 @@ void spellBonus(Effect& e) {
     if (playRuns() && e.frame % 2 == 0 && effectEnv.connectBonusIncluded() && effectEnv.connectBonus() != 0) {
         for (int i = 0; i < 4; ++i) {
             const int dx = effectEnv.randomInt(115);
-            effectManager.addEffect(effectEnv.image("LIGHT"), 7, 0, 175 + dx, 70, "CLIGHTB", 0);
+            effectManager.addEffect(fx::image<"LIGHT">(), 7, 0, 175 + dx, 70, "CLIGHTB", 0);
         }
     }
     if (playRuns()) {
@@ -248,20 +248,20 @@ void spellGet(Effect& e) {
         if (effectEnv.bonusFailed()) e.work[1] = -1;
         e.work[0] = 1;
     }
-    const int css = effectEnv.font("CSSFONT");
+    const int css = fx::font<"CSSFONT">();
     if (e.work[1] != -1) {
         if (e.work[1] == 1)
             DrawTextWithFont(33, 120, "GET SPELL CARD BONUS!!", yellow(), css, lightBlue(), 0);
         else
             DrawTextWithFont(33, 120, "GET SPELL CARD BONUS!!", lightBlue(), css, black(), 0);
-        effectEnv.drawNumber64(32, 160, white(), effectEnv.font("SCOREFONT"), 15, effectEnv.spellBonus(), -3, true,
-                               true, 384);
+        effectEnv.drawNumber64(32, 160, white(), fx::font<"SCOREFONT">(), 15, effectEnv.spellBonus(), -3,
+                               true, true, 384);
     } else {
         DrawTextWithFont(104, 120, "BONUS FAILED...", PackScreenColour(196, 196, 196), css, black(), 0);
     }
-    const int logo = effectEnv.font("OPTIONLOGO");
-    const int timer = effectEnv.font("TIMERFONT");
-    const int timerSmall = effectEnv.font("TIMERFONTF");
+    const int logo = fx::font<"OPTIONLOGO">();
+    const int timer = fx::font<"TIMERFONT">();
+    const int timerSmall = fx::font<"TIMERFONTF">();
     DrawTextWithFont(144, 230, "撃破時間", white(), logo, 0, 0);
     DrawFormattedText(244, 230, white(), timer, "%d.", effectEnv.spellSeconds());
     DrawFormattedText(284, 238, white(), timerSmall, "%ds", effectEnv.spellFrames());

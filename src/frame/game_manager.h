@@ -29,6 +29,12 @@ public:
 
     // The font handle registered under key; a missing key yields 0 (and is inserted with 0).
     int getFontHandle(std::string_view key) { return fonts.get(key); }
+    // The same handles, looked up again only after the registry changed: for the per-frame draws.
+    int getFontHandle(CachedName& name) { return name.in(fonts); }
+    template <FixedName Key>
+    int fontHandle() {
+        return nameSlot<GameManager, Key>().in(fonts);
+    }
     // Stores (key, handle) unless key is already present.
     void addFontHandle(int fontHandle, std::string_view key) { fonts.add(fontHandle, key); }
 

@@ -50,8 +50,7 @@ void SoundManager::deleteBgmChannels() {
 
 int SoundManager::isBgmChannel1Playing() { return IsSoundPlaying(bgmHandle[1]); }
 
-void SoundManager::playSe(std::string_view key, double factor) {
-    const int h = sounds.get(key);
+void SoundManager::playSeHandle(int h, double factor) {
     lastSe = h;
     // The volume is truncated to an integer before the factor applies (153.9 * 0.5 plays at 76).
     const double base = std::trunc(seVolume);

@@ -35,7 +35,12 @@ public:
     double getBgmVolume() const { return bgmVolume; }
 
     // Plays the effect registered under key from its start at trunc(trunc(seVolume) * factor).
-    void playSe(std::string_view key, double factor = 1.0);
+    void playSe(std::string_view key, double factor = 1.0) { playSeHandle(sounds.get(key), factor); }
+    // The same for a key written at the call site, looked up again only after the registry changed.
+    template <FixedName Key>
+    void playSe(double factor = 1.0) {
+        playSeHandle(nameSlot<SoundManager, Key>().in(sounds), factor);
+    }
     // One step of a fade of all music over `steps` calls; the call after it reaches 0 halts the channels and
     // puts them back at the music volume.
     void fadeOutBgm(int steps);
@@ -43,6 +48,8 @@ public:
     // Opens the effect with 3 play buffers and registers it under key (first registration wins; -1 on failure).
     void loadSound(const char* path, std::string_view key);
     int getSoundHandle(std::string_view key) { return sounds.get(key); }
+    // Plays the effect of a handle already looked up, as playSe does.
+    void playSeHandle(int handle, double factor);
 
     // Halts all three channels (end of a replay playback).
     void haltAllBgm();

@@ -31,8 +31,8 @@ const EffectEnv kFakeEnv = {
             }
             return max / 2;
         },
-    .image = [](std::string_view key) { return P().imageHandle(key); },
-    .font = [](std::string_view key) { return P().fontHandle(key); },
+    .image = [](CachedName& name) { return P().imageHandle(name.key()); },
+    .font = [](CachedName& name) { return P().fontHandle(name.key()); },
     .playSe = [](std::string_view key, double) { P().sounds.emplace_back(key); },
     .heldFrames = [](int row) { return (row >= 0 && row < 9) ? P().held[row] : -1; },
     .playerX = [] { return P().playerX; },

@@ -64,7 +64,7 @@ void stopAndGo(Bullet& b) {
         b.moveStraight();
     } else if (n >= 210) {
         if (n == 210 && b.intParam == 1) soundManager.playSe("BELL");
-        b.image = pictureManager.getHandle("TYOUDANPU");
+        b.image = pictureManager.handle<"TYOUDANPU">();
         b.colour = 7;
         b.speed = lap2() ? 4.0 : 2.0;
         b.moveStraight();

@@ -40,7 +40,7 @@ void itemOrb(Effect& e) {
             s.setDead();
             if (w[4] < 2)
                 itemManager.addItem(fx::T(s.x), fx::T(s.y), -3.0, 90, 0.05, 10, ItemScore,
-                                    pictureManager.getHandle("SCOREITEM"));
+                                    pictureManager.handle<"SCOREITEM">());
             w[4] += 1;
             if (w[4] == 3) w[4] = 0;
         }

@@ -301,7 +301,7 @@ void declare(BossManager& b, const PhaseDef& p) {
     b.declarePhase(true, p.hp, p.seconds, p.radii.body, p.radii.shot, p.barMode, bonusOf(b, p));
     b.setSpellName(p.cardName);
     soundManager.playSe("SPELLATTACK");
-    effectManager.addEffect(pictureManager.getHandle("SPELLFRAME"), 8, 0, 0.0, 0.0, "SPELLFRAME", 0.0);
+    effectManager.addEffect(pictureManager.handle<"SPELLFRAME">(), 8, 0, 0.0, 0.0, "SPELLFRAME", 0.0);
     effectManager.addEffect(0, 8, 0, 0.0, 0.0, "SPELLNAME", 0.0);
     if (cut.two)
         effectManager.addEffect(cut.image, 5, 0, 0.0, 0.0, "CUTINDB", static_cast<double>(cut.partner));
@@ -365,7 +365,7 @@ void endExplosion(BossManager& b, const PhaseDef& p) {
     b.cancelBullets = true;
     shotManager.clear();
     b.cancelBullets = false;
-    effectManager.addEffect(pictureManager.getHandle("EXPLODE"), 8, 0, b.x, b.y, "BEXPLODE", 0.0);
+    effectManager.addEffect(pictureManager.handle<"EXPLODE">(), 8, 0, b.x, b.y, "BEXPLODE", 0.0);
     b.addConnectBonusToScore();
     b.present = false;
     b.defeated = true;

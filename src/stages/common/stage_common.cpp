@@ -95,7 +95,7 @@ void stageStart(const StageMusic& music) {
 }
 
 void stageBanners(double bgmNumber) {
-    effectManager.addEffect(pictureManager.getHandle("ITEMLINE"), 8, 0, 0.0, 0.0, "ITEMLINE", 0.0);
+    effectManager.addEffect(pictureManager.handle<"ITEMLINE">(), 8, 0, 0.0, 0.0, "ITEMLINE", 0.0);
     effectManager.addEffect(0, 8, 0, 0.0, 0.0, "BGMNAME", bgmNumber);
 }
 
@@ -203,7 +203,7 @@ void dropItem(int x, int y, int kind, std::string_view imageKey) {
 }
 
 void scoreItemRing(double x, double y, double radius, int count, double firstDegrees, double stepDegrees) {
-    const int image = pictureManager.getHandle("SCOREITEM");
+    const int image = pictureManager.handle<"SCOREITEM">();
     for (int k = 0; k < count; ++k) {
         const double a = (firstDegrees + stepDegrees * k) * kDegToRad;
         const int ix = KitTruncate(x + radius * std::cos(a));
@@ -213,7 +213,7 @@ void scoreItemRing(double x, double y, double radius, int count, double firstDeg
 }
 
 void scatterScoreItems(int count, int range, int x, int y) {
-    const int score = pictureManager.getHandle("SCOREITEM");
+    const int score = pictureManager.handle<"SCOREITEM">();
     for (int i = 0; i < count; ++i) {
         const int r1 = randomInt(range);
         const int r2 = randomInt(range);

@@ -83,7 +83,7 @@ void harroweFight(Effect& e) {
     drawCell(e, T(e.work[0]), true);
     advance(e);
     if (bossManager.isDefeated() && playRuns()) {
-        effectManager.addEffect(effectEnv.image("BOSSBREAK"), 8, 0, e.x, e.y, "BOSSBREAKB", 0.0);
+        effectManager.addEffect(fx::image<"BOSSBREAK">(), 8, 0, e.x, e.y, "BOSSBREAKB", 0.0);
         e.finished = true;
     }
 }

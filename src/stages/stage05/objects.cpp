@@ -84,11 +84,11 @@ void trackingCannon(Effect& e) {
         const bool right = rightSide(e);
         const int side = right ? 416 : 32;
         ChooseBlendMode(KitBlendAdd, 255);
-        DrawImageOnQuad(side, T(w[2] - 8), T(w[3] + 1), T(w[4] - 8), T(w[3] + 1), T(8 + w[4]), side, T(w[2] + 8),
-                        pictureManager.getHandle("CANNONL"), 1);
+        DrawImageOnQuad(side, T(w[2] - 8), T(w[3] + 1), T(w[4] - 8), T(w[3] + 1), T(8 + w[4]), side,
+                        T(w[2] + 8), pictureManager.handle<"CANNONL">(), 1);
         fx::resetBlend();
-        DrawImageRegion(right ? 400 : 32, T(w[2] - 32), T(16 * w[6]), 0, 16, 64, pictureManager.getHandle("CANNON"),
-                        1, right ? 1 : 0);
+        DrawImageRegion(right ? 400 : 32, T(w[2] - 32), T(16 * w[6]), 0, 16, 64,
+                        pictureManager.handle<"CANNON">(), 1, right ? 1 : 0);
         if (e.frame % (lap2() ? 3 : 4) == 0 && playRuns() && py > w[1] && py < w[0]) cannonFire(e);
         w[5] = 1.0;
     }
@@ -144,7 +144,7 @@ void shield(Effect& e, int line) {
                 const double dy = s.y - by;
                 if (dx * dx + dy * dy < 10000) {
                     soundManager.playSe("PROTECT");
-                    effectManager.addEffect(pictureManager.getHandle("SHOTEFFECT"), 0, 0, T(s.x), T(s.y),
+                    effectManager.addEffect(pictureManager.handle<"SHOTEFFECT">(), 0, 0, T(s.x), T(s.y),
                                             "SHOTEFFECT", 0.0);
                     s.setDead();
                 }
@@ -154,9 +154,8 @@ void shield(Effect& e, int line) {
         bright = std::max(bright - 12.8, 0.0);
     }
     ChooseBlendMode(KitBlendAlpha, T(bright));
-    DrawImageAngled(bossManager.getX(), bossManager.getY(), 1.0,
-                    radiansOfFloat(static_cast<float>(e.frame)),
-                    pictureManager.getHandle("DEFENSE"), 1);
+    DrawImageAngled(bossManager.getX(), bossManager.getY(), 1.0, radiansOfFloat(static_cast<float>(e.frame)),
+                    pictureManager.handle<"DEFENSE">(), 1);
     fx::resetBlend();
 }
 
@@ -248,7 +247,7 @@ void flood(Effect& e, const Flood& k) {
     }
     if (k.bubbles && e.frame % 90 == 0 && playRuns() && inCard()) {
         const int x = randomInt(352);
-        effectManager.addEffect(pictureManager.getHandle("BABBLE"), 7, 0, x, 564, "BUBBLE", 0.0);
+        effectManager.addEffect(pictureManager.handle<"BABBLE">(), 7, 0, x, 564, "BUBBLE", 0.0);
     }
     const int line = bossManager.getY() + 64;
     if (k.shield) shield(e, line);

@@ -186,17 +186,17 @@ void orbShot(const Bullet& b, const char* image, int colour, int count, double s
 
 // While the row is held: the lit picture and a shot on every period-th held frame (the sound even when the
 // live-bullet cap holds the bullets back); released: the dark picture and the count back to 0.
-template <class Fire>
-void watchRow(Bullet& b, int row, const char* lit, const char* dark, int period, Fire&& fire) {
+template <FixedName Lit, FixedName Dark, class Fire>
+void watchRow(Bullet& b, int row, int period, Fire&& fire) {
     if (inputManager.getHeldFrames(row) > 0) {
-        b.image = handle(lit);
+        b.image = pictureManager.handle<Lit>();
         if (static_cast<int>(b.work[0]) % period == 0) {
-            soundManager.playSe("SHOT");
+            soundManager.playSe<"SHOT">();
             fire();
         }
         b.work[0] += 1.0;
     } else {
-        b.image = handle(dark);
+        b.image = pictureManager.handle<Dark>();
         b.work[0] = 0.0;
     }
 }
@@ -206,7 +206,7 @@ void keyOrb(Bullet& b) {
     const int row = b.intParam == 3 ? 0 : b.intParam == 4 ? 2 : -1;
     if (b.frame >= 121 && row >= 0) {
         const bool two = lap2();
-        watchRow(b, row, "OODAMAR", "OODAMAG", two ? 30 : 60, [&] {
+        watchRow<"OODAMAR", "OODAMAG">(b, row, two ? 30 : 60, [&] {
             if (shotManager.liveBullets >= (two ? 600 : 400)) return;
             if (two)
                 orbShot(b, "HITOO", 1, 3, 3.25);
@@ -255,7 +255,7 @@ void circlingOrb(Bullet& b) {
     static constexpr int kRowOfDirection[5] = {-1, 1, 3, 0, 2};
     const int row = b.intParam >= 1 && b.intParam <= 4 ? kRowOfDirection[b.intParam] : -1;
     if (b.frame >= 121 && row >= 0) {
-        watchRow(b, row, "OODAMAW", "OODAMAY", 30, [&] {
+        watchRow<"OODAMAW", "OODAMAY">(b, row, 30, [&] {
             if (shotManager.liveBullets < 1500) orbShot(b, "HITOW", 9, 3, 2.0);
         });
     }

@@ -179,7 +179,7 @@ void creeper(Bullet& b) {
 // makes the offset 1. Kept: replays depend on it.
 void auraOrb(Bullet& b) {
     if (b.work[3] == 0.0) {
-        effectManager.addEffect(pictureManager.getHandle("AURAWAKU"), 0, 0, b.x, b.y, "AURAWAKU",
+        effectManager.addEffect(pictureManager.handle<"AURAWAKU">(), 0, 0, b.x, b.y, "AURAWAKU",
                                 static_cast<double>(b.id));
         b.scaled = true;
         b.work[3] += 1.0;
@@ -206,7 +206,7 @@ void auraOrb(Bullet& b) {
     b.scale = static_cast<double>(0.875f + 0.075f * pulse);
     b.frame += 1;
     if (b.frame % 6 == 0)
-        effectManager.addEffect(pictureManager.getHandle("AURASPARK"), 2, 0, b.x, b.y, "AURASPARK",
+        effectManager.addEffect(pictureManager.handle<"AURASPARK">(), 2, 0, b.x, b.y, "AURASPARK",
                                 static_cast<double>(b.id));
 }
 
@@ -234,7 +234,7 @@ void echoReturn(Bullet& b) {
             b.work[0] += 1.0;
             bounced = true;
             if (b.work[0] == 1.0) {
-                b.image = pictureManager.getHandle("OODAMAG");
+                b.image = pictureManager.handle<"OODAMAG">();
                 b.colour = 3;
                 b.hitRadius = 11.25;
                 b.grazeRadius = 22.5;

@@ -130,8 +130,8 @@ MergeGrid mergeGrid;
 // Two small green bullets that meet merge into a mid-size one, two of those into a large one. The new bullet
 // sits half the (absolute) distance toward the partner, heading the plain mean of the two angles.
 void merging(Bullet& b) {
-    const int small = handle("SYOUDANG");
-    const int mid = handle("TYUUDANG");
+    const int small = pictureManager.handle<"SYOUDANG">();
+    const int mid = pictureManager.handle<"TYUUDANG">();
     const auto partner = [&](const Bullet& o) {
         if (&o == &b || o.intParam != 99) return false;
         const double dx = o.x - b.x;

@@ -92,7 +92,7 @@ void wallFan(const Bullet& b, int wall, const char* key, int count, int angleSte
 void wallBeam(const Bullet& b, int wall) {
     const bool sideWall = wall == LeftWall || wall == RightWall;
     LaserParams p;
-    p.image = pictureManager.getHandle("SLASERLB");
+    p.image = pictureManager.handle<"SLASERLB">();
     p.colour = 4;
     p.additive = true;
     p.grazeable = false;
@@ -161,7 +161,7 @@ void child(Bullet& b) {
 
 void aura(Bullet& b) {
     if (b.work[3] == 0.0) {
-        effectManager.addEffect(pictureManager.getHandle("AURAWAKU"), 0, 0, b.x, b.y, "AURAWAKU",
+        effectManager.addEffect(pictureManager.handle<"AURAWAKU">(), 0, 0, b.x, b.y, "AURAWAKU",
                                 static_cast<double>(b.id));
         b.scaled = true;
         b.work[3] = 1.0;
@@ -172,7 +172,7 @@ void aura(Bullet& b) {
     b.scale = 0.875 + 0.075 * static_cast<double>(std::sin(a));
     b.frame += 1;
     if (b.frame % 6 == 0)
-        effectManager.addEffect(pictureManager.getHandle("AURASPARK"), 2, 0, b.x, b.y, "AURASPARK",
+        effectManager.addEffect(pictureManager.handle<"AURASPARK">(), 2, 0, b.x, b.y, "AURASPARK",
                                 static_cast<double>(b.id));
 }
 
@@ -239,7 +239,7 @@ void rhythm(Laser& l) {
     l.frame += 1;
     l.work[6] += 1.0;
     if (l.work[6] > 216.0) {
-        const int image = pictureManager.getHandle("BULLETEFFECT");
+        const int image = pictureManager.handle<"BULLETEFFECT">();
         for (const LaserSegment& s : l.segments) {
             if (s.index % 3 != 0) continue;
             effectManager.addEffect(image, 0, 0, static_cast<double>(KitTruncate(s.x)),
