@@ -88,7 +88,6 @@ struct BulletDrawHandles {
     }
 };
 
-
 template <class P>
 Bullet buildBullet(const P& p, double x, double y, double angleRad, void (*behaviour)(Bullet&)) {
     Bullet b;
