@@ -29,7 +29,9 @@ const std::string& standInFolder() {
     return folder;
 }
 
-void freshFrame() { resetProgramGlobals(); }
+void freshFrame() {
+    resetProgramGlobals();
+}
 
 void BM_BootFrame(benchmark::State& state) {
     const std::string& folder = standInFolder();

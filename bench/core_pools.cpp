@@ -7,12 +7,12 @@
 #include "bench_helpers.h"
 #include "core/boss.h"
 #include "core/bullet.h"
-#include "core/stagetype.h"
 #include "core/effect.h"
 #include "core/item.h"
 #include "core/pause.h"
 #include "core/player.h"
 #include "core/stage.h"
+#include "core/stagetype.h"
 #include "core/status.h"
 #include "core/zako.h"
 #include "frame/picture_manager.h"
@@ -62,8 +62,12 @@ void resetPlay() {
 void fillBullets(int n) {
     const int img = pictureManager.getHandle("SYOUDANB");
     for (int i = 0; i < n; ++i)
-        shotManager.addBullet({.image = img, .killOffscreen = false, .x = 40.0 + (i * 37) % 370,
-                               .y = 20.0 + (i * 53) % 400, .speed = 1.0, .angle = static_cast<double>(i % 360)});
+        shotManager.addBullet({.image = img,
+                               .killOffscreen = false,
+                               .x = 40.0 + (i * 37) % 370,
+                               .y = 20.0 + (i * 53) % 400,
+                               .speed = 1.0,
+                               .angle = static_cast<double>(i % 360)});
 }
 
 void fillPlay(double load) {
@@ -71,13 +75,19 @@ void fillPlay(double load) {
     fillBullets(static_cast<int>(5000 * load));
     const int lasers = static_cast<int>(200 * load);
     for (int i = 0; i < lasers; ++i)
-        shotManager.addLaser({.image = pictureManager.getHandle("BEAM"), .segmentCount = 40, .beamLength = 320,
-                              .headX = 60.0 + i % 300, .headY = 60.0 + (i * 7) % 300, .speed = 2.0,
+        shotManager.addLaser({.image = pictureManager.getHandle("BEAM"),
+                              .segmentCount = 40,
+                              .beamLength = 320,
+                              .headX = 60.0 + i % 300,
+                              .headY = 60.0 + (i * 7) % 300,
+                              .speed = 2.0,
                               .angle = static_cast<double>(i * 13 % 360)});
     const int items = static_cast<int>(2000 * load);
-    for (int i = 0; i < items; ++i) itemManager.addItem(40 + (i * 11) % 360, 200 + (i * 3) % 100, 0, 90, 0, 10, ItemScore, 0);
+    for (int i = 0; i < items; ++i)
+        itemManager.addItem(40 + (i * 11) % 360, 200 + (i * 3) % 100, 0, 90, 0, 10, ItemScore, 0);
     const int zakos = static_cast<int>(300 * load);
-    for (int i = 0; i < zakos; ++i) zakoManager.addZako(60 + (i * 17) % 300, 60 + (i * 23) % 200, 0, 0, 0, 0, 0, 0, "K");
+    for (int i = 0; i < zakos; ++i)
+        zakoManager.addZako(60 + (i * 17) % 300, 60 + (i * 23) % 200, 0, 0, 0, 0, 0, 0, "K");
 }
 
 void updatePools() {

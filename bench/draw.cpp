@@ -3,6 +3,8 @@
 // small enemies, 40 player shots, the boss's aura effects and the HUD with its sparks. Only the draw runs
 // (no update), on the headless backend (recording off) and, when SDL's offscreen driver gives a GL context,
 // on the GL backend (Mesa's software rasteriser here), presented each frame.
+#include "core/draw.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -13,8 +15,6 @@
 #include "core/background.h"
 #include "core/boss.h"
 #include "core/bullet.h"
-#include "core/stagetype.h"
-#include "core/draw.h"
 #include "core/effect.h"
 #include "core/gameplay.h"
 #include "core/item.h"
@@ -22,6 +22,7 @@
 #include "core/player.h"
 #include "core/playershot.h"
 #include "core/stage.h"
+#include "core/stagetype.h"
 #include "core/status.h"
 #include "core/zako.h"
 #include "effects/effect_env.h"
@@ -95,7 +96,8 @@ void buildScene(TempGame& game) {
     s.bombs = 3;
     s.graze = 1234;
 
-    for (const char* key : {"RIPPLEAURA", "MAGICCIRCLE", "LIFECIRCLE"}) picture(game, key, 256, 256, 0xFFFFFF60u);
+    for (const char* key : {"RIPPLEAURA", "MAGICCIRCLE", "LIFECIRCLE"})
+        picture(game, key, 256, 256, 0xFFFFFF60u);
     picture(game, "AURA1", 26, 60, 0xFFFFFF80u);
     picture(game, "AURA2", 32, 32, 0xFFFFFF80u);
     picture(game, "EMARKER", 48, 12, 0xFF6060FFu);
@@ -140,13 +142,15 @@ void buildScene(TempGame& game) {
     }
     const int item = picture(game, "ITEM", 16, 16, 0xFF4040FFu);
     for (int i = 0; i < 300; ++i)
-        itemManager.addItem(40 + (i * 29) % 370, 20 + (i * 31) % 440, 0, 90, 0, 10, i % 3 == 0 ? ItemPoint : ItemScore,
-                            item);
+        itemManager.addItem(40 + (i * 29) % 370, 20 + (i * 31) % 440, 0, 90, 0, 10,
+                            i % 3 == 0 ? ItemPoint : ItemScore, item);
     const int zako = picture(game, "ZAKO", 32, 32, 0xFF8060FFu);
-    for (int i = 0; i < 60; ++i) zakoManager.addZako(40 + (i * 61) % 370, 30 + (i * 17) % 300, zako, 0, 0, 0, 0, 0, "NORMAL");
+    for (int i = 0; i < 60; ++i)
+        zakoManager.addZako(40 + (i * 61) % 370, 30 + (i * 17) % 300, zako, 0, 0, 0, 0, 0, "NORMAL");
     const int shot = picture(game, "PSHOT", 8, 24, 0xA0FFC0FFu);
     for (int i = 0; i < 40; ++i)
-        playerShotManager.addShot(i % 2 == 0, 1, shot, 200 + (i % 5) * 12, 380 - i * 9, 10, 4.712, 8, "NORMAL");
+        playerShotManager.addShot(i % 2 == 0, 1, shot, 200 + (i % 5) * 12, 380 - i * 9, 10, 4.712, 8,
+                                  "NORMAL");
 }
 
 void report(benchmark::State& state) {

@@ -22,10 +22,10 @@ struct KeyMix {
 // What a busy spell card leaves in the pool: cancel sparkles, graze and hit sparks, score pop-ups, bursts,
 // aura flames, connect sparks and marks.
 constexpr KeyMix kMix[] = {
-    {"BULLETEFFECT", 0, 3}, {"BULLETEFFECT", 0, 5}, {"GRAZEFIRE", 0, 2}, {"SHOTLIGHT", 0, 0},
+    {"BULLETEFFECT", 0, 3}, {"BULLETEFFECT", 0, 5},  {"GRAZEFIRE", 0, 2},      {"SHOTLIGHT", 0, 0},
     {"SHOTEFFECT", 0, 0},   {"ITEMSCORE", 8, 12340}, {"ITEMSCOREH", 8, 51200}, {"ZAKOBREAK", 8, 0},
-    {"SEXPLODE", 8, 0},     {"BOSSAURA", 5, 4},     {"BOSSAURA2", 5, 4},    {"CLIGHTF", 4, 0},
-    {"POWER", 2, 60},       {"TARGETTIME", 3, 100}, {"BOSSBREAK", 8, 0},    {"PBREAK", 8, 0},
+    {"SEXPLODE", 8, 0},     {"BOSSAURA", 5, 4},      {"BOSSAURA2", 5, 4},      {"CLIGHTF", 4, 0},
+    {"POWER", 2, 60},       {"TARGETTIME", 3, 100},  {"BOSSBREAK", 8, 0},      {"PBREAK", 8, 0},
 };
 
 void topUp(int image, int& next) {
@@ -54,8 +54,12 @@ void drawPass(benchmark::State& state, bool recording) {
     effectManager.clear();
 }
 
-void BM_EffectDrawPass(benchmark::State& state) { drawPass(state, false); }
-void BM_EffectDrawPassRecorded(benchmark::State& state) { drawPass(state, true); }
+void BM_EffectDrawPass(benchmark::State& state) {
+    drawPass(state, false);
+}
+void BM_EffectDrawPassRecorded(benchmark::State& state) {
+    drawPass(state, true);
+}
 
 // The same pass on the SDL2 + OpenGL backend (offscreen driver), presented each time so the GPU work counts.
 void BM_EffectDrawPassGl(benchmark::State& state) {

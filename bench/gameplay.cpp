@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "core/bullet.h"
-#include "core/stagetype.h"
 #include "core/player.h"
+#include "core/stagetype.h"
 #include "support/playharness.h"
 #include "support/teststage.h"
 
@@ -23,12 +23,17 @@ void runPlay(benchmark::State& state, bool fullPool) {
         h.frame(Rows{RowShot});
     }
     state.counters["bullets"] = shotManager.liveBullets;
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     clearStageRoles();
 }
 
-void BM_HeadlessPlayFullBulletPool(benchmark::State& state) { runPlay(state, true); }
-void BM_HeadlessPlayTestStage(benchmark::State& state) { runPlay(state, false); }
+void BM_HeadlessPlayFullBulletPool(benchmark::State& state) {
+    runPlay(state, true);
+}
+void BM_HeadlessPlayTestStage(benchmark::State& state) {
+    runPlay(state, false);
+}
 }  // namespace
 
 BENCHMARK(BM_HeadlessPlayFullBulletPool)->Unit(benchmark::kMicrosecond);

@@ -19,7 +19,6 @@
 #include "bench_helpers.h"
 #include "core/boss.h"
 #include "core/bullet.h"
-#include "core/stagetype.h"
 #include "core/draw.h"
 #include "core/effect.h"
 #include "core/gameplay.h"
@@ -28,6 +27,7 @@
 #include "core/player.h"
 #include "core/playershot.h"
 #include "core/stage.h"
+#include "core/stagetype.h"
 #include "core/status.h"
 #include "core/zako.h"
 #include "effects/effect_env.h"
@@ -52,18 +52,30 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t n) {
+    return operator new(n);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
 using benchhelp::circlingLaser;
 using benchhelp::wanderingEnemy;
 
-void normalBullet(Bullet& b) { b.moveNormal(); }
+void normalBullet(Bullet& b) {
+    b.moveNormal();
+}
 
 struct KeyMix {
     std::string_view key;
@@ -73,10 +85,18 @@ struct KeyMix {
 };
 // What a busy spell card leaves in the pool, on the layers every gameplay draw walks.
 constexpr KeyMix kMix[] = {
-    {"BULLETEFFECT", "BULLETEFFECT", 0, 3}, {"BULLETEFFECT", "BULLETEFFECT", 0, 5}, {"GRAZEFIRE", "GRAZEFIRE", 0, 2},
-    {"SHOTLIGHT", "LIGHT", 0, 0},           {"SHOTEFFECT", "LIGHT", 0, 0},          {"ITEMSCORE", "LIGHT", 8, 12340},
-    {"ZAKOBREAK", "LIGHT", 8, 0},           {"SEXPLODE", "EXPLODE", 8, 0},          {"CLIGHTF", "LIGHT", 4, 0},
-    {"POWER", "LIGHT", 2, 60},              {"TARGETTIME", "LIGHT", 3, 100},        {"PBREAK", "EXPLODE", 8, 0},
+    {"BULLETEFFECT", "BULLETEFFECT", 0, 3},
+    {"BULLETEFFECT", "BULLETEFFECT", 0, 5},
+    {"GRAZEFIRE", "GRAZEFIRE", 0, 2},
+    {"SHOTLIGHT", "LIGHT", 0, 0},
+    {"SHOTEFFECT", "LIGHT", 0, 0},
+    {"ITEMSCORE", "LIGHT", 8, 12340},
+    {"ZAKOBREAK", "LIGHT", 8, 0},
+    {"SEXPLODE", "EXPLODE", 8, 0},
+    {"CLIGHTF", "LIGHT", 4, 0},
+    {"POWER", "LIGHT", 2, 60},
+    {"TARGETTIME", "LIGHT", 3, 100},
+    {"PBREAK", "EXPLODE", 8, 0},
 };
 
 struct Scene {
@@ -162,8 +182,13 @@ void buildScene(TempGame& game, double load) {
     }
     const int lasers = static_cast<int>(200 * load);
     for (int i = 0; i < lasers; ++i)
-        shotManager.addLaser({.image = beam, .segmentCount = 40, .beamLength = 320, .headX = 60.0 + i % 300,
-                              .headY = 60.0 + (i * 7) % 300, .speed = 2.0, .angle = static_cast<double>(i * 13 % 360)});
+        shotManager.addLaser({.image = beam,
+                              .segmentCount = 40,
+                              .beamLength = 320,
+                              .headX = 60.0 + i % 300,
+                              .headY = 60.0 + (i * 7) % 300,
+                              .speed = 2.0,
+                              .angle = static_cast<double>(i * 13 % 360)});
     const int items = static_cast<int>(2000 * load);
     for (int i = 0; i < items; ++i)
         itemManager.addItem(40 + (i * 11) % 360, 200 + (i * 3) % 100, 0, 90, 0, 10, ItemScore, item);
@@ -209,7 +234,8 @@ void BM_HeavyFrameHeadless(benchmark::State& state) {
         drawAllocations += allocations - before;
     }
     report(state);
-    state.counters["allocs/draw"] = static_cast<double>(drawAllocations) / static_cast<double>(state.iterations());
+    state.counters["allocs/draw"] =
+        static_cast<double>(drawAllocations) / static_cast<double>(state.iterations());
     resetPlayObjects();
     clearStageRoles();
 }
@@ -234,7 +260,8 @@ void BM_HeavyFrameGl(benchmark::State& state) {
         return;
     }
     buildScene(game, 1.0);
-    for (int i = 0; i < 60; ++i) {  // the effects reach their steady mix of ages; glyphs and pictures are made
+    for (int i = 0; i < 60;
+         ++i) {  // the effects reach their steady mix of ages; glyphs and pictures are made
         update();
         drawGlFrame(*gl);
     }
@@ -242,15 +269,18 @@ void BM_HeavyFrameGl(benchmark::State& state) {
     gl->renderer().recordQuads(&quads);
     drawGlFrame(*gl);
     gl->renderer().recordQuads(nullptr);
-    const kit::gl::Image white = gl->renderer().createImage(kit::gl::Pixels{16, 16, std::vector<std::uint8_t>(16 * 16 * 4, 255)});
+    const kit::gl::Image white =
+        gl->renderer().createImage(kit::gl::Pixels{16, 16, std::vector<std::uint8_t>(16 * 16 * 4, 255)});
     int drawCalls = 0;
     for (auto _ : state) {
         if (reference) {
             EraseDrawTarget();
             gl->renderer().setBlendMode(1, 128);
             for (const auto& q : quads) {
-                const kit::gl::Corner c[4] = {{q.x[0], q.y[0], 0, 0}, {q.x[1], q.y[1], 16, 0},
-                                              {q.x[2], q.y[2], 16, 16}, {q.x[3], q.y[3], 0, 16}};
+                const kit::gl::Corner c[4] = {{q.x[0], q.y[0], 0, 0},
+                                              {q.x[1], q.y[1], 16, 0},
+                                              {q.x[2], q.y[2], 16, 16},
+                                              {q.x[3], q.y[3], 0, 16}};
                 gl->renderer().drawQuad(white, c, true);
             }
             PresentFrame();
@@ -271,6 +301,11 @@ void BM_HeavyFrameGl(benchmark::State& state) {
     ShutDownKit();
     UseHeadlessBackend();
 }
-BENCHMARK(BM_HeavyFrameGl)->ArgName("reference")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HeavyFrameGl)
+    ->ArgName("reference")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

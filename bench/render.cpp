@@ -34,7 +34,8 @@ void BM_BulletFrame(benchmark::State& state) {
     std::vector<KitHandle> bullets, effects;
     for (const char* sheet : {"GAMEDATA/img/bullet/a.png", "GAMEDATA/img/bullet/b.png"}) {
         KitHandle s = LoadImageFile(sheet, 0);
-        for (int i = 0; i < 20; ++i) bullets.push_back(CarveSubImage((i % 16) * 16, (i / 16) * 16, 16, 16, s));
+        for (int i = 0; i < 20; ++i)
+            bullets.push_back(CarveSubImage((i % 16) * 16, (i / 16) * 16, 16, 16, s));
     }
     KitHandle e = LoadImageFile("GAMEDATA/img/effect/e.png", 0);
     for (int i = 0; i < 8; ++i) effects.push_back(CarveSubImage(i * 32, 0, 32, 32, e));
@@ -42,16 +43,19 @@ void BM_BulletFrame(benchmark::State& state) {
     int frame = 0, drawCalls = 0;
     for (auto _ : state) {
         EraseDrawTarget();
-        // Bullets are drawn pool order, grouped by sheet as the pool tends to be (patterns fire runs of one kind).
+        // Bullets are drawn pool order, grouped by sheet as the pool tends to be (patterns fire runs of one
+        // kind).
         ChooseBlendMode(KitBlendAlpha, 255);
         for (int i = 0; i < nBullets; ++i) {
             KitHandle b = bullets[std::size_t((i / 250) % bullets.size())];
-            DrawImageAngled(32 + (i * 37 + frame) % 384, 16 + (i * 53 + frame * 2) % 448, 1.0, i * 0.01, b, 1);
+            DrawImageAngled(32 + (i * 37 + frame) % 384, 16 + (i * 53 + frame * 2) % 448, 1.0, i * 0.01, b,
+                            1);
         }
         ChooseBlendMode(KitBlendAdd, 192);
         for (int i = 0; i < nEffects; ++i) {
             KitHandle h = effects[std::size_t((i / 500) % effects.size())];
-            DrawImageAngled(32 + (i * 29 + frame) % 384, 16 + (i * 41) % 448, 0.5 + (i % 4) * 0.25, i * 0.02, h, 1);
+            DrawImageAngled(32 + (i * 29 + frame) % 384, 16 + (i * 41) % 448, 0.5 + (i % 4) * 0.25, i * 0.02,
+                            h, 1);
         }
         ChooseBlendMode(KitBlendNone, 0);
         PresentFrame();
@@ -64,6 +68,11 @@ void BM_BulletFrame(benchmark::State& state) {
     ShutDownKit();
     UseHeadlessBackend();
 }
-BENCHMARK(BM_BulletFrame)->Args({5000, 3000})->Args({5000, 0})->Args({0, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BulletFrame)
+    ->Args({5000, 3000})
+    ->Args({5000, 0})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Stage type 9 played headless from the first frame to the clear (lap 1 and lap 2), through the real input
-// poll and program frame with the game's own draw: frames per second of the whole play. Its heaviest frames are
-// the phoenix card's, where every flame walks the bullet pool looking for an orb above it.
+// poll and program frame with the game's own draw: frames per second of the whole play. Its heaviest frames
+// are the phoenix card's, where every flame walks the bullet pool looking for an orb above it.
 #include "stage_play.h"
 
 namespace {

@@ -11,7 +11,7 @@ PACKAGES=(
   libpng-dev zlib1g-dev libvorbis-dev libfreetype-dev libfontconfig-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core
-  clang libclang-rt-14-dev
+  clang clang-format libclang-rt-14-dev
 )
 
 missing=()

@@ -1,5 +1,5 @@
-// The game's entry point: picks the SDL2 + OpenGL backend, joins the layers, and runs start-up, the frame loop
-// and shutdown.
+// The game's entry point: picks the SDL2 + OpenGL backend, joins the layers, and runs start-up, the frame
+// loop and shutdown.
 #include <memory>
 
 #include "frame/startup.h"

@@ -16,8 +16,9 @@
 
 namespace {
 
-
-bool halted() { return pauseManager.paused || pauseManager.stopped; }
+bool halted() {
+    return pauseManager.paused || pauseManager.stopped;
+}
 
 // The private scroll and sway values, each restarted when its picture is loaded (one stage type a play).
 double scroll = 0.0;
@@ -126,7 +127,9 @@ void stillBackground(const StageBackdrop& d) {
 
 constexpr int kCx = 224, kCy = 240;
 
-void base(const int* img, int transparent = 0) { DrawImageAt(32, 16, img[0], transparent); }
+void base(const int* img, int transparent = 0) {
+    DrawImageAt(32, 16, img[0], transparent);
+}
 void turned(int image, double scale, double angle, int transparent) {
     DrawImageAngled(kCx, kCy, scale, angle, image, transparent);
 }
@@ -245,24 +248,34 @@ void drawBackBS(const int* img, double w0, double w1) {
 
 void chooseLayerBlend(LayerBlend blend) {
     switch (blend) {
-        case LayerBlend::Keep: break;
-        case LayerBlend::Add: ChooseBlendMode(KitBlendAdd, 255); break;
-        case LayerBlend::Multiply: ChooseBlendMode(KitBlendMultiply, 1); break;
-        case LayerBlend::MultiplyAlpha: ChooseBlendMode(KitBlendMultiplyAlpha, 1); break;
+        case LayerBlend::Keep:
+            break;
+        case LayerBlend::Add:
+            ChooseBlendMode(KitBlendAdd, 255);
+            break;
+        case LayerBlend::Multiply:
+            ChooseBlendMode(KitBlendMultiply, 1);
+            break;
+        case LayerBlend::MultiplyAlpha:
+            ChooseBlendMode(KitBlendMultiplyAlpha, 1);
+            break;
     }
 }
 
 void drawLayerAt(const SpellLayer& l, int image, double r, double s, double x0, double y0) {
     const double x = x0 + l.kx * s, y = y0 + l.ky * s;
     switch (l.place) {
-        case LayerPlace::At: DrawImageAt(KitTruncate(x), KitTruncate(y), image, 0); break;
+        case LayerPlace::At:
+            DrawImageAt(KitTruncate(x), KitTruncate(y), image, 0);
+            break;
         case LayerPlace::Stretched:
             DrawImageStretched(KitTruncate(x), KitTruncate(y), KitTruncate(x0 + l.w + l.kx * s),
                                KitTruncate(y0 + l.h + l.ky * s), image, 1);
             break;
         case LayerPlace::Turned:
-            DrawImageAngled(KitTruncate(l.orbit * std::cos(r / 2) + x), KitTruncate(l.orbit * std::sin(r / 2) + y),
-                            l.scale, l.spin * r, image, l.transparent);
+            DrawImageAngled(KitTruncate(l.orbit * std::cos(r / 2) + x),
+                            KitTruncate(l.orbit * std::sin(r / 2) + y), l.scale, l.spin * r, image,
+                            l.transparent);
             break;
     }
 }
@@ -275,7 +288,8 @@ void drawLayer(const SpellLayer& l, const int* images, double r, double s) {
     const LayerTiles& inner = l.yOuter ? l.xs : l.ys;
     for (int i = 0; i < outer.count; ++i)
         for (int j = 0; j < inner.count; ++j)
-            drawLayerAt(l, image, r, s, l.yOuter ? inner.v[j] : outer.v[i], l.yOuter ? outer.v[i] : inner.v[j]);
+            drawLayerAt(l, image, r, s, l.yOuter ? inner.v[j] : outer.v[i],
+                        l.yOuter ? outer.v[i] : inner.v[j]);
 }
 
 }  // namespace
@@ -312,12 +326,15 @@ namespace {
 using enum LayerBlend;
 using enum LayerPlace;
 
-constexpr LayerTiles one(double v) { return {{v}, 1}; }
+constexpr LayerTiles one(double v) {
+    return {{v}, 1};
+}
 constexpr LayerTiles kFieldX = one(32), kFieldY = one(16);
 // The base picture over the field, drawn without blending.
 constexpr SpellLayer kBase{.xs = kFieldX, .ys = kFieldY};
 
-// Type 6: a band sliding left (mid-boss); a picture turning about (310, 114) over a layer scrolling up (boss).
+// Type 6: a band sliding left (mid-boss); a picture turning about (310, 114) over a layer scrolling up
+// (boss).
 constexpr SpellLayer kLayers6Mid[] = {
     kBase,
     {.blend = Add, .picture = 1, .xs = {{544, 32}, 2}, .ys = kFieldY, .kx = -1.0},
@@ -325,22 +342,43 @@ constexpr SpellLayer kLayers6Mid[] = {
 constexpr SpellLayer kLayers6Boss[] = {
     kBase,
     {.blend = Add, .picture = 1, .place = Turned, .xs = one(310), .ys = one(114), .transparent = 1},
-    {.bilinear = true, .picture = 2, .place = Stretched, .xs = kFieldX, .ys = {{16, 464}, 2}, .ky = -1.0,
-     .w = 384, .h = 448},
+    {.bilinear = true,
+     .picture = 2,
+     .place = Stretched,
+     .xs = kFieldX,
+     .ys = {{16, 464}, 2},
+     .ky = -1.0,
+     .w = 384,
+     .h = 448},
 };
 // Type 7: two tiled layers drifting up, one to the right and one to the left (mid-boss); two tiled layers
 // drifting down and left at two speeds (boss).
 constexpr LayerTiles kRows7{{0, 440, 880, 1320}, 4};
 constexpr SpellLayer kLayers7Mid[] = {
     kBase,
-    {.blend = Add, .picture = 1, .xs = {{0, -512}, 2}, .ys = kRows7, .yOuter = true, .kx = 0.2, .ky = -0.515625},
-    {.blend = MultiplyAlpha, .picture = 2, .xs = {{0, 512}, 2}, .ys = kRows7, .yOuter = true, .kx = -0.2,
+    {.blend = Add,
+     .picture = 1,
+     .xs = {{0, -512}, 2},
+     .ys = kRows7,
+     .yOuter = true,
+     .kx = 0.2,
+     .ky = -0.515625},
+    {.blend = MultiplyAlpha,
+     .picture = 2,
+     .xs = {{0, 512}, 2},
+     .ys = kRows7,
+     .yOuter = true,
+     .kx = -0.2,
      .ky = -0.515625},
 };
 constexpr SpellLayer kLayers7Boss[] = {
     kBase,
-    {.blend = Add, .picture = 1, .xs = {{0, 256, 512, 768, 1024}, 5}, .ys = {{208, -48, -304, -560, -816}, 5},
-     .kx = -0.6, .ky = 0.4},
+    {.blend = Add,
+     .picture = 1,
+     .xs = {{0, 256, 512, 768, 1024}, 5},
+     .ys = {{208, -48, -304, -560, -816}, 5},
+     .kx = -0.6,
+     .ky = 0.4},
     {.picture = 2, .xs = {{0, 256, 512, 768}, 4}, .ys = {{208, -48, -304, -560}, 4}, .kx = -0.4, .ky = 0.2},
 };
 // Type 8: a tiled layer drifting down and right, a picture circling the field's centre while it turns, a
@@ -348,18 +386,34 @@ constexpr SpellLayer kLayers7Boss[] = {
 constexpr SpellLayer kLayers8Mid[] = {
     {.xs = {{0, -512}, 2}, .ys = {{0, -512}, 2}, .yOuter = true, .kx = 0.5, .ky = 0.5},
     {.blend = Multiply, .picture = 1, .place = Turned, .xs = one(224), .ys = one(240), .orbit = 224},
-    {.blend = Add, .picture = 2, .xs = {{0, 256, 512, 768, 1024, 1280}, 6},
-     .ys = {{158, -148, -454, -760, -1066, -1372}, 6}, .kx = -0.25, .ky = 0.298828125},
+    {.blend = Add,
+     .picture = 2,
+     .xs = {{0, 256, 512, 768, 1024, 1280}, 6},
+     .ys = {{158, -148, -454, -760, -1066, -1372}, 6},
+     .kx = -0.25,
+     .ky = 0.298828125},
 };
 constexpr SpellLayer kLayers8Boss[] = {
     kBase,
-    {.blend = Add, .picture = 1, .place = Turned, .xs = one(224), .ys = one(240), .scale = 1.25, .spin = -1.0,
+    {.blend = Add,
+     .picture = 1,
+     .place = Turned,
+     .xs = one(224),
+     .ys = one(240),
+     .scale = 1.25,
+     .spin = -1.0,
      .transparent = 1},
-    {.blend = Multiply, .picture = 2, .place = Turned, .xs = one(224), .ys = one(240), .scale = 1.25,
+    {.blend = Multiply,
+     .picture = 2,
+     .place = Turned,
+     .xs = one(224),
+     .ys = one(240),
+     .scale = 1.25,
      .transparent = 1},
 };
-// Type 11 (boss): a picture turning counterclockwise over the base, with no blending and its own transparency,
-// and two pairs of a tiled layer sliding down and left from both sides of the field. Its mid-boss uses type 6's.
+// Type 11 (boss): a picture turning counterclockwise over the base, with no blending and its own
+// transparency, and two pairs of a tiled layer sliding down and left from both sides of the field. Its
+// mid-boss uses type 6's.
 constexpr SpellLayer kLayers11Boss[] = {
     kBase,
     {.picture = 1, .place = Turned, .xs = one(224), .ys = one(240), .transparent = 1},
@@ -374,14 +428,17 @@ constexpr SpellBackdropSet set(const char* a, const char* b, const char* c, cons
 
 }  // namespace
 
-const SpellBackdropPair kSpellPair6{set("back4-1.png", "back4-2.png", nullptr, kLayers6Mid, 0.0, 0.75, 512),
-                                    set("back6-1.png", "back6-2.png", "back6-3.png", kLayers6Boss, 0.003, 0.75, 448)};
-const SpellBackdropPair kSpellPair7{set("back7-1.png", "back7-2.png", "back7-3.png", kLayers7Mid, 0.0, 1.0, 2560),
-                                    set("back7-4.png", "back7-5.png", "back7-6.png", kLayers7Boss, 0.0, 1.0, 1280)};
+const SpellBackdropPair kSpellPair6{
+    set("back4-1.png", "back4-2.png", nullptr, kLayers6Mid, 0.0, 0.75, 512),
+    set("back6-1.png", "back6-2.png", "back6-3.png", kLayers6Boss, 0.003, 0.75, 448)};
+const SpellBackdropPair kSpellPair7{
+    set("back7-1.png", "back7-2.png", "back7-3.png", kLayers7Mid, 0.0, 1.0, 2560),
+    set("back7-4.png", "back7-5.png", "back7-6.png", kLayers7Boss, 0.0, 1.0, 1280)};
 const SpellBackdropPair kSpellPair11{kSpellPair6.midBoss, set("back11-1.png", "back11-2.png", "back11-3.png",
-                                                                kLayers11Boss, -0.0125, 0.75, 512)};
-const SpellBackdropPair kSpellPair8{set("back8-1.png", "back8-2.png", "back8-3.png", kLayers8Mid, 0.006, 1.0, 1024),
-                                    set("back8-4.png", "back8-5.png", "back8-6.png", kLayers8Boss, 0.002, 0.0, 0.0)};
+                                                              kLayers11Boss, -0.0125, 0.75, 512)};
+const SpellBackdropPair kSpellPair8{
+    set("back8-1.png", "back8-2.png", "back8-3.png", kLayers8Mid, 0.006, 1.0, 1024),
+    set("back8-4.png", "back8-5.png", "back8-6.png", kLayers8Boss, 0.002, 0.0, 0.0)};
 
 // The layered card backgrounds, named by their pictures' stem in GAMEDATA/img/back/spell/.
 const SpellBackdrop kSpellBack1{"back1", 2, drawBack1, [](double&, double& w1) { wrapStep(w1, 0.75, 792); }};
@@ -431,11 +488,21 @@ void drawStageBackground() {
         return;
     }
     switch (backdrop->form) {
-        case BackdropForm::Movie: movieBackground(*backdrop); break;
-        case BackdropForm::Sway: swayBackground(*backdrop); break;
-        case BackdropForm::Scroll: scrollBackground(*backdrop); break;
-        case BackdropForm::Flood: floodBackground(*backdrop); break;
-        case BackdropForm::Still: stillBackground(*backdrop); break;
+        case BackdropForm::Movie:
+            movieBackground(*backdrop);
+            break;
+        case BackdropForm::Sway:
+            swayBackground(*backdrop);
+            break;
+        case BackdropForm::Scroll:
+            scrollBackground(*backdrop);
+            break;
+        case BackdropForm::Flood:
+            floodBackground(*backdrop);
+            break;
+        case BackdropForm::Still:
+            stillBackground(*backdrop);
+            break;
     }
 }
 

@@ -68,8 +68,9 @@ struct SpellLayer {
     bool yOuter = false;  // the tiles' order: every y for each x, or every x for each y
     double kx = 0.0, ky = 0.0;
     double w = 0.0, h = 0.0;  // Stretched
-    double scale = 1.0, spin = 1.0, orbit = 0.0;  // Turned: centre (orbit cos(r / 2) + x0, orbit sin(r / 2) + y0)
-    int transparent = 0;                          // Turned: the picture's own transparency
+    double scale = 1.0, spin = 1.0,
+           orbit = 0.0;   // Turned: centre (orbit cos(r / 2) + x0, orbit sin(r / 2) + y0)
+    int transparent = 0;  // Turned: the picture's own transparency
 };
 struct SpellBackdropSet {
     const char* files[3] = {nullptr, nullptr, nullptr};

@@ -50,9 +50,9 @@ void PlayerManager::updateBomb() {
             const int c = static_cast<int>(bombCycle) % 5;
             const int degrees = randomInt(360);
             const double angle = static_cast<double>(static_cast<float>(degrees) * kDegToRadF);
-            playerShotManager.addShot(true, talkManager.talking ? 0 : 11, imageHandle(kLightImages[c < 0 ? 0 : c]),
-                                      right - (right - left) * 0.5, bottom - (bottom - top) * 0.5, 10.0, angle, 5.0,
-                                      "LIGHTH");
+            playerShotManager.addShot(true, talkManager.talking ? 0 : 11,
+                                      imageHandle(kLightImages[c < 0 ? 0 : c]), right - (right - left) * 0.5,
+                                      bottom - (bottom - top) * 0.5, 10.0, angle, 5.0, "LIGHTH");
             bombCycle += 1.0;
             if (bombCycle >= 5.0) bombCycle = 0.0;
         }

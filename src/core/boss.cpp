@@ -22,8 +22,12 @@ bool BossManager::hasLargeForm() const {
     return large > 0 && image == large;
 }
 
-int BossManager::getX() const { return toScreen(x); }
-int BossManager::getY() const { return toScreen(y); }
+int BossManager::getX() const {
+    return toScreen(x);
+}
+int BossManager::getY() const {
+    return toScreen(y);
+}
 
 void BossManager::spawn(int phases, int spells, int img, const std::string& k, const char* name) {
     x = 224.0;
@@ -190,7 +194,8 @@ void BossManager::endSpellCard(bool lastPhase, int captureIndex, bool breakEffec
 void BossManager::recordDefeatTime() {
     const int t = ReadMillisecondClock();
     // The clock is 31 bits wide; the difference is taken modulo 2^31 so a wrap gives the true duration.
-    const int elapsed = static_cast<int>((static_cast<unsigned>(t) - static_cast<unsigned>(defeatSeconds)) & 0x7FFFFFFFu);
+    const int elapsed =
+        static_cast<int>((static_cast<unsigned>(t) - static_cast<unsigned>(defeatSeconds)) & 0x7FFFFFFFu);
     defeatSeconds = elapsed / 1000;
     defeatFrames = static_cast<int>((elapsed / 1000.0 - defeatSeconds) * 100 * 0.6);
 }

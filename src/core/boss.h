@@ -13,7 +13,7 @@ inline std::uint64_t subtractFloor0(std::uint64_t value, std::uint64_t amount) {
 }
 
 class BossManager {
-public:
+  public:
     double x = 0.0, y = 0.0;
     int image = 0;
     int phasesLeft = 0;  // counts down; 99 (and 100 for the extra boss) the practice-only cards
@@ -77,19 +77,20 @@ public:
     double multiplier = 2.0;
 
     void spawn(int phases, int spells, int image, const std::string& kind, const char* displayName);
-    // The idle record a play starts with: spawn's, and also what spawn hands from one battle to the next but a
-    // play never inherits from the play before (the bar layout, the card name, the sprite's animation counters).
+    // The idle record a play starts with: spawn's, and also what spawn hands from one battle to the next but
+    // a play never inherits from the play before (the bar layout, the card name, the sprite's animation
+    // counters).
     void resetForPlay();
-    void declarePhase(bool isSpell, int hp, int seconds, double bodyRadius, double shotRadius, int lifeBarMode,
-                      std::uint64_t bonus);
+    void declarePhase(bool isSpell, int hp, int seconds, double bodyRadius, double shotRadius,
+                      int lifeBarMode, std::uint64_t bonus);
     void setSpellName(const char* name) { spellName = name; }
     void setLifeBar(double x1, double x2, double y, double length1, double length2, int colour2);
     void setDisplayName(const char* name);
     void resetPhase();
     void endSpellCard(bool lastPhase, int captureIndex, bool breakEffect);
     // The time the card took, from its start time (defeatSeconds, the clock at its declaration): whole
-    // seconds into defeatSeconds, hundredths of a second scaled to sixtieths into defeatFrames. Cards that end
-    // without endSpellCard record it themselves.
+    // seconds into defeatSeconds, hundredths of a second scaled to sixtieths into defeatFrames. Cards that
+    // end without endSpellCard record it themselves.
     void recordDefeatTime();
     void penalizeSpellBonus();
     void addConnectBonusToScore();
@@ -113,8 +114,9 @@ public:
     // The extra boss's large form: a wider body box against shots and the player.
     bool hasLargeForm() const;
 
-    // Drawing (core/bossdraw.cpp): the sprite by its mode, the life bar, the spell timer, the position marker,
-    // the charge glow and the aura emitter. Their counters stand still while the game is paused or stopped.
+    // Drawing (core/bossdraw.cpp): the sprite by its mode, the life bar, the spell timer, the position
+    // marker, the charge glow and the aura emitter. Their counters stand still while the game is paused or
+    // stopped.
     void drawSprite();
     void drawLifeBar();
     void drawSpellTimer();
@@ -157,7 +159,7 @@ public:
     void setIntangible(bool v) { intangible = v; }
     void setHidden(bool v) { hidden = v; }
 
-private:
+  private:
     void startAngleMove(double speed, double angle, int frames);
     void stepAngleMove(double speed, double angle, int frames);
     void wanderAt(double speed, int frames, int row);

@@ -17,13 +17,18 @@
 
 namespace {
 
-
-bool halted() { return pauseManager.paused || pauseManager.stopped; }
+bool halted() {
+    return pauseManager.paused || pauseManager.stopped;
+}
 
 // A registered picture compared with the boss image. A key that is not registered gives handle 0, which
 // matches nothing (a boss with no picture has no aura).
-bool imageIs(int image, int handle) { return handle != 0 && image == handle; }
-bool imageIs(int image, CachedName& name) { return imageIs(image, pictureManager.getHandle(name)); }
+bool imageIs(int image, int handle) {
+    return handle != 0 && image == handle;
+}
+bool imageIs(int image, CachedName& name) {
+    return imageIs(image, pictureManager.getHandle(name));
+}
 template <FixedName Key>
 bool imageIs(int image) {
     return imageIs(image, pictureManager.handle<Key>());
@@ -35,10 +40,10 @@ struct AuraRow {
 };
 // Read every frame the aura is emitted; each row remembers its picture's handle.
 constinit AuraRow auraTable[] = {
-    {"LUMBRIDOT", 0},   {"SARVODOT", 1},    {"HESKDOT", 2},     {"QUILLETDOT", 2},   {"NUBBIDOT", 3},
-    {"KALVODOT", 4},    {"LUNESSADOT", 5},  {"ETAVIDOT", 6},    {"EORUSEDOT", 7},    {"EMIRELDOT", 8},
-    {"PRUNIA", 9},      {"EVALKADOT", 10},  {"PYRRELDOT", 11},  {"TIGRANEDOT", 12},  {"VOSSADOT", 13},
-    {"DUNMARADOT", 14}, {"REVETTEDOT", 15}, {"ARAKELDOT", 16},  {"CRAVVETDOT", 17},  {"CRAVVETNHDOT", 17},
+    {"LUMBRIDOT", 0},   {"SARVODOT", 1},    {"HESKDOT", 2},      {"QUILLETDOT", 2},   {"NUBBIDOT", 3},
+    {"KALVODOT", 4},    {"LUNESSADOT", 5},  {"ETAVIDOT", 6},     {"EORUSEDOT", 7},    {"EMIRELDOT", 8},
+    {"PRUNIA", 9},      {"EVALKADOT", 10},  {"PYRRELDOT", 11},   {"TIGRANEDOT", 12},  {"VOSSADOT", 13},
+    {"DUNMARADOT", 14}, {"REVETTEDOT", 15}, {"ARAKELDOT", 16},   {"CRAVVETDOT", 17},  {"CRAVVETNHDOT", 17},
     {"SOLVINEDOT", 18}, {"LOTESSADOT", 19}, {"BRISQUELDOT", 20}, {"UMBRETTEDOT", 21}, {"GLACETTEDOT", 22},
     {"PELLAMDOT", 23},  {"VEXLEYDOT", 24},
 };
@@ -51,10 +56,17 @@ int auraIndex(int image) {
 
 void tintByIndex(int index) {
     switch (index) {
-        case 0: SetDrawTint(254, 254, 254); break;
-        case 1: SetDrawTint(255, 53, 53); break;
-        case 2: SetDrawTint(128, 128, 255); break;
-        default: break;  // the tint stays as it was
+        case 0:
+            SetDrawTint(254, 254, 254);
+            break;
+        case 1:
+            SetDrawTint(255, 53, 53);
+            break;
+        case 2:
+            SetDrawTint(128, 128, 255);
+            break;
+        default:
+            break;  // the tint stays as it was
     }
 }
 
@@ -68,7 +80,8 @@ int barEnd(double start, double length, int hp, int maxHp) {
 
 void BossManager::drawSprite() {
     const bool frozen = halted();
-    // Half transparent while it cannot be touched (intangible, or hidden by a card that keeps it out of reach).
+    // Half transparent while it cannot be touched (intangible, or hidden by a card that keeps it out of
+    // reach).
     const bool faded = intangible || hidden;
     if (faded) ChooseBlendMode(KitBlendAlpha, 128);
     const bool large = imageIs<"GLOWMAWDOT">(image);
@@ -80,8 +93,8 @@ void BossManager::drawSprite() {
             const float s = std::sin(static_cast<float>(bobFrame * 2) * kDegToRadF);
             dy = 7.5 * static_cast<double>(s);
         }
-        DrawImageRegion(KitTruncate(x - half), KitTruncate(y - half + dy), column * size, row * size, size, size,
-                        image, 1);
+        DrawImageRegion(KitTruncate(x - half), KitTruncate(y - half + dy), column * size, row * size, size,
+                        size, image, 1);
     };
     auto triple = [&](double s0, double s1, double s2, double r0, double r1, double r2) {
         SetTextureSampling(1);
@@ -143,7 +156,9 @@ void BossManager::drawSprite() {
             leftFrames = rightFrames = bobFrame = 0;
             break;
         }
-        case 6: cell(animStep % 4, 0, false); break;
+        case 6:
+            cell(animStep % 4, 0, false);
+            break;
         case 7: {
             static constexpr int kLoop[4] = {0, 1, 2, 1};
             leftFrames = rightFrames = 0;
@@ -173,7 +188,9 @@ void BossManager::drawSprite() {
             if (!frozen) ++bobFrame;
             break;
         }
-        case 10: triple(0.9, 0.6, 0.4, -1.75, 0.875, -2.0); break;
+        case 10:
+            triple(0.9, 0.6, 0.4, -1.75, 0.875, -2.0);
+            break;
         case 11: {
             const int p = leftFrames;
             const double s = static_cast<double>(std::sin(static_cast<float>(p * 11.0 * kDegToRad)));
@@ -186,8 +203,11 @@ void BossManager::drawSprite() {
             }
             break;
         }
-        case 12: triple(0.9, 0.6, 0.4, -5.0, 4.0, -5.5); break;
-        default: break;
+        case 12:
+            triple(0.9, 0.6, 0.4, -5.0, 4.0, -5.5);
+            break;
+        default:
+            break;
     }
     if (faded) ChooseBlendMode(KitBlendNone, 0);
     if (frozen) return;
@@ -202,14 +222,14 @@ void BossManager::drawLifeBar() {
     if (lifeBarMode == 2) {
         if (hp > 0) {
             tintByIndex(lifeBarColour2);
-            DrawRectangleShape(KitTruncate(lifeBarX2), top, barEnd(lifeBarX2, lifeBarLength2, hp, maxHp), bottom,
-                               colorWhite, 1);
+            DrawRectangleShape(KitTruncate(lifeBarX2), top, barEnd(lifeBarX2, lifeBarLength2, hp, maxHp),
+                               bottom, colorWhite, 1);
         }
     } else {
         if (hp > 0) {
             tintByIndex(lifeBarColour1);
-            DrawRectangleShape(KitTruncate(lifeBarX1), top, barEnd(lifeBarX1, lifeBarLength1, hp, maxHp), bottom,
-                               colorWhite, 1);
+            DrawRectangleShape(KitTruncate(lifeBarX1), top, barEnd(lifeBarX1, lifeBarLength1, hp, maxHp),
+                               bottom, colorWhite, 1);
         }
         tintByIndex(lifeBarColour2);
         DrawRectangleShape(KitTruncate(lifeBarX2), top, KitTruncate(lifeBarX2 + lifeBarLength2), bottom,

@@ -9,7 +9,9 @@
 
 namespace {
 
-bool frozen() { return pauseManager.isPaused() || pauseManager.isStopped(); }
+bool frozen() {
+    return pauseManager.isPaused() || pauseManager.isStopped();
+}
 
 bool keepsPose(int image) {
     const int h = pictureManager.handle<"GLOWMAWDOT">();
@@ -31,7 +33,8 @@ void BossManager::moveTo(double tx, double ty, int frames) {
         moveTargetX = (moveStartX + tx) - moveStartX;
         moveTargetY = (moveStartY + ty) - moveStartY;
         moveProgress = 0.0;
-        if (!keepsPose(image)) spriteMode = moveTargetX == moveStartX ? 0 : (moveTargetX > moveStartX ? 1 : 2);
+        if (!keepsPose(image))
+            spriteMode = moveTargetX == moveStartX ? 0 : (moveTargetX > moveStartX ? 1 : 2);
     }
     if (!frozen()) {
         x = (moveTargetX - moveStartX) * moveProgress + moveStartX;

@@ -5,12 +5,12 @@
 #include <cstdint>
 
 #include "core/boss.h"
-#include "core/stagetype.h"
 #include "core/effect.h"
 #include "core/item.h"
 #include "core/pause.h"
 #include "core/player.h"
 #include "core/stage.h"
+#include "core/stagetype.h"
 #include "core/status.h"
 #include "frame/picture_manager.h"
 #include "frame/sound_manager.h"
@@ -21,7 +21,8 @@
 void rewardGraze(int pointStep, double x, double y, std::int32_t colour) {
     soundManager.playSe<"GRAZE">(1.0);
     statusManager.graze += 1;
-    statusManager.maxPointValue = std::min(statusManager.maxPointValue + pointStep, StatusManager::kMaxPointValueCap);
+    statusManager.maxPointValue =
+        std::min(statusManager.maxPointValue + pointStep, StatusManager::kMaxPointValueCap);
     if (statusManager.connecting)
         statusManager.connectTimeLimit =
             std::min(statusManager.connectTimeLimit + 6, StatusManager::kConnectTimeCap);
@@ -33,17 +34,19 @@ void rewardGraze(int pointStep, double x, double y, std::int32_t colour) {
                             static_cast<double>(colour));
 }
 
-
 ShotManager shotManager;
 
 namespace {
 
-
-bool playHalted() { return pauseManager.paused || pauseManager.stopped; }
+bool playHalted() {
+    return pauseManager.paused || pauseManager.stopped;
+}
 
 // A registered handle, or 0 when the key is missing. Comparing a record's image with 0 never selects a
 // special picture: image 0 draws nothing anyway.
-bool isPicture(int image, int handle) { return handle != 0 && image == handle; }
+bool isPicture(int image, int handle) {
+    return handle != 0 && image == handle;
+}
 
 // The large pictures that are tested against the player from anywhere, not only inside the 32-pixel box.
 struct LargeBulletHandles {
@@ -140,8 +143,8 @@ void pushBullet(ShotManager& m, Bullet&& b) {
 
 // The cancel effect and, when asked, the cancel item of a bullet or laser segment at (x, y).
 void spawnCancelEffect(double x, double y, int colour, int effectImage) {
-    effectManager.addEffect(effectImage, 0, 0, static_cast<double>(KitTruncate(x)), static_cast<double>(KitTruncate(y)),
-                            "BULLETEFFECT", static_cast<double>(colour));
+    effectManager.addEffect(effectImage, 0, 0, static_cast<double>(KitTruncate(x)),
+                            static_cast<double>(KitTruncate(y)), "BULLETEFFECT", static_cast<double>(colour));
 }
 void spawnCancelItem(double x, double y, int itemImage) {
     itemManager.addItem(KitTruncate(x), KitTruncate(y), -3.0, 90.0, 0.05, 10.0, ItemPoint, itemImage);
@@ -304,7 +307,9 @@ void ShotManager::updateBullets() {
     bulletCursor = -1;
 }
 
-void Bullet::checkPlayerCollision() { collide(*this, LargeBulletHandles()); }
+void Bullet::checkPlayerCollision() {
+    collide(*this, LargeBulletHandles());
+}
 
 // ---------------------------------------------------------------------------------------------------------
 // Drawing
@@ -363,7 +368,8 @@ void drawLayout(const Bullet& b, const BulletDrawHandles& h, double f, bool fadi
         return;
     }
     if (!b.animated) {
-        const bool upright = isPicture(img, h.skullr) || isPicture(img, h.skullpu) || isPicture(img, h.skulldb);
+        const bool upright =
+            isPicture(img, h.skullr) || isPicture(img, h.skullpu) || isPicture(img, h.skulldb);
         DrawImageAngled(X, Y, f, upright ? 0.0 : r, img, 1);
         return;
     }
@@ -450,5 +456,9 @@ void advanceUndrawn(Bullet& b, const BulletDrawHandles& h, bool halted) {
 
 }  // namespace
 
-void Bullet::drawFadingIn() { drawFadingInWith(*this, BulletDrawHandles()); }
-void Bullet::drawNormal() { drawNormalWith(*this, BulletDrawHandles()); }
+void Bullet::drawFadingIn() {
+    drawFadingInWith(*this, BulletDrawHandles());
+}
+void Bullet::drawNormal() {
+    drawNormalWith(*this, BulletDrawHandles());
+}

@@ -12,9 +12,8 @@
 #include "core/laser.h"
 #include "core/pool.h"
 
-
 class Bullet {
-public:
+  public:
     double x = 0.0, y = 0.0;
     std::int32_t image = 0;
     std::int32_t colour = 0;  // colour index, the double parameter of its cancel and graze effects
@@ -85,7 +84,8 @@ public:
     }
     // Turns by angularVelocity while the turn so far has not passed turnLimit in the turning direction.
     void turnStep() {
-        if ((angularVelocity >= 0.0 && turned <= turnLimit) || (angularVelocity < 0.0 && turned >= turnLimit)) {
+        if ((angularVelocity >= 0.0 && turned <= turnLimit) ||
+            (angularVelocity < 0.0 && turned >= turnLimit)) {
             turned += angularVelocity;
             angle += angularVelocity;
         }
@@ -213,12 +213,12 @@ struct BulletRingParams {
 };
 
 class ShotManager {
-public:
+  public:
     static constexpr int kBulletCap = 5000;
     static constexpr int kLaserCap = 5000;
 
-    int liveBullets = 0;  // always bullets.size()
-    int liveLasers = 0;   // always lasers.size()
+    int liveBullets = 0;   // always bullets.size()
+    int liveLasers = 0;    // always lasers.size()
     int nextBulletId = 0;  // counts for the whole play; 0 again only at a play start
     // Logical index of the bullet (laser) being processed by an update pass or a cancel, -1 otherwise.
     int bulletCursor = -1;
@@ -260,5 +260,6 @@ public:
 
 extern ShotManager shotManager;
 
-// The reward of one graze of a bullet or laser segment at (x, y); bullets raise the point value by 20, lasers by 15.
+// The reward of one graze of a bullet or laser segment at (x, y); bullets raise the point value by 20, lasers
+// by 15.
 void rewardGraze(int pointStep, double x, double y, std::int32_t colour);

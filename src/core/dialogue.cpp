@@ -7,8 +7,8 @@
 #include "core/stagetype.h"
 #include "core/talk.h"
 #include "frame/game_manager.h"
-#include "frame/startup.h"
 #include "frame/picture_manager.h"
+#include "frame/startup.h"
 #include "kit/kit.h"
 
 namespace {

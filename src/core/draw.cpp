@@ -36,7 +36,9 @@ void resetGameplayDraw() {
 
 namespace {
 
-bool halted() { return pauseManager.paused || pauseManager.stopped; }
+bool halted() {
+    return pauseManager.paused || pauseManager.stopped;
+}
 template <FixedName Key>
 int handle() {
     return pictureManager.handle<Key>();
@@ -48,14 +50,14 @@ struct AuraTint {
 };
 // Read every drawn frame of a boss; each row remembers its picture's handle.
 constinit AuraTint auraTints[] = {
-    {"LUMBRIDOT", 255, 255, 0},    {"SARVODOT", 0, 0, 255},       {"HESKDOT", 255, 128, 0},
-    {"QUILLETDOT", 255, 128, 0},   {"NUBBIDOT", 254, 254, 254},   {"KALVODOT", 128, 128, 255},
-    {"LUNESSADOT", 255, 255, 128}, {"ETAVIDOT", 255, 192, 0},     {"EORUSEDOT", 255, 255, 192},
-    {"EMIRELDOT", 128, 255, 128},  {"PRUNIA", 255, 0, 255},       {"EVALKADOT", 192, 192, 255},
-    {"PYRRELDOT", 255, 0, 0},      {"TIGRANEDOT", 255, 255, 64},  {"VOSSADOT", 128, 128, 128},
-    {"DUNMARADOT", 255, 255, 0},   {"REVETTEDOT", 255, 0, 192},   {"ARAKELDOT", 255, 0, 255},
-    {"CRAVVETDOT", 255, 64, 64},   {"CRAVVETNHDOT", 255, 64, 64}, {"SOLVINEDOT", 0, 255, 160},
-    {"GLOWMAWDOT", 160, 96, 128},  {"LOTESSADOT", 193, 184, 228}, {"BRISQUELDOT", 200, 200, 0},
+    {"LUMBRIDOT", 255, 255, 0},     {"SARVODOT", 0, 0, 255},        {"HESKDOT", 255, 128, 0},
+    {"QUILLETDOT", 255, 128, 0},    {"NUBBIDOT", 254, 254, 254},    {"KALVODOT", 128, 128, 255},
+    {"LUNESSADOT", 255, 255, 128},  {"ETAVIDOT", 255, 192, 0},      {"EORUSEDOT", 255, 255, 192},
+    {"EMIRELDOT", 128, 255, 128},   {"PRUNIA", 255, 0, 255},        {"EVALKADOT", 192, 192, 255},
+    {"PYRRELDOT", 255, 0, 0},       {"TIGRANEDOT", 255, 255, 64},   {"VOSSADOT", 128, 128, 128},
+    {"DUNMARADOT", 255, 255, 0},    {"REVETTEDOT", 255, 0, 192},    {"ARAKELDOT", 255, 0, 255},
+    {"CRAVVETDOT", 255, 64, 64},    {"CRAVVETNHDOT", 255, 64, 64},  {"SOLVINEDOT", 0, 255, 160},
+    {"GLOWMAWDOT", 160, 96, 128},   {"LOTESSADOT", 193, 184, 228},  {"BRISQUELDOT", 200, 200, 0},
     {"UMBRETTEDOT", 255, 128, 255}, {"GLACETTEDOT", 153, 217, 234}, {"PELLAMDOT", 0, 0, 160},
     {"VEXLEYDOT", 230, 230, 255},
 };
@@ -102,15 +104,17 @@ void drawRipple(int bx, int by) {
 
 // A boss that is hidden or intangible (a warp, a retreat, a card fought from out of reach) shows no aura
 // picture and no magic circle and emits no aura effects; the ripple still runs around its position.
-bool veiled(const BossManager& b) { return b.hidden || b.intangible; }
+bool veiled(const BossManager& b) {
+    return b.hidden || b.intangible;
+}
 
 void drawCircles(BossManager& b) {
     const int bx = KitTruncate(b.x), by = KitTruncate(b.y);
     if (!veiled(b)) {
         SetTextureSampling(1);
         ChooseBlendMode(KitBlendAlpha, 128);
-        DrawImageAngled(bx, by, b.magicCircleScale, b.magicCircleAngle * kDegToRad,
-                        handle<"MAGICCIRCLE">(), 1);
+        DrawImageAngled(bx, by, b.magicCircleScale, b.magicCircleAngle * kDegToRad, handle<"MAGICCIRCLE">(),
+                        1);
         ChooseBlendMode(KitBlendNone, 0);
         if (!halted()) b.magicCircleAngle -= 5.0;
         // The circle finishes growing even while paused.
@@ -270,8 +274,7 @@ void GameManager::drawGameplay() {
     if (b.present && !b.leaving) b.drawMarker();
     // The ending cuts to black; only the dialogue and the last layer show over it.
     const int cut = currentTraits().endingCutFrame;
-    if (cut > 0 && stageManager.stageFrame > cut)
-        DrawRectangleShape(0, 0, 640, 480, colorBlack, 1);
+    if (cut > 0 && stageManager.stageFrame > cut) DrawRectangleShape(0, 0, 640, 480, colorBlack, 1);
     if (talkManager.talking && !pauseManager.paused) {
         effectManager.updateLayer(kLayerTalk);
         talkManager.draw();

@@ -43,7 +43,9 @@ const EffectBehaviour* entry(uint16_t id) {
     return (id == 0 || id > t.entries.size()) ? nullptr : &t.entries[id - 1];
 }
 
-size_t registeredCount() { return table().entries.size(); }
+size_t registeredCount() {
+    return table().entries.size();
+}
 
 void resetForTests() {
     table().entries.clear();
@@ -100,7 +102,8 @@ void EffectManager::addEffect(int image, int layer, int intParam, double x, doub
 }
 
 void EffectManager::releaseRecord(Effect& e) {
-    if (const EffectBehaviour* b = effect_behaviours::entry(e.behaviour); b != nullptr && b->destroy != nullptr)
+    if (const EffectBehaviour* b = effect_behaviours::entry(e.behaviour);
+        b != nullptr && b->destroy != nullptr)
         b->destroy(e);
     if (e.ownedImage != 0) ReleaseImageHandle(e.ownedImage);
     e.ownedImage = 0;
@@ -129,7 +132,8 @@ void EffectManager::updateLayer(int layer) {
     const uint8_t mark = static_cast<uint8_t>(layer);
     for (size_t i = 0; i < effects.size() && run < n; ++i) {
         // The next record of the layer (the marks never move while a walk runs).
-        const auto* next = static_cast<const uint8_t*>(std::memchr(&walkLayers_[i], mark, effects.size() - i));
+        const auto* next =
+            static_cast<const uint8_t*>(std::memchr(&walkLayers_[i], mark, effects.size() - i));
         if (!next) break;
         i = static_cast<size_t>(next - walkLayers_.data());
         cursor = i;

@@ -12,20 +12,20 @@
 
 // Drawing layers, named by where the gameplay draw walks them.
 enum EffectLayer : int32_t {
-    kLayerAfterPlayer = 0,       // after the player shots, before the items
-    kLayerBackdrop = 1,          // after layer 6
-    kLayerAfterItems = 2,        // after the items, before lasers and bullets
-    kLayerAfterBoss = 3,         // after the boss sprite, before the small enemies
-    kLayerHud = 4,               // inside the HUD draw
-    kLayerBeforeBoss = 5,        // after layer 13
-    kLayerFirst = 6,             // right after the backgrounds
-    kLayerAfterBullets = 7,      // after the bullets and the hit-box marker
-    kLayerOverField = 8,         // after the connect banner
-    kLayerLast = 9,              // last of all
-    kLayerNeverDrawn = 10,       // never walked
-    kLayerTalk = 11,             // only while a talk runs and the game is not paused
-    kLayerUnderBoss = 12,        // after layer 5, before the boss sprite
-    kLayerBossCircles = 13,      // after the boss's magic and life circles
+    kLayerAfterPlayer = 0,   // after the player shots, before the items
+    kLayerBackdrop = 1,      // after layer 6
+    kLayerAfterItems = 2,    // after the items, before lasers and bullets
+    kLayerAfterBoss = 3,     // after the boss sprite, before the small enemies
+    kLayerHud = 4,           // inside the HUD draw
+    kLayerBeforeBoss = 5,    // after layer 13
+    kLayerFirst = 6,         // right after the backgrounds
+    kLayerAfterBullets = 7,  // after the bullets and the hit-box marker
+    kLayerOverField = 8,     // after the connect banner
+    kLayerLast = 9,          // last of all
+    kLayerNeverDrawn = 10,   // never walked
+    kLayerTalk = 11,         // only while a talk runs and the game is not paused
+    kLayerUnderBoss = 12,    // after layer 5, before the boss sprite
+    kLayerBossCircles = 13,  // after the boss's magic and life circles
 };
 inline constexpr int kEffectLayerCount = 14;
 
@@ -54,22 +54,22 @@ struct EffectBehaviour {
 };
 
 struct Effect {
-    double x = 0.0, y = 0.0;  // screen pixels; drawn truncated toward zero
-    std::string_view key;     // selects the behaviour (exact, case-sensitive); interned, lives for the run
-    bool finished = false;    // set by the behaviour when done
-    int32_t image = 0;        // image handle, or a plain integer for a few keys
-    int32_t layer = 0;        // 0..13, never changed after the add
-    int32_t frame = 0;        // frames lived
-    int32_t cell = 0;         // animation cell or small counter
-    double work[8] = {};      // behaviour work values
-    double doubleParam = 0.0; // the caller's last argument
-    int32_t intParam = 0;     // kept with the record; no behaviour reads it
-    int32_t workInt = 0;      // integer work value of some scripted keys
+    double x = 0.0, y = 0.0;   // screen pixels; drawn truncated toward zero
+    std::string_view key;      // selects the behaviour (exact, case-sensitive); interned, lives for the run
+    bool finished = false;     // set by the behaviour when done
+    int32_t image = 0;         // image handle, or a plain integer for a few keys
+    int32_t layer = 0;         // 0..13, never changed after the add
+    int32_t frame = 0;         // frames lived
+    int32_t cell = 0;          // animation cell or small counter
+    double work[8] = {};       // behaviour work values
+    double doubleParam = 0.0;  // the caller's last argument
+    int32_t intParam = 0;      // kept with the record; no behaviour reads it
+    int32_t workInt = 0;       // integer work value of some scripted keys
 
     // Bookkeeping of the pool, not part of the game's record.
-    uint16_t behaviour = 0;   // index + 1 into the behaviour table, resolved once at the add; 0 = inert
-    bool erased = false;      // gone, waiting for the compaction at the end of the walk
-    int32_t ownedImage = 0;   // image handle released when the record leaves the pool (0 = none)
+    uint16_t behaviour = 0;  // index + 1 into the behaviour table, resolved once at the add; 0 = inert
+    bool erased = false;     // gone, waiting for the compaction at the end of the walk
+    int32_t ownedImage = 0;  // image handle released when the record leaves the pool (0 = none)
 
     std::string getKey() const { return std::string(key); }
     double getDoubleParam() const { return doubleParam; }
@@ -84,7 +84,7 @@ struct Effect {
 };
 
 class EffectManager {
-public:
+  public:
     EffectManager();
 
     // Appends one record, unless the pool already holds kEffectPoolCap records or the layer is outside
@@ -102,7 +102,9 @@ public:
 
     // Live records (what the game calls the pool's size).
     int count() const { return live_; }
-    int layerCount(int layer) const { return (layer >= 0 && layer < kEffectLayerCount) ? layerCount_[layer] : 0; }
+    int layerCount(int layer) const {
+        return (layer >= 0 && layer < kEffectLayerCount) ? layerCount_[layer] : 0;
+    }
 
     // Pool access in order of addition. While a walk runs the vector may hold records erased in that walk;
     // they are skipped by forEach/findFirst and must be skipped (`erased`) by index loops. Outside a walk it
@@ -132,7 +134,7 @@ public:
     // Index of the record whose behaviour is running (meaningful only inside a walk).
     size_t cursor = 0;
 
-private:
+  private:
     void releaseRecord(Effect& e);
     // Erased records leave the vector in one stable pass, not after every walk: only once they outnumber
     // the live ones, before an add that needs the room, or when records() is read outside a walk.

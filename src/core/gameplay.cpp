@@ -91,7 +91,8 @@ bool pauseStep() {
 void bombGauge() {
     PlayerManager& p = playerManager;
     if (!currentTraits().isChallenge() || !p.shotEnabled) return;
-    if (p.bombing || p.dying || p.invincible || p.hit || talkManager.talking || statusManager.practice) return;
+    if (p.bombing || p.dying || p.invincible || p.hit || talkManager.talking || statusManager.practice)
+        return;
     if (p.bombRefillDelay > 0) {
         --p.bombRefillDelay;
         return;
@@ -299,7 +300,8 @@ void joinGameplayHooks() {
         stageManager.level = h.level;
     };
     programHooks.setSessionRecords = [](std::uint64_t hiScore, std::int32_t playFrames) {
-        // A missing Score.svd reads as -1: shown and compared as 0, so a first record can be beaten and saved.
+        // A missing Score.svd reads as -1: shown and compared as 0, so a first record can be beaten and
+        // saved.
         statusManager.hiScore = statusManager.practice || hiScore == UINT64_MAX ? 0 : hiScore;
         statusManager.playFrames = playFrames;
     };

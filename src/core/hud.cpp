@@ -18,7 +18,9 @@
 
 namespace {
 
-bool halted() { return pauseManager.paused || pauseManager.stopped; }
+bool halted() {
+    return pauseManager.paused || pauseManager.stopped;
+}
 // The panel's fonts, read once per registry change rather than once per text.
 template <FixedName Key>
 int font() {

@@ -44,50 +44,50 @@ std::uint64_t scaledScore(std::uint64_t v, double factor) {
 void applyPickup(const Item& it, double py) {
     StatusManager& s = statusManager;
     switch (it.kind) {
-    case ItemScore: {
-        const std::int64_t v = pickupValue(it.autoCollected, py);
-        s.addScore(v);
-        const char* key = v == s.maxPointValue ? "ITEMSCOREH" : "ITEMSCORE";
-        effectManager.addEffect(0, 8, 0, it.x + 15.0, it.y, key, static_cast<double>(v));
-        if (s.connecting) s.connectScore = scaledScore(s.connectScore, 1.01);
-        break;
-    }
-    case ItemPoint:
-        s.addScore(10);
-        s.maxPointValue = std::min(s.maxPointValue + 5, StatusManager::kMaxPointValueCap);
-        break;
-    case ItemBomb:
-        soundManager.playSe<"SPELLGET">(1.0);
-        s.bombs += 1;
-        break;
-    case ItemLife:
-        soundManager.playSe<"EXTEND">(1.0);
-        s.lives += 1;
-        break;
-    case ItemConnect: {
-        soundManager.playSe<"SPELLGET">(1.0);
-        if (!s.connecting) {
+        case ItemScore: {
             const std::int64_t v = pickupValue(it.autoCollected, py);
-            s.connecting = true;
-            s.connectTimeLimit = 600;
-            s.connectScore = v > 0 ? static_cast<std::uint64_t>(v) : 0;
-            effectManager.addEffect(pictureManager.handle<"CONNECTCIRCLE">(), 6, 0, 224.0, 240.0,
-                                    "CONNECTCIRCLE", 0.0);
-        } else {
-            s.connectScore = scaledScore(s.connectScore, 1.25);
-            s.connectTimeLimit = std::min(s.connectTimeLimit + 300, StatusManager::kConnectTimeCap);
+            s.addScore(v);
+            const char* key = v == s.maxPointValue ? "ITEMSCOREH" : "ITEMSCORE";
+            effectManager.addEffect(0, 8, 0, it.x + 15.0, it.y, key, static_cast<double>(v));
+            if (s.connecting) s.connectScore = scaledScore(s.connectScore, 1.01);
+            break;
         }
-        break;
-    }
-    default:
-        break;  // an unknown kind is picked up with the sound only
+        case ItemPoint:
+            s.addScore(10);
+            s.maxPointValue = std::min(s.maxPointValue + 5, StatusManager::kMaxPointValueCap);
+            break;
+        case ItemBomb:
+            soundManager.playSe<"SPELLGET">(1.0);
+            s.bombs += 1;
+            break;
+        case ItemLife:
+            soundManager.playSe<"EXTEND">(1.0);
+            s.lives += 1;
+            break;
+        case ItemConnect: {
+            soundManager.playSe<"SPELLGET">(1.0);
+            if (!s.connecting) {
+                const std::int64_t v = pickupValue(it.autoCollected, py);
+                s.connecting = true;
+                s.connectTimeLimit = 600;
+                s.connectScore = v > 0 ? static_cast<std::uint64_t>(v) : 0;
+                effectManager.addEffect(pictureManager.handle<"CONNECTCIRCLE">(), 6, 0, 224.0, 240.0,
+                                        "CONNECTCIRCLE", 0.0);
+            } else {
+                s.connectScore = scaledScore(s.connectScore, 1.25);
+                s.connectTimeLimit = std::min(s.connectTimeLimit + 300, StatusManager::kConnectTimeCap);
+            }
+            break;
+        }
+        default:
+            break;  // an unknown kind is picked up with the sound only
     }
 }
 
 }  // namespace
 
-void ItemManager::addItem(int x, int y, double speed, double direction, double acceleration, double pickupRadius,
-                          int kind, int image) {
+void ItemManager::addItem(int x, int y, double speed, double direction, double acceleration,
+                          double pickupRadius, int kind, int image) {
     if (items.full()) return;
     Item it;
     it.x = static_cast<double>(x);
@@ -157,11 +157,15 @@ void ItemManager::update() {
     itemCursor = -1;
 }
 
-void ItemManager::clear() { items.clear(); }
+void ItemManager::clear() {
+    items.clear();
+}
 
 namespace {
 
-bool playHalted() { return pauseManager.paused || pauseManager.stopped; }
+bool playHalted() {
+    return pauseManager.paused || pauseManager.stopped;
+}
 
 // The spin a drawn frame adds while the play runs, up to four turns.
 void advanceSpin(Item& it, bool halted) {
@@ -185,12 +189,15 @@ void drawItem(Item& it, bool halted) {
 
 }  // namespace
 
-void Item::draw() { drawItem(*this, playHalted()); }
+void Item::draw() {
+    drawItem(*this, playHalted());
+}
 
 void ItemManager::draw() {
     const bool halted = playHalted();
     if (KitDrawsUnheard()) {
-        // Nothing reaches a backend: the spin still turns, and the blend mode ends as the last item leaves it.
+        // Nothing reaches a backend: the spin still turns, and the blend mode ends as the last item leaves
+        // it.
         for (Item& it : items) advanceSpin(it, halted);
         if (!items.empty()) ChooseBlendMode(0, 0);
         return;

@@ -36,11 +36,11 @@ struct Item {
 };
 
 class ItemManager {
-public:
+  public:
     static constexpr int kItemCap = 10000;
 
-    int liveItems = 0;   // always items.size()
-    int itemCursor = -1; // logical index of the item being updated, -1 otherwise
+    int liveItems = 0;    // always items.size()
+    int itemCursor = -1;  // logical index of the item being updated, -1 otherwise
     Pool<Item> items{kItemCap, &liveItems};
 
     // Appends an item unless the pool holds 10000. Most callers pass speed -3.0, direction 90.0,

@@ -12,7 +12,7 @@
 #include <string_view>
 
 class KindName {
-public:
+  public:
     static constexpr std::size_t kInline = 30;
 
     KindName() = default;
@@ -36,12 +36,18 @@ public:
     friend bool operator==(const KindName& a, const KindName& b) { return a.view() == b.view(); }
     friend bool operator==(const KindName& a, std::string_view b) { return a.view() == b; }
     friend bool operator==(const KindName& a, const char* b) { return a.view() == std::string_view(b); }
-    friend bool operator==(const KindName& a, const std::string& b) { return a.view() == std::string_view(b); }
-    friend std::string operator+(const KindName& a, std::string_view b) { return std::string(a.view()).append(b); }
-    friend std::string operator+(std::string_view a, const KindName& b) { return std::string(a).append(b.view()); }
+    friend bool operator==(const KindName& a, const std::string& b) {
+        return a.view() == std::string_view(b);
+    }
+    friend std::string operator+(const KindName& a, std::string_view b) {
+        return std::string(a.view()).append(b);
+    }
+    friend std::string operator+(std::string_view a, const KindName& b) {
+        return std::string(a).append(b.view());
+    }
     friend std::ostream& operator<<(std::ostream& os, const KindName& k) { return os << k.view(); }
 
-private:
+  private:
     static constexpr std::uint8_t kLong = 0xFF;
 
     void assign(std::string_view s);
@@ -52,5 +58,5 @@ private:
     }
 
     char chars_[kInline + 1] = {};  // the name and a terminating NUL, or the address of a long name
-    std::uint8_t size_ = 0;    // its length, or kLong
+    std::uint8_t size_ = 0;         // its length, or kLong
 };

@@ -89,7 +89,9 @@ Laser::Laser(const LaserParams& p) {
 
 namespace {
 
-bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+bool sameBits(double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
 
 // The segment's sines and cosines for its current angle: each taken once per argument, from the same
 // expressions as the corner rule writes them, and only again when the angle has changed.
@@ -164,8 +166,8 @@ void Laser::cancel() {
         if (s.index % 3 != 0) continue;
         const int X = KitTruncate(s.x);
         const int Y = KitTruncate(s.y);
-        effectManager.addEffect(effectImage, 0, 0, static_cast<double>(X), static_cast<double>(Y), "BULLETEFFECT",
-                                static_cast<double>(s.colour));
+        effectManager.addEffect(effectImage, 0, 0, static_cast<double>(X), static_cast<double>(Y),
+                                "BULLETEFFECT", static_cast<double>(s.colour));
         if (!noItems) itemManager.addItem(X, Y, -3.0, 90.0, 0.05, 10.0, ItemPoint, itemImage);
     }
 }
@@ -254,9 +256,9 @@ void Laser::drawSegments() const {
         const double* c = s.corners;
         // A quad stretched across the screen (a segment that jumped) is not drawn.
         if (std::fabs(c[4] - c[0]) >= 384.0 || std::fabs(c[5] - c[1]) >= 448.0) continue;
-        const int r = DrawImageOnQuad(KitTruncate(c[2]), KitTruncate(c[3]), KitTruncate(c[0]), KitTruncate(c[1]),
-                                      KitTruncate(c[4]), KitTruncate(c[5]), KitTruncate(c[6]), KitTruncate(c[7]),
-                                      s.stripImage, 1);
+        const int r = DrawImageOnQuad(KitTruncate(c[2]), KitTruncate(c[3]), KitTruncate(c[0]),
+                                      KitTruncate(c[1]), KitTruncate(c[4]), KitTruncate(c[5]),
+                                      KitTruncate(c[6]), KitTruncate(c[7]), s.stripImage, 1);
         if (r != 0) break;
     }
 }

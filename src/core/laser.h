@@ -52,7 +52,7 @@ struct LaserParams {
     bool grazeable = true;
     std::int32_t segmentCount = 20;
     bool stacked = false;
-    std::int32_t stripWidth = 16;  // pixels
+    std::int32_t stripWidth = 16;   // pixels
     std::int32_t beamLength = 256;  // pixels, cut into segmentCount bands
     double headX = 0.0, headY = 0.0;
     double speed = 0.0;
@@ -96,7 +96,7 @@ struct LaserFanParams {
 };
 
 class Laser {
-public:
+  public:
     std::int32_t image = 0;
     double angle = 0.0;  // radians
     std::string kind;

@@ -4,15 +4,25 @@
 #include <cmath>
 
 #include "core/bullet.h"
-#include "core/pause.h"
 #include "core/gameplaytalk.h"
+#include "core/pause.h"
 #include "frame/random.h"
 
 namespace {
 
-enum : int { kTargetX = 8, kTargetY = 9, kStartX = 10, kStartY = 11, kProgress = 12, kSpeed = 13, kAngle = 14 };
+enum : int {
+    kTargetX = 8,
+    kTargetY = 9,
+    kStartX = 10,
+    kStartY = 11,
+    kProgress = 12,
+    kSpeed = 13,
+    kAngle = 14
+};
 
-bool playHalted() { return pauseManager.paused || pauseManager.stopped; }
+bool playHalted() {
+    return pauseManager.paused || pauseManager.stopped;
+}
 
 }  // namespace
 
@@ -61,7 +71,8 @@ void Zako::moveAtAngle(double speed, double angle, int frames) {
         moving = false;
     };
     if (frames <= 0) {
-        // A move of no frames ends on its first call (it would otherwise slow down by speed / 0 and never end).
+        // A move of no frames ends on its first call (it would otherwise slow down by speed / 0 and never
+        // end).
         stop();
         return;
     }

@@ -38,7 +38,8 @@ void drawDigits(int x, int y, std::uint32_t colour, int font, int pitch, std::ui
     }
     for (int j = 0; j < n; ++j) {
         const int groups = commas ? j / 3 : 0;
-        if (commas && j > 0 && j % 3 == 0) DrawTextWithFont(anchor + p - j * p - h * (j / 3), y, ",", colour, font, 0);
+        if (commas && j > 0 && j % 3 == 0)
+            DrawTextWithFont(anchor + p - j * p - h * (j / 3), y, ",", colour, font, 0);
         DrawFormattedText(anchor - j * p - h * groups, y, colour, font, "%d", digits[j]);
     }
 }

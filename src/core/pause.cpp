@@ -5,8 +5,8 @@
 
 #include "core/anglemath.h"
 #include "core/boss.h"
-#include "core/gameplaydeps.h"
 #include "core/gameplay.h"
+#include "core/gameplaydeps.h"
 
 PauseManager pauseManager;
 
@@ -26,7 +26,9 @@ void haltMusic() {
 }
 }  // namespace
 
-bool playWasLeft() { return leftThisCall; }
+bool playWasLeft() {
+    return leftThisCall;
+}
 
 void PauseManager::resetForPlay(bool practice) {
     fade = menuLevel = chosenAction = decideLockFrames = moveLockFrames = 0;
@@ -135,7 +137,8 @@ void PauseManager::writePlayRecord() {
     // A playback is never recorded: it would overwrite the player's own results with a replay's.
     if (statusManager.replaying) return;
     if (statusManager.score == statusManager.hiScore && !statusManager.practice) {
-        saveDataManager.writeInt64(savefile::kScore, savefile::scoreSlot(stageManager.stageType, stageManager.lap2),
+        saveDataManager.writeInt64(savefile::kScore,
+                                   savefile::scoreSlot(stageManager.stageType, stageManager.lap2),
                                    statusManager.hiScore);
     }
     saveDataManager.writeInt("SAVEDATA\\System.svd", 1, statusManager.playFrames);

@@ -2,7 +2,7 @@
 // The pause and game-over menu over the frozen play, and the ways out of a play.
 
 class PauseManager {
-public:
+  public:
     int gearImage = 0;
     bool paused = false;
     bool stopped = false;
@@ -29,7 +29,7 @@ public:
     void resumeMusic();
     void draw();
 
-private:
+  private:
     void backToMainMenu();
     void startResume();
     // Returns true once the play has been left in this call.

@@ -33,8 +33,8 @@ void PlayerManager::setTeam(bool b, bool withImages) {
     cutPairSprites(pictureManager.handle<"ORUSETAVIDP">());
 }
 
-void PlayerManager::setOptionOffsets(double n0, double n1, double n2, double n3, double s0, double s1, double s2,
-                                     double s3) {
+void PlayerManager::setOptionOffsets(double n0, double n1, double n2, double n3, double s0, double s1,
+                                     double s2, double s3) {
     normalSpeed[0] = n0;
     normalSpeed[1] = n1;
     normalSpeed[2] = n2;

@@ -11,7 +11,7 @@ inline constexpr PlayerTeamValues kTeamAValues{0.3, 50.0, 80.0};
 inline constexpr PlayerTeamValues kTeamBValues{0.75, 75.0, 120.0};
 
 class PlayerManager {
-public:
+  public:
     double x = 0.0, y = 0.0;
     int shipImage = 0;     // first character, drawn in normal movement
     int partnerImage = 0;  // second character, drawn while slow
@@ -55,7 +55,8 @@ public:
     void setTeam(bool teamB, bool withImages);
     // Team switch between boss-challenge sets.
     void setTeamB(bool v) { teamB = v; }
-    void setOptionOffsets(double n0, double n1, double n2, double n3, double s0, double s1, double s2, double s3);
+    void setOptionOffsets(double n0, double n1, double n2, double n3, double s0, double s1, double s2,
+                          double s3);
     void setHitRadius(double v) { hitRadius = v; }
     void setGrazeRadius(double v) { grazeRadius = v; }
     void setMagnetRadius(double v) { magnetRadius = v; }
@@ -101,7 +102,7 @@ public:
         sprite[1] = second;
     }
 
-private:
+  private:
     int carved_[4] = {};  // the cells this object carved itself (sprites 2..5), released when replaced
     void updateNormal();
     void updateMissWindow();

@@ -32,8 +32,8 @@ void playDamageSound(int hp, int maxHp) {
 }
 }  // namespace
 
-void PlayerShotManager::addShot(bool additive, int damage, int image, double x, double y, double speed, double angle,
-                                double hitRadius, const std::string& kind) {
+void PlayerShotManager::addShot(bool additive, int damage, int image, double x, double y, double speed,
+                                double angle, double hitRadius, const std::string& kind) {
     if (static_cast<int>(shots.size()) >= kCap) return;
     PlayerShot s;
     s.x = x;
@@ -51,7 +51,8 @@ void PlayerShotManager::addShot(bool additive, int damage, int image, double x, 
 }
 
 void PlayerShotManager::addShotFan(int damage, int image, int count, double x, double y, double speed,
-                                   double baseAngle, double hitRadius, const std::string& kind, double angleStep) {
+                                   double baseAngle, double hitRadius, const std::string& kind,
+                                   double angleStep) {
     for (int i = 0; i < count; ++i) {
         addShot(false, damage, image, x, y, speed, i * angleStep + baseAngle, hitRadius, kind);
     }
@@ -155,7 +156,8 @@ void PlayerShot::hitBoss() {
     if (!b.invulnerable) b.hp -= damage;
     if (b.hp <= 0) {
         playSound(b.phasesLeft != 0 ? "BBREAK" : "BFBREAK");
-        if (statusManager.connecting) statusManager.connectScore = scaleScore(statusManager.connectScore, 1.1);
+        if (statusManager.connecting)
+            statusManager.connectScore = scaleScore(statusManager.connectScore, 1.1);
     }
     statusManager.score += 10;
     spawnHitEffects();
@@ -164,8 +166,8 @@ void PlayerShot::hitBoss() {
 
 void PlayerShot::hitZakos() {
     auto& pool = zakoManager.zakos;
-    const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(std::max(zakoManager.liveZakos, 0)),
-                                                pool.size());
+    const std::size_t n =
+        std::min<std::size_t>(static_cast<std::size_t>(std::max(zakoManager.liveZakos, 0)), pool.size());
     for (std::size_t i = 0; i < n; ++i) {
         auto& z = pool[i];
         if (z.noContact || z.shotRadius == 0.0) continue;
@@ -175,7 +177,8 @@ void PlayerShot::hitZakos() {
         playDamageSound(z.hp, z.maxHp);
         z.hp -= damage;
         if (z.hp <= 0) {
-            if (statusManager.connecting) statusManager.connectScore = scaleScore(statusManager.connectScore, 1.02);
+            if (statusManager.connecting)
+                statusManager.connectScore = scaleScore(statusManager.connectScore, 1.02);
             playSound(z.breakEffect == 4 ? "SEXPLODE" : "ZBREAK");
         }
         statusManager.score += 10;
@@ -192,10 +195,14 @@ void PlayerManager::fire() {
             playSound<"PSANDTALK">();
             if (!slow) {
                 const int img = pictureManager.handle<"ORUSETAVISHOTR">();
-                m.addShotFan(1, img, 3, x + 40, y, 20.0, 5.0 * kPiDouble / 4.0, 5.0, "NORMAL", kPiDouble / 4.0);
-                m.addShotFan(1, img, 3, x - 40, y, 20.0, 5.0 * kPiDouble / 4.0, 5.0, "NORMAL", kPiDouble / 4.0);
-                m.addShotFan(1, img, 2, x + 20, y - 30, 20.0, 5.0 * kPiDouble / 4.0, 5.0, "NORMAL", kPiDouble / 2.0);
-                m.addShotFan(1, img, 2, x - 20, y - 30, 20.0, 5.0 * kPiDouble / 4.0, 5.0, "NORMAL", kPiDouble / 2.0);
+                m.addShotFan(1, img, 3, x + 40, y, 20.0, 5.0 * kPiDouble / 4.0, 5.0, "NORMAL",
+                             kPiDouble / 4.0);
+                m.addShotFan(1, img, 3, x - 40, y, 20.0, 5.0 * kPiDouble / 4.0, 5.0, "NORMAL",
+                             kPiDouble / 4.0);
+                m.addShotFan(1, img, 2, x + 20, y - 30, 20.0, 5.0 * kPiDouble / 4.0, 5.0, "NORMAL",
+                             kPiDouble / 2.0);
+                m.addShotFan(1, img, 2, x - 20, y - 30, 20.0, 5.0 * kPiDouble / 4.0, 5.0, "NORMAL",
+                             kPiDouble / 2.0);
                 m.addShot(false, 1, img, x, y - 20, 20.0, kUp, 5.0, "NORMAL");
             } else {
                 const int homing = pictureManager.handle<"ORUSETAVISHOTO">();
@@ -208,7 +215,8 @@ void PlayerManager::fire() {
         }
     } else if (!slow) {
         if (fireFrame % 8 == 0) {
-            static constexpr const char* kImages[5] = {"BRABBLEG", "BRABBLEY", "BRABBLEA", "BRABBLET", "BRABBLEA"};
+            static constexpr const char* kImages[5] = {"BRABBLEG", "BRABBLEY", "BRABBLEA", "BRABBLET",
+                                                       "BRABBLEA"};
             static constexpr int kDamage[5] = {11, 12, 13, 14, 13};
             playSound<"PSANDTALK">();
             const int c = std::clamp(static_cast<int>(shotCycle), 0, 4);

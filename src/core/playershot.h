@@ -25,7 +25,7 @@ struct PlayerShot {
     double getX() const { return x; }
     double getY() const { return y; }
 
-private:
+  private:
     void steer();
     void hitBoss();
     void hitZakos();
@@ -33,7 +33,7 @@ private:
 };
 
 class PlayerShotManager {
-public:
+  public:
     static constexpr int kCap = 200;
 
     std::vector<PlayerShot> shots;

@@ -1,9 +1,9 @@
 #pragma once
 // The fixed-cap record pools of the play (bullets, lasers, items, small enemies).
 //
-// A pool keeps its records in creation order, refuses an add once it holds its cap, and is addressed by index.
-// Room for twice the cap is reserved once, so an add never moves a record: the record being updated stays
-// where it is while its behaviour spawns more records.
+// A pool keeps its records in creation order, refuses an add once it holds its cap, and is addressed by
+// index. Room for twice the cap is reserved once, so an add never moves a record: the record being updated
+// stays where it is while its behaviour spawns more records.
 //
 // Update passes follow the game's rule: the pass takes the number of records present when it begins and
 // visits each of them exactly once, in order; records added during the pass wait for the next one; a record
@@ -38,9 +38,9 @@ inline void copyPieces(unsigned char* to, const unsigned char* from, std::index_
 }
 #endif
 
-// Moves a record to another slot. The record a pass moves is the one its step has just written: the string-copy
-// instruction a compiler picks for a block of a few hundred bytes waits until those writes have reached the
-// cache (three to four times the cost of the copy itself), a copy in 16-byte pieces does not.
+// Moves a record to another slot. The record a pass moves is the one its step has just written: the
+// string-copy instruction a compiler picks for a block of a few hundred bytes waits until those writes have
+// reached the cache (three to four times the cost of the copy itself), a copy in 16-byte pieces does not.
 template <class T>
 inline void moveRecord(T& to, T& from) {
 #if defined(__SSE2__)
@@ -60,7 +60,7 @@ inline void moveRecord(T& to, T& from) {
 
 template <class T>
 class Pool {
-public:
+  public:
     Pool(int cap, int* liveCounter) : cap_(cap), live_(liveCounter) {
         slots_.reserve(static_cast<std::size_t>(cap) * 2 + 1);
         sync();
@@ -111,7 +111,8 @@ public:
             if (dead || curRemoved_) {
                 ++r_;
                 curRemoved_ = false;
-                sync();  // a record that leaves now widens the gap (one removed during its step already counted)
+                sync();  // a record that leaves now widens the gap (one removed during its step already
+                         // counted)
             } else {
                 // The gap keeps its width, so the live count stands.
                 if (w_ != r_) pool_detail::moveRecord(slots_[w_], slots_[r_]);
@@ -192,7 +193,7 @@ public:
     // Logical-view iteration (stage code walks pools to find records by kind, image or id).
     template <class P, class R>
     class Iter {
-    public:
+      public:
         using iterator_category = std::forward_iterator_tag;
         using value_type = T;
         using difference_type = std::ptrdiff_t;
@@ -213,7 +214,7 @@ public:
         bool operator==(const Iter& o) const { return i_ == o.i_; }
         bool operator!=(const Iter& o) const { return i_ != o.i_; }
 
-    private:
+      private:
         P* p_;
         int i_;
     };
@@ -224,7 +225,7 @@ public:
     const_iterator begin() const { return const_iterator(this, 0); }
     const_iterator end() const { return const_iterator(this, size()); }
 
-private:
+  private:
     std::size_t gapEnd() const { return inPass_ ? r_ + (curRemoved_ ? 1 : 0) : 0; }
     std::size_t gapSize() const { return inPass_ ? gapEnd() - w_ : 0; }
     std::size_t physical(int i) const {
@@ -235,7 +236,8 @@ private:
     void closeGap() {
         if (r_ > w_) {
             std::size_t k = w_;
-            for (std::size_t j = r_; j < slots_.size(); ++j, ++k) pool_detail::moveRecord(slots_[k], slots_[j]);
+            for (std::size_t j = r_; j < slots_.size(); ++j, ++k)
+                pool_detail::moveRecord(slots_[k], slots_[j]);
             truncate(k);
         }
         w_ = r_ = procEnd_ = 0;

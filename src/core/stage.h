@@ -5,8 +5,8 @@
 #include <cstdint>
 
 class StageManager {
-public:
-    std::int32_t stageType = 0;  // 1 to 22
+  public:
+    std::int32_t stageType = 0;   // 1 to 22
     std::int32_t stageFrame = 0;  // advanced only by the stage scripts
     std::int32_t waveCounter = 0;
     bool hold = false;  // the timeline waits (a wave or a talk runs)

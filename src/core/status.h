@@ -11,7 +11,7 @@ struct Point {
 };
 
 class StatusManager {
-public:
+  public:
     std::int32_t frameImage = 0;     // HUD frame picture, loaded once at boot
     std::int32_t bombMarkImage = 0;  // HUD bomb mark
     std::int32_t lifeMarkImage = 0;  // HUD life mark
@@ -49,12 +49,13 @@ public:
     std::int32_t getSetsLeft() const { return setsLeft; }
     void setSetsLeft(std::int32_t v) { setsLeft = v; }
 
-    // Draws a number digit by digit: the units digit at x (or right-aligned to fit the span [x, x + width] when
-    // centred), each further digit pitch + spacing to the left, with a "," every three digits when commas.
-    void drawNumber64(int x, int y, std::uint32_t colour, int font, int pitch, std::uint64_t value, int spacing,
-                      bool commas, bool centred, int width);
-    void drawNumber32(int x, int y, std::uint32_t colour, int font, int pitch, std::int32_t value, int spacing,
-                      bool commas, bool centred, int width);
+    // Draws a number digit by digit: the units digit at x (or right-aligned to fit the span [x, x + width]
+    // when centred), each further digit pitch + spacing to the left, with a "," every three digits when
+    // commas.
+    void drawNumber64(int x, int y, std::uint32_t colour, int font, int pitch, std::uint64_t value,
+                      int spacing, bool commas, bool centred, int width);
+    void drawNumber32(int x, int y, std::uint32_t colour, int font, int pitch, std::int32_t value,
+                      int spacing, bool commas, bool centred, int width);
 
     // The right-hand panel (effect layer 4 inside); the running connect chain in the field.
     void drawHud();

@@ -1,13 +1,14 @@
-// The talk system: the one running conversation over the play field. The stage script of the running type sets
-// `talking` at the stage frame of a talk, holds its frame and calls runScript every frame until the talk ends;
-// runScript plays the type's step table (talkscripts*.cpp) one step at a time. draw (dialogue.cpp) shows it.
+// The talk system: the one running conversation over the play field. The stage script of the running type
+// sets `talking` at the stage frame of a talk, holds its frame and calls runScript every frame until the talk
+// ends; runScript plays the type's step table (talkscripts*.cpp) one step at a time. draw (dialogue.cpp)
+// shows it.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 class TalkManager {
-public:
+  public:
     // Back to no talk: run at play start and at the end of every talk. Portraits still held are released.
     void reset();
     // Starts a talk in the middle of a fight (boss battles); the first argument is not used.
@@ -15,9 +16,9 @@ public:
     bool isTalking() const { return talking; }
     int getTalkStep() const { return talkStep; }
 
-    // The player's confirmation: acts when the decide row was pressed this frame and the row has been shown for
-    // more than 30 frames, or on hold counts 1, 4, 7, ... of the skip row. Then "SELECT", the step moves on
-    // (to `step` when not 0) and, unless file is "NOTHING", row `row` of file is shown.
+    // The player's confirmation: acts when the decide row was pressed this frame and the row has been shown
+    // for more than 30 frames, or on hold counts 1, 4, 7, ... of the skip row. Then "SELECT", the step moves
+    // on (to `step` when not 0) and, unless file is "NOTHING", row `row` of file is shown.
     void advance(const char* file, int row, int step);
 
     // Reads record `row` of a talk table (row 1 is the first after the header) into the speaker, text, the

@@ -13,7 +13,8 @@
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
 
-// One frame of the running talk: the first talk of the stage type whose stage frame, boss phases and lap match.
+// One frame of the running talk: the first talk of the stage type whose stage frame, boss phases and lap
+// match.
 void TalkManager::runScript() {
     const int frame = stageManager.getStageFrame();
     const int phases = bossManager.getPhasesLeft();
@@ -33,7 +34,8 @@ namespace talkops {
 void unlockTrack(int k) {
     // A replay being watched unlocks nothing: playback never writes the save files.
     if (statusManager.isReplaying()) return;
-    if (saveDataManager.readInt("SAVEDATA\\Music.svd", k) != 1) saveDataManager.writeInt("SAVEDATA\\Music.svd", k, 1);
+    if (saveDataManager.readInt("SAVEDATA\\Music.svd", k) != 1)
+        saveDataManager.writeInt("SAVEDATA\\Music.svd", k, 1);
 }
 
 void replaceChannel(int channel, const char* path) {
@@ -66,7 +68,9 @@ void plate(double row, double x, double y, int image) {
 
 namespace {
 
-bool holds(const TalkAction& a, int step) { return step >= a.first && step <= a.last; }
+bool holds(const TalkAction& a, int step) {
+    return step >= a.first && step <= a.last;
+}
 
 void awaitMove(TalkManager& tm, const TalkAction& a) {
     if (a.op == TalkOp::MoveTo)
@@ -124,7 +128,8 @@ void execute(TalkManager& tm, const TalkEntry& e, const TalkAction& a) {
             }
             break;
         case TalkOp::Theme:
-            if (tm.stepWork == 0) talkops::theme(tm, static_cast<int>(a.a), static_cast<int>(a.b), a.flags, a.text);
+            if (tm.stepWork == 0)
+                talkops::theme(tm, static_cast<int>(a.a), static_cast<int>(a.b), a.flags, a.text);
             break;
         case TalkOp::Plate:
             if (tm.stepWork == 0) {
@@ -139,8 +144,8 @@ void execute(TalkManager& tm, const TalkEntry& e, const TalkAction& a) {
             soundManager.stopBgm(1, true, true);
             break;
         case TalkOp::AddZako:
-            zakoManager.addZako(static_cast<int>(a.a), static_cast<int>(a.b), pictureManager.getHandle(a.text), 9,
-                                static_cast<int>(a.c), 0, 0, 0, a.text2);
+            zakoManager.addZako(static_cast<int>(a.a), static_cast<int>(a.b),
+                                pictureManager.getHandle(a.text), 9, static_cast<int>(a.c), 0, 0, 0, a.text2);
             break;
         case TalkOp::Warp:
             if (tm.stepWork == 0) {

@@ -1,8 +1,8 @@
 // The talk scripts as data: for each stage type a list of talks, each picked by the held stage frame (and for
 // some by the boss's phases left or the lap), and for each talk a list of actions bound to ranges of talk
-// steps. One frame of a talk runs, in this order: the "before" actions whose range holds the current step, the
-// main actions of the step (all of those whose range held the step when the main part began, in table order),
-// then the "after" actions, which see the step that the main part has just set.
+// steps. One frame of a talk runs, in this order: the "before" actions whose range holds the current step,
+// the main actions of the step (all of those whose range held the step when the main part began, in table
+// order), then the "after" actions, which see the step that the main part has just set.
 #pragma once
 
 #include <cstdint>
@@ -24,18 +24,18 @@ enum class TalkOp : uint8_t {
     MoveTo,        // await a boss move to (a, b) over c frames; flag kShowOnEnd shows the dialogue at its end
     MoveAtAngle,   // await a boss move at speed a, angle b (degrees) for c frames; flags as MoveTo
     Wait,          // count stepWork up to a; then next step, stepWork 0, dialogue shown
-    Theme,         // once: the boss theme on channel 1 from a ms (flags: kDual, kOpenFile with path), unlock b
-    Plate,         // once: speaker plate of row a at (b, c); flags = the plate's image argument
-    Clear,         // stepWork = 0
-    StopMusic,     // all three music channels stopped (every frame on the step)
-    AddZako,       // a small enemy at (a, b) with image key `text`, kind `text2`, break effect c
-    Warp,          // the boss appears at (224, 136) in a flash over 120 frames
-    TalkBack,      // while stepWork is b: picture `text` behind the talk for this step; stepWork + 1
-    Title,         // music title plate a, then the talk ends
-    Done,          // the talk ends
-    EndingOpen,    // an ending's first row, the ending music on channel 0 (unlocked), next step
-    EndingFade,    // an ending's close: the screen and music fade out over 120 frames, then the talk ends
-    Custom,        // fn
+    Theme,       // once: the boss theme on channel 1 from a ms (flags: kDual, kOpenFile with path), unlock b
+    Plate,       // once: speaker plate of row a at (b, c); flags = the plate's image argument
+    Clear,       // stepWork = 0
+    StopMusic,   // all three music channels stopped (every frame on the step)
+    AddZako,     // a small enemy at (a, b) with image key `text`, kind `text2`, break effect c
+    Warp,        // the boss appears at (224, 136) in a flash over 120 frames
+    TalkBack,    // while stepWork is b: picture `text` behind the talk for this step; stepWork + 1
+    Title,       // music title plate a, then the talk ends
+    Done,        // the talk ends
+    EndingOpen,  // an ending's first row, the ending music on channel 0 (unlocked), next step
+    EndingFade,  // an ending's close: the screen and music fade out over 120 frames, then the talk ends
+    Custom,      // fn
 };
 
 // Flags of the actions.

@@ -14,7 +14,6 @@ TransitionManager transitionManager;
 
 namespace {
 
-
 // Truncation toward zero that never leaves the int range (NaN gives 0).
 int toInt(double v) {
     if (!(v == v)) return 0;
@@ -193,7 +192,9 @@ void ScreenTransition::update() {
     // Any other kind stays as it is: never drawn, never finished.
 }
 
-TransitionManager::TransitionManager() { transitions.reserve(kTransitionReserve); }
+TransitionManager::TransitionManager() {
+    transitions.reserve(kTransitionReserve);
+}
 
 void TransitionManager::addTransition(int x, int y, int image, int layer, int param, std::string_view kind) {
     if (transitions.size() >= static_cast<size_t>(kTransitionCap)) return;

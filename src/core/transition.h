@@ -1,7 +1,7 @@
-// Screen transitions: the front end's full-screen animations (fades, the opening logo, the title door with its
-// gears and smoke, the player-select backdrop). Any part of the game may add one; only the front-end draw runs
-// them, layer 1 under the scene's own drawing and layer 0 over it. The door's smoke draws random numbers, so the
-// walk order below is part of what a play started from the title sees of the generator.
+// Screen transitions: the front end's full-screen animations (fades, the opening logo, the title door with
+// its gears and smoke, the player-select backdrop). Any part of the game may add one; only the front-end draw
+// runs them, layer 1 under the scene's own drawing and layer 0 over it. The door's smoke draws random
+// numbers, so the walk order below is part of what a play started from the title sees of the generator.
 #pragma once
 
 #include <cstdint>
@@ -12,13 +12,13 @@
 struct ScreenTransition {
     int32_t x = 0;  // moved by the smoke puff only
     int32_t y = 0;
-    std::string kind;        // "FADEIN", "FADEOUT", "CIRCLELOGO", "DOOR", "shotManagerOKE", "CharP"
-    bool finished = false;   // set by the update; the walk then erases the record
-    int32_t image = 0;       // first logo or smoke image; 0 otherwise
-    int32_t layer = 0;       // 0 = over the scene, 1 = under it
-    int32_t frame = 0;       // updates run so far
-    double work[8] = {};     // per-kind work values (door: images, offset, count, gear angle)
-    int32_t param = 0;       // fades: duration in frames; "CIRCLELOGO": the second logo
+    std::string kind;       // "FADEIN", "FADEOUT", "CIRCLELOGO", "DOOR", "shotManagerOKE", "CharP"
+    bool finished = false;  // set by the update; the walk then erases the record
+    int32_t image = 0;      // first logo or smoke image; 0 otherwise
+    int32_t layer = 0;      // 0 = over the scene, 1 = under it
+    int32_t frame = 0;      // updates run so far
+    double work[8] = {};    // per-kind work values (door: images, offset, count, gear angle)
+    int32_t param = 0;      // fades: duration in frames; "CIRCLELOGO": the second logo
 
     // The behaviour of this record by its kind; records of any other kind are left untouched.
     void update();
@@ -29,7 +29,7 @@ inline constexpr int kTransitionLayers = 10;
 inline constexpr int kTransitionReserve = 1000;
 
 class TransitionManager {
-public:
+  public:
     TransitionManager();
 
     // Appends a record; refused without a trace when the pool holds kTransitionCap records or the layer is

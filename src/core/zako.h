@@ -15,7 +15,7 @@ enum BreakEffect : std::int32_t {
 };
 
 class Zako {
-public:
+  public:
     double x = 0.0, y = 0.0;
     std::int32_t image = 0;
     std::int32_t hp = 0, maxHp = 0;
@@ -67,13 +67,14 @@ public:
     // A 30-frame move in a random direction that keeps the enemy inside the field.
     void wander(double speed);
 
-    // The enemy's behaviour, then the body contact test against the player (defined with the gameplay update).
+    // The enemy's behaviour, then the body contact test against the player (defined with the gameplay
+    // update).
     void updateBehaviour();
     void draw();
 };
 
 class ZakoManager {
-public:
+  public:
     static constexpr int kZakoCap = 300;
 
     int liveZakos = 0;    // always zakos.size()

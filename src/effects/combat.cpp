@@ -24,8 +24,8 @@ void connectSpark(Effect& e, int tintB, int tintG, double scale0, bool bonusLine
     if (bonusLine && effectEnv.playerY() < 100) ChooseBlendMode(KitBlendAlpha, 128);
     // Before its lifetime is drawn the spark is invisible (its blend parameter is not a number).
     if (e.work[0] != 0.0)
-        DrawImageAngled(T(e.x), T(e.y + 0.75 * e.frame), scale0 - scale0 / e.work[0] * e.frame, e.frame * 150.0,
-                        e.image, 1);
+        DrawImageAngled(T(e.x), T(e.y + 0.75 * e.frame), scale0 - scale0 / e.work[0] * e.frame,
+                        e.frame * 150.0, e.image, 1);
     resetTint();
     resetBlend();
     resetSampling();
@@ -35,8 +35,12 @@ void connectSpark(Effect& e, int tintB, int tintG, double scale0, bool bonusLine
         if (e.frame == e.work[0]) e.finished = true;
     }
 }
-void clightF(Effect& e) { connectSpark(e, 175, 255, 0.1875, false); }
-void clightB(Effect& e) { connectSpark(e, 175, 175, 0.125, true); }
+void clightF(Effect& e) {
+    connectSpark(e, 175, 255, 0.1875, false);
+}
+void clightB(Effect& e) {
+    connectSpark(e, 175, 175, 0.125, true);
+}
 
 void shotEffect(Effect& e) {
     SetTextureSampling(1);
@@ -141,7 +145,8 @@ void grazeFire(Effect& e) {
 void bulletEffect(Effect& e) {
     if (e.frame == 0 && playRuns()) e.work[0] = randomDirection();
     ChooseBlendMode(KitBlendAdd, 192);
-    DrawImageRegionAngled(T(e.x), T(e.y), e.cell * 32, T(e.doubleParam * 32), 32, 32, 1.0, e.work[0], e.image, 1);
+    DrawImageRegionAngled(T(e.x), T(e.y), e.cell * 32, T(e.doubleParam * 32), 32, 32, 1.0, e.work[0], e.image,
+                          1);
     resetBlend();
     if (playRuns()) {
         ++e.frame;
@@ -162,8 +167,12 @@ void itemScore(Effect& e, bool highlighted) {
     }
     if (e.frame == 30) e.finished = true;
 }
-void itemScoreWhite(Effect& e) { itemScore(e, false); }
-void itemScoreYellow(Effect& e) { itemScore(e, true); }
+void itemScoreWhite(Effect& e) {
+    itemScore(e, false);
+}
+void itemScoreYellow(Effect& e) {
+    itemScore(e, true);
+}
 
 void zakoBreak(Effect& e) {
     if (e.frame == 0 && playRuns()) e.work[0] = randomDirection();
@@ -171,8 +180,7 @@ void zakoBreak(Effect& e) {
     ChooseBlendMode(KitBlendAdd, T(160 - e.frame * 7.2727272727272725));
     for (double offset : {0.0, 2.094395160675049, 4.188790321350098}) {
         const CosSin d = cosSinOf(e.work[0] + offset);
-        DrawImageAngled(T(e.x + d.c * 25), T(e.y + d.s * 25), e.frame * 0.13636363636363635, 0,
-                        e.image, 1);
+        DrawImageAngled(T(e.x + d.c * 25), T(e.y + d.s * 25), e.frame * 0.13636363636363635, 0, e.image, 1);
     }
     resetBlend();
     resetSampling();
@@ -202,7 +210,8 @@ void bigExplosion(Effect& e) {
     explosionSetUp(e);
     ChooseBlendMode(KitBlendAdd, T(255 - e.frame * 4.25));
     for (int i = 0; i < 3; ++i)
-        DrawImageRegionAngled(T(e.x), T(e.y), T(e.work[0] * 64), T(e.work[1] * 64), 64, 64, 3.0, 0, e.image, 1);
+        DrawImageRegionAngled(T(e.x), T(e.y), T(e.work[0] * 64), T(e.work[1] * 64), 64, 64, 3.0, 0, e.image,
+                              1);
     resetBlend();
     if (playRuns()) ++e.frame;
     if (e.frame == 60) e.finished = true;
@@ -263,7 +272,8 @@ void prunia(Effect& e) {
             double bx = 0, by = 0;
             int colour = 0;
             bool uncancellable = false, dead = false;
-            if (!effectEnv.bulletAt(i, &bx, &by, &colour, &uncancellable, &dead) || dead || uncancellable) continue;
+            if (!effectEnv.bulletAt(i, &bx, &by, &colour, &uncancellable, &dead) || dead || uncancellable)
+                continue;
             if (!(by > e.y - 60 && by < e.y - 30 && bx > e.x - 119 && bx < e.x + 119)) continue;
             effectEnv.playSe("PROTECT", 1.0);
             effectManager.addEffect(fx::image<"BULLETEFFECT">(), 0, 0, T(bx), T(by), "BULLETEFFECT", colour);
@@ -310,8 +320,8 @@ void prunia(Effect& e) {
     if (e.frame > 8) effectEnv.setSummonState(2);
     // Leaving adds a record and changes the player: only on a pass where play runs, since the rows held on
     // the pause menu are not part of the replay.
-    if (playRuns() && (e.work[0] >= 300 ||
-                       (e.frame > 60 && effectEnv.heldFrames(kRowBomb) > 0 && effectEnv.heldFrames(kRowSlow) > 0))) {
+    if (playRuns() && (e.work[0] >= 300 || (e.frame > 60 && effectEnv.heldFrames(kRowBomb) > 0 &&
+                                            effectEnv.heldFrames(kRowSlow) > 0))) {
         effectEnv.playSe("BFBREAK", 1.0);
         effectManager.addEffect(fx::image<"BOSSBREAK">(), 8, 0, e.x, e.y, "BOSSBREAK", 0);
         e.finished = true;
@@ -378,4 +388,6 @@ constexpr EffectBehaviour kCombatEffects[] = {
 };
 }  // namespace
 
-void registerCombatEffects() { effect_behaviours::registerBehaviours(kCombatEffects); }
+void registerCombatEffects() {
+    effect_behaviours::registerBehaviours(kCombatEffects);
+}

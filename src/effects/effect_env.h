@@ -82,9 +82,13 @@ void bindEffectEnvToGame();
 
 // Helpers shared by the behaviours.
 namespace fx {
-inline const EffectEnv& env() { return effectEnv; }
+inline const EffectEnv& env() {
+    return effectEnv;
+}
 // Counters advance only while the game is neither paused nor stopped.
-inline bool playRuns() { return !effectEnv.isPaused() && !effectEnv.isStopped(); }
+inline bool playRuns() {
+    return !effectEnv.isPaused() && !effectEnv.isStopped();
+}
 // A picture or font by a key written at the call site (drawn every frame: looked up once per registry
 // change).
 template <FixedName Key>

@@ -28,10 +28,18 @@ void lockOnMark(Effect& e, Mark kind) {
         if (kind == Mark::Time2 ? card : !card) e.finished = true;
     }
 }
-void targetTime(Effect& e) { lockOnMark(e, Mark::Time); }
-void targetTime2(Effect& e) { lockOnMark(e, Mark::Time2); }
-void targetTime3(Effect& e) { lockOnMark(e, Mark::Time3); }
-void targetSnipe(Effect& e) { lockOnMark(e, Mark::Snipe); }
+void targetTime(Effect& e) {
+    lockOnMark(e, Mark::Time);
+}
+void targetTime2(Effect& e) {
+    lockOnMark(e, Mark::Time2);
+}
+void targetTime3(Effect& e) {
+    lockOnMark(e, Mark::Time3);
+}
+void targetSnipe(Effect& e) {
+    lockOnMark(e, Mark::Snipe);
+}
 
 void warpBoss(Effect& e) {
     const double d = e.doubleParam;
@@ -60,13 +68,12 @@ void chargeFlash(Effect& e) {
 }
 
 constexpr EffectBehaviour kMarkEffects[] = {
-    {"TARGETTIME", EffectChain::Story, &targetTime},
-    {"TARGETTIME2", EffectChain::Story, &targetTime2},
-    {"TARGETTIME3", EffectChain::Story, &targetTime3},
-    {"TARGETSNIPE", EffectChain::Story, &targetSnipe},
-    {"WARPBOSS", EffectChain::Story, &warpBoss},
-    {"POWER", EffectChain::Story, &chargeFlash},
+    {"TARGETTIME", EffectChain::Story, &targetTime},   {"TARGETTIME2", EffectChain::Story, &targetTime2},
+    {"TARGETTIME3", EffectChain::Story, &targetTime3}, {"TARGETSNIPE", EffectChain::Story, &targetSnipe},
+    {"WARPBOSS", EffectChain::Story, &warpBoss},       {"POWER", EffectChain::Story, &chargeFlash},
 };
 }  // namespace
 
-void registerMarkEffects() { effect_behaviours::registerBehaviours(kMarkEffects); }
+void registerMarkEffects() {
+    effect_behaviours::registerBehaviours(kMarkEffects);
+}

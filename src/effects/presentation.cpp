@@ -10,7 +10,9 @@ using namespace fx;
 
 // Fades end at their duration; "at least" in place of "equal" lets a duration that is not a whole number
 // end too (an endless fade would keep the pause row locked). The same for whole numbers.
-bool fadeEnded(const Effect& e) { return e.frame >= e.doubleParam; }
+bool fadeEnded(const Effect& e) {
+    return e.frame >= e.doubleParam;
+}
 
 void fade(Effect& e, bool toBlack) {
     if (e.frame == 1) effectEnv.setPauseBlocked(true);
@@ -27,8 +29,12 @@ void fade(Effect& e, bool toBlack) {
     }
     if (playRuns()) ++e.frame;
 }
-void fadeIn(Effect& e) { fade(e, false); }
-void fadeOut(Effect& e) { fade(e, true); }
+void fadeIn(Effect& e) {
+    fade(e, false);
+}
+void fadeOut(Effect& e) {
+    fade(e, true);
+}
 
 void flush(Effect& e) {
     if (e.frame == 1) effectEnv.setPauseBlocked(true);
@@ -91,12 +97,12 @@ void itemLine(Effect& e) {
 }
 
 constexpr const char* kMusicTitles[31] = {
-    "BGM. Luminescence", "BGM. Fluorite",     "BGM. Asymptote",     "BGM. Buoyancy",    "BGM. Osmosis",
-    "BGM. Anthocyan",    "BGM. Gradient",     "BGM. Probability",   "BGM. Thrust",      "BGM. Acrylonitrile",
-    "BGM. Recursion",    "BGM. Selene",       "BGM. Basis",         "BGM. System",      "BGM. Formula",
-    "BGM. Dissipation",  "BGM. Optics",       "BGM. Alloy",         "BGM. Frequency",   "BGM. Contrapositive",
-    "BGM. Topology",     "BGM. Perturbation", "BGM. Space",         "BGM. Force",       "BGM. Derivation",
-    "BGM. Orbit",        "BGM. Invariant",    "BGM. Sublimation",   "BGM. Equilibrium", "BGM. Automation",
+    "BGM. Luminescence", "BGM. Fluorite",     "BGM. Asymptote",   "BGM. Buoyancy",    "BGM. Osmosis",
+    "BGM. Anthocyan",    "BGM. Gradient",     "BGM. Probability", "BGM. Thrust",      "BGM. Acrylonitrile",
+    "BGM. Recursion",    "BGM. Selene",       "BGM. Basis",       "BGM. System",      "BGM. Formula",
+    "BGM. Dissipation",  "BGM. Optics",       "BGM. Alloy",       "BGM. Frequency",   "BGM. Contrapositive",
+    "BGM. Topology",     "BGM. Perturbation", "BGM. Space",       "BGM. Force",       "BGM. Derivation",
+    "BGM. Orbit",        "BGM. Invariant",    "BGM. Sublimation", "BGM. Equilibrium", "BGM. Automation",
     "BGM. Singularity",
 };
 
@@ -171,4 +177,6 @@ constexpr EffectBehaviour kPresentationEffects[] = {
 };
 }  // namespace
 
-void registerPresentationEffects() { effect_behaviours::registerBehaviours(kPresentationEffects); }
+void registerPresentationEffects() {
+    effect_behaviours::registerBehaviours(kPresentationEffects);
+}

@@ -12,7 +12,9 @@
 namespace {
 using namespace fx;
 
-bool cardOn() { return effectEnv.bossPresent() && effectEnv.bossSpellCard(); }
+bool cardOn() {
+    return effectEnv.bossPresent() && effectEnv.bossSpellCard();
+}
 
 // The climb of the plate and the name from the declaration row to the rest row (frames 60 to 109): it
 // accelerates for 25 frames and brakes for 25, 358 pixels in all.
@@ -23,7 +25,9 @@ void climb(Effect& e) {
 }
 
 // The plate and the name dim while the player is above this line (under the headline).
-bool playerAbove(int line) { return effectEnv.playerY() < line; }
+bool playerAbove(int line) {
+    return effectEnv.playerY() < line;
+}
 
 // The card frame plate: it flies in from the lower left, rests, climbs to the headline and stays there while
 // `shown`, then slides out to the right.
@@ -101,7 +105,9 @@ void namePass(Effect& e, const char* name, bool shown, int dimLine, bool extras)
 
 constexpr int kHeadlineLine = 136;
 
-void spellFrame(Effect& e) { framePass(e, cardOn(), kHeadlineLine); }
+void spellFrame(Effect& e) {
+    framePass(e, cardOn(), kHeadlineLine);
+}
 
 void spellName(Effect& e) {
     const char* name = effectEnv.spellName();
@@ -111,17 +117,23 @@ void spellName(Effect& e) {
 // The plate and the name played again when a boss revives, with a fixed name and a fixed end (frame
 // `doubleParam`, or 350 when it is 0) instead of the card's; they dim above a higher line.
 constexpr int kRevivalDimLine = 100;
-bool revivalShown(const Effect& e) { return e.frame < (e.doubleParam == 0 ? 350.0 : e.doubleParam); }
+bool revivalShown(const Effect& e) {
+    return e.frame < (e.doubleParam == 0 ? 350.0 : e.doubleParam);
+}
 
-void revivalFrame(Effect& e) { framePass(e, revivalShown(e), kRevivalDimLine); }
-void revivalName(Effect& e) { namePass(e, "「リザレクション」", revivalShown(e), kRevivalDimLine, false); }
+void revivalFrame(Effect& e) {
+    framePass(e, revivalShown(e), kRevivalDimLine);
+}
+void revivalName(Effect& e) {
+    namePass(e, "「リザレクション」", revivalShown(e), kRevivalDimLine, false);
+}
 
 // One copy of the bar image: placement and rotation in degrees, in single precision as the game has it.
 void barOnRing(float cx, float cy, float radius, int placementDeg, double scale, int image) {
     const float placement = static_cast<float>(placementDeg) * kDegToRadF;
     const float rotation = static_cast<float>(placementDeg + 90) * kDegToRadF;
-    DrawImageAngled(T(cx + std::cos(placement) * radius), T(cy + std::sin(placement) * radius), scale, rotation,
-                    image, 1, 1);
+    DrawImageAngled(T(cx + std::cos(placement) * radius), T(cy + std::sin(placement) * radius), scale,
+                    rotation, image, 1, 1);
 }
 
 void cutInBars(Effect& e) {
@@ -173,7 +185,8 @@ void cutIn(Effect& e) {
     }
     cutInTint(e);
     SetTextureSampling(1);
-    DrawImageStretched(T(e.work[0] + 416), T(e.work[1] - 96), T(e.work[0] + 832), T(e.work[1] + 352), e.image, 1);
+    DrawImageStretched(T(e.work[0] + 416), T(e.work[1] - 96), T(e.work[0] + 832), T(e.work[1] + 352), e.image,
+                       1);
     resetSampling();
     resetTint();
     if (e.frame > 160) e.finished = true;
@@ -276,16 +289,14 @@ void spellGet(Effect& e) {
 }
 
 constexpr EffectBehaviour kSpellCardEffects[] = {
-    {"SPELLFRAME", EffectChain::Story, &spellFrame},
-    {"SPELLNAME", EffectChain::Story, &spellName},
-    {"CUTINBARS", EffectChain::Story, &cutInBars},
-    {"CUTIN", EffectChain::Story, &cutIn},
-    {"CUTINDB", EffectChain::Story, &cutInDouble},
-    {"SPELLBONUS", EffectChain::Story, &spellBonus},
-    {"SPELLGET", EffectChain::Story, &spellGet},
-    {"REFRAME", EffectChain::Story, &revivalFrame},
+    {"SPELLFRAME", EffectChain::Story, &spellFrame}, {"SPELLNAME", EffectChain::Story, &spellName},
+    {"CUTINBARS", EffectChain::Story, &cutInBars},   {"CUTIN", EffectChain::Story, &cutIn},
+    {"CUTINDB", EffectChain::Story, &cutInDouble},   {"SPELLBONUS", EffectChain::Story, &spellBonus},
+    {"SPELLGET", EffectChain::Story, &spellGet},     {"REFRAME", EffectChain::Story, &revivalFrame},
     {"RENAME", EffectChain::Story, &revivalName},
 };
 }  // namespace
 
-void registerSpellCardEffects() { effect_behaviours::registerBehaviours(kSpellCardEffects); }
+void registerSpellCardEffects() {
+    effect_behaviours::registerBehaviours(kSpellCardEffects);
+}

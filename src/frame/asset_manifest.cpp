@@ -47,8 +47,8 @@ constexpr const char* kFrontEndPaths[] = {
     "GAMEDATA/img/system/title/MetalDerec.png", "GAMEDATA/img/system/title/Clear.png",
     "GAMEDATA/img/system/title/Challenge.png",
 };
-// Cells inverted after registration; they get a private copy of their sheet so the shared sheet (yellow stars,
-// red big stars) stays as it is.
+// Cells inverted after registration; they get a private copy of their sheet so the shared sheet (yellow
+// stars, red big stars) stays as it is.
 constexpr std::string_view kInvertedCells[] = {"INVSTARY", "INVBSTARR"};
 
 template <typename F>
@@ -113,10 +113,13 @@ std::vector<std::string> missingManifestKeys() {
     return out;
 }
 
-const std::vector<std::string>& failedManifestFiles() { return failedLoads; }
+const std::vector<std::string>& failedManifestFiles() {
+    return failedLoads;
+}
 
 std::string unreadableGameArchive(const std::string& extension) {
-    const std::string name = "GAMEDATA." + (extension.empty() ? std::string(kitdata::kDefaultArchiveExtension) : extension);
+    const std::string name =
+        "GAMEDATA." + (extension.empty() ? std::string(kitdata::kDefaultArchiveExtension) : extension);
     if (!PlainFileExists(name.c_str())) return {};
     kitdata::Archive archive;
     return kitdata::OpenArchiveFile(archive, ResolveGamePath(name)) != 0 ? name : std::string();
@@ -128,7 +131,8 @@ bool gameDataFolderPresent() {
 }
 
 std::string unreadableArchiveMessage(const std::string& archiveName, bool folderThere) {
-    std::string text = archiveName + " を読み込めません。ファイルが壊れているか、ゲームのデータではありません。";
+    std::string text =
+        archiveName + " を読み込めません。ファイルが壊れているか、ゲームのデータではありません。";
     if (!folderThere) text += "GAMEDATA フォルダもありません。";
     text += "\n\n" + archiveName + " cannot be read: it is damaged or not the game's data. ";
     if (folderThere) return text + "The game goes on with what it can load from the GAMEDATA folder.";
@@ -164,9 +168,10 @@ void GameManager::loadAssets() {
     menuManager.loadLogoImages();
     menuManager.loadTitleImages();
     menuManager.loadPlateImages();
-    const int frontEnd[] = {menuManager.circleLogoImage,  menuManager.circleTextImage,     menuManager.backgroundImage,
-                            menuManager.titleLogoImage,   menuManager.cursorIconImage,     menuManager.ironPlateImage,
-                            menuManager.metalDirectionImage, menuManager.clearMarkImage, menuManager.challengeMarkImage};
+    const int frontEnd[] = {
+        menuManager.circleLogoImage,     menuManager.circleTextImage, menuManager.backgroundImage,
+        menuManager.titleLogoImage,      menuManager.cursorIconImage, menuManager.ironPlateImage,
+        menuManager.metalDirectionImage, menuManager.clearMarkImage,  menuManager.challengeMarkImage};
     static_assert(std::size(frontEnd) == std::size(kFrontEndPaths));
     for (std::size_t i = 0; i < std::size(frontEnd); ++i)
         if (frontEnd[i] <= 0) noteFailure(kFrontEndPaths[i]);

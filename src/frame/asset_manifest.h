@@ -1,6 +1,6 @@
 // The asset manifest: GameManager::loadAssets (frame/game_manager.h) registers every font, picture and sound
-// effect of the game under its key, once, in the boot frame; loadTeamSprites completes the player's pictures at
-// each play start.
+// effect of the game under its key, once, in the boot frame; loadTeamSprites completes the player's pictures
+// at each play start.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +28,8 @@ struct AssetHandOver {
 };
 extern AssetHandOver assetHandOver;
 
-// Called right after initSession: fills assetHandOver's team pictures for the chosen team and hands them over.
+// Called right after initSession: fills assetHandOver's team pictures for the chosen team and hands them
+// over.
 void loadTeamSprites();
 
 // Every registration of the manifest, expanded (colour sheets into their cells), for tools and tests.
@@ -47,8 +48,8 @@ std::vector<std::string> missingManifestKeys();
 // Paths of the pictures and sound effects that loadAssets could not load, each once, in loading order.
 const std::vector<std::string>& failedManifestFiles();
 
-// The data archive "GAMEDATA." + extension ("ARC" when none is given) when it exists but cannot be opened as an
-// archive (damaged, cut short, another file under its name); empty otherwise.
+// The data archive "GAMEDATA." + extension ("ARC" when none is given) when it exists but cannot be opened as
+// an archive (damaged, cut short, another file under its name); empty otherwise.
 std::string unreadableGameArchive(const std::string& extension);
 // True when the game folder holds a GAMEDATA folder (in any letter case).
 bool gameDataFolderPresent();
@@ -58,8 +59,8 @@ std::string unreadableArchiveMessage(const std::string& archiveName, bool folder
 
 // Start-up's word on the game's data once the manifest has loaded: one message naming the file when the data
 // archive exists but cannot be read, or when pictures or sounds of the manifest are missing; empty when all
-// loaded, and when there is no data at all (neither the archive nor the GAMEDATA folder), which start-up reports
-// on its own. The game goes on either way: what failed to load draws and plays nothing.
+// loaded, and when there is no data at all (neither the archive nor the GAMEDATA folder), which start-up
+// reports on its own. The game goes on either way: what failed to load draws and plays nothing.
 std::string damagedGameDataMessage();
 // Shows damagedGameDataMessage in a message box, when there is one (the boot frame, after loadAssets).
 void reportDamagedGameData();

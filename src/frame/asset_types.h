@@ -17,7 +17,8 @@ struct ImageEntry {
     const char* path;
 };
 
-// A sheet of one cell per colour: key = stem + colour suffix; cell i at x = i * w (row) or y = i * h (column).
+// A sheet of one cell per colour: key = stem + colour suffix; cell i at x = i * w (row) or y = i * h
+// (column).
 struct ColourSheet {
     const char* stem;
     const char* sheet;

@@ -2,7 +2,7 @@
 #pragma once
 
 class CalcManager {
-public:
+  public:
     // a - a / b * c in double precision, truncated toward zero: a linear fall from a at step 0 to 0 at step b
     // (alpha fades from 255). A zero duration counts as already finished (0) instead of dividing by zero.
     int rampValue(int a, int b, int c) const;

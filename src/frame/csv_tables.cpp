@@ -13,11 +13,16 @@ bool isValidUtf8(std::string_view s) {
     while (i < s.size()) {
         const auto c = static_cast<unsigned char>(s[i]);
         int trail;
-        if (c < 0x80) trail = 0;
-        else if ((c & 0xE0) == 0xC0 && c >= 0xC2) trail = 1;
-        else if ((c & 0xF0) == 0xE0) trail = 2;
-        else if ((c & 0xF8) == 0xF0 && c <= 0xF4) trail = 3;
-        else return false;
+        if (c < 0x80)
+            trail = 0;
+        else if ((c & 0xE0) == 0xC0 && c >= 0xC2)
+            trail = 1;
+        else if ((c & 0xF0) == 0xE0)
+            trail = 2;
+        else if ((c & 0xF8) == 0xF0 && c <= 0xF4)
+            trail = 3;
+        else
+            return false;
         if (trail > 0 && i + trail >= s.size()) return false;
         for (int k = 1; k <= trail; ++k)
             if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
@@ -126,13 +131,14 @@ void loadMusicTable() {
             menuManager.musicLast = n - 1;
             return;
         }
-        // A row that does not scan is never shown; ids are positions of the 40-track set. 39 kept rows fill the
-        // table but for "LAST".
-        if (!scanned || id < 0 || id > 39 || !soundManager.unlockedTracks.test(static_cast<std::size_t>(id)) ||
-            n >= 39)
+        // A row that does not scan is never shown; ids are positions of the 40-track set. 39 kept rows fill
+        // the table but for "LAST".
+        if (!scanned || id < 0 || id > 39 ||
+            !soundManager.unlockedTracks.test(static_cast<std::size_t>(id)) || n >= 39)
             continue;
         for (int t = 0; t < 7; ++t)
-            menuManager.musicText[t][n] = static_cast<std::size_t>(t + 1) < f.size() ? unquoteField(f[t + 1]) : "";
+            menuManager.musicText[t][n] =
+                static_cast<std::size_t>(t + 1) < f.size() ? unquoteField(f[t + 1]) : "";
         int loop = 0;
         if (f.size() > 8 && !parseIntField(f[8], loop)) loop = 0;
         menuManager.musicNumber[n] = loop;

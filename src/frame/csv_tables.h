@@ -1,7 +1,7 @@
-// The game's CSV text tables ("GAMEDATA\texts\..."): talks, the music room and the gallery. Plain files (never
-// through the archive), in the data's code page CP932, decoded to UTF-8 when read. Every line is one record, the
-// first line is a header; text fields are quoted; CRLF or LF line ends; any line length; a missing field reads
-// as empty text or 0.
+// The game's CSV text tables ("GAMEDATA\texts\..."): talks, the music room and the gallery. Plain files
+// (never through the archive), in the data's code page CP932, decoded to UTF-8 when read. Every line is one
+// record, the first line is a header; text fields are quoted; CRLF or LF line ends; any line length; a
+// missing field reads as empty text or 0.
 #pragma once
 
 #include <string>
@@ -29,16 +29,16 @@ struct TalkRow {
     std::string text;
     std::string portrait;
     std::string side;
-    bool rightSpeaks = false;      // side is not "LEFT"
-    bool loadPortrait = false;     // portrait is not "SAME": load it into the speaking side's portrait
+    bool rightSpeaks = false;   // side is not "LEFT"
+    bool loadPortrait = false;  // portrait is not "SAME": load it into the speaking side's portrait
 };
 // Record number `row` of a talk table (the line after skipping `row` lines, so the talk scripts' row 1 is the
-// first record). Returns 0 when the file cannot be opened (nothing changes), 1 otherwise; a row past the end of
-// the file reads as empty fields.
+// first record). Returns 0 when the file cannot be opened (nothing changes), 1 otherwise; a row past the end
+// of the file reads as empty fields.
 int readTalkRow(const char* csvPath, int row, TalkRow& out);
 
-// Rebuilds the music room's tables of menuManager from "GAMEDATA\texts\Music.csv", keeping the rows whose track
-// is unlocked in soundManager.unlockedTracks; the row after the last kept one reads "LAST".
+// Rebuilds the music room's tables of menuManager from "GAMEDATA\texts\Music.csv", keeping the rows whose
+// track is unlocked in soundManager.unlockedTracks; the row after the last kept one reads "LAST".
 void loadMusicTable();
 // Appends the pictures of gallery entry id (consecutive rows with that id) to menuManager.galleryImages.
 void loadGalleryPicture(int id);

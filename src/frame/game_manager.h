@@ -15,7 +15,7 @@ enum ProgramState : std::uint32_t {
 };
 
 class GameManager {
-public:
+  public:
     std::uint32_t programState = StateBoot;
     bool quit = false;
 
@@ -23,7 +23,8 @@ public:
     std::int32_t fpsIndex = 0;
     std::int32_t fpsStartMs = 0;
     std::int32_t frameMs[60] = {};
-    double fpsAverage = 0.0;  // mean frame time in ms of the last complete 60-frame cycle; 0.0 before the first
+    double fpsAverage =
+        0.0;  // mean frame time in ms of the last complete 60-frame cycle; 0.0 before the first
 
     NameRegistry fonts;
 
@@ -41,8 +42,8 @@ public:
     // The asset manifest: every font, picture and sound effect, loaded once in the boot frame.
     void loadAssets();
 
-    // The gameplay draw and the FPS display belong to the gameplay layer, which defines them; the program-state
-    // machine reaches them through programHooks (frame/program.h).
+    // The gameplay draw and the FPS display belong to the gameplay layer, which defines them; the
+    // program-state machine reaches them through programHooks (frame/program.h).
     void drawGameplay();
     void drawFps();
 };

@@ -12,7 +12,9 @@ InputManager inputManager;
 
 namespace {
 
-bool validSlot(int slot) { return slot >= 0 && slot < kPadSlots; }
+bool validSlot(int slot) {
+    return slot >= 0 && slot < kPadSlots;
+}
 
 bool writeInt32(std::FILE* f, std::int32_t v) {
     unsigned char b[4];
@@ -136,9 +138,9 @@ void InputManager::stopReplay() {
 
 void InputManager::beginRecording(std::FILE* file) {
     stopReplay();
-    // Header entry 20 is never written, so a fresh file ends at byte 80; a play that then records no row (nothing
-    // held, a clear or a quit with no marker) would leave a replay shorter than its header, which playback
-    // refuses. Fill the header out with zeros, as a longer recording would.
+    // Header entry 20 is never written, so a fresh file ends at byte 80; a play that then records no row
+    // (nothing held, a clear or a quit with no marker) would leave a replay shorter than its header, which
+    // playback refuses. Fill the header out with zeros, as a longer recording would.
     if (file) {
         const long body = std::ftell(file);
         if (body > 0 && std::fseek(file, 0, SEEK_END) == 0) {
@@ -164,7 +166,8 @@ bool InputManager::readInt32(std::int32_t& out) {
     unsigned char b[4];
     if (std::fread(b, 1, 4, replayFile) != 4) return false;
     out = static_cast<std::int32_t>(static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
-                                    static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24);
+                                    static_cast<std::uint32_t>(b[2]) << 16 |
+                                    static_cast<std::uint32_t>(b[3]) << 24);
     return true;
 }
 
@@ -194,7 +197,8 @@ bool InputManager::rebuildFromReplay() {
     while (!exhausted_) {
         std::int32_t f = 0;
         if (!readInt32(f)) {
-            // The body ends at a frame number: the recording had nothing more; the play goes on without input.
+            // The body ends at a frame number: the recording had nothing more; the play goes on without
+            // input.
             exhausted_ = true;
             break;
         }
@@ -217,7 +221,8 @@ bool InputManager::rebuildFromReplay() {
             endPlaybackAtMarker();
             return false;
         }
-        // Recorded pause presses never pause a playback; rows and holds the recording never writes give nothing.
+        // Recorded pause presses never pause a playback; rows and holds the recording never writes give
+        // nothing.
         if (r < 0 || r >= kInputRows || r == RowPause || h < 1) continue;
         playbackRows_[r] = h;
         const int slot = rowSlot[r];

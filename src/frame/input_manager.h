@@ -10,8 +10,8 @@ enum InputRow : int {
     RowUp = 1,
     RowRight = 2,
     RowDown = 3,
-    RowShot = 4,   // shot, menu decide
-    RowBomb = 5,   // bomb, menu cancel
+    RowShot = 4,  // shot, menu decide
+    RowBomb = 5,  // bomb, menu cancel
     RowSlow = 6,
     RowPause = 7,  // pause; ends replay playback
     RowSkip = 8,   // talk skip; fast-forward of replay playback
@@ -20,45 +20,49 @@ inline constexpr int kInputRows = 9;
 inline constexpr int kPadSlots = 16;
 
 // Keyboard scan codes of the rows (and the R key that the pause menu reads directly).
-inline constexpr int kKeyEscape = 0x01, kKeyR = 0x13, kKeyLeftControl = 0x1D, kKeyLeftShift = 0x2A, kKeyZ = 0x2C,
-                     kKeyX = 0x2D, kKeyUp = 0xC8, kKeyLeft = 0xCB, kKeyRight = 0xCD, kKeyDown = 0xD0;
+inline constexpr int kKeyEscape = 0x01, kKeyR = 0x13, kKeyLeftControl = 0x1D, kKeyLeftShift = 0x2A,
+                     kKeyZ = 0x2C, kKeyX = 0x2D, kKeyUp = 0xC8, kKeyLeft = 0xCB, kKeyRight = 0xCD,
+                     kKeyDown = 0xD0;
 inline constexpr int kRowKeys[kInputRows] = {kKeyLeft, kKeyUp,        kKeyRight,  kKeyDown,       kKeyZ,
                                              kKeyX,    kKeyLeftShift, kKeyEscape, kKeyLeftControl};
 
-// Replay file: 21 int32 of header, then (frame, row, hold) triples; -1 where a frame number would stand ends it.
+// Replay file: 21 int32 of header, then (frame, row, hold) triples; -1 where a frame number would stand ends
+// it.
 inline constexpr int kReplayHeaderInts = 21;
 inline constexpr long kReplayBodyOffset = 84;
 inline constexpr long kReplaySetOffset = 40;
 
 class InputManager {
-public:
+  public:
     // The per-frame poll, before the program frame: window messages, clearing the back buffer, keyboard and
     // pad hold counts, the keyboard merge. 0 to go on, -1 to end the program.
     int update();
 
     // Hold count of a logical row as the game logic sees it: during replay playback the row recorded for this
-    // frame (the recorded pause row never), otherwise the live row. A row whose pad slot is not 0..15 counts its
-    // keyboard key alone; rows outside 0..8 give 0.
+    // frame (the recorded pause row never), otherwise the live row. A row whose pad slot is not 0..15 counts
+    // its keyboard key alone; rows outside 0..8 give 0.
     int getHeldFrames(int row);
     // The live hold count whatever plays: what ends a playback (row 7) and fast-forwards it (row 8).
     int getLiveHeldFrames(int row);
 
     // Recording ------------------------------------------------------------------------------------------
-    // Appends this frame's triples to the replay (the rows as the gameplay frame used them). The program frame
-    // calls it after each gameplay update that advanced the play; nothing is written while paused or stopped.
+    // Appends this frame's triples to the replay (the rows as the gameplay frame used them). The program
+    // frame calls it after each gameplay update that advanced the play; nothing is written while paused or
+    // stopped.
     void recordReplayFrame();
-    // The game-over end marker (-1). Use these two rather than writing to replayFile, so the frame in which they
-    // happen is recorded before them.
+    // The game-over end marker (-1). Use these two rather than writing to replayFile, so the frame in which
+    // they happen is recorded before them.
     void writeReplayEndMarker();
     void closeReplayFile();
 
     // Playback -------------------------------------------------------------------------------------------
-    // The next int32 of the playback file; the end marker -1 ends the playback (front end reset, pools cleared,
-    // title menu, music halted) and is returned. A read past the end gives 0.
+    // The next int32 of the playback file; the end marker -1 ends the playback (front end reset, pools
+    // cleared, title menu, music halted) and is returned. A read past the end gives 0.
     int readReplayInt();
-    // The replay-input step of the gameplay update, once per gameplay frame during playback: rebuilds the rows
-    // of this frame from the file (recorded pause presses dropped; bad rows and slots ignored). Returns false
-    // when the playback ended while reading (end marker or a damaged body): the update must return at once.
+    // The replay-input step of the gameplay update, once per gameplay frame during playback: rebuilds the
+    // rows of this frame from the file (recorded pause presses dropped; bad rows and slots ignored). Returns
+    // false when the playback ended while reading (end marker or a damaged body): the update must return at
+    // once.
     bool rebuildFromReplay();
 
     std::int32_t keyHold[256] = {};
@@ -81,7 +85,7 @@ public:
     // Rows of the current playback frame (tests, tools).
     const std::int32_t* playbackRows() const { return playbackRows_; }
 
-private:
+  private:
     void pollDevices();
     void captureFrameRows();
     void flushPending();

@@ -1,6 +1,7 @@
 // The front end's state (menuManager): its fields as the front end keeps them, with the few operations the
-// layers below the front end call (reset, the picture loaders of the asset manifest, the set lookup). The front
-// end's scenes (their updates and draws) are members the front end adds here and defines in src/frontend.
+// layers below the front end call (reset, the picture loaders of the asset manifest, the set lookup). The
+// front end's scenes (their updates and draws) are members the front end adds here and defines in
+// src/frontend.
 #pragma once
 
 #include <cstdint>
@@ -29,22 +30,24 @@ enum FrontEndScene : std::uint32_t {
 };
 
 class MenuManager {
-public:
-    // The front end back to its start (opening scene, counters, locks, door and list state cleared; the cursors,
-    // page and loaded tables kept), then the 50 hi-score slots and team totals reloaded from
+  public:
+    // The front end back to its start (opening scene, counters, locks, door and list state cleared; the
+    // cursors, page and loaded tables kept), then the 50 hi-score slots and team totals reloaded from
     // "SAVEDATA\Score.svd" when it can be opened. Neither starts music nor changes the program state.
     void reset();
 
-    // Team of boss-challenge set k + 1 as assigned (1 team A, 2 team B, 0 unassigned). The team switch after a
-    // set acts only on 1 or 2, so an unassigned entry (practice before any setup, the entry after a five-set
-    // boss's last set) must read 0 and leave the flying team alone; an index outside the array reads 0 too.
+    // Team of boss-challenge set k + 1 as assigned (1 team A, 2 team B, 0 unassigned). The team switch after
+    // a set acts only on 1 or 2, so an unassigned entry (practice before any setup, the entry after a
+    // five-set boss's last set) must read 0 and leave the flying team alone; an index outside the array reads
+    // 0 too.
     int getChallengeSet(int k) const {
         if (k < 0 || k >= 10) return 0;
         return bcSet[k];
     }
 
-    // The front-end frame (src/frontend): the update of the current scene (none for the opening) and the draw:
-    // background, layer-1 transitions, the scene (the opening's timeline for scene 0), layer-0 transitions.
+    // The front-end frame (src/frontend): the update of the current scene (none for the opening) and the
+    // draw: background, layer-1 transitions, the scene (the opening's timeline for scene 0), layer-0
+    // transitions.
     void update();
     void draw();
     // The 50 score slots and the two team totals, one read of "SAVEDATA\Score.svd" per slot.

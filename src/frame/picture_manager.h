@@ -6,7 +6,7 @@
 #include "frame/registry.h"
 
 class PictureManager {
-public:
+  public:
     // The handle registered under key; a missing key yields 0 (and is inserted with 0).
     int getHandle(std::string_view key) { return pictures.get(key); }
     // The same handles, looked up again only after the registry changed: for the per-frame and per-hit paths.

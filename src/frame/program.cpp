@@ -27,8 +27,12 @@ std::size_t readHead(const char* path, unsigned char* out, std::size_t n) {
     return got;
 }
 
-bool hookPaused() { return programHooks.isPaused && programHooks.isPaused(); }
-bool hookStopped() { return programHooks.isStopped && programHooks.isStopped(); }
+bool hookPaused() {
+    return programHooks.isPaused && programHooks.isPaused();
+}
+bool hookStopped() {
+    return programHooks.isStopped && programHooks.isStopped();
+}
 
 void runGameplayPasses() {
     const PlaySettings before = currentPlaySettings();
@@ -41,9 +45,9 @@ void runGameplayPasses() {
         if (programHooks.drawFps) programHooks.drawFps();
         return;
     }
-    // Playback: four update-and-draw passes while the live skip row is held. The draw follows every update, as
-    // in the recording (effects draw random numbers), and an ended playback leaves at once: further passes would
-    // run the play on the front end's state and could write save files.
+    // Playback: four update-and-draw passes while the live skip row is held. The draw follows every update,
+    // as in the recording (effects draw random numbers), and an ended playback leaves at once: further passes
+    // would run the play on the front end's state and could write save files.
     const int passes = inputManager.getLiveHeldFrames(RowSkip) > 0 ? 4 : 1;
     for (int i = 0; i < passes; ++i) {
         if (programHooks.updateGameplay) programHooks.updateGameplay();
@@ -61,49 +65,52 @@ PlaySettings currentPlaySettings() {
     return s;
 }
 
-bool isReplayPlayback() { return programHooks.isReplaying && programHooks.isReplaying(); }
+bool isReplayPlayback() {
+    return programHooks.isReplaying && programHooks.isReplaying();
+}
 
 void runFrame() {
     switch (gameManager.programState) {
-    case StateBoot:
-        bootSetup();
-        gameManager.loadAssets();
-        reportDamagedGameData();  // and boot goes on: what failed to load draws and plays nothing
-        gameManager.programState = StateFrontEnd;
-        break;
-    case StateFrontEnd:
-        if (menuManager.decideLock && ++menuManager.decideLockFrames >= 15) {
-            menuManager.decideLock = false;
-            menuManager.decideLockFrames = 0;
-        }
-        if (menuManager.moveLock && ++menuManager.moveLockFrames >= 3) {
-            menuManager.moveLock = false;
-            menuManager.moveLockFrames = 0;
-        }
-        if (programHooks.frontEndUpdate) programHooks.frontEndUpdate();
-        if (programHooks.frontEndDraw) programHooks.frontEndDraw();
-        break;
-    case StateSessionInit:
-        if (initSession()) {
-            loadTeamSprites();
-            gameManager.programState = StateGameplay;
-        } else {
-            // A chosen replay that is missing or damaged (initSession logged why): stay in the front end,
-            // nothing of the play touched.
-            if (programHooks.setReplaying) programHooks.setReplaying(false);
+        case StateBoot:
+            bootSetup();
+            gameManager.loadAssets();
+            reportDamagedGameData();  // and boot goes on: what failed to load draws and plays nothing
             gameManager.programState = StateFrontEnd;
-        }
-        break;
-    case StateGameplay:
-        runGameplayPasses();
-        // A play that ended without closing its replay still leaves a complete file behind (the replay-save
-        // scene copies it next).
-        if (gameManager.programState != StateGameplay && (inputManager.recording() || inputManager.playback()))
-            inputManager.closeReplayFile();
-        break;
-    default:
-        PrintScreenLog("シーケンスエラー\n");
-        break;
+            break;
+        case StateFrontEnd:
+            if (menuManager.decideLock && ++menuManager.decideLockFrames >= 15) {
+                menuManager.decideLock = false;
+                menuManager.decideLockFrames = 0;
+            }
+            if (menuManager.moveLock && ++menuManager.moveLockFrames >= 3) {
+                menuManager.moveLock = false;
+                menuManager.moveLockFrames = 0;
+            }
+            if (programHooks.frontEndUpdate) programHooks.frontEndUpdate();
+            if (programHooks.frontEndDraw) programHooks.frontEndDraw();
+            break;
+        case StateSessionInit:
+            if (initSession()) {
+                loadTeamSprites();
+                gameManager.programState = StateGameplay;
+            } else {
+                // A chosen replay that is missing or damaged (initSession logged why): stay in the front end,
+                // nothing of the play touched.
+                if (programHooks.setReplaying) programHooks.setReplaying(false);
+                gameManager.programState = StateFrontEnd;
+            }
+            break;
+        case StateGameplay:
+            runGameplayPasses();
+            // A play that ended without closing its replay still leaves a complete file behind (the
+            // replay-save scene copies it next).
+            if (gameManager.programState != StateGameplay &&
+                (inputManager.recording() || inputManager.playback()))
+                inputManager.closeReplayFile();
+            break;
+        default:
+            PrintScreenLog("シーケンスエラー\n");
+            break;
     }
 }
 
@@ -121,7 +128,8 @@ void bootSetup() {
     // and never written back here: a damaged file stays as the player left it.
     if (!saveDataManager.exists(savefile::kPadConfig)) {
         saveDataManager.createIfMissing(savefile::kPadConfig);
-        for (int i = 0; i < 6; ++i) saveDataManager.writeInt(savefile::kPadConfig, i, savefile::kPadDefaults[i]);
+        for (int i = 0; i < 6; ++i)
+            saveDataManager.writeInt(savefile::kPadConfig, i, savefile::kPadDefaults[i]);
     }
     unsigned char head[24];
     std::size_t got = readHead(savefile::kPadConfig, head, sizeof head);  // unreadable: the defaults
@@ -141,7 +149,8 @@ void bootSetup() {
     const savefile::VolumeSettings volumes = savefile::decodeVolumes(head, got);
     soundManager.bgmVolume = volumes.music;
     soundManager.seVolume = volumes.se;
-    for (int c = 0; c < 3; ++c) ScaleSoundVolume(KitTruncate(soundManager.bgmVolume), soundManager.bgmHandle[c]);
+    for (int c = 0; c < 3; ++c)
+        ScaleSoundVolume(KitTruncate(soundManager.bgmVolume), soundManager.bgmHandle[c]);
 
     for (const char* path : {savefile::kScore, savefile::kFlags, savefile::kSystem, savefile::kSpells,
                              savefile::kSpellsPractice, savefile::kMusic})
@@ -223,7 +232,8 @@ bool initSession() {
     }
 
     std::uint64_t hiScore = 0;
-    if (!play.practice) hiScore = saveDataManager.readInt64(savefile::kScore, savefile::scoreSlot(play.stageType, play.lap2));
+    if (!play.practice)
+        hiScore = saveDataManager.readInt64(savefile::kScore, savefile::scoreSlot(play.stageType, play.lap2));
     const std::int32_t playFrames = saveDataManager.readCounter(savefile::kSystem, 1);
     if (programHooks.setSessionRecords) programHooks.setSessionRecords(hiScore, playFrames);
     inputManager.replayFrame = 0;

@@ -50,8 +50,8 @@ void mt19937Refill() {
 
 std::uint32_t mt19937Next() {
     if (g.position >= kWords) {
-        // An unseeded generator starts as if seeded with 4357; seeding already refills, so its first draw is the
-        // first seeded output, not one from a second refill.
+        // An unseeded generator starts as if seeded with 4357; seeding already refills, so its first draw is
+        // the first seeded output, not one from a second refill.
         if (!g.seeded)
             mt19937Seed(4357u);
         else
@@ -72,8 +72,14 @@ int randomIntOf(std::uint32_t r, int max) {
     return static_cast<int>(product >> 32);
 }
 
-int randomInt(int max) { return randomIntOf(mt19937Next(), max); }
+int randomInt(int max) {
+    return randomIntOf(mt19937Next(), max);
+}
 
-void mt19937Forget() { g = Mt19937State{}; }
+void mt19937Forget() {
+    g = Mt19937State{};
+}
 
-RandomPosition randomPosition() { return {g.seeded, g.seed, g.position, g.draws}; }
+RandomPosition randomPosition() {
+    return {g.seeded, g.seed, g.position, g.draws};
+}

@@ -15,9 +15,9 @@ int seedRandom(unsigned seed);
 // The reduction of randomInt applied to a given output r.
 int randomIntOf(std::uint32_t r, int max);
 
-// Where the generator stands: the seed it was last given, the next output's index in its block of 624, and the
-// outputs drawn since that seeding. A play that drew the same numbers stands at the same position, so a replay
-// check compares this to find the first frame whose draws differ.
+// Where the generator stands: the seed it was last given, the next output's index in its block of 624, and
+// the outputs drawn since that seeding. A play that drew the same numbers stands at the same position, so a
+// replay check compares this to find the first frame whose draws differ.
 struct RandomPosition {
     bool seeded = false;
     std::uint32_t seed = 0;

@@ -17,7 +17,7 @@
 #include <utility>
 
 class NameRegistry {
-public:
+  public:
     NameRegistry() = default;
     NameRegistry(const NameRegistry& other) : map_(other.map_) {}
     NameRegistry(NameRegistry&& other) noexcept : map_(std::move(other.map_)) { other.clear(); }
@@ -65,7 +65,7 @@ public:
     // Changes whenever the contents may have changed; never 0.
     std::uint64_t epoch() const { return epoch_; }
 
-private:
+  private:
     static std::uint64_t nextEpoch() { return lastEpoch_.fetch_add(1, std::memory_order_relaxed) + 1; }
 
     struct Hash {
@@ -90,7 +90,7 @@ private:
 // registry.get(key) returns at that moment (a missing key is inserted with 0 on the first read, as get does);
 // the hash lookup runs only when the registry's epoch moved.
 class CachedName {
-public:
+  public:
     constexpr explicit CachedName(std::string_view key) noexcept : key_(key) {}
     // A literal, so that tables of names read as tables of keys.
     constexpr CachedName(const char* key) noexcept : key_(key) {}
@@ -103,7 +103,7 @@ public:
         return handle_;
     }
 
-private:
+  private:
     std::string_view key_;
     std::uint64_t epoch_ = 0;  // no registry's epoch: the first read always looks up
     int handle_ = 0;

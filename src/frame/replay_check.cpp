@@ -12,11 +12,14 @@ namespace {
 constexpr std::size_t kWrittenHeader = 80;  // entry 20 is never written
 
 std::int32_t le32(const std::uint8_t* p) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-                                     static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24);
+    return static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+        static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24);
 }
 
-std::string num(long long v) { return std::to_string(v); }
+std::string num(long long v) {
+    return std::to_string(v);
+}
 
 }  // namespace
 
@@ -49,8 +52,10 @@ void ReplayChecker::checkHeader() {
     for (int i = 0; i < 10; ++i) {
         const std::int32_t t = h.sets[i];
         if (i < fought && t != 1 && t != 2)
-            return fail("boss-challenge set " + num(i + 1) + " fought by team " + num(t) + " (1 or 2 expected)");
-        if (t < 0 || t > 2) return fail("boss-challenge set " + num(i + 1) + " holds " + num(t) + " (0 to 2 expected)");
+            return fail("boss-challenge set " + num(i + 1) + " fought by team " + num(t) +
+                        " (1 or 2 expected)");
+        if (t < 0 || t > 2)
+            return fail("boss-challenge set " + num(i + 1) + " holds " + num(t) + " (0 to 2 expected)");
     }
 }
 

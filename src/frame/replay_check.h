@@ -2,13 +2,13 @@
 // replay tool): a replay is played only when it holds what the game's own recording writes.
 //
 // Header (21 int32): team 0 or 1, stage type 1..22, lap 0 or 1, every boss-challenge set 0..2 and, for a
-// boss-challenge stage type, the sets its target fights (5, or 10 for the extra boss) assigned to team 1 or 2.
-// The level, seed, date and entry 20 are taken as they are (entry 20 is never written: a play that recorded no
-// row leaves an 80-byte file, which plays).
-// Body, up to the first end marker -1: (frame, row, hold) triples in recording order, frames from 0 never going
-// back, rows 0..8 each at most once per frame and in row order, holds of 1 or more. What follows the marker (the
-// game-over menu's rows and its second marker) is never played and not checked. A body cut inside a triple is a
-// short body: the rows before it play and the playback ends there.
+// boss-challenge stage type, the sets its target fights (5, or 10 for the extra boss) assigned to team 1
+// or 2. The level, seed, date and entry 20 are taken as they are (entry 20 is never written: a play that
+// recorded no row leaves an 80-byte file, which plays). Body, up to the first end marker -1: (frame, row,
+// hold) triples in recording order, frames from 0 never going back, rows 0..8 each at most once per frame and
+// in row order, holds of 1 or more. What follows the marker (the game-over menu's rows and its second marker)
+// is never played and not checked. A body cut inside a triple is a short body: the rows before it play and
+// the playback ends there.
 #pragma once
 
 #include <cstddef>
@@ -35,25 +35,26 @@ struct ReplayCheck {
     bool cutShort = false;             // the input ends inside a triple
 };
 
-// The sets a boss-challenge stage type's target is fought in: 5, 10 for the extra boss (22), 0 for a story type.
+// The sets a boss-challenge stage type's target is fought in: 5, 10 for the extra boss (22), 0 for a story
+// type.
 int challengeSetCount(int stageType);
 
 // Checks a replay fed in pieces (a file is read in chunks and only up to its first end marker).
 class ReplayChecker {
-public:
+  public:
     void feed(const std::uint8_t* bytes, std::size_t size);
     // True once the verdict cannot change: a fault was found or the end marker read.
     bool settled() const { return failed_ || result_.endMarker; }
     ReplayCheck finish();
 
-private:
+  private:
     void word(std::int32_t v);
     void fail(std::string reason);
     void checkHeader();
 
     ReplayCheck result_;
     bool failed_ = false;
-    std::uint64_t size_ = 0;        // bytes fed so far
+    std::uint64_t size_ = 0;  // bytes fed so far
     std::uint8_t headerBytes_[84] = {};
     std::uint8_t partial_[4] = {};  // bytes of a body word not complete yet
     int partialCount_ = 0;

@@ -4,7 +4,9 @@
 #include "frame/save_data.h"
 #include "kit/kit.h"
 
-std::string replaySlotPath(int slot) { return ".\\Replay\\Replay" + std::to_string(slot) + ".rpy"; }
+std::string replaySlotPath(int slot) {
+    return ".\\Replay\\Replay" + std::to_string(slot) + ".rpy";
+}
 
 bool copyReplayToSlot(int slot) {
     if (slot < 1 || slot > kReplaySlots) return false;

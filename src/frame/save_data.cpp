@@ -25,8 +25,8 @@ void readAt(std::FILE* f, long offset, unsigned char* out, std::size_t n) {
     if (std::fseek(f, offset, SEEK_SET) == 0) (void)std::fread(out, 1, n, f);
 }
 
-// Writes n bytes at offset; a file shorter than offset is extended with zero bytes first (portable, not relying on
-// seek past the end).
+// Writes n bytes at offset; a file shorter than offset is extended with zero bytes first (portable, not
+// relying on seek past the end).
 bool writeAt(std::FILE* f, long offset, const unsigned char* data, std::size_t n) {
     if (std::fseek(f, 0, SEEK_END) != 0) return false;
     long size = std::ftell(f);
@@ -53,8 +53,10 @@ int SaveDataManager::readInt(const char* path, int index) {
         return -1;
     }
     unsigned char b[4];
-    if (index >= 0) readAt(f, 4L * index, b, 4);
-    else std::memset(b, 0, 4);
+    if (index >= 0)
+        readAt(f, 4L * index, b, 4);
+    else
+        std::memset(b, 0, 4);
     std::fclose(f);
     return static_cast<int>(static_cast<std::uint32_t>(getLe(b, 4)));
 }
@@ -79,8 +81,10 @@ std::uint64_t SaveDataManager::readInt64(const char* path, int slot) {
         return static_cast<std::uint64_t>(-1);
     }
     unsigned char b[8];
-    if (slot >= 0) readAt(f, 8L * slot, b, 8);
-    else std::memset(b, 0, 8);
+    if (slot >= 0)
+        readAt(f, 8L * slot, b, 8);
+    else
+        std::memset(b, 0, 8);
     std::fclose(f);
     return getLe(b, 8);
 }
@@ -105,8 +109,10 @@ double SaveDataManager::readDouble(const char* path, int slot) {
         return -1.0;
     }
     unsigned char b[8];
-    if (slot >= 0) readAt(f, 8L * slot, b, 8);
-    else std::memset(b, 0, 8);
+    if (slot >= 0)
+        readAt(f, 8L * slot, b, 8);
+    else
+        std::memset(b, 0, 8);
     std::fclose(f);
     const std::uint64_t bits = getLe(b, 8);
     double v;
@@ -171,11 +177,13 @@ int SaveDataManager::readBcSetRecord(int target, int lap, std::int32_t (&sets)[1
     }
     unsigned char bytes[40];
     std::size_t got = 0;
-    if (std::fseek(f, savefile::bcSetOffset(target, lap), SEEK_SET) == 0) got = std::fread(bytes, 1, sizeof bytes, f);
+    if (std::fseek(f, savefile::bcSetOffset(target, lap), SEEK_SET) == 0)
+        got = std::fread(bytes, 1, sizeof bytes, f);
     std::fclose(f);
     const int entries = static_cast<int>(got / 4);
     for (int k = 0; k < entries; ++k)
-        sets[k] = savefile::storedTeam(static_cast<std::int32_t>(static_cast<std::uint32_t>(getLe(bytes + 4 * k, 4))));
+        sets[k] = savefile::storedTeam(
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(getLe(bytes + 4 * k, 4))));
     return entries;
 }
 

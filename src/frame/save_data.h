@@ -1,7 +1,8 @@
 // Save files: flat little-endian arrays of fixed-width entries under "SAVEDATA\", no header, no checksum.
 // Every access opens the file, transfers one entry (or one block) and closes it again; nothing is cached.
 // An entry beyond the end of a file reads 0. A missing file is logged ("R3 file not found\n",
-// "W3 file not found\n", "R2 ..."/"W2 ..." for blocks) and reads give -1 (or -1.0); writes never create files.
+// "W3 file not found\n", "R2 ..."/"W2 ..." for blocks) and reads give -1 (or -1.0); writes never create
+// files.
 #pragma once
 
 #include <cstddef>
@@ -9,16 +10,18 @@
 #include <limits>
 
 namespace savefile {
-inline constexpr const char* kConfig = "SAVEDATA\\Config.svd";        // double[2]: music, sound-effect volume
-inline constexpr const char* kPadConfig = "SAVEDATA\\PadConfig.svd";  // int32[6]: dead zone, pad bits of rows 4..8
-inline constexpr const char* kScore = "SAVEDATA\\Score.svd";          // int64[50] by the slot rule
-inline constexpr const char* kFlags = "SAVEDATA\\Flags.svd";          // int32 by the slot rule (1 = cleared)
-inline constexpr const char* kSystem = "SAVEDATA\\System.svd";        // int32[2]: plays started, frames played
-inline constexpr const char* kSpells = "SAVEDATA\\Spells.svd";        // int32[600]: card k: [2k] tries, [2k+1] captures
+inline constexpr const char* kConfig = "SAVEDATA\\Config.svd";  // double[2]: music, sound-effect volume
+inline constexpr const char* kPadConfig =
+    "SAVEDATA\\PadConfig.svd";                                  // int32[6]: dead zone, pad bits of rows 4..8
+inline constexpr const char* kScore = "SAVEDATA\\Score.svd";    // int64[50] by the slot rule
+inline constexpr const char* kFlags = "SAVEDATA\\Flags.svd";    // int32 by the slot rule (1 = cleared)
+inline constexpr const char* kSystem = "SAVEDATA\\System.svd";  // int32[2]: plays started, frames played
+inline constexpr const char* kSpells =
+    "SAVEDATA\\Spells.svd";  // int32[600]: card k: [2k] tries, [2k+1] captures
 inline constexpr const char* kSpellsPractice = "SAVEDATA\\SpellsSP.svd";
-inline constexpr const char* kMusic = "SAVEDATA\\Music.svd";          // int32[40]: [k] = 1 once track k+1 is unlocked
-inline constexpr const char* kBcSet = "SAVEDATA\\BCSet.svd";          // 12 records of int32[10]
-inline constexpr const char* kReplay = "SAVEDATA\\Replay.svd";        // the play being recorded
+inline constexpr const char* kMusic = "SAVEDATA\\Music.svd";  // int32[40]: [k] = 1 once track k+1 is unlocked
+inline constexpr const char* kBcSet = "SAVEDATA\\BCSet.svd";  // 12 records of int32[10]
+inline constexpr const char* kReplay = "SAVEDATA\\Replay.svd";  // the play being recorded
 inline constexpr const char* kFolder = "SAVEDATA";
 inline constexpr const char* kReplayFolder = "Replay";
 
@@ -44,11 +47,15 @@ struct VolumeSettings {
 VolumeSettings decodeVolumes(const unsigned char* bytes, std::size_t size);
 
 // A team of BCSet.svd (1 team A, 2 team B, 0 unassigned); a stored value outside 0..2 reads as unassigned.
-constexpr std::int32_t storedTeam(std::int32_t v) { return v >= 0 && v <= 2 ? v : 0; }
+constexpr std::int32_t storedTeam(std::int32_t v) {
+    return v >= 0 && v <= 2 ? v : 0;
+}
 
 // Counters kept in save files (plays started, frames played, card attempts and captures) count up from 0 and
 // stop at their largest value: a counter read back at its limit never wraps to a negative count.
-constexpr std::int32_t countUp(std::int32_t v) { return v < std::numeric_limits<std::int32_t>::max() ? v + 1 : v; }
+constexpr std::int32_t countUp(std::int32_t v) {
+    return v < std::numeric_limits<std::int32_t>::max() ? v + 1 : v;
+}
 
 // Slot of Score.svd and Flags.svd for a stage type (1..22) and lap: story 1..16 lap 1 -> t-1, lap 2 -> t+17;
 // boss challenge 17..22 lap 1 -> t+17, lap 2 -> t+23. Slots 16, 17 and 46..49 are never used.
@@ -71,14 +78,19 @@ constexpr CardRange kCardRanges[23] = {
 constexpr CardRange cardRange(int stageType) {
     return (stageType >= 1 && stageType <= 22) ? kCardRanges[stageType] : CardRange{-1, -1};
 }
-constexpr int overdriveCard(int stageType) { return 145 + stageType; }
+constexpr int overdriveCard(int stageType) {
+    return 145 + stageType;
+}
 
-// Byte offset of the BCSet.svd record of boss-challenge target i (0..5 = stage types 17..22) and lap l (0, 1).
-constexpr long bcSetOffset(int target, int lap) { return 40L * (target + 6 * lap); }
+// Byte offset of the BCSet.svd record of boss-challenge target i (0..5 = stage types 17..22) and lap l (0,
+// 1).
+constexpr long bcSetOffset(int target, int lap) {
+    return 40L * (target + 6 * lap);
+}
 }  // namespace savefile
 
 class SaveDataManager {
-public:
+  public:
     // int32 entry at byte 4 * index. Missing file: "R3 file not found\n", -1. Past the end: 0.
     int readInt(const char* path, int index);
     // Writes the int32 at byte 4 * index of an existing file (extending it with zeros when needed).
@@ -86,12 +98,13 @@ public:
     int writeInt(const char* path, int index, int value);
 
     // A counter entry (plays started, frames played, card attempts and captures). The game never stores a
-    // negative count, so a stored negative value (a damaged file) reads as 0; a missing file reads -1 as readInt.
+    // negative count, so a stored negative value (a damaged file) reads as 0; a missing file reads -1 as
+    // readInt.
     int readCounter(const char* path, int index);
 
-    // The ten teams of BCSet.svd's record of boss-challenge target (0..5) and lap (0, 1) into sets, each through
-    // storedTeam. Entries the file does not hold are left as they are. Returns the entries read, or -1 with
-    // "R2 file not found\n" when the file cannot be opened.
+    // The ten teams of BCSet.svd's record of boss-challenge target (0..5) and lap (0, 1) into sets, each
+    // through storedTeam. Entries the file does not hold are left as they are. Returns the entries read, or
+    // -1 with "R2 file not found\n" when the file cannot be opened.
     int readBcSetRecord(int target, int lap, std::int32_t (&sets)[10]);
 
     // 8-byte entries at byte 8 * slot: Score.svd (unsigned 64-bit scores) and Config.svd (double volumes).
@@ -101,8 +114,8 @@ public:
     double readDouble(const char* path, int slot);
     int writeDouble(const char* path, int slot, double value);
 
-    // Blocks of count int32 at byteOffset (the replay header's set array, BCSet.svd records, Music.svd at once).
-    // Missing file: "R2 file not found\n" / "W2 file not found\n", -1, and out is left unchanged.
+    // Blocks of count int32 at byteOffset (the replay header's set array, BCSet.svd records, Music.svd at
+    // once). Missing file: "R2 file not found\n" / "W2 file not found\n", -1, and out is left unchanged.
     // Entries past the end of the file read 0.
     int readBlock(const char* path, long byteOffset, std::int32_t* out, int count);
     int writeBlock(const char* path, long byteOffset, const std::int32_t* values, int count);

@@ -15,7 +15,9 @@ int soundVolumeToCentibels(int volume) {
 }
 
 namespace {
-bool validChannel(int channel) { return channel >= 0 && channel <= 2; }
+bool validChannel(int channel) {
+    return channel >= 0 && channel <= 2;
+}
 }  // namespace
 
 void SoundManager::setBgmChannelHandle(int soundHandle, int channel) {
@@ -48,7 +50,9 @@ void SoundManager::deleteBgmChannels() {
     for (int c = 0; c < 3; ++c) ReleaseImageHandle(bgmHandle[c]);
 }
 
-int SoundManager::isBgmChannel1Playing() { return IsSoundPlaying(bgmHandle[1]); }
+int SoundManager::isBgmChannel1Playing() {
+    return IsSoundPlaying(bgmHandle[1]);
+}
 
 void SoundManager::playSeHandle(int h, double factor) {
     lastSe = h;

@@ -12,9 +12,9 @@
 int soundVolumeToCentibels(int volume);
 
 class SoundManager {
-public:
-    double bgmVolume = 0.0;  // music volume 0..255 (Config.svd byte 0)
-    double seVolume = 0.0;   // sound-effect volume 0..255 (Config.svd byte 8)
+  public:
+    double bgmVolume = 0.0;          // music volume 0..255 (Config.svd byte 0)
+    double seVolume = 0.0;           // sound-effect volume 0..255 (Config.svd byte 8)
     std::int32_t bgmHandle[3] = {};  // channel 0 stage theme, 1 boss theme, 2 extra piece
     std::int32_t lastSe = 0;
     NameRegistry sounds;
@@ -22,7 +22,8 @@ public:
     double fadeAmount = 0.0;
 
     void setBgmChannelHandle(int soundHandle, int channel);
-    // Plays the channel looped from loopMs, without rewinding (a halted channel resumes), at the music volume.
+    // Plays the channel looped from loopMs, without rewinding (a halted channel resumes), at the music
+    // volume.
     void playBgmChannel(int loopMs, int channel);
     void setBgmChannelVolume(int channel, int volume);
     // Halts channel 0, and channels 1 and 2 when asked.
@@ -45,7 +46,8 @@ public:
     // puts them back at the music volume.
     void fadeOutBgm(int steps);
 
-    // Opens the effect with 3 play buffers and registers it under key (first registration wins; -1 on failure).
+    // Opens the effect with 3 play buffers and registers it under key (first registration wins; -1 on
+    // failure).
     void loadSound(const char* path, std::string_view key);
     int getSoundHandle(std::string_view key) { return sounds.get(key); }
     // Plays the effect of a handle already looked up, as playSe does.

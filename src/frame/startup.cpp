@@ -89,7 +89,9 @@ void FramePacer::measure(int nowMs) {
 
 namespace {
 
-void seedFromKitStart(int clockMs) { mt19937Seed(static_cast<unsigned>(clockMs)); }
+void seedFromKitStart(int clockMs) {
+    mt19937Seed(static_cast<unsigned>(clockMs));
+}
 
 }  // namespace
 
@@ -99,7 +101,9 @@ int showStartupError(const char* text, int status) {
     return status;
 }
 
-bool gameDataPresent() { return PlainFileExists("GAMEDATA.dat") || gameDataFolderPresent(); }
+bool gameDataPresent() {
+    return PlainFileExists("GAMEDATA.dat") || gameDataFolderPresent();
+}
 
 void packGameColours() {
     colorWhite = PackScreenColour(254, 254, 254);
@@ -123,7 +127,8 @@ std::string noGameDataMessage() {
     std::filesystem::path folder = std::filesystem::absolute(GameFolder().empty() ? "." : GameFolder(), ec);
     std::string where = folder.lexically_normal().string();
     if (where.size() > 1 && where.back() == '/') where.pop_back();
-    return "ゲームデータがありません。\n" + where + " に GAMEDATA.dat も GAMEDATA フォルダもありません。\n\n" +
+    return "ゲームデータがありません。\n" + where +
+           " に GAMEDATA.dat も GAMEDATA フォルダもありません。\n\n" +
            "No game data: neither GAMEDATA.dat nor a GAMEDATA folder is in\n" + where +
            "\nPut your GAMEDATA.dat or GAMEDATA folder there and start the game again.";
 }
@@ -139,12 +144,13 @@ bool startProgram(bool singleInstance, int& exitStatus) {
         exitStatus = showStartupError(noGameDataMessage().c_str(), ExitStartupFailed);
         return false;
     }
-    // An archive that cannot be read and no folder to read instead leave nothing to play: said as plainly as no
-    // data at all. With the folder there, boot names the archive and goes on (reportDamagedGameData).
+    // An archive that cannot be read and no folder to read instead leave nothing to play: said as plainly as
+    // no data at all. With the folder there, boot names the archive and goes on (reportDamagedGameData).
     if (!gameDataFolderPresent()) {
         const std::string unreadable = unreadableGameArchive("dat");
         if (!unreadable.empty()) {
-            exitStatus = showStartupError(unreadableArchiveMessage(unreadable, false).c_str(), ExitStartupFailed);
+            exitStatus =
+                showStartupError(unreadableArchiveMessage(unreadable, false).c_str(), ExitStartupFailed);
             return false;
         }
     }
@@ -153,8 +159,8 @@ bool startProgram(bool singleInstance, int& exitStatus) {
         return false;
     }
     // Every early return below gives the lock back (releasing a lock never taken does nothing).
-    const int answer = ShowMessageBox("フルスクリーンモードで起動しますか？", "スクリーン設定", KitBoxYesNoCancel,
-                                      KitIconQuestion);
+    const int answer = ShowMessageBox("フルスクリーンモードで起動しますか？", "スクリーン設定",
+                                      KitBoxYesNoCancel, KitIconQuestion);
     if (answer == KitAnswerCancel) {
         ReleaseSingleInstanceLock();
         exitStatus = ExitCancelled;
@@ -214,7 +220,8 @@ void shutDownProgram() {
     // that never registered is not removed, and a failed removal is only logged.
     inputManager.stopReplay();
     for (std::size_t i = 0; i < std::size(kPrivateFontFiles); ++i) {
-        if (fontAdded[i] && RemovePrivateFontFile(kPrivateFontFiles[i]) == 0) PrintScreenLog("フォント削除失敗\n");
+        if (fontAdded[i] && RemovePrivateFontFile(kPrivateFontFiles[i]) == 0)
+            PrintScreenLog("フォント削除失敗\n");
         fontAdded[i] = false;
     }
     ShutDownKit();

@@ -21,10 +21,10 @@ extern std::uint32_t colorWhite, colorBlack, colorGray, colorRed, colorGreen, co
     colorMagenta, colorLightBlue, colorLightGreen;
 
 // The pacing of the frame loop: frames in cycles of 60; frame n of a cycle is due at
-// trunc(n * 16.666666666666668 + cycle start), frame 0 one second after the previous cycle start, the very first
-// frame at once. The measured frame times give GameManager::fpsAverage.
+// trunc(n * 16.666666666666668 + cycle start), frame 0 one second after the previous cycle start, the very
+// first frame at once. The measured frame times give GameManager::fpsAverage.
 class FramePacer {
-public:
+  public:
     // Milliseconds to wait before measuring this frame (0..1000: a clock that jumps never freezes the game).
     int waitBeforeMeasure(int nowMs) const;
     // Takes the clock reading after the wait: frame time, cycle start, average, next index.
@@ -40,8 +40,9 @@ enum ExitStatus : int {
     ExitKitFailed = -1,     // the window or the drawing could not be started
 };
 
-// A start-up that cannot go on: shows text in a box with the caption "エラー" (on the terminal where no box can
-// be shown), lets go of the single-instance lock if it is held, and returns status for the program to exit with.
+// A start-up that cannot go on: shows text in a box with the caption "エラー" (on the terminal where no box
+// can be shown), lets go of the single-instance lock if it is held, and returns status for the program to
+// exit with.
 int showStartupError(const char* text, int status);
 
 // True when the game folder holds game data: "GAMEDATA.dat" or a "GAMEDATA" folder, in any letter case.
@@ -51,8 +52,9 @@ bool gameDataPresent();
 void packGameColours();
 
 // Start-up, in the program's order: the game data check (an unreadable archive with no folder beside it stops
-// it too), the single-instance lock (when asked for), the full-screen question, "Config.cfg", the screen settings and colours, the private fonts, archive access and the
-// kit. True when the program runs on; otherwise false with the exit status in exitStatus and nothing left held.
+// it too), the single-instance lock (when asked for), the full-screen question, "Config.cfg", the screen
+// settings and colours, the private fonts, archive access and the kit. True when the program runs on;
+// otherwise false with the exit status in exitStatus and nothing left held.
 bool startProgram(bool singleInstance, int& exitStatus);
 // One pass of the frame loop: input poll, program frame, pacing and measurement, presentation. False when the
 // loop ends (the window closed or the quit flag set).
@@ -60,6 +62,6 @@ bool runLoopPass(FramePacer& pacer);
 // After the loop: the replay file closed, the fonts removed, the kit shut down, the lock released.
 void shutDownProgram();
 
-// The whole program: startProgram with the single-instance lock, the frame loop and shutdown. Returns the exit
-// status (ExitStatus).
+// The whole program: startProgram with the single-instance lock, the frame loop and shutdown. Returns the
+// exit status (ExitStatus).
 int runGame();

@@ -34,25 +34,64 @@ constexpr const char* kStoryBoss = "黒幕を探す一行の前に現れたの�
 constexpr const char* kStoryExtra = "恐るべき力を持つ、異変の黒幕に遂に挑む！";
 
 constexpr ChallengeTarget kTargetTable[kTargets] = {
-    {"Challenge01　　 Mirelを優しく見守る影", 30000000000ULL, 5, 3, 2, kStoryBoss, "(発案：Kestrum　制作：Tollivan)",
+    {"Challenge01　　 Mirelを優しく見守る影",
+     30000000000ULL,
+     5,
+     3,
+     2,
+     kStoryBoss,
+     "(発案：Kestrum　制作：Tollivan)",
      {kNormalSpell, kNormalSpell, kNormalSpell, kSurvival, kLong}},
     // The contributor of this target is credited by a web address we do not carry; the line keeps its form.
-    {"Challenge02　　 宇宙魔法使い現る", 20000000000ULL, 5, 2, 3, kStoryBoss, "(発案：―――　制作：―――)",
+    {"Challenge02　　 宇宙魔法使い現る",
+     20000000000ULL,
+     5,
+     2,
+     3,
+     kStoryBoss,
+     "(発案：―――　制作：―――)",
      {kNormalSpell, kNormalSpell, kNormalSpell, kNormalSurvival, kLong}},
-    {"Challenge03　　 式神の主からの挑戦状", 30000000000ULL, 5, 2, 3, kStoryBoss, "(発案：Tollivan　制作：Tollivan)",
-     {kNormalSpell, kNormalSpell, kNormalSpell, kSurvival, kSurvival}},
-    {"Challenge04　　 リバースTumblewick", 15000000000ULL, 5, 3, 2, kStoryBoss, "(発案：Fennow　制作：Fennow)",
-     {kNormalSpell, kNormalSpell, kNormalSpell, kLong, kLong}},
-    {"Challenge05　　 旧世界の鳥屋さん兼騒霊", 15000000000ULL, 5, 2, 3, kStoryBoss,
-     "(発案：Tollivan　制作：Tollivan)", {kNormalSpell, kNormalSpell, kNormalSpell, kNormalSpell, kLong}},
-    {"ChallengeEX　　 対決！　真の黒幕！", 10000000000000ULL, 10, 5, 5, kStoryExtra,
+    {"Challenge03　　 式神の主からの挑戦状",
+     30000000000ULL,
+     5,
+     2,
+     3,
+     kStoryBoss,
      "(発案：Tollivan　制作：Tollivan)",
-     {kNormalSpell, kNormalSpell, kNormalSpell, kNormalSpell, kSurvival, kNormalSpell, kNormalSpell, kNormalSpell,
-      kSurvival, kLong}},
+     {kNormalSpell, kNormalSpell, kNormalSpell, kSurvival, kSurvival}},
+    {"Challenge04　　 リバースTumblewick",
+     15000000000ULL,
+     5,
+     3,
+     2,
+     kStoryBoss,
+     "(発案：Fennow　制作：Fennow)",
+     {kNormalSpell, kNormalSpell, kNormalSpell, kLong, kLong}},
+    {"Challenge05　　 旧世界の鳥屋さん兼騒霊",
+     15000000000ULL,
+     5,
+     2,
+     3,
+     kStoryBoss,
+     "(発案：Tollivan　制作：Tollivan)",
+     {kNormalSpell, kNormalSpell, kNormalSpell, kNormalSpell, kLong}},
+    {"ChallengeEX　　 対決！　真の黒幕！",
+     10000000000000ULL,
+     10,
+     5,
+     5,
+     kStoryExtra,
+     "(発案：Tollivan　制作：Tollivan)",
+     {kNormalSpell, kNormalSpell, kNormalSpell, kNormalSpell, kSurvival, kNormalSpell, kNormalSpell,
+      kNormalSpell, kSurvival, kLong}},
 };
 
-int flag(int index) { return saveDataManager.readInt(savefile::kFlags, index); }
-bool lap1Cleared(int t) { return flag(34 + t) == 1; }
+int flag(int index) {
+    return saveDataManager.readInt(savefile::kFlags, index);
+}
+bool lap1Cleared(int t) {
+    return flag(34 + t) == 1;
+}
 // The extra boss opens once LAP 1 of all five bosses is cleared.
 bool extraOpen() {
     for (int t = 0; t < kExtraTarget; ++t)
@@ -60,12 +99,16 @@ bool extraOpen() {
     return true;
 }
 
-int target(const MenuManager& m) { return m.cursor >= 0 && m.cursor < kTargets ? m.cursor : 0; }
+int target(const MenuManager& m) {
+    return m.cursor >= 0 && m.cursor < kTargets ? m.cursor : 0;
+}
 // The lap row chooses the BCSet.svd record, so it only ever holds LAP 1 or LAP 2, and LAP 2 only once open.
-int lapRow(const MenuManager& m) { return m.subCursor == 1 && lap1Cleared(target(m)) ? 1 : 0; }
+int lapRow(const MenuManager& m) {
+    return m.subCursor == 1 && lap1Cleared(target(m)) ? 1 : 0;
+}
 
-// Reads the record of (t, lap) over bcSet (a stored team outside 0..2 reads as unassigned). Entries the file does
-// not hold keep what the array had, so a record never written shows the last assignment edited.
+// Reads the record of (t, lap) over bcSet (a stored team outside 0..2 reads as unassigned). Entries the file
+// does not hold keep what the array had, so a record never written shows the last assignment edited.
 void loadRecord(MenuManager& m, int t, int lap) {
     if (saveDataManager.createIfMissing(savefile::kBcSet)) return;
     saveDataManager.readBcSetRecord(t, lap, m.bcSet);
@@ -123,7 +166,8 @@ void MenuManager::drawBossChallengeSelect() {
     const bool extra = extraOpen();
     for (int t = 0; t < kTargets; ++t) {
         if (t == kExtraTarget && !extra) continue;
-        DrawTextWithFont(75, 120 + 30 * t, kTargetTable[t].title, colorWhite, menu::font("TITLEFONT2"), colorBlack);
+        DrawTextWithFont(75, 120 + 30 * t, kTargetTable[t].title, colorWhite, menu::font("TITLEFONT2"),
+                         colorBlack);
     }
 }
 
@@ -142,7 +186,8 @@ void MenuManager::updateBossChallengeLapSelect() {
         moveLock = true;
     } else if (menu::pressed(4) && !decideLock) {
         // Unsigned on purpose: a missing score file reads all bits set and passes every norm.
-        if (subCursor != 0 && saveDataManager.readInt64(savefile::kScore, 34 + t) < kTargetTable[t].lap2Norm) {
+        if (subCursor != 0 &&
+            saveDataManager.readInt64(savefile::kScore, 34 + t) < kTargetTable[t].lap2Norm) {
             menu::se("CANCEL");
             return;
         }
@@ -196,7 +241,8 @@ void MenuManager::drawBossChallengeLapSelect() {
     } else {
         DrawTextWithFont(75, 265, "このステージに挑戦するには以下のスコア、", colorWhite, f2, colorBlack);
         drawScore(370, 295, colorYellow, tt.lap2Norm);
-        DrawTextWithFont(75, 325, "点を、このステージのLAP1で集める必要があります。", colorWhite, f2, colorBlack);
+        DrawTextWithFont(75, 325, "点を、このステージのLAP1で集める必要があります。", colorWhite, f2,
+                         colorBlack);
     }
     DrawTextWithFont(75, 400, tt.story, colorWhite, fo, colorBlack);
     DrawTextWithFont(75, 430, tt.credit, colorWhite, fo, colorBlack);
@@ -240,7 +286,8 @@ void MenuManager::updateTeamDistribution() {
         stageManager.stageType = 17 + t;
         stageManager.lap2 = lap == 1;
         statusManager.challengeTotal = 100000000;
-        saveDataManager.writeInt(savefile::kSystem, 0, savefile::countUp(saveDataManager.readCounter(savefile::kSystem, 0)));
+        saveDataManager.writeInt(savefile::kSystem, 0,
+                                 savefile::countUp(saveDataManager.readCounter(savefile::kSystem, 0)));
         saveRecord(*this, t, lap);
         for (int ch = 0; ch < 3; ++ch) HaltSound(soundManager.bgmHandle[ch]);
         stageManager.overdrive = false;

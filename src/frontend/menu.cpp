@@ -34,23 +34,56 @@ void MenuManager::reloadScoreSlots() {
 
 void MenuManager::update() {
     switch (scene) {
-        case TitleMenu: updateTitleMenu(); break;
-        case PlayerSelect: updatePlayerSelect(); break;
-        case StageSelect: updateStageSelect(); break;
-        case LapSelect: updateLapSelect(); break;
-        case ResultArchive: updateResultArchive(); break;
-        case ReplayList: updateReplayList(); break;
-        case MusicRoom: updateMusicRoom(); break;
-        case Option: updateOption(); break;
-        case ReplaySavePrompt: updateReplaySavePrompt(); break;
-        case ReplaySave: updateReplaySave(); break;
-        case SpellPractice: updateSpellPractice(); break;
-        case Gallery: updateGallery(); break;
-        case GalleryView: updateGalleryView(); break;
-        case BossChallengeSelect: updateBossChallengeSelect(); break;
-        case BossChallengeLapSelect: updateBossChallengeLapSelect(); break;
-        case TeamDistribution: updateTeamDistribution(); break;
-        default: break;  // the opening runs inside the draw; unknown scenes run nothing
+        case TitleMenu:
+            updateTitleMenu();
+            break;
+        case PlayerSelect:
+            updatePlayerSelect();
+            break;
+        case StageSelect:
+            updateStageSelect();
+            break;
+        case LapSelect:
+            updateLapSelect();
+            break;
+        case ResultArchive:
+            updateResultArchive();
+            break;
+        case ReplayList:
+            updateReplayList();
+            break;
+        case MusicRoom:
+            updateMusicRoom();
+            break;
+        case Option:
+            updateOption();
+            break;
+        case ReplaySavePrompt:
+            updateReplaySavePrompt();
+            break;
+        case ReplaySave:
+            updateReplaySave();
+            break;
+        case SpellPractice:
+            updateSpellPractice();
+            break;
+        case Gallery:
+            updateGallery();
+            break;
+        case GalleryView:
+            updateGalleryView();
+            break;
+        case BossChallengeSelect:
+            updateBossChallengeSelect();
+            break;
+        case BossChallengeLapSelect:
+            updateBossChallengeLapSelect();
+            break;
+        case TeamDistribution:
+            updateTeamDistribution();
+            break;
+        default:
+            break;  // the opening runs inside the draw; unknown scenes run nothing
     }
 }
 
@@ -83,24 +116,59 @@ void MenuManager::draw() {
     }
     transitionManager.updateLayer(1);
     switch (scene) {
-        case Opening: runOpening(*this); break;
-        case TitleMenu: drawTitleMenu(); break;
-        case PlayerSelect: drawPlayerSelect(); break;
-        case StageSelect: drawStageSelect(); break;
-        case LapSelect: drawLapSelect(); break;
-        case ResultArchive: drawResultArchive(); break;
-        case ReplayList: drawReplayList(); break;
-        case MusicRoom: drawMusicRoom(); break;
-        case Option: drawOption(); break;
-        case ReplaySavePrompt: drawReplaySavePrompt(); break;
-        case ReplaySave: drawReplaySave(); break;
-        case SpellPractice: drawSpellPractice(); break;
-        case Gallery: drawGallery(); break;
-        case GalleryView: drawGalleryView(); break;
-        case BossChallengeSelect: drawBossChallengeSelect(); break;
-        case BossChallengeLapSelect: drawBossChallengeLapSelect(); break;
-        case TeamDistribution: drawTeamDistribution(); break;
-        default: break;
+        case Opening:
+            runOpening(*this);
+            break;
+        case TitleMenu:
+            drawTitleMenu();
+            break;
+        case PlayerSelect:
+            drawPlayerSelect();
+            break;
+        case StageSelect:
+            drawStageSelect();
+            break;
+        case LapSelect:
+            drawLapSelect();
+            break;
+        case ResultArchive:
+            drawResultArchive();
+            break;
+        case ReplayList:
+            drawReplayList();
+            break;
+        case MusicRoom:
+            drawMusicRoom();
+            break;
+        case Option:
+            drawOption();
+            break;
+        case ReplaySavePrompt:
+            drawReplaySavePrompt();
+            break;
+        case ReplaySave:
+            drawReplaySave();
+            break;
+        case SpellPractice:
+            drawSpellPractice();
+            break;
+        case Gallery:
+            drawGallery();
+            break;
+        case GalleryView:
+            drawGalleryView();
+            break;
+        case BossChallengeSelect:
+            drawBossChallengeSelect();
+            break;
+        case BossChallengeLapSelect:
+            drawBossChallengeLapSelect();
+            break;
+        case TeamDistribution:
+            drawTeamDistribution();
+            break;
+        default:
+            break;
     }
     transitionManager.updateLayer(0);
 }

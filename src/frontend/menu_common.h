@@ -14,12 +14,20 @@
 namespace menu {
 
 // A row is pressed on the first frame of its hold.
-inline bool pressed(int row) { return inputManager.getHeldFrames(row) == 1; }
+inline bool pressed(int row) {
+    return inputManager.getHeldFrames(row) == 1;
+}
 // A row repeats on the first frame of its hold and every 8 frames after; the error value -1 never acts.
-inline bool repeats(int row) { return inputManager.getHeldFrames(row) % 8 == 1; }
+inline bool repeats(int row) {
+    return inputManager.getHeldFrames(row) % 8 == 1;
+}
 
-inline int font(const char* key) { return gameManager.getFontHandle(key); }
-inline void se(const char* key) { soundManager.playSe(key, 1.0); }
+inline int font(const char* key) {
+    return gameManager.getFontHandle(key);
+}
+inline void se(const char* key) {
+    soundManager.playSe(key, 1.0);
+}
 
 // Pulsing grey level 127..255: the angle in single precision, its sine in double precision rounded back to
 // single, then scaled in single precision (the exact steps keep the colours as the game always showed them).

@@ -13,7 +13,7 @@ extern const std::array<std::array<const char*, kAreas>, 2> kAreaNames;
 extern const std::array<std::array<std::array<const char*, 2>, kAreas>, 2> kStoryLines;
 // Team score a team must reach before LAP 2 of an area may be started (inclusive).
 inline constexpr std::array<std::uint64_t, kAreas> kLap2Norms{
-    10'000'000'000ULL, 20'000'000'000ULL, 30'000'000'000ULL,  50'000'000'000ULL,
+    10'000'000'000ULL, 20'000'000'000ULL,  30'000'000'000ULL,  50'000'000'000ULL,
     70'000'000'000ULL, 100'000'000'000ULL, 250'000'000'000ULL, 500'000'000'000ULL};
 
 // Title menu items, drawn at x 360, y 250 + 25 * item.
@@ -47,9 +47,16 @@ std::uint32_t galleryBitsForCard(int card);
 inline constexpr std::array<int, 7> kChallengeOverdriveCards{172, 183, 194, 205, 216, 237, 238};
 
 // OPTION rows.
-inline constexpr std::array<const char*, 10> kOptionLabels{
-    "BGM音量", "SE音量", "パッドの遊び", "パッド入力(ショット)", "パッド入力(ボム)", "パッド入力(低速)",
-    "パッド入力(ポーズ)", "パッド入力(会話スキップ)", "設定をデフォルトに戻す", "メインメニューに戻る"};
+inline constexpr std::array<const char*, 10> kOptionLabels{"BGM音量",
+                                                           "SE音量",
+                                                           "パッドの遊び",
+                                                           "パッド入力(ショット)",
+                                                           "パッド入力(ボム)",
+                                                           "パッド入力(低速)",
+                                                           "パッド入力(ポーズ)",
+                                                           "パッド入力(会話スキップ)",
+                                                           "設定をデフォルトに戻す",
+                                                           "メインメニューに戻る"};
 inline constexpr std::array<int, 5> kDefaultPadBits{5, 4, 11, 7, 13};
 inline constexpr double kDefaultVolume = 153.0;
 inline constexpr int kDefaultDeadZone = 600;

@@ -8,7 +8,8 @@
 namespace {
 
 void applyMusicVolume() {
-    for (int ch = 0; ch < 3; ++ch) ScaleSoundVolume(static_cast<int>(soundManager.bgmVolume), soundManager.bgmHandle[ch]);
+    for (int ch = 0; ch < 3; ++ch)
+        ScaleSoundVolume(static_cast<int>(soundManager.bgmVolume), soundManager.bgmHandle[ch]);
 }
 
 void saveVolumes() {
@@ -17,7 +18,8 @@ void saveVolumes() {
 }
 
 void saveButtons() {
-    for (int i = 1; i <= 5; ++i) saveDataManager.writeInt(savefile::kPadConfig, i, inputManager.rowSlot[i + 3]);
+    for (int i = 1; i <= 5; ++i)
+        saveDataManager.writeInt(savefile::kPadConfig, i, inputManager.rowSlot[i + 3]);
 }
 
 void leaveToTitle(MenuManager& m) {
@@ -155,15 +157,26 @@ void MenuManager::drawOption() {
         const std::uint32_t colour = (altMode && k <= 2 && cursor == k) ? colorYellow : colorWhite;
         DrawTextWithFont(75, y, menu_tables::kOptionLabels[k], colour, of, 0);
         switch (k) {
-            case 0: DrawFormattedText(350, y, colour, of, "%d %%", static_cast<int>(soundManager.bgmVolume * 0.39215686274509803)); break;
-            case 1: DrawFormattedText(350, y, colour, of, "%d %%", static_cast<int>(soundManager.seVolume * 0.39215686274509803)); break;
-            case 2: DrawFormattedText(350, y, colour, of, "%d", inputManager.padDeadZone); break;
+            case 0:
+                DrawFormattedText(350, y, colour, of, "%d %%",
+                                  static_cast<int>(soundManager.bgmVolume * 0.39215686274509803));
+                break;
+            case 1:
+                DrawFormattedText(350, y, colour, of, "%d %%",
+                                  static_cast<int>(soundManager.seVolume * 0.39215686274509803));
+                break;
+            case 2:
+                DrawFormattedText(350, y, colour, of, "%d", inputManager.padDeadZone);
+                break;
             case 3:
             case 4:
             case 5:
             case 6:
-            case 7: DrawFormattedText(350, y, colour, of, "%d", inputManager.rowSlot[k + 1]); break;
-            default: break;
+            case 7:
+                DrawFormattedText(350, y, colour, of, "%d", inputManager.rowSlot[k + 1]);
+                break;
+            default:
+                break;
         }
     }
     DrawImageAt(40, 110 + 30 * cursor, metalDirectionImage, 1);

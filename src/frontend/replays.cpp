@@ -7,10 +7,10 @@
 #include "core/stage.h"
 #include "core/status.h"
 #include "core/transition.h"
-#include "frame/save_data.h"
-#include "frontend/menu_common.h"
 #include "frame/replay_check.h"
 #include "frame/replay_files.h"
+#include "frame/save_data.h"
+#include "frontend/menu_common.h"
 #include "frontend/replay_list.h"
 
 namespace {
@@ -21,7 +21,9 @@ void appendTwoDigits(std::string& line, int v) {
 }
 
 // The scene a play returns to after its replay question: the boss-challenge target select or STAGE SELECT.
-FrontEndScene sceneAfterPlay() { return stageManager.stageType > 16 ? BossChallengeSelect : StageSelect; }
+FrontEndScene sceneAfterPlay() {
+    return stageManager.stageType > 16 ? BossChallengeSelect : StageSelect;
+}
 
 }  // namespace
 
@@ -111,8 +113,12 @@ void drawReplayRows(const MenuManager& m, const char* title, const char* subtitl
 
 }  // namespace
 
-void MenuManager::drawReplayList() { drawReplayRows(*this, "REPLAY", "ログチェック"); }
-void MenuManager::drawReplaySave() { drawReplayRows(*this, "REPLAY SAVE", "ログ記録"); }
+void MenuManager::drawReplayList() {
+    drawReplayRows(*this, "REPLAY", "ログチェック");
+}
+void MenuManager::drawReplaySave() {
+    drawReplayRows(*this, "REPLAY SAVE", "ログ記録");
+}
 
 void MenuManager::updateReplaySavePrompt() {
     if (menu::pressed(1) && !moveLock) {
@@ -146,8 +152,10 @@ void MenuManager::drawReplaySavePrompt() {
     }
     const int mf = menu::font("MENULOGO");
     DrawTextWithFont(75, 50, "リプレイを保存しますか？", colorWhite, mf, colorBlue);
-    DrawTextWithFont(cursor == 0 ? 75 : 125, 200, "はい", cursor == 0 ? colorYellow : colorGray, mf, colorBlue);
-    DrawTextWithFont(cursor == 1 ? 75 : 125, 300, "いいえ", cursor == 1 ? colorYellow : colorGray, mf, colorBlue);
+    DrawTextWithFont(cursor == 0 ? 75 : 125, 200, "はい", cursor == 0 ? colorYellow : colorGray, mf,
+                     colorBlue);
+    DrawTextWithFont(cursor == 1 ? 75 : 125, 300, "いいえ", cursor == 1 ? colorYellow : colorGray, mf,
+                     colorBlue);
     if (++frameCounter >= 20000000) frameCounter = 1;
 }
 

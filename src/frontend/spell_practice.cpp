@@ -15,8 +15,8 @@
 namespace {
 
 constexpr int kRows = kSpellTargetRows;
-constexpr const char* kRowLabels[kRows] = {"AREA01",   "AREA02",   "AREA03",     "AREA04",   "AREA05",
-                                           "AREA06",   "AREA07",   "FINAL AREA", "BOSSCH01", "BOSSCH02",
+constexpr const char* kRowLabels[kRows] = {"AREA01",   "AREA02",   "AREA03",     "AREA04",      "AREA05",
+                                           "AREA06",   "AREA07",   "FINAL AREA", "BOSSCH01",    "BOSSCH02",
                                            "BOSSCH03", "BOSSCH04", "BOSSCH05",   "FINAL BOSSCH"};
 constexpr const char* kHiddenName = "？？？？？？？？？？？？？？？？？？？？？";
 
@@ -33,42 +33,68 @@ struct PracticeMusic {
 };
 constexpr int kAll = 10;  // no target has more slots
 constexpr PracticeMusic kMusic[] = {
-    {1, 1, 1, "GameData/music/Stage01.ogg", 20270, 1.0},      {1, 2, kAll, "GameData/music/Boss01.ogg", 7171, 2.0},
-    {2, 1, kAll, "GameData/music/Boss02.ogg", 22153, 4.0},    {3, 1, kAll, "GameData/music/Boss03.ogg", 12001, 6.0},
-    {4, 1, kAll, "GameData/music/Boss04.ogg", 13091, 8.0},    {5, 1, kAll, "GameData/music/Boss05.ogg", 20571, 10.0},
-    {6, 1, 1, "GameData/music/Stage06.ogg", 20869, 11.0},     {6, 2, kAll, "GameData/music/Boss06.ogg", 22516, 12.0},
-    {7, 1, 1, "GameData/music/Stage07.ogg", 20281, 13.0},     {7, 2, kAll, "GameData/music/Boss07.ogg", 3037, 14.0},
-    {8, 1, 1, "GameData/music/Stage07.ogg", 20281, 13.0},     {8, 2, kAll, "GameData/music/Boss08.ogg", 25263, 15.0},
-    {9, 1, 1, "GameData/music/Stage04.ogg", 14546, 7.0},      {9, 2, kAll, "GameData/music/Boss09.ogg", 14815, 16.0},
-    {10, 1, kAll, "GameData/music/Boss10.ogg", 38899, 17.0},  {11, 1, 2, "GameData/music/Stage06.ogg", 20869, 11.0},
-    {11, 3, kAll, "GameData/music/Boss11.ogg", 17528, 18.0},  {12, 1, kAll, "GameData/music/Boss12.ogg", 19200, 19.0},
-    {13, 1, kAll, "GameData/music/Boss13.ogg", 12080, 20.0},  {14, 1, 2, "GameData/music/Stage05.ogg", 33103, 9.0},
-    {14, 3, 4, "GameData/music/Boss14.ogg", 21333, 21.0},     {14, 5, kAll, "GameData/music/Boss14-2.ogg", 21333, 21.0},
-    {15, 1, 3, "GameData/music/Stage08.ogg", 50526, 22.0},    {15, 4, kAll, "GameData/music/Boss15.ogg", 29080, 23.0},
-    {16, 1, kAll, "GameData/music/Boss16.ogg", 7058, 24.0},   {17, 1, kAll, "GameData/music/BossBKI.ogg", 35000, 25.0},
-    {18, 1, kAll, "GameData/music/BossBP.ogg", 36000, 26.0},  {19, 1, kAll, "GameData/music/BossBN.ogg", 9290, 27.0},
-    {20, 1, kAll, "GameData/music/BossBKU.ogg", 5748, 28.0},  {21, 1, kAll, "GameData/music/BossBS.ogg", 23120, 29.0},
-    {22, 1, 5, "GameData/music/BossBEX.ogg", 4837, 30.0},     {22, 6, kAll, "GameData/music/BossBEX2.ogg", 21944, 31.0},
+    {1, 1, 1, "GameData/music/Stage01.ogg", 20270, 1.0},
+    {1, 2, kAll, "GameData/music/Boss01.ogg", 7171, 2.0},
+    {2, 1, kAll, "GameData/music/Boss02.ogg", 22153, 4.0},
+    {3, 1, kAll, "GameData/music/Boss03.ogg", 12001, 6.0},
+    {4, 1, kAll, "GameData/music/Boss04.ogg", 13091, 8.0},
+    {5, 1, kAll, "GameData/music/Boss05.ogg", 20571, 10.0},
+    {6, 1, 1, "GameData/music/Stage06.ogg", 20869, 11.0},
+    {6, 2, kAll, "GameData/music/Boss06.ogg", 22516, 12.0},
+    {7, 1, 1, "GameData/music/Stage07.ogg", 20281, 13.0},
+    {7, 2, kAll, "GameData/music/Boss07.ogg", 3037, 14.0},
+    {8, 1, 1, "GameData/music/Stage07.ogg", 20281, 13.0},
+    {8, 2, kAll, "GameData/music/Boss08.ogg", 25263, 15.0},
+    {9, 1, 1, "GameData/music/Stage04.ogg", 14546, 7.0},
+    {9, 2, kAll, "GameData/music/Boss09.ogg", 14815, 16.0},
+    {10, 1, kAll, "GameData/music/Boss10.ogg", 38899, 17.0},
+    {11, 1, 2, "GameData/music/Stage06.ogg", 20869, 11.0},
+    {11, 3, kAll, "GameData/music/Boss11.ogg", 17528, 18.0},
+    {12, 1, kAll, "GameData/music/Boss12.ogg", 19200, 19.0},
+    {13, 1, kAll, "GameData/music/Boss13.ogg", 12080, 20.0},
+    {14, 1, 2, "GameData/music/Stage05.ogg", 33103, 9.0},
+    {14, 3, 4, "GameData/music/Boss14.ogg", 21333, 21.0},
+    {14, 5, kAll, "GameData/music/Boss14-2.ogg", 21333, 21.0},
+    {15, 1, 3, "GameData/music/Stage08.ogg", 50526, 22.0},
+    {15, 4, kAll, "GameData/music/Boss15.ogg", 29080, 23.0},
+    {16, 1, kAll, "GameData/music/Boss16.ogg", 7058, 24.0},
+    {17, 1, kAll, "GameData/music/BossBKI.ogg", 35000, 25.0},
+    {18, 1, kAll, "GameData/music/BossBP.ogg", 36000, 26.0},
+    {19, 1, kAll, "GameData/music/BossBN.ogg", 9290, 27.0},
+    {20, 1, kAll, "GameData/music/BossBKU.ogg", 5748, 28.0},
+    {21, 1, kAll, "GameData/music/BossBS.ogg", 23120, 29.0},
+    {22, 1, 5, "GameData/music/BossBEX.ogg", 4837, 30.0},
+    {22, 6, kAll, "GameData/music/BossBEX2.ogg", 21944, 31.0},
 };
 
 // The cursors are shared with other scenes; a value this scene cannot show reads as its first entry.
-int targetRow(const MenuManager& m) { return m.cursor >= 0 && m.cursor < kRows ? m.cursor : 0; }
-int team(const MenuManager& m) { return m.subCursor == 1 ? 1 : 0; }
+int targetRow(const MenuManager& m) {
+    return m.cursor >= 0 && m.cursor < kRows ? m.cursor : 0;
+}
+int team(const MenuManager& m) {
+    return m.subCursor == 1 ? 1 : 0;
+}
 int maxSlot(const MenuManager& m) {
     const int n = spellCardSlotCount(targetRow(m), team(m));
     return n > 0 ? n - 1 : 0;
 }
-int slotIndex(const MenuManager& m) { return m.cardCursor >= 0 && m.cardCursor <= maxSlot(m) ? m.cardCursor : 0; }
+int slotIndex(const MenuManager& m) {
+    return m.cardCursor >= 0 && m.cardCursor <= maxSlot(m) ? m.cardCursor : 0;
+}
 const SpellCardEntry* card(const MenuManager& m, CardLap lap) {
     return findSpellCard(targetRow(m), team(m), slotIndex(m) + 1, lap);
 }
-bool isOverdriveSlot(const MenuManager& m) { return card(m, CardLap::Overdrive) != nullptr; }
+bool isOverdriveSlot(const MenuManager& m) {
+    return card(m, CardLap::Overdrive) != nullptr;
+}
 // The two slots whose phase has a card only in LAP 2.
 bool isLap2OnlySlot(const MenuManager& m) {
     const SpellCardEntry* e = card(m, CardLap::Lap1);
     return e == nullptr || e->record < 0;
 }
-bool validRecord(int k) { return k >= 0 && k < kAssignedSpellRecords; }
+bool validRecord(int k) {
+    return k >= 0 && k < kAssignedSpellRecords;
+}
 
 const PracticeMusic* musicOf(int stageType, int slot) {
     for (const PracticeMusic& mu : kMusic) {
@@ -108,7 +134,8 @@ void startRun(MenuManager& m) {
     // The overdrive card is always fought with the lap-2 flag set.
     stageManager.lap2 = m.modeCursor != kLap1;
     stageManager.overdrive = m.modeCursor == kOverdrive;
-    saveDataManager.writeInt(savefile::kSystem, 0, savefile::countUp(saveDataManager.readCounter(savefile::kSystem, 0)));
+    saveDataManager.writeInt(savefile::kSystem, 0,
+                             savefile::countUp(saveDataManager.readCounter(savefile::kSystem, 0)));
     for (int ch = 0; ch < 3; ++ch) HaltSound(soundManager.bgmHandle[ch]);
     m.frameCounter = 0;
     m.decideLock = true;
@@ -128,7 +155,8 @@ bool overdriveUnlocked(const MenuManager& m) {
     return true;
 }
 
-void drawHistoryLine(const char* label, int y, std::uint32_t colour, int captures, int attempts, bool commas) {
+void drawHistoryLine(const char* label, int y, std::uint32_t colour, int captures, int attempts,
+                     bool commas) {
     const int f = menu::font("HISTORYFONT");
     DrawTextWithFont(390, y, label, colour, f, 0);
     statusManager.drawNumber32(500, y, colour, f, 7, captures, 1, commas, false, 0);
@@ -239,7 +267,8 @@ void MenuManager::drawPracticeSpellRow(const char* numberLabel, const char* name
     }
     DrawTextWithFont(240, y, numberLabel, rowColour, f, 0);
     if (practiceRowFlag[kOverdrive]) {
-        DrawTextWithFont(310, y, practiceAttempts[k] > 0 ? name : "オーバードライブモード挑戦可能！", rowColour, f, 0);
+        DrawTextWithFont(310, y, practiceAttempts[k] > 0 ? name : "オーバードライブモード挑戦可能！",
+                         rowColour, f, 0);
     } else {
         DrawTextWithFont(310, y, kHiddenName, selected ? colorWhite : colorGray, f, 0);
     }
@@ -273,8 +302,10 @@ void MenuManager::drawSpellPractice() {
     const int step = page >= kChooseTarget && page <= kChooseMode ? page : kChooseTarget;
     if (step == kChooseTarget) {
         for (int r = 0; r < kRows; ++r)
-            DrawTextWithFont(50, 120 + 20 * r, kRowLabels[r], r == targetRow(*this) ? pulseColour : colorGray, sp, 0);
-        DrawTextWithFont(390, 416, "左右キーでチームを変更", PackScreenColour(255, 128, 128), menu::font("SPFONTJ"), 0);
+            DrawTextWithFont(50, 120 + 20 * r, kRowLabels[r], r == targetRow(*this) ? pulseColour : colorGray,
+                             sp, 0);
+        DrawTextWithFont(390, 416, "左右キーでチームを変更", PackScreenColour(255, 128, 128),
+                         menu::font("SPFONTJ"), 0);
         ++frameCounter;
         return;
     }

@@ -10,12 +10,15 @@ constexpr SpellCardEntry kCards[] = {
 };
 
 // Slot counts of story rows 0..7 per team; boss-challenge rows 8..12 have 5 and row 13 has 10.
-constexpr std::array<std::array<int, 2>, 8> kStorySlots{{{3, 3}, {3, 3}, {3, 4}, {4, 4}, {5, 4}, {6, 4}, {4, 6}, {9, 9}}};
+constexpr std::array<std::array<int, 2>, 8> kStorySlots{
+    {{3, 3}, {3, 3}, {3, 4}, {4, 4}, {5, 4}, {6, 4}, {4, 6}, {9, 9}}};
 constexpr std::array<std::array<int, 2>, 8> kStoryOverdriveSlot{
     {{2, 2}, {3, 1}, {2, 2}, {3, 2}, {4, 3}, {6, 2}, {2, 5}, {9, 9}}};
 constexpr std::array<int, 5> kBossOverdriveSlot{3, 5, 5, 3, 4};
 
-bool validTarget(int row, int team) { return row >= 0 && row < kSpellTargetRows && (team == 0 || team == 1); }
+bool validTarget(int row, int team) {
+    return row >= 0 && row < kSpellTargetRows && (team == 0 || team == 1);
+}
 
 bool entryMatches(const SpellCardEntry& e, int row, int team) {
     return e.row == row && (e.team == -1 || e.team == team);
@@ -23,7 +26,9 @@ bool entryMatches(const SpellCardEntry& e, int row, int team) {
 
 }  // namespace
 
-std::span<const SpellCardEntry> spellCardTable() { return kCards; }
+std::span<const SpellCardEntry> spellCardTable() {
+    return kCards;
+}
 
 int practiceStageType(int row, int team) {
     if (!validTarget(row, team)) return -1;

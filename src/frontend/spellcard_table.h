@@ -9,9 +9,9 @@
 enum class CardLap : std::uint8_t { Lap1 = 1, Lap2 = 2, Overdrive = 3 };
 
 struct SpellCardEntry {
-    std::int8_t row;      // practice target row 0..13 (8 story areas, then the 6 boss-challenge targets)
-    std::int8_t team;     // 0 team A, 1 team B, -1 both (boss-challenge targets)
-    std::uint8_t slot;    // 1-based: "SPELLCARD 1" ...
+    std::int8_t row;    // practice target row 0..13 (8 story areas, then the 6 boss-challenge targets)
+    std::int8_t team;   // 0 team A, 1 team B, -1 both (boss-challenge targets)
+    std::uint8_t slot;  // 1-based: "SPELLCARD 1" ...
     CardLap lap;
     std::int16_t number;  // display number, -1 for the "Nothing ..." placeholder
     std::int16_t record;  // record index, -1 for the placeholder

@@ -10,13 +10,23 @@
 
 namespace {
 
-int team() { return playerManager.teamB ? 1 : 0; }
-int flag(int index) { return saveDataManager.readInt(savefile::kFlags, index); }
+int team() {
+    return playerManager.teamB ? 1 : 0;
+}
+int flag(int index) {
+    return saveDataManager.readInt(savefile::kFlags, index);
+}
 // Area a can be chosen when it is the first or the one before it was cleared in lap 1 (any value but 0).
-bool areaSelectable(int a) { return a == 0 || flag(2 * (a - 1) + team()) != 0; }
-bool lap2Open() { return flag(14 + team()) == 1; }
+bool areaSelectable(int a) {
+    return a == 0 || flag(2 * (a - 1) + team()) != 0;
+}
+bool lap2Open() {
+    return flag(14 + team()) == 1;
+}
 
-void drawPanelTitle(const char* title, const char* subtitle) { menu::drawSceneTitle(title, subtitle); }
+void drawPanelTitle(const char* title, const char* subtitle) {
+    menu::drawSceneTitle(title, subtitle);
+}
 
 void drawScore(int x, int y, std::uint32_t colour, std::uint64_t value) {
     statusManager.drawNumber64(x, y, colour, menu::font("TITLEFONT2"), 10, value, 4, true, false, 0);
@@ -98,8 +108,8 @@ void MenuManager::drawStageSelect() {
     DrawImageAt(40, 120 + 30 * cursor, metalDirectionImage, 1);
     for (int a = 0; a < menu_tables::kAreas; ++a) {
         if (a > 0 && flag(2 * (a - 1) + team()) != 1) continue;
-        DrawTextWithFont(75, 120 + 30 * a, menu_tables::kAreaNames[team()][a], colorWhite, menu::font("TITLEFONT2"),
-                         colorBlack, 0);
+        DrawTextWithFont(75, 120 + 30 * a, menu_tables::kAreaNames[team()][a], colorWhite,
+                         menu::font("TITLEFONT2"), colorBlack, 0);
     }
 }
 
@@ -129,7 +139,8 @@ void MenuManager::updateLapSelect() {
             stageManager.level = 5;
             stageManager.lap2 = true;
         }
-        saveDataManager.writeInt(savefile::kSystem, 0, savefile::countUp(saveDataManager.readCounter(savefile::kSystem, 0)));
+        saveDataManager.writeInt(savefile::kSystem, 0,
+                                 savefile::countUp(saveDataManager.readCounter(savefile::kSystem, 0)));
         stageManager.overdrive = false;
         for (int ch = 0; ch < 3; ++ch) HaltSound(soundManager.bgmHandle[ch]);
         gameManager.programState = StateSessionInit;
@@ -171,7 +182,8 @@ void MenuManager::drawLapSelect() {
         DrawTextWithFont(75, 265, "1周目ではノルマとなるスコアはありません。", colorYellow, f2, colorBlack);
     } else {
         DrawTextWithFont(75, 265, "このステージに挑戦するには以下のスコア、", colorWhite, f2, colorBlack);
-        statusManager.drawNumber64(370, 295, colorYellow, f2, 10, menu_tables::kLap2Norms[a], 4, true, false, 0);
+        statusManager.drawNumber64(370, 295, colorYellow, f2, 10, menu_tables::kLap2Norms[a], 4, true, false,
+                                   0);
         DrawTextWithFont(75, 325, "点を、このチームで集める必要があります。", colorWhite, f2, colorBlack);
     }
     const int fo = menu::font("OPTIONLOGO");

@@ -52,7 +52,8 @@ void openGallery(MenuManager& m) {
         m.practiceCaptures[card] = v;
         if (v <= 0) continue;
         if (card >= 146 && card <= 161) ++m.galleryStoryCount;
-        if (std::find(menu_tables::kChallengeOverdriveCards.begin(), menu_tables::kChallengeOverdriveCards.end(),
+        if (std::find(menu_tables::kChallengeOverdriveCards.begin(),
+                      menu_tables::kChallengeOverdriveCards.end(),
                       card) != menu_tables::kChallengeOverdriveCards.end())
             ++m.galleryChallengeCount;
     }
@@ -145,9 +146,14 @@ void MenuManager::updateTitleMenu() {
                 scene = Gallery;
                 openGallery(*this);
                 break;
-            case 7: scene = Option; break;
-            case 8: gameManager.quit = true; break;
-            default: break;
+            case 7:
+                scene = Option;
+                break;
+            case 8:
+                gameManager.quit = true;
+                break;
+            default:
+                break;
         }
         if (cursor != 2) frameCounter = 0;
         cursor = 0;
@@ -178,7 +184,8 @@ void MenuManager::drawTitleMenu() {
             colour = PackScreenColour(64, 64, 64);
             edge = PackScreenColour(64, 0, 0);
         }
-        DrawTextWithFont(360, 250 + 25 * item, menu_tables::kTitleItems[item], colour, menu::font("MENULOGO"), edge, 0);
+        DrawTextWithFont(360, 250 + 25 * item, menu_tables::kTitleItems[item], colour, menu::font("MENULOGO"),
+                         edge, 0);
     }
     if (++frameCounter >= 20000000) frameCounter = 1;
     ++blinkFrames;

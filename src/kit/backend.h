@@ -75,7 +75,7 @@ struct KitModelPlacement {
 };
 
 class KitBackend {
-public:
+  public:
     virtual ~KitBackend() = default;
     virtual const char* name() const = 0;
 
@@ -102,13 +102,17 @@ public:
 
     // Images. load/createBlank fill the size; carve only records (pixels stay with the root).
     virtual bool loadImage(KitHandle, const std::vector<std::uint8_t>& /*bytes*/, const std::string& /*path*/,
-                           int& /*w*/, int& /*h*/) { return false; }
+                           int& /*w*/, int& /*h*/) {
+        return false;
+    }
     // A movie image. Backends read the movie through the file source (ReadAssetFile of path).
-    virtual bool loadMovie(KitHandle, const std::string& /*resolvedPath*/, const std::string& /*path*/, int& /*w*/,
-                           int& /*h*/) { return false; }
+    virtual bool loadMovie(KitHandle, const std::string& /*resolvedPath*/, const std::string& /*path*/,
+                           int& /*w*/, int& /*h*/) {
+        return false;
+    }
     virtual bool createBlankImage(KitHandle, int /*w*/, int /*h*/, int /*alpha*/) { return false; }
     virtual void imageCarved(KitHandle /*image*/, KitHandle /*source*/) {}
-    virtual void imageReleased(KitHandle) {}       // the handle only
+    virtual void imageReleased(KitHandle) {}                // the handle only
     virtual void destroyImagePixels(KitHandle /*root*/) {}  // the root and every carving are gone
     virtual int captureTarget(int, int, int, int, KitHandle, int) { return -1; }
     virtual int filterImage(KitHandle, int) { return -1; }
@@ -122,17 +126,26 @@ public:
     virtual int drawImageAt(int, int, KitHandle, int) { return -1; }
     virtual int drawImageMirrored(int, int, KitHandle, int) { return -1; }
     virtual int drawImageAngled(int, int, double, double, KitHandle, int, int, int) { return -1; }
-    virtual int drawImageAngledAbout(int, int, double, double, double, double, KitHandle, int, int, int) { return -1; }
-    virtual int drawImageAngledScaledXY(int, int, double, double, double, double, double, KitHandle, int, int,
-                                        int) { return -1; }
-    virtual int drawImageRegion(int, int, int, int, int, int, KitHandle, int, int, int) { return -1; }
-    virtual int drawImageRegionAngled(int, int, int, int, int, int, double, double, KitHandle, int, int, int) {
+    virtual int drawImageAngledAbout(int, int, double, double, double, double, KitHandle, int, int, int) {
         return -1;
     }
-    virtual int drawImageRegionAngledAbout(int, int, int, int, int, int, double, double, double, double, KitHandle,
-                                           int, int, int) { return -1; }
-    virtual int drawImageRegionAngledSubpixel(float, float, int, int, int, int, double, double, KitHandle, int,
-                                              int, int) { return -1; }
+    virtual int drawImageAngledScaledXY(int, int, double, double, double, double, double, KitHandle, int, int,
+                                        int) {
+        return -1;
+    }
+    virtual int drawImageRegion(int, int, int, int, int, int, KitHandle, int, int, int) { return -1; }
+    virtual int drawImageRegionAngled(int, int, int, int, int, int, double, double, KitHandle, int, int,
+                                      int) {
+        return -1;
+    }
+    virtual int drawImageRegionAngledAbout(int, int, int, int, int, int, double, double, double, double,
+                                           KitHandle, int, int, int) {
+        return -1;
+    }
+    virtual int drawImageRegionAngledSubpixel(float, float, int, int, int, int, double, double, KitHandle,
+                                              int, int, int) {
+        return -1;
+    }
     virtual int drawImageStretched(int, int, int, int, KitHandle, int) { return -1; }
     virtual int drawImageOnQuad(const int /*xy*/[8], KitHandle, int) { return -1; }
     virtual int drawRectangle(int, int, int, int, std::uint32_t, int) { return -1; }
@@ -164,7 +177,9 @@ public:
 
     // Sound.
     virtual bool openSound(KitHandle, const std::vector<std::uint8_t>& /*bytes*/, const std::string& /*path*/,
-                           int /*buffers*/) { return false; }
+                           int /*buffers*/) {
+        return false;
+    }
     virtual void releaseSound(KitHandle) {}
     virtual int startSound(KitHandle, int, int) { return -1; }
     virtual int haltSound(KitHandle) { return -1; }
@@ -182,7 +197,9 @@ public:
     // front keeps it for the next open); each handle has its own placement.
     virtual void cameraChanged(const char* /*op*/, const KitCameraState&) {}
     virtual void lightFogChanged(const char* /*op*/, const KitLightFogState&) {}
-    virtual bool createModelBase(int /*base*/, const KitModelData&, const std::string& /*path*/) { return false; }
+    virtual bool createModelBase(int /*base*/, const KitModelData&, const std::string& /*path*/) {
+        return false;
+    }
     virtual void releaseModelBase(int /*base*/) {}
     virtual void modelOpened(KitHandle, int /*base*/, const char* /*path*/) {}
     virtual void releaseModel(KitHandle) {}

@@ -14,9 +14,9 @@ namespace {
 
 using front::kKindShift;
 using front::kSerialMask;
-// Serials index pages of entry pointers: a lookup is two array reads, no hashing. A page whose handles were all
-// handed out and all released is freed, so a long run that creates and drops millions of laser strips keeps
-// only the pages of the handles still alive. front::livePages mirrors the pages' handle arrays for the
+// Serials index pages of entry pointers: a lookup is two array reads, no hashing. A page whose handles were
+// all handed out and all released is freed, so a long run that creates and drops millions of laser strips
+// keeps only the pages of the handles still alive. front::livePages mirrors the pages' handle arrays for the
 // inline image check of kit/kit.h.
 using front::kPageBits;
 constexpr std::int32_t kPageSize = 1 << kPageBits;
@@ -54,12 +54,18 @@ Table& table() {
 
 const char* kindPrefix(KitKind k) {
     switch (k) {
-        case KitKind::Image: return "img";
-        case KitKind::Font: return "font";
-        case KitKind::Sound: return "snd";
-        case KitKind::Shader: return "shader";
-        case KitKind::Model: return "model";
-        default: return "?";
+        case KitKind::Image:
+            return "img";
+        case KitKind::Font:
+            return "font";
+        case KitKind::Sound:
+            return "snd";
+        case KitKind::Shader:
+            return "shader";
+        case KitKind::Model:
+            return "model";
+        default:
+            return "?";
     }
 }
 
@@ -152,7 +158,8 @@ std::string describeHandle(KitHandle h) {
     if (!e.label.empty()) return s + e.label;
     if (e.kind == KitKind::Image) {
         const KitImageInfo& im = e.image;
-        if (im.blank && im.root == h) return s + "blank(" + std::to_string(im.width) + "x" + std::to_string(im.height) + ")";
+        if (im.blank && im.root == h)
+            return s + "blank(" + std::to_string(im.width) + "x" + std::to_string(im.height) + ")";
         std::string base = im.path;
         if (im.root != h) {
             const Entry* r = find(im.root);

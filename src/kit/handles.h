@@ -24,7 +24,7 @@ struct KitImageInfo {
     KitHandle root = 0;  // the handle that owns the pixels (itself for a loaded or blank image)
     int rootX = 0;       // this image's rectangle inside the root
     int rootY = 0;
-    std::string path;    // file path, or "" for blank images; carved images keep their root's path
+    std::string path;  // file path, or "" for blank images; carved images keep their root's path
     bool movie = false;
     bool blank = false;
     KitBackendImage backend;
@@ -33,9 +33,9 @@ struct KitImageInfo {
 namespace kit {
 
 KitHandle newHandle(KitKind kind);
-KitKind kindOf(KitHandle h);        // None for 0, -1, unknown or released handles
+KitKind kindOf(KitHandle h);  // None for 0, -1, unknown or released handles
 bool isLive(KitHandle h, KitKind kind);
-void forget(KitHandle h);           // marks released; the serial is never handed out again
+void forget(KitHandle h);                 // marks released; the serial is never handed out again
 std::string describeHandle(KitHandle h);  // "img:GAMEDATA/x.png", "snd:...", "font:...", "-1", "0" ...
 void setHandleLabel(KitHandle h, const std::string& label);
 

@@ -1,8 +1,7 @@
 #include "kit/headless.h"
 
-#include "kit/movie/movie.h"
-
 #include <png.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,9 +9,9 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
-#include <sys/stat.h>
 
 #include "kit/audio/sources.h"
+#include "kit/movie/movie.h"
 #include "kit/png_chunks.h"
 
 namespace {
@@ -23,8 +22,12 @@ std::string num(double v) {
     std::snprintf(buf, sizeof buf, "%.9g", v);
     return buf;
 }
-std::string num(int v) { return std::to_string(v); }
-std::string hnd(KitHandle h) { return kit::describeHandle(h); }
+std::string num(int v) {
+    return std::to_string(v);
+}
+std::string hnd(KitHandle h) {
+    return kit::describeHandle(h);
+}
 std::string col(std::uint32_t c) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "#%06X", c & 0xFFFFFFu);
@@ -35,8 +38,12 @@ std::string bytecol(std::uint32_t c) {
     std::snprintf(buf, sizeof buf, "#%08X", c);
     return buf;
 }
-std::string str(const char* s) { return std::string("\"") + (s ? s : "") + "\""; }
-std::string vec(const KitVector& v) { return "(" + num(v.x) + ", " + num(v.y) + ", " + num(v.z) + ")"; }
+std::string str(const char* s) {
+    return std::string("\"") + (s ? s : "") + "\"";
+}
+std::string vec(const KitVector& v) {
+    return "(" + num(v.x) + ", " + num(v.y) + ", " + num(v.z) + ")";
+}
 std::string colf(const KitColourF& c) {
     return "(" + num(c.r) + ", " + num(c.g) + ", " + num(c.b) + ", " + num(c.a) + ")";
 }
@@ -55,7 +62,9 @@ void pngRead(png_structp png, png_bytep out, png_size_t n) {
 }
 void pngQuietWarning(png_structp, png_const_charp) {}
 // A file that is not a readable PNG is a plain "no" here, not a line on the output.
-void pngQuietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void pngQuietError(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
 
 bool pngSize(const std::vector<std::uint8_t>& bytes, int& w, int& h) {
     if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return false;
@@ -94,7 +103,9 @@ std::string KitRecordEntry::text() const {
     return s + ")";
 }
 
-HeadlessBackend::HeadlessBackend() { setRecording(false); }
+HeadlessBackend::HeadlessBackend() {
+    setRecording(false);
+}
 
 // Callers test recording_ before they format their arguments: nothing is built for a record not kept.
 void HeadlessBackend::add(const char* op, std::vector<std::string> args) {
@@ -110,7 +121,8 @@ void HeadlessBackend::setRecording(bool on) {
 
 const std::vector<KitRecordEntry>& HeadlessBackend::record() const {
     if (!recordAskedFor_)
-        throw std::logic_error("the headless record was read, but recording was never switched on (setRecording)");
+        throw std::logic_error(
+            "the headless record was read, but recording was never switched on (setRecording)");
     return record_;
 }
 
@@ -136,7 +148,9 @@ std::vector<std::string> HeadlessBackend::recordOf(const std::vector<std::string
 void HeadlessBackend::setKey(int scanCode, bool down) {
     if (scanCode >= 0 && scanCode < 256) keys_[scanCode] = down ? 1 : 0;
 }
-void HeadlessBackend::releaseAllKeys() { std::memset(keys_, 0, sizeof keys_); }
+void HeadlessBackend::releaseAllKeys() {
+    std::memset(keys_, 0, sizeof keys_);
+}
 double HeadlessBackend::padDeadZone(int pad) const {
     auto it = deadZones_.find(pad);
     return it == deadZones_.end() ? 0.35 : it->second;
@@ -145,14 +159,18 @@ double HeadlessBackend::padDeadZone(int pad) const {
 int HeadlessBackend::start(const KitScreenSettings& s) {
     screen_ = s;
     started_ = true;
-    if (recording_) add("StartKit", {num(s.width), num(s.height), num(s.colourBits), s.windowed ? "windowed" : "fullscreen"});
+    if (recording_)
+        add("StartKit",
+            {num(s.width), num(s.height), num(s.colourBits), s.windowed ? "windowed" : "fullscreen"});
     return 0;
 }
 void HeadlessBackend::shutDown() {
     started_ = false;
     if (recording_) add("ShutDownKit", {});
 }
-int HeadlessBackend::pumpMessages() { return closeRequested_ ? -1 : 0; }
+int HeadlessBackend::pumpMessages() {
+    return closeRequested_ ? -1 : 0;
+}
 int HeadlessBackend::eraseTarget() {
     if (recording_) add("EraseDrawTarget", {});
     return 0;
@@ -174,24 +192,34 @@ void HeadlessBackend::logText(const char* t) {
     logText_.push_back(t);
     if (recording_) add("WriteLogText", {str(t)});
 }
-int HeadlessBackend::millisecondClock() { return static_cast<int>(clock_ & 0x7FFFFFFF); }
+int HeadlessBackend::millisecondClock() {
+    return static_cast<int>(clock_ & 0x7FFFFFFF);
+}
 void HeadlessBackend::sleep(int ms) {
     clock_ += ms;
     slept_ += ms;
 }
-std::int64_t HeadlessBackend::wallClockSeconds() { return wallClock_; }
+std::int64_t HeadlessBackend::wallClockSeconds() {
+    return wallClock_;
+}
 
 void HeadlessBackend::drawStateChanged(KitDrawStateOp op, const KitDrawState& d) {
     if (!recording_) return;
     switch (op) {
-        case KitDrawStateOp::BlendMode: add("ChooseBlendMode", {num(d.blendMode), num(d.blendParam)}); break;
-        case KitDrawStateOp::Tint: add("SetDrawTint", {num(d.tintR), num(d.tintG), num(d.tintB)}); break;
-        case KitDrawStateOp::Sampling: add("SetTextureSampling", {num(d.sampling)}); break;
+        case KitDrawStateOp::BlendMode:
+            add("ChooseBlendMode", {num(d.blendMode), num(d.blendParam)});
+            break;
+        case KitDrawStateOp::Tint:
+            add("SetDrawTint", {num(d.tintR), num(d.tintG), num(d.tintB)});
+            break;
+        case KitDrawStateOp::Sampling:
+            add("SetTextureSampling", {num(d.sampling)});
+            break;
     }
 }
 
-bool HeadlessBackend::loadImage(KitHandle h, const std::vector<std::uint8_t>& bytes, const std::string& path, int& w,
-                                int& hh) {
+bool HeadlessBackend::loadImage(KitHandle h, const std::vector<std::uint8_t>& bytes, const std::string& path,
+                                int& w, int& hh) {
     bool ok = pngSize(bytes, w, hh);
     if (recording_) add("LoadImageFile", {str(path.c_str()), ok ? hnd(h) : "-1"});
     return ok;
@@ -267,40 +295,52 @@ int HeadlessBackend::drawImageMirrored(int x, int y, KitHandle h, int t) {
     return 0;
 }
 int HeadlessBackend::drawImageAngled(int x, int y, double s, double a, KitHandle h, int t, int fx, int fy) {
-    if (recording_) add("DrawImageAngled", {num(x), num(y), num(s), num(a), hnd(h), num(t), num(fx), num(fy)});
+    if (recording_)
+        add("DrawImageAngled", {num(x), num(y), num(s), num(a), hnd(h), num(t), num(fx), num(fy)});
     return 0;
 }
-int HeadlessBackend::drawImageAngledAbout(int x, int y, double px, double py, double s, double a, KitHandle h, int t,
-                                          int fx, int fy) {
-    if (recording_) add("DrawImageAngledAbout", {num(x), num(y), num(px), num(py), num(s), num(a), hnd(h), num(t), num(fx), num(fy)});
+int HeadlessBackend::drawImageAngledAbout(int x, int y, double px, double py, double s, double a, KitHandle h,
+                                          int t, int fx, int fy) {
+    if (recording_)
+        add("DrawImageAngledAbout",
+            {num(x), num(y), num(px), num(py), num(s), num(a), hnd(h), num(t), num(fx), num(fy)});
     return 0;
 }
-int HeadlessBackend::drawImageAngledScaledXY(int x, int y, double px, double py, double sx, double sy, double a,
-                                             KitHandle h, int t, int fx, int fy) {
-    if (recording_) add("DrawImageAngledScaledXY",
-        {num(x), num(y), num(px), num(py), num(sx), num(sy), num(a), hnd(h), num(t), num(fx), num(fy)});
+int HeadlessBackend::drawImageAngledScaledXY(int x, int y, double px, double py, double sx, double sy,
+                                             double a, KitHandle h, int t, int fx, int fy) {
+    if (recording_)
+        add("DrawImageAngledScaledXY",
+            {num(x), num(y), num(px), num(py), num(sx), num(sy), num(a), hnd(h), num(t), num(fx), num(fy)});
     return 0;
 }
-int HeadlessBackend::drawImageRegion(int x, int y, int sx, int sy, int w, int hh, KitHandle h, int t, int fx, int fy) {
-    if (recording_) add("DrawImageRegion", {num(x), num(y), num(sx), num(sy), num(w), num(hh), hnd(h), num(t), num(fx), num(fy)});
+int HeadlessBackend::drawImageRegion(int x, int y, int sx, int sy, int w, int hh, KitHandle h, int t, int fx,
+                                     int fy) {
+    if (recording_)
+        add("DrawImageRegion",
+            {num(x), num(y), num(sx), num(sy), num(w), num(hh), hnd(h), num(t), num(fx), num(fy)});
     return 0;
 }
 int HeadlessBackend::drawImageRegionAngled(int x, int y, int sx, int sy, int w, int hh, double s, double a,
                                            KitHandle h, int t, int fx, int fy) {
-    if (recording_) add("DrawImageRegionAngled",
-        {num(x), num(y), num(sx), num(sy), num(w), num(hh), num(s), num(a), hnd(h), num(t), num(fx), num(fy)});
+    if (recording_)
+        add("DrawImageRegionAngled", {num(x), num(y), num(sx), num(sy), num(w), num(hh), num(s), num(a),
+                                      hnd(h), num(t), num(fx), num(fy)});
     return 0;
 }
-int HeadlessBackend::drawImageRegionAngledAbout(int x, int y, int sx, int sy, int w, int hh, double px, double py,
-                                                double s, double a, KitHandle h, int t, int fx, int fy) {
-    if (recording_) add("DrawImageRegionAngledAbout", {num(x), num(y), num(sx), num(sy), num(w), num(hh), num(px), num(py), num(s),
-                                       num(a), hnd(h), num(t), num(fx), num(fy)});
+int HeadlessBackend::drawImageRegionAngledAbout(int x, int y, int sx, int sy, int w, int hh, double px,
+                                                double py, double s, double a, KitHandle h, int t, int fx,
+                                                int fy) {
+    if (recording_)
+        add("DrawImageRegionAngledAbout", {num(x), num(y), num(sx), num(sy), num(w), num(hh), num(px),
+                                           num(py), num(s), num(a), hnd(h), num(t), num(fx), num(fy)});
     return 0;
 }
 int HeadlessBackend::drawImageRegionAngledSubpixel(float x, float y, int sx, int sy, int w, int hh, double s,
                                                    double a, KitHandle h, int t, int fx, int fy) {
-    if (recording_) add("DrawImageRegionAngledSubpixel", {num(static_cast<double>(x)), num(static_cast<double>(y)), num(sx), num(sy),
-                                          num(w), num(hh), num(s), num(a), hnd(h), num(t), num(fx), num(fy)});
+    if (recording_)
+        add("DrawImageRegionAngledSubpixel",
+            {num(static_cast<double>(x)), num(static_cast<double>(y)), num(sx), num(sy), num(w), num(hh),
+             num(s), num(a), hnd(h), num(t), num(fx), num(fy)});
     return 0;
 }
 int HeadlessBackend::drawImageStretched(int x1, int y1, int x2, int y2, KitHandle h, int t) {
@@ -348,15 +388,17 @@ int HeadlessBackend::measure(const char* text, int byteLength, int size) {
 
 bool HeadlessBackend::createFont(KitHandle h, const KitFontSpec& spec) {
     fonts_[h] = spec;
-    if (recording_) add("CreateFontToHandle", {str(spec.face.c_str()), num(spec.size), num(spec.thickness), num(spec.fontType),
-                               num(spec.edgeSize), hnd(h)});
+    if (recording_)
+        add("CreateFontToHandle", {str(spec.face.c_str()), num(spec.size), num(spec.thickness),
+                                   num(spec.fontType), num(spec.edgeSize), hnd(h)});
     return true;
 }
 void HeadlessBackend::releaseFont(KitHandle h) {
     if (recording_) add("ReleaseImageHandle", {hnd(h)});
     fonts_.erase(h);
 }
-int HeadlessBackend::drawText(int x, int y, const char* t, std::uint32_t c, KitHandle f, std::uint32_t e, int v) {
+int HeadlessBackend::drawText(int x, int y, const char* t, std::uint32_t c, KitHandle f, std::uint32_t e,
+                              int v) {
     if (recording_) add("DrawTextWithFont", {num(x), num(y), str(t), col(c), hnd(f), col(e), num(v)});
     return 0;
 }
@@ -366,7 +408,9 @@ int HeadlessBackend::measureText(const char* t, int len, KitHandle f) {
 }
 int HeadlessBackend::drawTextDefault(int x, int y, const char* t, std::uint32_t c, std::uint32_t e,
                                      const KitFontSpec& spec) {
-    if (recording_) add("DrawTextDefaultFont", {num(x), num(y), str(t), col(c), col(e), str(spec.face.c_str()), num(spec.size)});
+    if (recording_)
+        add("DrawTextDefaultFont",
+            {num(x), num(y), str(t), col(c), col(e), str(spec.face.c_str()), num(spec.size)});
     return 0;
 }
 int HeadlessBackend::measureTextDefault(const char* t, int len, int, const KitFontSpec& spec) {
@@ -416,7 +460,8 @@ int HeadlessBackend::drawShaderPrimitives(const ScreenShaderVertex* v, int n, in
     return 0;
 }
 
-bool HeadlessBackend::openSound(KitHandle h, const std::vector<std::uint8_t>& bytes, const std::string& path, int b) {
+bool HeadlessBackend::openSound(KitHandle h, const std::vector<std::uint8_t>& bytes, const std::string& path,
+                                int b) {
     // The same reader as the real mixer: a file it cannot read fails here too, and the length is known.
     auto file = kit::audio::readSoundFile(bytes);
     if (!file) {
@@ -485,7 +530,9 @@ int HeadlessBackend::soundLoopBack(KitHandle h) const {
     return it == sounds_.end() ? -1 : it->second.loopBackMs;
 }
 
-void HeadlessBackend::readKeyboard(std::uint8_t keys[256]) { std::memcpy(keys, keys_, 256); }
+void HeadlessBackend::readKeyboard(std::uint8_t keys[256]) {
+    std::memcpy(keys, keys_, 256);
+}
 int HeadlessBackend::readPad(int pad) {
     auto it = pads_.find(pad);
     return it == pads_.end() ? 0 : it->second;
@@ -499,29 +546,44 @@ int HeadlessBackend::setPadDeadZone(int pad, double z) {
 void HeadlessBackend::cameraChanged(const char* op, const KitCameraState& c) {
     if (!recording_) return;
     std::string o = op;
-    if (o == "UsePerspectiveProjection") add(op, {num(c.fovY)});
-    else if (o == "SetProjectionCentre") add(op, {num(c.centreX), num(c.centreY)});
-    else if (o == "SetCameraClipRange") add(op, {num(c.nearZ), num(c.farZ)});
-    else add(op, {vec(c.position), vec(c.target)});
+    if (o == "UsePerspectiveProjection")
+        add(op, {num(c.fovY)});
+    else if (o == "SetProjectionCentre")
+        add(op, {num(c.centreX), num(c.centreY)});
+    else if (o == "SetCameraClipRange")
+        add(op, {num(c.nearZ), num(c.farZ)});
+    else
+        add(op, {vec(c.position), vec(c.target)});
 }
 void HeadlessBackend::lightFogChanged(const char* op, const KitLightFogState& l) {
     if (!recording_) return;
     std::string o = op;
-    if (o == "MakeDefaultLightDirectional") add(op, {vec(l.lightDirection)});
-    else if (o == "TintDefaultLightDiffuse") add(op, {colf(l.diffuse)});
-    else if (o == "TintDefaultLightSpecular") add(op, {colf(l.specular)});
-    else if (o == "TintDefaultLightAmbient") add(op, {colf(l.ambient)});
-    else if (o == "ToggleFog") add(op, {num(l.fogOn ? 1 : 0)});
-    else if (o == "SetFogTint") add(op, {num(l.fogR), num(l.fogG), num(l.fogB)});
-    else add(op, {num(l.fogNear), num(l.fogFar)});
+    if (o == "MakeDefaultLightDirectional")
+        add(op, {vec(l.lightDirection)});
+    else if (o == "TintDefaultLightDiffuse")
+        add(op, {colf(l.diffuse)});
+    else if (o == "TintDefaultLightSpecular")
+        add(op, {colf(l.specular)});
+    else if (o == "TintDefaultLightAmbient")
+        add(op, {colf(l.ambient)});
+    else if (o == "ToggleFog")
+        add(op, {num(l.fogOn ? 1 : 0)});
+    else if (o == "SetFogTint")
+        add(op, {num(l.fogR), num(l.fogG), num(l.fogB)});
+    else
+        add(op, {num(l.fogNear), num(l.fogFar)});
 }
 void HeadlessBackend::modelPlacementChanged(const char* op, KitHandle h, const KitModelPlacement& p) {
     if (!recording_) return;
     std::string o = op;
-    if (o == "PlaceModel") add(op, {hnd(h), vec(p.position)});
-    else if (o == "ScaleModel") add(op, {hnd(h), vec(p.scale)});
-    else if (o == "OrientModel") add(op, {hnd(h), vec(p.angles)});
-    else add(op, {hnd(h), num(p.drawSwitch)});
+    if (o == "PlaceModel")
+        add(op, {hnd(h), vec(p.position)});
+    else if (o == "ScaleModel")
+        add(op, {hnd(h), vec(p.scale)});
+    else if (o == "OrientModel")
+        add(op, {hnd(h), vec(p.angles)});
+    else
+        add(op, {hnd(h), num(p.drawSwitch)});
 }
 bool HeadlessBackend::createModelBase(int base, const KitModelData& data, const std::string&) {
     std::vector<KitVector>& out = modelVertices_[base];
@@ -534,7 +596,9 @@ bool HeadlessBackend::createModelBase(int base, const KitModelData& data, const 
         }
     return true;
 }
-void HeadlessBackend::releaseModelBase(int base) { modelVertices_.erase(base); }
+void HeadlessBackend::releaseModelBase(int base) {
+    modelVertices_.erase(base);
+}
 void HeadlessBackend::modelOpened(KitHandle h, int, const char* path) {
     if (recording_) add("OpenModelFile", {str(path), hnd(h)});
 }
@@ -559,9 +623,10 @@ int HeadlessBackend::renderModel(KitHandle h, int base, const KitModelPlacement&
         box[2] = std::max(box[2], s.x), box[3] = std::max(box[3], s.y);
         any = true;
     }
-    add("RenderModel", {hnd(h), vec(origin),
-                        any ? "(" + num(box[0]) + ", " + num(box[1]) + ", " + num(box[2]) + ", " + num(box[3]) + ")"
-                            : std::string("()")});
+    add("RenderModel",
+        {hnd(h), vec(origin),
+         any ? "(" + num(box[0]) + ", " + num(box[1]) + ", " + num(box[2]) + ", " + num(box[3]) + ")"
+             : std::string("()")});
     return 0;
 }
 
@@ -582,4 +647,6 @@ HeadlessBackend& UseHeadlessBackend() {
     return ref;
 }
 
-HeadlessBackend* ActiveHeadlessBackend() { return dynamic_cast<HeadlessBackend*>(&CurrentKitBackend()); }
+HeadlessBackend* ActiveHeadlessBackend() {
+    return dynamic_cast<HeadlessBackend*>(&CurrentKitBackend());
+}

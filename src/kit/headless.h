@@ -18,13 +18,14 @@
 #include "kit/backend.h"
 
 struct KitRecordEntry {
-    std::string op;                 // the kit operation's name
-    std::vector<std::string> args;  // its arguments as text; handles as "img:<key or path>", colours as #RRGGBB
-    std::string text() const;       // op(arg, arg, ...)
+    std::string op;  // the kit operation's name
+    std::vector<std::string>
+        args;                  // its arguments as text; handles as "img:<key or path>", colours as #RRGGBB
+    std::string text() const;  // op(arg, arg, ...)
 };
 
 class HeadlessBackend : public KitBackend {
-public:
+  public:
     HeadlessBackend();
     const char* name() const override { return "headless"; }
 
@@ -92,11 +93,13 @@ public:
     int drawImageMirrored(int, int, KitHandle, int) override;
     int drawImageAngled(int, int, double, double, KitHandle, int, int, int) override;
     int drawImageAngledAbout(int, int, double, double, double, double, KitHandle, int, int, int) override;
-    int drawImageAngledScaledXY(int, int, double, double, double, double, double, KitHandle, int, int, int) override;
+    int drawImageAngledScaledXY(int, int, double, double, double, double, double, KitHandle, int, int,
+                                int) override;
     int drawImageRegion(int, int, int, int, int, int, KitHandle, int, int, int) override;
-    int drawImageRegionAngled(int, int, int, int, int, int, double, double, KitHandle, int, int, int) override;
-    int drawImageRegionAngledAbout(int, int, int, int, int, int, double, double, double, double, KitHandle, int, int,
-                                   int) override;
+    int drawImageRegionAngled(int, int, int, int, int, int, double, double, KitHandle, int, int,
+                              int) override;
+    int drawImageRegionAngledAbout(int, int, int, int, int, int, double, double, double, double, KitHandle,
+                                   int, int, int) override;
     int drawImageRegionAngledSubpixel(float, float, int, int, int, int, double, double, KitHandle, int, int,
                                       int) override;
     int drawImageStretched(int, int, int, int, KitHandle, int) override;
@@ -143,7 +146,8 @@ public:
     void modelOpened(KitHandle, int, const char*) override;
     void releaseModel(KitHandle) override;
     void modelPlacementChanged(const char*, KitHandle, const KitModelPlacement&) override;
-    int renderModel(KitHandle, int, const KitModelPlacement&, const KitCameraState&, const KitLightFogState&) override;
+    int renderModel(KitHandle, int, const KitModelPlacement&, const KitCameraState&,
+                    const KitLightFogState&) override;
 
     int messageBox(const char*, const char*, int, int) override;
 
@@ -151,7 +155,7 @@ public:
     // other character, counted over at most byteLength bytes of UTF-8.
     static int measure(const char* text, int byteLength, int size);
 
-private:
+  private:
     struct Sound {
         int volume = 255;
         int loopBackMs = 0;

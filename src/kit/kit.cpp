@@ -44,7 +44,9 @@ FrontState* frontState = nullptr;
     return *frontState;
 }
 
-inline FrontState& fs() { return frontState ? *frontState : makeFrontState(); }
+inline FrontState& fs() {
+    return frontState ? *frontState : makeFrontState();
+}
 
 std::unique_ptr<KitBackend>& backendSlot() {
     static std::unique_ptr<KitBackend> b;
@@ -59,12 +61,16 @@ void setActiveBackend(KitBackend* b) {
     kit::front::needs = b ? &b->needs : nullptr;
 }
 
-inline KitBackend& be() { return activeBackend ? *activeBackend : CurrentKitBackend(); }
+inline KitBackend& be() {
+    return activeBackend ? *activeBackend : CurrentKitBackend();
+}
 
 using kit::front::clampByte;
 using kit::front::drawState;
 
-bool isImage(KitHandle h) { return kit::front::isLiveImage(h); }
+bool isImage(KitHandle h) {
+    return kit::front::isLiveImage(h);
+}
 
 bool endsWithNoCase(std::string_view s, std::string_view suffix) {
     if (s.size() < suffix.size()) return false;
@@ -91,11 +97,20 @@ int releaseAny(KitHandle h) {
             }
             return 0;
         }
-        case KitKind::Font: be().releaseFont(h); break;
-        case KitKind::Sound: be().releaseSound(h); break;
-        case KitKind::Shader: be().releaseShader(h); break;
-        case KitKind::Model: kit::scene3d::releaseModel(h); break;
-        default: return -1;
+        case KitKind::Font:
+            be().releaseFont(h);
+            break;
+        case KitKind::Sound:
+            be().releaseSound(h);
+            break;
+        case KitKind::Shader:
+            be().releaseShader(h);
+            break;
+        case KitKind::Model:
+            kit::scene3d::releaseModel(h);
+            break;
+        default:
+            return -1;
     }
     kit::forget(h);
     return 0;
@@ -143,7 +158,9 @@ void InstallKitBackend(std::unique_ptr<KitBackend> backend) {
     syncDrawState();
 }
 
-std::int64_t KitBackend::wallClockSeconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
+std::int64_t KitBackend::wallClockSeconds() {
+    return static_cast<std::int64_t>(std::time(nullptr));
+}
 
 int KitBackend::messageBox(const char*, const char*, int buttons, int) {
     return buttons == KitBoxYesNoCancel ? KitAnswerYes : KitAnswerOk;
@@ -187,7 +204,9 @@ int SetLogFileOutput(int on) {
     return 0;
 }
 
-int SelectGraphicsBackEnd(int) { return 0; }
+int SelectGraphicsBackEnd(int) {
+    return 0;
+}
 
 int KeepRunningInBackground(int on) {
     fs().screen.runInBackground = on != 0;
@@ -195,7 +214,9 @@ int KeepRunningInBackground(int on) {
     return 0;
 }
 
-void SetKitStartHook(KitStartHook hook) { fs().startHook = hook; }
+void SetKitStartHook(KitStartHook hook) {
+    fs().startHook = hook;
+}
 
 int StartKit() {
     FrontState& f = fs();
@@ -216,10 +237,18 @@ int ShutDownKit() {
     return 0;
 }
 
-int SelectDrawTarget(int target) { return be().selectDrawTarget(target); }
-int PumpWindowMessages() { return be().pumpMessages(); }
-int EraseDrawTarget() { return be().eraseTarget(); }
-int PresentFrame() { return be().present(); }
+int SelectDrawTarget(int target) {
+    return be().selectDrawTarget(target);
+}
+int PumpWindowMessages() {
+    return be().pumpMessages();
+}
+int EraseDrawTarget() {
+    return be().eraseTarget();
+}
+int PresentFrame() {
+    return be().present();
+}
 
 int PrintScreenLog(const char* text) {
     be().screenLog(text ? text : "");
@@ -235,8 +264,8 @@ int WriteLogText(const char* text) {
 // Colours and draw state
 // ---------------------------------------------------------------------------------------------------------
 std::uint32_t PackScreenColour(int r, int g, int b) {
-    return (static_cast<std::uint32_t>(clampByte(r)) << 16) | (static_cast<std::uint32_t>(clampByte(g)) << 8) |
-           static_cast<std::uint32_t>(clampByte(b));
+    return (static_cast<std::uint32_t>(clampByte(r)) << 16) |
+           (static_cast<std::uint32_t>(clampByte(g)) << 8) | static_cast<std::uint32_t>(clampByte(b));
 }
 
 std::uint32_t PackByteColour(int r, int g, int b, int a) {
@@ -248,11 +277,17 @@ namespace kit::front {
 constinit KitDrawState drawState{};
 constinit const KitBackendNeeds* needs = nullptr;
 
-void sendDrawState(KitDrawStateOp op) { be().drawStateChanged(op, drawState); }
+void sendDrawState(KitDrawStateOp op) {
+    be().drawStateChanged(op, drawState);
+}
 }  // namespace kit::front
 
-const KitDrawState& CurrentKitDrawState() { return drawState; }
-const KitScreenSettings& CurrentKitScreenSettings() { return fs().screen; }
+const KitDrawState& CurrentKitDrawState() {
+    return drawState;
+}
+const KitScreenSettings& CurrentKitScreenSettings() {
+    return fs().screen;
+}
 
 // ---------------------------------------------------------------------------------------------------------
 // Images
@@ -329,7 +364,9 @@ int FilterImage(KitHandle image, int type) {
     return be().filterImage(image, type);
 }
 
-int ReleaseImageHandle(KitHandle handle) { return releaseAny(handle); }
+int ReleaseImageHandle(KitHandle handle) {
+    return releaseAny(handle);
+}
 
 int ReadImageSize(KitHandle image, int* w, int* h) {
     const KitImageInfo* im = kit::findImage(image);
@@ -353,9 +390,15 @@ bool isMovie(KitHandle h) {
 int StartImageMovie(KitHandle image, int playType, int flag) {
     return isMovie(image) ? be().startMovie(image, playType, flag) : -1;
 }
-int PauseImageMovie(KitHandle image, int flag) { return isMovie(image) ? be().pauseMovie(image, flag) : -1; }
-int SeekImageMovie(KitHandle image, int ms) { return isMovie(image) ? be().seekMovie(image, ms < 0 ? 0 : ms) : -1; }
-int ReadImageMoviePosition(KitHandle image) { return isMovie(image) ? be().moviePosition(image) : -1; }
+int PauseImageMovie(KitHandle image, int flag) {
+    return isMovie(image) ? be().pauseMovie(image, flag) : -1;
+}
+int SeekImageMovie(KitHandle image, int ms) {
+    return isMovie(image) ? be().seekMovie(image, ms < 0 ? 0 : ms) : -1;
+}
+int ReadImageMoviePosition(KitHandle image) {
+    return isMovie(image) ? be().moviePosition(image) : -1;
+}
 
 namespace {
 // A draw: nothing reaches a backend that keeps no trace of draws (the headless one while it does not record);
@@ -377,40 +420,60 @@ int kit::front::drawImageAt(int x, int y, KitHandle image, int transparent) {
 int kit::front::drawImageMirrored(int x, int y, KitHandle image, int transparent) {
     return shapeDraw([&](KitBackend& b) { return b.drawImageMirrored(x, y, image, transparent); });
 }
-int kit::front::drawImageAngled(int cx, int cy, double scale, double angle, KitHandle image, int transparent, int flipX,
-                                int flipY) {
-    return shapeDraw([&](KitBackend& b) { return b.drawImageAngled(cx, cy, scale, angle, image, transparent, flipX, flipY); });
+int kit::front::drawImageAngled(int cx, int cy, double scale, double angle, KitHandle image, int transparent,
+                                int flipX, int flipY) {
+    return shapeDraw([&](KitBackend& b) {
+        return b.drawImageAngled(cx, cy, scale, angle, image, transparent, flipX, flipY);
+    });
 }
-int kit::front::drawImageAngledAbout(int x, int y, double pivotX, double pivotY, double scale, double angle, KitHandle image,
-                                     int transparent, int flipX, int flipY) {
-    return shapeDraw([&](KitBackend& b) { return b.drawImageAngledAbout(x, y, pivotX, pivotY, scale, angle, image, transparent, flipX, flipY); });
+int kit::front::drawImageAngledAbout(int x, int y, double pivotX, double pivotY, double scale, double angle,
+                                     KitHandle image, int transparent, int flipX, int flipY) {
+    return shapeDraw([&](KitBackend& b) {
+        return b.drawImageAngledAbout(x, y, pivotX, pivotY, scale, angle, image, transparent, flipX, flipY);
+    });
 }
-int kit::front::drawImageAngledScaledXY(int x, int y, double pivotX, double pivotY, double scaleX, double scaleY,
-                                        double angle, KitHandle image, int transparent, int flipX, int flipY) {
-    return shapeDraw([&](KitBackend& b) { return b.drawImageAngledScaledXY(x, y, pivotX, pivotY, scaleX, scaleY, angle, image, transparent, flipX, flipY); });
+int kit::front::drawImageAngledScaledXY(int x, int y, double pivotX, double pivotY, double scaleX,
+                                        double scaleY, double angle, KitHandle image, int transparent,
+                                        int flipX, int flipY) {
+    return shapeDraw([&](KitBackend& b) {
+        return b.drawImageAngledScaledXY(x, y, pivotX, pivotY, scaleX, scaleY, angle, image, transparent,
+                                         flipX, flipY);
+    });
 }
-int kit::front::drawImageRegion(int x, int y, int srcX, int srcY, int w, int h, KitHandle image, int transparent, int flipX,
-                                int flipY) {
-    return shapeDraw([&](KitBackend& b) { return b.drawImageRegion(x, y, srcX, srcY, w, h, image, transparent, flipX, flipY); });
+int kit::front::drawImageRegion(int x, int y, int srcX, int srcY, int w, int h, KitHandle image,
+                                int transparent, int flipX, int flipY) {
+    return shapeDraw([&](KitBackend& b) {
+        return b.drawImageRegion(x, y, srcX, srcY, w, h, image, transparent, flipX, flipY);
+    });
 }
-int kit::front::drawImageRegionAngled(int cx, int cy, int srcX, int srcY, int w, int h, double scale, double angle,
-                                      KitHandle image, int transparent, int flipX, int flipY) {
-    return shapeDraw([&](KitBackend& b) { return b.drawImageRegionAngled(cx, cy, srcX, srcY, w, h, scale, angle, image, transparent, flipX, flipY); });
+int kit::front::drawImageRegionAngled(int cx, int cy, int srcX, int srcY, int w, int h, double scale,
+                                      double angle, KitHandle image, int transparent, int flipX, int flipY) {
+    return shapeDraw([&](KitBackend& b) {
+        return b.drawImageRegionAngled(cx, cy, srcX, srcY, w, h, scale, angle, image, transparent, flipX,
+                                       flipY);
+    });
 }
-int kit::front::drawImageRegionAngledAbout(int x, int y, int srcX, int srcY, int w, int h, double pivotX, double pivotY,
-                                           double scale, double angle, KitHandle image, int transparent, int flipX,
-                                           int flipY) {
-    return shapeDraw([&](KitBackend& b) { return b.drawImageRegionAngledAbout(x, y, srcX, srcY, w, h, pivotX, pivotY, scale, angle, image, transparent, flipX, flipY); });
+int kit::front::drawImageRegionAngledAbout(int x, int y, int srcX, int srcY, int w, int h, double pivotX,
+                                           double pivotY, double scale, double angle, KitHandle image,
+                                           int transparent, int flipX, int flipY) {
+    return shapeDraw([&](KitBackend& b) {
+        return b.drawImageRegionAngledAbout(x, y, srcX, srcY, w, h, pivotX, pivotY, scale, angle, image,
+                                            transparent, flipX, flipY);
+    });
 }
-int kit::front::drawImageRegionAngledSubpixel(float cx, float cy, int srcX, int srcY, int w, int h, double scale,
-                                              double angle, KitHandle image, int transparent, int flipX, int flipY) {
-    return shapeDraw([&](KitBackend& b) { return b.drawImageRegionAngledSubpixel(cx, cy, srcX, srcY, w, h, scale, angle, image, transparent, flipX, flipY); });
+int kit::front::drawImageRegionAngledSubpixel(float cx, float cy, int srcX, int srcY, int w, int h,
+                                              double scale, double angle, KitHandle image, int transparent,
+                                              int flipX, int flipY) {
+    return shapeDraw([&](KitBackend& b) {
+        return b.drawImageRegionAngledSubpixel(cx, cy, srcX, srcY, w, h, scale, angle, image, transparent,
+                                               flipX, flipY);
+    });
 }
 int kit::front::drawImageStretched(int x1, int y1, int x2, int y2, KitHandle image, int transparent) {
     return shapeDraw([&](KitBackend& b) { return b.drawImageStretched(x1, y1, x2, y2, image, transparent); });
 }
-int kit::front::drawImageOnQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, KitHandle image,
-                                int transparent) {
+int kit::front::drawImageOnQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4,
+                                KitHandle image, int transparent) {
     return shapeDraw([&](KitBackend& b) {
         const int xy[8] = {x1, y1, x2, y2, x3, y3, x4, y4};
         return b.drawImageOnQuad(xy, image, transparent);
@@ -430,8 +493,8 @@ int StrokeLine(int x1, int y1, int x2, int y2, std::uint32_t colour, int thickne
 // ---------------------------------------------------------------------------------------------------------
 // Fonts and text
 // ---------------------------------------------------------------------------------------------------------
-KitHandle CreateFontToHandle(const char* face, int size, int thickness, int fontType, int charSet, int edgeSize,
-                             int italic, KitHandle handle) {
+KitHandle CreateFontToHandle(const char* face, int size, int thickness, int fontType, int charSet,
+                             int edgeSize, int italic, KitHandle handle) {
     // Asking to refill an existing handle releases it first; the new font always gets a fresh handle.
     if (handle != -1 && kit::isLive(handle, KitKind::Font)) releaseAny(handle);
     KitFontSpec spec{face ? face : "", size, thickness, fontType, charSet, edgeSize, italic};
@@ -450,7 +513,8 @@ KitHandle CreateFontToHandle(const char* face, int size, int thickness, int font
 int DrawTextWithFont(int x, int y, const char* text, std::uint32_t colour, KitHandle font,
                      std::uint32_t edgeColour, int vertical) {
     if (!text || !kit::isLive(font, KitKind::Font)) return -1;
-    return shapeDraw([&](KitBackend& b) { return b.drawText(x, y, text, colour, font, edgeColour, vertical); });
+    return shapeDraw(
+        [&](KitBackend& b) { return b.drawText(x, y, text, colour, font, edgeColour, vertical); });
 }
 
 int DrawFormattedText(int x, int y, std::uint32_t colour, KitHandle font, const char* format, ...) {
@@ -499,7 +563,8 @@ int MeasureTextDefaultFont(const char* text, int byteLength, int vertical) {
 }
 int DrawTextDefaultFont(int x, int y, const char* text, std::uint32_t colour, std::uint32_t edgeColour) {
     if (!text) return -1;
-    return shapeDraw([&](KitBackend& b) { return b.drawTextDefault(x, y, text, colour, edgeColour, fs().defaultFont); });
+    return shapeDraw(
+        [&](KitBackend& b) { return b.drawTextDefault(x, y, text, colour, edgeColour, fs().defaultFont); });
 }
 
 int AddPrivateFontFile(const char* path) {
@@ -520,8 +585,10 @@ KitHandle LoadCompiledPixelShader(const char* path) {
     if (!ReadAssetFile(path, bytes)) return -1;
     // The compiled Direct3D programs cannot run here: the file name picks the built-in version.
     int builtin = 0;
-    if (endsWithNoCase(path, "ripple.pso")) builtin = 1;
-    else if (endsWithNoCase(path, "mosaic.pso")) builtin = 2;
+    if (endsWithNoCase(path, "ripple.pso"))
+        builtin = 1;
+    else if (endsWithNoCase(path, "mosaic.pso"))
+        builtin = 2;
     if (!builtin) return -1;
     KitHandle h = kit::newHandle(KitKind::Shader);
     if (h < 0) return -1;
@@ -533,7 +600,9 @@ KitHandle LoadCompiledPixelShader(const char* path) {
     return h;
 }
 
-int DeleteAllShaders() { return be().deleteAllShaders(); }
+int DeleteAllShaders() {
+    return be().deleteAllShaders();
+}
 
 int StorePixelShaderConstant(int reg, const float value[4]) {
     if (!value) return -1;
@@ -570,13 +639,17 @@ KitHandle OpenSoundFile(const char* path, int buffers, KitHandle handle) {
 }
 
 namespace {
-bool isSound(KitHandle h) { return kit::isLive(h, KitKind::Sound); }
+bool isSound(KitHandle h) {
+    return kit::isLive(h, KitKind::Sound);
+}
 }  // namespace
 
 int StartSound(KitHandle sound, int playType, int fromStart) {
     return isSound(sound) ? be().startSound(sound, playType, fromStart) : -1;
 }
-int HaltSound(KitHandle sound) { return isSound(sound) ? be().haltSound(sound) : -1; }
+int HaltSound(KitHandle sound) {
+    return isSound(sound) ? be().haltSound(sound) : -1;
+}
 int ScaleSoundVolume(int volume, KitHandle sound) {
     if (!isSound(sound)) return -1;
     int v = clampByte(volume);
@@ -585,7 +658,9 @@ int ScaleSoundVolume(int volume, KitHandle sound) {
 int SetSoundLoopBackTime(int ms, KitHandle sound) {
     return isSound(sound) ? be().setLoopBackTime(sound, ms < 0 ? 0 : ms) : -1;
 }
-int IsSoundPlaying(KitHandle sound) { return isSound(sound) ? be().isPlaying(sound) : -1; }
+int IsSoundPlaying(KitHandle sound) {
+    return isSound(sound) ? be().isPlaying(sound) : -1;
+}
 
 // ---------------------------------------------------------------------------------------------------------
 // Input
@@ -604,7 +679,9 @@ int IsKeyDown(int scanCode) {
     return keys[scanCode] ? 1 : 0;
 }
 
-int ReadPadState(int pad) { return be().readPad(pad); }
+int ReadPadState(int pad) {
+    return be().readPad(pad);
+}
 
 int SetPadDeadZone(int pad, double zone) {
     if (!(zone >= 0.0)) zone = 0.0;
@@ -615,13 +692,17 @@ int SetPadDeadZone(int pad, double zone) {
 // ---------------------------------------------------------------------------------------------------------
 // Clock and time
 // ---------------------------------------------------------------------------------------------------------
-int ReadMillisecondClock() { return be().millisecondClock() & 0x7FFFFFFF; }
+int ReadMillisecondClock() {
+    return be().millisecondClock() & 0x7FFFFFFF;
+}
 
 void Sleep(int ms) {
     if (ms > 0) be().sleep(ms);
 }
 
-std::int64_t ReadWallClockSeconds() { return be().wallClockSeconds(); }
+std::int64_t ReadWallClockSeconds() {
+    return be().wallClockSeconds();
+}
 
 KitLocalTime ReadLocalTime(std::int64_t seconds) {
     KitLocalTime out;

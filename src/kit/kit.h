@@ -63,13 +63,13 @@ enum : int { KitPrimTriangleList = 4, KitPrimTriangleStrip = 5 };
 
 // Blend modes for ChooseBlendMode; parameter a = param / 255.
 enum : int {
-    KitBlendNone = 0,         // opaque copy
-    KitBlendAlpha = 1,        // src*a + dst*(1-a)
-    KitBlendAdd = 2,          // dst + src*a
-    KitBlendSubtract = 3,     // dst - src*a
-    KitBlendMultiply = 4,     // dst * src
-    KitBlendInvertAlpha = 10, // alpha blend of the inverted source
-    KitBlendMultiplyAlpha = 11 // dst * (src*a + 1 - a)
+    KitBlendNone = 0,           // opaque copy
+    KitBlendAlpha = 1,          // src*a + dst*(1-a)
+    KitBlendAdd = 2,            // dst + src*a
+    KitBlendSubtract = 3,       // dst - src*a
+    KitBlendMultiply = 4,       // dst * src
+    KitBlendInvertAlpha = 10,   // alpha blend of the inverted source
+    KitBlendMultiplyAlpha = 11  // dst * (src*a + 1 - a)
 };
 
 // FilterImage types.
@@ -112,19 +112,19 @@ int SetWindowScale(double x, double y);  // x <= 0 counts as 1, y <= 0 as x
 int ChangeWindowMode(int windowed);      // not called: desktop full screen
 int SetWindowCaption(const char* utf8Caption);
 int SetLogFileOutput(int on);
-int SelectGraphicsBackEnd(int which);    // accepted and ignored
+int SelectGraphicsBackEnd(int which);  // accepted and ignored
 int KeepRunningInBackground(int on);
 
 // Called by StartKit after start-up with the millisecond clock; the game seeds its random generator here.
 using KitStartHook = void (*)(int clockMs);
 void SetKitStartHook(KitStartHook hook);
 
-int StartKit();                      // 0, or -1 on failure
+int StartKit();  // 0, or -1 on failure
 int ShutDownKit();
-int SelectDrawTarget(int target);    // KitBackBuffer; 0 on success
-int PumpWindowMessages();            // 0 to go on, -1 when the window was closed
-int EraseDrawTarget();               // clears the current target to black; 0
-int PresentFrame();                  // shows the frame, waiting for vertical blank; 0
+int SelectDrawTarget(int target);      // KitBackBuffer; 0 on success
+int PumpWindowMessages();              // 0 to go on, -1 when the window was closed
+int EraseDrawTarget();                 // clears the current target to black; 0
+int PresentFrame();                    // shows the frame, waiting for vertical blank; 0
 int PrintScreenLog(const char* text);  // the on-screen log ("W3 file not found\n")
 int WriteLogText(const char* text);    // the kit's log file; written only while SetLogFileOutput is on
 
@@ -173,7 +173,9 @@ inline bool isLiveImage(KitHandle h) {
     return page && page[h & ((1 << kPageBits) - 1)] == h;
 }
 
-inline int clampByte(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+inline int clampByte(int v) {
+    return v < 0 ? 0 : (v > 255 ? 255 : v);
+}
 
 // Tells the backend of a draw-state call (installing the default backend when none is).
 [[gnu::noinline]] void sendDrawState(KitDrawStateOp op);
@@ -191,8 +193,8 @@ inline int imageDrawGate(KitHandle image) {
     return n && !n->drawCalls ? 0 : 1;
 }
 
-// True when the installed backend hears neither draws nor draw-state calls (the headless one while it keeps no
-// record).
+// True when the installed backend hears neither draws nor draw-state calls (the headless one while it keeps
+// no record).
 inline bool drawsUnheard() {
     const KitBackendNeeds* n = needs;
     return n && !n->drawCalls && !n->stateChanges && !n->everyStateCall;
@@ -203,12 +205,12 @@ int drawImageAt(int x, int y, KitHandle image, int transparent);
 int drawImageMirrored(int x, int y, KitHandle image, int transparent);
 int drawImageAngled(int cx, int cy, double scale, double angle, KitHandle image, int transparent, int flipX,
                     int flipY);
-int drawImageAngledAbout(int x, int y, double pivotX, double pivotY, double scale, double angle, KitHandle image,
-                         int transparent, int flipX, int flipY);
+int drawImageAngledAbout(int x, int y, double pivotX, double pivotY, double scale, double angle,
+                         KitHandle image, int transparent, int flipX, int flipY);
 int drawImageAngledScaledXY(int x, int y, double pivotX, double pivotY, double scaleX, double scaleY,
                             double angle, KitHandle image, int transparent, int flipX, int flipY);
-int drawImageRegion(int x, int y, int srcX, int srcY, int w, int h, KitHandle image, int transparent, int flipX,
-                    int flipY);
+int drawImageRegion(int x, int y, int srcX, int srcY, int w, int h, KitHandle image, int transparent,
+                    int flipX, int flipY);
 int drawImageRegionAngled(int cx, int cy, int srcX, int srcY, int w, int h, double scale, double angle,
                           KitHandle image, int transparent, int flipX, int flipY);
 int drawImageRegionAngledAbout(int x, int y, int srcX, int srcY, int w, int h, double pivotX, double pivotY,
@@ -225,8 +227,8 @@ int drawImageOnQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int 
 // ---------------------------------------------------------------------------------------------------------
 // Colours and draw state (state stays until changed)
 // ---------------------------------------------------------------------------------------------------------
-std::uint32_t PackScreenColour(int r, int g, int b);           // components clamped to 0..255; 0x00RRGGBB
-std::uint32_t PackByteColour(int r, int g, int b, int a);      // 0xAARRGGBB
+std::uint32_t PackScreenColour(int r, int g, int b);       // components clamped to 0..255; 0x00RRGGBB
+std::uint32_t PackByteColour(int r, int g, int b, int a);  // 0xAARRGGBB
 
 // param clamped to 0..255
 inline int ChooseBlendMode(int mode, int param) {
@@ -251,7 +253,9 @@ inline int SetDrawTint(int r, int g, int b) {
 
 // True while no draw or draw-state call reaches the backend: a pass over thousands of sprites may then skip
 // its draws, provided it still advances what the draw advances and leaves the draw state as its calls would.
-inline bool KitDrawsUnheard() { return kit::front::drawsUnheard(); }
+inline bool KitDrawsUnheard() {
+    return kit::front::drawsUnheard();
+}
 
 // 0 nearest, 1 bilinear
 inline int SetTextureSampling(int bilinear) {
@@ -266,16 +270,17 @@ inline int SetTextureSampling(int bilinear) {
 // ---------------------------------------------------------------------------------------------------------
 // Images (a ".wmv" path gives a movie image whose pixels are the movie's current frame)
 // ---------------------------------------------------------------------------------------------------------
-// The largest side of a picture the kit draws. A picture file claiming more is refused from its header, before
-// any pixel is decoded (a few damaged bytes must not make the loader allocate gigabytes); blank images too.
+// The largest side of a picture the kit draws. A picture file claiming more is refused from its header,
+// before any pixel is decoded (a few damaged bytes must not make the loader allocate gigabytes); blank images
+// too.
 inline constexpr int kMaxImageSide = 8192;
-KitHandle LoadImageFile(const char* path, int flags = 0);      // -1 on failure
+KitHandle LoadImageFile(const char* path, int flags = 0);               // -1 on failure
 KitHandle CarveSubImage(int x, int y, int w, int h, KitHandle source);  // shares the source's pixels
 KitHandle CreateBlankImage(int w, int h, int alpha);
 int CaptureDrawTargetToImage(int x1, int y1, int x2, int y2, KitHandle image, int flag = 1);
-int FilterImage(KitHandle image, int type);                    // KitFilterInvert: 255 - v, alpha kept
-int ReleaseImageHandle(KitHandle handle);                      // releases any kind of handle
-int ReadImageSize(KitHandle image, int* w, int* h);            // 0, or -1 (w, h untouched)
+int FilterImage(KitHandle image, int type);          // KitFilterInvert: 255 - v, alpha kept
+int ReleaseImageHandle(KitHandle handle);            // releases any kind of handle
+int ReadImageSize(KitHandle image, int* w, int* h);  // 0, or -1 (w, h untouched)
 // Names a handle with its registry key, so that the headless record and error logs show "img:KEY".
 void LabelKitHandle(KitHandle handle, const char* key);
 
@@ -283,7 +288,7 @@ void LabelKitHandle(KitHandle handle, const char* key);
 int StartImageMovie(KitHandle image, int playType, int flag);  // keeps playing when already playing
 int PauseImageMovie(KitHandle image, int flag);
 int SeekImageMovie(KitHandle image, int ms);
-int ReadImageMoviePosition(KitHandle image);                   // ms, -1 on a bad handle
+int ReadImageMoviePosition(KitHandle image);  // ms, -1 on a bad handle
 
 // ---------------------------------------------------------------------------------------------------------
 // Image drawing: 0, or -1 (nothing drawn) on a bad handle. "transparent" 1 honours the picture's alpha.
@@ -307,11 +312,12 @@ inline int DrawImageAngledAbout(int x, int y, double pivotX, double pivotY, doub
                                 KitHandle image, int transparent, int flipX = 0, int flipY = 0) {
     const int g = kit::front::imageDrawGate(image);
     return g <= 0 ? g
-                  : kit::front::drawImageAngledAbout(x, y, pivotX, pivotY, scale, angle, image, transparent, flipX,
-                                                     flipY);
+                  : kit::front::drawImageAngledAbout(x, y, pivotX, pivotY, scale, angle, image, transparent,
+                                                     flipX, flipY);
 }
 inline int DrawImageAngledScaledXY(int x, int y, double pivotX, double pivotY, double scaleX, double scaleY,
-                                   double angle, KitHandle image, int transparent, int flipX = 0, int flipY = 0) {
+                                   double angle, KitHandle image, int transparent, int flipX = 0,
+                                   int flipY = 0) {
     const int g = kit::front::imageDrawGate(image);
     return g <= 0 ? g
                   : kit::front::drawImageAngledScaledXY(x, y, pivotX, pivotY, scaleX, scaleY, angle, image,
@@ -326,16 +332,16 @@ inline int DrawImageRegionAngled(int cx, int cy, int srcX, int srcY, int w, int 
                                  KitHandle image, int transparent, int flipX = 0, int flipY = 0) {
     const int g = kit::front::imageDrawGate(image);
     return g <= 0 ? g
-                  : kit::front::drawImageRegionAngled(cx, cy, srcX, srcY, w, h, scale, angle, image, transparent,
-                                                      flipX, flipY);
+                  : kit::front::drawImageRegionAngled(cx, cy, srcX, srcY, w, h, scale, angle, image,
+                                                      transparent, flipX, flipY);
 }
 inline int DrawImageRegionAngledAbout(int x, int y, int srcX, int srcY, int w, int h, double pivotX,
-                                      double pivotY, double scale, double angle, KitHandle image, int transparent,
-                                      int flipX = 0, int flipY = 0) {
+                                      double pivotY, double scale, double angle, KitHandle image,
+                                      int transparent, int flipX = 0, int flipY = 0) {
     const int g = kit::front::imageDrawGate(image);
     return g <= 0 ? g
-                  : kit::front::drawImageRegionAngledAbout(x, y, srcX, srcY, w, h, pivotX, pivotY, scale, angle,
-                                                           image, transparent, flipX, flipY);
+                  : kit::front::drawImageRegionAngledAbout(x, y, srcX, srcY, w, h, pivotX, pivotY, scale,
+                                                           angle, image, transparent, flipX, flipY);
 }
 inline int DrawImageRegionAngledSubpixel(float cx, float cy, int srcX, int srcY, int w, int h, double scale,
                                          double angle, KitHandle image, int transparent, int flipX = 0,
@@ -367,8 +373,8 @@ int StrokeLine(int x1, int y1, int x2, int y2, std::uint32_t colour, int thickne
 // ---------------------------------------------------------------------------------------------------------
 // fontType 18 anti-aliased, 19 anti-aliased with edge; edgeSize -1 means 1 for an edged type; charSet 0 ANSI,
 // -1 default. handle -1 asks for a new handle. Returns the font handle or -1.
-KitHandle CreateFontToHandle(const char* face, int size, int thickness, int fontType, int charSet, int edgeSize,
-                             int italic, KitHandle handle = -1);
+KitHandle CreateFontToHandle(const char* face, int size, int thickness, int fontType, int charSet,
+                             int edgeSize, int italic, KitHandle handle = -1);
 int DrawTextWithFont(int x, int y, const char* text, std::uint32_t colour, KitHandle font,
                      std::uint32_t edgeColour = 0, int vertical = 0);
 int DrawFormattedText(int x, int y, std::uint32_t colour, KitHandle font, const char* format, ...)
@@ -403,34 +409,42 @@ int DrawShaderPrimitives(const ScreenShaderVertex* vertices, int count, int prim
 // ---------------------------------------------------------------------------------------------------------
 KitHandle OpenSoundFile(const char* path, int buffers = 3, KitHandle handle = -1);  // -1 on failure
 int StartSound(KitHandle sound, int playType, int fromStart);  // type 3 loop, 1 once in the background
-int HaltSound(KitHandle sound);                               // keeps the position
+int HaltSound(KitHandle sound);                                // keeps the position
 int ScaleSoundVolume(int volume, KitHandle sound);
 int SetSoundLoopBackTime(int ms, KitHandle sound);
-int IsSoundPlaying(KitHandle sound);                          // 1, 0, or -1 on a bad handle
+int IsSoundPlaying(KitHandle sound);  // 1, 0, or -1 on a bad handle
 
 // ---------------------------------------------------------------------------------------------------------
 // Input. Keyboard indexed by DirectInput scan code.
 // ---------------------------------------------------------------------------------------------------------
 enum : int {
-    KitKeyEscape = 0x01, KitKeyR = 0x13, KitKeyLControl = 0x1D, KitKeyLShift = 0x2A, KitKeyZ = 0x2C,
-    KitKeyX = 0x2D, KitKeyUp = 0xC8, KitKeyLeft = 0xCB, KitKeyRight = 0xCD, KitKeyDown = 0xD0
+    KitKeyEscape = 0x01,
+    KitKeyR = 0x13,
+    KitKeyLControl = 0x1D,
+    KitKeyLShift = 0x2A,
+    KitKeyZ = 0x2C,
+    KitKeyX = 0x2D,
+    KitKeyUp = 0xC8,
+    KitKeyLeft = 0xCB,
+    KitKeyRight = 0xCD,
+    KitKeyDown = 0xD0
 };
 int ReadKeyboardState(std::uint8_t keys[256]);  // byte 1 = down
-int IsKeyDown(int scanCode);                     // 1 or 0
+int IsKeyDown(int scanCode);                    // 1 or 0
 // bit 0 down, 1 left, 2 right, 3 up; button n is bit 4 + n.
 int ReadPadState(int pad);
-int SetPadDeadZone(int pad, double zone);        // 0..1
+int SetPadDeadZone(int pad, double zone);  // 0..1
 
 // ---------------------------------------------------------------------------------------------------------
 // Clock and time
 // ---------------------------------------------------------------------------------------------------------
-int ReadMillisecondClock();       // monotonic, wraps within 31 bits
-void Sleep(int ms);               // ms <= 0 returns at once
+int ReadMillisecondClock();           // monotonic, wraps within 31 bits
+void Sleep(int ms);                   // ms <= 0 returns at once
 std::int64_t ReadWallClockSeconds();  // C time(): seconds since 1970
 struct KitLocalTime {
-    int year = 0;    // years since 1900
-    int month = 0;   // 1..12
-    int day = 0;     // 1..31
+    int year = 0;   // years since 1900
+    int month = 0;  // 1..12
+    int day = 0;    // 1..31
     int hour = 0;
     int minute = 0;
     int second = 0;
@@ -445,7 +459,7 @@ KitMatrix BuildRotationMatrixX(float angle);
 KitMatrix BuildRotationMatrixY(float angle);
 KitMatrix BuildRotationMatrixZ(float angle);
 KitMatrix MultiplyKitMatrix(const KitMatrix& a, const KitMatrix& b);  // a then b
-KitVector transformVector(const KitVector& v, const KitMatrix& m);     // v x m with w = 1
+KitVector transformVector(const KitVector& v, const KitMatrix& m);    // v x m with w = 1
 
 // ---------------------------------------------------------------------------------------------------------
 // 3-D camera, light, fog and models (world +Y up; screen y grows down)
@@ -491,7 +505,8 @@ struct KitModelData {
 };
 // The model-file reader plugs in here (bytes of the file, its resolved path) and fills the data; false on a
 // damaged file. Without a parser OpenModelFile fails.
-using KitModelParser = bool (*)(const std::uint8_t* bytes, std::size_t size, const char* path, KitModelData& out);
+using KitModelParser = bool (*)(const std::uint8_t* bytes, std::size_t size, const char* path,
+                                KitModelData& out);
 void InstallModelFileParser(KitModelParser parser);
 // A model texture: the colour picture and an optional alpha picture (paths as the model gives them, already
 // joined to the model's folder). The image handle is owned by the model once handed over in KitModelMesh.
@@ -515,13 +530,14 @@ struct KitFileInfo {
     KitDateFields lastWritten;
 };
 struct StreamFunctionTable {
-    KitStream (*open)(const char* path, int cacheFlag, int asyncFlag);   // 0 on failure
-    int (*close)(KitStream stream);                                      // 0, -1 bad stream
-    std::int64_t (*tell)(KitStream stream);                               // -1 bad stream
-    int (*seek)(KitStream stream, std::int64_t offset, int origin);      // origin 0 set, 1 current, 2 end
-    std::int64_t (*read)(void* buffer, std::size_t elementSize, std::size_t count, KitStream stream);  // elements
-    int (*atEnd)(KitStream stream);                                      // -1 at end, 0 otherwise
-    int (*ready)(KitStream stream);                                      // 1 when no work is pending
+    KitStream (*open)(const char* path, int cacheFlag, int asyncFlag);  // 0 on failure
+    int (*close)(KitStream stream);                                     // 0, -1 bad stream
+    std::int64_t (*tell)(KitStream stream);                             // -1 bad stream
+    int (*seek)(KitStream stream, std::int64_t offset, int origin);     // origin 0 set, 1 current, 2 end
+    std::int64_t (*read)(void* buffer, std::size_t elementSize, std::size_t count,
+                         KitStream stream);  // elements
+    int (*atEnd)(KitStream stream);          // -1 at end, 0 otherwise
+    int (*ready)(KitStream stream);          // 1 when no work is pending
     int (*changeFolder)(const char* path);
     int (*readFolder)(std::string& out);
     int (*readFolderBounded)(char* buffer, std::size_t size);
@@ -535,7 +551,7 @@ void InstallStreamFunctions(const StreamFunctionTable* table);
 void InstallArchiveStreamFunctions(const StreamFunctionTable* table);  // the archive layer's default table
 const StreamFunctionTable& CurrentStreamFunctions();
 const StreamFunctionTable& PlainStreamFunctions();
-int EnableArchiveAccess(int on);              // 0; archive access starts on
+int EnableArchiveAccess(int on);  // 0; archive access starts on
 int IsArchiveAccessEnabled();
 int ChooseArchiveExtension(const char* ext);  // 0; 1..63 characters are kept, anything else clears it
 std::string CurrentArchiveExtension();        // empty when none is chosen: the archive layer then uses "ARC"
@@ -550,7 +566,8 @@ int SeekPlainFile(KitStream file, std::int64_t offset, int origin);
 std::int64_t ReadPlainFile(void* buffer, std::size_t elementSize, std::size_t count, KitStream file);
 int IsPlainFileAtEnd(KitStream file);
 int IsPlainFileReady(KitStream file);
-std::int64_t StartFileSearch(const char* pattern, KitFileInfo* out);  // wildcards * and ?, letter case ignored
+std::int64_t StartFileSearch(const char* pattern,
+                             KitFileInfo* out);  // wildcards * and ?, letter case ignored
 int ContinueFileSearch(std::int64_t record, KitFileInfo* out);
 int CloseFileSearch(std::int64_t record);
 int ChangeCurrentFolder(const char* path);  // the game folder
@@ -596,9 +613,9 @@ bool ReadWholePlainFile(const char* path, std::string& out);
 bool WriteWholePlainFile(const char* path, const void* bytes, std::size_t size);  // create or replace
 // CopyFileA: nonzero on success; failIfExists refuses an existing destination.
 int CopyPlainFile(const char* from, const char* to, int failIfExists);
-int DeletePlainFile(const char* path);               // remove(): 0 on success
+int DeletePlainFile(const char* path);                  // remove(): 0 on success
 int RenamePlainFile(const char* from, const char* to);  // replaces the destination; 0 on success
-int MakeGameFolder(const char* path);                 // 0 when it exists afterwards
+int MakeGameFolder(const char* path);                   // 0 when it exists afterwards
 
 // ---------------------------------------------------------------------------------------------------------
 // Windows services in their Linux form
@@ -608,7 +625,7 @@ int MakeGameFolder(const char* path);                 // 0 when it exists afterw
 int AcquireSingleInstanceLock(const char* name);
 void ReleaseSingleInstanceLock();
 
-enum : int { KitBoxOk = 0, KitBoxYesNoCancel = 3 };                       // buttons
+enum : int { KitBoxOk = 0, KitBoxYesNoCancel = 3 };  // buttons
 enum : int { KitIconNone = 0, KitIconError = 0x10, KitIconQuestion = 0x20, KitIconWarning = 0x30 };
 enum : int { KitAnswerOk = 1, KitAnswerCancel = 2, KitAnswerYes = 6, KitAnswerNo = 7 };
 // Shows a message and waits for the answer (KitAnswer*). Without a display: Ok, or Yes for a question.

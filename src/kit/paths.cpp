@@ -24,7 +24,9 @@ std::string& gameFolderRef() {
     return folder;
 }
 
-bool isSep(char c) { return c == '/' || c == '\\'; }
+bool isSep(char c) {
+    return c == '/' || c == '\\';
+}
 
 bool asciiCaseEqual(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -84,7 +86,9 @@ void SetGameFolder(const std::string& folder) {
     gameFolderRef() = f;
 }
 
-std::string GameFolder() { return gameFolderRef(); }
+std::string GameFolder() {
+    return gameFolderRef();
+}
 
 std::string ResolveGamePath(std::string_view path) {
     std::string out;
@@ -157,8 +161,12 @@ bool readAll(const char* path, Buf& out) {
 }
 }  // namespace
 
-bool ReadWholePlainFile(const char* path, std::vector<std::uint8_t>& out) { return readAll(path, out); }
-bool ReadWholePlainFile(const char* path, std::string& out) { return readAll(path, out); }
+bool ReadWholePlainFile(const char* path, std::vector<std::uint8_t>& out) {
+    return readAll(path, out);
+}
+bool ReadWholePlainFile(const char* path, std::string& out) {
+    return readAll(path, out);
+}
 
 namespace {
 // Writes to a temporary file beside the target and renames it over the target, so a failed write never
@@ -288,7 +296,9 @@ int IsPlainFileAtEnd(KitStream file) {
     return std::feof(f) ? -1 : 0;
 }
 
-int IsPlainFileReady(KitStream file) { return plainFile(file) ? 1 : -1; }
+int IsPlainFileReady(KitStream file) {
+    return plainFile(file) ? 1 : -1;
+}
 
 // ---------------------------------------------------------------------------------------------------------
 // Folder search
@@ -337,7 +347,8 @@ std::int64_t StartFileSearch(const char* pattern, KitFileInfo* out) {
     if (!pattern) return -1;
     std::string_view p(pattern);
     std::size_t cut = p.find_last_of("/\\");
-    std::string folderPart = cut == std::string_view::npos ? std::string() : std::string(p.substr(0, cut + 1));
+    std::string folderPart =
+        cut == std::string_view::npos ? std::string() : std::string(p.substr(0, cut + 1));
     std::string namePattern(cut == std::string_view::npos ? p : p.substr(cut + 1));
     Search s;
     s.folder = folderPart.empty() ? gameFolderRef() : ResolveGamePath(folderPart);
@@ -365,7 +376,9 @@ int ContinueFileSearch(std::int64_t record, KitFileInfo* out) {
     return 0;
 }
 
-int CloseFileSearch(std::int64_t record) { return searches().open.erase(record) ? 0 : -1; }
+int CloseFileSearch(std::int64_t record) {
+    return searches().open.erase(record) ? 0 : -1;
+}
 
 int ChangeCurrentFolder(const char* path) {
     if (!path) return -1;

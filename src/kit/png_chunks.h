@@ -1,7 +1,7 @@
 // A PNG's chunks before its image data, checked against the file before libpng reads them: libpng allocates
-// (and clears) a chunk's declared length before it finds that the file ends sooner, so one damaged length would
-// cost up to 2 GB and seconds for a file of a hundred bytes. The image data itself is read in small pieces, and
-// what follows it is not read at all, so only the chunks up to the first IDAT matter.
+// (and clears) a chunk's declared length before it finds that the file ends sooner, so one damaged length
+// would cost up to 2 GB and seconds for a file of a hundred bytes. The image data itself is read in small
+// pieces, and what follows it is not read at all, so only the chunks up to the first IDAT matter.
 #pragma once
 
 #include <cstddef>
@@ -9,8 +9,9 @@
 
 namespace kit {
 
-// True when every chunk from the signature up to the first IDAT lies inside the bytes. A file for which this is
-// false could not be decoded anyway: it ends inside a chunk (or before any image data) that libpng must read.
+// True when every chunk from the signature up to the first IDAT lies inside the bytes. A file for which this
+// is false could not be decoded anyway: it ends inside a chunk (or before any image data) that libpng must
+// read.
 inline bool pngChunksBeforeImageDataFit(const std::uint8_t* bytes, std::size_t size) {
     std::size_t at = 8;  // after the signature
     while (size >= at && size - at >= 8) {

@@ -18,12 +18,12 @@ namespace {
 // several a frame, and would otherwise read, decode and upload it each time.
 struct ModelBase {
     int id = 0;
-    std::string path;                // as resolved in the game folder
+    std::string path;                 // as resolved in the game folder
     std::vector<std::uint8_t> bytes;  // the file, so a changed file is read anew
     std::vector<KitHandle> textures;  // the textures the model owns
     int users = 0;                    // live handles
     std::uint64_t lastUsed = 0;
-    unsigned generation = 0;          // the backend life it was made in
+    unsigned generation = 0;  // the backend life it was made in
 };
 
 // Bases no handle uses that are kept for the next open.
@@ -57,7 +57,9 @@ Scene& scene() {
     return s;
 }
 
-KitBackend& be() { return CurrentKitBackend(); }
+KitBackend& be() {
+    return CurrentKitBackend();
+}
 
 void releaseBase(const ModelBase& b) {
     be().releaseModelBase(b.id);
@@ -150,8 +152,12 @@ void dropKeptModels() {
 
 }  // namespace kit::scene3d
 
-const KitCameraState& CurrentKitCamera() { return scene().camera; }
-const KitLightFogState& CurrentKitLightFog() { return scene().light; }
+const KitCameraState& CurrentKitCamera() {
+    return scene().camera;
+}
+const KitLightFogState& CurrentKitLightFog() {
+    return scene().light;
+}
 
 // ---------------------------------------------------------------------------------------------------------
 // Camera and projection
@@ -198,7 +204,9 @@ int lightChanged(const char* op) {
     be().lightFogChanged(op, scene().light);
     return 0;
 }
-int clampByte(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+int clampByte(int v) {
+    return v < 0 ? 0 : (v > 255 ? 255 : v);
+}
 }  // namespace
 
 int MakeDefaultLightDirectional(KitVector direction) {
@@ -234,7 +242,9 @@ int SetFogDistances(float nearZ, float farZ) {
 // ---------------------------------------------------------------------------------------------------------
 // Models
 // ---------------------------------------------------------------------------------------------------------
-void InstallModelFileParser(KitModelParser parser) { scene().parser = parser; }
+void InstallModelFileParser(KitModelParser parser) {
+    scene().parser = parser;
+}
 
 KitHandle OpenModelFile(const char* path) {
     Scene& s = scene();
@@ -291,7 +301,9 @@ KitHandle OpenModelFile(const char* path) {
     return h;
 }
 
-int ReleaseModel(KitHandle handle) { return ReleaseImageHandle(handle); }
+int ReleaseModel(KitHandle handle) {
+    return ReleaseImageHandle(handle);
+}
 
 int PlaceModel(KitHandle model, KitVector position) {
     return setPlacement("PlaceModel", model, &KitModelPlacement::position, position);

@@ -6,12 +6,16 @@
 
 namespace {
 
-KitStream plainOpen(const char* path, int cacheFlag, int asyncFlag) { return OpenPlainFile(path, cacheFlag, 1, asyncFlag); }
-int plainReadFolder(std::string& out) { return ReadCurrentFolder(out); }
+KitStream plainOpen(const char* path, int cacheFlag, int asyncFlag) {
+    return OpenPlainFile(path, cacheFlag, 1, asyncFlag);
+}
+int plainReadFolder(std::string& out) {
+    return ReadCurrentFolder(out);
+}
 
 const StreamFunctionTable kPlainTable = {
-    plainOpen,        ClosePlainFile,  TellPlainFile,      SeekPlainFile,           ReadPlainFile,
-    IsPlainFileAtEnd, IsPlainFileReady, ChangeCurrentFolder, plainReadFolder,        ReadCurrentFolderBounded,
+    plainOpen,        ClosePlainFile,     TellPlainFile,       SeekPlainFile,   ReadPlainFile,
+    IsPlainFileAtEnd, IsPlainFileReady,   ChangeCurrentFolder, plainReadFolder, ReadCurrentFolderBounded,
     StartFileSearch,  ContinueFileSearch, CloseFileSearch,
 };
 
@@ -28,10 +32,16 @@ StreamState& state() {
 
 }  // namespace
 
-const StreamFunctionTable& PlainStreamFunctions() { return kPlainTable; }
+const StreamFunctionTable& PlainStreamFunctions() {
+    return kPlainTable;
+}
 
-void InstallStreamFunctions(const StreamFunctionTable* table) { state().program = table; }
-void InstallArchiveStreamFunctions(const StreamFunctionTable* table) { state().archive = table; }
+void InstallStreamFunctions(const StreamFunctionTable* table) {
+    state().program = table;
+}
+void InstallArchiveStreamFunctions(const StreamFunctionTable* table) {
+    state().archive = table;
+}
 
 const StreamFunctionTable& CurrentStreamFunctions() {
     const StreamState& s = state();
@@ -44,14 +54,18 @@ int EnableArchiveAccess(int on) {
     state().archiveAccess = on != 0;
     return 0;
 }
-int IsArchiveAccessEnabled() { return state().archiveAccess ? 1 : 0; }
+int IsArchiveAccessEnabled() {
+    return state().archiveAccess ? 1 : 0;
+}
 
 int ChooseArchiveExtension(const char* ext) {
     std::string e = ext ? ext : "";
     state().extension = (e.empty() || e.size() > 63) ? std::string() : e;
     return 0;
 }
-std::string CurrentArchiveExtension() { return state().extension; }
+std::string CurrentArchiveExtension() {
+    return state().extension;
+}
 
 bool ReadAssetFile(const char* path, std::vector<std::uint8_t>& out) {
     out.clear();

@@ -23,7 +23,9 @@ int SoundVolumeToHundredthsDb(int volume) {
 // Vector maths: rotation matrices for row vectors (v' = v x M), turning counter-clockwise when seen from the
 // positive axis toward the origin in a left-handed frame.
 // ---------------------------------------------------------------------------------------------------------
-KitVector MakeKitVector(float x, float y, float z) { return KitVector{x, y, z}; }
+KitVector MakeKitVector(float x, float y, float z) {
+    return KitVector{x, y, z};
+}
 
 namespace {
 KitMatrix identity() {
@@ -85,20 +87,28 @@ KitVector transformVector(const KitVector& v, const KitMatrix& m) {
 // ---------------------------------------------------------------------------------------------------------
 // Memory, lock, CRC
 // ---------------------------------------------------------------------------------------------------------
-void* AllocKitMemory(std::size_t size) { return std::malloc(size ? size : 1); }
-void FreeKitMemory(void* p) { std::free(p); }
+void* AllocKitMemory(std::size_t size) {
+    return std::malloc(size ? size : 1);
+}
+void FreeKitMemory(void* p) {
+    std::free(p);
+}
 
 struct KitLock {
     std::recursive_mutex m;
 };
-KitLock* CreateKitLock() { return new KitLock; }
+KitLock* CreateKitLock() {
+    return new KitLock;
+}
 void EnterKitLock(KitLock* lock) {
     if (lock) lock->m.lock();
 }
 void LeaveKitLock(KitLock* lock) {
     if (lock) lock->m.unlock();
 }
-void DestroyKitLock(KitLock* lock) { delete lock; }
+void DestroyKitLock(KitLock* lock) {
+    delete lock;
+}
 
 std::uint32_t ComputeCrc32(const void* bytes, std::size_t length) {
     uLong crc = crc32(0L, Z_NULL, 0);
@@ -119,25 +129,37 @@ namespace {
 
 const char* iconvName(int code) {
     switch (code) {
-        case 932: return "CP932";
-        case 936: return "CP936";
-        case 949: return "CP949";
-        case 950: return "CP950";
-        case 1252: return "CP1252";
-        case 65001: return "UTF-8";
-        case 1200: return "UTF-16LE";
-        case 1201: return "UTF-16BE";
-        default: return nullptr;
+        case 932:
+            return "CP932";
+        case 936:
+            return "CP936";
+        case 949:
+            return "CP949";
+        case 950:
+            return "CP950";
+        case 1252:
+            return "CP1252";
+        case 65001:
+            return "UTF-8";
+        case 1200:
+            return "UTF-16LE";
+        case 1201:
+            return "UTF-16BE";
+        default:
+            return nullptr;
     }
 }
 
 bool isDoubleByteLead(unsigned char c, int code) {
     switch (code) {
-        case 932: return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+        case 932:
+            return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
         case 936:
         case 949:
-        case 950: return c >= 0x81 && c <= 0xFE;
-        default: return false;
+        case 950:
+            return c >= 0x81 && c <= 0xFE;
+        default:
+            return false;
     }
 }
 
@@ -166,9 +188,12 @@ bool ConvertCharCode(std::string_view text, int fromCode, int toCode, std::strin
     {
         // The replacement character in the target code: U+FFFD where it exists, else "?".
         const char* r = toCode == 65001 ? "\xEF\xBF\xBD" : nullptr;
-        if (toCode == 1200) replacement.assign("\xFD\xFF", 2);
-        else if (toCode == 1201) replacement.assign("\xFF\xFD", 2);
-        else replacement = r ? r : "?";
+        if (toCode == 1200)
+            replacement.assign("\xFD\xFF", 2);
+        else if (toCode == 1201)
+            replacement.assign("\xFF\xFD", 2);
+        else
+            replacement = r ? r : "?";
     }
     char* in = const_cast<char*>(text.data());
     std::size_t inLeft = text.size();
@@ -183,7 +208,8 @@ bool ConvertCharCode(std::string_view text, int fromCode, int toCode, std::strin
             if (errno == E2BIG) continue;
             // An undecodable or cut-off character: replace it and go on with the next one.
             out += replacement;
-            std::size_t skip = inLeft < static_cast<std::size_t>(unit) ? inLeft : static_cast<std::size_t>(unit);
+            std::size_t skip =
+                inLeft < static_cast<std::size_t>(unit) ? inLeft : static_cast<std::size_t>(unit);
             in += skip;
             inLeft -= skip;
             ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
@@ -247,11 +273,15 @@ std::uint32_t ReadOneCharCode(const char* text, int code, int* byteCount) {
 int WriteOneCharCode(char* out, std::uint32_t charCode, int code) {
     if (!out) return 0;
     int n = 0;
-    if (charCode > 0xFFFFFF) n = 4;
-    else if (charCode > 0xFFFF) n = 3;
-    else if (charCode > 0xFF || (code != 65001 && isDoubleByteLead(static_cast<unsigned char>(charCode >> 8), code)))
+    if (charCode > 0xFFFFFF)
+        n = 4;
+    else if (charCode > 0xFFFF)
+        n = 3;
+    else if (charCode > 0xFF ||
+             (code != 65001 && isDoubleByteLead(static_cast<unsigned char>(charCode >> 8), code)))
         n = 2;
-    else n = 1;
+    else
+        n = 1;
     for (int k = 0; k < n; ++k) out[k] = static_cast<char>((charCode >> (8 * (n - 1 - k))) & 0xFF);
     return n;
 }

@@ -80,7 +80,8 @@ KitVector clipToScreen(const Clip& c, const Viewport& vp) {
     return out;
 }
 
-KitVector projectToScreen(KitVector world, const KitMatrix& view, const KitMatrix& projection, const Viewport& vp) {
+KitVector projectToScreen(KitVector world, const KitMatrix& view, const KitMatrix& projection,
+                          const Viewport& vp) {
     const Clip v = transformPoint(world, view);
     return clipToScreen(transformPoint(KitVector{v.x, v.y, v.z}, projection), vp);
 }

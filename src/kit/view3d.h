@@ -1,10 +1,10 @@
 // The kit's 3-D maths: camera, projection, model placement and the mapping to screen pixels. One piece of
-// code for every backend: the GL backend uploads these matrices, the headless backend and ProjectWorldToScreen
-// apply them on the CPU, so a point lands on the same pixel whichever asks.
+// code for every backend: the GL backend uploads these matrices, the headless backend and
+// ProjectWorldToScreen apply them on the CPU, so a point lands on the same pixel whichever asks.
 //
-// Conventions (the game's): left-handed, +Y up, row vectors multiplied on the left (v x M), translation in the
-// fourth row; the camera looks along its +Z; clip z runs 0..w from the near to the far plane. Everything is
-// single precision and evaluated in a fixed order: ProjectWorldToScreen places gameplay objects, so its
+// Conventions (the game's): left-handed, +Y up, row vectors multiplied on the left (v x M), translation in
+// the fourth row; the camera looks along its +Z; clip z runs 0..w from the near to the far plane. Everything
+// is single precision and evaluated in a fixed order: ProjectWorldToScreen places gameplay objects, so its
 // numbers must not depend on the backend or the build.
 #pragma once
 
@@ -41,7 +41,8 @@ KitVector clipToScreen(const Clip& c, const Viewport& vp);
 
 // World point to screen through a camera's view and projection: the one formula behind ProjectWorldToScreen
 // and every recorded draw position.
-KitVector projectToScreen(KitVector world, const KitMatrix& view, const KitMatrix& projection, const Viewport& vp);
+KitVector projectToScreen(KitVector world, const KitMatrix& view, const KitMatrix& projection,
+                          const Viewport& vp);
 
 // The matrix that takes the kit's clip space to OpenGL's for a frame drawn top row first (as the kit's 2-D
 // renderer lays out its frame): the viewport's centre offset folded in, y turned over, depth 0..w to -w..w.

@@ -32,55 +32,59 @@ inline constexpr uint64_t kMaxFileSize = uint64_t{1} << 30;
 inline constexpr uint64_t kLzMaxExpansion = 2732;
 
 struct ArchiveHeader {
-  uint16_t magic = 0;
-  uint16_t version = 0;
-  uint32_t tableSize = 0;
-  uint64_t dataStart = 0;
-  uint64_t tableStart = 0;
-  uint64_t fileTableOffset = 0;
-  uint64_t directoryTableOffset = 0;
-  uint32_t codePage = 0;
-  uint32_t flags = 0;
-  uint8_t huffmanKiB = 0;
+    uint16_t magic = 0;
+    uint16_t version = 0;
+    uint32_t tableSize = 0;
+    uint64_t dataStart = 0;
+    uint64_t tableStart = 0;
+    uint64_t fileTableOffset = 0;
+    uint64_t directoryTableOffset = 0;
+    uint32_t codePage = 0;
+    uint32_t flags = 0;
+    uint8_t huffmanKiB = 0;
 };
 
 struct ArchiveFileEntry {
-  uint64_t nameAddress = 0;
-  uint64_t attributes = 0;
-  uint64_t created = 0;
-  uint64_t lastAccess = 0;
-  uint64_t lastWrite = 0;
-  uint64_t dataAddress = 0;
-  uint64_t dataSize = 0;
-  uint64_t lzSize = kAllOnes;
-  uint64_t huffmanSize = kAllOnes;
-  bool isDirectory() const { return (attributes & kArchiveAttrDirectory) != 0; }
+    uint64_t nameAddress = 0;
+    uint64_t attributes = 0;
+    uint64_t created = 0;
+    uint64_t lastAccess = 0;
+    uint64_t lastWrite = 0;
+    uint64_t dataAddress = 0;
+    uint64_t dataSize = 0;
+    uint64_t lzSize = kAllOnes;
+    uint64_t huffmanSize = kAllOnes;
+    bool isDirectory() const { return (attributes & kArchiveAttrDirectory) != 0; }
 };
 
 struct ArchiveDirectory {
-  uint64_t entryAddress = 0;
-  uint64_t parentAddress = kAllOnes;
-  uint64_t entryCount = 0;
-  uint64_t firstEntryAddress = 0;
+    uint64_t entryAddress = 0;
+    uint64_t parentAddress = kAllOnes;
+    uint64_t entryCount = 0;
+    uint64_t firstEntryAddress = 0;
 };
 
 using ArchiveKey = std::array<uint8_t, 7>;
 
 // Little-endian access.
-inline uint16_t LoadU16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-inline uint32_t LoadU32(const uint8_t* p) {
-  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+inline uint16_t LoadU16(const uint8_t* p) {
+    return uint16_t(p[0] | (p[1] << 8));
 }
-inline uint64_t LoadU64(const uint8_t* p) { return uint64_t(LoadU32(p)) | (uint64_t(LoadU32(p + 4)) << 32); }
+inline uint32_t LoadU32(const uint8_t* p) {
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+inline uint64_t LoadU64(const uint8_t* p) {
+    return uint64_t(LoadU32(p)) | (uint64_t(LoadU32(p + 4)) << 32);
+}
 inline void StoreU16(uint8_t* p, uint16_t v) {
-  p[0] = uint8_t(v);
-  p[1] = uint8_t(v >> 8);
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
 }
 inline void StoreU32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
+    for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
 }
 inline void StoreU64(uint8_t* p, uint64_t v) {
-  for (int i = 0; i < 8; ++i) p[i] = uint8_t(v >> (8 * i));
+    for (int i = 0; i < 8; ++i) p[i] = uint8_t(v >> (8 * i));
 }
 
 ArchiveHeader ParseArchiveHeader(const uint8_t* p);  // 64 bytes
@@ -108,15 +112,15 @@ void ScrambleArchiveBytes(uint8_t* buffer, uint64_t length, uint64_t position, c
 int64_t DecodeArchiveLz(const uint8_t* src, size_t srcLen, uint8_t* dst, size_t dstCap);
 
 // Huffman stream. With dst == nullptr returns the decoded size from the header (or -1 when the header
-// runs past the stream or claims more bytes than the stream has bits). Otherwise decodes exactly that many bytes into dst and returns the count, or -1
-// when the size exceeds dstCap or the coded data run past srcLen.
+// runs past the stream or claims more bytes than the stream has bits). Otherwise decodes exactly that many
+// bytes into dst and returns the count, or -1 when the size exceeds dstCap or the coded data run past srcLen.
 int64_t DecodeArchiveHuffman(const uint8_t* src, size_t srcLen, uint8_t* dst, size_t dstCap);
 
 // The merge tree both the decoder and the archive writer build from the 256 symbol weights.
 struct ArchiveHuffmanTree {
-  uint32_t weight[511];
-  int16_t child[511][2];  // internal nodes 256..510 only
-  int16_t parent[511];    // -1 for the root
+    uint32_t weight[511];
+    int16_t child[511][2];  // internal nodes 256..510 only
+    int16_t parent[511];    // -1 for the root
 };
 void BuildArchiveHuffmanTree(const uint16_t weights[256], ArchiveHuffmanTree& tree);
 

@@ -17,40 +17,42 @@
 namespace kitdata {
 
 struct Archive {
-  bool inUse = false;
-  ArchiveHeader header;
-  std::string keyString;
-  ArchiveKey key{};
-  bool unscrambled = false;
-  uint32_t codePage = 932;
-  std::string path;
-  int fd = -1;  // archive opened from a file; streams read it with positioned reads
-  uint64_t fileSize = 0;
-  std::vector<uint8_t> table;  // decoded table block
-  uint64_t nameTableSize = 0, fileTableSize = 0, directoryTableSize = 0;  // each table's extent in the block
-  uint64_t currentFolder = 0;  // directory-table address; lookups start here and restore it
-  // Archive opened from memory.
-  uint8_t* image = nullptr;
-  std::vector<uint8_t> imageCopy;
-  bool descrambledInPlace = false;  // the caller's image, to be scrambled back at close
-  bool keepScrambled = false;       // stored bytes in the image are still scrambled
+    bool inUse = false;
+    ArchiveHeader header;
+    std::string keyString;
+    ArchiveKey key{};
+    bool unscrambled = false;
+    uint32_t codePage = 932;
+    std::string path;
+    int fd = -1;  // archive opened from a file; streams read it with positioned reads
+    uint64_t fileSize = 0;
+    std::vector<uint8_t> table;  // decoded table block
+    uint64_t nameTableSize = 0, fileTableSize = 0,
+             directoryTableSize = 0;  // each table's extent in the block
+    uint64_t currentFolder = 0;       // directory-table address; lookups start here and restore it
+    // Archive opened from memory.
+    uint8_t* image = nullptr;
+    std::vector<uint8_t> imageCopy;
+    bool descrambledInPlace = false;  // the caller's image, to be scrambled back at close
+    bool keepScrambled = false;       // stored bytes in the image are still scrambled
 
-  Archive() = default;
-  Archive(const Archive&) = delete;
-  Archive& operator=(const Archive&) = delete;
-  ~Archive();
+    Archive() = default;
+    Archive(const Archive&) = delete;
+    Archive& operator=(const Archive&) = delete;
+    ~Archive();
 };
 
 // 0 or -1. A record already in use is refused. keyString: nullopt for the default key string.
-int OpenArchiveFile(Archive& archive, const std::string& path, std::optional<std::string_view> keyString = {});
+int OpenArchiveFile(Archive& archive, const std::string& path,
+                    std::optional<std::string_view> keyString = {});
 int OpenArchiveImage(Archive& archive, uint8_t* image, uint64_t size, bool copy, bool keepScrambled,
                      std::optional<std::string_view> keyString = {}, const std::string& path = {});
 int CloseArchive(Archive& archive);
 
 struct ArchiveLookup {
-  ArchiveFileEntry entry;
-  uint64_t entryAddress = 0;      // in the file table
-  uint64_t directoryAddress = 0;  // the folder holding it
+    ArchiveFileEntry entry;
+    uint64_t entryAddress = 0;      // in the file table
+    uint64_t directoryAddress = 0;  // the folder holding it
 };
 // Path in the archive's code page; folders and missing files give nullopt.
 std::optional<ArchiveLookup> FindArchiveEntry(Archive& archive, std::string_view path);
@@ -60,19 +62,20 @@ int GetArchiveFileInfo(Archive& archive, std::string_view path, uint32_t& offset
 const uint8_t* GetArchiveImage(const Archive& archive);
 
 struct ArchiveStream {
-  Archive* archive = nullptr;
-  ArchiveFileEntry entry;
-  ArchiveKey key{};
-  bool scrambled = false;  // raw bytes still need the file key when read
-  bool coded = false;
-  std::vector<uint8_t> content;  // decoded file (coded files only)
-  uint64_t storedOffset = 0;     // dataStart + dataAddress
-  uint64_t position = 0;
-  bool atEnd = false;
+    Archive* archive = nullptr;
+    ArchiveFileEntry entry;
+    ArchiveKey key{};
+    bool scrambled = false;  // raw bytes still need the file key when read
+    bool coded = false;
+    std::vector<uint8_t> content;  // decoded file (coded files only)
+    uint64_t storedOffset = 0;     // dataStart + dataAddress
+    uint64_t position = 0;
+    bool atEnd = false;
 };
 
 // Path in the archive's code page. The asynchronous flag is accepted and ignored: reads are synchronous.
-int OpenArchiveStream(ArchiveStream& stream, Archive& archive, std::string_view path, bool asynchronous = false);
+int OpenArchiveStream(ArchiveStream& stream, Archive& archive, std::string_view path,
+                      bool asynchronous = false);
 uint64_t ReadArchiveStream(ArchiveStream& stream, void* buffer, uint64_t count);
 int SeekArchiveStream(ArchiveStream& stream, int64_t offset, int origin);
 uint64_t TellArchiveStream(const ArchiveStream& stream);
@@ -82,18 +85,18 @@ int CloseArchiveStream(ArchiveStream& stream);
 
 // One entry found by a search. Times are Windows file times (0 for "." and "..").
 struct ArchiveFileInfo {
-  std::string name;  // stored-case name in UTF-8
-  bool isFolder = false;
-  uint64_t size = 0;
-  uint64_t created = 0;
-  uint64_t lastWrite = 0;
+    std::string name;  // stored-case name in UTF-8
+    bool isFolder = false;
+    uint64_t size = 0;
+    uint64_t created = 0;
+    uint64_t lastWrite = 0;
 };
 
 struct ArchiveSearch {
-  Archive* archive = nullptr;
-  uint64_t folder = 0;
-  std::string pattern;  // upper case, archive code page
-  uint64_t next = 0;    // index of the next candidate to test
+    Archive* archive = nullptr;
+    uint64_t folder = 0;
+    std::string pattern;  // upper case, archive code page
+    uint64_t next = 0;    // index of the next candidate to test
 };
 
 // Pattern in the archive's code page ("img\*.PNG"). nullptr when the folder is missing or nothing matches.

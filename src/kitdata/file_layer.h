@@ -49,10 +49,10 @@ int EndStreamSearch(std::int64_t record);
 
 // For tests and diagnostics.
 struct ArchiveLayerState {
-  int openArchives = 0;  // occupied slots, idle ones included
-  int openFiles = 0;
-  bool started = false;
-  int refusedArchives = 0;  // files that are not readable archives, skipped by probing until they change
+    int openArchives = 0;  // occupied slots, idle ones included
+    int openFiles = 0;
+    bool started = false;
+    int refusedArchives = 0;  // files that are not readable archives, skipped by probing until they change
 };
 ArchiveLayerState GetArchiveLayerState();
 // True when the open handle reads from an archive (false for a plain file or a bad handle).

@@ -17,70 +17,70 @@
 namespace kitdata {
 
 struct ModelWeight {
-  int bone = 0;  // place in the frame's skin-bone list
-  float weight = 0.0f;
+    int bone = 0;  // place in the frame's skin-bone list
+    float weight = 0.0f;
 };
 
 struct ModelFrame {
-  std::string name;  // UTF-8
-  int parent = -1;   // frame index
-  float translation[3] = {};
-  float scale[3] = {1, 1, 1};
-  float rotation[3] = {};
-  int rotationOrder = 0;
-  std::uint32_t flags = 0;
-  float extraRotation1[3] = {};
-  float extraRotation2[3] = {};
-  std::vector<float> positions;                        // x, y, z
-  std::vector<std::vector<ModelWeight>> weights;       // per position (empty without weights)
-  std::vector<float> normals;                          // x, y, z (tangents and binormals dropped)
-  bool recalculateNormals = false;
-  KitMatrix local;
-  KitMatrix world;
+    std::string name;  // UTF-8
+    int parent = -1;   // frame index
+    float translation[3] = {};
+    float scale[3] = {1, 1, 1};
+    float rotation[3] = {};
+    int rotationOrder = 0;
+    std::uint32_t flags = 0;
+    float extraRotation1[3] = {};
+    float extraRotation2[3] = {};
+    std::vector<float> positions;                   // x, y, z
+    std::vector<std::vector<ModelWeight>> weights;  // per position (empty without weights)
+    std::vector<float> normals;                     // x, y, z (tangents and binormals dropped)
+    bool recalculateNormals = false;
+    KitMatrix local;
+    KitMatrix world;
 };
 
 struct ModelTexture {
-  std::string name, colourFile, alphaFile;  // UTF-8, as the model gives them
-  int mode = 0;
-  float value = 0.0f;
-  int flag0 = 0, flag1 = 0;
-  float scaleU = 1.0f, scaleV = 1.0f;
+    std::string name, colourFile, alphaFile;  // UTF-8, as the model gives them
+    int mode = 0;
+    float value = 0.0f;
+    int flag0 = 0, flag1 = 0;
+    float scaleU = 1.0f, scaleV = 1.0f;
 };
 
 struct ModelMaterial {
-  std::string name;
-  float diffuse[4] = {1, 1, 1, 1};
-  float ambient[4] = {}, specular[4] = {}, emissive[4] = {};
-  int textureLayers = 0;
-  int texture = -1;  // first layer's texture index
-  int blendMode = 0, blendParam = 255;
+    std::string name;
+    float diffuse[4] = {1, 1, 1, 1};
+    float ambient[4] = {}, specular[4] = {}, emissive[4] = {};
+    int textureLayers = 0;
+    int texture = -1;  // first layer's texture index
+    int blendMode = 0, blendParam = 255;
 };
 
 struct ModelMeshVertex {
-  int position = 0;  // into the frame's positions
-  int normal = 0;    // into the frame's normals
-  float uv[2] = {};
+    int position = 0;  // into the frame's positions
+    int normal = 0;    // into the frame's normals
+    float uv[2] = {};
 };
 
 struct ModelTriangleList {
-  int type = 0;
-  std::vector<int> vertices;    // into the mesh's vertices
-  std::vector<int> triangles;   // into `vertices`, three per triangle
+    int type = 0;
+    std::vector<int> vertices;   // into the mesh's vertices
+    std::vector<int> triangles;  // into `vertices`, three per triangle
 };
 
 struct ModelMesh {
-  int frame = 0;
-  int material = 0;
-  std::vector<ModelMeshVertex> vertices;
-  std::vector<ModelTriangleList> lists;
+    int frame = 0;
+    int material = 0;
+    std::vector<ModelMeshVertex> vertices;
+    std::vector<ModelTriangleList> lists;
 };
 
 struct ParsedModel {
-  std::vector<ModelFrame> frames;
-  std::vector<ModelTexture> textures;
-  std::vector<ModelMaterial> materials;
-  std::vector<ModelMesh> meshes;
-  bool utf8Names = false;
+    std::vector<ModelFrame> frames;
+    std::vector<ModelTexture> textures;
+    std::vector<ModelMaterial> materials;
+    std::vector<ModelMesh> meshes;
+    bool utf8Names = false;
 };
 
 // The container and body; no textures are loaded. 0 or -1.

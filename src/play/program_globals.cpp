@@ -62,8 +62,8 @@ void resetProgramGlobals() {
     rippleShader = 0;
     for (ScreenShaderVertex& v : rippleVertices) v = ScreenShaderVertex{};
     shaderEffectsOn = true;
-    for (std::uint32_t* c : {&colorWhite, &colorBlack, &colorGray, &colorRed, &colorGreen, &colorBlue, &colorYellow,
-                             &colorMagenta, &colorLightBlue, &colorLightGreen})
+    for (std::uint32_t* c : {&colorWhite, &colorBlack, &colorGray, &colorRed, &colorGreen, &colorBlue,
+                             &colorYellow, &colorMagenta, &colorLightBlue, &colorLightGreen})
         *c = 0;  // packed again by the start-up
     mt19937Forget();
 }

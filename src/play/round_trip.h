@@ -21,8 +21,8 @@
 #include "core/playhash.h"
 #include "play/headless_program.h"
 
-// One row of the table: a stage type played by a team in a lap, from a fixed wall clock (the replay's seed), by
-// the dodging pilot (play/pilot.h) or by a scripted one made tough (play/scripted_pilots.h).
+// One row of the table: a stage type played by a team in a lap, from a fixed wall clock (the replay's seed),
+// by the dodging pilot (play/pilot.h) or by a scripted one made tough (play/scripted_pilots.h).
 struct PlayCase {
     const char* name;  // "Stage01Lap1"
     int stageType;

@@ -73,7 +73,8 @@ Rows storyPilot(int f) {
 }
 
 Rows keyTrapPilot(int f) {
-    if (!talkManager.talking && bossManager.present && bossManager.kind == "BOSS" && bossManager.phasesLeft == 5)
+    if (!talkManager.talking && bossManager.present && bossManager.kind == "BOSS" &&
+        bossManager.phasesLeft == 5)
         return Rows{RowShot}.with((f / 45) % 2 == 0 ? RowLeft : RowRight);
     return weavingPilot(f);
 }
@@ -87,8 +88,8 @@ Rows floodPilot(int f) {
     r = r.with(RowSlow);
     if (px < b.x - 4.0) r = r.with(RowRight);
     if (px > b.x + 4.0) r = r.with(RowLeft);
-    // Below the boss: its guard cards can only be hurt from under the water. On the overdrive card, dive to the
-    // full depth first (the field scrolls while the ship holds the middle line).
+    // Below the boss: its guard cards can only be hurt from under the water. On the overdrive card, dive to
+    // the full depth first (the field scrolls while the ship holds the middle line).
     if (b.phasesLeft == 99 && b.work[3] < 1060 && b.phaseFrame >= 300) {
         r = r.with(RowDown);
     } else {

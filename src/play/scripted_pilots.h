@@ -1,6 +1,6 @@
 // The scripted players of the story stages' whole plays (tests, benchmarks, the replay tool's checks). Each
-// reads the play state before a program frame and gives the rows to hold: always shooting, moving the talks on
-// with the skip row, weaving across the field before the boss and keeping under the boss during the fight.
+// reads the play state before a program frame and gives the rows to hold: always shooting, moving the talks
+// on with the skip row, weaving across the field before the boss and keeping under the boss during the fight.
 // Their choices read the play state, so the rows differ from play to play; a replay keeps them.
 //
 // These pilots do not dodge: a play with one is made tough first (toughPilot, right after the play or its

@@ -68,7 +68,9 @@ void returnToMenu() {
 
 }  // namespace
 
-std::span<const PracticeBoss> practiceBossTable() { return kBosses; }
+std::span<const PracticeBoss> practiceBossTable() {
+    return kBosses;
+}
 
 const PracticeBoss* findPracticeBoss(int stageType, int slot) {
     for (const PracticeBoss& b : stageTypeDesc(stageType).practice) {
@@ -111,4 +113,6 @@ void practiceStageScript() {
     if (!s.hold) s.stageFrame += 1;
 }
 
-void installPracticeStageScript() { practiceStageScriptHook = practiceStageScript; }
+void installPracticeStageScript() {
+    practiceStageScriptHook = practiceStageScript;
+}

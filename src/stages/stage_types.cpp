@@ -90,7 +90,8 @@ Table makeTable() {
     t[6].traits = story({20869, 22516}, &kMovie06, nullptr);
     t[7].traits = story({20281, 3037}, &kMovie07, nullptr);
     t[8].traits = story({20281, 25263}, &kMovie07, nullptr);
-    // Area 3 for team B and area 4 draw the paired card backgrounds (a set for the mid-boss, one for the boss).
+    // Area 3 for team B and area 4 draw the paired card backgrounds (a set for the mid-boss, one for the
+    // boss).
     t[6].traits.spellBackdropPair = &kSpellPair6;
     t[7].traits.spellBackdropPair = &kSpellPair7;
     t[8].traits.spellBackdropPair = &kSpellPair8;

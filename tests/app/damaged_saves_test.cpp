@@ -1,7 +1,7 @@
-// A player's save folder and replays damaged every way the readers know (values the game never writes, files cut
-// short, odd lengths, noise): the real game starts on them, shows the title, and opens every front-end screen
-// that reads them (spell practice, the result archive, the replay list and a refused replay in it, the music
-// room, the gallery), and not one byte of the player's files changes on the way.
+// A player's save folder and replays damaged every way the readers know (values the game never writes, files
+// cut short, odd lengths, noise): the real game starts on them, shows the title, and opens every front-end
+// screen that reads them (spell practice, the result archive, the replay list and a refused replay in it, the
+// music room, the gallery), and not one byte of the player's files changes on the way.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -45,7 +45,7 @@ std::map<std::string, std::string> playerFiles(const std::string& root) {
 }
 
 class DamagedSaves : public StandInGameTest {
-protected:
+  protected:
     void writeDamagedFiles() {
         constexpr std::int32_t kMax = 2147483647;
         game.makeFolder("SAVEDATA");
@@ -60,11 +60,13 @@ protected:
         // The title track is unlocked (the title writes it otherwise, as it does on a first start).
         game.writeFile("SAVEDATA/Music.svd", Le32Bytes({1}) + noise(73, 3));
         game.writeFile("SAVEDATA/BCSet.svd", Le32Bytes({3, -1, 2, kMax}));
-        game.writeFile("Replay/Replay1.rpy", replayHeader(0, 3, 2, 0));         // a lap of 2
-        game.writeFile("Replay/Replay2.rpy", replayHeader(1, 17, 0, 5));        // a set no team menu gives
-        game.writeFile("Replay/Replay3.rpy", replayHeader(0, 3, 0, 0).substr(0, 30));  // cut inside the header
+        game.writeFile("Replay/Replay1.rpy", replayHeader(0, 3, 2, 0));   // a lap of 2
+        game.writeFile("Replay/Replay2.rpy", replayHeader(1, 17, 0, 5));  // a set no team menu gives
+        game.writeFile("Replay/Replay3.rpy",
+                       replayHeader(0, 3, 0, 0).substr(0, 30));  // cut inside the header
         game.writeFile("Replay/Replay4.rpy", noise(5000, 4));
-        game.writeFile("Replay/Replay5.rpy", replayHeader(0, 1, 0, 0) + Le32Bytes({0, 0, 4, 1, 0, 4, 1}));  // a row twice
+        game.writeFile("Replay/Replay5.rpy",
+                       replayHeader(0, 1, 0, 0) + Le32Bytes({0, 0, 4, 1, 0, 4, 1}));  // a row twice
     }
 
     // The title's cursor moved down to an item and the item opened.

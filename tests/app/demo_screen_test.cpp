@@ -39,10 +39,12 @@ bool wellInside(double x, double y) {
 
 // The stand-in backdrops are dark and every sprite has a light part (a bullet's core, a face): a pixel of the
 // frame this bright is drawn by a sprite.
-bool bright(const std::uint8_t* rgb) { return std::max({rgb[0], rgb[1], rgb[2]}) >= 180; }
+bool bright(const std::uint8_t* rgb) {
+    return std::max({rgb[0], rgb[1], rgb[2]}) >= 180;
+}
 
 class DemoScreen : public StandInGameTest {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(startGame(true, [this] {
             // A player who cleared AREA01 and AREA02 with team A and met the first cards on the way.
@@ -63,7 +65,9 @@ protected:
         return done();
     }
 
-    bool shipShown() const { return playerManager.visible && !playerManager.dying && !playerManager.invincible; }
+    bool shipShown() const {
+        return playerManager.visible && !playerManager.dying && !playerManager.invincible;
+    }
 
     void readFrame() {
         pixels_ = gl->renderer().readFrame();
@@ -73,7 +77,8 @@ protected:
     bool brightNear(double x, double y, int r) const {
         for (int j = static_cast<int>(y) - r; j <= static_cast<int>(y) + r; ++j)
             for (int i = static_cast<int>(x) - r; i <= static_cast<int>(x) + r; ++i)
-                if (i >= kFieldLeft && j >= kFieldTop && i < kFieldRight && j < kFieldBottom && bright(pixels_.at(i, j)))
+                if (i >= kFieldLeft && j >= kFieldTop && i < kFieldRight && j < kFieldBottom &&
+                    bright(pixels_.at(i, j)))
                     return true;
         return false;
     }
@@ -127,7 +132,8 @@ TEST_F(DemoScreen, AWaveAndABossCardInPlayWithTheHudBeside) {
         for (const Zako& z : zakoManager.zakos) n += wellInside(z.getX(), z.getY());
         return n;
     };
-    ASSERT_TRUE(runUntil([&] { return enemiesInField() >= 3 && shotManager.liveBullets >= 20 && shipShown(); }, 600));
+    ASSERT_TRUE(
+        runUntil([&] { return enemiesInField() >= 3 && shotManager.liveBullets >= 20 && shipShown(); }, 600));
     expectGoldenFrame(*gl, "tests/app/golden", "story_wave", 0, 0, 640, 480);
     ASSERT_NO_FATAL_FAILURE(readFrame());
     expectShipBulletsFrameAndHud();
@@ -167,7 +173,8 @@ TEST_F(DemoScreen, AWaveAndABossCardInPlayWithTheHudBeside) {
     };
     auto flashNearBoss = [] {
         for (const Bullet& b : shotManager.bullets)
-            if (b.fadingIn && std::abs(b.getX() - bossManager.getX()) < 60 && std::abs(b.getY() - bossManager.getY()) < 60)
+            if (b.fadingIn && std::abs(b.getX() - bossManager.getX()) < 60 &&
+                std::abs(b.getY() - bossManager.getY()) < 60)
                 return true;
         return false;
     };

@@ -1,6 +1,6 @@
-// The data step of the run command (scripts/standin-data.sh, run by scripts/run-game.sh) against game folders:
-// a player's data is never overwritten, deleted or added to; an empty folder gets stand-in data packed into a
-// GAMEDATA.dat that the game's own reader opens.
+// The data step of the run command (scripts/standin-data.sh, run by scripts/run-game.sh) against game
+// folders: a player's data is never overwritten, deleted or added to; an empty folder gets stand-in data
+// packed into a GAMEDATA.dat that the game's own reader opens.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -60,9 +60,12 @@ TEST(RunCommandDataStep, LeavesAPlayersGameDataExactlyAsItIs) {
         {"a GAMEDATA.dat", {{"GAMEDATA.dat", noise(300000, 1)}, {"Config.cfg", "2.0\n2.0\n1\n0\n"}}},
         {"a GAMEDATA.dat in small letters", {{"gamedata.dat", noise(5000, 2)}}},
         {"a GAMEDATA folder",
-         {{"GameData/img/system/bullets/shot01.png", noise(700, 3)}, {"GameData/font/ipagp.ttf", noise(900, 4)}}},
-        {"both, with save files", {{"GAMEDATA.dat", noise(4000, 5)}, {"GAMEDATA/texts/Music.csv", "1,\"a\"\r\n"},
-                                   {"SAVEDATA/Score.svd", noise(400, 6)}}},
+         {{"GameData/img/system/bullets/shot01.png", noise(700, 3)},
+          {"GameData/font/ipagp.ttf", noise(900, 4)}}},
+        {"both, with save files",
+         {{"GAMEDATA.dat", noise(4000, 5)},
+          {"GAMEDATA/texts/Music.csv", "1,\"a\"\r\n"},
+          {"SAVEDATA/Score.svd", noise(400, 6)}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -30,13 +30,21 @@ std::vector<float> pull(Mixer& m, int frames) {
     for (int i = 0; i < frames; ++i) left[std::size_t(i)] = out[std::size_t(i) * 2];
     return left;
 }
-int frameOf(float v) { return int(std::lround(v * 65536.0f)); }
+int frameOf(float v) {
+    return int(std::lround(v * 65536.0f));
+}
 
 TEST(SoundVolume, OptionVolumesBecomeHundredthsOfADecibel) {
     struct Case {
         int volume, centibels;
     };
-    for (Case c : {Case{255, 0}, {128, -1496}, {64, -3001}, {153, -1109}, {1, -10000}, {0, -10000}, {-7, -10000},
+    for (Case c : {Case{255, 0},
+                   {128, -1496},
+                   {64, -3001},
+                   {153, -1109},
+                   {1, -10000},
+                   {0, -10000},
+                   {-7, -10000},
                    {300, 0}})
         EXPECT_EQ(kit::audio::centibelsFromVolume(c.volume), c.centibels) << c.volume;
     EXPECT_EQ(kit::audio::gainFromCentibels(-10000), 0.0f);
@@ -161,7 +169,8 @@ TEST(Mixer, OggMusicReadsItsLoopTagsAndLoopsInsideThem) {
     std::vector<float> tone(std::size_t(kRate), 0.0f);
     for (int i = 0; i < kRate; ++i) tone[std::size_t(i)] = 0.3f * float(std::sin(i * 0.05));
     Mixer m;
-    int id = m.load(soundfiles::oggVorbis(tone, kRate, {"TITLE=test", "LOOPSTART=11025", "LOOPLENGTH=22050"}), 3);
+    int id =
+        m.load(soundfiles::oggVorbis(tone, kRate, {"TITLE=test", "LOOPSTART=11025", "LOOPLENGTH=22050"}), 3);
     ASSERT_GT(id, 0);
     EXPECT_EQ(m.tagLoopStart(id), 11025);
     EXPECT_EQ(m.tagLoopLength(id), 22050);

@@ -21,9 +21,10 @@ std::vector<std::uint8_t> oggVorbis(const std::vector<float>& samples, int rate,
     mediawriters::VorbisSettings s;
     s.rate = rate;
     s.tags = tags;
-    return mediawriters::oggVorbis(s, static_cast<long>(samples.size()), [&](float* out, long first, int count) {
-        std::memcpy(out, samples.data() + first, static_cast<std::size_t>(count) * sizeof(float));
-    });
+    return mediawriters::oggVorbis(
+        s, static_cast<long>(samples.size()), [&](float* out, long first, int count) {
+            std::memcpy(out, samples.data() + first, static_cast<std::size_t>(count) * sizeof(float));
+        });
 }
 
 }  // namespace soundfiles

@@ -6,8 +6,8 @@
 
 #include "core/gameplay.h"
 #include "core/playhash.h"
-#include "kit/backend.h"
 #include "core_fixture.h"
+#include "kit/backend.h"
 
 namespace core_test {
 namespace {
@@ -15,8 +15,15 @@ namespace {
 using BulletTest = CoreTest;
 
 TEST_F(BulletTest, FanCoversWholeDegreeStepsFromTheBaseAngle) {
-    shotManager.addBulletFan({.image = handle("SYOUDANB"), .count = 5, .angleStep = 72, .x = 100, .y = 50,
-                              .speed = 2.0, .angle = 10.5, .turnLimit = 30, .angularVelocity = 1.5});
+    shotManager.addBulletFan({.image = handle("SYOUDANB"),
+                              .count = 5,
+                              .angleStep = 72,
+                              .x = 100,
+                              .y = 50,
+                              .speed = 2.0,
+                              .angle = 10.5,
+                              .turnLimit = 30,
+                              .angularVelocity = 1.5});
     ASSERT_EQ(shotManager.liveBullets, 5);
     for (int i = 0; i < 5; ++i) {
         const Bullet& b = shotManager.bullets[i];
@@ -34,8 +41,8 @@ TEST_F(BulletTest, FanCoversWholeDegreeStepsFromTheBaseAngle) {
 }
 
 TEST_F(BulletTest, RingStartsEachBulletOnTheCircleAndTravelsIndependently) {
-    shotManager.addBulletRing({.count = 4, .angleStep = 90, .x = 200, .y = 100, .angle = 45, .spawnAngle = 30,
-                               .spawnRadius = 20});
+    shotManager.addBulletRing(
+        {.count = 4, .angleStep = 90, .x = 200, .y = 100, .angle = 45, .spawnAngle = 30, .spawnRadius = 20});
     ASSERT_EQ(shotManager.liveBullets, 4);
     for (int i = 0; i < 4; ++i) {
         const double a = (90 * i + 30.0) * 0.01745329238474369;
@@ -77,8 +84,14 @@ TEST_F(BulletTest, AddsPastTheCapAreRefusedOneByOne) {
 }
 
 TEST_F(BulletTest, NormalKindTurnsAndAcceleratesUpToItsLimits) {
-    shotManager.addBullet({.x = 100, .y = 100, .speed = 1.0, .speedLimit = 1.5, .angle = 0, .turnLimit = 2,
-                           .angularVelocity = 1, .acceleration = 0.25});
+    shotManager.addBullet({.x = 100,
+                           .y = 100,
+                           .speed = 1.0,
+                           .speedLimit = 1.5,
+                           .angle = 0,
+                           .turnLimit = 2,
+                           .angularVelocity = 1,
+                           .acceleration = 0.25});
     Bullet& b = shotManager.bullets[0];
     const double step = 0.01745329238474369;
     std::vector<double> speeds, turns;
@@ -96,22 +109,27 @@ TEST_F(BulletTest, NormalKindTurnsAndAcceleratesUpToItsLimits) {
 }
 
 // Movement takes its sine and cosine again only when the angle changed: whatever changes the angle between
-// steps (a turn, a behaviour's own write, the sign of zero, NaN), each step is the fresh formula's, bit for bit.
+// steps (a turn, a behaviour's own write, the sign of zero, NaN), each step is the fresh formula's, bit for
+// bit.
 TEST_F(BulletTest, StepsMatchTheFreshFormulaWhateverChangesTheAngle) {
     struct Case {
         const char* what;
         double startDegrees;
         double angularVelocity;
-        bool writes;    // a behaviour writes the angle before step 3
+        bool writes;  // a behaviour writes the angle before step 3
         double written;
     };
-    for (const Case& c : {Case{"straight", 30, 0, false, 0}, Case{"turning", 30, 1, false, 0},
-                          Case{"zero", 0, 0, false, 0}, Case{"written", 45, 0, true, 2.5},
-                          Case{"negative zero", 0, 0, true, -0.0}, Case{"not a number", 10, 0, true, std::nan("")},
-                          Case{"huge", 1e9, 0, false, 0}}) {
+    for (const Case& c :
+         {Case{"straight", 30, 0, false, 0}, Case{"turning", 30, 1, false, 0}, Case{"zero", 0, 0, false, 0},
+          Case{"written", 45, 0, true, 2.5}, Case{"negative zero", 0, 0, true, -0.0},
+          Case{"not a number", 10, 0, true, std::nan("")}, Case{"huge", 1e9, 0, false, 0}}) {
         SCOPED_TRACE(c.what);
         shotManager.clear();
-        shotManager.addBullet({.x = 200, .y = 200, .speed = 1.5, .angle = c.startDegrees, .turnLimit = 360,
+        shotManager.addBullet({.x = 200,
+                               .y = 200,
+                               .speed = 1.5,
+                               .angle = c.startDegrees,
+                               .turnLimit = 360,
                                .angularVelocity = c.angularVelocity});
         Bullet& b = shotManager.bullets[0];
         double x = b.x, y = b.y;
@@ -130,7 +148,8 @@ TEST_F(BulletTest, BulletsAddedDuringThePassMoveFromTheNextFrameAndRemovalKeepsO
     StageRoles row;
     row.bulletUpdate = [](Bullet& b) {
         b.moveNormal();
-        if (b.intParam == 1 && b.frame == 1) shotManager.addBullet({.intParam = 7, .x = 10, .y = 10, .speed = 1});
+        if (b.intParam == 1 && b.frame == 1)
+            shotManager.addBullet({.intParam = 7, .x = 10, .y = 10, .speed = 1});
         if (b.intParam == 2) b.dead = true;
         b.frame += 1;
     };
@@ -259,8 +278,12 @@ TEST_F(BulletTest, GrazeAndHitAtTheRadiiWithThePrefilterBox) {
     for (const ContactCase& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        shotManager.addBullet({.image = handle(c.image), .colour = 6, .x = 224 + c.dx, .y = 400 + c.dy,
-                               .hitRadius = 3, .grazeRadius = 4});
+        shotManager.addBullet({.image = handle(c.image),
+                               .colour = 6,
+                               .x = 224 + c.dx,
+                               .y = 400 + c.dy,
+                               .hitRadius = 3,
+                               .grazeRadius = 4});
         shotManager.bullets[0].fadingIn = false;
         shotManager.updateBullets();
         EXPECT_EQ(statusManager.graze, c.grazed ? 1 : 0);
@@ -299,7 +322,8 @@ TEST_F(BulletTest, NoTestWhileThePlayerCannotBeHitAndNoMissWhileNotHittable) {
         shotManager.bullets[0].fadingIn = false;
         shotManager.updateBullets();
     };
-    for (bool PlayerManager::*flag : {&PlayerManager::dying, &PlayerManager::bombing, &PlayerManager::invincible}) {
+    for (bool PlayerManager::*flag :
+         {&PlayerManager::dying, &PlayerManager::bombing, &PlayerManager::invincible}) {
         run([&] { playerManager.*flag = true; });
         EXPECT_EQ(statusManager.graze, 0);
     }
@@ -336,9 +360,9 @@ TEST_F(BulletTest, OffScreenRemovalBounds) {
         double x, y;
         bool kill, dies;
     } cases[] = {
-        {200, 496, true, false},   {200, 496.01, true, true}, {200, -16, true, false}, {200, -16.01, true, true},
-        {0, 200, true, false},     {-0.01, 200, true, true},  {448, 200, true, false}, {448.01, 200, true, true},
-        {-500, 900, false, false},
+        {200, 496, true, false},   {200, 496.01, true, true}, {200, -16, true, false},
+        {200, -16.01, true, true}, {0, 200, true, false},     {-0.01, 200, true, true},
+        {448, 200, true, false},   {448.01, 200, true, true}, {-500, 900, false, false},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -438,11 +462,13 @@ TEST_F(BulletTest, CancelOfAFullPoolKeepsOnlyTheUncancellableInOrder) {
 // Drawing
 // ---------------------------------------------------------------------------------------------------------
 
-double arg(const KitRecordEntry& e, int i) { return std::stod(e.args[static_cast<std::size_t>(i)]); }
+double arg(const KitRecordEntry& e, int i) {
+    return std::stod(e.args[static_cast<std::size_t>(i)]);
+}
 
 TEST_F(BulletTest, FadeInShrinksFromThreeTimesToNormalThenDrawsWithItsBlend) {
-    shotManager.addBullet({.image = handle("SYOUDANB"), .blendValue = 200, .x = 100, .y = 50, .angle = 90,
-                           .fadeFrames = 4});
+    shotManager.addBullet(
+        {.image = handle("SYOUDANB"), .blendValue = 200, .x = 100, .y = 50, .angle = 90, .fadeFrames = 4});
     std::vector<double> scales;
     for (int i = 0; i < 7; ++i) {
         hb->clearRecord();
@@ -496,8 +522,8 @@ TEST_F(BulletTest, GenericAnimationDrawsUnscaledCellsOnceFadedIn) {
     for (int i = 0; i < 8; ++i) shotManager.drawBullets();
     const auto d = drawsOf("DrawImageRegion");
     ASSERT_EQ(d.size(), 8u);
-    EXPECT_EQ(d[0].args[0], "84");   // trunc(100.9 - 16)
-    EXPECT_EQ(d[0].args[1], "32");   // trunc(50.5 - 18)
+    EXPECT_EQ(d[0].args[0], "84");      // trunc(100.9 - 16)
+    EXPECT_EQ(d[0].args[1], "32");      // trunc(50.5 - 18)
     EXPECT_EQ(d.back().args[2], "32");  // cell 1 after 4 drawn frames (the last draw still shows it)
     EXPECT_EQ(shotManager.bullets[0].animFrame, 2);
 }
@@ -526,19 +552,27 @@ TEST_F(BulletTest, SheetAndStillLayouts) {
               (std::vector<std::string>{"SetTextureSampling(1)", "SetTextureSampling(0)"}));
 }
 
-// Without a record the headless backend hears no draw, and the pass skips them: the counters the draw advances
-// and the draw state it leaves must be what the drawing pass gives, frame by frame, paused or not.
+// Without a record the headless backend hears no draw, and the pass skips them: the counters the draw
+// advances and the draw state it leaves must be what the drawing pass gives, frame by frame, paused or not.
 TEST_F(BulletTest, AnUnheardDrawAdvancesAndLeavesTheStateAsTheDrawnOne) {
     const auto play = [&](bool recording) {
         SetUp();
         hb->setRecording(recording);
         const int fire = picture("ODDANIM", 160, 36);
-        shotManager.addBullet({.image = handle("HITOO"), .spinSprite = true, .spinSpeed = 5, .animated = true});
+        shotManager.addBullet(
+            {.image = handle("HITOO"), .spinSprite = true, .spinSpeed = 5, .animated = true});
         shotManager.addBullet({.image = fire, .animated = true, .x = 100.9, .y = 50.5, .fadeFrames = 3});
-        shotManager.addBullet({.brightR = 10, .image = handle("SYOUDANB"), .additive = true, .blendValue = 99,
+        shotManager.addBullet({.brightR = 10,
+                               .image = handle("SYOUDANB"),
+                               .additive = true,
+                               .blendValue = 99,
                                .fadeFrames = 0});
-        shotManager.addBullet({.image = handle("KAKUR"), .spinSprite = true, .spinSpeed = -7, .scaled = true,
-                               .fadeFrames = 6, .scale = 2.0});
+        shotManager.addBullet({.image = handle("KAKUR"),
+                               .spinSprite = true,
+                               .spinSpeed = -7,
+                               .scaled = true,
+                               .fadeFrames = 6,
+                               .scale = 2.0});
         std::vector<std::uint64_t> hashes;
         std::vector<std::vector<int>> states;
         SetDrawTint(1, 2, 3);

@@ -1,6 +1,7 @@
 #pragma once
-// A clean play on the headless backend: empty pools, a player standing still, a minimal stage row whose bullet
-// behaviour is the standard "NORMAL" movement, and labelled blank pictures under the keys the pools use.
+// A clean play on the headless backend: empty pools, a player standing still, a minimal stage row whose
+// bullet behaviour is the standard "NORMAL" movement, and labelled blank pictures under the keys the pools
+// use.
 
 #include <gtest/gtest.h>
 
@@ -9,14 +10,14 @@
 
 #include "core/boss.h"
 #include "core/bullet.h"
-#include "core/stagetype.h"
 #include "core/effect.h"
+#include "core/gameplaytalk.h"
 #include "core/item.h"
 #include "core/pause.h"
 #include "core/player.h"
 #include "core/stage.h"
+#include "core/stagetype.h"
 #include "core/status.h"
-#include "core/gameplaytalk.h"
 #include "core/zako.h"
 #include "frame/picture_manager.h"
 #include "frame/random.h"
@@ -26,19 +27,23 @@
 
 namespace core_test {
 
-inline void normalBullet(Bullet& b) { b.moveNormal(); }
+inline void normalBullet(Bullet& b) {
+    b.moveNormal();
+}
 
 class CoreTest : public ::testing::Test {
-protected:
+  protected:
     HeadlessBackend* hb = nullptr;
 
     void SetUp() override {
         hb = &UseHeadlessBackend();
         hb->setRecording(true);  // these tests read what was drawn
         pictureManager.pictures.clear();
-        for (const char* key : {"BULLETEFFECT", "SHOTSCOREITEM", "GRAZEFIRE", "KAKUR", "KAKUB", "KAKUG", "KAKUY",
-                                "CONNECTCIRCLE", "ZAKOBREAKR", "ZAKOBREAKB", "ZAKOBREAKG", "ZAKOBREAKY", "EXPLODE",
-                                "SYOUDANB", "HITOO", "ENERGY", "ICE1", "ICE2", "ICE3", "ICE4", "ETAVIDOT"})
+        for (const char* key :
+             {"BULLETEFFECT", "SHOTSCOREITEM", "GRAZEFIRE",  "KAKUR",      "KAKUB",      "KAKUG",
+              "KAKUY",        "CONNECTCIRCLE", "ZAKOBREAKR", "ZAKOBREAKB", "ZAKOBREAKG", "ZAKOBREAKY",
+              "EXPLODE",      "SYOUDANB",      "HITOO",      "ENERGY",     "ICE1",       "ICE2",
+              "ICE3",         "ICE4",          "ETAVIDOT"})
             picture(key, 64, 64);
         picture("BEAM", 16, 256);
 

@@ -11,7 +11,8 @@ using ItemTest = CoreTest;
 
 // An item resting on the player (no speed, no fall), picked up on its first update.
 void itemOnPlayer(int kind) {
-    itemManager.addItem(KitTruncate(playerManager.x), KitTruncate(playerManager.y), 0.0, 90.0, 0.0, 10.0, kind, 0);
+    itemManager.addItem(KitTruncate(playerManager.x), KitTruncate(playerManager.y), 0.0, 90.0, 0.0, 10.0,
+                        kind, 0);
 }
 
 TEST_F(ItemTest, PickupScoresEachKind) {
@@ -127,12 +128,16 @@ TEST_F(ItemTest, MagnetNeedsSlowMovementTheBoxAndTheRadius) {
         double dx, dy;
         bool slow, collects;
     } cases[] = {
-        {60, 0, true, true}, {60, 0, false, false}, {64, 0, true, false}, {50, 63, true, false},
+        {60, 0, true, true},
+        {60, 0, false, false},
+        {64, 0, true, false},
+        {50, 63, true, false},
     };
     for (const Case& c : cases) {
         SetUp();
         playerManager.slow = c.slow;
-        itemManager.addItem(KitTruncate(224 + c.dx), KitTruncate(400 + c.dy), 0.0, 90.0, 0.0, 10.0, ItemScore, 0);
+        itemManager.addItem(KitTruncate(224 + c.dx), KitTruncate(400 + c.dy), 0.0, 90.0, 0.0, 10.0, ItemScore,
+                            0);
         itemManager.update();
         EXPECT_EQ(itemManager.items[0].collecting, c.collects) << c.dx << ", " << c.dy;
     }
@@ -162,7 +167,7 @@ TEST_F(ItemTest, RemovalBoundsAndCap) {
     struct Case {
         int x, y;
         bool removed;
-    } cases[] = {{-48, 300, false}, {-49, 300, true}, {496, 300, false}, {497, 300, true},
+    } cases[] = {{-48, 300, false}, {-49, 300, true}, {496, 300, false},  {497, 300, true},
                  {100, 544, false}, {100, 545, true}, {100, -5000, false}};
     for (const Case& c : cases) {
         SetUp();
@@ -191,8 +196,8 @@ TEST_F(ItemTest, DrawingByKindAndTheSpinOfTheFirstFortyFiveFrames) {
     EXPECT_EQ(texts[0], "ChooseBlendMode(2, 255)");
 }
 
-// Without a record the item pass skips its draws: the spin still turns as drawn, and the blend mode ends as the
-// drawn pass leaves it.
+// Without a record the item pass skips its draws: the spin still turns as drawn, and the blend mode ends as
+// the drawn pass leaves it.
 TEST_F(ItemTest, AnUnheardDrawTurnsTheSpinAndLeavesTheBlendAsTheDrawnOne) {
     const auto play = [&](bool recording) {
         SetUp();
@@ -217,7 +222,8 @@ TEST_F(ItemTest, AnUnheardDrawTurnsTheSpinAndLeavesTheBlendAsTheDrawnOne) {
     const auto drawn = play(true);
     const auto unheard = play(false);
     EXPECT_EQ(unheard, drawn);
-    EXPECT_EQ(drawn[39], (std::vector<double>{0, 0, 34 * 32.0, 34 * 32.0}));  // six of the forty frames paused
+    EXPECT_EQ(drawn[39],
+              (std::vector<double>{0, 0, 34 * 32.0, 34 * 32.0}));  // six of the forty frames paused
     EXPECT_EQ(drawn[41], (std::vector<double>{KitBlendAlpha, 9}));
 }
 

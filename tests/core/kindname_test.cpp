@@ -1,17 +1,21 @@
 // A record's kind name: kept in place up to 30 characters and once for the run beyond, it must read, compare
 // and survive a plain-bytes copy (what the pools do when they move a record) like the text it was given.
+#include "core/kindname.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <sstream>
 #include <string>
 
-#include "core/kindname.h"
-
 namespace {
 
 TEST(KindNameTest, ReadsComparesAndCopiesAsPlainBytesAtEveryLength) {
-    const std::string names[] = {"", "NORMAL", "SeffectManagerIHOMING", std::string(30, 'A'), std::string(31, 'B'),
+    const std::string names[] = {"",
+                                 "NORMAL",
+                                 "SeffectManagerIHOMING",
+                                 std::string(30, 'A'),
+                                 std::string(31, 'B'),
                                  std::string(200, 'C') + "TAIL"};
     for (const std::string& name : names) {
         SCOPED_TRACE(name.size());

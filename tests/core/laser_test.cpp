@@ -70,7 +70,7 @@ TEST_F(LaserTest, CornersJoinTheChainUnlessTheSpeedLimitMarksStandAloneQuads) {
     EXPECT_EQ(s0.corners[1], 100 + 3.5 * std::sin(0 + pi) + 5 * std::sin(0 + threeHalf));
     EXPECT_EQ(s0.corners[3], 100 + 3.5 * std::sin(0 + pi) + 5 * std::sin(0 + half));
     EXPECT_EQ(s0.corners[4], 100 + 3.5 * std::cos(0.0) + 5 * std::cos(0 + threeHalf));
-    EXPECT_NEAR(s0.corners[4] - s0.corners[0], 7.0, 1e-6);  // 7 px long
+    EXPECT_NEAR(s0.corners[4] - s0.corners[0], 7.0, 1e-6);   // 7 px long
     EXPECT_NEAR(s0.corners[3] - s0.corners[1], 10.0, 1e-6);  // 2w wide
     for (int k = 1; k < 3; ++k)
         for (int c = 0; c < 4; ++c) EXPECT_EQ(l.segments[k].corners[c], l.segments[k - 1].corners[c + 4]);
@@ -131,7 +131,7 @@ TEST_F(LaserTest, CornersMatchTheFreshFormulaWhateverChangesTheAngles) {
             LaserSegment& head = l.segments[0];
             if (frame % 3 != 2) head.angle += 0.05;  // turns, then holds a frame
             head.x += 2.0;
-            if (frame == 4) l.segments[3].angle = 1.0;   // a behaviour's own write
+            if (frame == 4) l.segments[3].angle = 1.0;  // a behaviour's own write
             if (frame == 6) head.angle = 0.0;
             if (frame == 7) head.angle = -0.0;
             if (frame == 8) l.segments[2].halfWidth = 9.0;
@@ -162,8 +162,8 @@ TEST_F(LaserTest, SafeEndsLeaveTheFirstAndLastTenthUntested) {
         int segments, onPlayer;
         bool safe, tested;
     } cases[] = {
-        {10, 1, true, false}, {10, 2, true, true}, {10, 8, true, true}, {10, 9, true, false},
-        {9, 4, true, false},  {9, 4, false, true},
+        {10, 1, true, false}, {10, 2, true, true}, {10, 8, true, true},
+        {10, 9, true, false}, {9, 4, true, false}, {9, 4, false, true},
     };
     for (const Case& c : cases) {
         SetUp();

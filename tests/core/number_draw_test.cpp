@@ -27,8 +27,8 @@ TEST(NumberDrawing, RightAlignedDigitsWithCommas) {
     hb.clearRecord();
     // pitch 10 + spacing 4: p = 14, h = 7.
     statusManager.drawNumber64(520, 160, 0, font, 10, 1234567, 4, true, false, 0);
-    EXPECT_EQ(layout(hb), (Strings{"\"7\"@520", "\"6\"@506", "\"5\"@492", "\",\"@485", "\"4\"@471", "\"3\"@457",
-                                   "\"2\"@443", "\",\"@436", "\"1\"@422"}));
+    EXPECT_EQ(layout(hb), (Strings{"\"7\"@520", "\"6\"@506", "\"5\"@492", "\",\"@485", "\"4\"@471",
+                                   "\"3\"@457", "\"2\"@443", "\",\"@436", "\"1\"@422"}));
 }
 
 TEST(NumberDrawing, ZeroAndNoCommas) {
@@ -40,7 +40,8 @@ TEST(NumberDrawing, ZeroAndNoCommas) {
     statusManager.drawNumber64(100, 5, 0, font, 10, 0, 1, true, false, 0);
     statusManager.drawNumber32(100, 5, 0, font, 10, 1000, 1, false, false, 0);
     statusManager.drawNumber32(100, 5, 0, font, 10, -5, 1, false, false, 0);
-    EXPECT_EQ(layout(hb), (Strings{"\"0\"@100", "\"0\"@100", "\"0\"@89", "\"0\"@78", "\"1\"@67", "\"0\"@100"}));
+    EXPECT_EQ(layout(hb),
+              (Strings{"\"0\"@100", "\"0\"@100", "\"0\"@89", "\"0\"@78", "\"1\"@67", "\"0\"@100"}));
 }
 
 TEST(NumberDrawing, CentredMovesTheRightAnchor) {
@@ -53,9 +54,10 @@ TEST(NumberDrawing, CentredMovesTheRightAnchor) {
     // so t = 60 - 5 - 5 - 5, then trunc(45 - 2.5) = 42 and - 5 = 37; u = trunc((384 - 37) / 2) = 173.
     statusManager.drawNumber64(32, 390, 0, font, 24, 1000, -5, true, true, 384);
     const int a = 32 + 173 + 37;
-    EXPECT_EQ(layout(hb), (Strings{"\"0\"@" + std::to_string(a), "\"0\"@" + std::to_string(a - 19),
-                                   "\"0\"@" + std::to_string(a - 38), "\",\"@" + std::to_string(a + 19 - 57 - 9),
-                                   "\"1\"@" + std::to_string(a - 57 - 9)}));
+    EXPECT_EQ(layout(hb),
+              (Strings{"\"0\"@" + std::to_string(a), "\"0\"@" + std::to_string(a - 19),
+                       "\"0\"@" + std::to_string(a - 38), "\",\"@" + std::to_string(a + 19 - 57 - 9),
+                       "\"1\"@" + std::to_string(a - 57 - 9)}));
 }
 
 }  // namespace

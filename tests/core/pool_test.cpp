@@ -1,10 +1,10 @@
 // The pool's pass rule and its logical view.
+#include "core/pool.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
-
-#include "core/pool.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ TEST(Pool, PassVisitsEachRecordPresentAtEntryOnceAndKeepsOrder) {
     std::vector<std::vector<int>> views;
     p.pass([&](Rec& r, int idx) {
         visited.push_back(r.v);
-        EXPECT_EQ(p[idx].v, r.v);  // the logical index names the record being stepped
+        EXPECT_EQ(p[idx].v, r.v);       // the logical index names the record being stepped
         if (r.v == 1) p.add(Rec{100});  // waits for the next pass
         views.push_back(values(p));
         return r.v % 2 == 0;  // even ones die

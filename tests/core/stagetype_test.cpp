@@ -1,6 +1,6 @@
 // The stage-type descriptor: kinds resolved once, when a record is added, from the current type's kind table
-// (or its per-record role when it has none), unknown kinds inert; the traits every type carries from the table
-// of stage types, which the core reads instead of stage-type numbers; the replay-exact angle constants.
+// (or its per-record role when it has none), unknown kinds inert; the traits every type carries from the
+// table of stage types, which the core reads instead of stage-type numbers; the replay-exact angle constants.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -15,10 +15,18 @@ namespace {
 using core_test::CoreTest;
 
 std::vector<std::string> ran;
-void runA(Bullet& b) { ran.push_back("A" + std::to_string(b.intParam)); }
-void runRole(Bullet& b) { ran.push_back("role" + std::to_string(b.intParam)); }
-void beamKind(Laser& l) { l.intParam += 100; }
-void enemyKind(Zako& z) { z.param3 += 1; }
+void runA(Bullet& b) {
+    ran.push_back("A" + std::to_string(b.intParam));
+}
+void runRole(Bullet& b) {
+    ran.push_back("role" + std::to_string(b.intParam));
+}
+void beamKind(Laser& l) {
+    l.intParam += 100;
+}
+void enemyKind(Zako& z) {
+    z.param3 += 1;
+}
 
 class StageKinds : public CoreTest {};
 
@@ -26,10 +34,9 @@ TEST_F(StageKinds, ARecordGetsTheBehaviourOfItsKindOnceWhenItIsAdded) {
     static constexpr BulletKind kBullets[] = {{"A", &runA}};
     static constexpr LaserKind kLasers[] = {{"BEAM", &beamKind}};
     static constexpr EnemyKind kEnemies[] = {{"WALKER", &enemyKind}};
-    registerStagePackage(1, {.roles = {.bulletUpdate = &runRole},
-                             .bullets = kBullets,
-                             .lasers = kLasers,
-                             .enemies = kEnemies});
+    registerStagePackage(
+        1,
+        {.roles = {.bulletUpdate = &runRole}, .bullets = kBullets, .lasers = kLasers, .enemies = kEnemies});
     ran.clear();
     shotManager.addBullet({.intParam = 1, .grazeable = false, .kind = "A"});
     shotManager.addBullet({.intParam = 2, .grazeable = false, .kind = "a"});  // exact case: unknown, inert
@@ -71,7 +78,8 @@ TEST_F(StageKinds, TheBeamsOfTheFinalAreaTypeAreTheCoresOwnAndComeBackWithTheTab
     ASSERT_EQ(beams.size(), 1u);
     EXPECT_EQ(beams[0].kind, "STRAIGHT");
     EXPECT_EQ(beams[0].run, &straightLaser);
-    for (int t = 1; t <= kStageTypeCount; ++t) EXPECT_EQ(stageTypeDesc(t).package.lasers.empty(), t != 14) << t;
+    for (int t = 1; t <= kStageTypeCount; ++t)
+        EXPECT_EQ(stageTypeDesc(t).package.lasers.empty(), t != 14) << t;
 }
 
 // The traits reproduce, type by type, the rules the core once wrote with stage-type numbers.
@@ -81,10 +89,10 @@ TEST(StageTraits, EveryTypeCarriesTheTraitsTheCoreAsksFor) {
     };
     // The pause menu's loop-back points, by type.
     const Music music[kStageTypeCount + 1] = {
-        {0, 0},         {20270, 7171},  {8784, 22153},  {8887, 12001},  {14546, 13091}, {33103, 20571},
-        {20869, 22516}, {20281, 3037},  {20281, 25263}, {14546, 14815}, {20270, 38899}, {20869, 17528},
-        {8887, 19200},  {8784, 12080},  {33103, 21333}, {50526, 29080}, {50526, 7058},  {35000, 35000},
-        {36000, 36000}, {9290, 9290},   {5748, 5748},   {23120, 23120}, {4837, 21944},
+        {0, 0},         {20270, 7171}, {8784, 22153},  {8887, 12001},  {14546, 13091}, {33103, 20571},
+        {20869, 22516}, {20281, 3037}, {20281, 25263}, {14546, 14815}, {20270, 38899}, {20869, 17528},
+        {8887, 19200},  {8784, 12080}, {33103, 21333}, {50526, 29080}, {50526, 7058},  {35000, 35000},
+        {36000, 36000}, {9290, 9290},  {5748, 5748},   {23120, 23120}, {4837, 21944},
     };
     for (int t = 1; t <= kStageTypeCount; ++t) {
         SCOPED_TRACE("stage type " + std::to_string(t));
@@ -113,9 +121,10 @@ TEST(StageTraits, EveryTypeCarriesTheTraitsTheCoreAsksFor) {
     }
     // The core's card backgrounds by type (the others are the types' own).
     const std::pair<int, const SpellBackdrop*> cards[] = {
-        {1, &kSpellBack1},   {2, &kSpellBack2},   {3, &kSpellBack3},    {4, &kSpellBack4},  {5, &kSpellBack5},
-        {9, &kSpellBack9},   {10, &kSpellBack10}, {12, &kSpellBack12},  {16, &kSpellBack16}, {17, &kSpellBackBKI},
-        {18, &kSpellBackBP}, {20, &kSpellBackBKU}, {21, &kSpellBackBS},
+        {1, &kSpellBack1},   {2, &kSpellBack2},    {3, &kSpellBack3},   {4, &kSpellBack4},
+        {5, &kSpellBack5},   {9, &kSpellBack9},    {10, &kSpellBack10}, {12, &kSpellBack12},
+        {16, &kSpellBack16}, {17, &kSpellBackBKI}, {18, &kSpellBackBP}, {20, &kSpellBackBKU},
+        {21, &kSpellBackBS},
     };
     int withCard = 0;
     for (int t = 1; t <= kStageTypeCount; ++t) withCard += stageTypeDesc(t).traits.spellBackdrop != nullptr;
@@ -138,7 +147,8 @@ TEST(AngleMath, ConstantsAreTheSinglePrecisionValuesTheGameComputesWith) {
         {"pi / 2", kHalfPi, static_cast<double>(static_cast<float>(pi / 2))},
         {"3 pi / 2", kThreeHalfPi, static_cast<double>(static_cast<float>(3 * pi / 2))},
         {"2 pi", kTwoPi, static_cast<double>(static_cast<float>(2 * pi))},
-        {"float degree factor", static_cast<double>(kDegToRadF), static_cast<double>(static_cast<float>(pi / 180))},
+        {"float degree factor", static_cast<double>(kDegToRadF),
+         static_cast<double>(static_cast<float>(pi / 180))},
         {"float pi", static_cast<double>(kPiF), static_cast<double>(static_cast<float>(pi))},
         {"pi to ten digits", kPi10, 3.141592654},
         {"pi in double", kPiDouble, pi},

@@ -1,9 +1,10 @@
 // Play-state records and the stage role table.
+#include "core/status.h"
+
 #include <gtest/gtest.h>
 
-#include "core/stagetype.h"
 #include "core/stage.h"
-#include "core/status.h"
+#include "core/stagetype.h"
 
 namespace {
 

@@ -19,7 +19,9 @@ namespace {
 double (*volatile libCos)(double) = static_cast<double (*)(double)>(std::cos);
 double (*volatile libSin)(double) = static_cast<double (*)(double)>(std::sin);
 
-std::uint64_t bitsOf(double v) { return std::bit_cast<std::uint64_t>(v); }
+std::uint64_t bitsOf(double v) {
+    return std::bit_cast<std::uint64_t>(v);
+}
 
 void expectLibm(double a) {
     const CosSin cs = cosSinOf(a);
@@ -28,8 +30,17 @@ void expectLibm(double a) {
 }
 
 TEST(TrigMemo, AnswersAreLibmsForEveryArgumentAndOrderOfAsking) {
-    std::vector<double> args = {0.0, -0.0, 90.0, kHalfPi, kPi, -kPi, 1e300, -1e-310, 4.94e-324,
-                                std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    std::vector<double> args = {0.0,
+                                -0.0,
+                                90.0,
+                                kHalfPi,
+                                kPi,
+                                -kPi,
+                                1e300,
+                                -1e-310,
+                                4.94e-324,
+                                std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity()};
     // Every direction an effect draws, and enough other arguments that slots are taken over many times.
     for (int d = 0; d < 360; ++d) args.push_back(radiansOfFloat(static_cast<float>(d)));
     for (int i = 0; i < 5000; ++i) args.push_back(i * 0.0123456789 - 30.0);

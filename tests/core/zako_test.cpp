@@ -9,7 +9,9 @@ namespace {
 
 using ZakoTest = CoreTest;
 
-Zako& lastZako() { return zakoManager.zakos[zakoManager.liveZakos - 1]; }
+Zako& lastZako() {
+    return zakoManager.zakos[zakoManager.liveZakos - 1];
+}
 
 // An enemy as its behaviour has started it (a new enemy has 0 hit points, which ends any move at once).
 Zako& startedZako(int x, int y) {
@@ -24,9 +26,12 @@ TEST_F(ZakoTest, DeadEnemiesLeaveWithTheirBreakEffectOnlyWhenShotDown) {
         const char* image;
         const char* key;
     } cases[] = {
-        {BreakRed, 0, "ZAKOBREAKR", "ZAKOBREAK"},   {BreakBlue, -3, "ZAKOBREAKB", "ZAKOBREAK"},
-        {BreakGreen, 0, "ZAKOBREAKG", "ZAKOBREAK"}, {BreakYellow, 0, "ZAKOBREAKY", "ZAKOBREAK"},
-        {BreakExplode, 0, "EXPLODE", "SEXPLODE"},   {5, 0, nullptr, nullptr},
+        {BreakRed, 0, "ZAKOBREAKR", "ZAKOBREAK"},
+        {BreakBlue, -3, "ZAKOBREAKB", "ZAKOBREAK"},
+        {BreakGreen, 0, "ZAKOBREAKG", "ZAKOBREAK"},
+        {BreakYellow, 0, "ZAKOBREAKY", "ZAKOBREAK"},
+        {BreakExplode, 0, "EXPLODE", "SEXPLODE"},
+        {5, 0, nullptr, nullptr},
         {BreakRed, 1, nullptr, nullptr},
     };
     StageRoles row;
@@ -67,7 +72,7 @@ TEST_F(ZakoTest, BodyContactInsideTheStrictBoxAndRadius) {
         double dx, dy, body;
         bool noContact, hits;
     } cases[] = {
-        {31.9, 0, 40, false, true}, {32, 0, 40, false, false}, {0, -32, 40, false, false},
+        {31.9, 0, 40, false, true}, {32, 0, 40, false, false},    {0, -32, 40, false, false},
         {10, 10, 14, false, true},  {10, 10, 13.8, false, false}, {0, 0, 5, true, false},
     };
     for (const Case& c : cases) {
@@ -121,7 +126,8 @@ TEST_F(ZakoTest, MoveAtAngleFacingAndAxisTests) {
     struct Case {
         double angle;
         int facing;
-    } cases[] = {{90, 0}, {270, 0}, {0, 1}, {45, 1}, {300, 1}, {360, 1}, {180, 2}, {-10, 2}, {400, 2}, {90.5, 2}};
+    } cases[] = {{90, 0},  {270, 0}, {0, 1},   {45, 1},  {300, 1},
+                 {360, 1}, {180, 2}, {-10, 2}, {400, 2}, {90.5, 2}};
     for (const Case& c : cases) {
         SetUp();
         startedZako(100, 100).moveAtAngle(2, c.angle, 10);
@@ -174,7 +180,7 @@ TEST_F(ZakoTest, WanderDrawsOneAngleByPositionPerThirtyFrameMove) {
         double x, y;
         int range, offset;
     } cases[] = {
-        {100, 100, 90, 0},  {100, 200, 90, 270}, {300, 100, 90, 90},
+        {100, 100, 90, 0},   {100, 200, 90, 270}, {300, 100, 90, 90},
         {300, 200, 90, 180}, {200, 100, 180, 0},  {200, 200, 180, 180},
     };
     for (const Case& c : cases) {
@@ -212,7 +218,7 @@ TEST_F(ZakoTest, DrawCountersAndTurnCells) {
     const auto d = drawsOf("DrawImageRegion");
     ASSERT_EQ(d.size(), 12u);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(d[i].args[2], "320") << i;  // cell 10
-    EXPECT_EQ(d[5].args[2], std::to_string(32 * (11 + 0)));            // animFrame 0 until the 7th draw
+    EXPECT_EQ(d[5].args[2], std::to_string(32 * (11 + 0)));           // animFrame 0 until the 7th draw
     EXPECT_EQ(d[7].args[2], std::to_string(32 * (11 + 1)));
     EXPECT_EQ(d[0].args[0], "84");
     z.facing = 0;
@@ -250,7 +256,8 @@ std::string brief(const KitRecordEntry& e, std::size_t keep) {
 TEST_F(ZakoTest, DrawLayouts) {
     const LayoutCase cases[] = {
         {2, 1, {"DrawImageAngled(100, 50, 1.5, 0.872664619, img:ZAKOSHEET)"}},
-        {5, 0,
+        {5,
+         0,
          {"DrawImageRegionAngled(100, 50, 0, 0, 32, 32, 1.5, 0, img:ZAKOSHEET)",
           "DrawImageRegionAngled(100, 50, 32, 0, 32, 32, 1.5, 1.30899693, img:ZAKOSHEET)"}},
         {6, 1, {"DrawImageRegionAngled(100, 50, 96, 0, 32, 32, 1.5, -1.57079631, img:ZAKOSHEET)"}},
@@ -258,7 +265,8 @@ TEST_F(ZakoTest, DrawLayouts) {
         {3, 1, {"DrawImageRegion(84, 34, 96, 32, 32, 32, img:ZAKOSHEET)"}},
         {3, 5, {"DrawImageRegion(84, 34, 0, 0, 32, 32, img:ZAKOSHEET)"}},
         {9, 1, {"DrawImageRegion(57, 7, 0, 86, 86, 86, img:ZAKOSHEET)"}},
-        {10, 0,
+        {10,
+         0,
          {"DrawImageRegionAngled(100, 50, 384, 0, 128, 128, 0.5, -22, img:ENERGY)",
           "DrawImageRegionAngled(100, 50, 0, 0, 64, 64, 1, 22, img:ZAKOBREAKR)"}},
         {11, 0, {}},
@@ -297,7 +305,8 @@ TEST_F(ZakoTest, IceBlockDrawsItsFourQuartersTwiceAndRestoresTheState) {
     EXPECT_EQ(about[0].args[3], "48");
     EXPECT_EQ(about[3].args[6], "img:ICE4");
     EXPECT_EQ(hb->recordOf({"ChooseBlendMode"}),
-              (std::vector<std::string>{"ChooseBlendMode(1, 200)", "ChooseBlendMode(2, 200)", "ChooseBlendMode(0, 0)"}));
+              (std::vector<std::string>{"ChooseBlendMode(1, 200)", "ChooseBlendMode(2, 200)",
+                                        "ChooseBlendMode(0, 0)"}));
     EXPECT_EQ(hb->recordOf({"SetDrawTint"}),
               (std::vector<std::string>{"SetDrawTint(10, 255, 255)", "SetDrawTint(255, 255, 255)",
                                         "SetDrawTint(254, 254, 254)"}));

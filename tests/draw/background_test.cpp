@@ -1,6 +1,8 @@
 // The stage and spell-card backgrounds on the headless record: where each card background puts its layers
 // and with which blend, how its scroll values move and wrap, that pictures load once, and the dispatch to
 // the stage types' own background functions.
+#include "core/background.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "core/background.h"
 #include "core/core_fixture.h"
 #include "core/draw.h"
 #include "support/tempgame.h"
@@ -23,8 +24,8 @@ struct Recipe {
     int layers;
 };
 constexpr Recipe kRecipes[] = {
-    {1, "back1", 2},   {2, "back2", 2},   {3, "back3", 2},      {4, "back4", 2},     {5, "back5", 2},
-    {9, "back9", 2},   {10, "back10", 3}, {12, "back12", 3},    {16, "back16", 4},   {17, "BackBKI", 3},
+    {1, "back1", 2},   {2, "back2", 2},    {3, "back3", 2},   {4, "back4", 2},   {5, "back5", 2},
+    {9, "back9", 2},   {10, "back10", 3},  {12, "back12", 3}, {16, "back16", 4}, {17, "BackBKI", 3},
     {18, "BackBP", 3}, {20, "BackBKU", 3}, {21, "backBS", 3},
 };
 
@@ -33,7 +34,7 @@ std::string layerPath(const char* stem, int n) {
 }
 
 class Backgrounds : public core_test::CoreTest {
-protected:
+  protected:
     void SetUp() override {
         CoreTest::SetUp();
         for (const Recipe& r : kRecipes)
@@ -69,15 +70,17 @@ protected:
         };
         for (const KitRecordEntry& e : hb->record()) {
             const auto& a = e.args;
-            if (e.op == "DrawImageAt") out.push_back("At " + a[0] + "," + a[1] + " " + layer(a[2]) + " " + a[3]);
+            if (e.op == "DrawImageAt")
+                out.push_back("At " + a[0] + "," + a[1] + " " + layer(a[2]) + " " + a[3]);
             if (e.op == "DrawImageAngled") {
                 char buf[96];
-                std::snprintf(buf, sizeof buf, "Turn %s,%s x%s a%.4f ", a[0].c_str(), a[1].c_str(), a[2].c_str(),
-                              std::stod(a[3]));
+                std::snprintf(buf, sizeof buf, "Turn %s,%s x%s a%.4f ", a[0].c_str(), a[1].c_str(),
+                              a[2].c_str(), std::stod(a[3]));
                 out.push_back(buf + layer(a[4]) + " " + a[5]);
             }
             if (e.op == "DrawImageStretched")
-                out.push_back("Stretch " + a[0] + "," + a[1] + " " + a[2] + "," + a[3] + " " + layer(a[4]) + " " + a[5]);
+                out.push_back("Stretch " + a[0] + "," + a[1] + " " + a[2] + "," + a[3] + " " + layer(a[4]) +
+                              " " + a[5]);
             if (e.op == "ChooseBlendMode") out.push_back("Blend " + a[0] + "," + a[1]);
             if (e.op == "SetTextureSampling") out.push_back("Sample " + a[0]);
         }
@@ -105,28 +108,29 @@ TEST_F(Backgrounds, SpellCardLayersInTheirPlacesAndBlends) {
         {2,
          0.5,
          0,
-         {"At 32,16 L1 0", "Sample 1", "Blend 4,255", "Turn 224,240 x1.25 a0.5000 L2 1", "Sample 0", "Blend 0,0"}},
+         {"At 32,16 L1 0", "Sample 1", "Blend 4,255", "Turn 224,240 x1.25 a0.5000 L2 1", "Sample 0",
+          "Blend 0,0"}},
         {3,
          0.5,
          0,
-         {"At 32,16 L1 1", "Blend 11,255", "Turn 224,240 x1.25 a0.5000 L2 0", "Turn 224,240 x1.25 a-0.5000 L2 0",
-          "Blend 0,0"}},
+         {"At 32,16 L1 1", "Blend 11,255", "Turn 224,240 x1.25 a0.5000 L2 0",
+          "Turn 224,240 x1.25 a-0.5000 L2 0", "Blend 0,0"}},
         {4, 0, 10.25, {"At 32,16 L1 0", "Blend 2,255", "At 533,16 L2 0", "At 21,16 L2 0", "Blend 0,0"}},
         {5, 0, 20, {"At 32,16 L1 1", "Blend 4,255", "At 32,-476 L2 1", "At 32,36 L2 1", "Blend 0,0"}},
         {9, -0.3, 0, {"At 32,16 L1 0", "Blend 4,1", "Turn 224,240 x1 a-0.3000 L2 0", "Blend 0,0"}},
         {10,
          0,
          101,
-         {"At 32,16 L1 0", "Blend 4,1", "At -50,50 L2 0", "At -50,-461 L2 0", "At 461,50 L2 0", "At 461,-461 L2 0",
-          "Blend 2,255", "At -101,101 L3 0", "At -101,-411 L3 0", "At -101,-923 L3 0", "At 411,101 L3 0",
-          "At 411,-411 L3 0", "At 411,-923 L3 0", "At 923,101 L3 0", "At 923,-411 L3 0", "At 923,-923 L3 0",
-          "Blend 0,0"}},
+         {"At 32,16 L1 0", "Blend 4,1", "At -50,50 L2 0", "At -50,-461 L2 0", "At 461,50 L2 0",
+          "At 461,-461 L2 0", "Blend 2,255", "At -101,101 L3 0", "At -101,-411 L3 0", "At -101,-923 L3 0",
+          "At 411,101 L3 0", "At 411,-411 L3 0", "At 411,-923 L3 0", "At 923,101 L3 0", "At 923,-411 L3 0",
+          "At 923,-923 L3 0", "Blend 0,0"}},
         // The top layer swings 30 degrees times the sine of w0 degrees: 15 degrees at w0 = 30.
         {12,
          30,
          51,
-         {"At 32,16 L1 0", "Blend 11,255", "At 32,-9 L2 1", "At 32,290 L2 1", "At 332,-9 L2 1", "At 332,290 L2 1",
-          "Blend 11,255", "Turn 224,240 x1 a0.2618 L3 1", "Blend 0,0"}},
+         {"At 32,16 L1 0", "Blend 11,255", "At 32,-9 L2 1", "At 32,290 L2 1", "At 332,-9 L2 1",
+          "At 332,290 L2 1", "Blend 11,255", "Turn 224,240 x1 a0.2618 L3 1", "Blend 0,0"}},
         {16,
          0.4,
          100,
@@ -140,9 +144,10 @@ TEST_F(Backgrounds, SpellCardLayersInTheirPlacesAndBlends) {
         {18,
          10,
          20,
-         {"At 32,16 L1 0", "Blend 4,255", "At 32,228 L2 1", "At 288,228 L2 1", "At 32,-28 L2 1", "At 288,-28 L2 1",
-          "At 32,-284 L2 1", "At 288,-284 L2 1", "Blend 2,255", "At 32,218 L3 1", "At 288,218 L3 1",
-          "At 32,-38 L3 1", "At 288,-38 L3 1", "At 32,-294 L3 1", "At 288,-294 L3 1", "Blend 0,0"}},
+         {"At 32,16 L1 0", "Blend 4,255", "At 32,228 L2 1", "At 288,228 L2 1", "At 32,-28 L2 1",
+          "At 288,-28 L2 1", "At 32,-284 L2 1", "At 288,-284 L2 1", "Blend 2,255", "At 32,218 L3 1",
+          "At 288,218 L3 1", "At 32,-38 L3 1", "At 288,-38 L3 1", "At 32,-294 L3 1", "At 288,-294 L3 1",
+          "Blend 0,0"}},
         // No base: the first layer scrolls itself; the other two drift along the diagonal.
         // At w0 = 200 they stand 60 sin 50 and 60 sin 80 degrees from the centre.
         {20,
@@ -174,8 +179,8 @@ TEST_F(Backgrounds, TiledCardBackgroundCoversTheFieldFromEveryCorner) {
     ASSERT_EQ(d.size(), 1u + 1 + 25 + 1 + 8 + 1);
     EXPECT_EQ(d[0], "At 32,16 L1 0");
     EXPECT_EQ(d[1], "Blend 2,255");
-    EXPECT_EQ(d[2], "At 166,212 L2 0");      // (160 + 0.6 w1, 208 + 0.4 w1)
-    EXPECT_EQ(d[26], "At -858,-812 L2 0");   // (-864 + 6, -816 + 4)
+    EXPECT_EQ(d[2], "At 166,212 L2 0");     // (160 + 0.6 w1, 208 + 0.4 w1)
+    EXPECT_EQ(d[26], "At -858,-812 L2 0");  // (-864 + 6, -816 + 4)
     EXPECT_EQ(d[27], "Blend 0,0");
     EXPECT_EQ(Strings(d.begin() + 28, d.begin() + 30), (Strings{"At 22,16 L3 1", "At 22,272 L3 1"}));
     EXPECT_EQ(d[34], "At 790,16 L3 1");
@@ -189,12 +194,12 @@ struct Motion {
 
 TEST_F(Backgrounds, ScrollValuesAdvanceWrapAndFreeze) {
     const Motion cases[] = {
-        {1, 1055, 0, 791.25},  {1, 1056, 0, 0},         // reaching 792 starts again at 0
-        {4, 683, 0, 0},        {5, 511, 0, 511},        // 0.75 x 683 = 512.25 -> 0
-        {2, 80, 1.0, 0},       {9, 100, -0.6, 0},       // turning layers never wrap
-        {10, 1024, 0, 0},      {12, 300, 2250, 0},
-        {16, 100, 1.25, 75},   {17, 400, 100, 0},       // 0.7 x 400 passes 280 once
-        {18, 147, 0, 183.75},  {20, 6000, 0, 0.8 * 6000 - 256 * 23},
+        {1, 1055, 0, 791.25}, {1, 1056, 0, 0},    // reaching 792 starts again at 0
+        {4, 683, 0, 0},       {5, 511, 0, 511},   // 0.75 x 683 = 512.25 -> 0
+        {2, 80, 1.0, 0},      {9, 100, -0.6, 0},  // turning layers never wrap
+        {10, 1024, 0, 0},     {12, 300, 2250, 0},
+        {16, 100, 1.25, 75},  {17, 400, 100, 0},  // 0.7 x 400 passes 280 once
+        {18, 147, 0, 183.75}, {20, 6000, 0, 0.8 * 6000 - 256 * 23},
         {21, 683, 0, 683},
     };
     for (const Motion& c : cases) {
@@ -263,22 +268,23 @@ struct PairPlacement {
 TEST_F(Backgrounds, PairedCardLayersInTheirPlacesAndBlends) {
     const PairPlacement cases[] = {
         // Type 6's mid-boss set is area 2's band, sliding left.
-        {6, "MIDDLE", 0, 10.25, {"At 32,16 L1 0", "Blend 2,255", "At 533,16 L2 0", "At 21,16 L2 0", "Blend 0,0"}},
+        {6,
+         "MIDDLE",
+         0,
+         10.25,
+         {"At 32,16 L1 0", "Blend 2,255", "At 533,16 L2 0", "At 21,16 L2 0", "Blend 0,0"}},
         // Turned about (310, 114), then two stretched copies scrolling up, drawn with bilinear sampling.
         {6,
          "BOSS",
          0.5,
          100.5,
-         {"At 32,16 L1 0", "Blend 2,255", "Turn 310,114 x1 a0.5000 L2 1", "Sample 1", "Stretch 32,-84 416,363 L3 1",
-          "Stretch 32,363 416,811 L3 1", "Blend 0,0", "Sample 0"}},
-        {7,
-         "MIDDLE",
-         0,
-         100,
-         {"At 32,16 L1 0",   "Blend 2,255",       "At 20,-51 L2 0",   "At -492,-51 L2 0", "At 20,388 L2 0",
-          "At -492,388 L2 0", "At 20,828 L2 0",   "At -492,828 L2 0", "At 20,1268 L2 0",  "At -492,1268 L2 0",
-          "Blend 11,1",       "At -20,-51 L3 0",  "At 492,-51 L3 0",  "At -20,388 L3 0",  "At 492,388 L3 0",
-          "At -20,828 L3 0",  "At 492,828 L3 0",  "At -20,1268 L3 0", "At 492,1268 L3 0", "Blend 0,0"}},
+         {"At 32,16 L1 0", "Blend 2,255", "Turn 310,114 x1 a0.5000 L2 1", "Sample 1",
+          "Stretch 32,-84 416,363 L3 1", "Stretch 32,363 416,811 L3 1", "Blend 0,0", "Sample 0"}},
+        {7, "MIDDLE", 0, 100, {"At 32,16 L1 0",   "Blend 2,255",       "At 20,-51 L2 0",   "At -492,-51 L2 0",
+                               "At 20,388 L2 0",  "At -492,388 L2 0",  "At 20,828 L2 0",   "At -492,828 L2 0",
+                               "At 20,1268 L2 0", "At -492,1268 L2 0", "Blend 11,1",       "At -20,-51 L3 0",
+                               "At 492,-51 L3 0", "At -20,388 L3 0",   "At 492,388 L3 0",  "At -20,828 L3 0",
+                               "At 492,828 L3 0", "At -20,1268 L3 0",  "At 492,1268 L3 0", "Blend 0,0"}},
         {8,
          "BOSS",
          0.4,
@@ -290,8 +296,8 @@ TEST_F(Backgrounds, PairedCardLayersInTheirPlacesAndBlends) {
          "BOSS",
          -0.5,
          100,
-         {"At 32,16 L1 0", "Turn 224,240 x1 a-0.5000 L2 1", "Blend 2,255", "At -196,116 L3 0", "At -196,-396 L3 0",
-          "At 316,116 L3 0", "At 316,-396 L3 0", "Blend 0,0"}},
+         {"At 32,16 L1 0", "Turn 224,240 x1 a-0.5000 L2 1", "Blend 2,255", "At -196,116 L3 0",
+          "At -196,-396 L3 0", "At 316,116 L3 0", "At 316,-396 L3 0", "Blend 0,0"}},
     };
     for (const PairPlacement& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.type << " " << c.kind);
@@ -314,10 +320,10 @@ TEST_F(Backgrounds, PairedCardLayersInTheirPlacesAndBlends) {
     ASSERT_EQ(d.size(), 44u);
     EXPECT_EQ(d[0], "At 32,16 L4 0");
     EXPECT_EQ(d[1], "Blend 2,255");
-    EXPECT_EQ(d[2], "At -6,212 L5 0");    // (0 - 0.6 s, 208 + 0.4 s)
-    EXPECT_EQ(d[3], "At -6,-44 L5 0");    // every y for each x
+    EXPECT_EQ(d[2], "At -6,212 L5 0");  // (0 - 0.6 s, 208 + 0.4 s)
+    EXPECT_EQ(d[3], "At -6,-44 L5 0");  // every y for each x
     EXPECT_EQ(d[26], "At 1018,-812 L5 0");
-    EXPECT_EQ(d[27], "At -4,210 L6 0");   // (0 - 0.4 s, 208 + 0.2 s), in the same blend
+    EXPECT_EQ(d[27], "At -4,210 L6 0");  // (0 - 0.4 s, 208 + 0.2 s), in the same blend
     EXPECT_EQ(d[42], "At 764,-558 L6 0");
     EXPECT_EQ(d[43], "Blend 0,0");
 
@@ -331,8 +337,8 @@ TEST_F(Backgrounds, PairedCardLayersInTheirPlacesAndBlends) {
     d = drawn();
     ASSERT_EQ(d.size(), 44u);
     EXPECT_EQ(Strings(d.begin(), d.begin() + 7),
-              (Strings{"At 50,50 L1 0", "At -462,50 L1 0", "At 50,-462 L1 0", "At -462,-462 L1 0", "Blend 4,1",
-                       "Turn 437,306 x1 a0.6000 L2 0", "Blend 2,255"}));
+              (Strings{"At 50,50 L1 0", "At -462,50 L1 0", "At 50,-462 L1 0", "At -462,-462 L1 0",
+                       "Blend 4,1", "Turn 437,306 x1 a0.6000 L2 0", "Blend 2,255"}));
     EXPECT_EQ(d[7], "At -25,187 L3 0");  // (0 - 0.25 s, 158 + 0.298828125 s)
     EXPECT_EQ(d[42], "At 1255,-1342 L3 0");
     EXPECT_EQ(d[43], "Blend 0,0");
@@ -346,13 +352,14 @@ TEST_F(Backgrounds, PairedScrollStepsWrapAndFreeze) {
         double r, s;
     };
     const Case cases[] = {
-        {6, "MIDDLE", 682, 0, 511.5},   {6, "MIDDLE", 683, 0, 0},       // 512.25 passes the wrap: 0
-        {6, "BOSS", 597, 1.791, 447.75}, {6, "BOSS", 598, 1.794, 0},
-        {7, "MIDDLE", 2559, 0, 2559},   {7, "MIDDLE", 2560, 0, 0},
-        {7, "BOSS", 1279, 0, 1279},     {7, "BOSS", 1280, 0, 0},
+        {6, "MIDDLE", 682, 0, 511.5},     {6, "MIDDLE", 683, 0, 0},  // 512.25 passes the wrap: 0
+        {6, "BOSS", 597, 1.791, 447.75},  {6, "BOSS", 598, 1.794, 0},
+        {7, "MIDDLE", 2559, 0, 2559},     {7, "MIDDLE", 2560, 0, 0},
+        {7, "BOSS", 1279, 0, 1279},       {7, "BOSS", 1280, 0, 0},
         {8, "MIDDLE", 1023, 6.138, 1023}, {8, "MIDDLE", 1024, 6.144, 0},
-        {8, "BOSS", 5000, 10.0, 0},                                     // only turns, without a bound
-        {11, "MIDDLE", 683, 0, 0},      {11, "BOSS", 682, -8.525, 511.5}, {11, "BOSS", 683, -8.5375, 0},
+        {8, "BOSS", 5000, 10.0, 0},  // only turns, without a bound
+        {11, "MIDDLE", 683, 0, 0},        {11, "BOSS", 682, -8.525, 511.5},
+        {11, "BOSS", 683, -8.5375, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.type << " " << c.kind << ", " << c.frames << " frames");
@@ -408,7 +415,9 @@ TEST_F(Backgrounds, MidBossAndBossLoadTheirOwnSets) {
 }
 
 int roleCalls = 0;
-void countingBackground() { ++roleCalls; }
+void countingBackground() {
+    ++roleCalls;
+}
 
 TEST_F(Backgrounds, OtherTypesDrawTheirOwnCardBackgrounds) {
     StageRoles row;
@@ -430,7 +439,7 @@ TEST_F(Backgrounds, OtherTypesDrawTheirOwnCardBackgrounds) {
 }
 
 class StageBackgrounds : public Backgrounds {
-protected:
+  protected:
     void SetUp() override {
         Backgrounds::SetUp();
         game.writeFile("GameData/movie/stage02.wmv", std::string("not decoded by the headless kit"));
@@ -465,7 +474,8 @@ TEST_F(StageBackgrounds, PicturesLoadOncePerPlayEvenWhenTheFrameIsHeld) {
     drawStageBackground();
     drawStageBackground();
     const std::string first = " img:GameData/movie/stage05.png 0";
-    EXPECT_EQ(drawn(), (Strings{"At 32,-432" + first, "At 32,16" + first, "At 32,-431" + first, "At 32,17" + first}));
+    EXPECT_EQ(drawn(),
+              (Strings{"At 32,-432" + first, "At 32,16" + first, "At 32,-431" + first, "At 32,17" + first}));
     stageManager.backgroundSwitched = true;
     stageFrame(5, 6612);
     hb->clearRecord();

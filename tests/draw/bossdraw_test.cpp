@@ -16,11 +16,11 @@ namespace {
 using Strings = std::vector<std::string>;
 
 class BossDraw : public core_test::CoreTest {
-protected:
+  protected:
     void SetUp() override {
         CoreTest::SetUp();
-        for (const char* key : {"LUMBRIDOT", "GLACETTEDOT", "GLOWMAWDOT", "EORUSEDOT", "HESKDOT", "QUILLETDOT",
-                                "CRAVVETNHDOT", "VEXLEYDOT", "EMARKER", "CHARGE", "PLAINDOT"})
+        for (const char* key : {"LUMBRIDOT", "GLACETTEDOT", "GLOWMAWDOT", "EORUSEDOT", "HESKDOT",
+                                "QUILLETDOT", "CRAVVETNHDOT", "VEXLEYDOT", "EMARKER", "CHARGE", "PLAINDOT"})
             picture(key, 344, 430);
         gameManager.fonts.clear();
         for (const char* key : {"TIMERFONT", "TIMERFONTF"})
@@ -43,8 +43,8 @@ protected:
     Strings cells() const {
         Strings out;
         for (const KitRecordEntry& e : drawsOf("DrawImageRegion"))
-            out.push_back(e.args[0] + "," + e.args[1] + " src " + e.args[2] + "," + e.args[3] + " " + e.args[4] + "x" +
-                          e.args[5]);
+            out.push_back(e.args[0] + "," + e.args[1] + " src " + e.args[2] + "," + e.args[3] + " " +
+                          e.args[4] + "x" + e.args[5]);
         return out;
     }
 };
@@ -56,7 +56,7 @@ struct SpriteCase {
     const char* image;
     int anim, pose, left, right, bob;
     bool paused;
-    const char* cell;                            // "x,y src sx,sy wxh"
+    const char* cell;  // "x,y src sx,sy wxh"
     int poseAfter, leftAfter, rightAfter, bobAfter;
     int modeAfter;
 };
@@ -65,40 +65,44 @@ TEST_F(BossDraw, SpriteModesShowTheirCellsAndAdvanceTheirCounters) {
     // The boss stands at (200.7, 150.2): an 86-pixel cell's top left is (157, 107); a bob of 45 frames lifts
     // nothing and lowers by the sine's crest, 7.5 pixels (sin 90 degrees).
     const SpriteCase cases[] = {
-        {"front, fourth cell in one cycle of three", 0, "LUMBRIDOT", 3, 5, 2, 2, 44, false, "157,114 src 258,0 86x86",
-         0, 0, 0, 45, 0},
-        {"front, fourth cell otherwise the second", 0, "LUMBRIDOT", 7, 0, 0, 0, 44, false, "157,114 src 86,0 86x86", 0,
-         0, 0, 45, 0},
-        {"front, large cells", 0, "GLOWMAWDOT", 2, 0, 0, 0, 89, false, "115,65 src 340,0 170x170", 0, 0, 0, 90, 0},
-        {"right, first cell up to 4 frames", 1, "LUMBRIDOT", 0, 9, 6, 4, 30, false, "157,107 src 0,86 86x86", 0, 0, 5,
-         0, 1},
-        {"right, second cell from 5", 1, "LUMBRIDOT", 0, 0, 0, 5, 0, false, "157,107 src 86,86 86x86", 0, 0, 6, 0, 1},
-        {"left, third cell from 10", 2, "LUMBRIDOT", 0, 0, 10, 3, 0, false, "157,107 src 172,172 86x86", 0, 11, 0, 0,
-         2},
-        {"left while paused: the counter stands", 2, "LUMBRIDOT", 0, 0, 9, 3, 0, true, "157,107 src 86,172 86x86", 0, 9,
-         0, 0, 2},
-        {"short pose, third cell from 14", 3, "LUMBRIDOT", 0, 14, 3, 3, 0, false, "157,107 src 172,258 86x86", 15, 0,
-         0, 1, 3},
+        {"front, fourth cell in one cycle of three", 0, "LUMBRIDOT", 3, 5, 2, 2, 44, false,
+         "157,114 src 258,0 86x86", 0, 0, 0, 45, 0},
+        {"front, fourth cell otherwise the second", 0, "LUMBRIDOT", 7, 0, 0, 0, 44, false,
+         "157,114 src 86,0 86x86", 0, 0, 0, 45, 0},
+        {"front, large cells", 0, "GLOWMAWDOT", 2, 0, 0, 0, 89, false, "115,65 src 340,0 170x170", 0, 0, 0,
+         90, 0},
+        {"right, first cell up to 4 frames", 1, "LUMBRIDOT", 0, 9, 6, 4, 30, false, "157,107 src 0,86 86x86",
+         0, 0, 5, 0, 1},
+        {"right, second cell from 5", 1, "LUMBRIDOT", 0, 0, 0, 5, 0, false, "157,107 src 86,86 86x86", 0, 0,
+         6, 0, 1},
+        {"left, third cell from 10", 2, "LUMBRIDOT", 0, 0, 10, 3, 0, false, "157,107 src 172,172 86x86", 0,
+         11, 0, 0, 2},
+        {"left while paused: the counter stands", 2, "LUMBRIDOT", 0, 0, 9, 3, 0, true,
+         "157,107 src 86,172 86x86", 0, 9, 0, 0, 2},
+        {"short pose, third cell from 14", 3, "LUMBRIDOT", 0, 14, 3, 3, 0, false, "157,107 src 172,258 86x86",
+         15, 0, 0, 1, 3},
         {"short pose, fourth cell of the long-winged boss", 3, "GLACETTEDOT", 0, 21, 0, 0, 0, false,
          "157,107 src 258,258 86x86", 22, 0, 0, 1, 3},
-        {"long pose, second cell from 15", 4, "LUMBRIDOT", 0, 15, 0, 0, 0, false, "157,107 src 86,258 86x86", 16, 0, 0,
-         1, 4},
+        {"long pose, second cell from 15", 4, "LUMBRIDOT", 0, 15, 0, 0, 0, false, "157,107 src 86,258 86x86",
+         16, 0, 0, 1, 4},
         {"long pose, long-winged boss still third at 44", 4, "GLACETTEDOT", 0, 44, 0, 0, 0, false,
          "157,107 src 172,258 86x86", 45, 0, 0, 1, 4},
-        {"two-cycle pose, first row", 5, "LUMBRIDOT", 0, 20, 4, 4, 9, false, "157,107 src 172,258 86x86", 21, 0, 0, 0,
-         5},
-        {"two-cycle pose, second row from 21", 5, "LUMBRIDOT", 0, 28, 0, 0, 0, false, "157,107 src 86,344 86x86", 29, 0,
-         0, 0, 5},
-        {"two-cycle pose, first cell from 42", 5, "LUMBRIDOT", 0, 50, 0, 0, 0, false, "157,107 src 0,344 86x86", 51, 0,
-         0, 0, 5},
-        {"mode 6 leaves every counter", 6, "LUMBRIDOT", 6, 3, 2, 1, 7, false, "157,107 src 172,0 86x86", 3, 2, 1, 7, 6},
-        {"looping pose turns back at 28", 7, "LUMBRIDOT", 0, 27, 1, 1, 0, false, "157,107 src 86,258 86x86", 0, 0, 0,
-         1, 7},
-        {"mode 8, second row for steps 4 to 7", 8, "LUMBRIDOT", 13, 4, 0, 0, 0, false, "157,107 src 86,86 86x86", 0, 0,
-         0, 1, 8},
+        {"two-cycle pose, first row", 5, "LUMBRIDOT", 0, 20, 4, 4, 9, false, "157,107 src 172,258 86x86", 21,
+         0, 0, 0, 5},
+        {"two-cycle pose, second row from 21", 5, "LUMBRIDOT", 0, 28, 0, 0, 0, false,
+         "157,107 src 86,344 86x86", 29, 0, 0, 0, 5},
+        {"two-cycle pose, first cell from 42", 5, "LUMBRIDOT", 0, 50, 0, 0, 0, false,
+         "157,107 src 0,344 86x86", 51, 0, 0, 0, 5},
+        {"mode 6 leaves every counter", 6, "LUMBRIDOT", 6, 3, 2, 1, 7, false, "157,107 src 172,0 86x86", 3, 2,
+         1, 7, 6},
+        {"looping pose turns back at 28", 7, "LUMBRIDOT", 0, 27, 1, 1, 0, false, "157,107 src 86,258 86x86",
+         0, 0, 0, 1, 7},
+        {"mode 8, second row for steps 4 to 7", 8, "LUMBRIDOT", 13, 4, 0, 0, 0, false,
+         "157,107 src 86,86 86x86", 0, 0, 0, 1, 8},
         {"mode 9 leaves its first row once the step passes 2", 9, "LUMBRIDOT", 3, 0, 0, 0, 0, false,
          "157,107 src 258,172 86x86", 1, 0, 0, 1, 9},
-        {"mode 9 afterwards", 9, "LUMBRIDOT", 1, 1, 0, 0, 0, false, "157,107 src 86,258 86x86", 1, 0, 0, 1, 9},
+        {"mode 9 afterwards", 9, "LUMBRIDOT", 1, 1, 0, 0, 0, false, "157,107 src 86,258 86x86", 1, 0, 0, 1,
+         9},
         {"unknown mode draws nothing", 13, "LUMBRIDOT", 0, 0, 0, 0, 0, false, "", 0, 0, 0, 0, 13},
     };
     for (const SpriteCase& c : cases) {
@@ -140,7 +144,8 @@ TEST_F(BossDraw, AnimationStepsEveryFifteenFramesAndIntangibleBossIsHalfSeen) {
     b.intangible = true;
     hb->clearRecord();
     b.drawSprite();
-    EXPECT_EQ(hb->recordOf({"ChooseBlendMode"}), (Strings{"ChooseBlendMode(1, 128)", "ChooseBlendMode(0, 0)"}));
+    EXPECT_EQ(hb->recordOf({"ChooseBlendMode"}),
+              (Strings{"ChooseBlendMode(1, 128)", "ChooseBlendMode(0, 0)"}));
 }
 
 TEST_F(BossDraw, SpinningAndLargeForms) {
@@ -180,7 +185,8 @@ TEST_F(BossDraw, SpinningAndLargeForms) {
         EXPECT_DOUBLE_EQ(std::stod(turns[i].args[2]), scales[i]);
         EXPECT_NEAR(std::stod(turns[i].args[3]), rates[i] * k * 4, 1e-8);
     }
-    EXPECT_EQ(hb->recordOf({"SetTextureSampling"}), (Strings{"SetTextureSampling(1)", "SetTextureSampling(0)"}));
+    EXPECT_EQ(hb->recordOf({"SetTextureSampling"}),
+              (Strings{"SetTextureSampling(1)", "SetTextureSampling(0)"}));
 }
 
 // Filled boxes of the record as "x1,y1-x2,y2 tint".
@@ -301,7 +307,8 @@ TEST_F(BossDraw, MarkerSticksToTheFieldAndChargeShrinks) {
     hb->clearRecord();
     b.drawCharge();
     EXPECT_NEAR(std::stod(drawsOf("DrawImageAngled")[0].args[2]), 1.5 - 0.025 * 59, 1e-9);
-    EXPECT_EQ(hb->recordOf({"ChooseBlendMode"}), (Strings{"ChooseBlendMode(2, 192)", "ChooseBlendMode(0, 0)"}));
+    EXPECT_EQ(hb->recordOf({"ChooseBlendMode"}),
+              (Strings{"ChooseBlendMode(2, 192)", "ChooseBlendMode(0, 0)"}));
     EXPECT_FALSE(b.chargeLong);
     hb->clearRecord();
     b.drawCharge();

@@ -1,5 +1,7 @@
 // The gameplay draw on the headless record: its covering order, the HUD's numbers and places, and the random
 // numbers it draws.
+#include "core/draw.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "core/core_fixture.h"
-#include "core/draw.h"
 #include "core/gameplay.h"
 #include "core/playershot.h"
 #include "frame/game_manager.h"
@@ -19,16 +20,19 @@ namespace {
 using Strings = std::vector<std::string>;
 
 // Every probe record draws its layer's picture, so the record shows where each layer was walked.
-void probe(Effect& e) { DrawImageAt(0, 0, e.image, 1); }
+void probe(Effect& e) {
+    DrawImageAt(0, 0, e.image, 1);
+}
 constexpr EffectBehaviour kProbe[] = {{"DRAWPROBE", EffectChain::Story, probe}};
 
 class GameplayDraw : public core_test::CoreTest {
-protected:
+  protected:
     void SetUp() override {
         CoreTest::SetUp();
         effect_behaviours::registerBehaviours(kProbe);
-        for (const char* key : {"LUMBRIDOT", "RIPPLEAURA", "MAGICCIRCLE", "LIFECIRCLE", "EMARKER", "ITEMUP", "ZAKO",
-                                "SHIP", "OPTION", "PSHOT", "ITEM", "MARK0", "MARK1", "FRAME", "LINE", "BULLETIMG"})
+        for (const char* key :
+             {"LUMBRIDOT", "RIPPLEAURA", "MAGICCIRCLE", "LIFECIRCLE", "EMARKER", "ITEMUP", "ZAKO", "SHIP",
+              "OPTION", "PSHOT", "ITEM", "MARK0", "MARK1", "FRAME", "LINE", "BULLETIMG"})
             picture(key, 32, 32);
         BossManager& b = bossManager;
         b.spawn(3, 3, handle("LUMBRIDOT"), "BOSS", "Lumbri");
@@ -77,9 +81,17 @@ protected:
         zakoManager.addZako(100, 100, handle("ZAKO"), 0, 0, 0, 0, 0, "NORMAL");
         playerShotManager.addShot(false, 1, handle("PSHOT"), 200, 300, 10, 4.71, 8, "NORMAL");
         itemManager.addItem(150, 4, 0, 90, 0, 10, ItemScore, handle("ITEM"));
-        shotManager.addLaser({.image = handle("BEAM"), .segmentCount = 4, .stripWidth = 16, .beamLength = 64,
-                              .headX = 224, .headY = 100, .speed = 1, .angle = 90, .halfWidth = 6});
-        shotManager.addBullet({.image = handle("BULLETIMG"), .x = 224, .y = 200, .speed = 1.0, .angle = 90.0});
+        shotManager.addLaser({.image = handle("BEAM"),
+                              .segmentCount = 4,
+                              .stripWidth = 16,
+                              .beamLength = 64,
+                              .headX = 224,
+                              .headY = 100,
+                              .speed = 1,
+                              .angle = 90,
+                              .halfWidth = 6});
+        shotManager.addBullet(
+            {.image = handle("BULLETIMG"), .x = 224, .y = 200, .speed = 1.0, .angle = 90.0});
         statusManager.connecting = true;
         statusManager.connectScore = 1200;
     }
@@ -90,8 +102,8 @@ protected:
         for (const KitRecordEntry& e : hb->record()) {
             std::string tag;
             for (const std::string& a : e.args)
-                if (a.rfind("img:", 0) == 0) tag = a.substr(4, a.find('[') == std::string::npos ? std::string::npos
-                                                                                                  : a.find('[') - 4);
+                if (a.rfind("img:", 0) == 0)
+                    tag = a.substr(4, a.find('[') == std::string::npos ? std::string::npos : a.find('[') - 4);
             if (e.op == "CaptureDrawTargetToImage") tag = "capture";
             if (e.op == "DrawRectangleShape" && e.args[0] == "32" && e.args[2] == "416") tag = "veil";
             if (e.op == "DrawRectangleShape" && e.args[0] == "27") tag = "pause";
@@ -107,14 +119,46 @@ TEST_F(GameplayDraw, CoversInItsFixedOrder) {
     everyLayer();
     everyObject();
     gameManager.drawGameplay();
-    const Strings keep = {"L0", "L1", "L2", "L3", "L4", "L5", "L6", "L7", "L8", "L9", "L10", "L11", "L12", "L13",
-                          "RIPPLEAURA", "capture", "MAGICCIRCLE", "LIFECIRCLE", "LUMBRIDOT", "ZAKO", "SHIP",
-                          "OPTION", "PSHOT", "ITEM", "BEAM", "BULLETIMG", "MARK0", "MARK1", "\"CONNECTSCORE\"",
-                          "\"Lumbri\"", "FRAME", "ITEMUP", "EMARKER"};
-    EXPECT_EQ(tags(keep), (Strings{"L6", "L1", "RIPPLEAURA", "capture", "MAGICCIRCLE", "LIFECIRCLE", "L13", "L5",
-                                   "L12", "LUMBRIDOT", "L3", "ZAKO", "SHIP", "OPTION", "PSHOT", "L0", "ITEM", "L2",
-                                   "BEAM", "BULLETIMG", "MARK0", "MARK1", "L7", "\"CONNECTSCORE\"", "L8",
-                                   "\"Lumbri\"", "FRAME", "L4", "ITEMUP", "EMARKER", "L9"}));
+    const Strings keep = {"L0",
+                          "L1",
+                          "L2",
+                          "L3",
+                          "L4",
+                          "L5",
+                          "L6",
+                          "L7",
+                          "L8",
+                          "L9",
+                          "L10",
+                          "L11",
+                          "L12",
+                          "L13",
+                          "RIPPLEAURA",
+                          "capture",
+                          "MAGICCIRCLE",
+                          "LIFECIRCLE",
+                          "LUMBRIDOT",
+                          "ZAKO",
+                          "SHIP",
+                          "OPTION",
+                          "PSHOT",
+                          "ITEM",
+                          "BEAM",
+                          "BULLETIMG",
+                          "MARK0",
+                          "MARK1",
+                          "\"CONNECTSCORE\"",
+                          "\"Lumbri\"",
+                          "FRAME",
+                          "ITEMUP",
+                          "EMARKER"};
+    EXPECT_EQ(tags(keep),
+              (Strings{"L6",   "L1",         "RIPPLEAURA", "capture",   "MAGICCIRCLE", "LIFECIRCLE",
+                       "L13",  "L5",         "L12",        "LUMBRIDOT", "L3",          "ZAKO",
+                       "SHIP", "OPTION",     "PSHOT",      "L0",        "ITEM",        "L2",
+                       "BEAM", "BULLETIMG",  "MARK0",      "MARK1",     "L7",          "\"CONNECTSCORE\"",
+                       "L8",   "\"Lumbri\"", "FRAME",      "L4",        "ITEMUP",      "EMARKER",
+                       "L9"}));
 }
 
 TEST_F(GameplayDraw, BombVeilAndPausePanelTakeTheirPlaces) {
@@ -126,8 +170,8 @@ TEST_F(GameplayDraw, BombVeilAndPausePanelTakeTheirPlaces) {
     playerManager.bombing = false;
     // The veil darkens the field right over the backgrounds; the pause panel lies under the HUD.
     const Strings keep = {"veil", "L6", "L1", "RIPPLEAURA", "L3", "\"Lumbri\"", "pause", "FRAME", "L4", "L9"};
-    EXPECT_EQ(tags(keep), (Strings{"veil", "L6", "L1", "RIPPLEAURA", "L3", "\"Lumbri\"", "pause", "FRAME", "L4",
-                                   "L9"}));
+    EXPECT_EQ(tags(keep),
+              (Strings{"veil", "L6", "L1", "RIPPLEAURA", "L3", "\"Lumbri\"", "pause", "FRAME", "L4", "L9"}));
 }
 
 TEST_F(GameplayDraw, TalkEndingAndMachines) {
@@ -139,7 +183,8 @@ TEST_F(GameplayDraw, TalkEndingAndMachines) {
     stageManager.stageType = 15;
     stageManager.stageFrame = 3401;
     gameManager.drawGameplay();
-    const Strings keep = {"L0",   "L1",  "L3",  "L5",     "L6",         "L9",     "L11", "L12", "L13", "RIPPLEAURA",
+    const Strings keep = {"L0",     "L1",          "L3",       "L5",         "L6",
+                          "L9",     "L11",         "L12",      "L13",        "RIPPLEAURA",
                           "MB1DOT", "MAGICCIRCLE", "blackout", "\"Lumbri\"", "FRAME"};
     Strings seen;
     for (const KitRecordEntry& e : hb->record()) {
@@ -209,7 +254,8 @@ TEST_F(GameplayDraw, ConnectBannerCrossFades) {
         s.drawConnectBanner();
         steps.emplace_back(s.bannerFadeA, s.bannerFadeB);
     }
-    EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{0, 116}, {0, 87}, {0, 58}, {0, 29}, {0, 0}, {29, 0}, {58, 0}}));
+    EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{
+                         {0, 116}, {0, 87}, {0, 58}, {0, 29}, {0, 0}, {29, 0}, {58, 0}}));
 
     // Each copy: the time limit in whole seconds, the label, the centred score, under its own additive blend.
     s.connectTimeLimit = 659;
@@ -311,9 +357,15 @@ TEST_F(GameplayDraw, RippleSquareFollowsTheBoss) {
         const char* capture;  // "left,top,right,bottom" or "" for none
     };
     const Case cases[] = {
-        {32, 100, "0,0,256,256"},      {128.9, 100, "0,0,256,256"}, {200, 300.5, "72,172,328,428"},
-        {320, 100, "192,0,448,256"},   {416, 400, "192,224,448,480"}, {31.9, 100, ""},
-        {417, 100, ""},                {224, -0.5, "96,0,352,256"},  {224, -1, ""},
+        {32, 100, "0,0,256,256"},
+        {128.9, 100, "0,0,256,256"},
+        {200, 300.5, "72,172,328,428"},
+        {320, 100, "192,0,448,256"},
+        {416, 400, "192,224,448,480"},
+        {31.9, 100, ""},
+        {417, 100, ""},
+        {224, -0.5, "96,0,352,256"},
+        {224, -1, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
@@ -341,7 +393,8 @@ TEST_F(GameplayDraw, RippleSquareFollowsTheBoss) {
     gameManager.drawGameplay();
     EXPECT_TRUE(drawsOf("CaptureDrawTargetToImage").empty());
     EXPECT_TRUE(drawsOf("DrawShaderPrimitives").empty());
-    EXPECT_EQ(tags({"RIPPLEAURA", "MAGICCIRCLE", "LIFECIRCLE"}), (Strings{"RIPPLEAURA", "MAGICCIRCLE", "LIFECIRCLE"}));
+    EXPECT_EQ(tags({"RIPPLEAURA", "MAGICCIRCLE", "LIFECIRCLE"}),
+              (Strings{"RIPPLEAURA", "MAGICCIRCLE", "LIFECIRCLE"}));
 }
 
 // The ripple's amplitude and phase of the n-th drawn aura frame of a play.
@@ -385,9 +438,9 @@ TEST_F(GameplayDraw, RippleRestartsWithEveryPlay) {
     EXPECT_NEAR(rippleConstants(*hb).second, 30 * 3.141592654, 1e-4);
 }
 
-// A boss keeps its bar layout, card name and animation counters from one battle to the next, not from one play
-// to the next: the frame a boss enters a new play, before its first declaration, draws no bar of the play
-// before.
+// A boss keeps its bar layout, card name and animation counters from one battle to the next, not from one
+// play to the next: the frame a boss enters a new play, before its first declaration, draws no bar of the
+// play before.
 TEST_F(GameplayDraw, ANewPlayDrawsNoBarOfThePlayBefore) {
     auto barRows = [this] {
         int n = 0;
@@ -454,8 +507,8 @@ Strings panelLines(const HeadlessBackend& hb) {
 }
 
 TEST_F(GameplayDraw, HudLinesLabelsAndBossBlock) {
-    const Strings story = {"30 255,255,0",   "60 128,128,128", "90 254,254,254", "120 255,0,255",
-                           "150 0,255,0",    "180 0,0,255",    "210 128,128,128", "240 192,192,255"};
+    const Strings story = {"30 255,255,0", "60 128,128,128", "90 254,254,254",  "120 255,0,255",
+                           "150 0,255,0",  "180 0,0,255",    "210 128,128,128", "240 192,192,255"};
     statusManager.drawHud();
     EXPECT_EQ(panelLines(*hb), story);
     EXPECT_EQ(row(*hb, 15), (Strings{"\"LAP :\"@430", "\"1\"@500"}));

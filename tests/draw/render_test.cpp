@@ -12,7 +12,6 @@
 #include "core/background.h"
 #include "core/boss.h"
 #include "core/bullet.h"
-#include "core/stagetype.h"
 #include "core/draw.h"
 #include "core/effect.h"
 #include "core/gameplay.h"
@@ -22,6 +21,7 @@
 #include "core/player.h"
 #include "core/playershot.h"
 #include "core/stage.h"
+#include "core/stagetype.h"
 #include "core/status.h"
 #include "core/zako.h"
 #include "effects/effect_env.h"
@@ -78,7 +78,7 @@ std::vector<std::uint8_t> gradient(int w, int h, Rgba top, Rgba bottom) {
 }
 
 class DrawRender : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         gl = startOffscreenGl();
         ASSERT_TRUE(gl) << "no GL context on the offscreen driver";
@@ -141,16 +141,18 @@ protected:
     void hud() {
         StatusManager& s = statusManager;
         s.frameImage = add("FRAMEIMG", picture(640, 480, [](int x, int y) {
-            if (x >= 32 && x < 416 && y >= 16 && y < 464) return Rgba{0, 0, 0, 0};
-            return Rgba{30 + (x + y) % 24, 24, 60, 255};
-        }));
+                               if (x >= 32 && x < 416 && y >= 16 && y < 464) return Rgba{0, 0, 0, 0};
+                               return Rgba{30 + (x + y) % 24, 24, 60, 255};
+                           }));
         s.lineImage = add("STGLINE", picture(224, 2, [](int, int) { return Rgba{255, 255, 255, 255}; }));
         s.lifeMarkImage = add("HEART", picture(150, 15, [](int x, int y) {
-            return std::abs(x % 15 - 7) + std::abs(y - 7) < 7 ? Rgba{255, 80, 160, 255} : Rgba{0, 0, 0, 0};
-        }));
+                                  return std::abs(x % 15 - 7) + std::abs(y - 7) < 7 ? Rgba{255, 80, 160, 255}
+                                                                                    : Rgba{0, 0, 0, 0};
+                              }));
         s.bombMarkImage = add("STAR", picture(160, 15, [](int x, int y) {
-            return std::abs(x % 16 - 8) + std::abs(y - 7) < 6 ? Rgba{120, 255, 120, 255} : Rgba{0, 0, 0, 0};
-        }));
+                                  return std::abs(x % 16 - 8) + std::abs(y - 7) < 6 ? Rgba{120, 255, 120, 255}
+                                                                                    : Rgba{0, 0, 0, 0};
+                              }));
         s.pointImage = add("POINT", disc(16, 16, 120, 120, 255));
         add("ITEMUP", sheet(12, 3, 1));
     }
@@ -174,9 +176,13 @@ protected:
         add("RIPPLEAURA", disc(160, 160, 255, 255, 255));
         add("MAGICCIRCLE", ring(256, 200, 120, 255, 0.08));
         add("LIFECIRCLE", ring(160, 255, 255, 255, 0.05));
-        add("AURA1", picture(26, 60, [](int x, int) { return Rgba{255, 255, 255, 255 - std::abs(x - 13) * 19}; }));
+        add("AURA1", picture(26, 60, [](int x, int) {
+                return Rgba{255, 255, 255, 255 - std::abs(x - 13) * 19};
+            }));
         add("AURA2", disc(32, 32, 255, 255, 255));
-        add("EMARKER", picture(48, 12, [](int x, int) { return Rgba{255, 90, 90, 255 - std::abs(x - 24) * 10}; }));
+        add("EMARKER", picture(48, 12, [](int x, int) {
+                return Rgba{255, 90, 90, 255 - std::abs(x - 24) * 10};
+            }));
     }
     void boss(double x, double y) {
         bossPictures();
@@ -221,16 +227,28 @@ TEST_F(DrawRender, FieldWithTheHud) {
     s.maxPointValue = 10000;
     player(224, 400, true);
     const int zako = add("ZAKO", disc(32, 32, 255, 120, 60));
-    for (int i = 0; i < 3; ++i) zakoManager.addZako(120 + 90 * i, 120 + 20 * i, zako, 0, 0, 0, 0, 0, "NORMAL");
+    for (int i = 0; i < 3; ++i)
+        zakoManager.addZako(120 + 90 * i, 120 + 20 * i, zako, 0, 0, 0, 0, 0, "NORMAL");
     const int rice = add("RICE", disc(12, 20, 255, 255, 255));
-    shotManager.addBulletRing({.brightR = 255, .brightG = 90, .brightB = 90, .image = rice, .count = 12,
-                               .angleStep = 30, .x = 224, .y = 200, .speed = 0, .angle = 10, .spawnRadius = 60});
+    shotManager.addBulletRing({.brightR = 255,
+                               .brightG = 90,
+                               .brightB = 90,
+                               .image = rice,
+                               .count = 12,
+                               .angleStep = 30,
+                               .x = 224,
+                               .y = 200,
+                               .speed = 0,
+                               .angle = 10,
+                               .spawnRadius = 60});
     const int score = add("SCOREITEM", disc(16, 16, 80, 160, 255));
     const int pointItem = add("POINTITEM", disc(15, 15, 255, 255, 120));
     itemManager.addItem(300, 300, 0, 90, 0, 10, ItemScore, score);
     itemManager.addItem(150, 320, 0, 90, 0, 10, ItemPoint, pointItem);
     itemManager.addItem(260, 4, 0, 90, 0, 10, ItemScore, score);  // above the field: its marker shows
-    const int pshot = add("PSHOT", picture(8, 24, [](int, int y) { return Rgba{160, 255, 200, 255 - y * 8}; }));
+    const int pshot = add("PSHOT", picture(8, 24, [](int, int y) {
+                              return Rgba{160, 255, 200, 255 - y * 8};
+                          }));
     playerShotManager.addShot(false, 1, pshot, 214, 360, 10, 4.71238898, 8, "NORMAL");
     playerShotManager.addShot(true, 1, pshot, 234, 350, 10, 4.6, 8, "NORMAL");
     draw(3);
@@ -252,9 +270,10 @@ TEST_F(DrawRender, BulletsOfEveryLayout) {
     player(224, 440, false);
     playerManager.visible = false;
     const int rice = add("RICE", disc(12, 20, 255, 255, 255));
-    const int sheetBullet = add("SHEETB", picture(16, 12, [](int x, int y) {
-        return Rgba{255, 160 + y * 8, 60 + x * 10, (x - 8) * (x - 8) + (y - 6) * (y - 6) < 36 ? 255 : 0};
-    }));
+    const int sheetBullet = add(
+        "SHEETB", picture(16, 12, [](int x, int y) {
+            return Rgba{255, 160 + y * 8, 60 + x * 10, (x - 8) * (x - 8) + (y - 6) * (y - 6) < 36 ? 255 : 0};
+        }));
     const int sheetAnim = add("SHEETANIM", sheet(28, 3, 1));
     const int skull = add("SKULLR", sheet(32, 1, 1));
     const int hito = add("HITOO", sheet(22, 3, 1));
@@ -268,7 +287,11 @@ TEST_F(DrawRender, BulletsOfEveryLayout) {
     };
     // Plain turned pictures with tints, additive and alpha, scaled.
     for (int i = 0; i < 6; ++i)
-        put({.brightR = 255 - 40 * i, .brightG = 80 + 30 * i, .brightB = 120, .image = rice, .angle = 30.0 * i},
+        put({.brightR = 255 - 40 * i,
+             .brightG = 80 + 30 * i,
+             .brightB = 120,
+             .image = rice,
+             .angle = 30.0 * i},
             70 + 50 * i, 60);
     put({.image = rice, .additive = true, .blendValue = 160, .angle = 90}, 70, 120);
     put({.image = rice, .scaled = true, .angle = 45, .scale = 2.0}, 130, 120);
@@ -296,9 +319,9 @@ TEST_F(DrawRender, SpellCardBackgrounds) {
     const std::string dir = "GAMEDATA/img/back/spell/";
     file(dir + "back12-1.png", gradient(384, 448, {90, 40, 40, 255}, {40, 40, 110, 255}));
     file(dir + "back12-2.png", picture(300, 300, [](int x, int y) {
-        const bool grid = x % 50 < 6 || y % 50 < 6;
-        return grid ? Rgba{255, 255, 255, 200} : Rgba{140, 140, 140, 120};
-    }));
+             const bool grid = x % 50 < 6 || y % 50 < 6;
+             return grid ? Rgba{255, 255, 255, 200} : Rgba{140, 140, 140, 120};
+         }));
     file(dir + "back12-3.png", ring(360, 255, 230, 120, 0.1));
     file(dir + "BackBKU-1.png", stripes(384, 256, {30, 60, 90, 255}, {60, 100, 140, 255}, 32));
     file(dir + "BackBKU-2.png", disc(200, 200, 255, 200, 90));
@@ -352,7 +375,7 @@ TEST_F(DrawRender, PlayOfTheTestStage) {
     const int ship = pictureManager.getHandle("SHIP");
     p.setBodySheets(ship, ship);
     p.sprite[2] = p.sprite[3] = pictureManager.getHandle("OPTION");
-    seedRandom(20261213);  // the recording's seed comes from the wall clock
+    seedRandom(20261213);     // the recording's seed comes from the wall clock
     statusManager.lives = 9;  // the player stands still: keep the play going to the boss
     for (int i = 0; i < 420; ++i) {
         EraseDrawTarget();

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "core/boss.h"
-#include "core/stagetype.h"
 #include "core/draw.h"
 #include "core/effect.h"
 #include "core/gameplay.h"
+#include "core/stagetype.h"
 #include "core/status.h"
 #include "frame/input_manager.h"
 #include "frame/picture_manager.h"
@@ -25,7 +25,7 @@
 namespace {
 
 class DrawReplay : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         clearStageRoles();
         testStageOptions = TestStageOptions{};
@@ -61,16 +61,18 @@ TEST_F(DrawReplay, PlaybackDrawsTheSameNumbersAsTheRecording) {
     h->recordHashes(true);
     int auraSeen = 0;
     for (int f = 0; f < 600; ++f) {
-        // Pauses during the boss fight, the first while its magic circle still grows: the paused frames are drawn
-        // but must draw no number.
+        // Pauses during the boss fight, the first while its magic circle still grows: the paused frames are
+        // drawn but must draw no number.
         if (f == 125 || f == 250 || f == 400) {
             h->frame(Rows{RowPause});
             h->frames(25);
             h->frame(Rows{RowPause});
         }
         Rows r{RowShot};
-        if ((f / 60) % 2 == 0) r = r.with(RowLeft);
-        else r = r.with(RowRight);
+        if ((f / 60) % 2 == 0)
+            r = r.with(RowLeft);
+        else
+            r = r.with(RowRight);
         h->frame(r);
         auraSeen = std::max(auraSeen, auraEffects());
     }

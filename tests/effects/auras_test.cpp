@@ -62,7 +62,8 @@ TEST(BulletAuras, SparkShowsFourCellsThreeFramesEachAtOneRandomAngle) {
         ++passes;
     }
     EXPECT_EQ(passes, 12);
-    EXPECT_EQ(cells, (std::vector<std::string>{"0", "0", "0", "32", "32", "32", "64", "64", "64", "96", "96", "96"}));
+    EXPECT_EQ(cells, (std::vector<std::string>{"0", "0", "0", "32", "32", "32", "64", "64", "64", "96", "96",
+                                               "96"}));
     EXPECT_EQ(scope.play.draws, (std::vector<int>{360}));
 
     // A spark whose bullet is gone ends at once, without its draw.

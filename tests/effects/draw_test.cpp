@@ -34,17 +34,19 @@ std::vector<KitRecordEntry> entriesOf(const HeadlessBackend& kit, const std::str
 // Texts drawn, as "x,y,text".
 std::vector<std::string> texts(const HeadlessBackend& kit) {
     std::vector<std::string> out;
-    for (const KitRecordEntry& e : entriesOf(kit, "DrawTextWithFont")) out.push_back(e.args[0] + "," + e.args[1] + "," + e.args[2]);
+    for (const KitRecordEntry& e : entriesOf(kit, "DrawTextWithFont"))
+        out.push_back(e.args[0] + "," + e.args[1] + "," + e.args[2]);
     return out;
 }
 
 TEST(EffectDraws, EveryBranchPutsTheDrawStateBack) {
-    const char* keys[] = {"CLIGHTF",    "CLIGHTB",    "SHOTEFFECT", "SHOTLIGHT",  "BOSSAURA",     "BOSSAURA2",
-                          "GRAZEFIRE",  "BULLETEFFECT", "ITEMSCORE", "ITEMSCOREH", "ZAKOBREAK",  "SEXPLODE",
-                          "BEXPLODE",   "POWERBAN",   "PBREAK",     "CONNECTCIRCLE", "PRUNIA",   "FADEIN",
-                          "FADEOUT",    "FLUSH",      "BOSSBREAK",  "BOSSBREAKB", "ITEMLINE",     "BGMNAME",
-                          "STAGECLEAR", "TALKNAME",   "SPELLFRAME", "CUTINBARS",  "CUTIN",        "CUTINDB",
-                          "SPELLBONUS", "SPELLGET",   "TARGETTIME", "TARGETSNIPE", "WARPBOSS",   "POWER"};
+    const char* keys[] = {
+        "CLIGHTF",    "CLIGHTB",      "SHOTEFFECT", "SHOTLIGHT",     "BOSSAURA",  "BOSSAURA2",
+        "GRAZEFIRE",  "BULLETEFFECT", "ITEMSCORE",  "ITEMSCOREH",    "ZAKOBREAK", "SEXPLODE",
+        "BEXPLODE",   "POWERBAN",     "PBREAK",     "CONNECTCIRCLE", "PRUNIA",    "FADEIN",
+        "FADEOUT",    "FLUSH",        "BOSSBREAK",  "BOSSBREAKB",    "ITEMLINE",  "BGMNAME",
+        "STAGECLEAR", "TALKNAME",     "SPELLFRAME", "CUTINBARS",     "CUTIN",     "CUTINDB",
+        "SPELLBONUS", "SPELLGET",     "TARGETTIME", "TARGETSNIPE",   "WARPBOSS",  "POWER"};
     for (const char* key : keys) {
         SCOPED_TRACE(key);
         FakePlayScope scope;

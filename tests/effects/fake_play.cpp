@@ -5,7 +5,9 @@
 FakePlay* fakePlay = nullptr;
 
 namespace {
-FakePlay& P() { return *fakePlay; }
+FakePlay& P() {
+    return *fakePlay;
+}
 
 // The handle of key, made on first use by make(index).
 template <class Make>
@@ -58,13 +60,13 @@ const EffectEnv kFakeEnv = {
     .connecting = [] { return P().connecting; },
     .drawNumber32 =
         [](int x, int y, std::uint32_t, int, int, int value, int, bool commas, bool, int) {
-            P().numbers.push_back(std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(value) + "," +
-                                  (commas ? "commas" : "plain"));
+            P().numbers.push_back(std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(value) +
+                                  "," + (commas ? "commas" : "plain"));
         },
     .drawNumber64 =
         [](int x, int y, std::uint32_t, int, int, std::uint64_t value, int, bool commas, bool, int) {
-            P().numbers.push_back(std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(value) + "," +
-                                  (commas ? "commas" : "plain"));
+            P().numbers.push_back(std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(value) +
+                                  "," + (commas ? "commas" : "plain"));
         },
     .talking = [] { return P().talking; },
     .talkStep = [] { return P().talkStep; },

@@ -59,7 +59,7 @@ extern FakePlay* fakePlay;
 // Installs the fake play, a fresh headless kit and the generic behaviours; empties the pool. Restores the
 // game's environment when destroyed.
 class FakePlayScope {
-public:
+  public:
     // headless: install a fresh headless kit (otherwise the test has installed its own backend).
     explicit FakePlayScope(bool headless = true);
     ~FakePlayScope();

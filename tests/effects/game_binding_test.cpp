@@ -18,7 +18,7 @@
 namespace {
 
 class GameBinding : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         kit = &UseHeadlessBackend();
         kit->setRecording(true);

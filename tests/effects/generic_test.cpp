@@ -21,8 +21,8 @@ struct LifetimeCase {
     int layer;
     double doubleParam;
     std::function<void(FakePlay&)> setUp;  // may be empty
-    int passes;                             // passes of its layer (play running) until the record is gone
-    std::vector<int> draws;                 // randomInt maxima, in order
+    int passes;                            // passes of its layer (play running) until the record is gone
+    std::vector<int> draws;                // randomInt maxima, in order
 };
 
 void noSetUp(FakePlay&) {}
@@ -63,7 +63,7 @@ TEST(GenericEffects, LifetimesAndRandomDrawsMatchTheGame) {
         {"BGMNAME", 8, 32, noSetUp, 300, {}},  // no such title: nothing shown, same life
         {"STAGECLEAR", 8, 2, noSetUp, 181, {}},
         {"TALKNAME", 9, 1, [](FakePlay& p) { p.talking = true; }, 360, {}},
-        {"TALKNAME", 9, 1, noSetUp, 1, {}},  // no talk any more
+        {"TALKNAME", 9, 1, noSetUp, 1, {}},     // no talk any more
         {"SPELLFRAME", 8, 0, noSetUp, 20, {}},  // no card: slides out at once, 12.8 a pass
         {"SPELLNAME", 8, 0, noSetUp, 20, {}},
         {"CUTINBARS", 13, 0, noSetUp, 156, {}},
@@ -147,7 +147,8 @@ TEST(GenericEffects, BulletEffectShowsEachCellForThreeFrames) {
         effectManager.updateLayer(0);
     }
     cells.push_back(only().cell);
-    const std::vector<int> expected = {0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 5, 6, 6, 6, 7, 7, 7};
+    const std::vector<int> expected = {0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3,
+                                       4, 4, 4, 5, 5, 5, 6, 6, 6, 7, 7, 7};
     EXPECT_EQ(cells, expected);
 }
 
@@ -157,9 +158,8 @@ TEST(GenericEffects, ItemScoreRisesAPixelAFrameWithCommasOnlyWhenHighlighted) {
     effectManager.addEffect(0, 8, 0, 100, 300, "ITEMSCOREH", 12340);
     effectManager.updateLayer(8);
     effectManager.updateLayer(8);
-    EXPECT_EQ(scope.play.numbers,
-              (std::vector<std::string>{"100,300,12340,plain", "100,300,12340,commas", "100,299,12340,plain",
-                                        "100,299,12340,commas"}));
+    EXPECT_EQ(scope.play.numbers, (std::vector<std::string>{"100,300,12340,plain", "100,300,12340,commas",
+                                                            "100,299,12340,plain", "100,299,12340,commas"}));
 }
 
 TEST(GenericEffects, ConnectCircleOpensTurnsAndCloses) {
@@ -389,13 +389,13 @@ TEST(GenericEffects, ALongPauseAddsNothingAndDrawsNothing) {
     p.connecting = true;
     p.connectIncluded = true;
     p.connectBonus = 100;
-    const char* keys[] = {"CLIGHTF",   "CLIGHTB",   "SHOTEFFECT", "SHOTLIGHT",   "BOSSAURA",   "BOSSAURA2",
-                          "GRAZEFIRE", "BULLETEFFECT", "ITEMSCORE", "ITEMSCOREH", "ZAKOBREAK", "SEXPLODE",
-                          "BEXPLODE",  "POWERBAN",  "PBREAK",     "CONNECTCIRCLE", "PRUNIA",   "FADEIN",
-                          "FADEOUT",   "FLUSH",     "BOSSBREAK",  "BOSSBREAKB",  "ITEMLINE",   "BGMNAME",
-                          "STAGECLEAR", "TALKNAME", "SPELLFRAME", "SPELLNAME",   "CUTINBARS",  "CUTIN",
-                          "CUTINDB",   "SPELLBONUS", "SPELLGET",  "TARGETTIME",  "TARGETTIME2", "TARGETTIME3",
-                          "TARGETSNIPE", "WARPBOSS", "POWER"};
+    const char* keys[] = {
+        "CLIGHTF",      "CLIGHTB",       "SHOTEFFECT", "SHOTLIGHT",  "BOSSAURA", "BOSSAURA2",  "GRAZEFIRE",
+        "BULLETEFFECT", "ITEMSCORE",     "ITEMSCOREH", "ZAKOBREAK",  "SEXPLODE", "BEXPLODE",   "POWERBAN",
+        "PBREAK",       "CONNECTCIRCLE", "PRUNIA",     "FADEIN",     "FADEOUT",  "FLUSH",      "BOSSBREAK",
+        "BOSSBREAKB",   "ITEMLINE",      "BGMNAME",    "STAGECLEAR", "TALKNAME", "SPELLFRAME", "SPELLNAME",
+        "CUTINBARS",    "CUTIN",         "CUTINDB",    "SPELLBONUS", "SPELLGET", "TARGETTIME", "TARGETTIME2",
+        "TARGETTIME3",  "TARGETSNIPE",   "WARPBOSS",   "POWER"};
     for (const char* key : keys) {
         const bool aura = std::string(key).rfind("BOSSAURA", 0) == 0;
         effectManager.addEffect(0, 8, 0, 100, 100, key, aura ? 3 : 100);

@@ -20,7 +20,9 @@ struct Ran {
 };
 std::vector<Ran> ranLog;
 
-void logRun(Effect& e, bool challenge) { ranLog.push_back({std::string(e.key), e.layer, e.intParam, challenge}); }
+void logRun(Effect& e, bool challenge) {
+    ranLog.push_back({std::string(e.key), e.layer, e.intParam, challenge});
+}
 
 // Finishes when its frame reaches doubleParam (after at least one pass).
 void finishAt(Effect& e) {
@@ -29,7 +31,9 @@ void finishAt(Effect& e) {
     if (e.frame >= e.doubleParam) e.finished = true;
 }
 // Lives forever.
-void idle(Effect& e) { logRun(e, false); }
+void idle(Effect& e) {
+    logRun(e, false);
+}
 // On its first pass adds one "IDLE" record to the layer in doubleParam (tag 100 + layer).
 void spawner(Effect& e) {
     logRun(e, false);
@@ -59,9 +63,13 @@ void clearer(Effect& e) {
     effectManager.clear();
     effectManager.addEffect(0, 0, 9, 0, 0, "IDLE", 0);
 }
-void challengeObject(Effect& e) { logRun(e, true); }
+void challengeObject(Effect& e) {
+    logRun(e, true);
+}
 int destroyed = 0;
-void countDestroy(Effect&) { ++destroyed; }
+void countDestroy(Effect&) {
+    ++destroyed;
+}
 
 constexpr EffectBehaviour kTestBehaviours[] = {
     {"FINISHAT", EffectChain::Story, &finishAt},
@@ -75,7 +83,7 @@ constexpr EffectBehaviour kTestBehaviours[] = {
 };
 
 class EffectPool : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         effect_behaviours::resetForTests();
         effect_behaviours::registerBehaviours(kTestBehaviours);
@@ -200,7 +208,7 @@ TEST_F(EffectPool, RecordFinishedByAnotherRunsOnceMore) {
 
 TEST_F(EffectPool, UnknownKeysAreInertAndCountedUntilAClear) {
     effectManager.addEffect(0, 0, 1, 0, 0, "NOSUCHKEY", 0);
-    effectManager.addEffect(0, 0, 2, 0, 0, "idle", 0);  // keys are case-sensitive
+    effectManager.addEffect(0, 0, 2, 0, 0, "idle", 0);   // keys are case-sensitive
     effectManager.addEffect(0, 0, 3, 0, 0, "CHOBJ", 0);  // a boss-challenge object in a story stage
     for (int i = 0; i < 5; ++i) drawAllLayers();
     EXPECT_TRUE(ranLog.empty());

@@ -29,14 +29,14 @@ std::vector<std::uint8_t> sprite(int w, int h, std::uint8_t r, std::uint8_t g, s
             const int a = disc ? (d >= 1 ? 0 : static_cast<int>(255 * (1 - d))) : 255;
             // A darker left edge and top edge make orientation visible.
             const int shade = (x < w / 8 || y < h / 8) ? 2 : 1;
-            p.rgba.insert(p.rgba.end(), {std::uint8_t(r / shade), std::uint8_t(g / shade), std::uint8_t(b / shade),
-                                         std::uint8_t(a)});
+            p.rgba.insert(p.rgba.end(), {std::uint8_t(r / shade), std::uint8_t(g / shade),
+                                         std::uint8_t(b / shade), std::uint8_t(a)});
         }
     return kit::gl::encodePng(p);
 }
 
 class EffectRender : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         gl = startOffscreenGl();
         ASSERT_TRUE(gl) << "no GL context on the offscreen driver";

@@ -15,7 +15,9 @@ TEST_F(Csv, TalkRowsAsTheDialogueUsesThem) {
     game.writeFile("GAMEDATA/texts/Talks/Talk1-1.csv",
                    "speaker,text,picture,side\n"
                    "\"Tavi\",\"NOTHING\",\"SAME\",\"LEFT\"\n"
-                   "\"" + kHelloCp932 + "\",\"" + kHelloCp932 + "!\",\"GAMEDATA/img/player/char/tavi01.png\",\"RIGHT\"\n");
+                   "\"" +
+                       kHelloCp932 + "\",\"" + kHelloCp932 +
+                       "!\",\"GAMEDATA/img/player/char/tavi01.png\",\"RIGHT\"\n");
     TalkRow row;
     ASSERT_EQ(readTalkRow("GAMEDATA\\texts\\Talks\\Talk1-1.csv", 1, row), 1);
     EXPECT_EQ(row.speaker, "Tavi");
@@ -35,10 +37,12 @@ TEST_F(Csv, AwkwardTalkFiles) {
     const std::string longText(5000, 'a');
     game.writeFile("t.csv",
                    "h\r\n"
-                   "\"A\",\"" + longText + "\",\"SAME\",\"LEFT\"\r\n"  // CRLF and a long line
-                   "\"B\",\"x\"\r\n"                                    // missing fields
-                   "\"C\",\"\",\"SAME\",\"LEFT\"\r\n"                   // an empty field
-                   "\"D\",\"y\",\"SAME\",\"LEFT\"");                    // no newline at the end
+                   "\"A\",\"" +
+                       longText +
+                       "\",\"SAME\",\"LEFT\"\r\n"          // CRLF and a long line
+                       "\"B\",\"x\"\r\n"                   // missing fields
+                       "\"C\",\"\",\"SAME\",\"LEFT\"\r\n"  // an empty field
+                       "\"D\",\"y\",\"SAME\",\"LEFT\"");   // no newline at the end
     TalkRow row;
     readTalkRow("t.csv", 1, row);
     EXPECT_EQ(row.text, longText);
@@ -78,14 +82,15 @@ TEST_F(Csv, FieldRules) {
 
 namespace {
 std::string musicRow(int id, const std::string& title) {
-    return std::to_string(id) + ",\"" + title + "\",\"src\",\"c1\",\"c2\",\"c3\",\"more\",\"GameData/music/x.ogg\",1500\n";
+    return std::to_string(id) + ",\"" + title +
+           "\",\"src\",\"c1\",\"c2\",\"c3\",\"more\",\"GameData/music/x.ogg\",1500\n";
 }
 }  // namespace
 
 TEST_F(Csv, MusicTableKeepsUnlockedTracks) {
-    game.writeFile("GAMEDATA/texts/Music.csv", "id,title\n" + musicRow(1, "one") + musicRow(2, "two") +
-                                                    musicRow(3, kHelloCp932) + "9999,\"\",\"\",\"\",\"\",\"\",\"\",\"\",0\n" +
-                                                    musicRow(4, "after the end"));
+    game.writeFile("GAMEDATA/texts/Music.csv",
+                   "id,title\n" + musicRow(1, "one") + musicRow(2, "two") + musicRow(3, kHelloCp932) +
+                       "9999,\"\",\"\",\"\",\"\",\"\",\"\",\"\",0\n" + musicRow(4, "after the end"));
     soundManager.unlockedTracks.set(1);
     soundManager.unlockedTracks.set(3);
     soundManager.unlockedTracks.set(4);
@@ -126,7 +131,8 @@ TEST_F(Csv, GalleryEntriesLoadTheirPicturesInOrder) {
     game.writePng("g/b.png", 8, 4);
     game.writePng("g/c.png", 4, 8);
     game.writeFile("GAMEDATA/texts/Gallery.csv",
-                   "id,path\n11,\"g/x.png\"\n12,\"g/a.png\"\r\n12,\"g/b.png\"\n12,\"g/c.png\"\n13,\"g/a.png\"\n12,\"g/a.png\"\n");
+                   "id,path\n11,\"g/x.png\"\n12,\"g/a.png\"\r\n12,\"g/b.png\"\n12,\"g/c.png\"\n13,\"g/"
+                   "a.png\"\n12,\"g/a.png\"\n");
     loadGalleryPicture(12);
     ASSERT_EQ(menuManager.galleryImages.size(), 3u);
     int w = 0, h = 0;

@@ -19,10 +19,12 @@
 #include "play/program_globals.h"
 #include "support/tempgame.h"
 
-inline void resetFrameGlobals() { resetProgramGlobals(); }
+inline void resetFrameGlobals() {
+    resetProgramGlobals();
+}
 
 class FrameTest : public ::testing::Test {
-protected:
+  protected:
     FrameTest() { resetFrameGlobals(); }
     ~FrameTest() override { resetFrameGlobals(); }
 
@@ -40,4 +42,6 @@ protected:
 };
 
 // Little-endian int32 values as file bytes.
-inline std::string le32(std::initializer_list<std::int32_t> values) { return Le32Bytes(values); }
+inline std::string le32(std::initializer_list<std::int32_t> values) {
+    return Le32Bytes(values);
+}

@@ -3,7 +3,7 @@
 namespace {
 
 class Input : public FrameTest {
-protected:
+  protected:
     void poll() { ASSERT_EQ(inputManager.update(), 0); }
 };
 
@@ -44,8 +44,8 @@ TEST_F(Input, HoldCountsMergeTheKeyboardIntoThePadSlots) {
 }
 
 TEST_F(Input, KeysWorkWhateverTheButtonSettingOfTheirRow) {
-    // Rows without a pad bit (settings no part of the game writes) keep their keys, and nothing is written out of
-    // range or logged.
+    // Rows without a pad bit (settings no part of the game writes) keep their keys, and nothing is written
+    // out of range or logged.
     inputManager.rowSlot[RowSlow] = 40;
     inputManager.rowSlot[RowPause] = -3;
     hb().setPad(1, 0xFFFF);

@@ -8,7 +8,7 @@
 namespace {
 
 class Manifest : public FrameTest {
-protected:
+  protected:
     // Every picture of the manifest, each just large enough for its cells, and every sound.
     void writeStandInData() {
         std::map<std::string, std::pair<int, int>> size;
@@ -20,7 +20,8 @@ protected:
         size["GameData/img/player/others/atari.png"] = {96, 48};
         for (const std::string& p : manifestImagePaths()) {
             auto it = size.find(p);
-            game.writePng(p, it == size.end() ? 8 : it->second.first, it == size.end() ? 8 : it->second.second);
+            game.writePng(p, it == size.end() ? 8 : it->second.first,
+                          it == size.end() ? 8 : it->second.second);
         }
         for (const SoundEntry& s : kManifestSounds) game.writeWav(s.path, 20);
     }
@@ -91,9 +92,10 @@ TEST_F(Manifest, BootRegistersEveryKeyFromTheData) {
     }
     for (const SoundEntry& s : kManifestSounds) EXPECT_GT(soundManager.getSoundHandle(s.key), 0) << s.key;
     EXPECT_EQ(pictureManager.pictures.size(), 537u);  // nothing looked up that was not registered
-    for (int h : {menuManager.circleLogoImage, menuManager.circleTextImage, menuManager.backgroundImage,
-                  menuManager.titleLogoImage, menuManager.cursorIconImage, menuManager.ironPlateImage,
-                  menuManager.metalDirectionImage, menuManager.clearMarkImage, menuManager.challengeMarkImage})
+    for (int h :
+         {menuManager.circleLogoImage, menuManager.circleTextImage, menuManager.backgroundImage,
+          menuManager.titleLogoImage, menuManager.cursorIconImage, menuManager.ironPlateImage,
+          menuManager.metalDirectionImage, menuManager.clearMarkImage, menuManager.challengeMarkImage})
         EXPECT_GT(h, 0);
     EXPECT_GT(assetHandOver.markerImages[1], 0);
     EXPECT_GT(assetHandOver.talkFrameImage, 0);
@@ -133,9 +135,10 @@ TEST_F(Manifest, StartUpNamesDamagedDataInOneMessageAndGoesOn) {
     std::remove(game.path("GAMEDATA/img/player/char/tavi01.png").c_str());
     std::vector<std::string> shown = boot();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0], "ShowMessageBox(\"ゲームのデータ GAMEDATA/img/player/char/tavi01.png を読み込めません。"
-                        "ファイルが無いか、壊れています。\n\nGAMEDATA/img/player/char/tavi01.png cannot be loaded: "
-                        "missing or damaged. The game goes on without them.\", \"エラー\", 0, 48, 1)");
+    EXPECT_EQ(shown[0],
+              "ShowMessageBox(\"ゲームのデータ GAMEDATA/img/player/char/tavi01.png を読み込めません。"
+              "ファイルが無いか、壊れています。\n\nGAMEDATA/img/player/char/tavi01.png cannot be loaded: "
+              "missing or damaged. The game goes on without them.\", \"エラー\", 0, 48, 1)");
     EXPECT_EQ(pictureManager.getHandle("TAVIPIC"), -1);
 
     std::remove(game.path(kManifestSounds[0].path).c_str());
@@ -148,9 +151,11 @@ TEST_F(Manifest, StartUpNamesDamagedDataInOneMessageAndGoesOn) {
     game.writeFile("GAMEDATA.dat", std::string("DX\x08\x00", 4) + std::string(100, '\x11'));
     shown = boot();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0], "ShowMessageBox(\"GAMEDATA.dat を読み込めません。ファイルが壊れているか、ゲームのデータではありませ"
-                        "ん。\n\nGAMEDATA.dat cannot be read: it is damaged or not the game's data. The game goes on "
-                        "with what it can load from the GAMEDATA folder.\", \"エラー\", 0, 48, 1)");
+    EXPECT_EQ(
+        shown[0],
+        "ShowMessageBox(\"GAMEDATA.dat を読み込めません。ファイルが壊れているか、ゲームのデータではありませ"
+        "ん。\n\nGAMEDATA.dat cannot be read: it is damaged or not the game's data. The game goes on "
+        "with what it can load from the GAMEDATA folder.\", \"エラー\", 0, 48, 1)");
     writeStandInData();
     EXPECT_EQ(boot(), shown);
 }

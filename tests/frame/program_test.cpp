@@ -13,7 +13,7 @@
 namespace {
 
 class Program : public FrameTest {
-protected:
+  protected:
     Program() { play.install(); }
     StubPlay play;
 };
@@ -183,11 +183,8 @@ TEST(Startup, ConfigFileLinesAndDefaults) {
         int depth, effects;
     };
     const Case cases[] = {
-        {"2.0\n2.0\n0\n1\n", 2.0, 2.0, 0, 1},
-        {"1.5\r\n", 1.5, 1.0, 1, 0},
-        {"", 1.0, 1.0, 1, 0},
-        {"abc\n\n7\nx\n", 1.0, 1.0, 7, 0},
-        {"nan\ninf\n1\n0\n", 1.0, 1.0, 1, 0},
+        {"2.0\n2.0\n0\n1\n", 2.0, 2.0, 0, 1}, {"1.5\r\n", 1.5, 1.0, 1, 0},          {"", 1.0, 1.0, 1, 0},
+        {"abc\n\n7\nx\n", 1.0, 1.0, 7, 0},    {"nan\ninf\n1\n0\n", 1.0, 1.0, 1, 0},
     };
     for (const Case& c : cases) {
         const StartupConfig cfg = parseStartupConfig(c.text);
@@ -235,17 +232,47 @@ TEST_F(Program, StartUpFailuresExitNonZeroAfterOneMessage) {
     const std::string damagedArchive = std::string("DX\x08\x00", 4) + std::string(100, '\x11');
     const Case cases[] = {
         {"no game data", false, true, false, KitAnswerYes, ExitStartupFailed, {"ゲームデータがありません"}},
-        {"a damaged archive and no folder", false, true, false, KitAnswerYes, ExitStartupFailed,
-         {"GAMEDATA.dat を読み込めません。ファイルが壊れているか、ゲームのデータではありません。GAMEDATA フォルダも"
-          "ありません。\n\nGAMEDATA.dat cannot be read: it is damaged or not the game's data. There is no GAMEDATA "
+        {"a damaged archive and no folder",
+         false,
+         true,
+         false,
+         KitAnswerYes,
+         ExitStartupFailed,
+         {"GAMEDATA.dat を読み込めません。ファイルが壊れているか、ゲームのデータではありません。GAMEDATA "
+          "フォルダも"
+          "ありません。\n\nGAMEDATA.dat cannot be read: it is damaged or not the game's data. There is no "
+          "GAMEDATA "
           "folder to read instead: put a good copy of GAMEDATA.dat beside the game and start it again."},
          damagedArchive},
-        {"an empty archive and no folder", false, true, false, KitAnswerYes, ExitStartupFailed,
-         {"GAMEDATA.dat cannot be read"}, std::string(" ")},
+        {"an empty archive and no folder",
+         false,
+         true,
+         false,
+         KitAnswerYes,
+         ExitStartupFailed,
+         {"GAMEDATA.dat cannot be read"},
+         std::string(" ")},
 
-        {"another copy running", true, true, true, KitAnswerYes, ExitStartupFailed, {"Orvaneの多重起動はできません"}},
-        {"cancelled", true, true, false, KitAnswerCancel, ExitCancelled, {"フルスクリーンモードで起動しますか？"}},
-        {"no Config.cfg", true, false, false, KitAnswerYes, ExitStartupFailed,
+        {"another copy running",
+         true,
+         true,
+         true,
+         KitAnswerYes,
+         ExitStartupFailed,
+         {"Orvaneの多重起動はできません"}},
+        {"cancelled",
+         true,
+         true,
+         false,
+         KitAnswerCancel,
+         ExitCancelled,
+         {"フルスクリーンモードで起動しますか？"}},
+        {"no Config.cfg",
+         true,
+         false,
+         false,
+         KitAnswerYes,
+         ExitStartupFailed,
          {"フルスクリーンモードで起動しますか？", "コンフィグファイルが存在しません"}},
     };
     for (const Case& c : cases) {
@@ -266,13 +293,15 @@ TEST_F(Program, StartUpFailuresExitNonZeroAfterOneMessage) {
         EXPECT_FALSE(kit.started());
         const std::vector<std::string> shown = kit.recordOf({"ShowMessageBox"});
         ASSERT_EQ(shown.size(), c.boxes.size());
-        for (std::size_t i = 0; i < shown.size(); ++i) EXPECT_NE(shown[i].find(c.boxes[i]), std::string::npos) << shown[i];
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            EXPECT_NE(shown[i].find(c.boxes[i]), std::string::npos) << shown[i];
         if (!c.data) {
             // The message names what is missing or damaged (and the folder it looked in); nothing was written
             // there, and the player's archive is as it was.
             EXPECT_NE(shown[0].find("GAMEDATA.dat"), std::string::npos);
             if (c.archive.empty())
-                EXPECT_NE(shown[0].find(std::filesystem::path(folder.root()).filename().string()), std::string::npos);
+                EXPECT_NE(shown[0].find(std::filesystem::path(folder.root()).filename().string()),
+                          std::string::npos);
             else
                 EXPECT_EQ(folder.readFile("GAMEDATA.dat"), c.archive);
             EXPECT_FALSE(folder.exists("ZVpictureManager.lock"));

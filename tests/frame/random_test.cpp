@@ -1,9 +1,9 @@
+#include "frame/random.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstdint>
-
-#include "frame/random.h"
 
 TEST(Random, SeededSequenceMatchesTheReferenceGenerator) {
     struct Case {

@@ -1,10 +1,13 @@
 #include "frame/replay_check.h"
+
 #include "frame_fixture.h"
 
 namespace {
 
-// A header as the game writes it: team, stage type, lap, level, seed, date, the ten sets and entry 20 left out.
-std::string header(std::int32_t team, std::int32_t type, std::int32_t lap, std::initializer_list<std::int32_t> sets) {
+// A header as the game writes it: team, stage type, lap, level, seed, date, the ten sets and entry 20 left
+// out.
+std::string header(std::int32_t team, std::int32_t type, std::int32_t lap,
+                   std::initializer_list<std::int32_t> sets) {
     std::string h = le32({team, type, lap, 1, 1234567890, 26, 3, 7, 9, 5});
     std::string s = le32(sets);
     s.resize(40, '\0');
@@ -31,13 +34,16 @@ TEST(ReplayCheck, EveryKindOfFileTheGameWritesPlays) {
     const Case cases[] = {
         {"a play that recorded nothing, entry 20 never written", kStory, -1, false, false},
         {"the same with entry 20", kStory + kEntry20, -1, false, false},
-        {"a cleared play", kStory + kEntry20 + le32({0, 4, 1, 0, 6, 1, 2, 0, 5, 2, 4, 1, 2, 8, 30}), 2, false, false},
-        // After the game-over marker come the game-over menu's rows and a second marker; they are never played.
-        {"a game over", kStory + kEntry20 + le32({0, 4, 1, 5, 0, 3, -1, 6, 4, 1, 7, 5, 0, -1}), 5, true, false},
+        {"a cleared play", kStory + kEntry20 + le32({0, 4, 1, 0, 6, 1, 2, 0, 5, 2, 4, 1, 2, 8, 30}), 2, false,
+         false},
+        // After the game-over marker come the game-over menu's rows and a second marker; they are never
+        // played.
+        {"a game over", kStory + kEntry20 + le32({0, 4, 1, 5, 0, 3, -1, 6, 4, 1, 7, 5, 0, -1}), 5, true,
+         false},
         {"a game over right away", kStory + kEntry20 + le32({-1}), -1, true, false},
         {"a body cut inside a triple", kStory + kEntry20 + le32({0, 4, 1, 1, 4}) + "\x02", 0, false, true},
-        {"level, seed and date as they come", le32({1, 9, 1, -3, -1, 99, 13, 32, 25, 61}) + std::string(40, '\0'), -1,
-         false, false},
+        {"level, seed and date as they come",
+         le32({1, 9, 1, -3, -1, 99, 13, 32, 25, 61}) + std::string(40, '\0'), -1, false, false},
         {"a boss challenge of five sets", header(1, 17, 1, {1, 2, 2, 1, 1, 0, 2, 1, 0, 0}), -1, false, false},
         {"the extra boss's ten sets", header(0, 22, 0, {1, 2, 1, 2, 1, 2, 1, 2, 1, 2}), -1, false, false},
     };
@@ -75,9 +81,12 @@ TEST(ReplayCheck, ValuesTheGameNeverWritesAreRefusedWithTheReason) {
          "boss-challenge set 3 fought by team 0 (1 or 2 expected)"},
         {"the extra boss's last set", header(0, 22, 0, {1, 2, 1, 2, 1, 2, 1, 2, 1, 3}),
          "boss-challenge set 10 fought by team 3 (1 or 2 expected)"},
-        {"a set no team menu gives", header(0, 3, 0, {0, 0, -1}), "boss-challenge set 3 holds -1 (0 to 2 expected)"},
-        {"a row repeated", body + le32({0, 4, 1, 0, 4, 1}), "row 4 of frame 0 at byte 96 after row 4 (each row once, in order)"},
-        {"rows out of order", body + le32({3, 5, 1, 3, 2, 1}), "row 2 of frame 3 at byte 96 after row 5 (each row once, in order)"},
+        {"a set no team menu gives", header(0, 3, 0, {0, 0, -1}),
+         "boss-challenge set 3 holds -1 (0 to 2 expected)"},
+        {"a row repeated", body + le32({0, 4, 1, 0, 4, 1}),
+         "row 4 of frame 0 at byte 96 after row 4 (each row once, in order)"},
+        {"rows out of order", body + le32({3, 5, 1, 3, 2, 1}),
+         "row 2 of frame 3 at byte 96 after row 5 (each row once, in order)"},
         {"frames going back", body + le32({7, 0, 1, 6, 0, 2}), "frame 6 at byte 96 after frame 7"},
         {"a frame below 0", body + le32({-2, 4, 1}), "frame -2 at byte 84 (0 or more expected)"},
         {"a row past 8", body + le32({0, 9, 1}), "row 9 at byte 84 (0 to 8 expected)"},
@@ -117,7 +126,8 @@ TEST(ReplayCheck, ABodyFedInPiecesGivesTheSameVerdict) {
 class ReplayCheckFile : public FrameTest {};
 
 TEST_F(ReplayCheckFile, ReadsTheFileByItsGamePath) {
-    game.writeFile("Replay/Replay4.rpy", kStory + kEntry20 + le32({0, 4, 1, -1}) + std::string(100000, '\xEE'));
+    game.writeFile("Replay/Replay4.rpy",
+                   kStory + kEntry20 + le32({0, 4, 1, -1}) + std::string(100000, '\xEE'));
     const ReplayCheck r = checkReplayFile(".\\replay\\REPLAY4.rpy");
     EXPECT_TRUE(r.playable) << r.reason;  // what follows the marker is never read
     EXPECT_TRUE(r.endMarker);

@@ -9,7 +9,7 @@
 namespace {
 
 class Replay : public FrameTest {
-protected:
+  protected:
     Replay() {
         game.makeFolder("SAVEDATA");
         bootSetup();
@@ -41,7 +41,8 @@ protected:
         return pass;
     }
 
-    void writeReplay(const std::string& rel, const std::string& body, std::int32_t type = 3, std::int32_t team = 0) {
+    void writeReplay(const std::string& rel, const std::string& body, std::int32_t type = 3,
+                     std::int32_t team = 0) {
         std::string header = le32({team, type, 0, 0, 777, 26, 12, 13, 20, 0});
         header += le32({1, 2, 2, 1, 1, 2, 1, 2, 1, 1});
         header += le32({0});
@@ -108,7 +109,8 @@ TEST_F(Replay, RecordThenPlayBackFeedsEveryFrameTheSameRows) {
     game.writeFile("Replay/Replay3.rpy", bytes("SAVEDATA/Replay.svd"));
     play.frames.clear();
     seedRandom(1);  // whatever the generator did meanwhile
-    // Playback with fast-forward for a stretch and the recorded keys no longer pressed; Z held live changes nothing.
+    // Playback with fast-forward for a stretch and the recorded keys no longer pressed; Z held live changes
+    // nothing.
     startPlay(true, ".\\Replay\\Replay3.rpy");
     ASSERT_EQ(gameManager.programState, StateGameplay);
     const int passes = runWhilePlaying([](int pass) -> std::set<int> {
@@ -133,7 +135,8 @@ TEST_F(Replay, RecordThenPlayBackFeedsEveryFrameTheSameRows) {
 TEST_F(Replay, GameOverMarkerEndsPlaybackAtTheSameFrame) {
     play.gameOverAtFrame = 50;
     startPlay(false);
-    runWhilePlaying([](int pass) -> std::set<int> { return pass % 3 ? std::set<int>{kKeyRight} : std::set<int>{}; }, 80);
+    runWhilePlaying(
+        [](int pass) -> std::set<int> { return pass % 3 ? std::set<int>{kKeyRight} : std::set<int>{}; }, 80);
     const std::vector<StubPlay::Frame> recorded = play.frames;
     inputManager.writeReplayEndMarker();  // leaving the game-over menu
     inputManager.closeReplayFile();
@@ -212,9 +215,9 @@ TEST_F(Replay, DamagedFilesAreRefusedBeforeThePlayStarts) {
 }
 
 TEST_F(Replay, ThePlaybackReaderStaysInsideTheRowsOfABodyThatChangedAfterItsCheck) {
-    // The file is checked when the playback starts; should it change under the running playback, the reader still
-    // reads only its own rows. Frame 0: rows out of range, a recorded pause press, then shot. Frame 1: bomb, whose
-    // button is now pause's.
+    // The file is checked when the playback starts; should it change under the running playback, the reader
+    // still reads only its own rows. Frame 0: rows out of range, a recorded pause press, then shot. Frame 1:
+    // bomb, whose button is now pause's.
     writeReplay("r.rpy", "");
     inputManager.rowSlot[RowBomb] = inputManager.rowSlot[RowPause];
     startPlay(true, "r.rpy");
@@ -305,10 +308,11 @@ TEST_F(Replay, APlayWithoutAnyInputStillHasAWholeHeaderAndPlaysBack) {
     EXPECT_EQ(menuManager.scene, 6u);  // played to its clear, not refused
     ASSERT_EQ(play.frames.size(), recorded.size());
     EXPECT_EQ(play.frames.back().updateDraw, recorded.back().updateDraw);
-    for (const std::string& line : log()) EXPECT_EQ(line.find("リプレイファイル読込失敗"), std::string::npos) << line;
+    for (const std::string& line : log())
+        EXPECT_EQ(line.find("リプレイファイル読込失敗"), std::string::npos) << line;
 
-    // Such a file without its unused last header entry, as a recording that never filled it out leaves it, plays
-    // back too.
+    // Such a file without its unused last header entry, as a recording that never filled it out leaves it,
+    // plays back too.
     game.writeFile("Replay/Replay3.rpy", file.substr(0, 80));
     play.frames.clear();
     startPlay(true, replaySlotPath(3));
@@ -329,26 +333,28 @@ TEST_F(Replay, APlayThatEndsWithoutClosingItsReplayLeavesACompleteFile) {
 }
 
 TEST_F(Replay, RandomlyDamagedReplaysNeverTakeThePlayOffTheRails) {
-    // Headers and bodies of random bytes, and valid recordings cut or overwritten at random places: a playback
-    // either refuses the file, plays on, or ends at the title, and reads only its own rows.
+    // Headers and bodies of random bytes, and valid recordings cut or overwritten at random places: a
+    // playback either refuses the file, plays on, or ends at the title, and reads only its own rows.
     play.clearAtFrame = 30;
     startPlay(false);
-    runWhilePlaying([](int pass) { return pass % 2 ? std::set<int>{kKeyZ, kKeyLeft} : std::set<int>{kKeyX}; });
+    runWhilePlaying([](int pass) {
+        return pass % 2 ? std::set<int>{kKeyZ, kKeyLeft} : std::set<int>{kKeyX};
+    });
     const std::string good = bytes("SAVEDATA/Replay.svd");
     std::uint32_t s = 12345;
     auto next = [&] { return s = s * 1664525u + 1013904223u; };
     for (int round = 0; round < 60; ++round) {
         std::string file = good;
         switch (round % 3) {
-        case 0:
-            file.resize(next() % (good.size() + 1));
-            break;
-        case 1:
-            for (int k = 0; k < 8; ++k) file[next() % file.size()] = static_cast<char>(next());
-            break;
-        default:
-            file = good.substr(0, 84);
-            for (int k = 0; k < 60; ++k) file += static_cast<char>(next() >> 24);
+            case 0:
+                file.resize(next() % (good.size() + 1));
+                break;
+            case 1:
+                for (int k = 0; k < 8; ++k) file[next() % file.size()] = static_cast<char>(next());
+                break;
+            default:
+                file = good.substr(0, 84);
+                for (int k = 0; k < 60; ++k) file += static_cast<char>(next() >> 24);
         }
         game.writeFile("r.rpy", file);
         play.frames.clear();

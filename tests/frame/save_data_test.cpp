@@ -1,3 +1,5 @@
+#include "frame/save_data.h"
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -5,7 +7,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "frame/save_data.h"
 #include "frame_fixture.h"
 
 namespace {
@@ -26,14 +27,14 @@ TEST_F(SaveData, FirstBootCreatesEveryFileWithItsDefaults) {
     bootSetup();
     // Config.svd: 153.0 twice; PadConfig.svd: 600, 5, 4, 11, 7, 13.
     EXPECT_EQ(bytes("SAVEDATA/Config.svd"), std::string("\x00\x00\x00\x00\x00\x20\x63\x40", 8) +
-                                                 std::string("\x00\x00\x00\x00\x00\x20\x63\x40", 8));
+                                                std::string("\x00\x00\x00\x00\x00\x20\x63\x40", 8));
     EXPECT_EQ(bytes("SAVEDATA/PadConfig.svd"), le32({600, 5, 4, 11, 7, 13}));
     for (const char* f : {"Score", "Flags", "System", "Spells", "SpellsSP", "Music"}) {
         SCOPED_TRACE(f);
         EXPECT_TRUE(game.exists(std::string("SAVEDATA/") + f + ".svd"));
         EXPECT_EQ(bytes(std::string("SAVEDATA/") + f + ".svd"), "");
     }
-    EXPECT_FALSE(game.exists("SAVEDATA/BCSet.svd"));  // made by the boss-challenge scene
+    EXPECT_FALSE(game.exists("SAVEDATA/BCSet.svd"));   // made by the boss-challenge scene
     EXPECT_FALSE(game.exists("SAVEDATA/Replay.svd"));  // made at play start
     EXPECT_TRUE(game.exists("Replay"));
     EXPECT_EQ(soundManager.bgmVolume, 153.0);
@@ -55,14 +56,31 @@ TEST_F(SaveData, BootKeepsStoredSettingsAndMendsShortOrDamagedOnes) {
     };
     const double nan = std::nan("");
     const Case cases[] = {
-        {"stored", le32({250, 1, 2, 3, 8, 9}), doubleBytes(40.0) + doubleBytes(200.5), 250, {1, 2, 3, 8, 9}, 40.0, 200.5},
+        {"stored",
+         le32({250, 1, 2, 3, 8, 9}),
+         doubleBytes(40.0) + doubleBytes(200.5),
+         250,
+         {1, 2, 3, 8, 9},
+         40.0,
+         200.5},
         // Entries past the end of a short file take their defaults, so the buttons never all land on bit 0.
         {"empty", "", "", 600, {5, 4, 11, 7, 13}, 153.0, 153.0},
         {"short", le32({100, 2}), doubleBytes(80.0), 100, {2, 4, 11, 7, 13}, 80.0, 153.0},
-        {"out of range", le32({5000, 1, 2, 3, 4, 6}), doubleBytes(-3.0) + doubleBytes(nan), 1000, {1, 2, 3, 4, 6}, 0.0, 153.0},
+        {"out of range",
+         le32({5000, 1, 2, 3, 4, 6}),
+         doubleBytes(-3.0) + doubleBytes(nan),
+         1000,
+         {1, 2, 3, 4, 6},
+         0.0,
+         153.0},
         // Pad bits outside 0..15 take their row's default; the bit that is good stays.
-        {"bad pad bits", le32({-7, 16, -1, 5, 40, 2147483647}), doubleBytes(1e300) + doubleBytes(-HUGE_VAL), 0,
-         {5, 4, 5, 7, 13}, 255.0, 0.0},
+        {"bad pad bits",
+         le32({-7, 16, -1, 5, 40, 2147483647}),
+         doubleBytes(1e300) + doubleBytes(-HUGE_VAL),
+         0,
+         {5, 4, 5, 7, 13},
+         255.0,
+         0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -80,13 +98,14 @@ TEST_F(SaveData, BootKeepsStoredSettingsAndMendsShortOrDamagedOnes) {
     }
 }
 
-// A PadConfig.svd whose button entries are all damaged: boot gives each row its default button, every key works,
-// nothing is logged, and the file stays as the player left it.
+// A PadConfig.svd whose button entries are all damaged: boot gives each row its default button, every key
+// works, nothing is logged, and the file stays as the player left it.
 TEST_F(SaveData, ADamagedPadConfigLeavesEveryKeyWorking) {
     const std::string damaged = le32({600, 99, -1, 1 << 20, 16, -2147483647 - 1});
     game.writeFile("SAVEDATA/PadConfig.svd", damaged);
     bootSetup();
-    for (int r = RowShot; r <= RowSkip; ++r) EXPECT_EQ(inputManager.rowSlot[r], savefile::kPadDefaults[r - 3]) << r;
+    for (int r = RowShot; r <= RowSkip; ++r)
+        EXPECT_EQ(inputManager.rowSlot[r], savefile::kPadDefaults[r - 3]) << r;
     for (int r = RowShot; r <= RowSkip; ++r) {
         SCOPED_TRACE(r);
         hb().releaseAllKeys();
@@ -103,7 +122,7 @@ TEST_F(SaveData, CountersReadNegativeValuesAsZeroAndStopAtTheirLimit) {
     game.writeFile("SAVEDATA/System.svd", le32({-5, kMax}));
     EXPECT_EQ(saveDataManager.readCounter(savefile::kSystem, 0), 0);
     EXPECT_EQ(saveDataManager.readCounter(savefile::kSystem, 1), kMax);
-    EXPECT_EQ(saveDataManager.readCounter(savefile::kSystem, 2), 0);  // past the end
+    EXPECT_EQ(saveDataManager.readCounter(savefile::kSystem, 2), 0);   // past the end
     EXPECT_EQ(saveDataManager.readCounter(savefile::kSpells, 0), -1);  // a missing file, as readInt
     EXPECT_EQ(countLog("R3 file not found\n"), 1);
     EXPECT_EQ(savefile::countUp(kMax), kMax);
@@ -135,7 +154,8 @@ TEST_F(SaveData, IntegerEntriesAndTheirFailures) {
     EXPECT_EQ(saveDataManager.readInt("SAVEDATA\\Flags.svd", 3), 0);
     EXPECT_EQ(saveDataManager.readInt("SAVEDATA\\Flags.svd", 5000), 0);  // past the end
     EXPECT_EQ(saveDataManager.writeInt("SAVEDATA\\Flags.svd", 22, -1), 0);
-    EXPECT_EQ(saveDataManager.readInt("savedata/flags.SVD", 22), -1);  // a stored -1 reads like a missing file
+    EXPECT_EQ(saveDataManager.readInt("savedata/flags.SVD", 22),
+              -1);  // a stored -1 reads like a missing file
 
     // A missing file is reported and never created by a write.
     EXPECT_EQ(saveDataManager.readInt("SAVEDATA\\Music.svd", 0), -1);
@@ -174,7 +194,7 @@ TEST_F(SaveData, SlotRuleCoversEveryStageTypeOnce) {
         bool lap2;
         int slot;
     };
-    const Case cases[] = {{1, false, 0}, {16, false, 15}, {1, true, 18}, {16, true, 33},
+    const Case cases[] = {{1, false, 0},   {16, false, 15}, {1, true, 18},  {16, true, 33},
                           {17, false, 34}, {22, false, 39}, {17, true, 40}, {22, true, 45}};
     for (const Case& c : cases) EXPECT_EQ(savefile::scoreSlot(c.type, c.lap2), c.slot) << c.type << c.lap2;
     bool used[50] = {};
@@ -222,8 +242,8 @@ TEST_F(SaveData, BlocksOfIntegers) {
 TEST_F(SaveData, MenuResetReloadsTheHiScoreSlots) {
     game.makeFolder("SAVEDATA");
     std::string score(400, '\0');
-    score[8 * 3] = 5;   // slot 3
-    score[8 * 4] = 7;   // slot 4
+    score[8 * 3] = 5;  // slot 3
+    score[8 * 4] = 7;  // slot 4
     game.writeFile("SAVEDATA/Score.svd", score);
     menuManager.scene = 9;
     menuManager.doorFrames = 20;
@@ -242,8 +262,8 @@ TEST_F(SaveData, MenuResetReloadsTheHiScoreSlots) {
     EXPECT_EQ(menuManager.scoreSlot[3], 5u);
 }
 
-// A record the game cannot read (its permissions) is still the player's: start-up must not empty it. Root reads
-// every file, so as root the check runs in a child that has become an unprivileged user.
+// A record the game cannot read (its permissions) is still the player's: start-up must not empty it. Root
+// reads every file, so as root the check runs in a child that has become an unprivileged user.
 TEST_F(SaveData, AnUnreadableRecordIsNeverEmptied) {
     game.makeFolder("SAVEDATA");
     const std::string stored = le32({11, 22, 33});

@@ -6,8 +6,8 @@ class Sound : public FrameTest {};
 }  // namespace
 
 TEST_F(Sound, VolumeInHundredthsOfADecibel) {
-    const int cases[][2] = {{255, 0},     {254, -8},      {153, -1109},   {128, -1496},   {64, -3001},
-                            {3, -9647},   {2, -10000},    {1, -10000},    {0, -10000},    {-5, -10000}};
+    const int cases[][2] = {{255, 0},   {254, -8},   {153, -1109}, {128, -1496}, {64, -3001},
+                            {3, -9647}, {2, -10000}, {1, -10000},  {0, -10000},  {-5, -10000}};
     for (const auto& c : cases) EXPECT_EQ(soundVolumeToCentibels(c[0]), c[1]) << c[0];
 }
 
@@ -81,6 +81,7 @@ TEST_F(Sound, ChannelsIgnoreBadNumbersAndReleasedHandles) {
 
 TEST(Calc, RampValueFallsLinearlyToZero) {
     const int cases[][4] = {{255, 30, 0, 255}, {255, 30, 15, 127}, {255, 30, 30, 0}, {255, 30, 31, -8},
-                            {64, 100, 50, 32},  {64, 100, 99, 0},   {255, 0, 5, 0}};
-    for (const auto& c : cases) EXPECT_EQ(calcManager.rampValue(c[0], c[1], c[2]), c[3]) << c[0] << " " << c[1] << " " << c[2];
+                            {64, 100, 50, 32}, {64, 100, 99, 0},   {255, 0, 5, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(calcManager.rampValue(c[0], c[1], c[2]), c[3]) << c[0] << " " << c[1] << " " << c[2];
 }

@@ -1,8 +1,9 @@
 // The stand-in data generator against the manifest: a boot from its folder finds every key.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <map>
-#include <sys/stat.h>
 
 #include "frame/csv_tables.h"
 #include "frame_fixture.h"
@@ -17,7 +18,7 @@ class StandIn : public FrameTest {};
 }  // namespace
 
 TEST_F(StandIn, BootFromTheGeneratedFolderFindsEveryKey) {
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(kGenerator.c_str(), &st), 0) << "velmora-standin is not built";
     ASSERT_EQ(std::system((kGenerator + " '" + game.root() + "' > /dev/null 2>&1").c_str()), 0);
     runFrame();  // boot
@@ -43,7 +44,7 @@ TEST_F(StandIn, PicturesLeaveTheFieldClearAndDrawSpritesOnClearGround) {
     // The frame covers the screen but for a hole over the play field; a sprite's cell is clear around the
     // sprite and bright in its middle, in the colour its key names; the cursor and the item do not hide what
     // lies beside them.
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(kGenerator.c_str(), &st), 0) << "velmora-standin is not built";
     ASSERT_EQ(std::system((kGenerator + " '" + game.root() + "' > /dev/null 2>&1").c_str()), 0);
     struct Probe {
@@ -52,13 +53,13 @@ TEST_F(StandIn, PicturesLeaveTheFieldClearAndDrawSpritesOnClearGround) {
         enum { Clear, Opaque, Bright, Red, Blue } expect;
     };
     const Probe probes[] = {
-        {"GameData/img/System/stgframe/frameimg.png", 224, 240, Probe::Clear},   // the field's middle
-        {"GameData/img/System/stgframe/frameimg.png", 32, 16, Probe::Clear},     // its corners
+        {"GameData/img/System/stgframe/frameimg.png", 224, 240, Probe::Clear},  // the field's middle
+        {"GameData/img/System/stgframe/frameimg.png", 32, 16, Probe::Clear},    // its corners
         {"GameData/img/System/stgframe/frameimg.png", 415, 463, Probe::Clear},
-        {"GameData/img/System/stgframe/frameimg.png", 31, 240, Probe::Opaque},   // just beside it
+        {"GameData/img/System/stgframe/frameimg.png", 31, 240, Probe::Opaque},  // just beside it
         {"GameData/img/System/stgframe/frameimg.png", 416, 240, Probe::Opaque},
         {"GameData/img/System/stgframe/frameimg.png", 530, 300, Probe::Opaque},  // the HUD's panel
-        {"GAMEDATA/img/system/bullets/shot02.png", 0, 0, Probe::Clear},          // SYOUDANR: corner and middle
+        {"GAMEDATA/img/system/bullets/shot02.png", 0, 0, Probe::Clear},  // SYOUDANR: corner and middle
         {"GAMEDATA/img/system/bullets/shot02.png", 11, 11, Probe::Bright},
         {"GAMEDATA/img/system/bullets/shot02.png", 11, 3, Probe::Red},
         {"GAMEDATA/img/system/bullets/shot02.png", 5 * 22 + 11, 3, Probe::Blue},  // SYOUDANB
@@ -76,11 +77,21 @@ TEST_F(StandIn, PicturesLeaveTheFieldClearAndDrawSpritesOnClearGround) {
         ASSERT_LT(p.y, pic.height);
         const std::uint8_t* px = pic.at(p.x, p.y);
         switch (p.expect) {
-            case Probe::Clear: EXPECT_EQ(px[3], 0); break;
-            case Probe::Opaque: EXPECT_EQ(px[3], 255); break;
-            case Probe::Bright: EXPECT_GE(std::min({px[0], px[1], px[2]}), 200); break;
-            case Probe::Red: EXPECT_GT(px[0], 2 * std::max(px[1], px[2])); break;
-            case Probe::Blue: EXPECT_GT(px[2], 2 * std::max(px[0], px[1])); break;
+            case Probe::Clear:
+                EXPECT_EQ(px[3], 0);
+                break;
+            case Probe::Opaque:
+                EXPECT_EQ(px[3], 255);
+                break;
+            case Probe::Bright:
+                EXPECT_GE(std::min({px[0], px[1], px[2]}), 200);
+                break;
+            case Probe::Red:
+                EXPECT_GT(px[0], 2 * std::max(px[1], px[2]));
+                break;
+            case Probe::Blue:
+                EXPECT_GT(px[2], 2 * std::max(px[0], px[1]));
+                break;
         }
     }
     // The sheets hold every cell the manifest carves from them: no cell reaches past its picture.

@@ -1,6 +1,7 @@
-// A minimal play behind the program hooks, standing in for the gameplay layer: it consumes the input rows each
-// frame the way the gameplay update does (replay input, pause entry and menu, then the play) and draws random
-// numbers in its update and in its draw, so a replay that feeds other rows or skips a draw shows up at once.
+// A minimal play behind the program hooks, standing in for the gameplay layer: it consumes the input rows
+// each frame the way the gameplay update does (replay input, pause entry and menu, then the play) and draws
+// random numbers in its update and in its draw, so a replay that feeds other rows or skips a draw shows up at
+// once.
 #pragma once
 
 #include <array>
@@ -18,14 +19,16 @@ struct StubPlay {
     bool paused = false;
     bool stopped = false;
     int stageFrame = 0;
-    int clearAtFrame = -1;     // the stage ends (replay closed, back to the front end) at this stage frame
+    int clearAtFrame = -1;  // the stage ends (replay closed, back to the front end) at this stage frame
     int gameOverAtFrame = -1;
-    bool closesReplay = true;  // the stage end closes the replay file itself  // the last life is lost (end marker, game-over menu) at this stage frame
+    bool closesReplay = true;  // the stage end closes the replay file itself  // the last life is lost (end
+                               // marker, game-over menu) at this stage frame
     std::uint64_t hiScore = 0;
     std::int32_t playFrames = 0;
     int resets = 0, updates = 0, draws = 0, fpsDraws = 0, poolClears = 0;
 
-    // What each advancing gameplay frame saw: its stage frame, the nine rows and the draws of update and draw.
+    // What each advancing gameplay frame saw: its stage frame, the nine rows and the draws of update and
+    // draw.
     struct Frame {
         int stageFrame;
         std::array<int, 9> rows;
@@ -65,7 +68,8 @@ struct StubPlay {
             // Like the effects, the draw takes random numbers only on passes where the play runs.
             if (current->paused || current->stopped) return;
             const int v = randomInt(1000);
-            if (!current->frames.empty() && current->frames.back().drawDraw < 0) current->frames.back().drawDraw = v;
+            if (!current->frames.empty() && current->frames.back().drawDraw < 0)
+                current->frames.back().drawDraw = v;
         };
         programHooks.drawFps = [] { current->fpsDraws++; };
     }
@@ -89,8 +93,10 @@ struct StubPlay {
         }
         if (paused || stopped) {
             // The menu: a decide press resumes (the rest of the frame then runs).
-            if (paused && inputManager.getHeldFrames(RowShot) == 1) paused = false;
-            else return;
+            if (paused && inputManager.getHeldFrames(RowShot) == 1)
+                paused = false;
+            else
+                return;
         }
         Frame f{stageFrame, {}, -1, -1};
         for (int r = 0; r < 9; ++r) f.rows[r] = inputManager.getHeldFrames(r);

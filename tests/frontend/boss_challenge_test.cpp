@@ -9,7 +9,7 @@ constexpr int kUp = KitKeyUp, kDown = KitKeyDown, kLeft = KitKeyLeft, kRight = K
               kCancel = KitKeyX;
 
 class BossChallengeTest : public FrontEndTest {
-protected:
+  protected:
     void setFlags(std::initializer_list<int> cleared) {
         std::vector<std::int32_t> flags(50, 0);
         for (int i : cleared) flags[i] = 1;
@@ -100,8 +100,8 @@ TEST_F(BossChallengeTest, LapTwoNeedsTheNormAsUnsignedScore) {
         bool passes;
     };
     const Case cases[] = {
-        {0, 30000000000ULL - 1, false}, {0, 30000000000ULL, true},        {3, 15000000000ULL, true},
-        {3, 14999999999ULL, false},     {5, 10000000000000ULL - 1, false}, {5, 10000000000000ULL, true},
+        {0, 30000000000ULL - 1, false},   {0, 30000000000ULL, true},         {3, 15000000000ULL, true},
+        {3, 14999999999ULL, false},       {5, 10000000000000ULL - 1, false}, {5, 10000000000000ULL, true},
         {1, 0xFFFFFFFFFFFFFFFFULL, true},  // an unsigned compare: all bits set passes
     };
     for (const Case& c : cases) {
@@ -163,8 +163,8 @@ TEST_F(BossChallengeTest, StartingARunNeedsEveryQuotaMetAndSavesTheAssignment) {
     // The LAP 2 record of target 0 makes the file 280 bytes; the records before it read as zeros.
     EXPECT_EQ(game.readFile("SAVEDATA/BCSet.svd").size(), 280u);
     EXPECT_EQ(bcRecord(3, 0), std::vector<std::int32_t>(10, 0));
-    // The sets as assigned; past the last set of a five-set boss, and outside the array, nobody is assigned, so
-    // the team switch there changes nothing.
+    // The sets as assigned; past the last set of a five-set boss, and outside the array, nobody is assigned,
+    // so the team switch there changes nothing.
     for (int k = 0; k < 5; ++k) EXPECT_EQ(menuManager.getChallengeSet(k), k < 2 ? 2 : 1) << k;
     EXPECT_EQ(menuManager.getChallengeSet(5), 0);
     EXPECT_EQ(menuManager.getChallengeSet(10), 0);

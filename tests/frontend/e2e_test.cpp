@@ -1,6 +1,6 @@
-// The whole game on the headless backend, driven only by scripted keys: the opening, the title, the story setup,
-// a play of stage type 1 to its game over, the replay saved into a slot, played back from the replay list to its
-// end, and the title again.
+// The whole game on the headless backend, driven only by scripted keys: the opening, the title, the story
+// setup, a play of stage type 1 to its game over, the replay saved into a slot, played back from the replay
+// list to its end, and the title again.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "core/stagetype.h"
 #include "core/pause.h"
 #include "core/player.h"
 #include "core/stage.h"
+#include "core/stagetype.h"
 #include "core/status.h"
 #include "core/transition.h"
 #include "frame/game_manager.h"
@@ -24,9 +24,9 @@
 #include "frontend/frontend.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
+#include "play/program_globals.h"
 #include "stages/stages.h"
 #include "support/playharness.h"
-#include "play/program_globals.h"
 #include "support/tempgame.h"
 
 namespace {
@@ -37,12 +37,12 @@ struct FreshGlobals {
 };
 
 class EndToEnd : public ::testing::Test {
-protected:
+  protected:
     EndToEnd() {
         registerStageTypes();
         installFrontEnd();
         h.kit().setWallClock(1765600000);  // the recording's seed and its date in the replay list
-        game.writeWav("GameData/music/title.ogg", 100);   // a title theme the kit can open
+        game.writeWav("GameData/music/title.ogg", 100);  // a title theme the kit can open
     }
     ~EndToEnd() override {
         clearStageRoles();
@@ -50,9 +50,11 @@ protected:
     }
 
     // Frames with nothing held until pred() (at most limit frames); false when the limit ran out.
-    bool idleUntil(const std::function<bool()>& pred, int limit) { return h.runUntil(pred, limit) < limit || pred(); }
-    // A fresh press of one row: one frame held, then released frames that let the move and decide locks of the
-    // menus run out.
+    bool idleUntil(const std::function<bool()>& pred, int limit) {
+        return h.runUntil(pred, limit) < limit || pred();
+    }
+    // A fresh press of one row: one frame held, then released frames that let the move and decide locks of
+    // the menus run out.
     void press(int row, int after = 16) {
         h.frame(Rows{row});
         h.frames(after);
@@ -99,8 +101,8 @@ TEST_F(EndToEnd, OpeningToGameOverThenTheSavedReplayPlaysBackToTheTitle) {
     EXPECT_FALSE(stageManager.lap2);
     EXPECT_FALSE(playerManager.teamB);
 
-    // The play: fly up into the enemies' fire with a few shots and slow stretches until the last life is lost.
-    // Recording hashes the play state after every frame that advanced it.
+    // The play: fly up into the enemies' fire with a few shots and slow stretches until the last life is
+    // lost. Recording hashes the play state after every frame that advanced it.
     const std::string scoresBefore = fileText("SAVEDATA\\Score.svd");
     h.recordHashes(true);
     int played = 0;
@@ -138,7 +140,8 @@ TEST_F(EndToEnd, OpeningToGameOverThenTheSavedReplayPlaysBackToTheTitle) {
     EXPECT_EQ(fileText(".\\Replay\\Replay1.rpy"), replay);
     const KitLocalTime t = ReadLocalTime(1765600000);
     char when[64];
-    std::snprintf(when, sizeof when, "%d/%02d/%02d　%02d:%02d", t.year - 100, t.month, t.day, t.hour, t.minute);
+    std::snprintf(when, sizeof when, "%d/%02d/%02d　%02d:%02d", t.year - 100, t.month, t.day, t.hour,
+                  t.minute);
     const std::string line = std::string(when) + "　TEAM-A　LAP-1　STAGE1";
     EXPECT_EQ(menuManager.replayLine[0], line);
     press(RowBomb);
@@ -156,8 +159,8 @@ TEST_F(EndToEnd, OpeningToGameOverThenTheSavedReplayPlaysBackToTheTitle) {
     press(RowShot);
     ASSERT_EQ(menuManager.scene, ReplayList);
     EXPECT_EQ(menuManager.replayLine[0], line);
-    // The hi-score on show is the player's best, which the recorded play has just raised: the playback starts from
-    // the same best as the recording so that the whole play state compares.
+    // The hi-score on show is the player's best, which the recorded play has just raised: the playback starts
+    // from the same best as the recording so that the whole play state compares.
     EXPECT_NE(fileText("SAVEDATA\\Score.svd"), scoresBefore);
     WriteWholePlainFile("SAVEDATA\\Score.svd", scoresBefore.data(), scoresBefore.size());
     const std::string scores = fileText("SAVEDATA\\Score.svd");
@@ -169,8 +172,8 @@ TEST_F(EndToEnd, OpeningToGameOverThenTheSavedReplayPlaysBackToTheTitle) {
     ASSERT_TRUE(h.inGameplay());
     ASSERT_TRUE(statusManager.replaying);
 
-    // The playback, fast-forwarded for a stretch, runs to the game-over marker: every frame the same play state
-    // as recorded, then the title.
+    // The playback, fast-forwarded for a stretch, runs to the game-over marker: every frame the same play
+    // state as recorded, then the title.
     const std::size_t start = h.hashes().size();
     int frames = 0;
     while (h.inGameplay() && frames < 20000) {
@@ -183,7 +186,8 @@ TEST_F(EndToEnd, OpeningToGameOverThenTheSavedReplayPlaysBackToTheTitle) {
     // The end marker follows the rows of the frame that lost the last life, so the playback leaves in that
     // frame's input step: every frame before it played as recorded (200 fast-forwarded frames ran four each).
     EXPECT_EQ(frames, static_cast<int>(recorded.size()) + 1 - 200 * 3);
-    const std::vector<std::uint64_t> playedBack(h.hashes().begin() + static_cast<long>(start), h.hashes().end());
+    const std::vector<std::uint64_t> playedBack(h.hashes().begin() + static_cast<long>(start),
+                                                h.hashes().end());
     ASSERT_EQ(playedBack.size(), recorded.size());
     for (std::size_t i = 0; i < recorded.size(); ++i) ASSERT_EQ(playedBack[i], recorded[i]) << "frame " << i;
     EXPECT_EQ(statusManager.score, recordedScore);
@@ -195,7 +199,8 @@ TEST_F(EndToEnd, OpeningToGameOverThenTheSavedReplayPlaysBackToTheTitle) {
     h.kit().clearRecord();
     h.frames(30);
     bool titleMusic = false;
-    for (const std::string& op : h.kit().recordOf({"OpenSoundFile"})) titleMusic |= op.find("title.ogg") != std::string::npos;
+    for (const std::string& op : h.kit().recordOf({"OpenSoundFile"}))
+        titleMusic |= op.find("title.ogg") != std::string::npos;
     EXPECT_TRUE(titleMusic);
     press(RowShot, 0);
     EXPECT_TRUE(menuManager.doorMoving);

@@ -23,10 +23,12 @@
 #include "play/program_globals.h"
 #include "support/tempgame.h"
 
-inline std::string le32s(std::initializer_list<std::int32_t> values) { return Le32Bytes(values); }
+inline std::string le32s(std::initializer_list<std::int32_t> values) {
+    return Le32Bytes(values);
+}
 
 class FrontEndTest : public ::testing::Test {
-protected:
+  protected:
     FrontEndTest() {
         resetGlobals();
         bootSetup();

@@ -1,6 +1,6 @@
-// Front-end screens drawn by the real GL backend (SDL's offscreen driver) from the stand-in data, compared with
-// the pictures in tests/frontend/golden (VELMORA_UPDATE_GOLDEN=1 rewrites them). The scenes are reached through
-// their own menus.
+// Front-end screens drawn by the real GL backend (SDL's offscreen driver) from the stand-in data, compared
+// with the pictures in tests/frontend/golden (VELMORA_UPDATE_GOLDEN=1 rewrites them). The scenes are reached
+// through their own menus.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,11 +14,13 @@
 namespace {
 
 class FrontEndGolden : public StandInGameTest {
-protected:
-    void SetUp() override { ASSERT_NO_FATAL_FAILURE(startGame(false, [this] { prepareSaveFiles(); })); }
+  protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(startGame(false, [this] { prepareSaveFiles(); }));
+    }
 
-    // A player part-way through the game: team A cleared AREA01 and AREA02 in lap 1, a few games and an hour of
-    // play, some cards met and taken, options moved off their defaults.
+    // A player part-way through the game: team A cleared AREA01 and AREA02 in lap 1, a few games and an hour
+    // of play, some cards met and taken, options moved off their defaults.
     void prepareSaveFiles() {
         game.makeFolder("SAVEDATA");
         game.makeFolder("Replay");

@@ -1,9 +1,10 @@
+#include "frontend/menu_tables.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <set>
 
-#include "frontend/menu_tables.h"
 #include "frontend/spellcard_table.h"
 
 using namespace menu_tables;

@@ -1,8 +1,8 @@
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 
-#include "frontend/frontend_fixture.h"
 #include "frame/replay_files.h"
+#include "frontend/frontend_fixture.h"
 #include "frontend/replay_list.h"
 
 namespace {
@@ -65,18 +65,21 @@ TEST_F(FrontEndTest, GameStartOpensTheDoorThenPlayerSelect) {
     EXPECT_EQ(menuManager.scene, PlayerSelect);
     EXPECT_EQ(menuManager.cursor, 0);
     bool charP = false;
-    for (const ScreenTransition& t : transitionManager.transitions) charP |= t.kind == "CharP" && t.layer == 1;
+    for (const ScreenTransition& t : transitionManager.transitions)
+        charP |= t.kind == "CharP" && t.layer == 1;
     EXPECT_TRUE(charP);
 }
 
-// Cancel in PLAYER SELECT: the title shows at once, ignores input while the door closes for 65 frames, stays on
-// the title and keeps its music playing. The title's frame counter wraps to 1, which starts the music again.
+// Cancel in PLAYER SELECT: the title shows at once, ignores input while the door closes for 65 frames, stays
+// on the title and keeps its music playing. The title's frame counter wraps to 1, which starts the music
+// again.
 TEST_F(FrontEndTest, TitleDoorReturnKeepsTheMusicAndTheCounterWrapRestartsIt) {
     game.writeWav("GameData/music/title.ogg", 50);
     hb().setRecording(true);
     const auto titleOpens = [&] {
         int n = 0;
-        for (const std::string& s : hb().recordOf({"OpenSoundFile"})) n += s.find("title.ogg") != std::string::npos;
+        for (const std::string& s : hb().recordOf({"OpenSoundFile"}))
+            n += s.find("title.ogg") != std::string::npos;
         return n;
     };
     enter(PlayerSelect);
@@ -231,7 +234,7 @@ TEST_F(FrontEndTest, ResultArchiveRowsShowTheCardRecords) {
     for (int k = 0; k < 300; ++k) menuManager.spellAttempts[k] = menuManager.spellCaptures[k] = 0;
     menuManager.spellAttempts[0] = 3;  // No.2: captured twice in three
     menuManager.spellCaptures[0] = 2;
-    menuManager.spellAttempts[1] = 1;  // No.4: tried, never captured
+    menuManager.spellAttempts[1] = 1;    // No.4: tried, never captured
     menuManager.spellAttempts[11] = -1;  // No.13: no record, row left out
     menuManager.totalPlayFrames = 216000;
     menuManager.gamesStarted = 12;
@@ -269,8 +272,8 @@ TEST_F(FrontEndTest, ReplayListLineFormat) {
     writeInts("Replay\\Replay4.rpy", {1, 20, 0, 0, 0, 5, 12, 31, 23, 59, 2, 1, 2, 1, 2, 0, 0, 0, 0, 0});
     EXPECT_EQ(replayListLine(".\\Replay\\Replay4.rpy"), "5/12/31　23:59　TEAM-B　LAP-1　STAGE10");
     EXPECT_EQ(replayListLine(".\\Replay\\Replay5.rpy"), "--/--/--　--:--　------　-----　------");
-    // Files the game could not have written are listed as such: a header cut short, a lap of 2, a boss challenge
-    // whose sets have no team.
+    // Files the game could not have written are listed as such: a header cut short, a lap of 2, a boss
+    // challenge whose sets have no team.
     writeInts("Replay\\Replay6.rpy", {0, 7, 1, 0, 0, 25, 3, 7, 9, 5});
     EXPECT_EQ(replayListLine(".\\Replay\\Replay6.rpy"), "--/--/--　--:--　UNPLAYABLE REPLAY");
     writeInts("Replay\\Replay7.rpy", {0, 7, 2, 0, 0, 25, 3, 7, 9, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
@@ -509,7 +512,8 @@ TEST_F(FrontEndTest, MusicRoomSwitchesVersionsOnlyForTwoVersionTracks) {
 
 }  // namespace
 
-// The count of plays started stops at its largest value; a negative count (a damaged file) starts again from 0.
+// The count of plays started stops at its largest value; a negative count (a damaged file) starts again from
+// 0.
 TEST_F(FrontEndTest, PlaysStartedCountStopsAtItsLimit) {
     for (const auto& [stored, written] : {std::pair{2147483647, 2147483647}, std::pair{-8, 1}}) {
         SCOPED_TRACE(stored);

@@ -15,16 +15,17 @@ constexpr int kUp = KitKeyUp, kDown = KitKeyDown, kLeft = KitKeyLeft, kRight = K
               kCancel = KitKeyX;
 
 class SpellPracticeTest : public FrontEndTest {
-protected:
+  protected:
     SpellPracticeTest() {
         for (const char* key : {"SPFONT", "SPFONTJ", "SPECAFONT", "HISTORYFONT", "TITLELLOGO", "TITLELLOGOJ"})
             gameManager.addFontHandle(CreateFontToHandle("IPA Pゴシック", 16, 6, 18, -1, -1, 0), key);
         // Short stand-ins for the practice tracks, so that opening one shows in the kit's record.
-        for (const char* track : {"Stage01", "Boss01", "Boss05", "Boss05-2", "Boss06", "Boss14-2", "BossBN",
-                                  "BossBEX2"})
+        for (const char* track :
+             {"Stage01", "Boss01", "Boss05", "Boss05-2", "Boss06", "Boss14-2", "BossBN", "BossBEX2"})
             game.writeWav(std::string("GameData/music/") + track + ".ogg", 50);
         game.writeWav("GAMEDATA/se/menu.wav", 50);
-        for (const char* key : {"SELECT", "DECIDE", "CANCEL"}) soundManager.loadSound("GAMEDATA/se/menu.wav", key);
+        for (const char* key : {"SELECT", "DECIDE", "CANCEL"})
+            soundManager.loadSound("GAMEDATA/se/menu.wav", key);
         hb().setRecording(true);
     }
     // A record file of 600 integers: attempts at 2k, captures at 2k + 1.
@@ -173,7 +174,7 @@ TEST_F(SpellPracticeTest, LapCardStartsOnlyOnceMetOutsidePractice) {
     EXPECT_EQ(menuManager.modeCursor, 0);
     hb().clearRecord();
     frame();
-    EXPECT_TRUE(drewText("最新難題「キーロギング・トロイ」"));  // LAP 2 name shown
+    EXPECT_TRUE(drewText("最新難題「キーロギング・トロイ」"));            // LAP 2 name shown
     EXPECT_TRUE(drewText("？？？？？？？？？？？？？？？？？？？？？"));  // LAP 1 hidden
     frames(2);
     const int cancels = countSe("CANCEL");
@@ -234,7 +235,8 @@ TEST_F(SpellPracticeTest, RunStartsTheTargetsStageTypeFlagsAndMusic) {
         EXPECT_TRUE(recorded("OpenSoundFile", c.track));
         EXPECT_TRUE(recorded("SetSoundLoopBackTime", std::to_string(c.loopMs)));
         bool plate = false;
-        effectManager.forEach([&](const Effect& e) { plate |= e.key == "BGMNAME" && e.doubleParam == c.titleNumber; });
+        effectManager.forEach(
+            [&](const Effect& e) { plate |= e.key == "BGMNAME" && e.doubleParam == c.titleNumber; });
         EXPECT_TRUE(plate);
         gameManager.programState = StateFrontEnd;
         statusManager.practice = false;
@@ -391,7 +393,8 @@ TEST_F(SpellPracticeTest, FirstFrameAfterARunOpensTheDoorAndReloadsThePracticeRe
     // The captured row turns cyan when selected.
     bool cyan = false;
     for (const std::string& s : hb().recordOf({"DrawTextWithFont"}))
-        cyan |= s.find("潮符「Wendlecoveの怪異」") != std::string::npos && s.find("#80FFFF") != std::string::npos;
+        cyan |=
+            s.find("潮符「Wendlecoveの怪異」") != std::string::npos && s.find("#80FFFF") != std::string::npos;
     EXPECT_TRUE(cyan);
 }
 

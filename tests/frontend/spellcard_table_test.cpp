@@ -1,10 +1,10 @@
+#include "frontend/spellcard_table.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 #include <vector>
-
-#include "frontend/spellcard_table.h"
 
 TEST(SpellCardTable, EveryAssignedRecordAppearsExactlyOnce) {
     std::vector<int> seen(kAssignedSpellRecords, 0);
@@ -37,7 +37,8 @@ TEST(SpellCardTable, SlotCountsAndEntriesAgree) {
             const int slots = spellCardSlotCount(row, team);
             int maxSlot = 0;
             for (const SpellCardEntry& e : spellCardTable())
-                if (e.row == row && (e.team == -1 || e.team == team)) maxSlot = std::max<int>(maxSlot, e.slot);
+                if (e.row == row && (e.team == -1 || e.team == team))
+                    maxSlot = std::max<int>(maxSlot, e.slot);
             EXPECT_EQ(slots, maxSlot) << row << "/" << team;
             for (int slot = 1; slot <= slots; ++slot) {
                 EXPECT_NE(findSpellCard(row, team, slot, CardLap::Lap1), nullptr);
@@ -69,17 +70,21 @@ TEST(SpellCardTable, PlaceholdersOverdrivesAndBlocks) {
     EXPECT_EQ(findSpellCard(0, 0, 2, CardLap::Overdrive)->record, 146);
     EXPECT_EQ(findSpellCard(0, 0, 2, CardLap::Overdrive)->number, 147);
 
-    struct Block { int row, team, first, last; };
-    for (const Block& b : {Block{0, 0, 0, 4}, Block{0, 1, 5, 9}, Block{1, 0, 10, 15}, Block{1, 1, 16, 21},
-                           Block{7, 1, 128, 145}, Block{8, 0, 162, 171}, Block{12, 1, 206, 215},
-                           Block{13, 0, 217, 236}}) {
+    struct Block {
+        int row, team, first, last;
+    };
+    for (const Block& b :
+         {Block{0, 0, 0, 4}, Block{0, 1, 5, 9}, Block{1, 0, 10, 15}, Block{1, 1, 16, 21},
+          Block{7, 1, 128, 145}, Block{8, 0, 162, 171}, Block{12, 1, 206, 215}, Block{13, 0, 217, 236}}) {
         RecordBlock r = ordinaryRecordBlock(b.row, b.team);
         EXPECT_EQ(r.first, b.first) << b.row;
         EXPECT_EQ(r.last, b.last) << b.row;
     }
     for (int st = 1; st <= 16; ++st)
-        EXPECT_EQ(findSpellCard((st - 1) / 2, (st - 1) % 2, spellCardOverdriveSlot((st - 1) / 2, (st - 1) % 2),
-                                CardLap::Overdrive)->record, 145 + st);
+        EXPECT_EQ(findSpellCard((st - 1) / 2, (st - 1) % 2,
+                                spellCardOverdriveSlot((st - 1) / 2, (st - 1) % 2), CardLap::Overdrive)
+                      ->record,
+                  145 + st);
     EXPECT_EQ(practiceStageType(0, 1), 2);
     EXPECT_EQ(practiceStageType(7, 0), 15);
     EXPECT_EQ(practiceStageType(13, 1), 22);

@@ -20,80 +20,80 @@ bool stopped = false;
 int frames = 0;
 
 void StandInUpdate() {
-  if (!inputManager.rebuildFromReplay()) return;  // the playback ended while reading
-  if (inputManager.getLiveHeldFrames(RowPause) > 0) return;
-  for (int r = 0; r < kInputRows; ++r) {
-    const int h = inputManager.getHeldFrames(r);
-    if (h < 0) __builtin_trap();  // the rows of a playback are hold counts
-    if (r == RowPause && h != 0) __builtin_trap();  // recorded pause presses never reach the play
-  }
-  ++frames;
+    if (!inputManager.rebuildFromReplay()) return;  // the playback ended while reading
+    if (inputManager.getLiveHeldFrames(RowPause) > 0) return;
+    for (int r = 0; r < kInputRows; ++r) {
+        const int h = inputManager.getHeldFrames(r);
+        if (h < 0) __builtin_trap();                    // the rows of a playback are hold counts
+        if (r == RowPause && h != 0) __builtin_trap();  // recorded pause presses never reach the play
+    }
+    ++frames;
 }
 
 void Install() {
-  programHooks = ProgramHooks{};
-  programHooks.readPlaySettings = [](PlaySettings& s) { s = settings; };
-  programHooks.applyReplayHeader = [](const PlaySettings& h) {
-    settings.teamB = h.teamB;
-    settings.stageType = h.stageType;
-    settings.lap2 = h.lap2;
-    settings.level = h.level;
-  };
-  programHooks.isReplaying = [] { return settings.replaying; };
-  programHooks.setReplaying = [](bool on) { settings.replaying = on; };
-  programHooks.isPaused = [] { return false; };
-  programHooks.isStopped = [] { return stopped; };
-  programHooks.updateGameplay = StandInUpdate;
+    programHooks = ProgramHooks{};
+    programHooks.readPlaySettings = [](PlaySettings& s) { s = settings; };
+    programHooks.applyReplayHeader = [](const PlaySettings& h) {
+        settings.teamB = h.teamB;
+        settings.stageType = h.stageType;
+        settings.lap2 = h.lap2;
+        settings.level = h.level;
+    };
+    programHooks.isReplaying = [] { return settings.replaying; };
+    programHooks.setReplaying = [](bool on) { settings.replaying = on; };
+    programHooks.isPaused = [] { return false; };
+    programHooks.isStopped = [] { return stopped; };
+    programHooks.updateGameplay = StandInUpdate;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzzsupport::MakeGameFolder();
-  Install();
-  return 0;
+    fuzzsupport::MakeGameFolder();
+    Install();
+    return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const ReplayCheck whole = checkReplayBytes(data, size);
-  ReplayChecker pieces;
-  for (std::size_t at = 0; at < size;) {
-    const std::size_t n = std::min<std::size_t>(size - at, 1 + (data[at] % 13));
-    pieces.feed(data + at, n);
-    at += n;
-  }
-  const ReplayCheck split = pieces.finish();
-  if (split.playable != whole.playable || split.reason != whole.reason ||
-      split.lastInputFrame != whole.lastInputFrame || split.endMarker != whole.endMarker)
-    __builtin_trap();
-  if (whole.playable == !whole.reason.empty()) __builtin_trap();
+    const ReplayCheck whole = checkReplayBytes(data, size);
+    ReplayChecker pieces;
+    for (std::size_t at = 0; at < size;) {
+        const std::size_t n = std::min<std::size_t>(size - at, 1 + (data[at] % 13));
+        pieces.feed(data + at, n);
+        at += n;
+    }
+    const ReplayCheck split = pieces.finish();
+    if (split.playable != whole.playable || split.reason != whole.reason ||
+        split.lastInputFrame != whole.lastInputFrame || split.endMarker != whole.endMarker)
+        __builtin_trap();
+    if (whole.playable == !whole.reason.empty()) __builtin_trap();
 
-  fuzzsupport::FreshKit();
-  fuzzsupport::WriteGameFile("Replay/Replay1.rpy", data, size);
+    fuzzsupport::FreshKit();
+    fuzzsupport::WriteGameFile("Replay/Replay1.rpy", data, size);
 
-  // The play start and a playback, as the replay list starts it.
-  settings = PlaySettings{};
-  settings.replaying = true;
-  stopped = false;
-  frames = 0;
-  menuManager.replayPath = ".\\Replay\\Replay1.rpy";
-  gameManager.programState = StateSessionInit;
-  runFrame();
-  if ((gameManager.programState == StateGameplay) != whole.playable) __builtin_trap();
-  for (int i = 0; i < 40 && gameManager.programState == StateGameplay; ++i) runFrame();
-  inputManager.stopReplay();
-
-  // The reader on the raw body, whatever the header says.
-  std::FILE* f = std::fopen((fuzzsupport::FolderRef() + "/Replay/Replay1.rpy").c_str(), "rb");
-  if (f && std::fseek(f, kReplayBodyOffset, SEEK_SET) == 0) {
+    // The play start and a playback, as the replay list starts it.
+    settings = PlaySettings{};
     settings.replaying = true;
-    gameManager.programState = StateGameplay;
-    inputManager.beginPlayback(f);
-    for (int i = 0; i < 40 && inputManager.playback(); ++i) StandInUpdate();
-  } else if (f) {
-    std::fclose(f);
-  }
-  inputManager.stopReplay();
-  gameManager.programState = StateFrontEnd;
-  return 0;
+    stopped = false;
+    frames = 0;
+    menuManager.replayPath = ".\\Replay\\Replay1.rpy";
+    gameManager.programState = StateSessionInit;
+    runFrame();
+    if ((gameManager.programState == StateGameplay) != whole.playable) __builtin_trap();
+    for (int i = 0; i < 40 && gameManager.programState == StateGameplay; ++i) runFrame();
+    inputManager.stopReplay();
+
+    // The reader on the raw body, whatever the header says.
+    std::FILE* f = std::fopen((fuzzsupport::FolderRef() + "/Replay/Replay1.rpy").c_str(), "rb");
+    if (f && std::fseek(f, kReplayBodyOffset, SEEK_SET) == 0) {
+        settings.replaying = true;
+        gameManager.programState = StateGameplay;
+        inputManager.beginPlayback(f);
+        for (int i = 0; i < 40 && inputManager.playback(); ++i) StandInUpdate();
+    } else if (f) {
+        std::fclose(f);
+    }
+    inputManager.stopReplay();
+    gameManager.programState = StateFrontEnd;
+    return 0;
 }

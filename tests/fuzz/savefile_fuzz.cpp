@@ -1,8 +1,8 @@
-// libFuzzer target: every save file. The first byte picks the file (and whether it is missing); the rest is its
-// content, over a save folder that otherwise holds what the game writes. The file is then read as the game reads
-// it: PadConfig.svd and Config.svd by boot, which must leave every setting in range and the file as it was;
-// Score.svd by the front end's reset and by slot; the counters of System.svd, Spells.svd and SpellsSP.svd,
-// counted up; Flags.svd and Music.svd by entry and block; BCSet.svd by record.
+// libFuzzer target: every save file. The first byte picks the file (and whether it is missing); the rest is
+// its content, over a save folder that otherwise holds what the game writes. The file is then read as the
+// game reads it: PadConfig.svd and Config.svd by boot, which must leave every setting in range and the file
+// as it was; Score.svd by the front end's reset and by slot; the counters of System.svd, Spells.svd and
+// SpellsSP.svd, counted up; Flags.svd and Music.svd by entry and block; BCSet.svd by record.
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -18,15 +18,15 @@
 namespace {
 
 struct SaveFile {
-  const char* rel;
-  std::string baseline;  // what the game would have written
+    const char* rel;
+    std::string baseline;  // what the game would have written
 };
 
 std::string Le32(std::initializer_list<std::int32_t> values) {
-  std::string s;
-  for (std::int32_t v : values)
-    for (int i = 0; i < 4; ++i) s += static_cast<char>(static_cast<std::uint32_t>(v) >> (8 * i));
-  return s;
+    std::string s;
+    for (std::int32_t v : values)
+        for (int i = 0; i < 4; ++i) s += static_cast<char>(static_cast<std::uint32_t>(v) >> (8 * i));
+    return s;
 }
 
 SaveFile files[] = {
@@ -43,83 +43,86 @@ SaveFile files[] = {
 constexpr int kFileCount = sizeof files / sizeof files[0];
 
 void Put(const std::string& rel, const std::string& bytes) {
-  fuzzsupport::WriteGameFile(rel, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    fuzzsupport::WriteGameFile(rel, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
 }
 
 void Boot() {
-  inputManager = InputManager{};
-  menuManager = MenuManager{};
-  soundManager = SoundManager{};
-  bootSetup();
-  for (int r = 0; r < kInputRows; ++r)
-    if (inputManager.rowSlot[r] < 0 || inputManager.rowSlot[r] >= kPadSlots) __builtin_trap();
-  if (inputManager.padDeadZone < 0 || inputManager.padDeadZone > 1000) __builtin_trap();
-  for (double v : {soundManager.bgmVolume, soundManager.seVolume})
-    if (!(v >= 0.0 && v <= 255.0)) __builtin_trap();
+    inputManager = InputManager{};
+    menuManager = MenuManager{};
+    soundManager = SoundManager{};
+    bootSetup();
+    for (int r = 0; r < kInputRows; ++r)
+        if (inputManager.rowSlot[r] < 0 || inputManager.rowSlot[r] >= kPadSlots) __builtin_trap();
+    if (inputManager.padDeadZone < 0 || inputManager.padDeadZone > 1000) __builtin_trap();
+    for (double v : {soundManager.bgmVolume, soundManager.seVolume})
+        if (!(v >= 0.0 && v <= 255.0)) __builtin_trap();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzzsupport::MakeGameFolder();
-  for (const SaveFile& f : files) Put(f.rel, f.baseline);
-  return 0;
+    fuzzsupport::MakeGameFolder();
+    for (const SaveFile& f : files) Put(f.rel, f.baseline);
+    return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size == 0) return 0;
-  fuzzsupport::FreshKit();
-  const int which = data[0] % kFileCount;
-  const bool missing = data[0] >= 0xF0;
-  const std::string content(reinterpret_cast<const char*>(data + 1), size - 1);
-  if (missing)
-    fuzzsupport::RemoveGameFile(files[which].rel);
-  else
-    Put(files[which].rel, content);
+    if (size == 0) return 0;
+    fuzzsupport::FreshKit();
+    const int which = data[0] % kFileCount;
+    const bool missing = data[0] >= 0xF0;
+    const std::string content(reinterpret_cast<const char*>(data + 1), size - 1);
+    if (missing)
+        fuzzsupport::RemoveGameFile(files[which].rel);
+    else
+        Put(files[which].rel, content);
 
-  switch (which) {
-  case 0:
-  case 1:
-    Boot();
-    // Boot reads a stored setting; it never writes over the player's file (a missing one it creates).
-    if (!missing && fuzzsupport::ReadGameFile(files[which].rel) != content) __builtin_trap();
-    break;
-  case 2:
-    menuManager.reset();
-    for (int i : {0, 45, 50}) saveDataManager.readInt64(savefile::kScore, i);
-    break;
-  case 3:
-    for (int i : {0, 15, 45, 50}) saveDataManager.readInt(savefile::kFlags, i);
-    break;
-  case 4:
-  case 5:
-  case 6: {
-    const char* path = which == 4 ? savefile::kSystem : which == 5 ? savefile::kSpells : savefile::kSpellsPractice;
-    for (int i : {0, 1, 299, 599, 100000}) {
-      const int v = saveDataManager.readCounter(path, i);
-      if (v < -1 || (v == -1 && !missing)) __builtin_trap();  // -1 only for a missing file
-      savefile::countUp(v);
+    switch (which) {
+        case 0:
+        case 1:
+            Boot();
+            // Boot reads a stored setting; it never writes over the player's file (a missing one it creates).
+            if (!missing && fuzzsupport::ReadGameFile(files[which].rel) != content) __builtin_trap();
+            break;
+        case 2:
+            menuManager.reset();
+            for (int i : {0, 45, 50}) saveDataManager.readInt64(savefile::kScore, i);
+            break;
+        case 3:
+            for (int i : {0, 15, 45, 50}) saveDataManager.readInt(savefile::kFlags, i);
+            break;
+        case 4:
+        case 5:
+        case 6: {
+            const char* path = which == 4   ? savefile::kSystem
+                               : which == 5 ? savefile::kSpells
+                                            : savefile::kSpellsPractice;
+            for (int i : {0, 1, 299, 599, 100000}) {
+                const int v = saveDataManager.readCounter(path, i);
+                if (v < -1 || (v == -1 && !missing)) __builtin_trap();  // -1 only for a missing file
+                savefile::countUp(v);
+            }
+            break;
+        }
+        case 7: {
+            std::int32_t music[40] = {};
+            saveDataManager.readBlock(savefile::kMusic, 0, music, 40);
+            break;
+        }
+        default:
+            for (const auto& [t, lap] : {std::pair{0, 0}, std::pair{2, 1}, std::pair{5, 1}}) {
+                std::int32_t sets[10] = {};
+                saveDataManager.readBcSetRecord(t, lap, sets);
+                for (std::int32_t s : sets)
+                    if (s < 0 || s > 2) __builtin_trap();
+            }
     }
-    break;
-  }
-  case 7: {
-    std::int32_t music[40] = {};
-    saveDataManager.readBlock(savefile::kMusic, 0, music, 40);
-    break;
-  }
-  default:
-    for (const auto& [t, lap] : {std::pair{0, 0}, std::pair{2, 1}, std::pair{5, 1}}) {
-      std::int32_t sets[10] = {};
-      saveDataManager.readBcSetRecord(t, lap, sets);
-      for (std::int32_t s : sets)
-        if (s < 0 || s > 2) __builtin_trap();
-    }
-  }
-  const auto* bytes = reinterpret_cast<const unsigned char*>(content.data());
-  const savefile::PadSettings pad = savefile::decodePadConfig(bytes, content.size());
-  const savefile::VolumeSettings volumes = savefile::decodeVolumes(bytes, content.size());
-  if (pad.deadZone < 0 || pad.deadZone > 1000 || std::isnan(volumes.music) || std::isnan(volumes.se)) __builtin_trap();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(content.data());
+    const savefile::PadSettings pad = savefile::decodePadConfig(bytes, content.size());
+    const savefile::VolumeSettings volumes = savefile::decodeVolumes(bytes, content.size());
+    if (pad.deadZone < 0 || pad.deadZone > 1000 || std::isnan(volumes.music) || std::isnan(volumes.se))
+        __builtin_trap();
 
-  Put(files[which].rel, files[which].baseline);  // the next input starts from the same folder
-  return 0;
+    Put(files[which].rel, files[which].baseline);  // the next input starts from the same folder
+    return 0;
 }

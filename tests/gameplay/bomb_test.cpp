@@ -3,7 +3,7 @@
 
 namespace {
 class BombTest : public GameplayTest {
-protected:
+  protected:
     void SetUp() override {
         GameplayTest::SetUp();
         testStageOptions.waves = false;
@@ -57,7 +57,8 @@ TEST_F(BombTest, TeamABombRingPointsOrbitTheCentreInSinglePrecision) {
 TEST_F(BombTest, TeamABombErasesEnemyBulletsEveryFrame) {
     start(false);
     h->frames(20);
-    for (int i = 0; i < 50; ++i) shotManager.addBullet({.x = 100.0 + i, .y = 100.0, .speed = 1.0, .angle = 90.0});
+    for (int i = 0; i < 50; ++i)
+        shotManager.addBullet({.x = 100.0 + i, .y = 100.0, .speed = 1.0, .angle = 90.0});
     ASSERT_EQ(shotManager.liveBullets, 50);
     h->frame(Rows{RowBomb});
     EXPECT_EQ(shotManager.liveBullets, 0);
@@ -107,7 +108,8 @@ TEST_F(BombTest, BombShotsDoNoDamageDuringATalk) {
 TEST_F(BombTest, TeamBSummonInSlowMovementAbsorbsAHitAndCannotBeRecalled) {
     start(true);
     h->frames(20);
-    for (int i = 0; i < 10; ++i) shotManager.addBullet({.x = 200.0, .y = 100.0 + i, .speed = 0.5, .angle = 90.0});
+    for (int i = 0; i < 10; ++i)
+        shotManager.addBullet({.x = 200.0, .y = 100.0 + i, .speed = 0.5, .angle = 90.0});
     h->frame(Rows{RowBomb, RowSlow});
     EXPECT_FALSE(playerManager.bombing);
     EXPECT_EQ(playerManager.summonState, 1);

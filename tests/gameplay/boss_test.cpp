@@ -5,7 +5,7 @@
 
 namespace {
 class BossTest : public GameplayTest {
-protected:
+  protected:
     void SetUp() override {
         GameplayTest::SetUp();
         testStageOptions.waves = false;
@@ -66,7 +66,7 @@ TEST_F(BossTest, SpellBonusDecays140PerFrameAfter300AndNeverWraps) {
     bossManager.present = true;
     bossManager.declarePhase(true, 9999, 70, 0, 0, 2, 1000000);
     bossManager.phaseDeclared = true;
-    bossManager.phaseStep = 5;  // outside the test script's own steps
+    bossManager.phaseStep = 5;               // outside the test script's own steps
     setStageRoles(kTestType, StageRoles{});  // no script: only the framework's timer and decay
     for (int i = 0; i < 300; ++i) updateGameplay();
     EXPECT_EQ(bossManager.spellBonus, 1000000u);
@@ -157,8 +157,10 @@ TEST_F(BossTest, RecordCountersStopAtTheirLimit) {
         bossManager.hp = 0;
         ASSERT_GE(runUntilEvent("beaten", 1, 5), 0);
         EXPECT_EQ(h->saveInt(savefile::kSpells, 7), c.after[2]);
-        if (c.stored[0] == kMax) EXPECT_EQ(statusManager.playFrames, kMax);
-        else EXPECT_GT(statusManager.playFrames, c.after[0]);
+        if (c.stored[0] == kMax)
+            EXPECT_EQ(statusManager.playFrames, kMax);
+        else
+            EXPECT_GT(statusManager.playFrames, c.after[0]);
     }
 }
 

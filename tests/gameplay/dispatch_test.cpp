@@ -5,7 +5,7 @@
 
 namespace {
 class DispatchTest : public GameplayTest {
-protected:
+  protected:
     void SetUp() override {
         GameplayTest::SetUp();
         testStageOptions.waves = false;
@@ -18,10 +18,15 @@ TEST_F(DispatchTest, AStraightBeamOfType14IsRemovedInItsUpdate120) {
     installTestStage(14);
     start(false, false, 14);
     playerManager.x = 400.0;  // out of the beam's way
-    shotManager.addLaser({.segmentCount = 10, .headX = 100.0, .headY = 100.0, .speed = 2.0, .speedLimit = 0.0,
-                          .angle = 90.0, .kind = "STRAIGHT"});
-    shotManager.addLaser({.segmentCount = 10, .headX = 200.0, .headY = 100.0, .speed = 2.0, .angle = 90.0,
-                          .kind = "OTHER"});
+    shotManager.addLaser({.segmentCount = 10,
+                          .headX = 100.0,
+                          .headY = 100.0,
+                          .speed = 2.0,
+                          .speedLimit = 0.0,
+                          .angle = 90.0,
+                          .kind = "STRAIGHT"});
+    shotManager.addLaser(
+        {.segmentCount = 10, .headX = 200.0, .headY = 100.0, .speed = 2.0, .angle = 90.0, .kind = "OTHER"});
     ASSERT_EQ(shotManager.liveLasers, 2);
     const double y0 = shotManager.lasers[0].segments.front().y;
     int updates = 0;

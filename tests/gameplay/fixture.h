@@ -8,17 +8,17 @@
 
 #include "core/boss.h"
 #include "core/bullet.h"
-#include "core/stagetype.h"
 #include "core/effect.h"
 #include "core/gameplay.h"
-#include "core/item.h"
 #include "core/gameplaytalk.h"
-#include "core/zako.h"
+#include "core/item.h"
 #include "core/pause.h"
 #include "core/player.h"
 #include "core/playershot.h"
 #include "core/stage.h"
+#include "core/stagetype.h"
 #include "core/status.h"
+#include "core/zako.h"
 #include "frame/game_manager.h"
 #include "frame/input_manager.h"
 #include "frame/menu_state.h"
@@ -32,7 +32,7 @@
 inline constexpr int kTestType = 1;
 
 class GameplayTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         clearStageRoles();
         testStageOptions = TestStageOptions{};

@@ -4,7 +4,7 @@
 
 namespace {
 class PauseTest : public GameplayTest {
-protected:
+  protected:
     void SetUp() override {
         GameplayTest::SetUp();
         testStageOptions.waves = false;
@@ -100,7 +100,8 @@ TEST_F(PauseTest, ReturnToTitleSavesTheRecordAndDiscardsTheRecording) {
     EXPECT_FALSE(h->fileExists(savefile::kReplay));
     EXPECT_EQ(h->saveInt64(savefile::kScore, 0), 4242u);
     EXPECT_EQ(h->saveInt(savefile::kSystem, 1), playFrames);
-    EXPECT_EQ(shotManager.liveBullets + zakoManager.liveZakos + itemManager.liveItems + effectManager.count(), 0);
+    EXPECT_EQ(shotManager.liveBullets + zakoManager.liveZakos + itemManager.liveItems + effectManager.count(),
+              0);
 }
 
 TEST_F(PauseTest, RestartStartsANewPlayWithANewRecording) {

@@ -5,7 +5,7 @@
 
 namespace {
 class PlayerTest : public GameplayTest {
-protected:
+  protected:
     void SetUp() override {
         GameplayTest::SetUp();
         testStageOptions.waves = false;
@@ -149,7 +149,8 @@ TEST_F(PlayerTest, LastLifeLostEndsThePlayWithOneMarker) {
     const auto bytes = h->readFile(savefile::kReplay);
     int markers = 0;
     for (std::size_t i = 84; i + 4 <= bytes.size(); i += 4) {
-        if (bytes[i] == 0xFF && bytes[i + 1] == 0xFF && bytes[i + 2] == 0xFF && bytes[i + 3] == 0xFF) ++markers;
+        if (bytes[i] == 0xFF && bytes[i + 1] == 0xFF && bytes[i + 2] == 0xFF && bytes[i + 3] == 0xFF)
+            ++markers;
     }
     EXPECT_EQ(markers, 1);
 }

@@ -20,7 +20,7 @@ Rows scriptedRows(int f) {
 }
 
 class ReplayTest : public GameplayTest {
-protected:
+  protected:
     void SetUp() override {
         GameplayTest::SetUp();
         testStageOptions.bossFrame = 200;
@@ -65,7 +65,8 @@ TEST_F(ReplayTest, RecordThenPlaybackHashesEqualEveryFrame) {
         h->frame(fast ? Rows{RowSkip} : Rows{});
         ++frames;
     }
-    const std::vector<std::uint64_t> played(h->hashes().begin() + static_cast<long>(playStart), h->hashes().end());
+    const std::vector<std::uint64_t> played(h->hashes().begin() + static_cast<long>(playStart),
+                                            h->hashes().end());
     ASSERT_GE(played.size(), recorded.size());
     const auto diff = std::mismatch(recorded.begin(), recorded.end(), played.begin());
     EXPECT_EQ(diff.first, recorded.end()) << "first differing frame " << (diff.first - recorded.begin());

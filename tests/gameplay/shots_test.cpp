@@ -6,7 +6,7 @@
 
 namespace {
 class ShotsTest : public GameplayTest {
-protected:
+  protected:
     void SetUp() override {
         GameplayTest::SetUp();
         testStageOptions.waves = false;

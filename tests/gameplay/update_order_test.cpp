@@ -8,7 +8,7 @@ void collect(const char* step) {
 }
 
 class UpdateOrderTest : public GameplayTest {
-protected:
+  protected:
     std::vector<std::string> traceFrame(Rows rows = {}) {
         std::vector<std::string> steps;
         traceSink = &steps;
@@ -25,11 +25,11 @@ using Steps = std::vector<std::string>;
 
 TEST_F(UpdateOrderTest, StepsRunInTheirFixedOrderWithAndWithoutBoss) {
     start();
-    EXPECT_EQ(traceFrame(), (Steps{"gauge", "player", "shots", "fire", "items", "bullets", "lasers", "zakos", "script",
-                                   "connect", "hiscore", "playtime"}));
-    h->runUntil([] { return bossManager.present; }, 400);
-    EXPECT_EQ(traceFrame(), (Steps{"gauge", "player", "shots", "fire", "items", "bullets", "lasers", "zakos", "boss",
+    EXPECT_EQ(traceFrame(), (Steps{"gauge", "player", "shots", "fire", "items", "bullets", "lasers", "zakos",
                                    "script", "connect", "hiscore", "playtime"}));
+    h->runUntil([] { return bossManager.present; }, 400);
+    EXPECT_EQ(traceFrame(), (Steps{"gauge", "player", "shots", "fire", "items", "bullets", "lasers", "zakos",
+                                   "boss", "script", "connect", "hiscore", "playtime"}));
 }
 
 TEST_F(UpdateOrderTest, PauseOnlyFromStageFrame31AndThenOnlyTheMenuRuns) {

@@ -1,9 +1,10 @@
+#include "kit/handles.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <vector>
 
-#include "kit/handles.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "support/tempgame.h"
@@ -11,7 +12,7 @@
 namespace {
 
 class Handles : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         game.writePng("GAMEDATA/img/a.png", 64, 32);
         game.writeWav("GAMEDATA/se/shot.wav", 100);

@@ -1,8 +1,9 @@
+#include "kit/headless.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
-#include "kit/headless.h"
 #include "kit/kit.h"
 #include "support/tempgame.h"
 
@@ -43,25 +44,26 @@ TEST(HeadlessRecord, KeepsAScriptedSequenceInOrder) {
     PrintScreenLog("W3 file not found\n");
     PresentFrame();
 
-    EXPECT_EQ(hb.recordTexts(),
-              (Strings{
-                  "EraseDrawTarget()",
-                  "ChooseBlendMode(2, 255)",
-                  "SetDrawTint(254, 254, 254)",
-                  "DrawImageAt(10, 20, img:BULLET1, 1)",
-                  "DrawImageRegionAngled(100, 200, 0, 0, 16, 16, 1.5, 0.25, img:BULLET1[16,0,16,16], 1, 0, 0)",
-                  "DrawRectangleShape(32, 16, 416, 464, #0080FF, 1)",
-                  "ChooseBlendMode(0, 0)",
-                  "DrawTextWithFont(5, 6, \"最高点\", #FEFEFE, font:IPA P明朝/20, #000000, 0)",
-                  "DrawTextWithFont(7, 8, \"60.0 fps\", #FF0000, font:IPA P明朝/20, #000000, 0)",
-                  "ScaleSoundVolume(153, snd:GAMEDATA\\se\\shot.wav, -1109)",
-                  "StartSound(snd:GAMEDATA\\se\\shot.wav, 1, 1)",
-                  "ScaleSoundVolume(0, snd:GameData/music/title.ogg, -10000)",
-                  "SetSoundLoopBackTime(29432, snd:GameData/music/title.ogg)",
-                  "StartSound(snd:GameData/music/title.ogg, 3, 0)",
-                  "PrintScreenLog(\"W3 file not found\n\")",
-                  "PresentFrame()",
-              }));
+    EXPECT_EQ(
+        hb.recordTexts(),
+        (Strings{
+            "EraseDrawTarget()",
+            "ChooseBlendMode(2, 255)",
+            "SetDrawTint(254, 254, 254)",
+            "DrawImageAt(10, 20, img:BULLET1, 1)",
+            "DrawImageRegionAngled(100, 200, 0, 0, 16, 16, 1.5, 0.25, img:BULLET1[16,0,16,16], 1, 0, 0)",
+            "DrawRectangleShape(32, 16, 416, 464, #0080FF, 1)",
+            "ChooseBlendMode(0, 0)",
+            "DrawTextWithFont(5, 6, \"最高点\", #FEFEFE, font:IPA P明朝/20, #000000, 0)",
+            "DrawTextWithFont(7, 8, \"60.0 fps\", #FF0000, font:IPA P明朝/20, #000000, 0)",
+            "ScaleSoundVolume(153, snd:GAMEDATA\\se\\shot.wav, -1109)",
+            "StartSound(snd:GAMEDATA\\se\\shot.wav, 1, 1)",
+            "ScaleSoundVolume(0, snd:GameData/music/title.ogg, -10000)",
+            "SetSoundLoopBackTime(29432, snd:GameData/music/title.ogg)",
+            "StartSound(snd:GameData/music/title.ogg, 3, 0)",
+            "PrintScreenLog(\"W3 file not found\n\")",
+            "PresentFrame()",
+        }));
     EXPECT_EQ(hb.screenLog(), (Strings{"W3 file not found\n"}));
     EXPECT_EQ(hb.recordOf({"StartSound"}).size(), 2u);
     EXPECT_EQ(hb.soundVolume(bgm), 0);
@@ -100,13 +102,14 @@ TEST(HeadlessRecord, RecordsOnlyWhileSwitchedOn) {
     hb.setRecording(true);
     EXPECT_TRUE(hb.record().empty());  // nothing was kept while it was off
     drawSome();
-    EXPECT_EQ(hb.recordTexts(),
-              (Strings{"ChooseBlendMode(2, 128)", "DrawImageAt(1, 2, img:GAMEDATA/img/a.png, 1)",
-                       "DrawImageOnQuad(0, 0, 32, 0, 32, 32, 0, 32, img:GAMEDATA/img/a.png, 1)",
-                       "DrawShaderPrimitives(4, 5, (0 0 0 0 #00000000), (0 0 0 0 #00000000), (0 0 0 0 #00000000), "
-                       "(0 0 0 0 #00000000))",
-                       "PlaceCameraLookingAt((0, 0, -10), (0, 0, 0))", "StartSound(snd:GAMEDATA/se/bell.wav, 1, 1)",
-                       "PrintScreenLog(\"line\n\")"}));
+    EXPECT_EQ(
+        hb.recordTexts(),
+        (Strings{"ChooseBlendMode(2, 128)", "DrawImageAt(1, 2, img:GAMEDATA/img/a.png, 1)",
+                 "DrawImageOnQuad(0, 0, 32, 0, 32, 32, 0, 32, img:GAMEDATA/img/a.png, 1)",
+                 "DrawShaderPrimitives(4, 5, (0 0 0 0 #00000000), (0 0 0 0 #00000000), (0 0 0 0 #00000000), "
+                 "(0 0 0 0 #00000000))",
+                 "PlaceCameraLookingAt((0, 0, -10), (0, 0, 0))", "StartSound(snd:GAMEDATA/se/bell.wav, 1, 1)",
+                 "PrintScreenLog(\"line\n\")"}));
     hb.setRecording(false);
     drawSome();
     EXPECT_EQ(hb.record().size(), 7u);
@@ -212,9 +215,11 @@ TEST(HeadlessInput, KeysPadsAndMessageBoxesComeFromTheTest) {
 
     hb.queueMessageBoxAnswer(KitAnswerNo);
     hb.queueMessageBoxAnswer(KitAnswerCancel);
-    EXPECT_EQ(ShowMessageBox("フルスクリーンモードで起動しますか？", "スクリーン設定", KitBoxYesNoCancel, KitIconQuestion),
+    EXPECT_EQ(ShowMessageBox("フルスクリーンモードで起動しますか？", "スクリーン設定", KitBoxYesNoCancel,
+                             KitIconQuestion),
               KitAnswerNo);
-    EXPECT_EQ(ShowMessageBox("フルスクリーンモードで起動しますか？", "スクリーン設定", KitBoxYesNoCancel, KitIconQuestion),
+    EXPECT_EQ(ShowMessageBox("フルスクリーンモードで起動しますか？", "スクリーン設定", KitBoxYesNoCancel,
+                             KitIconQuestion),
               KitAnswerCancel);
     EXPECT_EQ(ShowMessageBox("x", "", KitBoxOk, KitIconNone), KitAnswerOk);
     EXPECT_EQ(hb.recordOf({"ShowMessageBox"}).front(),

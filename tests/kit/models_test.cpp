@@ -26,20 +26,21 @@ std::string num(float v) {
 
 // The model paths exactly as the game opens them.
 const char* const kGamePaths[] = {
-    "GameData\\movie\\1-8.mv1",           "GameData\\movie\\2-8.mv1",
-    "GameData\\movie\\obj1.mv1",          "GAMEDATA/img/model/wineglass.mv1",
-    "GAMEDATA/img/model/tire3.mv1",       "GAMEDATA/img/model/ase.mv1",
+    "GameData\\movie\\1-8.mv1",         "GameData\\movie\\2-8.mv1",     "GameData\\movie\\obj1.mv1",
+    "GAMEDATA/img/model/wineglass.mv1", "GAMEDATA/img/model/tire3.mv1", "GAMEDATA/img/model/ase.mv1",
 };
 
 class Models : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         writeStandInModels(game);
         useModelReader();
         game.headless().setRecording(true);
     }
     void TearDown() override { useModelReader(false); }
-    std::vector<std::string> records(const std::vector<std::string>& ops) { return game.headless().recordOf(ops); }
+    std::vector<std::string> records(const std::vector<std::string>& ops) {
+        return game.headless().recordOf(ops);
+    }
     TempGame game;
 };
 
@@ -55,7 +56,8 @@ TEST_F(Models, EveryModelTheGameOpensHasAStandIn) {
     // The lorry brings its side picture from beside it.
     bool sidePicture = false;
     for (const std::string& t : records({"LoadImageFile"}))
-        sidePicture = sidePicture || (t.find("ase_side.png") != std::string::npos && t.find("-1)") == std::string::npos);
+        sidePicture = sidePicture ||
+                      (t.find("ase_side.png") != std::string::npos && t.find("-1)") == std::string::npos);
     EXPECT_TRUE(sidePicture);
 }
 
@@ -99,7 +101,8 @@ TEST_F(Models, DamagedFilesGiveMinusOneAndALogLine) {
     std::vector<Case> cases = {
         {"GAMEDATA/img/model/empty.mv1", {}},
         {"GAMEDATA/img/model/text.mv1", {'h', 'e', 'l', 'l', 'o'}},
-        {"GAMEDATA/img/model/cut.mv1", std::vector<std::uint8_t>(good.begin(), good.begin() + long(good.size() / 2))},
+        {"GAMEDATA/img/model/cut.mv1",
+         std::vector<std::uint8_t>(good.begin(), good.begin() + long(good.size() / 2))},
         {"GAMEDATA/img/model/magic.mv1", good},
         {"GAMEDATA/img/model/notexture.mv1", kitdata::WriteModelFile(kitdata::TexturedQuadModel("gone.png"))},
     };
@@ -134,11 +137,11 @@ TEST_F(Models, RecordsEvery3DCall) {
     SetTextureSampling(0);
     ReleaseModel(tyre);
     const std::vector<std::string> got =
-        records({"UsePerspectiveProjection", "SetProjectionCentre", "SetCameraClipRange", "PlaceCameraLookingAt",
-                 "MakeDefaultLightDirectional", "TintDefaultLightDiffuse", "TintDefaultLightSpecular",
-                 "TintDefaultLightAmbient", "ToggleFog", "SetFogTint", "SetFogDistances", "OpenModelFile",
-                 "PlaceModel", "ScaleModel", "OrientModel", "SetTextureSampling", "SetModelDrawSwitch",
-                 "RenderModel", "ReleaseModel"});
+        records({"UsePerspectiveProjection", "SetProjectionCentre", "SetCameraClipRange",
+                 "PlaceCameraLookingAt", "MakeDefaultLightDirectional", "TintDefaultLightDiffuse",
+                 "TintDefaultLightSpecular", "TintDefaultLightAmbient", "ToggleFog", "SetFogTint",
+                 "SetFogDistances", "OpenModelFile", "PlaceModel", "ScaleModel", "OrientModel",
+                 "SetTextureSampling", "SetModelDrawSwitch", "RenderModel", "ReleaseModel"});
     ASSERT_EQ(got.size(), 21u);
     const std::string m = "model:GAMEDATA/img/model/tire3.mv1";
     const std::vector<std::string> want = {
@@ -164,7 +167,9 @@ TEST_F(Models, RecordsEvery3DCall) {
     for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(got[i], want[i]);
     // The draw names where its origin lands, exactly as ProjectWorldToScreen places it.
     const KitVector o = ProjectWorldToScreen(MakeKitVector(64, 939, -800));
-    EXPECT_EQ(got[18].rfind("RenderModel(" + m + ", (" + num(o.x) + ", " + num(o.y) + ", " + num(o.z) + "), (", 0), 0u)
+    EXPECT_EQ(
+        got[18].rfind("RenderModel(" + m + ", (" + num(o.x) + ", " + num(o.y) + ", " + num(o.z) + "), (", 0),
+        0u)
         << got[18];
     EXPECT_EQ(got[19], "SetTextureSampling(0)");
     EXPECT_EQ(got[20], "ReleaseModel(" + m + ")");
@@ -176,7 +181,8 @@ TEST_F(Models, RecordedBoxIsTheProjectionOfTheVertices) {
     game.writeFile("GAMEDATA/img/model/quad.mv1", kitdata::WriteModelFile(kitdata::CubeModel(10.0f)));
     thrownObjectCamera();
     const KitHandle cube = OpenModelFile("GAMEDATA/img/model/quad.mv1");
-    const KitVector pos = MakeKitVector(100, 300, -200), scale = MakeKitVector(2, 1, 3), turn = MakeKitVector(0.3f, 0.5f, 0.7f);
+    const KitVector pos = MakeKitVector(100, 300, -200), scale = MakeKitVector(2, 1, 3),
+                    turn = MakeKitVector(0.3f, 0.5f, 0.7f);
     PlaceModel(cube, pos);
     ScaleModel(cube, scale);
     OrientModel(cube, turn);
@@ -193,9 +199,10 @@ TEST_F(Models, RecordedBoxIsTheProjectionOfTheVertices) {
             }
     const KitVector o = ProjectWorldToScreen(pos);
     ASSERT_EQ(records({"RenderModel"}).size(), 1u);
-    EXPECT_EQ(records({"RenderModel"})[0], "RenderModel(model:GAMEDATA/img/model/quad.mv1, (" + num(o.x) + ", " +
-                                               num(o.y) + ", " + num(o.z) + "), (" + num(box[0]) + ", " +
-                                               num(box[1]) + ", " + num(box[2]) + ", " + num(box[3]) + "))");
+    EXPECT_EQ(records({"RenderModel"})[0], "RenderModel(model:GAMEDATA/img/model/quad.mv1, (" + num(o.x) +
+                                               ", " + num(o.y) + ", " + num(o.z) + "), (" + num(box[0]) +
+                                               ", " + num(box[1]) + ", " + num(box[2]) + ", " + num(box[3]) +
+                                               "))");
     // Behind the camera nothing is on the screen.
     PlaceModel(cube, MakeKitVector(224, 240, 900));
     game.headless().clearRecord();
@@ -208,7 +215,8 @@ TEST_F(Models, RecordedBoxIsTheProjectionOfTheVertices) {
 TEST_F(Models, AFileOpenedAgainIsNotReadAgain) {
     auto sideLoads = [&] {
         int n = 0;
-        for (const std::string& t : records({"LoadImageFile"})) n += t.find("ase_side.png") != std::string::npos;
+        for (const std::string& t : records({"LoadImageFile"}))
+            n += t.find("ase_side.png") != std::string::npos;
         return n;
     };
     std::vector<KitHandle> lorries;
@@ -227,7 +235,8 @@ TEST_F(Models, AFileOpenedAgainIsNotReadAgain) {
     }
     // Its picture went with it, once.
     int sideReleases = 0;
-    for (const std::string& t : records({"ReleaseImageHandle"})) sideReleases += t.find("ase_side.png") != std::string::npos;
+    for (const std::string& t : records({"ReleaseImageHandle"}))
+        sideReleases += t.find("ase_side.png") != std::string::npos;
     EXPECT_EQ(sideReleases, 1);
     ReleaseModel(OpenModelFile("GAMEDATA/img/model/ase.mv1"));
     EXPECT_EQ(sideLoads(), 2);
@@ -238,7 +247,8 @@ TEST_F(Models, AFileOpenedAgainIsNotReadAgain) {
     game.headless().clearRecord();
     RenderModel(cube);
     const KitVector corner = ProjectWorldToScreen(MakeKitVector(1, 1, -1));
-    EXPECT_NE(records({"RenderModel"})[0].find(num(corner.y)), std::string::npos) << records({"RenderModel"})[0];
+    EXPECT_NE(records({"RenderModel"})[0].find(num(corner.y)), std::string::npos)
+        << records({"RenderModel"})[0];
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -253,11 +263,11 @@ TEST(View3d, PlacementOrder) {
     };
     const Case cases[] = {
         {{2, 3, 4}, {0, 0, 0}, {1, 1, 1}, {2, 3, 4}},
-        {{1, 1, 1}, {q, 0, 0}, {0, 1, 0}, {0, 0, 1}},   // X: +Y turns to +Z
-        {{1, 1, 1}, {0, q, 0}, {0, 0, 1}, {1, 0, 0}},   // Y: +Z turns to +X
-        {{1, 1, 1}, {0, 0, q}, {1, 0, 0}, {0, 1, 0}},   // Z: +X turns to +Y
-        {{1, 1, 1}, {q, q, 0}, {0, 1, 0}, {1, 0, 0}},   // X first (+Y to +Z), then Y (+Z to +X)
-        {{2, 1, 1}, {0, 0, q}, {1, 0, 0}, {0, 2, 0}},   // scaled before it turns
+        {{1, 1, 1}, {q, 0, 0}, {0, 1, 0}, {0, 0, 1}},  // X: +Y turns to +Z
+        {{1, 1, 1}, {0, q, 0}, {0, 0, 1}, {1, 0, 0}},  // Y: +Z turns to +X
+        {{1, 1, 1}, {0, 0, q}, {1, 0, 0}, {0, 1, 0}},  // Z: +X turns to +Y
+        {{1, 1, 1}, {q, q, 0}, {0, 1, 0}, {1, 0, 0}},  // X first (+Y to +Z), then Y (+Z to +X)
+        {{2, 1, 1}, {0, 0, q}, {1, 0, 0}, {0, 2, 0}},  // scaled before it turns
     };
     for (const Case& c : cases) {
         const KitMatrix m = kit::view3d::placement(MakeKitVector(10, 20, 30), c.scale, c.angles);

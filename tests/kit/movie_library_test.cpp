@@ -35,7 +35,8 @@ TEST(MovieLibraryChild, OpenOneMovie) {
     if (!std::getenv("VELMORA_MOVIE_CHILD")) GTEST_SKIP() << "started by MovieLibrary.LoadsOnTheFirstMovie";
     if (mapped("libavformat") || mapped("libavcodec") || kit::movie::movieLibrariesLoaded()) _exit(1);
     TempGame game;
-    game.writeFile("GAMEDATA/movie/a.wmv", std::string(64, 'x'));  // not a movie: it shows black, sized 640 x 480
+    game.writeFile("GAMEDATA/movie/a.wmv",
+                   std::string(64, 'x'));  // not a movie: it shows black, sized 640 x 480
     const KitHandle movie = LoadImageFile("GAMEDATA/movie/a.wmv", 0);
     if (!kit::movie::movieLibrariesLoaded() || !mapped("libavformat")) _exit(2);
     int w = 0, h = 0;

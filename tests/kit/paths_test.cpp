@@ -30,7 +30,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ResolveCase{"SAVEDATA\\Spells.svd", "SAVEDATA/Spells.svd"},
                       ResolveCase{"GameData\\movie\\1-8.mv1", "GAMEDATA/movie/1-8.mv1"},
                       ResolveCase{"GAMEDATA//shader//Ripple.pso", "GAMEDATA/shader/Ripple.pso"},
-                      ResolveCase{"GAMEDATA/img/back/spell/back1-1.png", "GameData/Img/Back/Spell/BACK1-1.PNG"},
+                      ResolveCase{"GAMEDATA/img/back/spell/back1-1.png",
+                                  "GameData/Img/Back/Spell/BACK1-1.PNG"},
                       ResolveCase{"gamedata\\\\font\\\\ipagp.ttf", "GAMEDATA/font/ipagp.ttf"},
                       ResolveCase{"./SAVEDATA/../SAVEDATA/Replay.svd", "SAVEDATA/Replay.svd"}),
     [](const ::testing::TestParamInfo<ResolveCase>& info) { return "case" + std::to_string(info.index); });

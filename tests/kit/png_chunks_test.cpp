@@ -1,5 +1,7 @@
 // A damaged picture whose chunk before the image data claims far more bytes than the file holds: both picture
 // readers refuse it from its chunk table, before libpng allocates the claimed length.
+#include "kit/png_chunks.h"
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <zlib.h>
@@ -10,7 +12,6 @@
 
 #include "kit/gl/pixels.h"
 #include "kit/kit.h"
-#include "kit/png_chunks.h"
 #include "support/tempgame.h"
 
 namespace {
@@ -22,7 +23,8 @@ void put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
 // A chunk with its length and checksum; lengthOverride replaces the length field only.
 void chunk(std::vector<std::uint8_t>& b, const char* type, const std::vector<std::uint8_t>& data,
            std::int64_t lengthOverride = -1) {
-    put32(b, lengthOverride >= 0 ? static_cast<std::uint32_t>(lengthOverride) : static_cast<std::uint32_t>(data.size()));
+    put32(b, lengthOverride >= 0 ? static_cast<std::uint32_t>(lengthOverride)
+                                 : static_cast<std::uint32_t>(data.size()));
     const std::size_t start = b.size();
     b.insert(b.end(), type, type + 4);
     b.insert(b.end(), data.begin(), data.end());

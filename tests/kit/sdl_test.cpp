@@ -10,7 +10,7 @@ namespace {
 
 // Runs without any display: SDL's offscreen video driver with Mesa's software OpenGL.
 class SdlOffscreen : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -50,7 +50,8 @@ TEST_F(SdlOffscreen, ClearsAndPresentsA640By480Frame) {
     EXPECT_EQ(w, 640);
     EXPECT_EQ(h, 480);
     ASSERT_EQ(pixels.size(), 640u * 480u);
-    for (std::uint32_t p : {pixels.front(), pixels[240 * 640 + 320], pixels.back()}) EXPECT_EQ(p, 0xFF000000u);
+    for (std::uint32_t p : {pixels.front(), pixels[240 * 640 + 320], pixels.back()})
+        EXPECT_EQ(p, 0xFF000000u);
 
     std::uint8_t keys[256];
     EXPECT_EQ(ReadKeyboardState(keys), 0);  // nothing held on an offscreen display

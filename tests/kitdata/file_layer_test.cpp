@@ -1,3 +1,5 @@
+#include "kitdata/file_layer.h"
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -5,7 +7,6 @@
 
 #include "kit/kit.h"
 #include "kitdata/archive_format.h"
-#include "kitdata/file_layer.h"
 #include "kitdata/archive_test_util.h"
 
 using namespace kitdata;
@@ -15,270 +16,273 @@ namespace {
 
 // A game folder of its own, with the layer installed and ended again afterwards.
 class FileLayer : public ::testing::Test {
- protected:
-  void SetUp() override {
-    savedFolder = GameFolder();
-    SetGameFolder((folder.path() / "game").string());
-    std::filesystem::create_directories(folder.path() / "game");
-    InstallPackedDataAccess();
-    EnableArchiveAccess(1);
-    ChooseArchiveExtension("dat");
-  }
-  void TearDown() override {
-    EndArchiveLayer();
-    InstallStreamFunctions(nullptr);
-    SetGameFolder(savedFolder);
-  }
-  std::filesystem::path game() const { return folder.path() / "game"; }
-  static std::string ReadThrough(const char* path, bool* inArchive = nullptr) {
-    const KitStream h = OpenStreamFile(path, 0, 0);
-    if (h == 0) return "<none>";
-    if (inArchive) *inArchive = IsStreamFileInArchive(h);
-    std::string out;
-    char buf[100];
-    std::int64_t n;
-    while ((n = ReadStreamFile(buf, 1, sizeof buf, h)) > 0) out.append(buf, size_t(n));
-    EXPECT_EQ(CloseStreamFile(h), 0);
-    return out;
-  }
-  TempFolder folder;
-  std::string savedFolder;
+  protected:
+    void SetUp() override {
+        savedFolder = GameFolder();
+        SetGameFolder((folder.path() / "game").string());
+        std::filesystem::create_directories(folder.path() / "game");
+        InstallPackedDataAccess();
+        EnableArchiveAccess(1);
+        ChooseArchiveExtension("dat");
+    }
+    void TearDown() override {
+        EndArchiveLayer();
+        InstallStreamFunctions(nullptr);
+        SetGameFolder(savedFolder);
+    }
+    std::filesystem::path game() const { return folder.path() / "game"; }
+    static std::string ReadThrough(const char* path, bool* inArchive = nullptr) {
+        const KitStream h = OpenStreamFile(path, 0, 0);
+        if (h == 0) return "<none>";
+        if (inArchive) *inArchive = IsStreamFileInArchive(h);
+        std::string out;
+        char buf[100];
+        std::int64_t n;
+        while ((n = ReadStreamFile(buf, 1, sizeof buf, h)) > 0) out.append(buf, size_t(n));
+        EXPECT_EQ(CloseStreamFile(h), 0);
+        return out;
+    }
+    TempFolder folder;
+    std::string savedFolder;
 };
 
 }  // namespace
 
 TEST_F(FileLayer, ArchiveFirstThenTheFolder) {
-  // The fixture's file flags byte is 0x20 here (an ordinary file), the rest as the tiny reader fixture.
-  WriteFile(game() / "GAMEDATA.dat", Hex(kTinyArchive));
-  WriteFile(game() / "GAMEDATA" / "img" / "b.png", {'P', 'L', 'A', 'I', 'N'});
-  WriteFile(game() / "GAMEDATA" / "img" / "a.png", {'F', 'O', 'L', 'D'});
-  bool inArchive = false;
-  EXPECT_EQ(ReadThrough("GAMEDATA//img//a.png", &inArchive), "HELLO");
-  EXPECT_TRUE(inArchive);
-  EXPECT_EQ(ReadThrough("GameData\\IMG\\A.PNG"), "HELLO");
-  EXPECT_EQ(ReadThrough("./GAMEDATA/shader/../img/a.png"), "HELLO");
-  EXPECT_EQ(ReadThrough("GAMEDATA\\img\\b.png", &inArchive), "PLAIN");
-  EXPECT_FALSE(inArchive);
-  EXPECT_EQ(ReadThrough("GAMEDATA\\img\\c.png"), "<none>");
-  // Through the kit's own file source.
-  std::vector<std::uint8_t> bytes;
-  ASSERT_TRUE(ReadAssetFile("GAMEDATA\\img\\a.png", bytes));
-  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "HELLO");
-  // Archive access off: the kit reads the folder.
-  EnableArchiveAccess(0);
-  ASSERT_TRUE(ReadAssetFile("GAMEDATA\\img\\a.png", bytes));
-  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "FOLD");
-  EnableArchiveAccess(1);
-  EXPECT_EQ(GetArchiveLayerState().openFiles, 0);
+    // The fixture's file flags byte is 0x20 here (an ordinary file), the rest as the tiny reader fixture.
+    WriteFile(game() / "GAMEDATA.dat", Hex(kTinyArchive));
+    WriteFile(game() / "GAMEDATA" / "img" / "b.png", {'P', 'L', 'A', 'I', 'N'});
+    WriteFile(game() / "GAMEDATA" / "img" / "a.png", {'F', 'O', 'L', 'D'});
+    bool inArchive = false;
+    EXPECT_EQ(ReadThrough("GAMEDATA//img//a.png", &inArchive), "HELLO");
+    EXPECT_TRUE(inArchive);
+    EXPECT_EQ(ReadThrough("GameData\\IMG\\A.PNG"), "HELLO");
+    EXPECT_EQ(ReadThrough("./GAMEDATA/shader/../img/a.png"), "HELLO");
+    EXPECT_EQ(ReadThrough("GAMEDATA\\img\\b.png", &inArchive), "PLAIN");
+    EXPECT_FALSE(inArchive);
+    EXPECT_EQ(ReadThrough("GAMEDATA\\img\\c.png"), "<none>");
+    // Through the kit's own file source.
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(ReadAssetFile("GAMEDATA\\img\\a.png", bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "HELLO");
+    // Archive access off: the kit reads the folder.
+    EnableArchiveAccess(0);
+    ASSERT_TRUE(ReadAssetFile("GAMEDATA\\img\\a.png", bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "FOLD");
+    EnableArchiveAccess(1);
+    EXPECT_EQ(GetArchiveLayerState().openFiles, 0);
 }
 
 TEST_F(FileLayer, WithoutAnArchiveEveryFileComesFromTheFolder) {
-  WriteFile(game() / "GAMEDATA" / "img" / "a.png", {'F', 'O', 'L', 'D'});
-  WriteFile(game() / "GAMEDATA.dat", {'n', 'o', 't', ' ', 'a', 'n', ' ', 'a', 'r', 'c', 'h', 'i', 'v', 'e'});
-  EXPECT_EQ(ReadThrough("GAMEDATA/img/a.png"), "FOLD");
-  EXPECT_EQ(GetArchiveLayerState().openArchives, 0);
+    WriteFile(game() / "GAMEDATA" / "img" / "a.png", {'F', 'O', 'L', 'D'});
+    WriteFile(game() / "GAMEDATA.dat",
+              {'n', 'o', 't', ' ', 'a', 'n', ' ', 'a', 'r', 'c', 'h', 'i', 'v', 'e'});
+    EXPECT_EQ(ReadThrough("GAMEDATA/img/a.png"), "FOLD");
+    EXPECT_EQ(GetArchiveLayerState().openArchives, 0);
 }
 
 TEST_F(FileLayer, NeverProbesAboveTheGameFolder) {
-  // An archive named after the game folder, beside it, must not take over.
-  std::vector<std::uint8_t> bytes;
-  ArchiveNode root;
-  root.directory = true;
-  ArchiveNode f;
-  f.name = "GAMEDATA";
-  f.directory = true;
-  ArchiveNode a;
-  a.name = "a.png";
-  a.data = {'E', 'V', 'I', 'L'};
-  f.children.push_back(a);
-  root.children.push_back(f);
-  ASSERT_TRUE(BuildArchive(root, {}, bytes));
-  WriteFile(folder.path() / "game.dat", bytes);
-  WriteFile(game() / "GAMEDATA" / "a.png", {'G', 'O', 'O', 'D'});
-  EXPECT_EQ(ReadThrough("GAMEDATA/a.png"), "GOOD");
-  EXPECT_EQ(ReadThrough((game() / "GAMEDATA" / "a.png").string().c_str()), "GOOD");
+    // An archive named after the game folder, beside it, must not take over.
+    std::vector<std::uint8_t> bytes;
+    ArchiveNode root;
+    root.directory = true;
+    ArchiveNode f;
+    f.name = "GAMEDATA";
+    f.directory = true;
+    ArchiveNode a;
+    a.name = "a.png";
+    a.data = {'E', 'V', 'I', 'L'};
+    f.children.push_back(a);
+    root.children.push_back(f);
+    ASSERT_TRUE(BuildArchive(root, {}, bytes));
+    WriteFile(folder.path() / "game.dat", bytes);
+    WriteFile(game() / "GAMEDATA" / "a.png", {'G', 'O', 'O', 'D'});
+    EXPECT_EQ(ReadThrough("GAMEDATA/a.png"), "GOOD");
+    EXPECT_EQ(ReadThrough((game() / "GAMEDATA" / "a.png").string().c_str()), "GOOD");
 }
 
 TEST_F(FileLayer, RoundTripsEveryModeWithTheGamesSpellings) {
-  std::mt19937 rng(77);
-  const ArchiveFileMode modes[] = {ArchiveFileMode::Raw, ArchiveFileMode::Lz, ArchiveFileMode::Huffman,
-                                   ArchiveFileMode::LzHuffman};
-  for (ArchiveFileMode mode : modes) {
-    for (bool compressTable : {true, false}) {
-      const ArchiveNode root = RandomTree(rng, 400000, 2);
-      ArchiveWriteOptions opt;
-      opt.mode = mode;
-      opt.compressTable = compressTable;
-      opt.huffmanKiB = rng() % 2 ? 2 : 255;
-      std::vector<uint8_t> bytes;
-      ASSERT_TRUE(BuildArchive(root, opt, bytes));
-      EndArchiveLayer();  // the archive is replaced: let the old one go
-      WriteFile(game() / "GAMEDATA.dat", bytes);
-      std::vector<TreeFile> files;
-      CollectFiles(root, "", files);
-      for (const TreeFile& f : files) {
-        // The game mixes "GAMEDATA\\img\\..." and "GameData/music/..." and doubled separators.
-        std::string p = (rng() % 2 ? "GAMEDATA\\" : "GameData//") + f.path;
-        for (char& c : p) {
-          if (c == '/' && rng() % 2) c = '\\';
-          if (rng() % 4 == 0) c = char(rng() % 2 ? std::toupper(c) : std::tolower(c));
+    std::mt19937 rng(77);
+    const ArchiveFileMode modes[] = {ArchiveFileMode::Raw, ArchiveFileMode::Lz, ArchiveFileMode::Huffman,
+                                     ArchiveFileMode::LzHuffman};
+    for (ArchiveFileMode mode : modes) {
+        for (bool compressTable : {true, false}) {
+            const ArchiveNode root = RandomTree(rng, 400000, 2);
+            ArchiveWriteOptions opt;
+            opt.mode = mode;
+            opt.compressTable = compressTable;
+            opt.huffmanKiB = rng() % 2 ? 2 : 255;
+            std::vector<uint8_t> bytes;
+            ASSERT_TRUE(BuildArchive(root, opt, bytes));
+            EndArchiveLayer();  // the archive is replaced: let the old one go
+            WriteFile(game() / "GAMEDATA.dat", bytes);
+            std::vector<TreeFile> files;
+            CollectFiles(root, "", files);
+            for (const TreeFile& f : files) {
+                // The game mixes "GAMEDATA\\img\\..." and "GameData/music/..." and doubled separators.
+                std::string p = (rng() % 2 ? "GAMEDATA\\" : "GameData//") + f.path;
+                for (char& c : p) {
+                    if (c == '/' && rng() % 2) c = '\\';
+                    if (rng() % 4 == 0) c = char(rng() % 2 ? std::toupper(c) : std::tolower(c));
+                }
+                std::vector<std::uint8_t> got;
+                ASSERT_TRUE(ReadAssetFile(p.c_str(), got)) << p;
+                ASSERT_TRUE(got == *f.data) << p;
+                // Seek and partial read through the layer.
+                if (f.data->size() > 8) {
+                    const KitStream h = OpenStreamFile(p.c_str(), 0, 0);
+                    const std::int64_t at = std::int64_t(rng() % (f.data->size() - 4));
+                    ASSERT_EQ(SeekStreamFile(h, at, 0), 0);
+                    EXPECT_EQ(TellStreamFile(h), at);
+                    std::uint8_t four[4];
+                    ASSERT_EQ(ReadStreamFile(four, 2, 2, h), 2);
+                    EXPECT_TRUE(std::equal(four, four + 4, f.data->begin() + at)) << p;
+                    CloseStreamFile(h);
+                }
+            }
+            EXPECT_EQ(GetArchiveLayerState().openArchives, 1);
         }
-        std::vector<std::uint8_t> got;
-        ASSERT_TRUE(ReadAssetFile(p.c_str(), got)) << p;
-        ASSERT_TRUE(got == *f.data) << p;
-        // Seek and partial read through the layer.
-        if (f.data->size() > 8) {
-          const KitStream h = OpenStreamFile(p.c_str(), 0, 0);
-          const std::int64_t at = std::int64_t(rng() % (f.data->size() - 4));
-          ASSERT_EQ(SeekStreamFile(h, at, 0), 0);
-          EXPECT_EQ(TellStreamFile(h), at);
-          std::uint8_t four[4];
-          ASSERT_EQ(ReadStreamFile(four, 2, 2, h), 2);
-          EXPECT_TRUE(std::equal(four, four + 4, f.data->begin() + at)) << p;
-          CloseStreamFile(h);
-        }
-      }
-      EXPECT_EQ(GetArchiveLayerState().openArchives, 1);
     }
-  }
 }
 
 TEST_F(FileLayer, HandlesAndElementCounts) {
-  WriteFile(game() / "GAMEDATA.dat", Hex(kTinyArchive));
-  const KitStream h = OpenStreamFile("GAMEDATA/img/a.png", 0, 0);
-  ASSERT_NE(h, 0);
-  EXPECT_EQ(std::uint64_t(h) & 0xF0000000u, 0xF0000000u);
-  char buf[8];
-  EXPECT_EQ(ReadStreamFile(buf, 2, 4, h), 2);  // 5 bytes: two whole elements of 2
-  EXPECT_EQ(ReadStreamFile(buf, 0, 4, h), 0);
-  EXPECT_EQ(IsStreamFileAtEnd(h), 0);
-  EXPECT_EQ(ReadStreamFile(buf, 1, 8, h), 0);
-  EXPECT_EQ(IsStreamFileAtEnd(h), -1);
-  EXPECT_EQ(IsStreamFileReady(h), 1);
-  EXPECT_EQ(CloseStreamFile(h), 0);
-  for (KitStream bad : {h, KitStream(0), KitStream(-1), KitStream(5), KitStream(0xF0000000u | 40000),
-                        KitStream(0xFFFFFFFFFFFFFFFFll)}) {
-    EXPECT_EQ(CloseStreamFile(bad), -1);
-    EXPECT_EQ(TellStreamFile(bad), -1);
-    EXPECT_EQ(SeekStreamFile(bad, 0, 0), -1);
-    EXPECT_EQ(ReadStreamFile(buf, 1, 1, bad), -1);
-    EXPECT_EQ(IsStreamFileAtEnd(bad), -1);
-    EXPECT_EQ(IsStreamFileReady(bad), -1);
-  }
+    WriteFile(game() / "GAMEDATA.dat", Hex(kTinyArchive));
+    const KitStream h = OpenStreamFile("GAMEDATA/img/a.png", 0, 0);
+    ASSERT_NE(h, 0);
+    EXPECT_EQ(std::uint64_t(h) & 0xF0000000u, 0xF0000000u);
+    char buf[8];
+    EXPECT_EQ(ReadStreamFile(buf, 2, 4, h), 2);  // 5 bytes: two whole elements of 2
+    EXPECT_EQ(ReadStreamFile(buf, 0, 4, h), 0);
+    EXPECT_EQ(IsStreamFileAtEnd(h), 0);
+    EXPECT_EQ(ReadStreamFile(buf, 1, 8, h), 0);
+    EXPECT_EQ(IsStreamFileAtEnd(h), -1);
+    EXPECT_EQ(IsStreamFileReady(h), 1);
+    EXPECT_EQ(CloseStreamFile(h), 0);
+    for (KitStream bad : {h, KitStream(0), KitStream(-1), KitStream(5), KitStream(0xF0000000u | 40000),
+                          KitStream(0xFFFFFFFFFFFFFFFFll)}) {
+        EXPECT_EQ(CloseStreamFile(bad), -1);
+        EXPECT_EQ(TellStreamFile(bad), -1);
+        EXPECT_EQ(SeekStreamFile(bad, 0, 0), -1);
+        EXPECT_EQ(ReadStreamFile(buf, 1, 1, bad), -1);
+        EXPECT_EQ(IsStreamFileAtEnd(bad), -1);
+        EXPECT_EQ(IsStreamFileReady(bad), -1);
+    }
 }
 
 TEST_F(FileLayer, SearchesInsideTheArchive) {
-  WriteFile(game() / "GAMEDATA.dat", Hex(kTinyArchive));
-  KitFileInfo info;
-  std::int64_t r = StartStreamSearch("GAMEDATA/img/*.PNG", &info);
-  ASSERT_NE(r, -1);
-  EXPECT_EQ(info.name, "a.png");
-  EXPECT_EQ(info.size, 5u);
-  EXPECT_FALSE(info.isFolder);
-  EXPECT_EQ(ContinueStreamSearch(r, &info), -1);
-  EXPECT_EQ(EndStreamSearch(r), 0);
-  r = StartStreamSearch("GAMEDATA\\img\\*", &info);
-  std::vector<std::string> names{info.name};
-  while (ContinueStreamSearch(r, &info) == 0) names.push_back(info.name);
-  EndStreamSearch(r);
-  EXPECT_EQ(names, (std::vector<std::string>{"a.png", ".", ".."}));
-  EXPECT_EQ(StartStreamSearch("GAMEDATA/img/*.ogg", &info), -1);
-  // Without an archive for the path, the folder is searched.
-  WriteFile(game() / "other" / "x.txt", {'x'});
-  r = StartStreamSearch("other/*.TXT", &info);
-  ASSERT_NE(r, -1);
-  EXPECT_EQ(info.name, "x.txt");
-  EndStreamSearch(r);
+    WriteFile(game() / "GAMEDATA.dat", Hex(kTinyArchive));
+    KitFileInfo info;
+    std::int64_t r = StartStreamSearch("GAMEDATA/img/*.PNG", &info);
+    ASSERT_NE(r, -1);
+    EXPECT_EQ(info.name, "a.png");
+    EXPECT_EQ(info.size, 5u);
+    EXPECT_FALSE(info.isFolder);
+    EXPECT_EQ(ContinueStreamSearch(r, &info), -1);
+    EXPECT_EQ(EndStreamSearch(r), 0);
+    r = StartStreamSearch("GAMEDATA\\img\\*", &info);
+    std::vector<std::string> names{info.name};
+    while (ContinueStreamSearch(r, &info) == 0) names.push_back(info.name);
+    EndStreamSearch(r);
+    EXPECT_EQ(names, (std::vector<std::string>{"a.png", ".", ".."}));
+    EXPECT_EQ(StartStreamSearch("GAMEDATA/img/*.ogg", &info), -1);
+    // Without an archive for the path, the folder is searched.
+    WriteFile(game() / "other" / "x.txt", {'x'});
+    r = StartStreamSearch("other/*.TXT", &info);
+    ASSERT_NE(r, -1);
+    EXPECT_EQ(info.name, "x.txt");
+    EndStreamSearch(r);
 }
 
 // A damaged GAMEDATA.dat is refused once: later files skip it (they come from the folder) until it changes.
 TEST_F(FileLayer, ADamagedArchiveIsRefusedOnceUntilItChanges) {
-  const std::vector<uint8_t> tiny = Hex(kTinyArchive);
-  WriteFile(game() / "GAMEDATA.dat", std::vector<uint8_t>(tiny.begin(), tiny.begin() + 200));  // table cut off
-  WriteFile(game() / "GAMEDATA" / "img" / "a.png", {'P', 'L', 'A', 'I', 'N'});
-  bool inArchive = true;
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(ReadThrough("GAMEDATA/img/a.png", &inArchive), "PLAIN");
-  EXPECT_FALSE(inArchive);
-  EXPECT_EQ(GetArchiveLayerState().refusedArchives, 1);
-  EXPECT_EQ(GetArchiveLayerState().openArchives, 0);
-  WriteFile(game() / "GAMEDATA.dat", tiny);  // mended
-  EXPECT_EQ(ReadThrough("GAMEDATA/img/a.png", &inArchive), "HELLO");
-  EXPECT_TRUE(inArchive);
-  EndArchiveLayer();
-  EXPECT_EQ(GetArchiveLayerState().refusedArchives, 0);
+    const std::vector<uint8_t> tiny = Hex(kTinyArchive);
+    WriteFile(game() / "GAMEDATA.dat",
+              std::vector<uint8_t>(tiny.begin(), tiny.begin() + 200));  // table cut off
+    WriteFile(game() / "GAMEDATA" / "img" / "a.png", {'P', 'L', 'A', 'I', 'N'});
+    bool inArchive = true;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(ReadThrough("GAMEDATA/img/a.png", &inArchive), "PLAIN");
+    EXPECT_FALSE(inArchive);
+    EXPECT_EQ(GetArchiveLayerState().refusedArchives, 1);
+    EXPECT_EQ(GetArchiveLayerState().openArchives, 0);
+    WriteFile(game() / "GAMEDATA.dat", tiny);  // mended
+    EXPECT_EQ(ReadThrough("GAMEDATA/img/a.png", &inArchive), "HELLO");
+    EXPECT_TRUE(inArchive);
+    EndArchiveLayer();
+    EXPECT_EQ(GetArchiveLayerState().refusedArchives, 0);
 }
 
 // The game chooses "dat"; where no extension is chosen (none, an empty one, or one longer than 63 characters)
 // a folder is looked up as an archive with the extension "ARC".
 TEST_F(FileLayer, ExtensionChoice) {
-  WriteFile(game() / "GAMEDATA.ARC", Hex(kTinyArchive));
-  EXPECT_EQ(ReadThrough("GAMEDATA/img/a.png"), "<none>");  // "dat" is chosen
-  EndArchiveLayer();
-  ChooseArchiveExtension(std::string(64, 'x').c_str());
-  EXPECT_EQ(CurrentArchiveExtension(), "");
-  EXPECT_EQ(ReadThrough("GAMEDATA/img/a.png"), "HELLO");
-  EndArchiveLayer();
-  ChooseArchiveExtension("");
-  EXPECT_EQ(ReadThrough("GAMEDATA/img/a.png"), "HELLO");
-  EndArchiveLayer();
-  ChooseArchiveExtension(std::string(63, 'x').c_str());  // the longest extension that is kept
-  EXPECT_EQ(ReadThrough("GAMEDATA/img/a.png"), "<none>");
-  std::filesystem::rename(game() / "GAMEDATA.ARC", game() / ("GAMEDATA." + std::string(63, 'x')));
-  EndArchiveLayer();
-  EXPECT_EQ(ReadThrough("GAMEDATA/img/a.png"), "HELLO");
+    WriteFile(game() / "GAMEDATA.ARC", Hex(kTinyArchive));
+    EXPECT_EQ(ReadThrough("GAMEDATA/img/a.png"), "<none>");  // "dat" is chosen
+    EndArchiveLayer();
+    ChooseArchiveExtension(std::string(64, 'x').c_str());
+    EXPECT_EQ(CurrentArchiveExtension(), "");
+    EXPECT_EQ(ReadThrough("GAMEDATA/img/a.png"), "HELLO");
+    EndArchiveLayer();
+    ChooseArchiveExtension("");
+    EXPECT_EQ(ReadThrough("GAMEDATA/img/a.png"), "HELLO");
+    EndArchiveLayer();
+    ChooseArchiveExtension(std::string(63, 'x').c_str());  // the longest extension that is kept
+    EXPECT_EQ(ReadThrough("GAMEDATA/img/a.png"), "<none>");
+    std::filesystem::rename(game() / "GAMEDATA.ARC", game() / ("GAMEDATA." + std::string(63, 'x')));
+    EndArchiveLayer();
+    EXPECT_EQ(ReadThrough("GAMEDATA/img/a.png"), "HELLO");
 }
 
 TEST_F(FileLayer, ProgramTableStaysWhenAccessIsTurnedOff) {
-  static const StreamFunctionTable& plain = PlainStreamFunctions();
-  InstallStreamFunctions(&plain);
-  EnableArchiveAccess(0);
-  EXPECT_EQ(&CurrentStreamFunctions(), &plain);
-  EnableArchiveAccess(1);
-  EXPECT_EQ(&CurrentStreamFunctions(), &plain);
-  InstallStreamFunctions(nullptr);
-  EXPECT_EQ(&CurrentStreamFunctions(), &ArchiveStreamFunctions());
+    static const StreamFunctionTable& plain = PlainStreamFunctions();
+    InstallStreamFunctions(&plain);
+    EnableArchiveAccess(0);
+    EXPECT_EQ(&CurrentStreamFunctions(), &plain);
+    EnableArchiveAccess(1);
+    EXPECT_EQ(&CurrentStreamFunctions(), &plain);
+    InstallStreamFunctions(nullptr);
+    EXPECT_EQ(&CurrentStreamFunctions(), &ArchiveStreamFunctions());
 }
 
 TEST_F(FileLayer, OpenFileLimit) {
-  WriteFile(game() / "GAMEDATA.dat", Hex(kTinyArchive));
-  std::vector<KitStream> open;
-  for (int i = 0; i < kMaxOpenStreamFiles; ++i) {
-    const KitStream h = OpenStreamFile("GAMEDATA/img/a.png", 0, 0);
-    ASSERT_NE(h, 0) << i;
-    open.push_back(h);
-  }
-  EXPECT_EQ(OpenStreamFile("GAMEDATA/img/a.png", 0, 0), 0);  // the 32769th
-  EXPECT_EQ(CloseStreamFile(open[100]), 0);
-  const KitStream again = OpenStreamFile("GAMEDATA/img/a.png", 0, 0);
-  EXPECT_EQ(again, open[100]);  // the first empty slot
-  open[100] = again;
-  for (KitStream h : open) CloseStreamFile(h);
-  EXPECT_EQ(GetArchiveLayerState().openFiles, 0);
+    WriteFile(game() / "GAMEDATA.dat", Hex(kTinyArchive));
+    std::vector<KitStream> open;
+    for (int i = 0; i < kMaxOpenStreamFiles; ++i) {
+        const KitStream h = OpenStreamFile("GAMEDATA/img/a.png", 0, 0);
+        ASSERT_NE(h, 0) << i;
+        open.push_back(h);
+    }
+    EXPECT_EQ(OpenStreamFile("GAMEDATA/img/a.png", 0, 0), 0);  // the 32769th
+    EXPECT_EQ(CloseStreamFile(open[100]), 0);
+    const KitStream again = OpenStreamFile("GAMEDATA/img/a.png", 0, 0);
+    EXPECT_EQ(again, open[100]);  // the first empty slot
+    open[100] = again;
+    for (KitStream h : open) CloseStreamFile(h);
+    EXPECT_EQ(GetArchiveLayerState().openFiles, 0);
 }
 
 TEST_F(FileLayer, ArchiveTableLimit) {
-  rlimit lim{};
-  getrlimit(RLIMIT_NOFILE, &lim);
-  if (lim.rlim_cur < kMaxOpenArchives + 256) {
-    lim.rlim_cur = std::min<rlim_t>(lim.rlim_max, kMaxOpenArchives + 512);
-    setrlimit(RLIMIT_NOFILE, &lim);
-  }
-  if (lim.rlim_cur < kMaxOpenArchives + 256) GTEST_SKIP() << "too few file descriptors";
-  const std::vector<uint8_t> tiny = Hex(kTinyArchive);
-  for (int i = 0; i <= kMaxOpenArchives; ++i) WriteFile(game() / ("D" + std::to_string(i) + ".dat"), tiny);
-  WriteFile(game() / ("D" + std::to_string(kMaxOpenArchives)) / "img" / "a.png", {'F'});
-  std::vector<KitStream> open;
-  for (int i = 0; i < kMaxOpenArchives; ++i) {
-    const KitStream h = OpenStreamFile(("D" + std::to_string(i) + "/img/a.png").c_str(), 0, 0);
-    ASSERT_TRUE(IsStreamFileInArchive(h)) << i;
-    open.push_back(h);
-  }
-  bool inArchive = true;
-  EXPECT_EQ(ReadThrough(("D" + std::to_string(kMaxOpenArchives) + "/img/a.png").c_str(), &inArchive), "F");
-  EXPECT_FALSE(inArchive);
-  CloseStreamFile(open[7]);
-  // An idle archive makes room when the table is full.
-  EXPECT_EQ(ReadThrough(("D" + std::to_string(kMaxOpenArchives) + "/img/a.png").c_str(), &inArchive), "HELLO");
-  EXPECT_TRUE(inArchive);
-  for (KitStream h : open) CloseStreamFile(h);
+    rlimit lim{};
+    getrlimit(RLIMIT_NOFILE, &lim);
+    if (lim.rlim_cur < kMaxOpenArchives + 256) {
+        lim.rlim_cur = std::min<rlim_t>(lim.rlim_max, kMaxOpenArchives + 512);
+        setrlimit(RLIMIT_NOFILE, &lim);
+    }
+    if (lim.rlim_cur < kMaxOpenArchives + 256) GTEST_SKIP() << "too few file descriptors";
+    const std::vector<uint8_t> tiny = Hex(kTinyArchive);
+    for (int i = 0; i <= kMaxOpenArchives; ++i) WriteFile(game() / ("D" + std::to_string(i) + ".dat"), tiny);
+    WriteFile(game() / ("D" + std::to_string(kMaxOpenArchives)) / "img" / "a.png", {'F'});
+    std::vector<KitStream> open;
+    for (int i = 0; i < kMaxOpenArchives; ++i) {
+        const KitStream h = OpenStreamFile(("D" + std::to_string(i) + "/img/a.png").c_str(), 0, 0);
+        ASSERT_TRUE(IsStreamFileInArchive(h)) << i;
+        open.push_back(h);
+    }
+    bool inArchive = true;
+    EXPECT_EQ(ReadThrough(("D" + std::to_string(kMaxOpenArchives) + "/img/a.png").c_str(), &inArchive), "F");
+    EXPECT_FALSE(inArchive);
+    CloseStreamFile(open[7]);
+    // An idle archive makes room when the table is full.
+    EXPECT_EQ(ReadThrough(("D" + std::to_string(kMaxOpenArchives) + "/img/a.png").c_str(), &inArchive),
+              "HELLO");
+    EXPECT_TRUE(inArchive);
+    for (KitStream h : open) CloseStreamFile(h);
 }

@@ -13,7 +13,9 @@ namespace {
 constexpr int kW = 64, kH = 48, kFps = 10, kFrames = 20;
 
 // Frame i is one flat colour: red i * 12, green 128, blue 255 - i * 12.
-int redOf(int frame) { return frame * 12; }
+int redOf(int frame) {
+    return frame * 12;
+}
 
 std::vector<std::uint8_t> writeWmv() {
     mediawriters::WmvSettings ws;

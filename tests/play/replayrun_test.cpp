@@ -27,7 +27,8 @@ std::string quoted(const std::string& s) {
 
 // A replay of stage type `type` as the game writes it: the 80 written header bytes (team A, lap 1, seed 1,
 // `header` changing words by index), entry 20, then the body's words.
-std::string replayFile(int type, std::vector<std::int32_t> body, std::vector<std::pair<int, int>> header = {}) {
+std::string replayFile(int type, std::vector<std::int32_t> body,
+                       std::vector<std::pair<int, int>> header = {}) {
     std::vector<std::int32_t> v(21, 0);
     v[1] = type;
     v[4] = 1;
@@ -118,7 +119,8 @@ TEST_F(ReplayTool, RefusesWhatItCannotPlayWithAMessageAndItsOwnStatus) {
         "stage type " + std::to_string(unbuilt) + " is not in this build of the game";
     // Each class the game's replay check refuses, with its reason.
     const Case cases[] = {
-        {"short file", std::string(20, '\0'), "", 3, "damaged replay: shorter than a replay header (20 bytes)"},
+        {"short file", std::string(20, '\0'), "", 3,
+         "damaged replay: shorter than a replay header (20 bytes)"},
         {"row 12", replayBytes(1, 12), "", 3, "row 12 at byte 84 (0 to 8 expected)"},
         {"stage type 23", replayBytes(23, 4), "", 3, "stage type 23 in the header (1 to 22 expected)"},
         {"team 2", replayFile(1, {0, 4, 1}, {{0, 2}}), "", 3, "team 2 in the header (0 or 1 expected)"},
@@ -150,8 +152,8 @@ TEST_F(ReplayTool, RefusesWhatItCannotPlayWithAMessageAndItsOwnStatus) {
 
 // Replays the game can write play, even one that recorded no row (80 bytes); a body cut inside a triple plays
 // its rows before the cut and ends there, as the game's playback ends it. Without an end marker, a play that
-// ends in a game over has no input left to leave the game-over menu: the tool stops there and says so with its
-// own status.
+// ends in a game over has no input left to leave the game-over menu: the tool stops there and says so with
+// its own status.
 TEST_F(ReplayTool, AReplayWhoseInputRunsOutAtTheGameOverMenuEndsWithItsOwnStatus) {
     game.writeFile("Replay/Case.rpy", replayFile(1, {}).substr(0, 80));
     const ReplayToolRun r = runReplayTool(quoted(game.path("Replay/Case.rpy")));

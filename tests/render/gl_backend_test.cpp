@@ -3,7 +3,6 @@
 #include "kit/gl/gl_backend.h"
 
 #include <gtest/gtest.h>
-
 #include <zlib.h>
 
 #include <cstdlib>
@@ -103,13 +102,14 @@ std::vector<std::uint8_t> pngClaiming(std::uint32_t w, std::uint32_t h) {
         png[16 + i] = static_cast<std::uint8_t>(w >> (24 - 8 * i));
         png[20 + i] = static_cast<std::uint8_t>(h >> (24 - 8 * i));
     }
-    const std::uint32_t crc = static_cast<std::uint32_t>(crc32(0, png.data() + 12, 17));  // "IHDR" and its data
+    const std::uint32_t crc =
+        static_cast<std::uint32_t>(crc32(0, png.data() + 12, 17));  // "IHDR" and its data
     for (int i = 0; i < 4; ++i) png[29 + i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
     return png;
 }
 
 class GlBackendTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);

@@ -24,7 +24,9 @@ void GlTest::SetUp() {
     ASSERT_TRUE(renderer.init());
 }
 
-void GlTest::TearDown() { renderer.shutdown(); }
+void GlTest::TearDown() {
+    renderer.shutdown();
+}
 
 kit::gl::Pixels GlTest::solid(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
     kit::gl::Pixels p{w, h, {}};
@@ -38,7 +40,9 @@ std::uint32_t GlTest::pixel(int x, int y) {
     return rgb(p[0], p[1], p[2]);
 }
 
-std::uint32_t rgb(int r, int g, int b) { return std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b); }
+std::uint32_t rgb(int r, int g, int b) {
+    return std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b);
+}
 
 std::string show(std::uint32_t c) {
     char buf[48];

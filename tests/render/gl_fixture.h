@@ -16,12 +16,13 @@ namespace rendertest {
 kit::gl::GlWindow& sharedWindow();
 
 class GlTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
     // A solid w x h picture of one colour.
-    static kit::gl::Pixels solid(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 255);
+    static kit::gl::Pixels solid(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                                 std::uint8_t a = 255);
     // A frame pixel (r, g, b) as drawn so far.
     std::uint32_t pixel(int x, int y);
     // Compares the frame rectangle with tests/golden/<name>.png (support/golden_frame.h); channels may differ

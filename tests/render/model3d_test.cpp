@@ -46,14 +46,16 @@ kitdata::ModelSpec square(float h, const float diffuse[4], const float specular[
 }
 
 // A picture for the 2-D layer behind a scene: a vertical gradient with pale bands.
-std::vector<std::uint8_t> backdrop(std::uint8_t r0, std::uint8_t g0, std::uint8_t b0, std::uint8_t r1, std::uint8_t g1,
-                                   std::uint8_t b1) {
+std::vector<std::uint8_t> backdrop(std::uint8_t r0, std::uint8_t g0, std::uint8_t b0, std::uint8_t r1,
+                                   std::uint8_t g1, std::uint8_t b1) {
     kit::gl::Pixels p{640, 480, {}};
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x) {
             const double t = y / 479.0;
             const bool band = (y / 24) % 4 == 0 && (x / 40) % 2 == 0;
-            const auto mix = [&](int a, int b) { return std::uint8_t(std::lround(a + (b - a) * t) + (band ? 24 : 0)); };
+            const auto mix = [&](int a, int b) {
+                return std::uint8_t(std::lround(a + (b - a) * t) + (band ? 24 : 0));
+            };
             p.rgba.insert(p.rgba.end(), {mix(r0, r1), mix(g0, g1), mix(b0, b1), 255});
         }
     return kit::gl::encodePng(p);
@@ -75,7 +77,7 @@ std::string num(float v) {
 }
 
 class ModelRender : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         writeStandInModels(game);
         useModelReader();
@@ -98,7 +100,9 @@ protected:
         game.writeFile(path, kitdata::WriteModelFile(spec));
         return OpenModelFile(path.c_str());
     }
-    void expectGolden(const std::string& name) { expectGoldenFrame(*gl, "tests/golden", name, 0, 0, 640, 480); }
+    void expectGolden(const std::string& name) {
+        expectGoldenFrame(*gl, "tests/golden", name, 0, 0, 640, 480);
+    }
 
     TempGame game{false};
     GlBackend* gl = nullptr;
@@ -121,7 +125,8 @@ TEST_F(ModelRender, TowerClimbWithFog) {
         OrientModel(tower, MakeKitVector(0, r, 0));
         RenderModel(tower);
     }
-    for (int i = 0; i < 12; ++i) PaintCircle(60 + 30 * i, 120 + 20 * (i % 5), 6, PackScreenColour(255, 120, 200), 1);
+    for (int i = 0; i < 12; ++i)
+        PaintCircle(60 + 30 * i, 120 + 20 * (i % 5), 6, PackScreenColour(255, 120, 200), 1);
     hudFrame();
     expectGolden("tower_climb");
     // The tower covers the picture on the field's right; the HUD covers the tower.
@@ -215,7 +220,8 @@ TEST_F(ModelRender, KnownVertexLandsOnItsProjectedPixel) {
         {"ending", {174, 340, -600}, {224, 340, 0}, {320, 240, 0}, {250, 300, 0}},
         {"tower", {-100, 190, -200}, {-100, 190, 0}, {320, 240, 0}, {-160, 150, -100}},
     };
-    const KitVector corner = MakeKitVector(20, 20, 0), scale = MakeKitVector(1, 1, 1), turn = MakeKitVector(0, 0, 0.3f);
+    const KitVector corner = MakeKitVector(20, 20, 0), scale = MakeKitVector(1, 1, 1),
+                    turn = MakeKitVector(0, 0, 0.3f);
     for (const Camera& cam : cameras) {
         SCOPED_TRACE(cam.name);
         auto setCamera = [&] {
@@ -231,7 +237,8 @@ TEST_F(ModelRender, KnownVertexLandsOnItsProjectedPixel) {
             RenderModel(h);
         };
         setCamera();
-        const KitVector vertex = ProjectWorldToScreen(transformVector(corner, kit::view3d::placement(cam.position, scale, turn)));
+        const KitVector vertex =
+            ProjectWorldToScreen(transformVector(corner, kit::view3d::placement(cam.position, scale, turn)));
         const KitVector centre = ProjectWorldToScreen(cam.position);
 
         // GL: the square's corner is at the projected point: just inside toward the square's centre is the
@@ -242,13 +249,16 @@ TEST_F(ModelRender, KnownVertexLandsOnItsProjectedPixel) {
         DrawRectangleShape(0, 0, 640, 480, PackScreenColour(0, 0, 0), 1);
         draw(sq);
         const float dx = centre.x - vertex.x, dy = centre.y - vertex.y, d = std::sqrt(dx * dx + dy * dy);
-        const int inX = int(std::floor(vertex.x + 2.5f * dx / d)), inY = int(std::floor(vertex.y + 2.5f * dy / d));
-        const int outX = int(std::floor(vertex.x - 2.5f * dx / d)), outY = int(std::floor(vertex.y - 2.5f * dy / d));
+        const int inX = int(std::floor(vertex.x + 2.5f * dx / d)),
+                  inY = int(std::floor(vertex.y + 2.5f * dy / d));
+        const int outX = int(std::floor(vertex.x - 2.5f * dx / d)),
+                  outY = int(std::floor(vertex.y - 2.5f * dy / d));
         EXPECT_GT(pixel(inX, inY) >> 8 & 0xFF, 150u) << "inside at " << inX << "," << inY;
         EXPECT_EQ(pixel(outX, outY), rendertest::rgb(0, 0, 0)) << "outside at " << outX << "," << outY;
         ReleaseModel(sq);
 
-        // Headless: the record's top edge is that vertex (the highest corner of the turned square), to the digit.
+        // Headless: the record's top edge is that vertex (the highest corner of the turned square), to the
+        // digit.
         ShutDownKit();
         HeadlessBackend& hb = UseHeadlessBackend();
         hb.setRecording(true);
@@ -333,7 +343,8 @@ TEST_F(ModelRender, LightAndFogFollowTheirFormulas) {
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const KitHandle sq = writeModel("GAMEDATA/test/lit" + std::to_string(n++) + ".mv1", square(2, base, c.specular, c.emissive));
+        const KitHandle sq = writeModel("GAMEDATA/test/lit" + std::to_string(n++) + ".mv1",
+                                        square(2, base, c.specular, c.emissive));
         ASSERT_GT(sq, 0);
         MakeDefaultLightDirectional(c.light);
         ToggleFog(c.fog ? 1 : 0);
@@ -368,8 +379,10 @@ TEST_F(ModelRender, TextureSamplingFollowsTheKitState) {
             const std::uint32_t v = pixel(x, 200) & 0xFF;
             between += v > 20 && v < 235;
         }
-        if (bilinear) EXPECT_GT(between, 40);
-        else EXPECT_EQ(between, 0);
+        if (bilinear)
+            EXPECT_GT(between, 40);
+        else
+            EXPECT_EQ(between, 0);
     }
     SetTextureSampling(0);
 }

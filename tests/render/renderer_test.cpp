@@ -31,7 +31,9 @@ void fillRect(kit::gl::Renderer& r, int x1, int y1, int x2, int y2, int cr, int 
     r.fillTriangles(t.data(), int(t.size() / 2), std::uint8_t(cr), std::uint8_t(cg), std::uint8_t(cb));
 }
 
-int lerp(double s, double d, double a) { return int(std::lround(s * a + d * (1 - a))); }
+int lerp(double s, double d, double a) {
+    return int(std::lround(s * a + d * (1 - a)));
+}
 
 // Each blend mode of the kit over a known background, with parameter 128 (a = 128 / 255).
 TEST_F(GlTest, BlendModesFollowTheirFormulas) {
@@ -51,8 +53,9 @@ TEST_F(GlTest, BlendModesFollowTheirFormulas) {
                 std::max(0, db - int(std::lround(sb * a))))},
         {4, rgb(dr * sr / 255, dg * sg / 255, db * sb / 255)},
         {10, rgb(lerp(255 - sr, dr, a), lerp(255 - sg, dg, a), lerp(255 - sb, db, a))},
-        {11, rgb(int(std::lround(dr * (sr / 255.0 * a + 1 - a))), int(std::lround(dg * (sg / 255.0 * a + 1 - a))),
-                 int(std::lround(db * (sb / 255.0 * a + 1 - a))))},
+        {11,
+         rgb(int(std::lround(dr * (sr / 255.0 * a + 1 - a))), int(std::lround(dg * (sg / 255.0 * a + 1 - a))),
+             int(std::lround(db * (sb / 255.0 * a + 1 - a))))},
     };
     Image src = renderer.createImage(solid(16, 16, sr, sg, sb));
     fillRect(renderer, 0, 0, 7 * 24, 24, dr, dg, db);
@@ -112,8 +115,11 @@ kit::gl::Pixels marker() {
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 16; ++x) {
             bool corner = x == 0 && y == 0;
-            p.rgba.insert(p.rgba.end(), {std::uint8_t(corner ? 0 : x < 8 ? 255 : 0), std::uint8_t(corner ? 255 : 0),
-                                         std::uint8_t(corner || x < 8 ? 0 : 255), 255});
+            p.rgba.insert(p.rgba.end(),
+                          {std::uint8_t(corner  ? 0
+                                        : x < 8 ? 255
+                                                : 0),
+                           std::uint8_t(corner ? 255 : 0), std::uint8_t(corner || x < 8 ? 0 : 255), 255});
         }
     return p;
 }
@@ -123,7 +129,8 @@ TEST_F(GlTest, RotatedScaledAndPivotDraws) {
     Corner c[4];
     // A quarter turn clockwise about the centre at scale 2: the left (red) half ends on top.
     RegionDraw d;
-    d.width = 16, d.height = 8, d.destX = 40, d.destY = 40, d.pivotX = 8, d.pivotY = 4, d.scaleX = d.scaleY = 2;
+    d.width = 16, d.height = 8, d.destX = 40, d.destY = 40, d.pivotX = 8, d.pivotY = 4,
+    d.scaleX = d.scaleY = 2;
     d.angle = 3.14159265f / 2;
     ASSERT_TRUE(kit::gl::regionQuad(img, d, c));
     renderer.drawQuad(img, c, true);
@@ -246,7 +253,8 @@ TEST_F(GlTest, SubImagesShareThePixelsAndInvertWorksOnAPrivateCopy) {
     EXPECT_EQ(clipped.height, 4);
     EXPECT_FALSE(kit::gl::Renderer::subImage(sheet, 40, 0, 8, 8).valid());
     renderer.invertImage(left);
-    EXPECT_TRUE(left.texture != sheet.texture || left.x != sheet.x || left.y != sheet.y) << "a copy of its own";
+    EXPECT_TRUE(left.texture != sheet.texture || left.x != sheet.x || left.y != sheet.y)
+        << "a copy of its own";
     drawAt(renderer, left, 0, 0);
     drawAt(renderer, right, 10, 0);
     drawAt(renderer, sheet, 20, 0);
@@ -279,7 +287,8 @@ TEST_F(GlTest, SamplingNearestOrBilinear) {
 TEST_F(GlTest, SpritesBatchUntilTheBlendStateOrTextureChanges) {
     Image a = renderer.createImage(marker());
     Image b = renderer.createImage(solid(4, 4, 9, 9, 9));
-    Image cellA = kit::gl::Renderer::subImage(a, 0, 0, 8, 8), cellB = kit::gl::Renderer::subImage(a, 8, 0, 8, 8);
+    Image cellA = kit::gl::Renderer::subImage(a, 0, 0, 8, 8),
+          cellB = kit::gl::Renderer::subImage(a, 8, 0, 8, 8);
     renderer.present(640, 480);
     for (int i = 0; i < 1000; ++i) drawAt(renderer, i % 2 ? cellA : cellB, float(i % 600), float(i % 400));
     for (int i = 0; i < 100; ++i) {
@@ -299,7 +308,8 @@ TEST_F(GlTest, SpritesBatchUntilTheBlendStateOrTextureChanges) {
         drawAt(renderer, a, 0, 0);
     }
     renderer.flush();
-    EXPECT_EQ(renderer.drawCallsThisFrame(), 1 + 4) << "subtract, the shared state, multiply twice in a row, shared";
+    EXPECT_EQ(renderer.drawCallsThisFrame(), 1 + 4)
+        << "subtract, the shared state, multiply twice in a row, shared";
     renderer.setBlendMode(1, 255);
     Image big = renderer.createImage(solid(kit::gl::kAtlasMaxSide + 1, 2, 1, 1, 1));
     drawAt(renderer, big, 0, 0);
@@ -356,7 +366,8 @@ TEST_F(GlTest, BuiltInScreenShaders) {
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
             bool on = ((x / 4) + (y / 4)) % 2;
-            checker.rgba.insert(checker.rgba.end(), {std::uint8_t(on ? 255 : 20), std::uint8_t(x * 4), std::uint8_t(y * 4), 255});
+            checker.rgba.insert(checker.rgba.end(),
+                                {std::uint8_t(on ? 255 : 20), std::uint8_t(x * 4), std::uint8_t(y * 4), 255});
         }
     Image pic = renderer.createImage(checker);
     drawAt(renderer, pic, 0, 0);
@@ -365,7 +376,8 @@ TEST_F(GlTest, BuiltInScreenShaders) {
         std::vector<kit::gl::ShaderVertex> v(4);
         float xs[4] = {x0, x1, x0, x1}, ys[4] = {y0, y0, y1, y1};
         for (int i = 0; i < 4; ++i)
-            v[std::size_t(i)] = {xs[i], ys[i], 0, 1, 0xffffffffu, 0, float(i % 2), float(i / 2), float(i % 2), float(i / 2)};
+            v[std::size_t(i)] = {xs[i],        ys[i],        0,           1, 0xffffffffu, 0, float(i % 2),
+                                 float(i / 2), float(i % 2), float(i / 2)};
         return v;
     };
     // Ripple: a 64 x 64 square captured and drawn back through the shader, as a triangle list.
@@ -427,7 +439,8 @@ TEST_F(GlTest, TextLineWithEdgeUnderTintAndBlend) {
             black += p[0] < 10 && p[1] < 10 && p[2] < 10;
         }
     for (int y = 34; y < 56; ++y)
-        for (int x = 0; x < 50; ++x) magenta += f.at(x, y)[0] > 240 && f.at(x, y)[1] < 20 && f.at(x, y)[2] > 240;
+        for (int x = 0; x < 50; ++x)
+            magenta += f.at(x, y)[0] > 240 && f.at(x, y)[1] < 20 && f.at(x, y)[2] > 240;
     EXPECT_GT(yellow, 100);
     EXPECT_GT(black, 100);
     EXPECT_GT(magenta, 20) << "the tint colours text";

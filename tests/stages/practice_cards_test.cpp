@@ -1,5 +1,5 @@
-// Practice runs of real cards of stage types 1, 2, 6 and 11, through their own boss battles: the boss of the slot
-// starts at the card, the card is captured by focused fire or fails by time, its record goes to
+// Practice runs of real cards of stage types 1, 2, 6 and 11, through their own boss battles: the boss of the
+// slot starts at the card, the card is captured by focused fire or fails by time, its record goes to
 // "SAVEDATA\SpellsSP.svd" (and none during playback), and the run returns to the practice menu.
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ namespace {
 using namespace savefile;
 
 class PracticeCards : public ::testing::Test {
-protected:
+  protected:
     PracticeCards() {
         registerStageTypes();
         installPracticeStageScript();
@@ -134,7 +134,8 @@ TEST_F(PracticeCards, RunsOfRealCards) {
 
 TEST_F(PracticeCards, AHitWithTheOnlyLifeEndsTheRunWithoutACapture) {
     ASSERT_TRUE(start(2, 0, false, false));
-    h.runUntil([this] { return pauseManager.stopped || !h.inGameplay(); }, 6000);  // standing still under fire
+    h.runUntil([this] { return pauseManager.stopped || !h.inGameplay(); },
+               6000);  // standing still under fire
     EXPECT_TRUE(pauseManager.stopped);
     EXPECT_EQ(statusManager.lives, 0);
     EXPECT_EQ(h.saveInt(kSpellsPractice, 10), 1);
@@ -206,8 +207,8 @@ TEST_F(PracticeCards, OverdriveOrbsFollowTheRecordedRowsInPlayback) {
     };
     ASSERT_TRUE(start(6, 1, true, true));
     const Run recorded = fight(false);
-    ASSERT_TRUE(bossManager.defeated) << recorded.frames << " frames, in gameplay " << h.inGameplay() << ", hp "
-                                      << bossManager.hp << ", seconds " << bossManager.secondsLeft;
+    ASSERT_TRUE(bossManager.defeated) << recorded.frames << " frames, in gameplay " << h.inGameplay()
+                                      << ", hp " << bossManager.hp << ", seconds " << bossManager.secondsLeft;
     EXPECT_STREQ(bossManager.getSpellName(), "「ルナティックアンブッシュ」");
     EXPECT_GT(recorded.shotFrames, 0);  // the orbs answered the held keys
     untilFrontEnd();
@@ -258,7 +259,8 @@ TEST_F(PracticeCards, EverySlotOfTheBuiltAreasStartsAtItsOwnCard) {
                 // it names itself and counts the attempt.
                 auto declared = [] {
                     return bossManager.present && bossManager.isSpell &&
-                           (stageManager.stageType != 8 || bossManager.phasesLeft != 1 || bossManager.phaseStep != 0);
+                           (stageManager.stageType != 8 || bossManager.phasesLeft != 1 ||
+                            bossManager.phaseStep != 0);
                 };
                 int n = 0;
                 while (n < 2000 && h.inGameplay() && !declared()) {

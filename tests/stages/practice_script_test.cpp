@@ -5,16 +5,15 @@
 
 #include <cstdio>
 #include <filesystem>
-
 #include <string>
 #include <vector>
 
 #include "core/boss.h"
-#include "core/stagetype.h"
 #include "core/effect.h"
 #include "core/gameplay.h"
 #include "core/player.h"
 #include "core/stage.h"
+#include "core/stagetype.h"
 #include "core/status.h"
 #include "core/transition.h"
 #include "frame/game_manager.h"
@@ -33,8 +32,12 @@ namespace {
 using namespace savefile;
 
 // Practice target row and team of a stage type (boss-challenge targets list their cards for both teams).
-int targetRowOf(int type) { return type <= 16 ? (type - 1) / 2 : type - 9; }
-int targetTeamOf(int type) { return type <= 16 ? (type - 1) % 2 : 0; }
+int targetRowOf(int type) {
+    return type <= 16 ? (type - 1) / 2 : type - 9;
+}
+int targetTeamOf(int type) {
+    return type <= 16 ? (type - 1) % 2 : 0;
+}
 
 TEST(PracticeBossTable, HasOneRowPerMenuSlotWithItsCards) {
     for (int type = 1; type <= 22; ++type) {
@@ -136,7 +139,7 @@ void fixtureBattle(BossManager& b) {
 void fixtureBullets(Bullet&) {}
 
 class PracticeRun : public ::testing::Test {
-protected:
+  protected:
     PracticeRun() {
         for (int t = 1; t <= kStageTypeCount; ++t) {
             const StageRoles* r = stageRoles(t);
@@ -201,7 +204,8 @@ protected:
     }
     // Gameplay frames until the boss is on the field (false when it never comes).
     bool untilBoss(int limit = 200, Rows rows = {}) {
-        h.runUntil([] { return bossManager.present || gameManager.programState != StateGameplay; }, limit, rows);
+        h.runUntil([] { return bossManager.present || gameManager.programState != StateGameplay; }, limit,
+                   rows);
         return bossManager.present;
     }
     // Gameplay frames until the run hands back to the front end; the number of frames run.
@@ -262,7 +266,7 @@ TEST_F(PracticeRun, CaptureRecordsThePracticeFileAndReturnsToTheMenu) {
     EXPECT_EQ(untilFrontEnd(), 60);  // frames 241 to 300
     EXPECT_EQ(gameManager.programState, StateFrontEnd);
     EXPECT_EQ(menuManager.scene, SpellPractice);
-    EXPECT_EQ(menuManager.page, 2);      // reset keeps the step and the cursors
+    EXPECT_EQ(menuManager.page, 2);  // reset keeps the step and the cursors
     EXPECT_EQ(menuManager.cardCursor, 0);
     EXPECT_TRUE(statusManager.practice);  // cleared only by the menu's cancel to the title
     // The frames played so far; the update counts this last frame after the script.
@@ -380,10 +384,10 @@ TEST_F(PracticeRun, MenuRunAndBackShowTheNewCounts) {
     };
     press(RowShot);
     ASSERT_EQ(menuManager.scene, SpellPractice);
-    press(RowLeft);   // team B
-    press(RowShot);   // AREA01
-    press(RowShot);   // slot 1
-    press(RowDown);   // LAP 2
+    press(RowLeft);  // team B
+    press(RowShot);  // AREA01
+    press(RowShot);  // slot 1
+    press(RowDown);  // LAP 2
     ASSERT_EQ(menuManager.modeCursor, 1);
     fixtureCard.record = 7;
     h.frame(Rows{RowShot});

@@ -3,11 +3,13 @@
 #include <cstdlib>
 #include <memory>
 
-#include "kit/gl/gl_backend.h"
 #include "kit/backend.h"
+#include "kit/gl/gl_backend.h"
 #include "kit/kit.h"
 
-GlBackend* installOffscreenGl() { return installOffscreenGl(std::make_unique<GlBackend>()); }
+GlBackend* installOffscreenGl() {
+    return installOffscreenGl(std::make_unique<GlBackend>());
+}
 
 GlBackend* installOffscreenGl(std::unique_ptr<GlBackend> backend) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);

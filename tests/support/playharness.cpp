@@ -11,6 +11,7 @@
 #include "core/draw.h"
 #include "core/effect.h"
 #include "core/gameplay.h"
+#include "core/gameplaytalk.h"
 #include "core/item.h"
 #include "core/pause.h"
 #include "core/player.h"
@@ -18,7 +19,6 @@
 #include "core/playhash.h"
 #include "core/stage.h"
 #include "core/status.h"
-#include "core/gameplaytalk.h"
 #include "core/zako.h"
 #include "effects/register.h"
 #include "frame/game_manager.h"
@@ -27,14 +27,16 @@
 #include "frame/program.h"
 #include "frame/sound_manager.h"
 #include "kit/headless.h"
+#include "kit/kit.h"
 #include "play/program_globals.h"
 #include "stages/practice.h"
 #include "support/tempgame.h"
-#include "kit/kit.h"
 
 PlayHarness* PlayHarness::active_ = nullptr;
 
-std::uint64_t playStateHash() { return hashPlayState().combined(); }
+std::uint64_t playStateHash() {
+    return hashPlayState().combined();
+}
 
 PlayHarness::PlayHarness(const std::string& folder) {
     if (folder.empty()) {
@@ -70,15 +72,17 @@ PlayHarness::~PlayHarness() {
     delete game_;
 }
 
-std::string PlayHarness::path(const std::string& gamePath) const { return ResolveGamePath(gamePath); }
+std::string PlayHarness::path(const std::string& gamePath) const {
+    return ResolveGamePath(gamePath);
+}
 
 void PlayHarness::hookedUpdate() {
     PlayHarness* h = active_;
     updateGameplay();
     if (!h) return;
     ++h->updates_;
-    h->advancedThisUpdate_ = gameManager.programState == StateGameplay && !pauseManager.paused &&
-                             !pauseManager.stopped;
+    h->advancedThisUpdate_ =
+        gameManager.programState == StateGameplay && !pauseManager.paused && !pauseManager.stopped;
     if (h->advancedThisUpdate_) ++h->advanced_;
 }
 
@@ -152,7 +156,9 @@ int PlayHarness::runUntil(const std::function<bool()>& pred, int limit, Rows row
     return n;
 }
 
-bool PlayHarness::inGameplay() const { return gameManager.programState == StateGameplay; }
+bool PlayHarness::inGameplay() const {
+    return gameManager.programState == StateGameplay;
+}
 
 std::int32_t PlayHarness::saveInt(const char* gamePath, int index) const {
     std::FILE* f = OpenGameFile(gamePath, "rb");
@@ -178,7 +184,9 @@ std::uint64_t PlayHarness::saveInt64(const char* gamePath, int slot) const {
     return v;
 }
 
-bool PlayHarness::fileExists(const char* gamePath) const { return PlainFileExists(gamePath); }
+bool PlayHarness::fileExists(const char* gamePath) const {
+    return PlainFileExists(gamePath);
+}
 
 std::vector<std::uint8_t> PlayHarness::readFile(const char* gamePath) const {
     std::vector<std::uint8_t> out;
@@ -187,7 +195,9 @@ std::vector<std::uint8_t> PlayHarness::readFile(const char* gamePath) const {
     return out;
 }
 
-bool PlayHarness::copyFile(const char* from, const char* to) const { return CopyPlainFile(from, to, 0) != 0; }
+bool PlayHarness::copyFile(const char* from, const char* to) const {
+    return CopyPlainFile(from, to, 0) != 0;
+}
 
 void PlayHarness::registerSounds(std::initializer_list<const char*> keys) {
     // A proper 16-bit mono PCM WAV of 100 silent samples.

@@ -39,7 +39,7 @@ struct PlaySetup {
 std::uint64_t playStateHash();
 
 class PlayHarness {
-public:
+  public:
     // An empty temporary game folder (or `folder` when given, kept afterwards), a fresh headless backend, the
     // program's globals as a fresh process holds them, boot (save files created; the asset manifest is not
     // loaded), the gameplay update and the game's own draw joined.
@@ -95,7 +95,7 @@ public:
     std::vector<std::uint8_t> readFile(const char* gamePath) const;
     bool copyFile(const char* fromGamePath, const char* toGamePath) const;
 
-private:
+  private:
     HeadlessBackend* kit_ = nullptr;
     std::string folder_;
     TempGame* game_ = nullptr;  // the temporary folder, when the harness made one

@@ -1,6 +1,6 @@
 #pragma once
-// Runs the shipped replay tool (tools/replayrun, on a game folder) in a process of its own, as a player would,
-// and reads what it reports. Tests compare a recording with such a playback.
+// Runs the shipped replay tool (tools/replayrun, on a game folder) in a process of its own, as a player
+// would, and reads what it reports. Tests compare a recording with such a playback.
 #include <cstdint>
 #include <string>
 

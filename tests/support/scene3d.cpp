@@ -15,7 +15,9 @@ void writeStandInModels(TempGame& game) {
     for (const standin::StandInFile& f : standin::standInModelFiles()) game.writeFile(f.path, f.bytes);
 }
 
-void useModelReader(bool on) { InstallModelFileParser(on ? readModel : nullptr); }
+void useModelReader(bool on) {
+    InstallModelFileParser(on ? readModel : nullptr);
+}
 
 void kitDefaults3d() {
     UsePerspectiveProjection(1.0471975f);

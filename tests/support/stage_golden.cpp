@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/stagetype.h"
 #include "core/draw.h"
 #include "core/gameplay.h"
 #include "core/player.h"
 #include "core/stage.h"
+#include "core/stagetype.h"
 #include "core/status.h"
 #include "effects/register.h"
 #include "frame/picture_manager.h"
@@ -35,7 +35,8 @@ std::vector<std::uint8_t> discSheet(int w, int h, int cell, std::uint8_t r, std:
     return kit::gl::encodePng(p);
 }
 
-void StageGoldenTest::startStage(int stageType, void (*registerStage)(), std::span<const GoldenSprite> sprites) {
+void StageGoldenTest::startStage(int stageType, void (*registerStage)(),
+                                 std::span<const GoldenSprite> sprites) {
     gl_ = startOffscreenGl();
     ASSERT_TRUE(gl_) << "no GL context on the offscreen driver";
     SelectDrawTarget(KitBackBuffer);
@@ -50,7 +51,8 @@ void StageGoldenTest::startStage(int stageType, void (*registerStage)(), std::sp
         game_.writeFile(rel, discSheet(s.w, s.h, s.cell, s.r, s.g, s.b, s.bar));
         pictureManager.addHandle(LoadImageFile(rel.c_str()), s.key);
     }
-    // The front end's part of a play start: the team of the stage type (its radii decide the grazes), the mode.
+    // The front end's part of a play start: the team of the stage type (its radii decide the grazes), the
+    // mode.
     playerManager.setTeam(stageType % 2 == 0, false);
     statusManager.practice = false;
     statusManager.replaying = false;

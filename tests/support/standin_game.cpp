@@ -21,9 +21,9 @@
 #include "kit/kit.h"
 #include "kitdata/archive_writer.h"
 #include "kitdata/file_layer.h"
+#include "play/program_globals.h"
 #include "stages/stages.h"
 #include "support/offscreen_gl.h"
-#include "play/program_globals.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ const std::string kGenerator = std::string(VELMORA_BINARY_DIR) + "/tools/standin
 // The clocks of a test: a fixed calendar time (the play start seeds the random numbers with it) and a
 // millisecond clock that moves one sixtieth of a second a frame (the stage movies play by it).
 class TestClockGl : public GlBackend {
-public:
+  public:
     std::int64_t wallClockSeconds() override { return 1767225600; }
     int millisecondClock() override { return 1000 + static_cast<int>(frames * 1000 / 60); }
     std::int64_t frames = 0;
@@ -43,7 +43,7 @@ TestClockGl* testClock = nullptr;
 }  // namespace
 
 void StandInGameTest::startGame(bool packed, const std::function<void()>& prepare) {
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(kGenerator.c_str(), &st), 0) << "velmora-standin is not built";
     ASSERT_EQ(std::system((kGenerator + " '" + game.root() + "' > /dev/null 2>&1").c_str()), 0);
     if (packed) {
@@ -91,7 +91,6 @@ void StandInGameTest::TearDown() {
     resetProgramGlobals();
 }
 
-
 void StandInGameTest::frame(std::initializer_list<int> rows) {
     const std::set<int> down(rows);
     for (int r = 0; r < kInputRows; ++r) held_[r] = down.count(r) ? held_[r] + 1 : 0;
@@ -99,7 +98,8 @@ void StandInGameTest::frame(std::initializer_list<int> rows) {
     for (int s = 0; s < kPadSlots; ++s) inputManager.padHold[s] = 0;
     for (int r = 0; r < kInputRows; ++r) {
         const int slot = inputManager.rowSlot[r];
-        if (slot >= 0 && slot < kPadSlots && held_[r] > inputManager.padHold[slot]) inputManager.padHold[slot] = held_[r];
+        if (slot >= 0 && slot < kPadSlots && held_[r] > inputManager.padHold[slot])
+            inputManager.padHold[slot] = held_[r];
     }
     runFrame();
     if (testClock) ++testClock->frames;

@@ -22,7 +22,7 @@
 class GlBackend;
 
 class StandInGameTest : public ::testing::Test {
-protected:
+  protected:
     // packed: the data is packed into GAMEDATA.dat too, which the game then reads through its own reader, as
     // the run command sets it up. prepare runs once the data is written, before the boot frame.
     void startGame(bool packed, const std::function<void()>& prepare = {});
@@ -37,6 +37,6 @@ protected:
     TempGame game{false};
     GlBackend* gl = nullptr;
 
-private:
+  private:
     int held_[kInputRows] = {};
 };

@@ -31,9 +31,13 @@ TempGame::~TempGame() {
     fs::remove_all(root_, ec);
 }
 
-std::string TempGame::path(const std::string& rel) const { return root_ + "/" + rel; }
+std::string TempGame::path(const std::string& rel) const {
+    return root_ + "/" + rel;
+}
 
-void TempGame::makeFolder(const std::string& rel) { fs::create_directories(path(rel)); }
+void TempGame::makeFolder(const std::string& rel) {
+    fs::create_directories(path(rel));
+}
 
 void TempGame::writeFile(const std::string& rel, const std::string& bytes) {
     fs::path p = path(rel);
@@ -53,7 +57,9 @@ std::string TempGame::readFile(const std::string& rel) const {
     return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
-bool TempGame::exists(const std::string& rel) const { return fs::exists(path(rel)); }
+bool TempGame::exists(const std::string& rel) const {
+    return fs::exists(path(rel));
+}
 
 void TempGame::writePng(const std::string& rel, int w, int h, std::uint32_t rgba) {
     writeFile(rel, MakePngBytes(w, h, rgba));

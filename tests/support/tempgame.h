@@ -15,7 +15,7 @@
 class HeadlessBackend;
 
 class TempGame {
-public:
+  public:
     // useHeadless: install a fresh headless backend as the kit's backend.
     explicit TempGame(bool useHeadless = true);
     ~TempGame();
@@ -37,7 +37,7 @@ public:
 
     HeadlessBackend& headless();  // the backend installed by the constructor
 
-private:
+  private:
     std::string root_;
     std::string previousFolder_;
     HeadlessBackend* headless_ = nullptr;

@@ -18,7 +18,8 @@ std::vector<std::uint8_t> picture(int w, int h, F f) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const Rgba c = f(x, y);
-            p.rgba.insert(p.rgba.end(), {std::uint8_t(c.r), std::uint8_t(c.g), std::uint8_t(c.b), std::uint8_t(c.a)});
+            p.rgba.insert(p.rgba.end(),
+                          {std::uint8_t(c.r), std::uint8_t(c.g), std::uint8_t(c.b), std::uint8_t(c.a)});
         }
     return kit::gl::encodePng(p);
 }

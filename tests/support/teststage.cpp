@@ -5,9 +5,9 @@
 
 #include "core/boss.h"
 #include "core/bullet.h"
-#include "core/stagetype.h"
 #include "core/player.h"
 #include "core/stage.h"
+#include "core/stagetype.h"
 #include "core/status.h"
 #include "core/zako.h"
 #include "frame/picture_manager.h"
@@ -21,10 +21,14 @@ namespace {
 std::vector<TestBossEvent> events;
 int bossClock = 0;
 
-void note(const char* what) { events.push_back({bossClock, bossManager.phasesLeft, what}); }
+void note(const char* what) {
+    events.push_back({bossClock, bossManager.phasesLeft, what});
+}
 
 // Pictures of the stage's bullets, enemy and boss when a test registers them (render tests); 0 otherwise.
-int picture(const char* key) { return pictureManager.getHandle(key); }
+int picture(const char* key) {
+    return pictureManager.getHandle(key);
+}
 
 void fillPool() {
     // Slow, uncancellable bullets that stay on screen: the pool stays at its cap.
@@ -56,7 +60,8 @@ void stageScript() {
                                   .hitRadius = 3.0,
                                   .grazeRadius = 6.0});
     }
-    if (o.waves && s.stageFrame == 60) zakoManager.addZako(100, 40, picture("TESTSTAGEZAKO"), 0, BreakRed, 0, 0, 0, "TESTZAKO");
+    if (o.waves && s.stageFrame == 60)
+        zakoManager.addZako(100, 40, picture("TESTSTAGEZAKO"), 0, BreakRed, 0, 0, 0, "TESTZAKO");
     if (s.stageFrame == o.bossFrame && !s.hold) {
         statusManager.cancelBullets = true;
         shotManager.clear();

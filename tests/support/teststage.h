@@ -6,10 +6,10 @@
 #include <cstdint>
 
 struct TestStageOptions {
-    int bossFrame = 240;          // stage frame of the boss entry
-    int phase1Hp = 600;           // non-spell attack
+    int bossFrame = 240;  // stage frame of the boss entry
+    int phase1Hp = 600;   // non-spell attack
     int phase1Seconds = 40;
-    int spellHp = 800;            // spell card
+    int spellHp = 800;  // spell card
     int spellSeconds = 70;
     std::uint64_t spellBonus = 1000000;
     int spellCard = 0;            // card number k: records at 2k and 2k + 1

@@ -9,7 +9,7 @@
 namespace {
 
 class TalkRender : public talktest::GlFrameTest {
-protected:
+  protected:
     void TearDown() override {
         talkManager = TalkManager{};
         GlFrameTest::TearDown();

@@ -1,23 +1,25 @@
 // The dialogue display on the headless record: portrait places and dimming by speaker, the text box's three
-// places, the box hidden on the frame a row arrives, nothing while the dialogue is hidden, the ending pictures.
+// places, the box hidden on the frame a row arrives, nothing while the dialogue is hidden, the ending
+// pictures.
+#include "core/dialogue.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "core/dialogue.h"
 #include "core/stage.h"
 #include "core/talk.h"
 #include "frame/game_manager.h"
 #include "frame/picture_manager.h"
-#include "kit/kit.h"
 #include "kit/headless.h"
+#include "kit/kit.h"
 #include "support/tempgame.h"
 
 namespace {
 
 class Dialogue : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         talkManager = TalkManager{};
         world_.writePng("talk/left.png", 2, 2);

@@ -26,8 +26,8 @@ std::vector<std::uint8_t> picture(int w, int h, std::uint8_t r, std::uint8_t g, 
             const double d = std::sqrt(dx * dx + dy * dy);
             const int a = disc ? (d >= 1 ? 0 : static_cast<int>(255 * std::min(1.0, 3 * (1 - d)))) : 255;
             const int shade = (x < 6 || y < 6 || x >= w - 6 || y >= h - 6) ? 2 : 1;
-            p.rgba.insert(p.rgba.end(), {std::uint8_t(r / shade), std::uint8_t(g / shade), std::uint8_t(b / shade),
-                                         std::uint8_t(a)});
+            p.rgba.insert(p.rgba.end(), {std::uint8_t(r / shade), std::uint8_t(g / shade),
+                                         std::uint8_t(b / shade), std::uint8_t(a)});
         }
     return kit::gl::encodePng(p);
 }
@@ -38,8 +38,8 @@ std::vector<std::uint8_t> doorLeaf(std::uint8_t r, std::uint8_t g, std::uint8_t 
         for (int x = 0; x < 640; ++x) {
             const bool painted = leftHalf ? x < 320 : x >= 320;
             const int shade = (x % 64 < 4 || y < 8 || y >= 472) ? 2 : 1;
-            p.rgba.insert(p.rgba.end(), {std::uint8_t(r / shade), std::uint8_t(g / shade), std::uint8_t(b / shade),
-                                         std::uint8_t(painted ? 255 : 0)});
+            p.rgba.insert(p.rgba.end(), {std::uint8_t(r / shade), std::uint8_t(g / shade),
+                                         std::uint8_t(b / shade), std::uint8_t(painted ? 255 : 0)});
         }
     return kit::gl::encodePng(p);
 }

@@ -1,5 +1,5 @@
-// Frames drawn by the real GL backend (SDL's offscreen driver), compared with the pictures in tests/talk/golden
-// (VELMORA_UPDATE_GOLDEN=1 rewrites them).
+// Frames drawn by the real GL backend (SDL's offscreen driver), compared with the pictures in
+// tests/talk/golden (VELMORA_UPDATE_GOLDEN=1 rewrites them).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,9 +19,10 @@ std::vector<std::uint8_t> picture(int w, int h, std::uint8_t r, std::uint8_t g, 
 // A full-screen door leaf: one half of the 640 x 480 picture painted with planks, the other half clear.
 std::vector<std::uint8_t> doorLeaf(std::uint8_t r, std::uint8_t g, std::uint8_t b, bool leftHalf);
 
-// Installs and starts the GL backend (the test is skipped without a GL context) and puts the headless one back.
+// Installs and starts the GL backend (the test is skipped without a GL context) and puts the headless one
+// back.
 class GlFrameTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
     // Writes the picture into the game folder and loads it.

@@ -1,6 +1,6 @@
 // Every talk of every stage type played through on the headless backend, once with the skip row held and once
-// with the decide row tapped: the rows it shows, the boss's entry, the music switch and its step, the music-room
-// unlock, the name plates and music title, and the stage's hold released when it ends.
+// with the decide row tapped: the rows it shows, the boss's entry, the music switch and its step, the
+// music-room unlock, the name plates and music title, and the stage's hold released when it ends.
 #include <gtest/gtest.h>
 
 #include <numeric>
@@ -43,15 +43,17 @@ struct TalkCase {
     int frame;
     int phases;  // boss phases left while the talk runs
     std::vector<int> rows;
-    std::optional<Entry> entry;     // boss position, invulnerable, after the first frame
-    int themeMs;                    // loop-back of the boss theme on channel 1, 0 = none
-    int themeStep;                  // talk step when the frame that started it began (an "after" switch: the step before)
-    int unlock;                     // Music.svd entry written, -1 = none
-    std::vector<double> plates;     // "TALKNAME" rows, in order
-    int title;                      // "BGMNAME" number, 0 = none
+    std::optional<Entry> entry;  // boss position, invulnerable, after the first frame
+    int themeMs;                 // loop-back of the boss theme on channel 1, 0 = none
+    int themeStep;  // talk step when the frame that started it began (an "after" switch: the step before)
+    int unlock;     // Music.svd entry written, -1 = none
+    std::vector<double> plates;  // "TALKNAME" rows, in order
+    int title;                   // "BGMNAME" number, 0 = none
 };
 
-void PrintTo(const TalkCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TalkCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const std::vector<TalkCase> kCases = {
     {"t1_boss", 1, false, 2000, 5, range(1, 10), Entry{112, -150}, 7171, 10, 2, {0}, 2},
@@ -161,7 +163,8 @@ TEST_P(TalkScripts, PlaysThrough) {
 }
 
 std::string caseName(const ::testing::TestParamInfo<std::tuple<TalkCase, Advance>>& info) {
-    return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) == Advance::Skip ? "_skip" : "_decide");
+    return std::string(std::get<0>(info.param).name) +
+           (std::get<1>(info.param) == Advance::Skip ? "_skip" : "_decide");
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTalk, TalkScripts,

@@ -1,5 +1,6 @@
-// The talk record and its building blocks: when a confirmation counts, what a row sets, the end of a talk, the
-// once-guard, the portraits and music handles a talk replaces, the endings and the extra boss's transformation.
+// The talk record and its building blocks: when a confirmation counts, what a row sets, the end of a talk,
+// the once-guard, the portraits and music handles a talk replaces, the endings and the extra boss's
+// transformation.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,7 +25,7 @@ using talktest::TalkWorld;
 constexpr const char* kTable = "GAMEDATA\\texts\\Talks\\Talk1-1.csv";
 
 class TalkSystem : public ::testing::Test {
-protected:
+  protected:
     int count(const std::string& op, const std::string& arg) {
         int n = 0;
         for (const KitRecordEntry& e : world_.kit().record())
@@ -59,8 +60,8 @@ TEST_F(TalkSystem, ConfirmationsCountOnFreshDecideAfterThirtyFramesOrEveryThirdS
         bool advances;
     };
     const Case cases[] = {
-        {1, 0, 30, false}, {1, 0, 31, true},  {2, 0, 100, false}, {0, 1, 0, true},  {0, 2, 0, false},
-        {0, 3, 0, false},  {0, 4, 0, true},   {0, 7, 0, true},    {0, 0, 100, false}, {-1, -1, 100, false},
+        {1, 0, 30, false}, {1, 0, 31, true}, {2, 0, 100, false}, {0, 1, 0, true},    {0, 2, 0, false},
+        {0, 3, 0, false},  {0, 4, 0, true},  {0, 7, 0, true},    {0, 0, 100, false}, {-1, -1, 100, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("decide " + std::to_string(c.decide) + " skip " + std::to_string(c.skip));
@@ -86,11 +87,11 @@ TEST_F(TalkSystem, ConfirmationsCountOnFreshDecideAfterThirtyFramesOrEveryThirdS
 
 TEST_F(TalkSystem, RowsSetSpeakerTextSideAndPortraitOfTheirSide) {
     world_.game().writeFile("GAMEDATA/texts/Talks/Talk1-1.csv",
-                          "\"name\",\"text\",\"picture\",\"side\"\r\n"
-                          "\"A\",\"NOTHING\",\"SAME\",\"LEFT\"\r\n"
-                          "\"B\",\"hello\",\"talk/right.png\",\"RIGHTSIDE\"\r\n"
-                          "\"C\",\"x\",\"talk/left.png\",\"LEFT\"\r\n"
-                          "\"D\",\"y\",\"SAME\",\"RIGHT\"\n");
+                            "\"name\",\"text\",\"picture\",\"side\"\r\n"
+                            "\"A\",\"NOTHING\",\"SAME\",\"LEFT\"\r\n"
+                            "\"B\",\"hello\",\"talk/right.png\",\"RIGHTSIDE\"\r\n"
+                            "\"C\",\"x\",\"talk/left.png\",\"LEFT\"\r\n"
+                            "\"D\",\"y\",\"SAME\",\"RIGHT\"\n");
     EXPECT_EQ(talkManager.readRow(kTable, 1), 1);
     EXPECT_EQ(talkManager.line[0], "A");
     EXPECT_EQ(talkManager.line[1], " ");
@@ -121,8 +122,8 @@ TEST_F(TalkSystem, RowsSetSpeakerTextSideAndPortraitOfTheirSide) {
 TEST_F(TalkSystem, TextIsDecodedFromTheDataCodePage) {
     // "会話" in the Japanese Windows code page.
     world_.game().writeFile("GAMEDATA/texts/Talks/Talk1-1.csv",
-                          "\"name\",\"text\",\"picture\",\"side\"\r\n"
-                          "\"\x89\xef\x98\x62\",\"\x89\xef\x98\x62\",\"SAME\",\"LEFT\"\r\n");
+                            "\"name\",\"text\",\"picture\",\"side\"\r\n"
+                            "\"\x89\xef\x98\x62\",\"\x89\xef\x98\x62\",\"SAME\",\"LEFT\"\r\n");
     talkManager.readRow(kTable, 1);
     EXPECT_EQ(talkManager.line[0], "会話");
     EXPECT_EQ(talkManager.line[1], "会話");
@@ -202,8 +203,8 @@ TEST_F(TalkSystem, MusicRoomIsNotWrittenWhileAReplayPlaysBack) {
     EXPECT_NE(TalkWorld::musicEntry(2), 1);
 }
 
-// An ending: its table's first row without a confirmation, the ending music replacing the stage theme (which is
-// released), its unlock, then the rows to the end and a 120-frame fade of screen and music.
+// An ending: its table's first row without a confirmation, the ending music replacing the stage theme (which
+// is released), its unlock, then the rows to the end and a 120-frame fade of screen and music.
 void TalkSystem::checkEnding(int type) {
     stageManager.stageType = type;
     stageManager.stageFrame = 3402;
@@ -231,8 +232,12 @@ void TalkSystem::checkEnding(int type) {
     EXPECT_EQ(fadeLength, 120);
 }
 
-TEST_F(TalkSystem, EndingOfTheFirstTeam) { checkEnding(15); }
-TEST_F(TalkSystem, EndingOfTheSecondTeam) { checkEnding(16); }
+TEST_F(TalkSystem, EndingOfTheFirstTeam) {
+    checkEnding(15);
+}
+TEST_F(TalkSystem, EndingOfTheSecondTeam) {
+    checkEnding(16);
+}
 
 TEST_F(TalkSystem, EndingLastsExactly121FramesFromItsConfirmedClose) {
     stageManager.stageType = 15;

@@ -28,14 +28,14 @@ std::string talkTable(int rows) {
 }
 
 const std::vector<TableSize> kTalkTables = {
-    {"GAMEDATA/texts/Talks/Talk1-1.csv", 17}, {"GAMEDATA/texts/Talks/Talk2-1.csv", 18},
-    {"GAMEDATA/texts/Talks/Talk1-2.csv", 24}, {"GAMEDATA/texts/Talks/Talk2-2.csv", 21},
-    {"GAMEDATA/texts/Talks/Talk1-3.csv", 27}, {"GAMEDATA/texts/Talks/Talk2-3.csv", 43},
-    {"GAMEDATA/texts/Talks/Talk1-4.csv", 32}, {"GAMEDATA/texts/Talks/Talk2-4.csv", 27},
-    {"GAMEDATA/texts/Talks/Talk1-5.csv", 24}, {"GAMEDATA/texts/Talks/Talk2-5.csv", 29},
-    {"GAMEDATA/texts/Talks/Talk1-6.csv", 45}, {"GAMEDATA/texts/Talks/Talk2-6.csv", 33},
-    {"GAMEDATA/texts/Talks/Talk1-7.csv", 30}, {"GAMEDATA/texts/Talks/Talk2-7.csv", 52},
-    {"GAMEDATA/texts/Talks/Talk1-8.csv", 32}, {"GAMEDATA/texts/Talks/Talk2-8.csv", 26},
+    {"GAMEDATA/texts/Talks/Talk1-1.csv", 17},  {"GAMEDATA/texts/Talks/Talk2-1.csv", 18},
+    {"GAMEDATA/texts/Talks/Talk1-2.csv", 24},  {"GAMEDATA/texts/Talks/Talk2-2.csv", 21},
+    {"GAMEDATA/texts/Talks/Talk1-3.csv", 27},  {"GAMEDATA/texts/Talks/Talk2-3.csv", 43},
+    {"GAMEDATA/texts/Talks/Talk1-4.csv", 32},  {"GAMEDATA/texts/Talks/Talk2-4.csv", 27},
+    {"GAMEDATA/texts/Talks/Talk1-5.csv", 24},  {"GAMEDATA/texts/Talks/Talk2-5.csv", 29},
+    {"GAMEDATA/texts/Talks/Talk1-6.csv", 45},  {"GAMEDATA/texts/Talks/Talk2-6.csv", 33},
+    {"GAMEDATA/texts/Talks/Talk1-7.csv", 30},  {"GAMEDATA/texts/Talks/Talk2-7.csv", 52},
+    {"GAMEDATA/texts/Talks/Talk1-8.csv", 32},  {"GAMEDATA/texts/Talks/Talk2-8.csv", 26},
     {"GAMEDATA/texts/Talks/Talk1-ED.csv", 14}, {"GAMEDATA/texts/Talks/Talk2-ED.csv", 11},
     {"GAMEDATA/texts/Talks/TalkEX.csv", 78},
 };
@@ -45,8 +45,9 @@ TalkWorld::TalkWorld() {
     for (const TableSize& t : kTalkTables) game_.writeFile(t.path, talkTable(t.rows));
     game_.writePng("talk/left.png", 2, 2);
     game_.writePng("talk/right.png", 2, 2);
-    for (const char* music : {"GameData/music/ending.ogg", "GameData/music/BossBEX.ogg", "GameData/music/BossBEX2.ogg",
-                              "GameData/music/stage.ogg", "GameData/music/boss.ogg"})
+    for (const char* music :
+         {"GameData/music/ending.ogg", "GameData/music/BossBEX.ogg", "GameData/music/BossBEX2.ogg",
+          "GameData/music/stage.ogg", "GameData/music/boss.ogg"})
         game_.writeWav(music, 100);
     game_.writeFile("SAVEDATA/Music.svd", std::string());
     game_.writeWav("se/select.wav", 50);
@@ -65,14 +66,18 @@ TalkWorld::TalkWorld() {
     soundManager.seVolume = 153.0;
     soundManager.loadSound("se/select.wav", "SELECT");
     for (int ch = 0; ch < 3; ++ch)
-        soundManager.setBgmChannelHandle(OpenSoundFile(ch == 0 ? "GameData/music/stage.ogg" : "GameData/music/boss.ogg"),
-                                         ch);
+        soundManager.setBgmChannelHandle(
+            OpenSoundFile(ch == 0 ? "GameData/music/stage.ogg" : "GameData/music/boss.ogg"), ch);
     kit().clearRecord();
 }
 
-void TalkWorld::hold(int row, int frames) { inputManager.padHold[inputManager.rowSlot[row]] = frames; }
+void TalkWorld::hold(int row, int frames) {
+    inputManager.padHold[inputManager.rowSlot[row]] = frames;
+}
 
-int TalkWorld::musicEntry(int k) { return saveDataManager.readInt("SAVEDATA\\Music.svd", k); }
+int TalkWorld::musicEntry(int k) {
+    return saveDataManager.readInt("SAVEDATA\\Music.svd", k);
+}
 
 namespace {
 

@@ -26,7 +26,7 @@ extern const std::vector<TableSize> kTalkTables;
 
 // Everything a talk touches, fresh for each test.
 class TalkWorld {
-public:
+  public:
     TalkWorld();
     HeadlessBackend& kit() { return game_.headless(); }
     TempGame& game() { return game_; }
@@ -41,13 +41,13 @@ public:
 
 // What the stage script does for a talk, frame by frame, and what the test watches.
 struct TalkRun {
-    std::vector<int> rows;           // rows shown, in order (read from the speaker "S<r>")
-    std::vector<int> stepsSeen;      // every step the talk was at, once each, in order
-    int frames = 0;                  // frames until the talk ended
-    bool ended = false;              // `talking` went false
-    bool holdReleased = false;       // the stage's hold was released on the frame the talk ended
-    std::map<int, int> themeStep;    // loop-back ms of a music start -> talk step when that frame began
-    int confirmations = 0;           // "SELECT" sounds
+    std::vector<int> rows;         // rows shown, in order (read from the speaker "S<r>")
+    std::vector<int> stepsSeen;    // every step the talk was at, once each, in order
+    int frames = 0;                // frames until the talk ended
+    bool ended = false;            // `talking` went false
+    bool holdReleased = false;     // the stage's hold was released on the frame the talk ended
+    std::map<int, int> themeStep;  // loop-back ms of a music start -> talk step when that frame began
+    int confirmations = 0;         // "SELECT" sounds
 };
 
 enum class Advance { Skip, Decide };

@@ -11,7 +11,7 @@
 namespace {
 
 class DoorRender : public talktest::GlFrameTest {
-protected:
+  protected:
     void TearDown() override {
         transitionManager = TransitionManager{};
         GlFrameTest::TearDown();

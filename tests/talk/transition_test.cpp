@@ -1,6 +1,8 @@
-// Screen transitions on the headless record: the fades' alphas and lengths (and a fade of no length), the walk
-// of one layer (order, erasure, records added during the walk), the cap, the door's frames and smoke, the logo
-// and the player-select backdrop ending with their scenes.
+// Screen transitions on the headless record: the fades' alphas and lengths (and a fade of no length), the
+// walk of one layer (order, erasure, records added during the walk), the cap, the door's frames and smoke,
+// the logo and the player-select backdrop ending with their scenes.
+#include "core/transition.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,20 +11,18 @@
 #include <string>
 #include <vector>
 
-#include "core/transition.h"
 #include "frame/game_manager.h"
 #include "frame/menu_state.h"
 #include "frame/picture_manager.h"
 #include "frame/random.h"
-#include "kit/kit.h"
 #include "kit/headless.h"
+#include "kit/kit.h"
 #include "support/tempgame.h"
 
 namespace {
 
-
 class Transitions : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         game_.reset();
         game_ = std::make_unique<TempGame>();
@@ -30,8 +30,8 @@ protected:
         kit_->setRecording(true);
         for (const char* p : {"GAMEDATA/img/back/title/doorL.png", "GAMEDATA/img/back/title/doorR.png",
                               "GAMEDATA/img/system/title/gears.png", "GAMEDATA/img/system/title/kemuri.png",
-                              "GAMEDATA/img/system/title/PlayerH.png", "GAMEDATA/img/system/title/PlayerE.png",
-                              "logo/one.png", "logo/two.png"})
+                              "GAMEDATA/img/system/title/PlayerH.png",
+                              "GAMEDATA/img/system/title/PlayerE.png", "logo/one.png", "logo/two.png"})
             game_->writePng(p, 2, 2);
         transitionManager = TransitionManager{};
         menuManager = MenuManager{};
@@ -46,7 +46,9 @@ protected:
             if (e.op == "ChooseBlendMode" && e.args[0] == "1") v.push_back(std::atoi(e.args[1].c_str()));
         return v;
     }
-    std::vector<std::string> ops(const std::vector<std::string>& which) const { return kit_->recordOf(which); }
+    std::vector<std::string> ops(const std::vector<std::string>& which) const {
+        return kit_->recordOf(which);
+    }
 
     std::unique_ptr<TempGame> game_;
     HeadlessBackend* kit_ = nullptr;
@@ -57,7 +59,8 @@ TEST_F(Transitions, FadesRunTheirLengthPlusOneAndAreErasedInTheLastWalk) {
         const char* kind;
         std::vector<int> first, last;
     };
-    for (const Case& c : {Case{"FADEIN", {0, 9, 17, 26}, {247, 255}}, Case{"FADEOUT", {255, 246, 238}, {8, 0}}}) {
+    for (const Case& c :
+         {Case{"FADEIN", {0, 9, 17, 26}, {247, 255}}, Case{"FADEOUT", {255, 246, 238}, {8, 0}}}) {
         SCOPED_TRACE(c.kind);
         SetUp();
         transitionManager.addTransition(0, 0, 0, 0, 30, c.kind);
@@ -234,7 +237,8 @@ TEST_F(Transitions, DoorClosesThenPuffsFortyAtCount33) {
 }
 
 TEST_F(Transitions, DoorStateSurvivesThePoolGrowingPastItsReserve) {
-    for (int i = 0; i < kTransitionReserve - 3; ++i) transitionManager.addTransition(0, 0, 0, 0, 0, "UNKNOWN");
+    for (int i = 0; i < kTransitionReserve - 3; ++i)
+        transitionManager.addTransition(0, 0, 0, 0, 0, "UNKNOWN");
     menuManager.scene = 1;
     transitionManager.addTransition(0, 0, 0, 1, 0, "DOOR");
     transitionManager.updateLayer(1);
@@ -288,8 +292,8 @@ TEST_F(Transitions, LogoAndBackdropEndWithTheirScenesAndReleaseTheirPictures) {
     transitionManager.addTransition(0, 0, 0, 1, 0, "CharP");
     transitionManager.updateLayer(1);
     EXPECT_EQ(transitionManager.count(), 0);
-    EXPECT_EQ(ops({"DrawImageAt"}), std::vector<std::string>{
-                                        "DrawImageAt(220, 50, img:GAMEDATA/img/system/title/PlayerE.png, 1)"});
+    EXPECT_EQ(ops({"DrawImageAt"}),
+              std::vector<std::string>{"DrawImageAt(220, 50, img:GAMEDATA/img/system/title/PlayerE.png, 1)"});
     EXPECT_EQ(ops({"ReleaseImageHandle"}).size(), 2u);
 }
 

@@ -10,7 +10,10 @@ namespace {
 TEST(Utf8, DecodesCharactersAndReplacesBrokenBytes) {
     EXPECT_EQ(kit::text::decodeUtf8("A★撃"), (std::u32string{U'A', U'★', U'撃'}));
     EXPECT_EQ(kit::text::decodeUtf8("\xE3\x80"), (std::u32string{0xFFFD, 0xFFFD})) << "cut character";
-    EXPECT_EQ(kit::text::decodeUtf8("\xC0\xAF" "a"), (std::u32string{0xFFFD, 0xFFFD, U'a'})) << "overlong";
+    EXPECT_EQ(kit::text::decodeUtf8("\xC0\xAF"
+                                    "a"),
+              (std::u32string{0xFFFD, 0xFFFD, U'a'}))
+        << "overlong";
     EXPECT_EQ(kit::text::decodeUtf8("\xED\xA0\x80"), (std::u32string{0xFFFD, 0xFFFD, 0xFFFD})) << "surrogate";
     EXPECT_TRUE(kit::text::decodeUtf8("").empty());
 }
@@ -75,4 +78,6 @@ TEST(Font, EdgesSurroundTheGlyphAndWeightThickens) {
 }  // namespace
 
 // fontconfig keeps its configuration caches to the end of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}

@@ -22,192 +22,203 @@ namespace {
 using namespace kitdata;
 
 int Usage() {
-  std::fprintf(stderr,
-               "usage: velmora-archive pack FOLDER ARCHIVE [--mode plain|lz|huffman|lzhuffman] [--huffman-kib N]\n"
-               "                            [--raw-table] [--unscrambled] [--key KEY] [--utf8] [--quiet]\n"
-               "       velmora-archive list ARCHIVE [--key KEY]\n"
-               "       velmora-archive extract ARCHIVE DIR [--key KEY]\n");
-  return 2;
+    std::fprintf(
+        stderr,
+        "usage: velmora-archive pack FOLDER ARCHIVE [--mode plain|lz|huffman|lzhuffman] [--huffman-kib N]\n"
+        "                            [--raw-table] [--unscrambled] [--key KEY] [--utf8] [--quiet]\n"
+        "       velmora-archive list ARCHIVE [--key KEY]\n"
+        "       velmora-archive extract ARCHIVE DIR [--key KEY]\n");
+    return 2;
 }
 
 struct Entry {
-  std::string path;  // UTF-8, "/" between folders
-  bool folder;
-  uint64_t size;
+    std::string path;  // UTF-8, "/" between folders
+    bool folder;
+    uint64_t size;
 };
 
 // Every entry below the folder, depth first, through the archive's own search.
 bool Walk(Archive& a, const std::string& folder, std::vector<Entry>& out, int depth) {
-  if (depth > 256) return false;
-  std::string pattern = folder.empty() ? "*" : folder + "/*";
-  std::string coded;
-  if (!Utf8ToCodePage(pattern, a.codePage, coded)) return false;
-  ArchiveFileInfo info;
-  ArchiveSearch* s = StartArchiveSearch(a, coded, info);
-  if (!s) return true;
-  std::vector<Entry> here;
-  do {
-    if (info.name == "." || info.name == "..") continue;
-    here.push_back({folder.empty() ? info.name : folder + "/" + info.name, info.isFolder, info.size});
-  } while (ContinueArchiveSearch(*s, info) == 0);
-  EndArchiveSearch(s);
-  for (const Entry& e : here) {
-    out.push_back(e);
-    if (e.folder && !Walk(a, e.path, out, depth + 1)) return false;
-  }
-  return true;
+    if (depth > 256) return false;
+    std::string pattern = folder.empty() ? "*" : folder + "/*";
+    std::string coded;
+    if (!Utf8ToCodePage(pattern, a.codePage, coded)) return false;
+    ArchiveFileInfo info;
+    ArchiveSearch* s = StartArchiveSearch(a, coded, info);
+    if (!s) return true;
+    std::vector<Entry> here;
+    do {
+        if (info.name == "." || info.name == "..") continue;
+        here.push_back({folder.empty() ? info.name : folder + "/" + info.name, info.isFolder, info.size});
+    } while (ContinueArchiveSearch(*s, info) == 0);
+    EndArchiveSearch(s);
+    for (const Entry& e : here) {
+        out.push_back(e);
+        if (e.folder && !Walk(a, e.path, out, depth + 1)) return false;
+    }
+    return true;
 }
 
 bool SafeName(const std::string& path) {
-  size_t start = 0;
-  while (start <= path.size()) {
-    size_t end = path.find('/', start);
-    if (end == std::string::npos) end = path.size();
-    const std::string part = path.substr(start, end - start);
-    if (part.empty() || part == "." || part == ".." || part.find('\\') != std::string::npos ||
-        part.find('\0') != std::string::npos)
-      return false;
-    start = end + 1;
-  }
-  return true;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        const std::string part = path.substr(start, end - start);
+        if (part.empty() || part == "." || part == ".." || part.find('\\') != std::string::npos ||
+            part.find('\0') != std::string::npos)
+            return false;
+        start = end + 1;
+    }
+    return true;
 }
 
 // One line at the start and at every further tenth of the data, so a long pack shows how far it is.
 void ReportPackProgress(const std::string& out, const ArchiveProgress& p, int& lastTenth) {
-  const int tenth = p.bytesTotal == 0 ? 10 : int(p.bytesDone * 10 / p.bytesTotal);
-  if (p.filesDone != 0 && tenth == lastTenth) return;
-  lastTenth = tenth;
-  std::printf("velmora-archive: packing %s: %3d%% (%zu of %zu files, %.1f of %.1f MB)\n", out.c_str(), tenth * 10,
-              p.filesDone, p.filesTotal, double(p.bytesDone) / 1e6, double(p.bytesTotal) / 1e6);
-  std::fflush(stdout);
+    const int tenth = p.bytesTotal == 0 ? 10 : int(p.bytesDone * 10 / p.bytesTotal);
+    if (p.filesDone != 0 && tenth == lastTenth) return;
+    lastTenth = tenth;
+    std::printf("velmora-archive: packing %s: %3d%% (%zu of %zu files, %.1f of %.1f MB)\n", out.c_str(),
+                tenth * 10, p.filesDone, p.filesTotal, double(p.bytesDone) / 1e6, double(p.bytesTotal) / 1e6);
+    std::fflush(stdout);
 }
 
 int Pack(const std::string& folder, const std::string& out, const std::vector<std::string>& opts) {
-  ArchiveWriteOptions o;
-  bool quiet = false;
-  int lastTenth = -1;
-  for (size_t i = 0; i < opts.size(); ++i) {
-    const std::string& a = opts[i];
-    const bool hasValue = i + 1 < opts.size();
-    if (a == "--mode" && hasValue) {
-      const std::string m = opts[++i];
-      if (m == "plain") o.mode = ArchiveFileMode::Raw;
-      else if (m == "lz") o.mode = ArchiveFileMode::Lz;
-      else if (m == "huffman") o.mode = ArchiveFileMode::Huffman;
-      else if (m == "lzhuffman") o.mode = ArchiveFileMode::LzHuffman;
-      else return Usage();
-    } else if (a == "--huffman-kib" && hasValue) {
-      const int k = std::atoi(opts[++i].c_str());
-      if (k < 0 || k > 255) return Usage();
-      o.huffmanKiB = uint8_t(k);
-    } else if (a == "--raw-table") {
-      o.compressTable = false;
-    } else if (a == "--unscrambled") {
-      o.scramble = false;
-    } else if (a == "--key" && hasValue) {
-      o.keyString = opts[++i];
-    } else if (a == "--utf8") {
-      o.codePage = 65001;
-    } else if (a == "--quiet") {
-      quiet = true;
-    } else {
-      return Usage();
+    ArchiveWriteOptions o;
+    bool quiet = false;
+    int lastTenth = -1;
+    for (size_t i = 0; i < opts.size(); ++i) {
+        const std::string& a = opts[i];
+        const bool hasValue = i + 1 < opts.size();
+        if (a == "--mode" && hasValue) {
+            const std::string m = opts[++i];
+            if (m == "plain")
+                o.mode = ArchiveFileMode::Raw;
+            else if (m == "lz")
+                o.mode = ArchiveFileMode::Lz;
+            else if (m == "huffman")
+                o.mode = ArchiveFileMode::Huffman;
+            else if (m == "lzhuffman")
+                o.mode = ArchiveFileMode::LzHuffman;
+            else
+                return Usage();
+        } else if (a == "--huffman-kib" && hasValue) {
+            const int k = std::atoi(opts[++i].c_str());
+            if (k < 0 || k > 255) return Usage();
+            o.huffmanKiB = uint8_t(k);
+        } else if (a == "--raw-table") {
+            o.compressTable = false;
+        } else if (a == "--unscrambled") {
+            o.scramble = false;
+        } else if (a == "--key" && hasValue) {
+            o.keyString = opts[++i];
+        } else if (a == "--utf8") {
+            o.codePage = 65001;
+        } else if (a == "--quiet") {
+            quiet = true;
+        } else {
+            return Usage();
+        }
     }
-  }
-  if (!quiet) o.progress = [&](const ArchiveProgress& p) { ReportPackProgress(out, p, lastTenth); };
-  ArchiveNode root;
-  std::string error;
-  if (!ReadFolderTree(folder, root, &error)) {
-    std::fprintf(stderr, "velmora-archive: %s\n", error.c_str());
-    return 1;
-  }
-  std::vector<uint8_t> bytes;
-  if (!BuildArchive(root, o, bytes, &error)) {
-    std::fprintf(stderr, "velmora-archive: %s\n", error.c_str());
-    return 1;
-  }
-  const std::string tmp = out + ".tmp";
-  {
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!f) {
-      std::fprintf(stderr, "velmora-archive: cannot write %s\n", tmp.c_str());
-      return 1;
+    if (!quiet) o.progress = [&](const ArchiveProgress& p) { ReportPackProgress(out, p, lastTenth); };
+    ArchiveNode root;
+    std::string error;
+    if (!ReadFolderTree(folder, root, &error)) {
+        std::fprintf(stderr, "velmora-archive: %s\n", error.c_str());
+        return 1;
     }
-  }
-  std::error_code ec;
-  std::filesystem::rename(tmp, out, ec);
-  if (ec) {
-    std::fprintf(stderr, "velmora-archive: cannot write %s: %s\n", out.c_str(), ec.message().c_str());
-    return 1;
-  }
-  return 0;
+    std::vector<uint8_t> bytes;
+    if (!BuildArchive(root, o, bytes, &error)) {
+        std::fprintf(stderr, "velmora-archive: %s\n", error.c_str());
+        return 1;
+    }
+    const std::string tmp = out + ".tmp";
+    {
+        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+        f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        if (!f) {
+            std::fprintf(stderr, "velmora-archive: cannot write %s\n", tmp.c_str());
+            return 1;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, out, ec);
+    if (ec) {
+        std::fprintf(stderr, "velmora-archive: cannot write %s: %s\n", out.c_str(), ec.message().c_str());
+        return 1;
+    }
+    return 0;
 }
 
-int ListOrExtract(const std::string& archivePath, const std::string* dir, const std::vector<std::string>& opts) {
-  std::optional<std::string> key;
-  for (size_t i = 0; i < opts.size(); ++i) {
-    if (opts[i] == "--key" && i + 1 < opts.size()) key = opts[++i];
-    else return Usage();
-  }
-  Archive a;
-  if (OpenArchiveFile(a, archivePath, key ? std::optional<std::string_view>(*key) : std::nullopt) != 0) {
-    std::fprintf(stderr, "velmora-archive: %s is not a readable archive (wrong key, damaged or missing)\n",
-                 archivePath.c_str());
-    return 1;
-  }
-  std::vector<Entry> entries;
-  if (!Walk(a, "", entries, 0)) {
-    std::fprintf(stderr, "velmora-archive: folder tree too deep or names not convertible\n");
-    return 1;
-  }
-  int failures = 0;
-  for (const Entry& e : entries) {
-    if (!dir) {
-      if (!e.folder) std::printf("%s %llu\n", e.path.c_str(), static_cast<unsigned long long>(e.size));
-      continue;
+int ListOrExtract(const std::string& archivePath, const std::string* dir,
+                  const std::vector<std::string>& opts) {
+    std::optional<std::string> key;
+    for (size_t i = 0; i < opts.size(); ++i) {
+        if (opts[i] == "--key" && i + 1 < opts.size())
+            key = opts[++i];
+        else
+            return Usage();
     }
-    if (!SafeName(e.path)) {
-      std::fprintf(stderr, "velmora-archive: skipping unsafe name %s\n", e.path.c_str());
-      ++failures;
-      continue;
+    Archive a;
+    if (OpenArchiveFile(a, archivePath, key ? std::optional<std::string_view>(*key) : std::nullopt) != 0) {
+        std::fprintf(stderr,
+                     "velmora-archive: %s is not a readable archive (wrong key, damaged or missing)\n",
+                     archivePath.c_str());
+        return 1;
     }
-    const std::filesystem::path target = std::filesystem::path(*dir) / e.path;
-    std::error_code ec;
-    if (e.folder) {
-      std::filesystem::create_directories(target, ec);
-      continue;
+    std::vector<Entry> entries;
+    if (!Walk(a, "", entries, 0)) {
+        std::fprintf(stderr, "velmora-archive: folder tree too deep or names not convertible\n");
+        return 1;
     }
-    std::filesystem::create_directories(target.parent_path(), ec);
-    std::string coded;
-    ArchiveStream s;
-    if (!Utf8ToCodePage(e.path, a.codePage, coded) || OpenArchiveStream(s, a, coded) != 0) {
-      std::fprintf(stderr, "velmora-archive: cannot read %s (damaged)\n", e.path.c_str());
-      ++failures;
-      continue;
+    int failures = 0;
+    for (const Entry& e : entries) {
+        if (!dir) {
+            if (!e.folder) std::printf("%s %llu\n", e.path.c_str(), static_cast<unsigned long long>(e.size));
+            continue;
+        }
+        if (!SafeName(e.path)) {
+            std::fprintf(stderr, "velmora-archive: skipping unsafe name %s\n", e.path.c_str());
+            ++failures;
+            continue;
+        }
+        const std::filesystem::path target = std::filesystem::path(*dir) / e.path;
+        std::error_code ec;
+        if (e.folder) {
+            std::filesystem::create_directories(target, ec);
+            continue;
+        }
+        std::filesystem::create_directories(target.parent_path(), ec);
+        std::string coded;
+        ArchiveStream s;
+        if (!Utf8ToCodePage(e.path, a.codePage, coded) || OpenArchiveStream(s, a, coded) != 0) {
+            std::fprintf(stderr, "velmora-archive: cannot read %s (damaged)\n", e.path.c_str());
+            ++failures;
+            continue;
+        }
+        std::ofstream f(target, std::ios::binary | std::ios::trunc);
+        std::vector<char> buf(1 << 16);
+        while (uint64_t n = ReadArchiveStream(s, buf.data(), buf.size()))
+            f.write(buf.data(), std::streamsize(n));
+        if (!f) {
+            std::fprintf(stderr, "velmora-archive: cannot write %s\n", target.string().c_str());
+            ++failures;
+        }
+        CloseArchiveStream(s);
     }
-    std::ofstream f(target, std::ios::binary | std::ios::trunc);
-    std::vector<char> buf(1 << 16);
-    while (uint64_t n = ReadArchiveStream(s, buf.data(), buf.size())) f.write(buf.data(), std::streamsize(n));
-    if (!f) {
-      std::fprintf(stderr, "velmora-archive: cannot write %s\n", target.string().c_str());
-      ++failures;
-    }
-    CloseArchiveStream(s);
-  }
-  return failures ? 1 : 0;
+    return failures ? 1 : 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) return Usage();
-  const std::string cmd = argv[1];
-  if (cmd == "pack" && argc >= 4) return Pack(argv[2], argv[3], {argv + 4, argv + argc});
-  if (cmd == "list") return ListOrExtract(argv[2], nullptr, {argv + 3, argv + argc});
-  if (cmd == "extract" && argc >= 4) {
-    const std::string dir = argv[3];
-    return ListOrExtract(argv[2], &dir, {argv + 4, argv + argc});
-  }
-  return Usage();
+    if (argc < 3) return Usage();
+    const std::string cmd = argv[1];
+    if (cmd == "pack" && argc >= 4) return Pack(argv[2], argv[3], {argv + 4, argv + argc});
+    if (cmd == "list") return ListOrExtract(argv[2], nullptr, {argv + 3, argv + argc});
+    if (cmd == "extract" && argc >= 4) {
+        const std::string dir = argv[3];
+        return ListOrExtract(argv[2], &dir, {argv + 4, argv + argc});
+    }
+    return Usage();
 }

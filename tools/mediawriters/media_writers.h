@@ -34,6 +34,7 @@ struct WmvSettings {
 };
 // A WMV2 movie; paint(i, rgba) fills frame i as width x height RGBA pixels. FFmpeg writes through a file, so
 // this goes through a private temporary file. Empty when FFmpeg has no WMV encoder or writing fails.
-std::vector<std::uint8_t> wmv(const WmvSettings& s, const std::function<void(int frame, std::uint8_t* rgba)>& paint);
+std::vector<std::uint8_t> wmv(const WmvSettings& s,
+                              const std::function<void(int frame, std::uint8_t* rgba)>& paint);
 
 }  // namespace mediawriters

@@ -10,8 +10,8 @@
 //
 // --trace FILE writes the play-state hash of every update, part by part; --check FILE plays the replay
 // against such a file and reports the first update and part that differ. --tough-pilot plays a replay that a
-// test's scripted pilot recorded made tough (play/scripted_pilots.h): the ship is made tough as that play was,
-// right after the playback starts.
+// test's scripted pilot recorded made tough (play/scripted_pilots.h): the ship is made tough as that play
+// was, right after the playback starts.
 //
 // A replay is first checked as the game checks it before a playback (frame/replay_check.h): one the game
 // could not have written is refused with the check's reason. The run ends when the game leaves the play (a
@@ -54,10 +54,10 @@ ReplayCheck checkReplayAt(const std::string& path) {
 }
 
 int usage() {
-    std::fprintf(
-        stderr,
-        "usage: replayrun [--folder GAME_FOLDER] [--max-frames N] [--tough-pilot] [--trace FILE | --check FILE] "
-        "REPLAY\n");
+    std::fprintf(stderr,
+                 "usage: replayrun [--folder GAME_FOLDER] [--max-frames N] [--tough-pilot] [--trace FILE | "
+                 "--check FILE] "
+                 "REPLAY\n");
     return 2;
 }
 }  // namespace
@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
         const std::string a = argv[i];
         if (a == "--tough-pilot") {
             tough = true;
-        } else if ((a == "--folder" || a == "--max-frames" || a == "--trace" || a == "--check") && i + 1 < argc) {
+        } else if ((a == "--folder" || a == "--max-frames" || a == "--trace" || a == "--check") &&
+                   i + 1 < argc) {
             const std::string v = argv[++i];
             if (a == "--folder") folder = v;
             if (a == "--max-frames") maxFrames = std::atol(v.c_str());
@@ -124,7 +125,7 @@ int main(int argc, char** argv) {
     const std::string gamePath = fs::relative(replayPath, folder, ec).string();
     PlaybackOptions options;
     options.hashing = !tracePath.empty() || !checkPath.empty() ? HeadlessProgram::Hashing::Every
-                                                                 : HeadlessProgram::Hashing::Last;
+                                                               : HeadlessProgram::Hashing::Last;
     options.frameLimit = maxFrames;
     options.lastInputFrame = check.lastInputFrame;
     options.endMarker = check.endMarker;

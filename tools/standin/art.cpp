@@ -10,9 +10,13 @@ namespace standin {
 
 namespace {
 
-int channel(std::uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFF); }
+int channel(std::uint32_t c, int shift) {
+    return static_cast<int>((c >> shift) & 0xFF);
+}
 
-double clamp01(double v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+double clamp01(double v) {
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
 
 }  // namespace
 
@@ -28,8 +32,12 @@ std::uint32_t mix(std::uint32_t a, std::uint32_t b, double t) {
     return argb(m(24), m(16), m(8), m(0));
 }
 
-std::uint32_t lighter(std::uint32_t c, double t) { return mix(c, (c & 0xFF000000u) | 0x00FFFFFFu, t); }
-std::uint32_t darker(std::uint32_t c, double t) { return mix(c, c & 0xFF000000u, t); }
+std::uint32_t lighter(std::uint32_t c, double t) {
+    return mix(c, (c & 0xFF000000u) | 0x00FFFFFFu, t);
+}
+std::uint32_t darker(std::uint32_t c, double t) {
+    return mix(c, c & 0xFF000000u, t);
+}
 
 void blendPixel(Picture& p, int x, int y, std::uint32_t c, double coverage) {
     if (x < 0 || y < 0 || x >= p.w || y >= p.h) return;
@@ -40,7 +48,9 @@ void blendPixel(Picture& p, int x, int y, std::uint32_t c, double coverage) {
     const float oa = a + da * (1 - a);
     auto over = [&](int shift) {
         return static_cast<int>((static_cast<float>(channel(c, shift)) * a +
-                                 static_cast<float>(channel(d, shift)) * da * (1 - a)) / oa + 0.5f);
+                                 static_cast<float>(channel(d, shift)) * da * (1 - a)) /
+                                    oa +
+                                0.5f);
     };
     d = argb(static_cast<int>(oa * 255 + 0.5f), over(16), over(8), over(0));
 }
@@ -163,7 +173,8 @@ void Painter::line(double x0, double y0, double x1, double y1, double width, std
     polygon({{x0 + nx, y0 + ny}, {x1 + nx, y1 + ny}, {x1 - nx, y1 - ny}, {x0 - nx, y0 - ny}}, c);
 }
 
-void Painter::star(double cx, double cy, double outer, double inner, int points, double turn, std::uint32_t c) {
+void Painter::star(double cx, double cy, double outer, double inner, int points, double turn,
+                   std::uint32_t c) {
     std::vector<Point> pts;
     for (int i = 0; i < 2 * points; ++i) {
         const double r = i % 2 == 0 ? outer : inner;
@@ -199,7 +210,8 @@ int Painter::fitScale(const std::string& s, int w, int h, int maxScale) {
     return 0;
 }
 
-bool Painter::label(const Rect& r, const std::string& s, std::uint32_t ink, std::uint32_t edge, int maxScale) {
+bool Painter::label(const Rect& r, const std::string& s, std::uint32_t ink, std::uint32_t edge,
+                    int maxScale) {
     const int scale = fitScale(s, r.w, r.h, maxScale);
     if (scale == 0) return false;
     const int n = static_cast<int>(s.size());

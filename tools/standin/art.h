@@ -40,7 +40,7 @@ void blendPixel(Picture& p, int x, int y, std::uint32_t c, double coverage = 1.0
 
 // Shapes, clipped to the clip rectangle (a sheet's cell), blended over the pixels.
 class Painter {
-public:
+  public:
     Painter(Picture& p, Rect clip) : pic_(p), clip_(clip) {}
     Picture& picture() { return pic_; }
     const Rect& clip() const { return clip_; }
@@ -63,7 +63,7 @@ public:
     // s centred in the rectangle at the largest scale that fits (up to maxScale); false when it does not fit.
     bool label(const Rect& r, const std::string& s, std::uint32_t ink, std::uint32_t edge, int maxScale = 6);
 
-private:
+  private:
     Picture& pic_;
     Rect clip_;
 };

@@ -28,7 +28,9 @@ bool has(const std::string& haystack, std::string_view needle) {
     return lower(haystack).find(lower(needle)) != std::string::npos;
 }
 
-bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+bool startsWith(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
 
 // The file name without its folder and extension, upper case.
 std::string fileName(const std::string& path) {
@@ -44,7 +46,8 @@ std::string fileName(const std::string& path) {
 std::uint32_t characterColour(const std::string& path) {
     std::string name = fileName(path);
     if (name.size() > 4 && name.substr(name.size() - 4) == "_DOT") name.resize(name.size() - 4);
-    while (!name.empty() && (std::isdigit(static_cast<unsigned char>(name.back())) || name.back() == '-')) name.pop_back();
+    while (!name.empty() && (std::isdigit(static_cast<unsigned char>(name.back())) || name.back() == '-'))
+        name.pop_back();
     return colourOf(name);
 }
 
@@ -82,12 +85,15 @@ std::uint32_t keyColour(const std::string& key) {
     if (has(key, "BLUE")) return suffixColour("B");
     if (has(key, "RED")) return suffixColour("R");
     for (std::string_view suffix : {"LB", "DB", "PU", "PI", "R", "B", "G", "Y", "O", "W", "A", "T"})
-        if (key.size() > suffix.size() + 2 && std::string_view(key).substr(key.size() - suffix.size()) == suffix)
+        if (key.size() > suffix.size() + 2 &&
+            std::string_view(key).substr(key.size() - suffix.size()) == suffix)
             return suffixColour(suffix);
     return colourOf(key);
 }
 
-std::uint32_t inkEdge() { return argb(230, 0, 0, 0); }
+std::uint32_t inkEdge() {
+    return argb(230, 0, 0, 0);
+}
 
 // The key at the foot of a sprite cell, small, when it fits beside the drawing.
 void footKey(Painter& p, const Rect& cell, const std::string& key) {
@@ -131,7 +137,8 @@ void ovalBullet(Painter& p, const Rect& c, std::uint32_t col, bool darkCore) {
 
 void dropBullet(Painter& p, const Rect& c, std::uint32_t col) {
     const double r = c.w / 2.0 - 0.5, by = c.y + c.h - r - 0.5;
-    p.polygon({{c.cx(), c.y + 0.5}, {c.cx() + r * 0.95, by - r * 0.3}, {c.cx() - r * 0.95, by - r * 0.3}}, col);
+    p.polygon({{c.cx(), c.y + 0.5}, {c.cx() + r * 0.95, by - r * 0.3}, {c.cx() - r * 0.95, by - r * 0.3}},
+              col);
     p.disc(c.cx(), by, r, col);
     p.disc(c.cx(), by, r * 0.45, lighter(col, 0.85));
 }
@@ -139,7 +146,8 @@ void dropBullet(Painter& p, const Rect& c, std::uint32_t col) {
 void shardBullet(Painter& p, const Rect& c, std::uint32_t col) {
     auto diamond = [&](double s, std::uint32_t k) {
         const double hw = (c.w / 2.0 - 0.3) * s, hh = (c.h / 2.0 - 0.3) * s;
-        p.polygon({{c.cx(), c.cy() - hh}, {c.cx() + hw, c.cy()}, {c.cx(), c.cy() + hh}, {c.cx() - hw, c.cy()}}, k);
+        p.polygon(
+            {{c.cx(), c.cy() - hh}, {c.cx() + hw, c.cy()}, {c.cx(), c.cy() + hh}, {c.cx() - hw, c.cy()}}, k);
     };
     diamond(1.0, col);
     diamond(0.45, lighter(col, 0.85));
@@ -148,8 +156,12 @@ void shardBullet(Painter& p, const Rect& c, std::uint32_t col) {
 void scaleBullet(Painter& p, const Rect& c, std::uint32_t col) {
     auto shield = [&](double s, std::uint32_t k) {
         const double hw = (c.w / 2.0 - 0.5) * s, hh = (c.h / 2.0 - 0.5) * s, x = c.cx(), y = c.cy();
-        p.polygon({{x, y - hh}, {x + hw, y - hh * 0.1}, {x + hw * 0.8, y + hh}, {x, y + hh * 0.55},
-                   {x - hw * 0.8, y + hh}, {x - hw, y - hh * 0.1}},
+        p.polygon({{x, y - hh},
+                   {x + hw, y - hh * 0.1},
+                   {x + hw * 0.8, y + hh},
+                   {x, y + hh * 0.55},
+                   {x - hw * 0.8, y + hh},
+                   {x - hw, y - hh * 0.1}},
                   k);
     };
     shield(1.0, col);
@@ -167,7 +179,10 @@ void capsuleBullet(Painter& p, const Rect& c, std::uint32_t col) {
 void bladeBullet(Painter& p, const Rect& c, std::uint32_t col, int kind) {
     const double x = c.cx(), top = c.y + 0.5, h = c.h - 1.0, hw = c.w / 2.0 - 0.5;
     if (kind == 0) {  // kunai: a leaf blade, a grip and a ring
-        p.polygon({{x, top}, {x + hw, top + h * 0.42}, {x + hw * 0.25, top + h * 0.62}, {x - hw * 0.25, top + h * 0.62},
+        p.polygon({{x, top},
+                   {x + hw, top + h * 0.42},
+                   {x + hw * 0.25, top + h * 0.62},
+                   {x - hw * 0.25, top + h * 0.62},
                    {x - hw, top + h * 0.42}},
                   col);
         p.rect(x - 1.0, top + h * 0.6, x + 1.0, top + h * 0.85, darker(col, 0.3));
@@ -175,8 +190,11 @@ void bladeBullet(Painter& p, const Rect& c, std::uint32_t col, int kind) {
         p.line(x, top + 1, x, top + h * 0.55, 1.0, lighter(col, 0.85));
     } else if (kind == 1) {  // knife or sword: a long blade, a guard and a handle
         constexpr double guard = 0.68;
-        p.polygon({{x, top}, {x + hw * 0.5, top + h * 0.18}, {x + hw * 0.45, top + h * guard},
-                   {x - hw * 0.45, top + h * guard}, {x - hw * 0.5, top + h * 0.18}},
+        p.polygon({{x, top},
+                   {x + hw * 0.5, top + h * 0.18},
+                   {x + hw * 0.45, top + h * guard},
+                   {x - hw * 0.45, top + h * guard},
+                   {x - hw * 0.5, top + h * 0.18}},
                   col);
         p.line(x, top + 2, x, top + h * guard - 1, 1.2, lighter(col, 0.85));
         p.rect(x - hw, top + h * guard, x + hw, top + h * guard + 2.5, darker(col, 0.25));
@@ -207,7 +225,9 @@ void noteBullets(Painter& p, const Rect& c, std::uint32_t col) {
         p.ellipse(hx, hy, 6, 4.5, col);
         p.disc(hx - 1.5, hy - 1, 1.8, lighter(col, 0.85));
         p.line(hx + 5, hy, hx + 5, c.y + 5, 2, col);
-        p.polygon({{hx + 5, c.y + 4.0}, {hx + 12 - f, c.y + 10.0}, {hx + 9 - f, c.y + 14.0}, {hx + 6, c.y + 10.0}}, col);
+        p.polygon(
+            {{hx + 5, c.y + 4.0}, {hx + 12 - f, c.y + 10.0}, {hx + 9 - f, c.y + 14.0}, {hx + 6, c.y + 10.0}},
+            col);
     }
 }
 
@@ -222,8 +242,11 @@ void flameBullets(Painter& p, const Rect& c, std::uint32_t col) {
     for (int f = 0; f * 30 + 30 <= c.w; ++f) {
         const double x = c.x + f * 30 + 15, sway = (f - 1) * 2.5;
         auto flame = [&](double s, std::uint32_t k) {
-            p.polygon({{x + sway * s, c.y + 35 - 33 * s}, {x + 10 * s, c.y + 35 - 12 * s}, {x + 7 * s, c.y + 34.0},
-                       {x - 7 * s, c.y + 34.0}, {x - 10 * s, c.y + 35 - 12 * s}},
+            p.polygon({{x + sway * s, c.y + 35 - 33 * s},
+                       {x + 10 * s, c.y + 35 - 12 * s},
+                       {x + 7 * s, c.y + 34.0},
+                       {x - 7 * s, c.y + 34.0},
+                       {x - 10 * s, c.y + 35 - 12 * s}},
                       k);
         };
         flame(1.0, col);
@@ -251,7 +274,8 @@ void beamStrip(Painter& p, const Rect& c, std::uint32_t col, bool fadeEnds) {
 }
 
 void drawBulletCell(Painter& p, const Rect& c, const std::string& stem, std::uint32_t col) {
-    static constexpr std::string_view kRound[] = {"TSUBUDAN", "SYOUDAN", "TYUUDAN", "OODAMA", "VIRUS", "TYOUDAN"};
+    static constexpr std::string_view kRound[] = {"TSUBUDAN", "SYOUDAN", "TYUUDAN",
+                                                  "OODAMA",   "VIRUS",   "TYOUDAN"};
     for (std::string_view s : kRound)
         if (stem == s) return roundBullet(p, c, col);
     if (stem == "SHINREI") return bigBullet(p, c, col);
@@ -271,7 +295,8 @@ void drawBulletCell(Painter& p, const Rect& c, const std::string& stem, std::uin
     if (stem == "KOUDAN") return streakBullet(p, c, col);
     if (stem == "FIRE") return flameBullets(p, c, col);
     if (stem == "BEAM") return beamStrip(p, c, col, true);
-    if (stem == "SLASER" || stem == "BLASER" || stem == "HLASER" || stem == "HOUTOU") return beamStrip(p, c, col, false);
+    if (stem == "SLASER" || stem == "BLASER" || stem == "HLASER" || stem == "HOUTOU")
+        return beamStrip(p, c, col, false);
     if (stem == "HROOT") {
         p.glow(c.cx(), c.cy(), c.w / 2.0, c.h / 2.0, col);
         p.ellipse(c.cx(), c.cy(), c.w * 0.12, c.h * 0.2, lighter(col, 0.85));
@@ -294,7 +319,9 @@ void doll(Painter& p, const Rect& b, std::uint32_t col, double lean, int arms, d
     const double headY = top + 22 * s, headR = 11 * s;
     const std::uint32_t dress = col, trim = lighter(col, 0.55), hair = darker(col, 0.35);
     // Dress: a bell from the shoulders to the hem, leaning with the figure.
-    p.polygon({{x - 7 * s, top + 34 * s}, {x + 7 * s, top + 34 * s}, {x + 21 * s - lean * 6 * s, top + 72 * s},
+    p.polygon({{x - 7 * s, top + 34 * s},
+               {x + 7 * s, top + 34 * s},
+               {x + 21 * s - lean * 6 * s, top + 72 * s},
                {x - 21 * s - lean * 6 * s, top + 72 * s}},
               dress);
     p.rect(x - 20 * s - lean * 6 * s, top + 69 * s, x + 20 * s - lean * 6 * s, top + 73 * s, trim);
@@ -310,16 +337,22 @@ void doll(Painter& p, const Rect& b, std::uint32_t col, double lean, int arms, d
     p.ellipse(x, headY - 2 * s, headR * 1.25, headR * 1.1, hair);
     p.disc(x, headY + 1 * s, headR, kSkin);
     p.ellipse(x, headY - 6 * s, headR * 1.05, headR * 0.5, hair);
-    for (int side : {-1, 1}) p.ellipse(x + side * 4 * s + lean * 2 * s, headY + 2 * s, 1.4 * s, 2.2 * s, kEye);
+    for (int side : {-1, 1})
+        p.ellipse(x + side * 4 * s + lean * 2 * s, headY + 2 * s, 1.4 * s, 2.2 * s, kEye);
 }
 
 // A machine for the mid-bosses without a figure: a hull, a window and a turning rotor.
 void machine(Painter& p, const Rect& b, std::uint32_t col, int frame) {
     const double s = b.w / 86.0, x = b.cx(), y = b.cy() - 4 * s;
-    p.polygon({{x - 30 * s, y - 8 * s}, {x + 30 * s, y - 8 * s}, {x + 22 * s, y + 22 * s}, {x - 22 * s, y + 22 * s}}, col);
+    p.polygon({{x - 30 * s, y - 8 * s},
+               {x + 30 * s, y - 8 * s},
+               {x + 22 * s, y + 22 * s},
+               {x - 22 * s, y + 22 * s}},
+              col);
     p.ellipse(x, y + 2 * s, 10 * s, 8 * s, argb(255, 160, 230, 255));
     const double a = frame * kPi / 8;
-    p.line(x - 34 * s * std::cos(a), y - 16 * s, x + 34 * s * std::cos(a), y - 16 * s, 4 * s, darker(col, 0.4));
+    p.line(x - 34 * s * std::cos(a), y - 16 * s, x + 34 * s * std::cos(a), y - 16 * s, 4 * s,
+           darker(col, 0.4));
     p.rect(x - 2 * s, y - 16 * s, x + 2 * s, y - 8 * s, darker(col, 0.4));
 }
 
@@ -329,12 +362,15 @@ void fairy(Painter& p, const Rect& c, std::uint32_t col, double lean, int frame)
     const double beat = 6 + 3 * std::sin(frame * kPi / 2);
     for (int side : {-1, 1})
         p.ellipse(x + side * 9 * s, y + 14 * s, 6 * s, beat * s, argb(150, 230, 240, 255));
-    p.polygon({{x - 3 * s, y + 15 * s}, {x + 3 * s, y + 15 * s}, {x + 9 * s - lean * 2 * s, y + 29 * s},
+    p.polygon({{x - 3 * s, y + 15 * s},
+               {x + 3 * s, y + 15 * s},
+               {x + 9 * s - lean * 2 * s, y + 29 * s},
                {x - 9 * s - lean * 2 * s, y + 29 * s}},
               col);
     p.disc(x, y + 10 * s, 5 * s, kSkin);
     p.ellipse(x, y + 7 * s, 5.5 * s, 3 * s, darker(col, 0.3));
-    for (int side : {-1, 1}) p.rect(x + side * 2 * s - 0.5 * s, y + 10 * s, x + side * 2 * s + 0.5 * s, y + 12 * s, kEye);
+    for (int side : {-1, 1})
+        p.rect(x + side * 2 * s - 0.5 * s, y + 10 * s, x + side * 2 * s + 0.5 * s, y + 12 * s, kEye);
 }
 
 void crow(Painter& p, const Rect& c, double face, int frame) {
@@ -345,7 +381,8 @@ void crow(Painter& p, const Rect& c, double face, int frame) {
     p.polygon({{x + 2 * s, y}, {x + 15 * s, y + up}, {x + 6 * s, y + 4 * s}}, k);
     p.ellipse(x, y + 2 * s, 6 * s, 4 * s, k);
     p.disc(x + face * 6 * s, y - 2 * s, 3.5 * s, k);
-    p.polygon({{x + face * 9 * s, y - 3 * s}, {x + face * 13 * s, y - 1 * s}, {x + face * 9 * s, y}}, argb(255, 240, 190, 40));
+    p.polygon({{x + face * 9 * s, y - 3 * s}, {x + face * 13 * s, y - 1 * s}, {x + face * 9 * s, y}},
+              argb(255, 240, 190, 40));
 }
 
 void ghost(Painter& p, const Rect& c, std::uint32_t col, int frame) {
@@ -377,10 +414,12 @@ void robot(Painter& p, const Rect& c, std::uint32_t col, int frame) {
     const double s = c.w / 32.0, x = c.cx(), y = c.cy();
     p.rect(x - 10 * s, y - 8 * s, x + 10 * s, y + 10 * s, col);
     p.rect(x - 7 * s, y - 4 * s, x + 7 * s, y + 1 * s, argb(255, 30, 30, 40));
-    p.rect(x - 5 * s + (frame % 4) * 2 * s, y - 3 * s, x - 2 * s + (frame % 4) * 2 * s, y, argb(255, 255, 60, 60));
+    p.rect(x - 5 * s + (frame % 4) * 2 * s, y - 3 * s, x - 2 * s + (frame % 4) * 2 * s, y,
+           argb(255, 255, 60, 60));
     p.line(x, y - 8 * s, x, y - 14 * s, 1.5 * s, darker(col, 0.4));
     p.disc(x, y - 14 * s, 2 * s, argb(255, 255, 220, 60));
-    for (int side : {-1, 1}) p.rect(x + side * 6 * s - 2 * s, y + 10 * s, x + side * 6 * s + 2 * s, y + 14 * s, darker(col, 0.4));
+    for (int side : {-1, 1})
+        p.rect(x + side * 6 * s - 2 * s, y + 10 * s, x + side * 6 * s + 2 * s, y + 14 * s, darker(col, 0.4));
 }
 
 void fuzzball(Painter& p, const Rect& c, std::uint32_t col) {
@@ -396,7 +435,8 @@ void yinYang(Painter& p, const Rect& c, std::uint32_t col) {
         const double r = c.w / 2.0 - 1, x0 = cell.cx(), y0 = cell.cy();
         p.disc(x0, y0, r, kWhite);
         std::vector<Point> half;
-        for (int k = 0; k <= 16; ++k) half.push_back({x0 + r * std::sin(k * kPi / 16), y0 - r * std::cos(k * kPi / 16)});
+        for (int k = 0; k <= 16; ++k)
+            half.push_back({x0 + r * std::sin(k * kPi / 16), y0 - r * std::cos(k * kPi / 16)});
         p.polygon(half, col);
         p.disc(x0, y0 - r / 2, r / 2, col);
         p.disc(x0, y0 + r / 2, r / 2, kWhite);
@@ -412,8 +452,9 @@ void burst(Painter& p, const Rect& c, std::uint32_t col) {
     p.ring(c.cx(), c.cy(), r * 0.8, r * 0.12, col);
     for (int k = 0; k < 8; ++k) {
         const double a = k * kPi / 4;
-        p.line(c.cx() + r * 0.35 * std::cos(a), c.cy() + r * 0.35 * std::sin(a), c.cx() + r * 0.95 * std::cos(a),
-               c.cy() + r * 0.95 * std::sin(a), std::max(1.0, r * 0.06), lighter(col, 0.6));
+        p.line(c.cx() + r * 0.35 * std::cos(a), c.cy() + r * 0.35 * std::sin(a),
+               c.cx() + r * 0.95 * std::cos(a), c.cy() + r * 0.95 * std::sin(a), std::max(1.0, r * 0.06),
+               lighter(col, 0.6));
     }
 }
 
@@ -450,7 +491,9 @@ void gear(Painter& p, double x, double y, double r, double turn, std::uint32_t c
 void person(Painter& p, const Rect& c, std::uint32_t col, int frame) {
     const double s = c.h / 32.0, x = c.cx(), y = c.y;
     p.disc(x, y + 6 * s, 4 * s, kSkin);
-    p.polygon({{x - 3 * s, y + 11 * s}, {x + 3 * s, y + 11 * s}, {x + 6 * s, y + 22 * s}, {x - 6 * s, y + 22 * s}}, col);
+    p.polygon(
+        {{x - 3 * s, y + 11 * s}, {x + 3 * s, y + 11 * s}, {x + 6 * s, y + 22 * s}, {x - 6 * s, y + 22 * s}},
+        col);
     const double step = (frame - 1) * 3 * s;
     p.line(x - 2 * s, y + 22 * s, x - 2 * s - step, y + 31 * s, 2 * s, darker(col, 0.4));
     p.line(x + 2 * s, y + 22 * s, x + 2 * s + step, y + 31 * s, 2 * s, darker(col, 0.4));
@@ -486,7 +529,8 @@ struct Frames {
 
 Frames framesOf(const std::string& key, const Rect& c) {
     if (key == "HITOO" || key == "HITOW") return {22, 32};
-    if (key == "KARASU" || key == "SROBO" || startsWith(key, "ZAKO") || startsWith(key, "USA")) return {32, 32};
+    if (key == "KARASU" || key == "SROBO" || startsWith(key, "ZAKO") || startsWith(key, "USA"))
+        return {32, 32};
     if (key == "HitemManagerAWARI" || startsWith(key, "GHOST") || key == "MROBO") return {64, 64};
     return {c.w, c.h};
 }
@@ -494,7 +538,8 @@ Frames framesOf(const std::string& key, const Rect& c) {
 void forEachFrame(const Rect& c, Frames f, auto&& draw) {
     int index = 0;
     for (int y = c.y; y + f.h <= c.y + c.h; y += f.h)
-        for (int x = c.x; x + f.w <= c.x + c.w; x += f.w) draw(Rect{x, y, f.w, f.h}, index++, (y - c.y) / f.h);
+        for (int x = c.x; x + f.w <= c.x + c.w; x += f.w)
+            draw(Rect{x, y, f.w, f.h}, index++, (y - c.y) / f.h);
 }
 
 void drawEnemyCell(Painter& p, const Rect& c, const std::string& key) {
@@ -505,8 +550,10 @@ void drawEnemyCell(Painter& p, const Rect& c, const std::string& key) {
         forEachFrame(c, f, [&](const Rect& r, int i, int row) {
             // Small: cells 0-4 front, 5-9 turning left, 10-14 right. Large: rows front, right, left.
             double lean = 0;
-            if (large) lean = row == 1 ? 1 : row == 2 ? -1 : 0;
-            else lean = i >= 10 && i < 15 ? 1 : i >= 5 && i < 10 ? -1 : 0;
+            if (large)
+                lean = row == 1 ? 1 : row == 2 ? -1 : 0;
+            else
+                lean = i >= 10 && i < 15 ? 1 : i >= 5 && i < 10 ? -1 : 0;
             fairy(p, r, large ? argb(255, 240, 170, 40) : col, lean, i);
         });
     } else if (key == "KARASU") {
@@ -588,43 +635,43 @@ void drawOtherCell(Painter& p, const Rect& c, const std::string& key) {
 // ---------------------------------------------------------------------------------------------------------
 
 enum class Look {
-    Frame,        // the play screen's frame: opaque, with a hole over the field
-    Pattern,      // an opaque backdrop
-    Door,         // one leaf of the title's door
-    Portrait,     // a character, for talks, cut-ins and the team select
-    BossSheet,    // 4 x 5 cells of a boss (86 pixels, 170 for the large one)
-    MachineSheet, // the same for the mid-boss machines
-    Emblem,       // the extra boss's large form: drawn whole, turning
-    Craft,        // a small spinning craft
-    ShipSheet,    // 5 x 3 cells of 30 x 51: the player's characters
-    Options,      // two 16 x 16 option orbs
-    Familiars,    // two 75 x 75 bomb familiars
-    Summon,       // a small figure
-    Glow,         // a soft light in the colour
-    Halo,         // a soft ring of light with a clear middle, so what it surrounds stays in sight
-    Streak,       // a vertical light
-    Ring,         // a circle outline
-    Magic,        // a magic circle
-    Burst,        // an explosion ring
-    Energy,       // four 128 cells of an energy ring
-    Item,         // a 16 x 16 item with its letter
-    ItemMarks,    // the arrows above the field
-    Hearts,       // the HUD's life marks
-    Stars,        // the HUD's bomb marks
-    Line,         // a separator line
-    GaugeFill,    // the bomb gauge
-    GaugeFrame,   // the bomb gauge's frame
-    Labels,       // strips of words
-    Plate,        // a translucent panel with its key
-    Highlight,    // the menu's cursor bar
-    Cursor,       // a small triangle pointing right
-    GearPicture,  // one gear
-    Gears,        // four 64 x 64 gears
-    NameRows,     // rows of 192 x 24 name plates
-    Spiky,        // a mine
-    Hole,         // a dark hole with a rim
-    Anchor,       // an anchor
-    Token,        // anything else: a translucent round token with its key
+    Frame,         // the play screen's frame: opaque, with a hole over the field
+    Pattern,       // an opaque backdrop
+    Door,          // one leaf of the title's door
+    Portrait,      // a character, for talks, cut-ins and the team select
+    BossSheet,     // 4 x 5 cells of a boss (86 pixels, 170 for the large one)
+    MachineSheet,  // the same for the mid-boss machines
+    Emblem,        // the extra boss's large form: drawn whole, turning
+    Craft,         // a small spinning craft
+    ShipSheet,     // 5 x 3 cells of 30 x 51: the player's characters
+    Options,       // two 16 x 16 option orbs
+    Familiars,     // two 75 x 75 bomb familiars
+    Summon,        // a small figure
+    Glow,          // a soft light in the colour
+    Halo,          // a soft ring of light with a clear middle, so what it surrounds stays in sight
+    Streak,        // a vertical light
+    Ring,          // a circle outline
+    Magic,         // a magic circle
+    Burst,         // an explosion ring
+    Energy,        // four 128 cells of an energy ring
+    Item,          // a 16 x 16 item with its letter
+    ItemMarks,     // the arrows above the field
+    Hearts,        // the HUD's life marks
+    Stars,         // the HUD's bomb marks
+    Line,          // a separator line
+    GaugeFill,     // the bomb gauge
+    GaugeFrame,    // the bomb gauge's frame
+    Labels,        // strips of words
+    Plate,         // a translucent panel with its key
+    Highlight,     // the menu's cursor bar
+    Cursor,        // a small triangle pointing right
+    GearPicture,   // one gear
+    Gears,         // four 64 x 64 gears
+    NameRows,      // rows of 192 x 24 name plates
+    Spiky,         // a mine
+    Hole,          // a dark hole with a rim
+    Anchor,        // an anchor
+    Token,         // anything else: a translucent round token with its key
 };
 
 struct WholeRule {
@@ -738,12 +785,24 @@ void pattern(Picture& pic, std::uint32_t col, std::uint32_t seed) {
         for (int x = 0; x < pic.w; ++x) {
             bool lit = false;
             switch (kind) {
-                case 0: lit = ((x + y) / 24) % 2 == 0; break;
-                case 1: lit = ((x / 32) + (y / 32)) % 2 == 0; break;
-                case 2: lit = static_cast<int>(std::hypot(x - cx, y - cy) / 20) % 2 == 0; break;
-                case 3: lit = (std::abs((x % 48) - 24) + std::abs((y % 48) - 24)) < 14; break;
-                case 4: lit = static_cast<int>((y + 12 * std::sin(x / 30.0)) / 20) % 2 == 0; break;
-                default: lit = std::hypot((x % 40) - 20, (y % 40) - 20) < 8; break;
+                case 0:
+                    lit = ((x + y) / 24) % 2 == 0;
+                    break;
+                case 1:
+                    lit = ((x / 32) + (y / 32)) % 2 == 0;
+                    break;
+                case 2:
+                    lit = static_cast<int>(std::hypot(x - cx, y - cy) / 20) % 2 == 0;
+                    break;
+                case 3:
+                    lit = (std::abs((x % 48) - 24) + std::abs((y % 48) - 24)) < 14;
+                    break;
+                case 4:
+                    lit = static_cast<int>((y + 12 * std::sin(x / 30.0)) / 20) % 2 == 0;
+                    break;
+                default:
+                    lit = std::hypot((x % 40) - 20, (y % 40) - 20) < 8;
+                    break;
             }
             row[x] = lit ? on : off;
         }
@@ -756,7 +815,8 @@ void drawFrame(Picture& pic) {
     for (int y = 0; y < pic.h; ++y)
         for (int x = 0; x < pic.w; ++x) {
             const bool stripe = ((x + y) / 6) % 8 == 0;
-            pic.px[static_cast<std::size_t>(y) * pic.w + x] = stripe ? argb(255, 38, 46, 68) : argb(255, 28, 34, 52);
+            pic.px[static_cast<std::size_t>(y) * pic.w + x] =
+                stripe ? argb(255, 38, 46, 68) : argb(255, 28, 34, 52);
         }
     // The HUD's panel and the bevel around the field.
     p.rect(424, 8, 632, 472, argb(255, 22, 26, 42));
@@ -778,7 +838,8 @@ void drawDoor(Picture& pic, const std::string& path, std::uint32_t col) {
     p.rect(x0, 0, x0 + pic.w / 2, pic.h, darker(col, 0.5));
     for (int k = 0; k < 6; ++k) p.rect(x0, 40 + k * 76, x0 + pic.w / 2, 46 + k * 76, darker(col, 0.3));
     p.outline(x0, 0, x0 + pic.w / 2, pic.h, 4, darker(col, 0.2));
-    p.label({x0, pic.h - 40, pic.w / 2, 30}, fileKey(path), withAlpha(kWhite, 150), withAlpha(kBlack, 150), 2);
+    p.label({x0, pic.h - 40, pic.w / 2, 30}, fileKey(path), withAlpha(kWhite, 150), withAlpha(kBlack, 150),
+            2);
 }
 
 // A character's portraits (tavi01 to tavi09-2 and so on) share one figure in the character's colour, drawn
@@ -844,19 +905,30 @@ void drawWholeLook(Picture& pic, const std::string& path, const WholeRule& rule)
     Painter p(pic, all);
     const double cx = pic.w / 2.0, cy = pic.h / 2.0, r = std::min(pic.w, pic.h) / 2.0;
     switch (rule.look) {
-        case Look::Frame: drawFrame(pic); break;
+        case Look::Frame:
+            drawFrame(pic);
+            break;
         case Look::Pattern: {
             std::uint32_t seed = 0;
             for (unsigned char ch : key) seed = seed * 31 + ch;
             pattern(pic, col, seed);
             const int scale = Painter::fitScale(key, pic.w / 2, 20, 2);
-            if (scale) p.text(8, pic.h - 7 * scale - 8, scale, key, withAlpha(kWhite, 110), withAlpha(kBlack, 110));
+            if (scale)
+                p.text(8, pic.h - 7 * scale - 8, scale, key, withAlpha(kWhite, 110), withAlpha(kBlack, 110));
             break;
         }
-        case Look::Door: drawDoor(pic, path, col); break;
-        case Look::Portrait: drawPortrait(pic, key, path); break;
-        case Look::BossSheet: drawBossSheet(pic, key, characterColour(path), false); break;
-        case Look::MachineSheet: drawBossSheet(pic, key, characterColour(path), true); break;
+        case Look::Door:
+            drawDoor(pic, path, col);
+            break;
+        case Look::Portrait:
+            drawPortrait(pic, key, path);
+            break;
+        case Look::BossSheet:
+            drawBossSheet(pic, key, characterColour(path), false);
+            break;
+        case Look::MachineSheet:
+            drawBossSheet(pic, key, characterColour(path), true);
+            break;
         case Look::Emblem:
             magicCircle(p, all, col);
             p.star(cx, cy, r * 0.6, r * 0.3, 8, 0, withAlpha(col, 200));
@@ -865,12 +937,15 @@ void drawWholeLook(Picture& pic, const std::string& path, const WholeRule& rule)
         case Look::Craft:
             for (int k = 0; k < 3; ++k) {
                 const double a = k * 2 * kPi / 3;
-                p.line(cx, cy, cx + r * 0.95 * std::cos(a), cy + r * 0.95 * std::sin(a), r * 0.3, withAlpha(col, 220));
+                p.line(cx, cy, cx + r * 0.95 * std::cos(a), cy + r * 0.95 * std::sin(a), r * 0.3,
+                       withAlpha(col, 220));
             }
             p.disc(cx, cy, r * 0.45, lighter(col, 0.3));
             p.disc(cx, cy, r * 0.2, kWhite);
             break;
-        case Look::ShipSheet: drawShipSheet(pic, characterColour(path)); break;
+        case Look::ShipSheet:
+            drawShipSheet(pic, characterColour(path));
+            break;
         case Look::Options:
             for (int k = 0; k < 2; ++k) {
                 const Rect c{k * 16, 0, 16, 16};
@@ -890,12 +965,16 @@ void drawWholeLook(Picture& pic, const std::string& path, const WholeRule& rule)
                 q.disc(c.cx(), c.cy(), 9, kWhite);
             }
             break;
-        case Look::Summon: doll(p, all, argb(255, 255, 90, 220), 0, 2, 0); break;
+        case Look::Summon:
+            doll(p, all, argb(255, 255, 90, 220), 0, 2, 0);
+            break;
         case Look::Glow:
-            p.glow(cx, cy, pic.w / 2.0, pic.h / 2.0, has(path, "shadow") ? argb(255, 0, 0, 0) : lighter(col, 0.4));
+            p.glow(cx, cy, pic.w / 2.0, pic.h / 2.0,
+                   has(path, "shadow") ? argb(255, 0, 0, 0) : lighter(col, 0.4));
             break;
         case Look::Halo:
-            for (int k = 0; k < 6; ++k) p.ring(cx, cy, r * (0.55 + 0.08 * k), r * 0.08, withAlpha(lighter(col, 0.3), 90 - 14 * k));
+            for (int k = 0; k < 6; ++k)
+                p.ring(cx, cy, r * (0.55 + 0.08 * k), r * 0.08, withAlpha(lighter(col, 0.3), 90 - 14 * k));
             break;
         case Look::Streak:
             beamStrip(p, all, col, has(path, "ShotE"));
@@ -909,8 +988,12 @@ void drawWholeLook(Picture& pic, const std::string& path, const WholeRule& rule)
                            cy + r * std::sin(a), 2, withAlpha(col, 230));
                 }
             break;
-        case Look::Magic: magicCircle(p, all, col); break;
-        case Look::Burst: burst(p, all, col); break;
+        case Look::Magic:
+            magicCircle(p, all, col);
+            break;
+        case Look::Burst:
+            burst(p, all, col);
+            break;
         case Look::Energy:
             for (int k = 0; k < 4; ++k) {
                 const Rect c{k * 128, 0, 128, 128};
@@ -924,8 +1007,10 @@ void drawWholeLook(Picture& pic, const std::string& path, const WholeRule& rule)
                 std::string_view file;
                 char letter;
                 std::uint32_t colour;
-            } kItems[] = {{"item03", 'P', argb(255, 60, 110, 255)},  {"item04", 'B', argb(255, 40, 190, 70)},
-                          {"item05", 'E', argb(255, 240, 70, 150)}, {"item07", 'S', argb(255, 230, 200, 40)},
+            } kItems[] = {{"item03", 'P', argb(255, 60, 110, 255)},
+                          {"item04", 'B', argb(255, 40, 190, 70)},
+                          {"item05", 'E', argb(255, 240, 70, 150)},
+                          {"item07", 'S', argb(255, 230, 200, 40)},
                           {"item08", 'C', argb(255, 255, 140, 30)}};
             char letter = '?';
             std::uint32_t ic = col;
@@ -954,7 +1039,8 @@ void drawWholeLook(Picture& pic, const std::string& path, const WholeRule& rule)
             }
             break;
         case Look::Stars:
-            for (int k = 0; k * 16 + 1 < pic.w; ++k) p.star(k * 16 + 1 + 8, 7.5, 7, 3, 5, 0, argb(255, 120, 255, 140));
+            for (int k = 0; k * 16 + 1 < pic.w; ++k)
+                p.star(k * 16 + 1 + 8, 7.5, 7, 3, 5, 0, argb(255, 120, 255, 140));
             break;
         case Look::Line: {
             const bool hud = has(path, "STGLine");
@@ -966,11 +1052,14 @@ void drawWholeLook(Picture& pic, const std::string& path, const WholeRule& rule)
             break;
         }
         case Look::GaugeFill:
-            for (int x = 0; x < pic.w; ++x) p.rect(x, 2, x + 1, pic.h - 2, mix(argb(255, 40, 200, 80), argb(255, 250, 230, 40), x / double(pic.w)));
+            for (int x = 0; x < pic.w; ++x)
+                p.rect(x, 2, x + 1, pic.h - 2,
+                       mix(argb(255, 40, 200, 80), argb(255, 250, 230, 40), x / double(pic.w)));
             break;
         case Look::GaugeFrame:
             p.outline(0, 0, pic.w, pic.h, 2, argb(255, 200, 210, 230));
-            for (int x = 40; x < pic.w; x += 40) p.rect(x, pic.h - 6, x + 1, pic.h - 2, argb(255, 200, 210, 230));
+            for (int x = 40; x < pic.w; x += 40)
+                p.rect(x, pic.h - 6, x + 1, pic.h - 2, argb(255, 200, 210, 230));
             break;
         case Look::Labels: {
             if (has(path, "bosschstr")) {
@@ -992,20 +1081,22 @@ void drawWholeLook(Picture& pic, const std::string& path, const WholeRule& rule)
             p.rect(0, 0, pic.w, pic.h, argb(170, 30, 36, 56));
             p.outline(0, 0, pic.w, pic.h, 2, argb(230, 150, 165, 200));
             if (pic.h >= 16 && static_cast<int>(key.size()) * 6 + 8 <= pic.w)
-                p.text(pic.w - static_cast<int>(key.size()) * 6 - 4, pic.h - 11, 1, key, withAlpha(kWhite, 90),
-                       withAlpha(kBlack, 90));
+                p.text(pic.w - static_cast<int>(key.size()) * 6 - 4, pic.h - 11, 1, key,
+                       withAlpha(kWhite, 90), withAlpha(kBlack, 90));
             break;
         case Look::Highlight:
             for (int x = 0; x < pic.w; ++x)
                 p.rect(x, 0, x + 1, pic.h, argb(120 - 100 * x / pic.w, 120, 170, 255));
-            p.text(pic.w - 6 * static_cast<int>(key.size()) - 4, 9, 1, key, withAlpha(kWhite, 160), inkEdge());
+            p.text(pic.w - 6 * static_cast<int>(key.size()) - 4, 9, 1, key, withAlpha(kWhite, 160),
+                   inkEdge());
             break;
         case Look::Cursor:
             p.polygon({{3, 3}, {21, 12}, {3, 21}}, argb(255, 255, 230, 120));
             p.polygon({{6, 8}, {14, 12}, {6, 16}}, kWhite);
             break;
         case Look::GearPicture:
-            gear(p, cx, cy, r - 1, 0, has(path, "saw") || has(path, "nokogiri") ? argb(255, 200, 200, 210) : col);
+            gear(p, cx, cy, r - 1, 0,
+                 has(path, "saw") || has(path, "nokogiri") ? argb(255, 200, 200, 210) : col);
             if (pic.w >= 96) footKey(p, all, key);
             break;
         case Look::Gears:
@@ -1035,13 +1126,17 @@ void drawWholeLook(Picture& pic, const std::string& path, const WholeRule& rule)
             p.rect(cx - 3, cy - r * 0.8, cx + 3, cy + r * 0.7, argb(255, 150, 160, 180));
             p.ring(cx, cy - r * 0.8, r * 0.15, 3, argb(255, 150, 160, 180));
             p.rect(cx - r * 0.4, cy - r * 0.45, cx + r * 0.4, cy - r * 0.35, argb(255, 150, 160, 180));
-            p.polygon({{cx - r * 0.8, cy + r * 0.2}, {cx, cy + r * 0.8}, {cx + r * 0.8, cy + r * 0.2}, {cx, cy + r * 0.55}},
+            p.polygon({{cx - r * 0.8, cy + r * 0.2},
+                       {cx, cy + r * 0.8},
+                       {cx + r * 0.8, cy + r * 0.2},
+                       {cx, cy + r * 0.55}},
                       argb(255, 150, 160, 180));
             break;
         case Look::Token:
             p.disc(cx, cy, r - 1, withAlpha(col, 150));
             p.ring(cx, cy, r - 1, 2, lighter(col, 0.5));
-            if (!p.label({2, 2, pic.w - 4, pic.h - 4}, key, kWhite, inkEdge(), 2)) p.disc(cx, cy, r * 0.3, kWhite);
+            if (!p.label({2, 2, pic.w - 4, pic.h - 4}, key, kWhite, inkEdge(), 2))
+                p.disc(cx, cy, r * 0.3, kWhite);
             break;
     }
 }
@@ -1074,7 +1169,8 @@ Picture drawSheet(const std::vector<ManifestCell>& cells) {
             if (c.sheet == s.sheet && startsWith(c.key, s.stem)) {
                 drawBulletCell(p, r, s.stem, keyColour(c.key));
                 // Only the large single pictures have room for a key beside the drawing.
-                if (r.shorter() >= 48 && std::string_view(s.stem) != "FIRE" && std::string_view(s.stem) != "ONP")
+                if (r.shorter() >= 48 && std::string_view(s.stem) != "FIRE" &&
+                    std::string_view(s.stem) != "ONP")
                     footKey(p, r, c.key);
                 bullet = true;
                 break;

@@ -18,8 +18,10 @@ int main(int argc, char** argv) {
     options.progress = [&](int done, int total) {
         const int tenth = done * 10 / total;
         if (tenth == lastTenth) return;
-        if (lastTenth < 0) std::printf("velmora-standin: writing the stand-in data into %s (%d files)\n", folder, total);
-        else std::printf("velmora-standin: %3d%% (%d of %d files)\n", tenth * 10, done, total);
+        if (lastTenth < 0)
+            std::printf("velmora-standin: writing the stand-in data into %s (%d files)\n", folder, total);
+        else
+            std::printf("velmora-standin: %3d%% (%d of %d files)\n", tenth * 10, done, total);
         lastTenth = tenth;
         std::fflush(stdout);
     };
@@ -32,8 +34,9 @@ int main(int argc, char** argv) {
         std::printf("velmora-standin: the stand-in data in %s is up to date\n", folder);
         return 0;
     }
-    std::printf("velmora-standin: written to %s: %d pictures, %d sounds, %d music tracks, %d movies, %d model files, "
-                "%d tables, %d fonts\n",
-                folder, r.pictures, r.sounds, r.music, r.movies, r.models, r.tables, r.fonts);
+    std::printf(
+        "velmora-standin: written to %s: %d pictures, %d sounds, %d music tracks, %d movies, %d model files, "
+        "%d tables, %d fonts\n",
+        folder, r.pictures, r.sounds, r.music, r.movies, r.models, r.tables, r.fonts);
     return r.pictures > 0 && r.sounds > 0 ? 0 : 1;
 }

@@ -15,7 +15,8 @@ namespace standin {
 
 void Picture::fill(int x, int y, int cw, int ch, std::uint32_t argb) {
     for (int j = std::max(0, y); j < std::min(h, y + ch); ++j)
-        for (int i = std::max(0, x); i < std::min(w, x + cw); ++i) px[static_cast<std::size_t>(j) * w + i] = argb;
+        for (int i = std::max(0, x); i < std::min(w, x + cw); ++i)
+            px[static_cast<std::size_t>(j) * w + i] = argb;
 }
 
 void Picture::frame(int x, int y, int cw, int ch, std::uint32_t argb) {
@@ -42,7 +43,8 @@ void Picture::text(int x, int y, int cw, int ch, const std::string& s, std::uint
                     // Clipped to the cell so a key never spills into its neighbour.
                     for (int j = py0; j < py0 + scale; ++j)
                         for (int i = px0; i < px0 + scale; ++i)
-                            if (i >= x && i < x + cw && j >= y && j < y + ch && i >= 0 && j >= 0 && i < w && j < h)
+                            if (i >= x && i < x + cw && j >= y && j < y + ch && i >= 0 && j >= 0 && i < w &&
+                                j < h)
                                 px[static_cast<std::size_t>(j) * w + i] = argb;
                 }
     }
@@ -56,12 +58,18 @@ std::uint32_t colourOf(const std::string& key) {
     const double val = 0.65 + ((hsh >> 20) % 35) / 100.0;
     const double c = val * sat, hp = hue / 60.0, xx = c * (1 - std::fabs(std::fmod(hp, 2.0) - 1));
     double r = 0, g = 0, b = 0;
-    if (hp < 1) r = c, g = xx;
-    else if (hp < 2) r = xx, g = c;
-    else if (hp < 3) g = c, b = xx;
-    else if (hp < 4) g = xx, b = c;
-    else if (hp < 5) r = xx, b = c;
-    else r = c, b = xx;
+    if (hp < 1)
+        r = c, g = xx;
+    else if (hp < 2)
+        r = xx, g = c;
+    else if (hp < 3)
+        g = c, b = xx;
+    else if (hp < 4)
+        g = xx, b = c;
+    else if (hp < 5)
+        r = xx, b = c;
+    else
+        r = c, b = xx;
     const double m = val - c;
     auto to8 = [&](double v) { return static_cast<std::uint32_t>(std::lround((v + m) * 255.0)) & 0xFF; };
     return 0xFF000000u | to8(r) << 16 | to8(g) << 8 | to8(b);
@@ -90,8 +98,8 @@ std::vector<std::uint8_t> encodePng(const Picture& pic) {
         return {};
     }
     png_set_write_fn(p, &out, pngWrite, pngFlush);
-    png_set_IHDR(p, info, pic.w, pic.h, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(p, info, pic.w, pic.h, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     // Fast rather than small: the pictures go into the archive as they are, and the first run waits for them.
     png_set_compression_level(p, 2);
     png_set_filter(p, 0, PNG_FILTER_SUB);
@@ -124,7 +132,8 @@ std::vector<std::uint8_t> encodeWavTone(double frequency, int ms, int rate) {
     return mediawriters::wavPcm16(samples, 1, rate);
 }
 
-std::vector<std::uint8_t> encodeOggTune(std::uint32_t seed, int seconds, int loopStart, int loopLength, int rate) {
+std::vector<std::uint8_t> encodeOggTune(std::uint32_t seed, int seconds, int loopStart, int loopLength,
+                                        int rate) {
     mediawriters::VorbisSettings vs;
     vs.rate = rate;
     vs.quality = 0.1f;
@@ -136,17 +145,18 @@ std::vector<std::uint8_t> encodeOggTune(std::uint32_t seed, int seconds, int loo
     const int note = rate / 4;
     std::uint32_t s = seed | 1u;
     double freq = scale[0];
-    return mediawriters::oggVorbis(vs, static_cast<long>(rate) * seconds, [&](float* out, long first, int count) {
-        for (int i = 0; i < count; ++i) {
-            const long t = first + i;
-            if (t % note == 0) {
-                s = s * 1103515245u + 12345u;
-                freq = scale[(s >> 16) % 8];
+    return mediawriters::oggVorbis(
+        vs, static_cast<long>(rate) * seconds, [&](float* out, long first, int count) {
+            for (int i = 0; i < count; ++i) {
+                const long t = first + i;
+                if (t % note == 0) {
+                    s = s * 1103515245u + 12345u;
+                    freq = scale[(s >> 16) % 8];
+                }
+                const double env = 1.0 - static_cast<double>(t % note) / note * 0.7;
+                out[i] = static_cast<float>(0.25 * env * std::sin(2 * std::numbers::pi * freq * t / rate));
             }
-            const double env = 1.0 - static_cast<double>(t % note) / note * 0.7;
-            out[i] = static_cast<float>(0.25 * env * std::sin(2 * std::numbers::pi * freq * t / rate));
-        }
-    });
+        });
 }
 
 std::vector<std::uint8_t> encodeWmv(const std::string& label, int w, int h, int fps, int frames) {

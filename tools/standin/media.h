@@ -27,7 +27,7 @@ std::vector<std::uint8_t> encodePng(const Picture& p);
 std::vector<std::uint8_t> encodeWavTone(double frequency, int ms, int rate = 22050);
 // Mono Vorbis with the comment tags LOOPSTART= and LOOPLENGTH= (in samples); empty on failure.
 std::vector<std::uint8_t> encodeOggTune(std::uint32_t seed, int seconds, int loopStartSamples,
-                                       int loopLengthSamples, int rate = 22050);
+                                        int loopLengthSamples, int rate = 22050);
 // An ASF/WMV2 movie of the given size and length: a drifting backdrop with the label and the frame time;
 // empty when the encoder is missing.
 std::vector<std::uint8_t> encodeWmv(const std::string& label, int w, int h, int fps, int frames);

@@ -17,9 +17,15 @@ using kitdata::ModelSpecVertex;
 struct V3 {
     float x = 0, y = 0, z = 0;
 };
-V3 operator+(V3 a, V3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-V3 operator-(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-V3 operator*(V3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
+V3 operator+(V3 a, V3 b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+V3 operator-(V3 a, V3 b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+V3 operator*(V3 a, float s) {
+    return {a.x * s, a.y * s, a.z * s};
+}
 
 void push(ModelSpecMesh& m, V3 p, V3 n, float u, float v) {
     ModelSpecVertex x;
@@ -124,7 +130,9 @@ OctFace octFace(int k, float a) {
     return {n, t, n * a - t * w, n * a + t * w};
 }
 
-V3 at(V3 p, float y) { return {p.x, y, p.z}; }
+V3 at(V3 p, float y) {
+    return {p.x, y, p.z};
+}
 
 }  // namespace
 
@@ -252,9 +260,11 @@ ModelSpec lorryModel() {
     quad(sides, {-95, 205, 80.5f}, {220, 205, 80.5f}, {220, 45, 80.5f}, {-95, 45, 80.5f}, {0, 0, 1});
     quad(sides, {-95, 205, -80.5f}, {220, 205, -80.5f}, {220, 45, -80.5f}, {-95, 45, -80.5f}, {0, 0, -1});
     sides.texture = "ase_side.png";
-    quad(screen, {-225.5f, 170, 68}, {-225.5f, 170, -68}, {-225.5f, 110, -68}, {-225.5f, 110, 68}, {-1, 0, 0});
+    quad(screen, {-225.5f, 170, 68}, {-225.5f, 170, -68}, {-225.5f, 110, -68}, {-225.5f, 110, 68},
+         {-1, 0, 0});
     for (float z : {45.0f, -70.0f})
-        quad(lights, {-225.6f, 78, z + 25}, {-225.6f, 78, z}, {-225.6f, 58, z}, {-225.6f, 58, z + 25}, {-1, 0, 0});
+        quad(lights, {-225.6f, 78, z + 25}, {-225.6f, 78, z}, {-225.6f, 58, z}, {-225.6f, 58, z + 25},
+             {-1, 0, 0});
     for (float x : {-170.0f, 60.0f, 170.0f})
         for (float z : {-76.0f, 76.0f})
             lathe(wheels, {{0, -12}, {30, -12}, {30, 12}, {0, 12}}, 16, {x, 30, z}, kAlongZ);
@@ -269,8 +279,8 @@ ModelSpec lorryModel() {
     colours(lights, 1.0f, 0.95f, 0.5f);
     glow(lights, 0.9f, 0.85f, 0.4f);
     colours(wheels, 0.08f, 0.08f, 0.08f);
-    return specOf("ase", {std::move(cab), std::move(chassis), std::move(body), std::move(sides), std::move(screen),
-                          std::move(lights), std::move(wheels)});
+    return specOf("ase", {std::move(cab), std::move(chassis), std::move(body), std::move(sides),
+                          std::move(screen), std::move(lights), std::move(wheels)});
 }
 
 std::vector<std::uint8_t> lorrySidePng() {

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <mutex>
 #include <map>
+#include <mutex>
 #include <set>
 #include <thread>
 #include <vector>
@@ -58,7 +58,9 @@ bool writeGameText(const std::string& gamePath, const std::string& text) {
     return writeHostFile(host, Bytes(text.begin(), text.end()));
 }
 
-Bytes textBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
+Bytes textBytes(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
 
 std::string toCp932(const std::string& utf8) {
     std::string out;
@@ -90,14 +92,17 @@ std::vector<std::string> extraPictures() {
     std::vector<std::string> out;
     for (int area = 1; area <= 16; ++area)
         for (int k = 1; k <= 6; ++k)
-            out.push_back("GAMEDATA/img/back/spell/back" + std::to_string(area) + "-" + std::to_string(k) + ".png");
+            out.push_back("GAMEDATA/img/back/spell/back" + std::to_string(area) + "-" + std::to_string(k) +
+                          ".png");
     for (int a = 1; a <= 2; ++a)
         for (int k = 1; k <= 4; ++k)
-            out.push_back("GAMEDATA/img/back/spell/back14-" + std::to_string(a) + "-" + std::to_string(k) + ".png");
+            out.push_back("GAMEDATA/img/back/spell/back14-" + std::to_string(a) + "-" + std::to_string(k) +
+                          ".png");
     for (const char* b : {"BN", "BS", "BP", "BKI", "BKU", "EX"})
         for (int k = 1; k <= 3; ++k)
             out.push_back(std::string("GAMEDATA/img/back/spell/back") + b + "-" + std::to_string(k) + ".png");
-    for (const char* p : {"doorL", "doorR"}) out.push_back(std::string("GAMEDATA/img/back/title/") + p + ".png");
+    for (const char* p : {"doorL", "doorR"})
+        out.push_back(std::string("GAMEDATA/img/back/title/") + p + ".png");
     for (const char* p : {"PlayerE", "PlayerH", "gears", "kemuri"})
         out.push_back(std::string("GAMEDATA/img/system/title/") + p + ".png");
     for (const char* p : {"Stage05", "Stage05-2", "Stage10", "Stage13", "Stage14", "Stage15", "StageB"})
@@ -108,24 +113,27 @@ std::vector<std::string> extraPictures() {
             out.push_back(std::string("GAMEDATA/img/player/char/") + n + "0" + std::to_string(k) + ".png");
             out.push_back(std::string("GAMEDATA/img/player/char/") + n + "0" + std::to_string(k) + "-2.png");
         }
-    for (const char* n : {"lumbri", "sarvo", "hesk", "quillet", "nubbi", "kalvo", "lunessa", "pyrrel", "tigrane",
-                          "vossa", "dunmara", "revette", "arakel", "cravvet", "solvine", "glacette", "lotessa",
-                          "brisquel", "umbrette", "pellam", "vexley"})
+    for (const char* n : {"lumbri",  "sarvo",    "hesk",    "quillet",  "nubbi",    "kalvo",  "lunessa",
+                          "pyrrel",  "tigrane",  "vossa",   "dunmara",  "revette",  "arakel", "cravvet",
+                          "solvine", "glacette", "lotessa", "brisquel", "umbrette", "pellam", "vexley"})
         for (int k = 1; k <= 9; ++k) {
-            out.push_back(std::string("GAMEDATA/img/enemy/boss/char/") + n + "0" + std::to_string(k) + ".png");
-            out.push_back(std::string("GAMEDATA/img/enemy/boss/char/") + n + "0" + std::to_string(k) + "-2.png");
+            out.push_back(std::string("GAMEDATA/img/enemy/boss/char/") + n + "0" + std::to_string(k) +
+                          ".png");
+            out.push_back(std::string("GAMEDATA/img/enemy/boss/char/") + n + "0" + std::to_string(k) +
+                          "-2.png");
         }
     for (int id = 1; id <= 24; ++id)
         for (int k = 1; k <= 1 + id % 3; ++k)
-            out.push_back("GAMEDATA/img/gallery/gallery" + std::to_string(id) + "-" + std::to_string(k) + ".png");
+            out.push_back("GAMEDATA/img/gallery/gallery" + std::to_string(id) + "-" + std::to_string(k) +
+                          ".png");
     return out;
 }
 
 constexpr const char* kMusic[] = {
-    "title",  "Stage01", "Boss01", "Stage02", "Boss02", "Stage03", "Boss03",   "Stage04", "Boss04",
-    "Stage05", "Boss05", "Boss05-2", "Stage06", "Boss06", "Stage07", "Boss07", "Stage08", "Boss08",
-    "Boss09", "Boss10", "Boss11",   "Boss12",  "Boss13", "Boss14",  "Boss14-2", "Boss15", "Boss16",
-    "ending", "staffroll", "BossBN", "BossBS", "BossBP", "BossBKI", "BossBKU", "BossBEX", "BossBEX2",
+    "title",   "Stage01",   "Boss01",   "Stage02", "Boss02", "Stage03", "Boss03",   "Stage04", "Boss04",
+    "Stage05", "Boss05",    "Boss05-2", "Stage06", "Boss06", "Stage07", "Boss07",   "Stage08", "Boss08",
+    "Boss09",  "Boss10",    "Boss11",   "Boss12",  "Boss13", "Boss14",  "Boss14-2", "Boss15",  "Boss16",
+    "ending",  "staffroll", "BossBN",   "BossBS",  "BossBP", "BossBKI", "BossBKU",  "BossBEX", "BossBEX2",
 };
 
 // The stage movies, each large enough to cover the play field from where its stage draws it.
@@ -134,12 +142,14 @@ struct Movie {
     int w, h, frames;
 };
 constexpr Movie kMovies[] = {
-    {"stage01", 448, 480, 80}, {"stage02", 448, 480, 80}, {"stage03", 384, 448, 80}, {"stage04", 448, 480, 80},
-    {"stage06", 528, 480, 80}, {"stage07", 624, 624, 80}, {"stage12", 528, 480, 80}, {"Stage16", 448, 480, 160},
+    {"stage01", 448, 480, 80}, {"stage02", 448, 480, 80},  {"stage03", 384, 448, 80},
+    {"stage04", 448, 480, 80}, {"stage06", 528, 480, 80},  {"stage07", 624, 624, 80},
+    {"stage12", 528, 480, 80}, {"Stage16", 448, 480, 160},
 };
 
-
-std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+std::string quoted(const std::string& s) {
+    return "\"" + s + "\"";
+}
 
 void addTables(std::vector<FileJob>& jobs) {
     auto table = [&](const std::string& path, const std::string& text) {
@@ -147,27 +157,31 @@ void addTables(std::vector<FileJob>& jobs) {
         jobs.push_back({path, &Report::tables, [bytes] { return bytes; }, {}, false});
     };
     const char* leftOf[2] = {"GAMEDATA/img/player/char/tavi01.png", "GAMEDATA/img/player/char/mirel01.png"};
-    const char* bosses[] = {"lumbri", "sarvo",  "hesk",    "quillet", "nubbi",   "kalvo",    "lunessa", "pyrrel",
-                            "tigrane", "vossa", "dunmara", "revette", "arakel",  "cravvet",  "solvine", "vexley"};
+    const char* bosses[] = {"lumbri",  "sarvo",   "hesk",    "quillet", "nubbi",   "kalvo",
+                            "lunessa", "pyrrel",  "tigrane", "vossa",   "dunmara", "revette",
+                            "arakel",  "cravvet", "solvine", "vexley"};
     const char* speakers[2][2] = {{"タヴィ", "オルセ"}, {"ミレル", "ヴァルカ"}};
     std::vector<std::string> talks;
     for (int team = 1; team <= 2; ++team) {
-        for (int area = 1; area <= 8; ++area) talks.push_back("Talk" + std::to_string(team) + "-" + std::to_string(area));
+        for (int area = 1; area <= 8; ++area)
+            talks.push_back("Talk" + std::to_string(team) + "-" + std::to_string(area));
         talks.push_back("Talk" + std::to_string(team) + "-ED");
     }
     talks.push_back("TalkEX");
     for (std::size_t t = 0; t < talks.size(); ++t) {
         const int team = talks[t][4] == '2' ? 1 : 0;
-        const std::string boss = std::string("GAMEDATA/img/enemy/boss/char/") + bosses[(t * 2) % 16] + "01.png";
+        const std::string boss =
+            std::string("GAMEDATA/img/enemy/boss/char/") + bosses[(t * 2) % 16] + "01.png";
         std::string text = "名前,台詞,画像,位置\r\n";
         for (int row = 1; row <= 300; ++row) {
             const bool left = row % 2 == 1;
             const std::string speaker = left ? speakers[team][row % 4 == 1 ? 0 : 1] : "ボス";
             const std::string line =
-                row % 7 == 0 ? "NOTHING" : talks[t] + " の台詞 " + std::to_string(row) + "（仮のテキストです）";
+                row % 7 == 0 ? "NOTHING"
+                             : talks[t] + " の台詞 " + std::to_string(row) + "（仮のテキストです）";
             const std::string picture = row % 3 == 0 ? "SAME" : (left ? leftOf[team] : boss);
-            text += quoted(speaker) + "," + quoted(line) + "," + quoted(picture) + "," + quoted(left ? "LEFT" : "RIGHT") +
-                    "\r\n";
+            text += quoted(speaker) + "," + quoted(line) + "," + quoted(picture) + "," +
+                    quoted(left ? "LEFT" : "RIGHT") + "\r\n";
         }
         table("GAMEDATA\\texts\\Talks\\" + talks[t] + ".csv", text);
     }
@@ -176,9 +190,10 @@ void addTables(std::vector<FileJob>& jobs) {
     int id = 1;
     for (const char* m : kMusic) {
         if (id > 39) break;
-        music += std::to_string(id) + "," + quoted(std::string("仮の曲 ") + m) + "," + quoted(std::string("原曲 ") + m) +
-                 "," + quoted("一行目のコメント") + "," + quoted("二行目のコメント") + "," + quoted("三行目のコメント") +
-                 "," + quoted("") + "," + quoted(std::string("GameData/music/") + m + ".ogg") + ",1000\r\n";
+        music += std::to_string(id) + "," + quoted(std::string("仮の曲 ") + m) + "," +
+                 quoted(std::string("原曲 ") + m) + "," + quoted("一行目のコメント") + "," +
+                 quoted("二行目のコメント") + "," + quoted("三行目のコメント") + "," + quoted("") + "," +
+                 quoted(std::string("GameData/music/") + m + ".ogg") + ",1000\r\n";
         ++id;
     }
     music += "9999,\"LAST\",\"\",\"\",\"\",\"\",\"\",\"\",0\r\n";
@@ -188,7 +203,9 @@ void addTables(std::vector<FileJob>& jobs) {
     for (int g = 1; g <= 24; ++g)
         for (int k = 1; k <= 1 + g % 3; ++k)
             gallery += std::to_string(g) + "," +
-                       quoted("GAMEDATA/img/gallery/gallery" + std::to_string(g) + "-" + std::to_string(k) + ".png") + "\r\n";
+                       quoted("GAMEDATA/img/gallery/gallery" + std::to_string(g) + "-" + std::to_string(k) +
+                              ".png") +
+                       "\r\n";
     table("GAMEDATA\\texts\\Gallery.csv", gallery);
 }
 
@@ -209,11 +226,14 @@ void addFonts(std::vector<FileJob>& jobs) {
         {"GAMEDATA\\font\\ipamp.ttf", {"/usr/share/fonts/opentype/ipafont-mincho/ipamp.ttf", nullptr}},
         {"GAMEDATA\\font\\entsans.ttf", {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", nullptr}},
         {"GAMEDATA\\font\\CP Font.ttf",
-         {"/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"}},
-        {"GAMEDATA\\font\\Brabble-Luminescence.ttf", {"/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf", nullptr}},
+         {"/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",
+          "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"}},
+        {"GAMEDATA\\font\\Brabble-Luminescence.ttf",
+         {"/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf", nullptr}},
     };
     for (const Font& f : kFonts)
-        jobs.push_back({f.game, &Report::fonts,
+        jobs.push_back({f.game,
+                        &Report::fonts,
                         [&f] {
                             for (const char* c : f.candidates)
                                 if (c) {
@@ -222,7 +242,8 @@ void addFonts(std::vector<FileJob>& jobs) {
                                 }
                             return Bytes{};
                         },
-                        {}, false});
+                        {},
+                        false});
 }
 
 // Every file of the data, in a fixed order: the slowest to make (movies, music) first, so that the threads
@@ -230,20 +251,27 @@ void addFonts(std::vector<FileJob>& jobs) {
 std::vector<FileJob> plan() {
     std::vector<FileJob> jobs;
     for (const Movie& m : kMovies)
-        jobs.push_back({std::string("GameData/movie/") + m.name + ".wmv", &Report::movies,
-                        [m] { return encodeWmv(m.name, m.w, m.h, 10, m.frames); }, {}, false});
+        jobs.push_back({std::string("GameData/movie/") + m.name + ".wmv",
+                        &Report::movies,
+                        [m] { return encodeWmv(m.name, m.w, m.h, 10, m.frames); },
+                        {},
+                        false});
     std::uint32_t seed = 1;
     for (const char* m : kMusic) {
         const std::uint32_t tune = seed++ * 2654435761u;
-        jobs.push_back({std::string("GameData/music/") + m + ".ogg", &Report::music,
-                        [tune] { return encodeOggTune(tune, 4, 22050, 66150); }, {}, false});
+        jobs.push_back({std::string("GameData/music/") + m + ".ogg",
+                        &Report::music,
+                        [tune] { return encodeOggTune(tune, 4, 22050, 66150); },
+                        {},
+                        false});
     }
     auto picture = [&](const std::string& path, std::function<Picture()> draw) {
         jobs.push_back({path, &Report::pictures, [draw] { return encodePng(draw()); }, {}, false});
     };
     std::map<std::string, std::vector<ManifestCell>> sheets;
     for (ManifestCell& c : manifestCells()) sheets[c.sheet].push_back(std::move(c));
-    sheets["GameData/img/player/others/atari.png"] = {{"ATARI0", "", 0, 0, 48, 48}, {"ATARI1", "", 48, 0, 48, 48}};
+    sheets["GameData/img/player/others/atari.png"] = {{"ATARI0", "", 0, 0, 48, 48},
+                                                      {"ATARI1", "", 48, 0, 48, 48}};
     for (const std::string& p : manifestImagePaths())
         if (!sheets.count(p)) picture(p, [p] { return drawWholePicture(p); });
     for (const auto& [path, cells] : sheets) picture(path, [cells] { return drawSheet(cells); });
@@ -257,8 +285,11 @@ std::vector<FileJob> plan() {
     }
     for (StandInFile& f : standInModelFiles()) {
         const bool model = contains(f.path, ".mv1");
-        jobs.push_back({f.path, model ? &Report::models : &Report::pictures,
-                        [bytes = std::move(f.bytes)] { return bytes; }, {}, false});
+        jobs.push_back({f.path,
+                        model ? &Report::models : &Report::pictures,
+                        [bytes = std::move(f.bytes)] { return bytes; },
+                        {},
+                        false});
     }
     addTables(jobs);
     addFonts(jobs);
@@ -333,7 +364,8 @@ Report writeStandInData(const std::string& gameFolder, const Options& options) {
         if (job.written)
             ++(r.*job.count);
         else
-            missing += job.gamePath + (contains(job.gamePath, ".wmv") ? " (no WMV encoder)" : " (not made)") + "\n";
+            missing +=
+                job.gamePath + (contains(job.gamePath, ".wmv") ? " (no WMV encoder)" : " (not made)") + "\n";
     }
     writeGameText("GAMEDATA/standin-missing.txt", missing);
     if (!PlainFileExists("Config.cfg") && writeGameText("Config.cfg", "1.0\n1.0\n1\n0\n")) ++r.other;

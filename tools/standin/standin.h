@@ -14,7 +14,7 @@ struct Report {
 };
 
 struct Options {
-    bool force = false;                          // rewrite data that is already up to date
+    bool force = false;  // rewrite data that is already up to date
     // Called with 0 before the first file is made and after each file, from any thread, one call at a time.
     std::function<void(int done, int total)> progress;
 };

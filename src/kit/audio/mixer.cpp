@@ -38,7 +38,7 @@ struct Voice {
 }  // namespace
 
 class Sound {
-public:
+  public:
     Sound(std::shared_ptr<const SoundFile> file, int buffers) : file_(std::move(file)) {
         voices_.resize(std::size_t(std::clamp(buffers, 1, 16)));
         for (auto& v : voices_) v.stream = std::make_unique<Stream>(file_);
@@ -121,7 +121,7 @@ public:
         }
     }
 
-private:
+  private:
     void rewind(Voice& v) {
         v.stream->seek(0);
         v.primed = false;
@@ -167,7 +167,9 @@ private:
 
 Mixer::Mixer() = default;
 
-Mixer::~Mixer() { closeDevice(); }
+Mixer::~Mixer() {
+    closeDevice();
+}
 
 bool Mixer::openDevice() {
     if (device_) return true;
@@ -224,10 +226,10 @@ int Mixer::release(int id) {
     return 0;
 }
 
-#define VELMORA_WITH_SOUND(id, ret)             \
-    std::lock_guard<std::mutex> g(lock_);       \
-    auto found = sounds_.find(id);              \
-    if (found == sounds_.end()) return ret;     \
+#define VELMORA_WITH_SOUND(id, ret)         \
+    std::lock_guard<std::mutex> g(lock_);   \
+    auto found = sounds_.find(id);          \
+    if (found == sounds_.end()) return ret; \
     Sound& s = *found->second
 
 int Mixer::play(int id, int playType, bool fromStart) {

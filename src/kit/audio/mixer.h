@@ -26,7 +26,7 @@ constexpr int kPlayLoop = 3;
 class Sound;
 
 class Mixer {
-public:
+  public:
     Mixer();
     ~Mixer();
     Mixer(const Mixer&) = delete;
@@ -65,7 +65,7 @@ public:
     // tests call it directly.
     void mix(float* out, int frames);
 
-private:
+  private:
     static void deviceCallback(void* self, std::uint8_t* stream, int bytes);
 
     std::mutex lock_;

@@ -11,9 +11,12 @@ namespace kit::audio {
 namespace {
 
 std::uint32_t le32(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+           std::uint32_t(p[3]) << 24;
 }
-std::uint16_t le16(const std::uint8_t* p) { return std::uint16_t(p[0] | p[1] << 8); }
+std::uint16_t le16(const std::uint8_t* p) {
+    return std::uint16_t(p[0] | p[1] << 8);
+}
 
 // One sample of the given format as -1..1.
 float sampleAt(const std::uint8_t* p, int bits, bool isFloat) {
@@ -23,10 +26,16 @@ float sampleAt(const std::uint8_t* p, int bits, bool isFloat) {
         return f != f ? 0.0f : std::clamp(f, -1.0f, 1.0f);
     }
     switch (bits) {
-        case 8: return (float(p[0]) - 128.0f) / 128.0f;
-        case 16: return float(std::int16_t(le16(p))) / 32768.0f;
-        case 24: return float(std::int32_t(std::uint32_t(p[0]) << 8 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 24)) / 2147483648.0f;
-        default: return float(std::int32_t(le32(p))) / 2147483648.0f;
+        case 8:
+            return (float(p[0]) - 128.0f) / 128.0f;
+        case 16:
+            return float(std::int16_t(le16(p))) / 32768.0f;
+        case 24:
+            return float(std::int32_t(std::uint32_t(p[0]) << 8 | std::uint32_t(p[1]) << 16 |
+                                      std::uint32_t(p[2]) << 24)) /
+                   2147483648.0f;
+        default:
+            return float(std::int32_t(le32(p))) / 2147483648.0f;
     }
 }
 
@@ -88,13 +97,17 @@ std::size_t memRead(void* dst, std::size_t size, std::size_t count, void* src) {
 }
 int memSeek(void* src, ogg_int64_t offset, int whence) {
     auto* m = static_cast<MemoryReader*>(src);
-    ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? ogg_int64_t(m->at) : ogg_int64_t(m->bytes->size());
+    ogg_int64_t base = whence == SEEK_SET   ? 0
+                       : whence == SEEK_CUR ? ogg_int64_t(m->at)
+                                            : ogg_int64_t(m->bytes->size());
     ogg_int64_t to = base + offset;
     if (to < 0 || to > ogg_int64_t(m->bytes->size())) return -1;
     m->at = std::size_t(to);
     return 0;
 }
-long memTell(void* src) { return long(static_cast<MemoryReader*>(src)->at); }
+long memTell(void* src) {
+    return long(static_cast<MemoryReader*>(src)->at);
+}
 const ov_callbacks kMemoryCallbacks = {memRead, memSeek, nullptr, memTell};
 
 std::int64_t tagValue(const vorbis_comment* vc, std::string_view name) {
@@ -108,7 +121,8 @@ std::int64_t tagValue(const vorbis_comment* vc, std::string_view name) {
         std::int64_t v = 0;
         std::size_t k = name.size();
         if (k >= c.size() || c[k] < '0' || c[k] > '9') return -1;
-        for (; k < c.size() && c[k] >= '0' && c[k] <= '9' && v < (std::int64_t(1) << 40); ++k) v = v * 10 + (c[k] - '0');
+        for (; k < c.size() && c[k] >= '0' && c[k] <= '9' && v < (std::int64_t(1) << 40); ++k)
+            v = v * 10 + (c[k] - '0');
         return v;
     }
     return -1;

@@ -5,7 +5,6 @@
 #include <memory>
 #include <vector>
 
-
 namespace kit::audio {
 
 // What a sound file holds, shared by every play buffer of the sound.
@@ -28,7 +27,7 @@ std::shared_ptr<const SoundFile> readSoundFile(std::vector<std::uint8_t> bytes);
 
 // A reading position in a sound file: stereo frames at the file's own rate.
 class Stream {
-public:
+  public:
     explicit Stream(std::shared_ptr<const SoundFile> file);
     ~Stream();
     Stream(const Stream&) = delete;
@@ -39,7 +38,7 @@ public:
     void seek(std::int64_t frame);
     std::int64_t position() const { return position_; }
 
-private:
+  private:
     bool refill();
 
     std::shared_ptr<const SoundFile> file_;

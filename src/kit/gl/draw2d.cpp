@@ -59,7 +59,8 @@ void rectangleTriangles(int x1, int y1, int x2, int y2, bool filled, std::vector
     if (c - 1 > a) quad(c - 1, b + 1, c, d - 1, out);
 }
 
-void circleTriangles(float cx, float cy, float radius, bool filled, float thickness, std::vector<float>& out) {
+void circleTriangles(float cx, float cy, float radius, bool filled, float thickness,
+                     std::vector<float>& out) {
     if (!(radius > 0.0f) || !std::isfinite(radius) || !std::isfinite(cx) || !std::isfinite(cy)) return;
     int n = std::clamp(int(radius * 1.5f) + 12, 12, 512);
     float inner = filled ? 0.0f : std::max(0.0f, radius - std::max(thickness, 1.0f));
@@ -92,8 +93,8 @@ void lineTriangles(float x1, float y1, float x2, float y2, float thickness, std:
     float h = std::max(thickness, 1.0f) * 0.5f;
     float nx = -dy * h, ny = dx * h;
     ax -= dx * 0.5f, ay -= dy * 0.5f, bx += dx * 0.5f, by += dy * 0.5f;
-    out.insert(out.end(), {ax + nx, ay + ny, bx + nx, by + ny, bx - nx, by - ny, ax + nx, ay + ny, bx - nx, by - ny,
-                           ax - nx, ay - ny});
+    out.insert(out.end(), {ax + nx, ay + ny, bx + nx, by + ny, bx - nx, by - ny, ax + nx, ay + ny, bx - nx,
+                           by - ny, ax - nx, ay - ny});
 }
 
 }  // namespace kit::gl

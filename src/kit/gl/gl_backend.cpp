@@ -13,7 +13,9 @@ using kit::gl::Image;
 using kit::gl::RegionDraw;
 
 GlBackend::GlBackend() = default;
-GlBackend::~GlBackend() { shutDown(); }
+GlBackend::~GlBackend() {
+    shutDown();
+}
 
 int GlBackend::start(const KitScreenSettings& s) {
     static std::uint32_t starts = 0;
@@ -55,7 +57,8 @@ int GlBackend::pumpMessages() {
         bool focused = SDL_GetWindowFlags(window()) & SDL_WINDOW_INPUT_FOCUS;
         mixer_.setPaused(!focused && !runInBackground_);
     }
-    if (!joystick_ && SDL_WasInit(SDL_INIT_JOYSTICK) && SDL_NumJoysticks() > 0) joystick_ = SDL_JoystickOpen(0);
+    if (!joystick_ && SDL_WasInit(SDL_INIT_JOYSTICK) && SDL_NumJoysticks() > 0)
+        joystick_ = SDL_JoystickOpen(0);
     return r;
 }
 
@@ -80,7 +83,9 @@ int GlBackend::present() {
     return 0;
 }
 
-int GlBackend::selectDrawTarget(int target) { return target == KitBackBuffer ? 0 : -1; }
+int GlBackend::selectDrawTarget(int target) {
+    return target == KitBackBuffer ? 0 : -1;
+}
 
 void GlBackend::drawStateChanged(KitDrawStateOp, const KitDrawState& s) {
     renderer_.setBlendMode(s.blendMode, s.blendParam);
@@ -96,7 +101,8 @@ void GlBackend::keepRoot(KitHandle h, const Image& img) {
     kit::setBackendImage(h, {img.texture.get(), img.x, img.y, owner_});
 }
 
-bool GlBackend::loadImage(KitHandle h, const std::vector<std::uint8_t>& bytes, const std::string&, int& w, int& hh) {
+bool GlBackend::loadImage(KitHandle h, const std::vector<std::uint8_t>& bytes, const std::string&, int& w,
+                          int& hh) {
     kit::gl::Pixels p = kit::gl::decodePng(bytes);
     if (p.empty() || !renderer_.ready()) return false;
     Image img = renderer_.createImage(p);
@@ -139,10 +145,13 @@ void GlBackend::imageCarved(KitHandle h, KitHandle) {
     // A carving shows its root's pixels, even when the image it was carved from has a filtered copy.
     const KitImageInfo* info = kit::findImage(h);
     auto r = info ? roots_.find(info->root) : roots_.end();
-    if (r != roots_.end()) kit::setBackendImage(h, {r->second.texture.get(), r->second.x, r->second.y, owner_});
+    if (r != roots_.end())
+        kit::setBackendImage(h, {r->second.texture.get(), r->second.x, r->second.y, owner_});
 }
 
-void GlBackend::imageReleased(KitHandle h) { filtered_.erase(h); }
+void GlBackend::imageReleased(KitHandle h) {
+    filtered_.erase(h);
+}
 
 void GlBackend::destroyImagePixels(KitHandle root) {
     renderer_.flush();  // sprites waiting to be drawn may read these pixels
@@ -264,7 +273,8 @@ int GlBackend::drawImageMirrored(int x, int y, KitHandle h, int t) {
     return drawRegion(h, d, t);
 }
 
-int GlBackend::drawImageAngled(int cx, int cy, double scale, double angle, KitHandle h, int t, int fx, int fy) {
+int GlBackend::drawImageAngled(int cx, int cy, double scale, double angle, KitHandle h, int t, int fx,
+                               int fy) {
     RegionDraw d = whole(h);
     d.destX = float(cx), d.destY = float(cy);
     d.pivotX = float(d.width) / 2, d.pivotY = float(d.height) / 2;
@@ -272,8 +282,8 @@ int GlBackend::drawImageAngled(int cx, int cy, double scale, double angle, KitHa
     return drawRegion(h, d, t);
 }
 
-int GlBackend::drawImageAngledAbout(int x, int y, double px, double py, double scale, double angle, KitHandle h,
-                                    int t, int fx, int fy) {
+int GlBackend::drawImageAngledAbout(int x, int y, double px, double py, double scale, double angle,
+                                    KitHandle h, int t, int fx, int fy) {
     RegionDraw d = whole(h);
     d.destX = float(x), d.destY = float(y), d.pivotX = float(px), d.pivotY = float(py);
     d.scaleX = d.scaleY = float(scale), d.angle = float(angle), d.flipX = fx != 0, d.flipY = fy != 0;
@@ -288,15 +298,16 @@ int GlBackend::drawImageAngledScaledXY(int x, int y, double px, double py, doubl
     return drawRegion(h, d, t);
 }
 
-int GlBackend::drawImageRegion(int x, int y, int sx, int sy, int w, int hh, KitHandle h, int t, int fx, int fy) {
+int GlBackend::drawImageRegion(int x, int y, int sx, int sy, int w, int hh, KitHandle h, int t, int fx,
+                               int fy) {
     RegionDraw d;
     d.srcX = sx, d.srcY = sy, d.width = w, d.height = hh, d.destX = float(x), d.destY = float(y);
     d.flipX = fx != 0, d.flipY = fy != 0;
     return drawRegion(h, d, t);
 }
 
-int GlBackend::drawImageRegionAngled(int cx, int cy, int sx, int sy, int w, int hh, double scale, double angle,
-                                     KitHandle h, int t, int fx, int fy) {
+int GlBackend::drawImageRegionAngled(int cx, int cy, int sx, int sy, int w, int hh, double scale,
+                                     double angle, KitHandle h, int t, int fx, int fy) {
     RegionDraw d;
     d.srcX = sx, d.srcY = sy, d.width = w, d.height = hh, d.destX = float(cx), d.destY = float(cy);
     d.pivotX = float(w) / 2, d.pivotY = float(hh) / 2;
@@ -326,7 +337,8 @@ int GlBackend::drawImageStretched(int x1, int y1, int x2, int y2, KitHandle h, i
     const kit::gl::ImageView img = view(h);
     if (!img.valid()) return -1;
     if (x1 == x2 || y1 == y2) return 0;  // a zero extent draws nothing
-    const float xy[8] = {float(x1), float(y1), float(x2), float(y1), float(x2), float(y2), float(x1), float(y2)};
+    const float xy[8] = {float(x1), float(y1), float(x2), float(y1),
+                         float(x2), float(y2), float(x1), float(y2)};
     Corner c[4];
     kit::gl::imageOnCorners(img, xy, c);
     renderer_.drawQuad(img, c, t != 0);
@@ -345,8 +357,8 @@ int GlBackend::drawImageOnQuad(const int xy[8], KitHandle h, int t) {
 }
 
 int GlBackend::fillShape(const std::vector<float>& t, std::uint32_t colour) {
-    renderer_.fillTriangles(t.data(), int(t.size() / 2), std::uint8_t(colour >> 16), std::uint8_t(colour >> 8),
-                            std::uint8_t(colour));
+    renderer_.fillTriangles(t.data(), int(t.size() / 2), std::uint8_t(colour >> 16),
+                            std::uint8_t(colour >> 8), std::uint8_t(colour));
     return 0;
 }
 
@@ -398,8 +410,8 @@ void GlBackend::releaseFont(KitHandle h) {
     fonts_.erase(it);
 }
 
-int GlBackend::drawText(int x, int y, const char* text, std::uint32_t colour, KitHandle font, std::uint32_t edge,
-                        int) {
+int GlBackend::drawText(int x, int y, const char* text, std::uint32_t colour, KitHandle font,
+                        std::uint32_t edge, int) {
     auto it = fonts_.find(font);
     if (it == fonts_.end() || !text_) return -1;
     text_->draw(*it->second, float(x), float(y), text, colour, edge);
@@ -454,7 +466,9 @@ bool GlBackend::loadShader(KitHandle h, int builtin, const std::string&) {
     return true;
 }
 
-void GlBackend::releaseShader(KitHandle h) { shaders_.erase(h); }
+void GlBackend::releaseShader(KitHandle h) {
+    shaders_.erase(h);
+}
 
 int GlBackend::deleteAllShaders() {
     shaders_.clear();
@@ -485,8 +499,8 @@ int GlBackend::drawShaderPrimitives(const ScreenShaderVertex* v, int count, int 
     static_assert(sizeof(ScreenShaderVertex) == sizeof(kit::gl::ShaderVertex), "same vertex layout");
     std::vector<kit::gl::ShaderVertex> verts(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
-        verts[std::size_t(i)] = {v[i].x, v[i].y, v[i].z, v[i].rhw, v[i].diffuse, v[i].specular,
-                                 v[i].u, v[i].v, v[i].su, v[i].sv};
+        verts[std::size_t(i)] = {v[i].x,        v[i].y, v[i].z, v[i].rhw, v[i].diffuse,
+                                 v[i].specular, v[i].u, v[i].v, v[i].su,  v[i].sv};
     renderer_.drawShaded(s->second == 1 ? kit::gl::ScreenShader::Ripple : kit::gl::ScreenShader::Mosaic, img,
                          verts.data(), count, primitive, shaderConstants_);
     return 0;
@@ -495,7 +509,8 @@ int GlBackend::drawShaderPrimitives(const ScreenShaderVertex* v, int count, int 
 // ---------------------------------------------------------------------------------------------------------
 // Sound
 // ---------------------------------------------------------------------------------------------------------
-bool GlBackend::openSound(KitHandle h, const std::vector<std::uint8_t>& bytes, const std::string&, int buffers) {
+bool GlBackend::openSound(KitHandle h, const std::vector<std::uint8_t>& bytes, const std::string&,
+                          int buffers) {
     int id = mixer_.load(bytes, buffers);
     if (id < 0) return false;
     sounds_[h] = id;
@@ -509,8 +524,8 @@ void GlBackend::releaseSound(KitHandle h) {
     sounds_.erase(it);
 }
 
-#define VELMORA_SOUND_ID(h)              \
-    auto found = sounds_.find(h);        \
+#define VELMORA_SOUND_ID(h)                \
+    auto found = sounds_.find(h);          \
     if (found == sounds_.end()) return -1; \
     int id = found->second
 
@@ -606,4 +621,6 @@ int GlBackend::renderModel(KitHandle, int base, const KitModelPlacement& p, cons
     return 0;
 }
 
-std::unique_ptr<KitBackend> MakeGlBackend() { return std::make_unique<GlBackend>(); }
+std::unique_ptr<KitBackend> MakeGlBackend() {
+    return std::make_unique<GlBackend>();
+}

@@ -1,5 +1,6 @@
 // The full SDL2 + OpenGL backend: the SDL window of SdlBackend with the GL 2-D renderer and 3-D models,
-// FreeType text, the built-in screen shaders, FFmpeg movie images, the software mixer on SDL audio and SDL joypads.
+// FreeType text, the built-in screen shaders, FFmpeg movie images, the software mixer on SDL audio and SDL
+// joypads.
 #pragma once
 
 #include <map>
@@ -18,7 +19,7 @@
 #include "kit/text/font.h"
 
 class GlBackend : public SdlBackend {
-public:
+  public:
     GlBackend();
     ~GlBackend() override;
     const char* name() const override { return "gl"; }
@@ -50,11 +51,13 @@ public:
     int drawImageMirrored(int, int, KitHandle, int) override;
     int drawImageAngled(int, int, double, double, KitHandle, int, int, int) override;
     int drawImageAngledAbout(int, int, double, double, double, double, KitHandle, int, int, int) override;
-    int drawImageAngledScaledXY(int, int, double, double, double, double, double, KitHandle, int, int, int) override;
+    int drawImageAngledScaledXY(int, int, double, double, double, double, double, KitHandle, int, int,
+                                int) override;
     int drawImageRegion(int, int, int, int, int, int, KitHandle, int, int, int) override;
-    int drawImageRegionAngled(int, int, int, int, int, int, double, double, KitHandle, int, int, int) override;
-    int drawImageRegionAngledAbout(int, int, int, int, int, int, double, double, double, double, KitHandle, int, int,
-                                   int) override;
+    int drawImageRegionAngled(int, int, int, int, int, int, double, double, KitHandle, int, int,
+                              int) override;
+    int drawImageRegionAngledAbout(int, int, int, int, int, int, double, double, double, double, KitHandle,
+                                   int, int, int) override;
     int drawImageRegionAngledSubpixel(float, float, int, int, int, int, double, double, KitHandle, int, int,
                                       int) override;
     int drawImageStretched(int, int, int, int, KitHandle, int) override;
@@ -93,14 +96,15 @@ public:
 
     bool createModelBase(int, const KitModelData&, const std::string&) override;
     void releaseModelBase(int) override;
-    int renderModel(KitHandle, int, const KitModelPlacement&, const KitCameraState&, const KitLightFogState&) override;
+    int renderModel(KitHandle, int, const KitModelPlacement&, const KitCameraState&,
+                    const KitLightFogState&) override;
 
     // For tests and the benchmark.
     kit::gl::Renderer& renderer() { return renderer_; }
     kit::gl::ModelRenderer& models() { return models_; }
     kit::audio::Mixer& mixer() { return mixer_; }
 
-private:
+  private:
     // The pixels behind a live image handle, found through the handle table alone, with a movie's frame
     // brought up to date.
     kit::gl::ImageView view(KitHandle h);
@@ -124,7 +128,7 @@ private:
     std::map<std::tuple<std::string, int, int, int, int>, std::unique_ptr<kit::text::Font>> defaultFonts_;
     std::map<KitHandle, int> shaders_;  // handle -> 1 ripple, 2 mosaic
     std::map<KitHandle, int> sounds_;   // handle -> mixer id
-    std::uint32_t owner_ = 0;  // marks the images this backend (since its start) keeps pixels for
+    std::uint32_t owner_ = 0;           // marks the images this backend (since its start) keeps pixels for
     KitHandle shaderTexture_ = 0;
     KitHandle selectedShader_ = 0;
     float shaderConstants_[4] = {0, 0, 0, 0};

@@ -4,7 +4,9 @@
 
 namespace kit::gl {
 
-GlWindow::~GlWindow() { close(); }
+GlWindow::~GlWindow() {
+    close();
+}
 
 bool GlWindow::open(const std::string& title, int width, int height, bool hidden, bool fullScreen) {
     close();
@@ -22,7 +24,8 @@ bool GlWindow::open(const std::string& title, int width, int height, bool hidden
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (hidden) flags |= SDL_WINDOW_HIDDEN;
     if (fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* w = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    SDL_Window* w =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!w) {
         error_ = SDL_GetError();
         close();
@@ -54,7 +57,8 @@ void GlWindow::swap() {
 }
 
 void GlWindow::makeCurrent() {
-    if (window_ && context_) SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), static_cast<SDL_GLContext>(context_));
+    if (window_ && context_)
+        SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), static_cast<SDL_GLContext>(context_));
 }
 
 void GlWindow::drawableSize(int& width, int& height) const {

@@ -7,7 +7,7 @@
 namespace kit::gl {
 
 class GlWindow {
-public:
+  public:
     GlWindow() = default;
     ~GlWindow();
     GlWindow(const GlWindow&) = delete;
@@ -25,7 +25,7 @@ public:
     void* sdlWindow() const { return window_; }
     const std::string& error() const { return error_; }
 
-private:
+  private:
     void* window_ = nullptr;
     void* context_ = nullptr;
     bool ownsVideo_ = false;

@@ -95,11 +95,15 @@ void normalMatrix(const KitMatrix& m, float out[9]) {
     for (int k = 0; k < 9; ++k) out[k] = cof[k] / det;
 }
 
-void colour(int loc, const KitColourF& c) { glUniform4f(loc, c.r, c.g, c.b, c.a); }
+void colour(int loc, const KitColourF& c) {
+    glUniform4f(loc, c.r, c.g, c.b, c.a);
+}
 
 }  // namespace
 
-ModelRenderer::~ModelRenderer() { shutdown(); }
+ModelRenderer::~ModelRenderer() {
+    shutdown();
+}
 
 bool ModelRenderer::init(unsigned frameFramebuffer, int width, int height) {
     if (ready_) return true;
@@ -211,7 +215,8 @@ bool ModelRenderer::createBase(int base, const KitModelData& data,
         glBindVertexArray(0);
         m.indexCount = int(src.indices.size());
         m.texture = i < textures.size() ? textures[i] : nullptr;
-        m.diffuse = src.diffuse, m.ambient = src.ambient, m.specular = src.specular, m.emissive = src.emissive;
+        m.diffuse = src.diffuse, m.ambient = src.ambient, m.specular = src.specular,
+        m.emissive = src.emissive;
         m.power = src.power > 0.0f ? src.power : kDefaultPower;
         m.semiTransparent = src.semiTransparent;
         m.frame = src.frameMatrix;
@@ -262,14 +267,17 @@ bool ModelRenderer::draw(int base, const KitModelPlacement& placement, const Kit
     glUniform3f(uEye_, camera.position.x, camera.position.y, camera.position.z);
     const KitVector d = light.lightDirection;
     const float dl = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-    if (dl > 0.0f) glUniform3f(uToLight_, -d.x / dl, -d.y / dl, -d.z / dl);
-    else glUniform3f(uToLight_, 0.0f, 0.0f, 0.0f);
+    if (dl > 0.0f)
+        glUniform3f(uToLight_, -d.x / dl, -d.y / dl, -d.z / dl);
+    else
+        glUniform3f(uToLight_, 0.0f, 0.0f, 0.0f);
     colour(uLightDiffuse_, light.diffuse);
     colour(uLightSpecular_, light.specular);
     colour(uLightAmbient_, light.ambient);
     const float span = light.fogFar - light.fogNear;
     glUniform3f(uFog_, light.fogOn ? 1.0f : 0.0f, light.fogFar, span > 0.0f ? 1.0f / span : 1e30f);
-    glUniform3f(uFogColour_, float(light.fogR) / 255.0f, float(light.fogG) / 255.0f, float(light.fogB) / 255.0f);
+    glUniform3f(uFogColour_, float(light.fogR) / 255.0f, float(light.fogG) / 255.0f,
+                float(light.fogB) / 255.0f);
 
     // Opaque meshes first; the see-through ones after them, tested against depth but not writing it.
     for (int pass = 0; pass < 2; ++pass) {

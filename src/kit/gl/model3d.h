@@ -1,6 +1,6 @@
-// The GL side of the kit's 3-D: models as GPU buffers (made once, when a model file is opened), drawn into the
-// 2-D renderer's frame with a depth buffer of their own, the default directional light (diffuse, specular and
-// ambient tints over the material's colours) and linear fog, through the camera maths of kit/view3d.h.
+// The GL side of the kit's 3-D: models as GPU buffers (made once, when a model file is opened), drawn into
+// the 2-D renderer's frame with a depth buffer of their own, the default directional light (diffuse, specular
+// and ambient tints over the material's colours) and linear fog, through the camera maths of kit/view3d.h.
 //
 // Only models test and write depth; the 2-D renderer never does, so a picture drawn after a model covers it
 // and a model drawn after a picture covers that. The depth buffer is cleared before the first model of each
@@ -17,7 +17,7 @@
 namespace kit::gl {
 
 class ModelRenderer {
-public:
+  public:
     ModelRenderer() = default;
     ~ModelRenderer();
     ModelRenderer(const ModelRenderer&) = delete;
@@ -30,7 +30,8 @@ public:
     bool ready() const { return ready_; }
 
     // A model's meshes as GPU buffers; `textures` holds each mesh's texture (null for none), in mesh order.
-    bool createBase(int base, const KitModelData& data, const std::vector<std::shared_ptr<Texture>>& textures);
+    bool createBase(int base, const KitModelData& data,
+                    const std::vector<std::shared_ptr<Texture>>& textures);
     void releaseBase(int base);
     bool hasBase(int base) const { return bases_.count(base) != 0; }
 
@@ -45,7 +46,7 @@ public:
     int drawCallsLastFrame() const { return lastDrawCalls_; }
     int drawCallsThisFrame() const { return drawCalls_; }
 
-private:
+  private:
     struct Mesh {
         unsigned vao = 0, vbo = 0, ebo = 0;
         int indexCount = 0;

@@ -35,7 +35,8 @@ Pixels decodePng(const std::vector<std::uint8_t>& bytes) {
 
 std::vector<std::uint8_t> encodePng(const Pixels& pixels) {
     std::vector<std::uint8_t> out;
-    if (pixels.empty() || pixels.rgba.size() < std::size_t(pixels.width) * std::size_t(pixels.height) * 4) return out;
+    if (pixels.empty() || pixels.rgba.size() < std::size_t(pixels.width) * std::size_t(pixels.height) * 4)
+        return out;
     png_image img;
     std::memset(&img, 0, sizeof img);
     img.version = PNG_IMAGE_VERSION;

@@ -12,8 +12,12 @@ struct Pixels {
     std::vector<std::uint8_t> rgba;  // rows top to bottom, 4 bytes a pixel
 
     bool empty() const { return width <= 0 || height <= 0; }
-    const std::uint8_t* at(int x, int y) const { return rgba.data() + (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4; }
-    std::uint8_t* at(int x, int y) { return rgba.data() + (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4; }
+    const std::uint8_t* at(int x, int y) const {
+        return rgba.data() + (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4;
+    }
+    std::uint8_t* at(int x, int y) {
+        return rgba.data() + (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4;
+    }
 };
 
 // Decodes a PNG file of any colour type into RGBA. Empty pixels when the bytes are not a readable PNG or the

@@ -16,7 +16,7 @@ namespace kit::gl {
 
 // Shelves of pictures in one atlas texture; places given back are used again by pictures that fit them.
 class AtlasPage {
-public:
+  public:
     AtlasPage(int side) : texture(std::make_shared<Texture>(side, side)), side_(side) {}
 
     // A place of w x h (border included), or false when the page has no room.
@@ -26,7 +26,8 @@ public:
         int best = -1;
         for (std::size_t i = 0; i < freed_.size(); ++i) {
             const Rect& r = freed_[i];
-            if (r.w >= w && r.h >= h && (best < 0 || r.w * r.h < freed_[std::size_t(best)].w * freed_[std::size_t(best)].h))
+            if (r.w >= w && r.h >= h &&
+                (best < 0 || r.w * r.h < freed_[std::size_t(best)].w * freed_[std::size_t(best)].h))
                 best = int(i);
         }
         if (best >= 0) {
@@ -56,7 +57,7 @@ public:
 
     std::shared_ptr<Texture> texture;
 
-private:
+  private:
     struct Rect {
         int x, y, w, h;
     };
@@ -221,7 +222,9 @@ std::uint8_t alphaOf(int mode, int param) {
     if (mode == 0 || mode == 4) return 255;  // no blending, and multiply ignores the parameter
     return std::uint8_t(std::clamp(param, 0, 255));
 }
-std::uint8_t scaled(float tint, std::uint8_t c) { return std::uint8_t(std::lround(tint * float(c))); }
+std::uint8_t scaled(float tint, std::uint8_t c) {
+    return std::uint8_t(std::lround(tint * float(c)));
+}
 
 // The picture with a one-pixel border copied from its edge (corners too).
 Pixels bordered(const Pixels& p) {
@@ -239,7 +242,9 @@ Pixels bordered(const Pixels& p) {
 
 }  // namespace
 
-unsigned linkProgram(const char* vertexSource, const char* fragmentSource) { return link(vertexSource, fragmentSource); }
+unsigned linkProgram(const char* vertexSource, const char* fragmentSource) {
+    return link(vertexSource, fragmentSource);
+}
 
 Texture::Texture(int width, int height) : width_(std::max(width, 1)), height_(std::max(height, 1)) {
     glGenTextures(1, &id_);
@@ -253,7 +258,9 @@ Texture::~Texture() {
 }
 
 Renderer::Renderer() = default;
-Renderer::~Renderer() { shutdown(); }
+Renderer::~Renderer() {
+    shutdown();
+}
 
 bool Renderer::init() {
     if (ready_) return true;
@@ -275,10 +282,14 @@ bool Renderer::init() {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
     for (GLuint a = 0; a < 4; ++a) glEnableVertexAttribArray(a);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
-    glVertexAttribIPointer(3, 4, GL_UNSIGNED_BYTE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, op)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, r)));
+    glVertexAttribIPointer(3, 4, GL_UNSIGNED_BYTE, sizeof(Vertex),
+                           reinterpret_cast<void*>(offsetof(Vertex, op)));
     // Positions and texture places only: the screen shaders and the present.
     glGenVertexArrays(1, &plainVao_);
     glGenBuffers(1, &plainVbo_);
@@ -287,7 +298,8 @@ bool Renderer::init() {
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float),
+                          reinterpret_cast<void*>(2 * sizeof(float)));
     glBindVertexArray(0);
 
     glGenSamplers(2, samplers_);
@@ -401,7 +413,8 @@ void Renderer::useColourMask(bool alpha) {
     gl_.colourMask = m;
 }
 
-void Renderer::upload(const void* vertices, std::size_t vertexBytes, const void* indices, std::size_t indexBytes) {
+void Renderer::upload(const void* vertices, std::size_t vertexBytes, const void* indices,
+                      std::size_t indexBytes) {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexBytes), vertices, GL_STREAM_DRAW);
     if (indices) glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexBytes), indices, GL_STREAM_DRAW);
@@ -436,7 +449,8 @@ Image Renderer::packIntoAtlas(const Pixels& pixels) {
         gl_.texture = page->texture->id();  // the new texture is bound
         Pixels white{kWhiteBlock, kWhiteBlock, std::vector<std::uint8_t>(kWhiteBlock * kWhiteBlock * 4, 255)};
         useTexture(page->texture->id());
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kWhiteBlock, kWhiteBlock, GL_RGBA, GL_UNSIGNED_BYTE, white.rgba.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kWhiteBlock, kWhiteBlock, GL_RGBA, GL_UNSIGNED_BYTE,
+                        white.rgba.data());
         page->reserveWhite(kWhiteBlock);
         pages_.push_back(page);
         if (!page->place(b.width, b.height, x, y, pw, ph, reused)) return {};
@@ -445,8 +459,9 @@ Image Renderer::packIntoAtlas(const Pixels& pixels) {
     if (reused) flush();
     useTexture(page->texture->id());
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, b.width, b.height, GL_RGBA, GL_UNSIGNED_BYTE, b.rgba.data());
-    return {page->texture, x + 1, y + 1, pixels.width, pixels.height,
-            std::make_shared<AtlasSlot>(std::weak_ptr<AtlasPage>(page), x, y, pw, ph)};
+    return {page->texture, x + 1,
+            y + 1,         pixels.width,
+            pixels.height, std::make_shared<AtlasSlot>(std::weak_ptr<AtlasPage>(page), x, y, pw, ph)};
 }
 
 Image Renderer::createImage(const Pixels& pixels, bool ownTexture) {
@@ -477,8 +492,9 @@ Image Renderer::createBlankImage(int width, int height, bool withAlpha) {
         }
     Image img = createImage(p, true);
     if (img.valid()) {
-        blanks_.erase(std::remove_if(blanks_.begin(), blanks_.end(), [](const auto& t) { return t.use_count() == 1; }),
-                      blanks_.end());
+        blanks_.erase(
+            std::remove_if(blanks_.begin(), blanks_.end(), [](const auto& t) { return t.use_count() == 1; }),
+            blanks_.end());
         blanks_.push_back(img.texture);
     }
     return img;
@@ -557,7 +573,9 @@ void Renderer::setTint(int r, int g, int b) {
     tint_[2] = f(b);
 }
 
-void Renderer::setBilinear(bool on) { bilinear_ = on; }
+void Renderer::setBilinear(bool on) {
+    bilinear_ = on;
+}
 
 void Renderer::begin(unsigned texture, Blend blend) {
     if (batches_.empty() || batches_.back().texture != texture || batches_.back().blend != blend)
@@ -569,15 +587,19 @@ struct ModeFlags {
     std::uint8_t op, noAlpha;
 };
 ModeFlags flagsOf(int mode) {
-    return {std::uint8_t(mode == 10 ? 1 : (mode == 4 || mode == 11) ? 2 : 0), std::uint8_t(mode == 2 || mode == 3)};
+    return {std::uint8_t(mode == 10                  ? 1
+                         : (mode == 4 || mode == 11) ? 2
+                                                     : 0),
+            std::uint8_t(mode == 2 || mode == 3)};
 }
 }  // namespace
 
-void Renderer::pushQuad(const ImageView& image, const Corner (&c)[4], std::uint8_t r, std::uint8_t g, std::uint8_t b,
-                        bool transparent) {
+void Renderer::pushQuad(const ImageView& image, const Corner (&c)[4], std::uint8_t r, std::uint8_t g,
+                        std::uint8_t b, bool transparent) {
     if (!ready_ || !image.valid()) return;
-    const Blend blend = blendMode_ == 3 ? Blend::Subtract : (blendMode_ == 4 || blendMode_ == 11) ? Blend::Multiply
-                                                                                                  : Blend::Premultiplied;
+    const Blend blend = blendMode_ == 3                         ? Blend::Subtract
+                        : (blendMode_ == 4 || blendMode_ == 11) ? Blend::Multiply
+                                                                : Blend::Premultiplied;
     begin(image.texture->id(), blend);
     const float tw = float(image.texture->width()), th = float(image.texture->height());
     const std::uint8_t a = alphaOf(blendMode_, blendParam_);
@@ -586,36 +608,49 @@ void Renderer::pushQuad(const ImageView& image, const Corner (&c)[4], std::uint8
     const std::uint8_t opaque = transparent ? 0 : 1, nearest = bilinear_ ? 0 : 1;
     const std::uint32_t base = std::uint32_t(vertices_.size());
     for (int i = 0; i < 4; ++i)
-        vertices_.push_back({c[i].x, c[i].y, (float(image.x) + c[i].u) / tw, (float(image.y) + c[i].v) / th, cr, cg,
-                             cb, a, f.op, opaque, nearest, f.noAlpha});
+        vertices_.push_back({c[i].x, c[i].y, (float(image.x) + c[i].u) / tw, (float(image.y) + c[i].v) / th,
+                             cr, cg, cb, a, f.op, opaque, nearest, f.noAlpha});
     indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     batches_.back().indexCount += 6;
-    if (quadRecord_) quadRecord_->push_back({{c[0].x, c[1].x, c[2].x, c[3].x}, {c[0].y, c[1].y, c[2].y, c[3].y}});
+    if (quadRecord_)
+        quadRecord_->push_back({{c[0].x, c[1].x, c[2].x, c[3].x}, {c[0].y, c[1].y, c[2].y, c[3].y}});
 }
 
 void Renderer::drawQuad(const ImageView& image, const Corner (&corners)[4], bool transparent) {
     pushQuad(image, corners, 255, 255, 255, transparent);
 }
 
-void Renderer::drawQuadColoured(const ImageView& image, const Corner (&corners)[4], std::uint8_t r, std::uint8_t g,
-                                std::uint8_t b) {
+void Renderer::drawQuadColoured(const ImageView& image, const Corner (&corners)[4], std::uint8_t r,
+                                std::uint8_t g, std::uint8_t b) {
     pushQuad(image, corners, r, g, b, true);
 }
 
-void Renderer::fillTriangles(const float* xy, int vertexCount, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+void Renderer::fillTriangles(const float* xy, int vertexCount, std::uint8_t r, std::uint8_t g,
+                             std::uint8_t b) {
     if (!ready_ || vertexCount < 3 || pages_.empty()) return;
     // The white block of the atlas page the current batch draws from, so a shape seldom starts a batch.
     unsigned texture = pages_.front()->texture->id();
     if (!batches_.empty())
         for (const auto& p : pages_)
             if (p->texture->id() == batches_.back().texture) texture = batches_.back().texture;
-    const Blend blend = blendMode_ == 3 ? Blend::Subtract : (blendMode_ == 4 || blendMode_ == 11) ? Blend::Multiply
-                                                                                                  : Blend::Premultiplied;
+    const Blend blend = blendMode_ == 3                         ? Blend::Subtract
+                        : (blendMode_ == 4 || blendMode_ == 11) ? Blend::Multiply
+                                                                : Blend::Premultiplied;
     begin(texture, blend);
     const float white = float(kWhiteBlock / 2) / float(atlasSide_);
     const ModeFlags f = flagsOf(blendMode_);
-    Vertex base{0, 0, white, white, scaled(tint_[0], r), scaled(tint_[1], g), scaled(tint_[2], b),
-                alphaOf(blendMode_, blendParam_), f.op, 0, 1, f.noAlpha};
+    Vertex base{0,
+                0,
+                white,
+                white,
+                scaled(tint_[0], r),
+                scaled(tint_[1], g),
+                scaled(tint_[2], b),
+                alphaOf(blendMode_, blendParam_),
+                f.op,
+                0,
+                1,
+                f.noAlpha};
     const int n = vertexCount - vertexCount % 3;
     const std::uint32_t first = std::uint32_t(vertices_.size());
     for (int i = 0; i < n; ++i) {
@@ -639,7 +674,8 @@ void Renderer::flush() {
     useProgram(spriteProgram_);
     useVao(vao_);
     useSampler(samplers_[1]);  // nearest sampling is done in the shader, per vertex
-    upload(vertices_.data(), vertices_.size() * sizeof(Vertex), indices_.data(), indices_.size() * sizeof(std::uint32_t));
+    upload(vertices_.data(), vertices_.size() * sizeof(Vertex), indices_.data(),
+           indices_.size() * sizeof(std::uint32_t));
     for (const Batch& b : batches_) {
         if (b.indexCount == 0) continue;
         useTexture(b.texture);
@@ -684,10 +720,13 @@ void Renderer::capture(int x1, int y1, int x2, int y2, const ImageView& target) 
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, target.x + dx, target.y + dy, sx, sy, w, h);
 }
 
-void Renderer::drawShaded(ScreenShader shader, const ImageView& image, const ShaderVertex* vertices, int count,
-                          int primitive, const float (&constants)[4]) {
+void Renderer::drawShaded(ScreenShader shader, const ImageView& image, const ShaderVertex* vertices,
+                          int count, int primitive, const float (&constants)[4]) {
     if (!ready_ || !image.valid() || !vertices || count <= 0 || shader == ScreenShader::None) return;
-    GLenum mode = primitive == 4 ? GL_TRIANGLES : primitive == 5 ? GL_TRIANGLE_STRIP : primitive == 6 ? GL_TRIANGLE_FAN : 0;
+    GLenum mode = primitive == 4   ? GL_TRIANGLES
+                  : primitive == 5 ? GL_TRIANGLE_STRIP
+                  : primitive == 6 ? GL_TRIANGLE_FAN
+                                   : 0;
     if (!mode) return;
     flush();
     float tw = float(image.texture->width()), th = float(image.texture->height());
@@ -697,7 +736,8 @@ void Renderer::drawShaded(ScreenShader shader, const ImageView& image, const Sha
     for (int i = 0; i < count; ++i) {
         const ShaderVertex& s = vertices[i];
         float* o = &v[std::size_t(i) * 4];
-        o[0] = s.x, o[1] = s.y, o[2] = rect[0] + s.u * (rect[2] - rect[0]), o[3] = rect[1] + s.v * (rect[3] - rect[1]);
+        o[0] = s.x, o[1] = s.y, o[2] = rect[0] + s.u * (rect[2] - rect[0]),
+        o[3] = rect[1] + s.v * (rect[3] - rect[1]);
     }
     useFramebuffer(frameFbo_, kFrameWidth, kFrameHeight);
     GLuint program = shader == ScreenShader::Ripple ? rippleProgram_ : mosaicProgram_;
@@ -758,7 +798,8 @@ Pixels Renderer::readWindow(int windowWidth, int windowHeight) {
     out.rgba.resize(rows.size());
     std::size_t stride = std::size_t(windowWidth) * 4;
     for (int y = 0; y < windowHeight; ++y)  // the window's rows go up
-        std::copy_n(rows.data() + std::size_t(windowHeight - 1 - y) * stride, stride, out.rgba.data() + std::size_t(y) * stride);
+        std::copy_n(rows.data() + std::size_t(windowHeight - 1 - y) * stride, stride,
+                    out.rgba.data() + std::size_t(y) * stride);
     return out;
 }
 

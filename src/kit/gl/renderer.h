@@ -1,13 +1,13 @@
 // The OpenGL 3.3 core 2-D renderer: the 640x480 frame drawn into an offscreen target, the built-in screen
-// shaders, captures, and the frame presented scaled to the window with its aspect kept. Needs a current GL 3.3
-// core context.
+// shaders, captures, and the frame presented scaled to the window with its aspect kept. Needs a current
+// GL 3.3 core context.
 //
 // Pictures of up to kAtlasMaxSide pixels a side (sheets, sprites, glyph pages) are packed into large atlas
 // textures, each with a one-pixel border copied from its edge so sampling at its edge reads what a texture of
-// its own would. Sprites are blended premultiplied, so alpha, additive, inverted and picture-alpha draws share
-// one blend state; the sampling, the inversion and ignoring the picture's alpha go with each vertex. A frame's
-// quads go into one vertex and index stream, cut into batches only where the texture or the blend state
-// (subtract, multiply) changes, and reach GL in one upload when something needs the frame (a capture, a
+// its own would. Sprites are blended premultiplied, so alpha, additive, inverted and picture-alpha draws
+// share one blend state; the sampling, the inversion and ignoring the picture's alpha go with each vertex. A
+// frame's quads go into one vertex and index stream, cut into batches only where the texture or the blend
+// state (subtract, multiply) changes, and reach GL in one upload when something needs the frame (a capture, a
 // screen shader, other GL drawing, the present). GL state is set only when it differs from what is set.
 #pragma once
 
@@ -26,7 +26,7 @@ constexpr int kAtlasMaxSide = 1024;
 
 // A GL texture; shared by every image that views part of it.
 class Texture {
-public:
+  public:
     Texture(int width, int height);
     ~Texture();
     Texture(const Texture&) = delete;
@@ -38,7 +38,7 @@ public:
     // remembers which name it bound binds again after any deletion.
     static std::uint64_t deletions() { return deletions_; }
 
-private:
+  private:
     unsigned id_ = 0;
     int width_, height_;
     static inline std::uint64_t deletions_ = 0;
@@ -48,14 +48,14 @@ class AtlasPage;
 
 // A picture's place in an atlas; the place is given back when the last image viewing it goes.
 class AtlasSlot {
-public:
+  public:
     AtlasSlot(std::weak_ptr<AtlasPage> page, int x, int y, int w, int h)
         : page_(std::move(page)), x_(x), y_(y), w_(w), h_(h) {}
     ~AtlasSlot();
     AtlasSlot(const AtlasSlot&) = delete;
     AtlasSlot& operator=(const AtlasSlot&) = delete;
 
-private:
+  private:
     std::weak_ptr<AtlasPage> page_;
     int x_, y_, w_, h_;  // with the border
 };
@@ -73,7 +73,8 @@ struct ImageView {
     const Texture* texture = nullptr;
     int x = 0, y = 0, width = 0, height = 0;
     ImageView() = default;
-    ImageView(const Texture* t, int x_, int y_, int w, int h) : texture(t), x(x_), y(y_), width(w), height(h) {}
+    ImageView(const Texture* t, int x_, int y_, int w, int h)
+        : texture(t), x(x_), y(y_), width(w), height(h) {}
     ImageView(const Image& i) : texture(i.texture.get()), x(i.x), y(i.y), width(i.width), height(i.height) {}
     bool valid() const { return texture && width > 0 && height > 0; }
 };
@@ -97,7 +98,7 @@ enum class ScreenShader { None = 0, Ripple = 1, Mosaic = 2 };
 unsigned linkProgram(const char* vertexSource, const char* fragmentSource);
 
 class Renderer {
-public:
+  public:
     Renderer();
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -180,7 +181,7 @@ public:
     };
     void recordQuads(std::vector<QuadRecord>* out) { quadRecord_ = out; }
 
-private:
+  private:
     struct Vertex {
         float x, y, u, v;
         std::uint8_t r, g, b, a;
@@ -197,14 +198,14 @@ private:
     struct GlState {
         unsigned program = ~0u, vao = ~0u, texture = ~0u, sampler = ~0u, framebuffer = ~0u;
         std::uint64_t textureDeletions = 0;  // Texture::deletions() when `texture` was bound
-        int blend = -1;  // -1 unknown, 0 off, 1 + Blend
+        int blend = -1;                      // -1 unknown, 0 off, 1 + Blend
         int colourMask = -1;
         int viewportW = -1, viewportH = -1;
     };
 
     void begin(unsigned texture, Blend blend);
-    void pushQuad(const ImageView& image, const Corner (&c)[4], std::uint8_t r, std::uint8_t g, std::uint8_t b,
-                  bool transparent);
+    void pushQuad(const ImageView& image, const Corner (&c)[4], std::uint8_t r, std::uint8_t g,
+                  std::uint8_t b, bool transparent);
     Image packIntoAtlas(const Pixels& pixels);
     void useFramebuffer(unsigned fbo, int w, int h);
     void useProgram(unsigned p);

@@ -57,8 +57,10 @@ void TextDrawer::draw(const text::Font& font, float x, float y, std::string_view
             if (img.valid()) {
                 float gx = pen + float(bm.left), gy = baseline - float(bm.top);
                 float w = float(img.width), h = float(img.height);
-                Corner q[4] = {{gx, gy, 0, 0}, {gx + w, gy, w, 0}, {gx + w, gy + h, w, h}, {gx, gy + h, 0, h}};
-                renderer_.drawQuadColoured(img, q, std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c));
+                Corner q[4] = {
+                    {gx, gy, 0, 0}, {gx + w, gy, w, 0}, {gx + w, gy + h, w, h}, {gx, gy + h, 0, h}};
+                renderer_.drawQuadColoured(img, q, std::uint8_t(c >> 16), std::uint8_t(c >> 8),
+                                           std::uint8_t(c));
             }
             pen += float(g.advance);
         }

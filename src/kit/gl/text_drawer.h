@@ -14,7 +14,7 @@
 namespace kit::gl {
 
 class TextDrawer {
-public:
+  public:
     explicit TextDrawer(Renderer& renderer) : renderer_(renderer) {}
 
     // Draws `text` with its top-left at (x, y) in colour 0xRRGGBB. An edged font draws its edge first, in
@@ -25,7 +25,7 @@ public:
     void forget(const text::Font& font);
     void clear();
 
-private:
+  private:
     Image glyphImage(const text::Font& font, char32_t c, bool edge);
     Image pack(const text::GlyphBitmap& bm);
 

@@ -1,12 +1,12 @@
 #include "kit/movie/ffmpeg_library.h"
 
-#include "kit/movie/movie.h"
-
 #include <dlfcn.h>
 
 #include <cstdio>
 #include <iterator>
 #include <type_traits>
+
+#include "kit/movie/movie.h"
 
 extern "C" {
 #include <libavutil/macros.h>
@@ -60,6 +60,8 @@ const FfmpegLibrary* ffmpegLibrary() {
     return lib;
 }
 
-bool movieLibrariesLoaded() { return loaded; }
+bool movieLibrariesLoaded() {
+    return loaded;
+}
 
 }  // namespace kit::movie

@@ -12,6 +12,7 @@ extern "C" {
 namespace kit::movie {
 
 struct FfmpegLibrary {
+// clang-format off
 #define VELMORA_FFMPEG_FUNCTIONS(X)                                                                              \
     X(av_malloc) X(av_free) X(av_freep) X(av_frame_alloc) X(av_frame_free) X(av_packet_alloc) X(av_packet_free) \
     X(av_packet_unref) X(av_rescale_q) X(avio_alloc_context) X(avio_context_free) X(avformat_alloc_context)    \
@@ -19,6 +20,7 @@ struct FfmpegLibrary {
     X(av_read_frame) X(av_seek_frame) X(avcodec_alloc_context3) X(avcodec_free_context)                        \
     X(avcodec_parameters_to_context) X(avcodec_open2) X(avcodec_send_packet) X(avcodec_receive_frame)          \
     X(avcodec_flush_buffers) X(sws_getCachedContext) X(sws_scale) X(sws_freeContext)
+// clang-format on
 #define VELMORA_FFMPEG_POINTER(name) decltype(&::name) name = nullptr;
     VELMORA_FFMPEG_FUNCTIONS(VELMORA_FFMPEG_POINTER)
 #undef VELMORA_FFMPEG_POINTER

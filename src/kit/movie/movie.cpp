@@ -1,9 +1,9 @@
 #include "kit/movie/movie.h"
 
-#include "kit/movie/ffmpeg_library.h"
-
 #include <algorithm>
 #include <cstring>
+
+#include "kit/movie/ffmpeg_library.h"
 
 namespace kit::movie {
 
@@ -53,7 +53,9 @@ struct Decoder::State {
     static std::int64_t seek(void* opaque, std::int64_t offset, int whence) {
         auto* s = static_cast<State*>(opaque);
         if (whence & AVSEEK_SIZE) return std::int64_t(s->bytes.size());
-        std::int64_t base = (whence & 3) == SEEK_CUR ? std::int64_t(s->at) : (whence & 3) == SEEK_END ? std::int64_t(s->bytes.size()) : 0;
+        std::int64_t base = (whence & 3) == SEEK_CUR   ? std::int64_t(s->at)
+                            : (whence & 3) == SEEK_END ? std::int64_t(s->bytes.size())
+                                                       : 0;
         std::int64_t to = base + offset;
         if (to < 0 || to > std::int64_t(s->bytes.size())) return -1;
         s->at = std::size_t(to);
@@ -88,8 +90,8 @@ struct Decoder::State {
     }
 
     void convert() {
-        sws = f->sws_getCachedContext(sws, frame->width, frame->height, AVPixelFormat(frame->format), width, height,
-                                   AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        sws = f->sws_getCachedContext(sws, frame->width, frame->height, AVPixelFormat(frame->format), width,
+                                      height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (!sws) return;
         std::uint8_t* dst[4] = {rgba.data(), nullptr, nullptr, nullptr};
         int stride[4] = {width * 4, 0, 0, 0};
@@ -159,11 +161,21 @@ std::unique_ptr<Decoder> Decoder::open(std::vector<std::uint8_t> bytes) {
     return d;
 }
 
-int Decoder::width() const { return s_->width; }
-int Decoder::height() const { return s_->height; }
-int Decoder::durationMs() const { return s_->durationMs; }
-const std::vector<std::uint8_t>& Decoder::rgba() const { return s_->rgba; }
-int Decoder::frameMs() const { return s_->shownMs; }
+int Decoder::width() const {
+    return s_->width;
+}
+int Decoder::height() const {
+    return s_->height;
+}
+int Decoder::durationMs() const {
+    return s_->durationMs;
+}
+const std::vector<std::uint8_t>& Decoder::rgba() const {
+    return s_->rgba;
+}
+int Decoder::frameMs() const {
+    return s_->shownMs;
+}
 
 bool Decoder::showFrameAt(int ms) {
     State& s = *s_;

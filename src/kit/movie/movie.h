@@ -13,7 +13,7 @@ namespace kit::movie {
 bool movieLibrariesLoaded();
 
 class Decoder {
-public:
+  public:
     // Null when the bytes are not a movie FFmpeg can decode (or have no video stream).
     static std::unique_ptr<Decoder> open(std::vector<std::uint8_t> bytes);
     ~Decoder();
@@ -29,7 +29,7 @@ public:
     const std::vector<std::uint8_t>& rgba() const;  // width x height x 4, rows top to bottom
     int frameMs() const;                            // start of the frame in rgba(), -1 before the first
 
-private:
+  private:
     Decoder();
     struct State;
     std::unique_ptr<State> s_;
@@ -37,7 +37,7 @@ private:
 
 // The clock of a movie image. Times are the kit's millisecond clock.
 class Player {
-public:
+  public:
     // Without a decoder (a file that cannot be decoded) the clock still runs and there is no picture.
     explicit Player(std::unique_ptr<Decoder> decoder) : decoder_(std::move(decoder)) {}
 
@@ -53,7 +53,7 @@ public:
     Decoder& decoder() { return *decoder_; }
     bool hasPicture() const { return decoder_ != nullptr; }
 
-private:
+  private:
     std::unique_ptr<Decoder> decoder_;
     bool playing_ = false;
     bool looping_ = false;

@@ -1,12 +1,12 @@
 #include "kit/sdl/sdl_backend.h"
 
-#include "kit/gl/gl_backend.h"
-
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <thread>
+
+#include "kit/gl/gl_backend.h"
 
 namespace {
 
@@ -25,17 +25,21 @@ int scaled(int size, double scale) {
 
 bool GlFunctions::load() {
     bool ok = true;
-#define VELMORA_GL_LOAD(type, name)                                          \
-    name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name));        \
+#define VELMORA_GL_LOAD(type, name)                                   \
+    name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name)); \
     if (!name) ok = false;
     VELMORA_GL_FUNCTIONS(VELMORA_GL_LOAD)
 #undef VELMORA_GL_LOAD
     return ok;
 }
 
-SdlBackend::SdlBackend() { clockOrigin(); }
+SdlBackend::SdlBackend() {
+    clockOrigin();
+}
 
-SdlBackend::~SdlBackend() { shutDown(); }
+SdlBackend::~SdlBackend() {
+    shutDown();
+}
 
 void SdlBackend::settingsChanged(const KitScreenSettings& s) {
     settings_ = s;
@@ -87,8 +91,8 @@ int SdlBackend::start(const KitScreenSettings& s) {
 bool SdlBackend::makeFrameTarget() {
     gl_.GenTextures(1, &frameTexture_);
     gl_.BindTexture(GL_TEXTURE_2D, frameTexture_);
-    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, settings_.width, settings_.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                   nullptr);
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, settings_.width, settings_.height, 0, GL_RGBA,
+                   GL_UNSIGNED_BYTE, nullptr);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl_.GenFramebuffers(1, &frameBuffer_);
@@ -116,13 +120,16 @@ int SdlBackend::pumpMessages() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: closed_ = true; break;
+            case SDL_QUIT:
+                closed_ = true;
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focused_ = false;
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     return closed_ ? -1 : 0;
@@ -165,11 +172,16 @@ int SdlBackend::present() {
     return 0;
 }
 
-void SdlBackend::screenLog(const char* text) { std::fputs(text, stderr); }
-void SdlBackend::logText(const char* text) { std::fputs(text, stderr); }
+void SdlBackend::screenLog(const char* text) {
+    std::fputs(text, stderr);
+}
+void SdlBackend::logText(const char* text) {
+    std::fputs(text, stderr);
+}
 
 int SdlBackend::millisecondClock() {
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - clockOrigin());
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                    clockOrigin());
     return static_cast<int>(ms.count() & 0x7FFFFFFF);
 }
 
@@ -196,7 +208,8 @@ int SdlBackend::messageBox(const char* text, const char* caption, int buttons, i
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, KitAnswerCancel, "キャンセル"},
     };
     SDL_MessageBoxButtonData ok[1] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, KitAnswerOk, "OK"}};
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, KitAnswerOk,
+         "OK"}};
     SDL_MessageBoxData data{};
     data.flags = icon == KitIconError     ? SDL_MESSAGEBOX_ERROR
                  : icon == KitIconWarning ? SDL_MESSAGEBOX_WARNING
@@ -228,13 +241,16 @@ bool SdlBackend::readFrame(std::vector<std::uint32_t>& pixels, int& w, int& h) {
     pixels.assign(static_cast<std::size_t>(w) * h, 0);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const std::uint8_t* p = &rgba[(static_cast<std::size_t>(h - 1 - y) * w + x) * 4];  // GL rows go up
+            const std::uint8_t* p =
+                &rgba[(static_cast<std::size_t>(h - 1 - y) * w + x) * 4];  // GL rows go up
             pixels[static_cast<std::size_t>(y) * w + x] = (static_cast<std::uint32_t>(p[3]) << 24) |
-                                                           (static_cast<std::uint32_t>(p[0]) << 16) |
-                                                           (static_cast<std::uint32_t>(p[1]) << 8) | p[2];
+                                                          (static_cast<std::uint32_t>(p[0]) << 16) |
+                                                          (static_cast<std::uint32_t>(p[1]) << 8) | p[2];
         }
     return gl_.GetError() == GL_NO_ERROR;
 }
 
 // The game runs on the full GL backend: this window plus drawing, text, sound and movies.
-std::unique_ptr<KitBackend> MakeSdlBackend() { return MakeGlBackend(); }
+std::unique_ptr<KitBackend> MakeSdlBackend() {
+    return MakeGlBackend();
+}

@@ -14,7 +14,7 @@
 #include "kit/sdl/gl_functions.h"
 
 class SdlBackend : public KitBackend {
-public:
+  public:
     SdlBackend();
     ~SdlBackend() override;
     const char* name() const override { return "sdl"; }
@@ -43,7 +43,7 @@ public:
     const GlFunctions& gl() const { return gl_; }
     unsigned frameBuffer() const { return frameBuffer_; }
 
-private:
+  private:
     bool makeFrameTarget();
 
     KitScreenSettings settings_;

@@ -46,7 +46,8 @@ int addPrivateFontFile(const std::string& path) {
     if (!lib || FT_New_Face(lib, path.c_str(), -1, &face) != 0) return 0;
     int faces = int(face->num_faces);
     FT_Done_Face(face);
-    if (faces <= 0 || !FcConfigAppFontAddFile(config(), reinterpret_cast<const FcChar8*>(path.c_str()))) return 0;
+    if (faces <= 0 || !FcConfigAppFontAddFile(config(), reinterpret_cast<const FcChar8*>(path.c_str())))
+        return 0;
     gPrivateFiles.insert(path);
     return faces;
 }
@@ -56,14 +57,16 @@ bool removePrivateFontFile(const std::string& path) {
     if (!gPrivateFiles.erase(path)) return false;
     // fontconfig only clears the whole application set: add back the files that stay.
     FcConfigAppFontClear(config());
-    for (const auto& f : gPrivateFiles) FcConfigAppFontAddFile(config(), reinterpret_cast<const FcChar8*>(f.c_str()));
+    for (const auto& f : gPrivateFiles)
+        FcConfigAppFontAddFile(config(), reinterpret_cast<const FcChar8*>(f.c_str()));
     return true;
 }
 
 bool resolveFace(const std::string& faceName, std::string& file, int& index) {
     std::lock_guard<std::mutex> g(gLock);
     FcPattern* pat = FcPatternCreate();
-    if (!faceName.empty()) FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(faceName.c_str()));
+    if (!faceName.empty())
+        FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(faceName.c_str()));
     // A Japanese face as the fallback: the game's texts are Japanese.
     FcPatternAddString(pat, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
     FcConfigSubstitute(config(), pat, FcMatchPattern);
@@ -176,8 +179,8 @@ void copyBitmap(const FT_Bitmap& bm, int left, int top, GlyphBitmap& out) {
     for (int y = 0; y < out.height; ++y)
         for (int x = 0; x < out.width; ++x) {
             const unsigned char* row = bm.buffer + std::ptrdiff_t(y) * bm.pitch;
-            std::uint8_t v = bm.pixel_mode == FT_PIXEL_MODE_MONO ? ((row[x >> 3] >> (7 - (x & 7))) & 1 ? 255 : 0)
-                                                                 : row[x];
+            std::uint8_t v =
+                bm.pixel_mode == FT_PIXEL_MODE_MONO ? ((row[x >> 3] >> (7 - (x & 7))) & 1 ? 255 : 0) : row[x];
             out.alpha[std::size_t(y) * std::size_t(out.width) + std::size_t(x)] = v;
         }
 }

@@ -25,7 +25,7 @@ std::u32string decodeUtf8(std::string_view text);
 
 struct GlyphBitmap {
     int width = 0, height = 0;
-    int left = 0, top = 0;           // from the pen position on the baseline to the bitmap's top-left
+    int left = 0, top = 0;            // from the pen position on the baseline to the bitmap's top-left
     std::vector<std::uint8_t> alpha;  // coverage, rows top to bottom
 };
 
@@ -37,15 +37,15 @@ struct Glyph {
 
 struct FontSpec {
     std::string face;
-    int size = 16;       // pixels
-    int thickness = 6;   // 0..9; above 6 is bolder
-    int edgeSize = 0;    // pixels of edge, 0 for none
+    int size = 16;      // pixels
+    int thickness = 6;  // 0..9; above 6 is bolder
+    int edgeSize = 0;   // pixels of edge, 0 for none
     bool italic = false;
     bool antialias = true;
 };
 
 class Font {
-public:
+  public:
     // Null when neither the face nor any fallback can be opened.
     static std::unique_ptr<Font> open(const FontSpec& spec);
     ~Font();
@@ -59,7 +59,7 @@ public:
     // A key unique to this font object, for glyph caches.
     std::uint64_t id() const { return id_; }
 
-private:
+  private:
     Font() = default;
     struct Faces;
     std::unique_ptr<Faces> faces_;

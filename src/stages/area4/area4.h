@@ -85,7 +85,7 @@ void drifterOf(Zako& z) {
 // The five wave kinds with a stage type's rules, the first rows of its enemy-kind table.
 template <const WaveRules& Rules>
 inline constexpr EnemyKind kWaveKinds[] = {
-    {"SETSHOT", &setShotFairy}, {"RING", &ringFlyerOf<Rules>}, {"HOKAN", &heavyOrb},
+    {"SETSHOT", &setShotFairy},    {"RING", &ringFlyerOf<Rules>}, {"HOKAN", &heavyOrb},
     {"KEDAMA", &drifterOf<Rules>}, {"LITTLE", &wideRings},
 };
 

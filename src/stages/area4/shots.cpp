@@ -12,12 +12,16 @@
 
 namespace area4 {
 
-void dropScoreItems(const Zako& z, int n) { stage::scatterScoreItems(n, 30, KitTruncate(z.x) - 15, KitTruncate(z.y) - 15); }
+void dropScoreItems(const Zako& z, int n) {
+    stage::scatterScoreItems(n, 30, KitTruncate(z.x) - 15, KitTruncate(z.y) - 15);
+}
 
 void dropConnectItem(const Zako& z) {
     stage::dropItem(KitTruncate(z.x), KitTruncate(z.y), ItemConnect, "CONECTITEM");
 }
 
-double aim(double x, double y) { return stage::aimDegrees(x, y); }
+double aim(double x, double y) {
+    return stage::aimDegrees(x, y);
+}
 
 }  // namespace area4

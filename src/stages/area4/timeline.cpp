@@ -24,10 +24,14 @@ constexpr int kCy[] = {-14, 16, -44};
 constexpr int kDx[] = {224, 480, 352, 416, 288};
 constexpr int kDy[] = {-16, -80, -48, -32, -112};
 
-double* work() { return stageManager.work; }
+double* work() {
+    return stageManager.work;
+}
 
 // A table index held in a stage work value.
-int index(int w) { return static_cast<int>(work()[w]); }
+int index(int w) {
+    return static_cast<int>(work()[w]);
+}
 // Steps a table index, back to 0 at the table's length.
 void step(int w, int length) {
     work()[w] += 1.0;
@@ -46,9 +50,15 @@ void fairy(const char* kind, int x, int y, Colour c, int variant) {
     else
         spawn(kind, x, y, "ZAKOBLUE", 0, BreakBlue, variant);
 }
-void redOrb(int x, int y, int variant) { spawn("KEDAMA", x, y, "ONMYOUR", 5, BreakRed, variant); }
-void greenOrb(int x, int y, int variant) { spawn("KEDAMA", x, y, "ONMYOUG", 5, BreakGreen, variant); }
-void heavyOrb(int x, int y, int variant) { spawn("HOKAN", x, y, "HitemManagerAWARI", 1, BreakYellow, variant); }
+void redOrb(int x, int y, int variant) {
+    spawn("KEDAMA", x, y, "ONMYOUR", 5, BreakRed, variant);
+}
+void greenOrb(int x, int y, int variant) {
+    spawn("KEDAMA", x, y, "ONMYOUG", 5, BreakGreen, variant);
+}
+void heavyOrb(int x, int y, int variant) {
+    spawn("HOKAN", x, y, "HitemManagerAWARI", 1, BreakYellow, variant);
+}
 
 // A ring flyer at (0, 210) whose colour alternates through work[0]; `redFirst` tells which colour a 0 gives.
 void ringFlyer(bool redFirst) {
@@ -79,11 +89,20 @@ void longWave(int c) {
         greenOrb(400, 504, 1);
     }
     switch (c) {
-        case 450: fairy("LITTLE", -32, 120, Colour::Blue, 0); break;
-        case 730: fairy("LITTLE", 480, 180, Colour::Red, 1); break;
-        case 1010: fairy("LITTLE", 544, 180, Colour::Red, 1); break;
-        case 1290: fairy("LITTLE", -96, 120, Colour::Blue, 0); break;
-        default: break;
+        case 450:
+            fairy("LITTLE", -32, 120, Colour::Blue, 0);
+            break;
+        case 730:
+            fairy("LITTLE", 480, 180, Colour::Red, 1);
+            break;
+        case 1010:
+            fairy("LITTLE", 544, 180, Colour::Red, 1);
+            break;
+        case 1290:
+            fairy("LITTLE", -96, 120, Colour::Blue, 0);
+            break;
+        default:
+            break;
     }
 }
 
@@ -133,10 +152,14 @@ void waveThenJump(int lastCount, int clearWork, int jump, Spawn&& spawn) {
 
 PositionTable positionTable(char name) {
     switch (name) {
-        case 'A': return {kAx, kAy};
-        case 'B': return {kBx, kBy};
-        case 'C': return {kCx, kCy};
-        default: return {kDx, kDy};
+        case 'A':
+            return {kAx, kAy};
+        case 'B':
+            return {kBx, kBy};
+        case 'C':
+            return {kCx, kCy};
+        default:
+            return {kDx, kDy};
     }
 }
 
@@ -145,29 +168,50 @@ void stageScript(const Timeline& t) {
         case 0:
             stage::stageStart({"GameData/music/Stage07.ogg", 20281, t.bossTheme, kMusicRoomEntry});
             break;
-        case 60: stage::stageBanners(kMusicRoomEntry); break;
-        case 110: stage::wave(300, t.firstWaveClears, fairyStream); break;
-        case 300: heavyOrb(512, 240, 1); break;
+        case 60:
+            stage::stageBanners(kMusicRoomEntry);
+            break;
+        case 110:
+            stage::wave(300, t.firstWaveClears, fairyStream);
+            break;
+        case 300:
+            heavyOrb(512, 240, 1);
+            break;
         case 301:
-        case 421: waitForEmptyField(); break;
-        case 420: stage::wave(1470, 2, longWave); break;
-        case 600: stage::spawnMidBoss(2, 1, t.midBossImage, t.midBossName); break;
+        case 421:
+            waitForEmptyField();
+            break;
+        case 420:
+            stage::wave(1470, 2, longWave);
+            break;
+        case 600:
+            stage::spawnMidBoss(2, 1, t.midBossImage, t.midBossName);
+            break;
         case 601:
             bossManager.present = true;
             stage::startTalk();
             break;
-        case 602: stage::continueTalk(); break;
+        case 602:
+            stage::continueTalk();
+            break;
         case 603:
             if (t.midBossTalks && talkManager.talking) talkManager.runScript();
             stage::waitForBossDefeat();
             break;
-        case 680: waveThenJump(180, 0, 91, [](int c) {
+        case 680:
+            waveThenJump(180, 0, 91, [](int c) {
                 if (c % 30 == 0) ringFlyer(true);
             });
             break;
-        case 950: stage::wave(420, 2, orbWave); break;
-        case 1050: heavyOrb(-57, 240, 0); break;
-        case 1150: stage::wave(950, 2, lastWave); break;
+        case 950:
+            stage::wave(420, 2, orbWave);
+            break;
+        case 1050:
+            heavyOrb(-57, 240, 0);
+            break;
+        case 1150:
+            stage::wave(950, 2, lastWave);
+            break;
         case 1340:
             heavyOrb(-6, t.lastHokanY[0], 0);
             heavyOrb(461, t.lastHokanY[1], 1);
@@ -175,7 +219,9 @@ void stageScript(const Timeline& t) {
         case 1341:
             if (waitForEmptyField()) stageManager.stageFrame = 2700;  // the stretch to 2701 never runs
             break;
-        default: stage::bossAndClear(stageManager.stageFrame, 6, 3, t.bossImage, t.bossName); break;
+        default:
+            stage::bossAndClear(stageManager.stageFrame, 6, 3, t.bossImage, t.bossName);
+            break;
     }
     stage::endStep();
 }

@@ -7,8 +7,8 @@
 #include "core/bullet.h"
 #include "core/effect.h"
 #include "core/zako.h"
-#include "frame/sound_manager.h"
 #include "frame/random.h"
+#include "frame/sound_manager.h"
 #include "stages/area4/area4.h"
 
 namespace area4 {
@@ -27,7 +27,9 @@ void activate(Zako& z) {
 }
 
 // The side a flyer enters from: variant 0 from the left (moving right), else from the right.
-double sideAngle(const Zako& z) { return z.param1 == 0 ? 0.0 : 180.0; }
+double sideAngle(const Zako& z) {
+    return z.param1 == 0 ? 0.0 : 180.0;
+}
 
 }  // namespace
 

@@ -3,8 +3,8 @@
 // steps (turn, speed, straight move) are the core's (Bullet::moveNormal, turnStep, speedStep, moveStraight);
 // here are the play field's walls, the reflections off them and the aim at the player.
 
-#include "core/bullet.h"
 #include "core/anglemath.h"
+#include "core/bullet.h"
 
 namespace stage {
 

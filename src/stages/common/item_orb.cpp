@@ -21,7 +21,8 @@ void itemOrb(Effect& e) {
         if (w[0] <= 0) e.finished = true;
     }
     ChooseBlendMode(KitBlendAdd, 255);
-    DrawImageRegionAngled(fx::T(e.x), fx::T(e.y), fx::T(128 * w[3]), 0, 128, 128, 0.017 * w[0], 0, e.image, 1);
+    DrawImageRegionAngled(fx::T(e.x), fx::T(e.y), fx::T(128 * w[3]), 0, 128, 128, 0.017 * w[0], 0, e.image,
+                          1);
     fx::resetBlend();
     PlayerManager& p = playerManager;
     const double dx = p.x - e.x;

@@ -10,7 +10,8 @@
 //     // ... what the stage type's files and tests share beyond that
 //     }  // namespace stageNN
 //
-// and its package.cpp registers it: `void stageNN::registerPackage() { stage::registerPackage(NN, package()); }`.
+// and its package.cpp registers it: `void stageNN::registerPackage() { stage::registerPackage(NN, package());
+// }`.
 #include <span>
 
 #include "core/bullet.h"

@@ -117,7 +117,8 @@ void waitingIntro(BossManager& b, const PhaseDef& p) {
         b.invulnerable = true;
         if (!in.movesAfterWait) moveIn(b, p);
         if (in.beat) in.beat(b, p);
-        const int wait = statusManager.practice && in.practiceWaitFrames > 0 ? in.practiceWaitFrames : in.waitFrames;
+        const int wait =
+            statusManager.practice && in.practiceWaitFrames > 0 ? in.practiceWaitFrames : in.waitFrames;
         if (b.phaseFrame < wait) {
             b.phaseFrame += 1;
             return;
@@ -173,10 +174,14 @@ void talkPhase(BossManager& b, const PhaseDef& p) {
 
 const char* itemImageKey(int kind) {
     switch (kind) {
-        case ItemBomb: return "BOMBITEM";
-        case ItemLife: return "EXTENDITEM";
-        case ItemConnect: return "CONECTITEM";
-        default: return "SCOREITEM";
+        case ItemBomb:
+            return "BOMBITEM";
+        case ItemLife:
+            return "EXTENDITEM";
+        case ItemConnect:
+            return "CONECTITEM";
+        default:
+            return "SCOREITEM";
     }
 }
 
@@ -407,7 +412,9 @@ void dropMidBossItems() {
     dropItem(224, 180, ItemBomb, "BOMBITEM");
 }
 
-void dropScoreRing() { scoreItemRing(bossManager.x, bossManager.y, 50.0, 16, 22.5, 22.5); }
+void dropScoreRing() {
+    scoreItemRing(bossManager.x, bossManager.y, 50.0, 16, 22.5, 22.5);
+}
 
 bool restartAfter(BossManager& b, int last, int restart) {
     if (b.phaseFrame <= last) return false;

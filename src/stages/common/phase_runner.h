@@ -121,8 +121,8 @@ struct Intro {
     bool holdsTimer = false;
     // The attack begins with the boss still untouchable; its program clears invulnerable itself.
     bool staysInvulnerable = false;
-    int waitFrames = 0;  // Waiting: frames of step 0
-    int waitHp = 0;      // Waiting: the full bar shown before the declaration
+    int waitFrames = 0;           // Waiting: frames of step 0
+    int waitHp = 0;               // Waiting: the full bar shown before the declaration
     bool stepsNextFrame = false;  // Waiting: step 1 begins on the frame after step 0's last
     int practiceWaitFrames = 0;   // Waiting: step 0's frames in spell practice (0: waitFrames)
     bool movesAfterWait = false;  // Waiting: the move belongs to step 1 (the boss waits where it stands)

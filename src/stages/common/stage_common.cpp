@@ -28,7 +28,9 @@ using namespace savefile;
 
 namespace {
 
-int volume() { return KitTruncate(soundManager.bgmVolume); }
+int volume() {
+    return KitTruncate(soundManager.bgmVolume);
+}
 
 // Replacing a channel's music: the old handle is halted and released first, so a play does not leak a theme.
 void replaceChannel(int channel, const char* path) {
@@ -119,13 +121,26 @@ void spawnBossWithTalk(int phases, int spells, std::string_view image, const cha
 
 void bossAndClear(int frame, int phases, int spells, std::string_view image, const char* name) {
     switch (frame) {
-        case 3000: spawnBossWithTalk(phases, spells, image, name); break;
-        case 3001: continueTalk(); break;
-        case 3100: waitForBossDefeat(); break;
-        case 3160: runTalk(); break;
-        case 3280: payClearBonus(); break;
-        case 3400: endOfPlay(); break;
-        default: break;
+        case 3000:
+            spawnBossWithTalk(phases, spells, image, name);
+            break;
+        case 3001:
+            continueTalk();
+            break;
+        case 3100:
+            waitForBossDefeat();
+            break;
+        case 3160:
+            runTalk();
+            break;
+        case 3280:
+            payClearBonus();
+            break;
+        case 3400:
+            endOfPlay();
+            break;
+        default:
+            break;
     }
 }
 
@@ -283,15 +298,15 @@ BulletParams bulletOf(std::string_view key) {
     return p;
 }
 
-#define STAGE_COPY_COMMON(dst, src)            \
-    dst.image = src.image;                     \
-    dst.colour = src.colour;                   \
-    dst.hitRadius = src.hitRadius;             \
-    dst.grazeRadius = src.grazeRadius;         \
-    dst.spinSprite = src.spinSprite;           \
-    dst.spinSpeed = src.spinSpeed;             \
-    dst.scaled = src.scaled;                   \
-    dst.scale = src.scale;                     \
+#define STAGE_COPY_COMMON(dst, src)    \
+    dst.image = src.image;             \
+    dst.colour = src.colour;           \
+    dst.hitRadius = src.hitRadius;     \
+    dst.grazeRadius = src.grazeRadius; \
+    dst.spinSprite = src.spinSprite;   \
+    dst.spinSpeed = src.spinSpeed;     \
+    dst.scaled = src.scaled;           \
+    dst.scale = src.scale;             \
     dst.fadeFrames = src.fadeFrames
 
 BulletFanParams fanOf(std::string_view key) {

@@ -49,8 +49,8 @@ void runTalk();
 struct StageMusic {
     const char* stageTheme;  // channel 0, started looped
     int loopBackMs;
-    const char* bossTheme;  // channel 1, started later by the talk script
-    int musicRoomTrack;     // Music.svd index unlocked by playing the stage
+    const char* bossTheme;                  // channel 1, started later by the talk script
+    int musicRoomTrack;                     // Music.svd index unlocked by playing the stage
     const char* secondBossTheme = nullptr;  // channel 2, where the stage has one
 };
 // Halts the last play's music, opens and starts the themes, unlocks the track, fades in from black and zeroes
@@ -65,8 +65,8 @@ void clearBulletsToItems();
 void spawnMidBoss(int phases, int spells, std::string_view image, const char* name);
 void spawnBossWithTalk(int phases, int spells, std::string_view image, const char* name);
 // The boss and the clear of the story stages from area 3 on, frames 3000 to 3400: the boss with its talk, the
-// talk frame, the wait for the defeat, the talk after it, the clear bonus and the end of the play. Other frames:
-// nothing.
+// talk frame, the wait for the defeat, the talk after it, the clear bonus and the end of the play. Other
+// frames: nothing.
 void bossAndClear(int frame, int phases, int spells, std::string_view image, const char* name);
 // (lives x 10000000 - 10000000) + bombs x 1000000 in 32-bit arithmetic, added to the score, and the banner.
 std::int32_t clearBonus(std::int32_t lives, std::int32_t bombs);
@@ -112,7 +112,9 @@ BulletParams shot(const char* imageKey, int colour, double x, double y);
 BulletFanParams fan(const char* imageKey, int colour, double x, double y, int count, int angleStep);
 BulletRingParams ring(const char* imageKey, int colour, double x, double y, int count, int angleStep);
 // The "NORMAL" movement that every stage type's bullet behaviour carries out.
-inline void moveNormal(Bullet& b) { b.moveNormal(); }
+inline void moveNormal(Bullet& b) {
+    b.moveNormal();
+}
 
 // A package's registration: its part of the stage type's descriptor, and its scripted objects in the effects'
 // key table (registering a key twice keeps the first).
@@ -137,7 +139,9 @@ void withHitPoints(Zako& z) {
 double aimDegrees(double x, double y);
 
 // A work value kept as an on/off flag, turned over: 1 when it was 0, else 0.
-inline double flipped(double flag) { return flag == 0.0 ? 1.0 : 0.0; }
+inline double flipped(double flag) {
+    return flag == 0.0 ? 1.0 : 0.0;
+}
 
 }  // namespace stage
 
@@ -145,7 +149,9 @@ inline double flipped(double flag) { return flag == 0.0 ? 1.0 : 0.0; }
 
 namespace stage {
 // Whether the play is in its second lap, which most patterns ask.
-inline bool lap2() { return stageManager.lap2; }
+inline bool lap2() {
+    return stageManager.lap2;
+}
 }  // namespace stage
 
 template <class Spawn>

@@ -2,9 +2,10 @@
 // laps, played by the phase runner, and the attack programs, which run on the phase frame counter T
 // (bossManager.phaseFrame). The boss's work values w0..w7 are shared with the bullet kinds "SHOOTER" and
 // "BUGS" and with the light objects, so their meaning per phase is part of the pattern.
+#include "core/boss.h"
+
 #include <cmath>
 
-#include "core/boss.h"
 #include "core/bullet.h"
 #include "core/effect.h"
 #include "core/player.h"
@@ -565,7 +566,9 @@ constexpr PhaseDef kPhases[] = {
 
 }  // namespace
 
-std::span<const PhaseDef> phaseTable() { return kPhases; }
+std::span<const PhaseDef> phaseTable() {
+    return kPhases;
+}
 
 bool overdriveTurnsBack() {
     return overdriveTurnBack;

@@ -24,14 +24,16 @@ constexpr double k5 = 0.0872664600610733;
 constexpr double k1 = kDegToRad;
 
 void turn(Bullet& b) {
-    if ((b.angularVelocity >= 0.0 && b.turned <= b.turnLimit) || (b.angularVelocity < 0.0 && b.turned >= b.turnLimit)) {
+    if ((b.angularVelocity >= 0.0 && b.turned <= b.turnLimit) ||
+        (b.angularVelocity < 0.0 && b.turned >= b.turnLimit)) {
         b.turned += b.angularVelocity;
         b.angle += b.angularVelocity;
     }
 }
 
 void accelerate(Bullet& b) {
-    if ((b.acceleration >= 0.0 && b.speed <= b.speedLimit) || (b.acceleration < 0.0 && b.speed >= b.speedLimit))
+    if ((b.acceleration >= 0.0 && b.speed <= b.speedLimit) ||
+        (b.acceleration < 0.0 && b.speed >= b.speedLimit))
         b.speed += b.acceleration;
 }
 
@@ -121,7 +123,8 @@ void shooter(Bullet& b) {
         const double dx = playerManager.x - bossManager.work[0];
         const double dy = playerManager.y - bossManager.work[1];
         const bool od = stageManager.overdrive;
-        const bool fire = r * r > dx * dx + dy * dy || (od && (bossManager.work[6] == 1 || bossManager.work[7] == 1));
+        const bool fire =
+            r * r > dx * dx + dy * dy || (od && (bossManager.work[6] == 1 || bossManager.work[7] == 1));
         if (fire) {
             soundManager.playSe("SHOT");
             const double aim = stage::aimDegrees(b.x, b.y);
@@ -173,8 +176,10 @@ void sensor(Laser& l) {
         l.frame += 1;
         return;
     }
-    if (l.segments.front().y <= 464) stage::leadBeam(l);
-    else l.work[5] += 1;
+    if (l.segments.front().y <= 464)
+        stage::leadBeam(l);
+    else
+        l.work[5] += 1;
     if (l.work[5] == 0) {
         l.frame += 1;
         return;
@@ -205,10 +210,14 @@ void homing(Laser& l) {
         const double a = std::atan2(playerManager.y - h.y, playerManager.x - h.x);
         // Compared without wrapping on purpose: the beams of recorded plays turn the long way.
         const double d = l.frame < 75 ? k5 : k1;
-        if (h.angle > a) h.angle -= d;
-        else h.angle += d;
-        if (l.frame < 45) h.speed -= 0.1;
-        else h.speed += 0.075;
+        if (h.angle > a)
+            h.angle -= d;
+        else
+            h.angle += d;
+        if (l.frame < 45)
+            h.speed -= 0.1;
+        else
+            h.speed += 0.075;
     }
     l.frame += 1;
     if (!l.segments.empty()) {
@@ -225,7 +234,11 @@ constexpr LaserKind kLaserKinds[] = {{"SENSOR", &sensor}, {"HOMING", &homing}};
 
 }  // namespace
 
-std::span<const BulletKind> bulletKinds() { return kBulletKinds; }
-std::span<const LaserKind> laserKinds() { return kLaserKinds; }
+std::span<const BulletKind> bulletKinds() {
+    return kBulletKinds;
+}
+std::span<const LaserKind> laserKinds() {
+    return kLaserKinds;
+}
 
 }  // namespace stage01

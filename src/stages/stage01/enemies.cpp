@@ -18,13 +18,21 @@ namespace stage01 {
 
 namespace {
 
-bool halted() { return pauseManager.paused || pauseManager.stopped; }
+bool halted() {
+    return pauseManager.paused || pauseManager.stopped;
+}
 
-void scatter(const Zako& z, int n) { stage::scatterScoreItems(n, 30, KitTruncate(z.x) - 15, KitTruncate(z.y) - 15); }
+void scatter(const Zako& z, int n) {
+    stage::scatterScoreItems(n, 30, KitTruncate(z.x) - 15, KitTruncate(z.y) - 15);
+}
 
-void ring(const Zako& z, int n, int step) { stage::scoreItemRing(z.x, z.y, 50.0, n, 0.0, step); }
+void ring(const Zako& z, int n, int step) {
+    stage::scoreItemRing(z.x, z.y, 50.0, n, 0.0, step);
+}
 
-void connectItem(const Zako& z) { stage::dropItem(KitTruncate(z.x), KitTruncate(z.y), 4, "CONECTITEM"); }
+void connectItem(const Zako& z) {
+    stage::dropItem(KitTruncate(z.x), KitTruncate(z.y), 4, "CONECTITEM");
+}
 
 void changeState(Zako& z) {
     z.moving = false;
@@ -58,9 +66,12 @@ void noShot(Zako& z) {
     } else if (z.state == 3) {
         z.stateFrame += 1;
         if (z.stateFrame > 180) {
-            if (z.param1 == 0) z.moveTo(z.work[2] + 32, -14, 60);
-            else if (z.param1 == 1) z.moveTo(0, 240, 60);
-            else z.moveTo(448, 240, 60);
+            if (z.param1 == 0)
+                z.moveTo(z.work[2] + 32, -14, 60);
+            else if (z.param1 == 1)
+                z.moveTo(0, 240, 60);
+            else
+                z.moveTo(448, 240, 60);
         }
         if (z.stateFrame > 240) z.dead = true;
     }
@@ -180,15 +191,18 @@ struct StopperShot {
 };
 // Lap 1 variant 0, any lap other variants, lap 2 variant 0. The yellow bullet of lap 1 variant 0 keeps
 // colour 3 on purpose: its cancel effect is green in recorded plays.
-constexpr StopperShot kStopperLap1V0[4] = {
-    {"SYOUDANR", 0, 15, 0, 0.05}, {"SYOUDANB", 5, 15, 0, 0.05}, {"SYOUDANG", 3, 45, 0, 0.05},
-    {"SYOUDANY", 3, 45, 0, 0.05}};
-constexpr StopperShot kStopperOther[4] = {
-    {"SYOUDANR", 0, 15, 1, 0.025}, {"SYOUDANB", 5, 30, 2, 0.05}, {"SYOUDANG", 3, 45, 1, 0.075},
-    {"SYOUDANY", 2, 60, 2, 0.1}};
-constexpr StopperShot kStopperLap2V0[4] = {
-    {"SYOUDANR", 0, 15, 0, 0.075}, {"SYOUDANB", 5, 30, 0, 0.075}, {"SYOUDANG", 3, 45, 0, 0.075},
-    {"SYOUDANY", 2, 60, 0, 0.075}};
+constexpr StopperShot kStopperLap1V0[4] = {{"SYOUDANR", 0, 15, 0, 0.05},
+                                           {"SYOUDANB", 5, 15, 0, 0.05},
+                                           {"SYOUDANG", 3, 45, 0, 0.05},
+                                           {"SYOUDANY", 3, 45, 0, 0.05}};
+constexpr StopperShot kStopperOther[4] = {{"SYOUDANR", 0, 15, 1, 0.025},
+                                          {"SYOUDANB", 5, 30, 2, 0.05},
+                                          {"SYOUDANG", 3, 45, 1, 0.075},
+                                          {"SYOUDANY", 2, 60, 2, 0.1}};
+constexpr StopperShot kStopperLap2V0[4] = {{"SYOUDANR", 0, 15, 0, 0.075},
+                                           {"SYOUDANB", 5, 30, 0, 0.075},
+                                           {"SYOUDANG", 3, 45, 0, 0.075},
+                                           {"SYOUDANY", 2, 60, 0, 0.075}};
 
 void shotMany(Zako& z) {
     if (!z.started) z.setHpAndRadii(z.param1 == 0 ? 200 : 300, 16, 48);
@@ -269,8 +283,8 @@ void kedama(Zako& z) {
     }
 }
 
-constexpr const char* kWakudan[10] = {"WAKUDANR",  "WAKUDANO",  "WAKUDANY",  "WAKUDANG",  "WAKUDANLB",
-                                      "WAKUDANB",  "WAKUDANDB", "WAKUDANPU", "WAKUDANPI", "WAKUDANW"};
+constexpr const char* kWakudan[10] = {"WAKUDANR", "WAKUDANO",  "WAKUDANY",  "WAKUDANG",  "WAKUDANLB",
+                                      "WAKUDANB", "WAKUDANDB", "WAKUDANPU", "WAKUDANPI", "WAKUDANW"};
 
 void forwarder(Zako& z) {
     if (!z.started) z.setHpAndRadii(5, 8, 24);
@@ -322,9 +336,12 @@ void circler(Zako& z) {
         z.stateFrame += 1;
         const bool v0 = z.param1 == 0;
         arcStep(z, v0 ? 416 : 16, 240, 200, 270, v0 ? -0.375 : 0.375, 480);
-        if (z.stateFrame < 160) z.facing = v0 ? 2 : 1;
-        else if (z.stateFrame < 320) z.facing = 0;
-        else z.facing = v0 ? 1 : 2;
+        if (z.stateFrame < 160)
+            z.facing = v0 ? 2 : 1;
+        else if (z.stateFrame < 320)
+            z.facing = 0;
+        else
+            z.facing = v0 ? 1 : 2;
         if (z.stateFrame > 480) z.dead = true;
     }
     if (z.hp <= 0) {
@@ -359,6 +376,8 @@ constexpr EnemyKind kEnemyKinds[] = {
 
 }  // namespace
 
-std::span<const EnemyKind> enemyKinds() { return kEnemyKinds; }
+std::span<const EnemyKind> enemyKinds() {
+    return kEnemyKinds;
+}
 
 }  // namespace stage01

@@ -16,9 +16,10 @@ namespace stage01 {
 namespace {
 using namespace fx;
 
-
 // The marks are wider in lap 2, except on the practice-only card.
-int markRadius() { return stageManager.isLap2() && !stageManager.isOverdrive() ? 200 : 100; }
+int markRadius() {
+    return stageManager.isLap2() && !stageManager.isOverdrive() ? 200 : 100;
+}
 
 void disc(int x, int y, int radius, double brightness) {
     ChooseBlendMode(KitBlendAdd, T(brightness));
@@ -41,8 +42,10 @@ void convergingLight(Effect& e) {
     if (playRuns()) {
         if (e.work[1] > 0) e.work[1] -= 3.33;
         e.work[0] += 2;
-        if (e.frame <= 30) e.work[2] += 2.25;
-        else if (e.frame >= e.doubleParam - 30) e.work[2] -= 2.25;
+        if (e.frame <= 30)
+            e.work[2] += 2.25;
+        else if (e.frame >= e.doubleParam - 30)
+            e.work[2] -= 2.25;
         e.frame += 1;
     }
     if (e.frame >= e.doubleParam || !effectEnv.bossSpellCard()) e.finished = true;
@@ -93,6 +96,8 @@ constexpr EffectBehaviour kObjects[] = {
 };
 }  // namespace
 
-std::span<const EffectBehaviour> objects() { return kObjects; }
+std::span<const EffectBehaviour> objects() {
+    return kObjects;
+}
 
 }  // namespace stage01

@@ -13,18 +13,23 @@ namespace stage01 {
 
 namespace {
 
-int img(const char* key) { return pictureManager.getHandle(key); }
+int img(const char* key) {
+    return pictureManager.getHandle(key);
+}
 
 void zako(int x, int y, const char* image, int draw, int brk, int variant, int p2, int p3, const char* kind) {
     zakoManager.addZako(x, y, img(image), draw, brk, variant, p2, p3, kind);
 }
 
-double& work(int i) { return stageManager.work[i]; }
+double& work(int i) {
+    return stageManager.work[i];
+}
 
 void wave1(int count) {
     if (count % 30 == 0) {
         const double k = work(0);
-        zako(0, 240, "ZAKOBLUE", 0, 1, 2, static_cast<int>(48 + 39 * k), static_cast<int>(240 - 21 * k), "NOSHOT");
+        zako(0, 240, "ZAKOBLUE", 0, 1, 2, static_cast<int>(48 + 39 * k), static_cast<int>(240 - 21 * k),
+             "NOSHOT");
         work(0) += 1;
     }
     if (count == 120) zako(0, 0, "HitemManagerAWARI", 1, 3, 0, 0, 0, "NOSHOTMIDDLE");
@@ -33,7 +38,8 @@ void wave1(int count) {
 void wave2(int count) {
     if (count % 30 == 0) {
         const double k = work(0);
-        zako(448, 0, "ZAKOBLUE", 0, 1, 2, static_cast<int>(400 - 35 * k), static_cast<int>(240 - 21 * k), "NOSHOT");
+        zako(448, 0, "ZAKOBLUE", 0, 1, 2, static_cast<int>(400 - 35 * k), static_cast<int>(240 - 21 * k),
+             "NOSHOT");
         work(0) += 1;
     }
     if (count == 60) zako(480, 240, "HitemManagerAWARI", 1, 3, 2, 0, 0, "SHOTMIDDLE");
@@ -90,85 +96,85 @@ void forwarders(int count, bool red) {
 void stageScript() {
     const bool lap2 = stageManager.lap2;
     switch (stageManager.stageFrame) {
-    case 0:
-        stage::stageStart({"GameData/music/Stage01.ogg", 20270, "GameData/music/Boss01.ogg", 1});
-        break;
-    case 60:
-        stage::stageBanners(1.0);
-        break;
-    case 110:
-        stage::wave(240, 1, wave1);
-        break;
-    case 200:
-        zako(224, -48, "HitemManagerAWARI", 1, 3, 0, 0, 0, "SHOTMANY");
-        break;
-    case 201:
-    case 1881:
-        stage::waitForEmptyField();
-        break;
-    case 260:
-        stage::wave(300, 1, wave2);
-        break;
-    case 380:
-        zako(-32, 240, "HitemManagerAWARI", 1, 3, 3, 0, 0, "SHOTMIDDLE");
-        break;
-    case 500:
-        stage::wave(180, 1, wave3);
-        break;
-    case 620:
-        zako(480, 240, "HitemManagerAWARI", 1, 3, 4, 0, 0, "SHOTMIDDLE");
-        break;
-    case 750:
-        stage::wave(120, 2, wave4);
-        break;
-    case 751:
-        // Frames 752 to 799 never run.
-        if (stage::waitForEmptyField()) stageManager.stageFrame = 799;
-        break;
-    case 800:
-        stage::spawnMidBoss(lap2 ? 3 : 2, lap2 ? 1 : 0, "LUMBRIDOT", " ");
-        break;
-    case 839:
-        bossManager.present = true;
-        break;
-    case 840:
-    case 2040:
-        stage::waitForBossDefeat();
-        break;
-    case 900:
-    case 1260:
-    case 1440:
-        stage::wave(120, 0, [](int c) { forwarders(c, false); });
-        break;
-    case 1140:
-    case 1380:
-    case 1500:
-        stage::wave(120, 0, [](int c) { forwarders(c, true); });
-        break;
-    case 1700:
-        zako(480, 240, "HitemManagerAWARI", 1, 3, 4, 0, 0, "SHOTMIDDLE");
-        zako(-32, 240, "HitemManagerAWARI", 1, 3, 3, 0, 0, "SHOTMIDDLE");
-        break;
-    case 1880:
-        zako(224, -48, "HitemManagerAWARI", 1, 3, 1, 0, 0, "SHOTMANY");
-        break;
-    case 1999:
-        stage::spawnBossWithTalk(4, 2, "LUMBRIDOT", "Lumbri Glimmerfly");
-        break;
-    case 2000:
-        stage::continueTalk();
-        break;
-    case 2100:
-        stage::runTalk();
-        break;
-    case 2230:
-        stage::payClearBonus();
-        break;
-    case 2320:
-        stage::endOfPlay();
-        break;
-    default:
-        break;
+        case 0:
+            stage::stageStart({"GameData/music/Stage01.ogg", 20270, "GameData/music/Boss01.ogg", 1});
+            break;
+        case 60:
+            stage::stageBanners(1.0);
+            break;
+        case 110:
+            stage::wave(240, 1, wave1);
+            break;
+        case 200:
+            zako(224, -48, "HitemManagerAWARI", 1, 3, 0, 0, 0, "SHOTMANY");
+            break;
+        case 201:
+        case 1881:
+            stage::waitForEmptyField();
+            break;
+        case 260:
+            stage::wave(300, 1, wave2);
+            break;
+        case 380:
+            zako(-32, 240, "HitemManagerAWARI", 1, 3, 3, 0, 0, "SHOTMIDDLE");
+            break;
+        case 500:
+            stage::wave(180, 1, wave3);
+            break;
+        case 620:
+            zako(480, 240, "HitemManagerAWARI", 1, 3, 4, 0, 0, "SHOTMIDDLE");
+            break;
+        case 750:
+            stage::wave(120, 2, wave4);
+            break;
+        case 751:
+            // Frames 752 to 799 never run.
+            if (stage::waitForEmptyField()) stageManager.stageFrame = 799;
+            break;
+        case 800:
+            stage::spawnMidBoss(lap2 ? 3 : 2, lap2 ? 1 : 0, "LUMBRIDOT", " ");
+            break;
+        case 839:
+            bossManager.present = true;
+            break;
+        case 840:
+        case 2040:
+            stage::waitForBossDefeat();
+            break;
+        case 900:
+        case 1260:
+        case 1440:
+            stage::wave(120, 0, [](int c) { forwarders(c, false); });
+            break;
+        case 1140:
+        case 1380:
+        case 1500:
+            stage::wave(120, 0, [](int c) { forwarders(c, true); });
+            break;
+        case 1700:
+            zako(480, 240, "HitemManagerAWARI", 1, 3, 4, 0, 0, "SHOTMIDDLE");
+            zako(-32, 240, "HitemManagerAWARI", 1, 3, 3, 0, 0, "SHOTMIDDLE");
+            break;
+        case 1880:
+            zako(224, -48, "HitemManagerAWARI", 1, 3, 1, 0, 0, "SHOTMANY");
+            break;
+        case 1999:
+            stage::spawnBossWithTalk(4, 2, "LUMBRIDOT", "Lumbri Glimmerfly");
+            break;
+        case 2000:
+            stage::continueTalk();
+            break;
+        case 2100:
+            stage::runTalk();
+            break;
+        case 2230:
+            stage::payClearBonus();
+            break;
+        case 2320:
+            stage::endOfPlay();
+            break;
+        default:
+            break;
     }
     stage::endStep();
 }

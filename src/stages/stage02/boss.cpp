@@ -1,10 +1,11 @@
 // Sarvo Anchorie's battle, stage type 2: the dispatch, the phase frame, the phase table of both laps and the
 // overdrive card, the mid-boss phases and the four boss phases of lap 1 (streams poured along two arcs, water
 // bursts, rising water and a whirlpool that pulls the player).
+#include "core/boss.h"
+
 #include <cmath>
 #include <cstdlib>
 
-#include "core/boss.h"
 #include "core/bullet.h"
 #include "core/player.h"
 #include "core/stage.h"
@@ -12,14 +13,20 @@
 #include "frame/picture_manager.h"
 #include "frame/random.h"
 #include "frame/sound_manager.h"
-#include "stages/stage02/stage02.h"
 #include "stages/stage02/boss.h"
+#include "stages/stage02/stage02.h"
 
 namespace stage02 {
 
-double leftArcX(double p, double s) { return std::cos(p * kDegToRad) * 256 + (s + 156); }
-double rightArcX(double p, double s) { return std::cos(p * kDegToRad) * 256 + (292 - s); }
-double arcY(double q) { return std::sin(q * kDegToRad) / 3 * 256 + bossManager.y; }
+double leftArcX(double p, double s) {
+    return std::cos(p * kDegToRad) * 256 + (s + 156);
+}
+double rightArcX(double p, double s) {
+    return std::cos(p * kDegToRad) * 256 + (292 - s);
+}
+double arcY(double q) {
+    return std::sin(q * kDegToRad) / 3 * 256 + bossManager.y;
+}
 
 void whirlpoolPull(int t, double step, double turn, bool sway) {
     if (t % 2 != 0) return;
@@ -43,7 +50,9 @@ void whirlpoolPull(int t, double step, double turn, bool sway) {
     if (pl.getY() > 443) pl.setY(443);
 }
 
-double bossAim() { return stage::aimDegrees(bossManager.x, bossManager.y); }
+double bossAim() {
+    return stage::aimDegrees(bossManager.x, bossManager.y);
+}
 
 BulletParams burstDrop(std::string_view key, int colour, double hit, double graze, double speedLimit) {
     BulletParams p = bullet(key, colour, hit, graze);
@@ -159,8 +168,8 @@ void midStart(BossManager& b, const PhaseDef&) {
 void midLeftStream(const BossManager& b, bool two) {
     soundManager.playSe("SHOT");
     const double w = b.work[0], s = b.work[1];
-    auto pour = [&](double p, std::string_view fastKey, int fastColour, std::string_view slowKey, int slowColour,
-                    double slowAngle) {
+    auto pour = [&](double p, std::string_view fastKey, int fastColour, std::string_view slowKey,
+                    int slowColour, double slowAngle) {
         BulletParams fast = bullet(fastKey, fastColour, 3.0, 4.5);
         fast.x = leftArcX(p, s);
         fast.y = arcY(90 - w);
@@ -182,8 +191,8 @@ void midLeftStream(const BossManager& b, bool two) {
 void midRightStream(const BossManager& b, bool two) {
     soundManager.playSe("SHOT");
     const double w = b.work[0], s = b.work[1];
-    auto pour = [&](double p, std::string_view fastKey, int fastColour, std::string_view slowKey, int slowColour,
-                    double slowAngle) {
+    auto pour = [&](double p, std::string_view fastKey, int fastColour, std::string_view slowKey,
+                    int slowColour, double slowAngle) {
         BulletParams fast = bullet(fastKey, fastColour, 3.0, 4.5);
         fast.x = rightArcX(p, s);
         fast.y = arcY(w + 90);
@@ -240,8 +249,8 @@ void boss4Start(BossManager& b, const PhaseDef&) {
     b.spriteMode = 0;
 }
 
-void burst(bool right, double w, double s, int count, std::string_view key, int colour, double hit, double graze,
-           int spread, int speedRange, double speedLimit, double angleOffset, bool flipped) {
+void burst(bool right, double w, double s, int count, std::string_view key, int colour, double hit,
+           double graze, int spread, int speedRange, double speedLimit, double angleOffset, bool flipped) {
     BulletParams p = burstDrop(key, colour, hit, graze, speedLimit);
     p.x = right ? rightArcX(180 - w, s) : leftArcX(w, s);
     p.y = arcY(right ? 180 - w : w);
@@ -507,7 +516,9 @@ void sprayOf(const BossManager& b, std::string_view leftKey, int leftColour, std
     spray(b, leftKey, leftColour, rightKey, rightColour, hit, graze, speedLimit, speedRange);
 }
 
-std::span<const PhaseDef> phaseTable() { return kPhases; }
+std::span<const PhaseDef> phaseTable() {
+    return kPhases;
+}
 
 void bossBattle(BossManager& b) {
     stage::runBossBattle(b, kPhases);

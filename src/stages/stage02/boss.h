@@ -42,8 +42,8 @@ void waterLevelOf(BossManager& b, double rise, bool resetDelay);
 // A water burst from the end of the left (right) arc: per drop an angle draw below `spread`, then a speed
 // draw below `speedRange`. Left angle w + offset + draw, or w + offset - draw when `flipped`; the right side
 // mirrors it about 180 - w.
-void burstOf(bool right, double w, double s, int count, std::string_view key, int colour, double hit, double graze,
-             int spread, int speedRange, double speedLimit, double angleOffset, bool flipped);
+void burstOf(bool right, double w, double s, int count, std::string_view key, int colour, double hit,
+             double graze, int spread, int speedRange, double speedLimit, double angleOffset, bool flipped);
 // One left and one right spray drop from the arc ends (angle draw, then speed draw, per drop).
 void sprayOf(const BossManager& b, std::string_view leftKey, int leftColour, std::string_view rightKey,
              int rightColour, double hit, double graze, double speedLimit, int speedRange);

@@ -12,8 +12,8 @@
 #include "frame/random.h"
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
-#include "stages/stage02/stage02.h"
 #include "stages/stage02/boss.h"
+#include "stages/stage02/stage02.h"
 
 namespace stage02 {
 
@@ -51,8 +51,8 @@ void boss5Attack(BossManager& b, const PhaseDef&) {
             {4, "OODAMAPU", "OODAMADB", 7, 6, 15.0, 22.5, 60, 15, true},
         };
         for (const Part& k : kParts)
-            burstOf(right, w, s, k.count, right ? k.right : k.left, right ? k.rightColour : k.leftColour, k.hit,
-                    k.graze, k.spread, k.speedRange, 5.0, -30, k.flipped);
+            burstOf(right, w, s, k.count, right ? k.right : k.left, right ? k.rightColour : k.leftColour,
+                    k.hit, k.graze, k.spread, k.speedRange, 5.0, -30, k.flipped);
     }
     b.phaseFrame += 1;
     if (b.phaseFrame > 270) {
@@ -206,7 +206,9 @@ void maxiWaveEntry(BossManager& b, const PhaseDef&) {
     if (statusManager.practice) b.moveTo(224, 240, 180);
 }
 
-void clearWork(BossManager& b, const PhaseDef&) { b.work[0] = b.work[1] = b.work[2] = 0; }
+void clearWork(BossManager& b, const PhaseDef&) {
+    b.work[0] = b.work[1] = b.work[2] = 0;
+}
 
 void maxiWaveAnchors(BossManager& b, const PhaseDef&) {
     b.invulnerable = false;

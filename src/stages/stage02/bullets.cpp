@@ -14,14 +14,16 @@
 #include "frame/random.h"
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
-#include "stages/stage02/stage02.h"
 #include "stages/stage02/shots.h"
+#include "stages/stage02/stage02.h"
 
 namespace stage02 {
 
 namespace {
 
-bool outsideField(const Bullet& b) { return b.x < 32 || b.x > 416 || b.y < 16 || b.y > 464; }
+bool outsideField(const Bullet& b) {
+    return b.x < 32 || b.x > 416 || b.y < 16 || b.y > 464;
+}
 
 // Speed steps toward the limit; the tests are inclusive, so the speed may pass the limit by one step.
 void limitedSpeedStep(Bullet& b) {
@@ -33,11 +35,13 @@ void limitedSpeedStep(Bullet& b) {
 }
 
 // Anchors fly tail first: they move against their stored angle.
-void reversedMove(Bullet& b, double speed) { b.moveAlong(b.angle + kPi, speed); }
+void reversedMove(Bullet& b, double speed) {
+    b.moveAlong(b.angle + kPi, speed);
+}
 
 void anchorTrail(const Bullet& b) {
-    effectManager.addEffect(pictureManager.getHandle("ANCEFFECT"), 2, 0, KitTruncate(b.x), KitTruncate(b.y), "ANCHOR",
-                            KitTruncate(b.angle * kRadToDeg + 180));
+    effectManager.addEffect(pictureManager.getHandle("ANCEFFECT"), 2, 0, KitTruncate(b.x), KitTruncate(b.y),
+                            "ANCHOR", KitTruncate(b.angle * kRadToDeg + 180));
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -106,7 +110,9 @@ void uzu(Bullet& b) {
         whirl(b, b.angularVelocity * 0.5, 1.25, 0.0083);
 }
 
-void uzuo(Bullet& b) { whirl(b, bossManager.work[4] * kDegToRad, 2.5, 0.0166); }
+void uzuo(Bullet& b) {
+    whirl(b, bossManager.work[4] * kDegToRad, 2.5, 0.0166);
+}
 
 void anchorFlight(Bullet& b) {
     if (b.frame > 30 && b.work[0] == 0.0) {
@@ -141,7 +147,8 @@ void anchor(Bullet& b) {
 }
 
 void rain(Bullet& anchorBullet, bool top) {
-    BulletParams p = top ? stage02::bullet("SYOUDANPU", 7, 3.5, 5.25) : stage02::bullet("SYOUDANDB", 6, 3.5, 5.25);
+    BulletParams p =
+        top ? stage02::bullet("SYOUDANPU", 7, 3.5, 5.25) : stage02::bullet("SYOUDANDB", 6, 3.5, 5.25);
     stage02::spinning(p);
     p.fadeFrames = 0.0;
     p.y = top ? 0 : 480;
@@ -317,7 +324,8 @@ void anchorWave(Bullet& b) {
                 angle = upperHalf ? 270 : 90;
                 inside = b.intParam == 2 ? x >= 32 : x <= 416;
                 break;
-            default: break;
+            default:
+                break;
         }
         if (inside) {
             BulletParams p = waveBullet(x, y, angle, b.intParam);
@@ -348,7 +356,11 @@ constexpr BulletKind kBulletKinds[] = {
 
 }  // namespace
 
-std::span<const BulletKind> bulletKinds() { return kBulletKinds; }
-std::span<const LaserKind> laserKinds() { return {}; }  // it fires no lasers
+std::span<const BulletKind> bulletKinds() {
+    return kBulletKinds;
+}
+std::span<const LaserKind> laserKinds() {
+    return {};
+}  // it fires no lasers
 
 }  // namespace stage02

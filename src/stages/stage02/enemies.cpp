@@ -13,8 +13,8 @@
 #include "frame/random.h"
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
-#include "stages/stage02/stage02.h"
 #include "stages/stage02/shots.h"
+#include "stages/stage02/stage02.h"
 
 namespace stage02 {
 
@@ -40,7 +40,9 @@ void ringedDrops(const Zako& z, int n, double first, double step) {
     stage::scoreItemRing(z.x, z.y, 50.0, n, first, step);
 }
 
-void connectDrop(const Zako& z) { stage::dropItem(KitTruncate(z.x), KitTruncate(z.y), ItemConnect, "CONECTITEM"); }
+void connectDrop(const Zako& z) {
+    stage::dropItem(KitTruncate(z.x), KitTruncate(z.y), ItemConnect, "CONECTITEM");
+}
 
 // ---------------------------------------------------------------------------------------------------------
 
@@ -80,7 +82,8 @@ void ceiling(Zako& z) {
         if (z.stateFrame == 30 && z.y > 16 && (lap2() || z.y < 180)) {
             soundManager.playSe("SHOT");
             const bool two = lap2();
-            BulletParams p = two ? stage02::bullet("SYOUDANDB", 6, 3.5, 5.25) : stage02::bullet("SYOUDANLB", 4, 3.5, 5.25);
+            BulletParams p =
+                two ? stage02::bullet("SYOUDANDB", 6, 3.5, 5.25) : stage02::bullet("SYOUDANLB", 4, 3.5, 5.25);
             stage02::spinning(p);
             p.fadeFrames = 10.0;
             const int columns = two ? 40 : 7;
@@ -167,7 +170,8 @@ void cway(Zako& z) {
         if (z.stateFrame >= 31 && z.stateFrame <= 959 && z.stateFrame % every == 0) {
             soundManager.playSe("SHOT");
             const double b = (z.work[0] + 270) * kDegToRad;
-            BulletFanParams p = lap2() ? stage02::fan("UROKODANY", 2, 3.0, 4.5) : stage02::fan("UROKODANR", 0, 3.0, 4.5);
+            BulletFanParams p =
+                lap2() ? stage02::fan("UROKODANY", 2, 3.0, 4.5) : stage02::fan("UROKODANR", 0, 3.0, 4.5);
             p.count = lap2() ? 9 : 3;
             p.angleStep = lap2() ? 40 : 120;
             p.x = z.x + 100 * std::cos(b);
@@ -210,8 +214,10 @@ void lshot(Zako& z) {
             const bool plus = z.work[3] == 0.0;
             const double s = plus ? 1.0 : -1.0;
             const bool two = lap2();
-            BulletFanParams p = two ? (plus ? stage02::fan("TYUUDANO", 1, 5.0, 7.5) : stage02::fan("TYUUDANG", 3, 5.0, 7.5))
-                                    : (plus ? stage02::fan("SYOUDANO", 1, 3.5, 5.25) : stage02::fan("SYOUDANG", 3, 3.5, 5.25));
+            BulletFanParams p =
+                two ? (plus ? stage02::fan("TYUUDANO", 1, 5.0, 7.5) : stage02::fan("TYUUDANG", 3, 5.0, 7.5))
+                    : (plus ? stage02::fan("SYOUDANO", 1, 3.5, 5.25)
+                            : stage02::fan("SYOUDANG", 3, 3.5, 5.25));
             stage02::spinning(p);
             p.fadeFrames = 10.0;
             p.acceleration = -0.05;
@@ -353,6 +359,8 @@ constexpr EnemyKind kEnemyKinds[] = {
 
 }  // namespace
 
-std::span<const EnemyKind> enemyKinds() { return kEnemyKinds; }
+std::span<const EnemyKind> enemyKinds() {
+    return kEnemyKinds;
+}
 
 }  // namespace stage02

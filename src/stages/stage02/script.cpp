@@ -23,12 +23,16 @@ constexpr EnemyLook kCrow{"KARASU", 3, BreakYellow};
 constexpr EnemyLook kLarge{"HitemManagerAWARI", 1, BreakYellow};
 
 void enemy(const EnemyLook& look, int x, int y, int variant, int param2, const char* kind) {
-    zakoManager.addZako(x, y, pictureManager.getHandle(look.image), look.drawMode, look.breakEffect, variant, param2,
-                        0, kind);
+    zakoManager.addZako(x, y, pictureManager.getHandle(look.image), look.drawMode, look.breakEffect, variant,
+                        param2, 0, kind);
 }
 
-double& w0() { return stageManager.work[0]; }
-double& w1() { return stageManager.work[1]; }
+double& w0() {
+    return stageManager.work[0];
+}
+double& w1() {
+    return stageManager.work[1];
+}
 
 // Waves A and C: one "NOSHOT" every 15 counts, marching right (A, blue) or left (C, red).
 void noshotLine(int count, const EnemyLook& look, int x0, int dx) {
@@ -92,42 +96,85 @@ constexpr stage::StageMusic kMusic{"GameData/music/Stage02.ogg", 8784, "GameData
 
 void stageScript() {
     switch (stageManager.stageFrame) {
-        case 0: stage::stageStart(kMusic); break;
-        case 60: stage::stageBanners(3.0); break;
-        case 110: stage::wave(120, 1, [](int c) { noshotLine(c, kBlue, 40, 40); }); break;
-        case 170: enemy(kLarge, 264, 0, 0, 0, "CEILING"); break;
-        case 171: stage::waitForEmptyField(); break;
-        case 260: stage::wave(120, 1, crowPairs); break;
-        case 350: stage::wave(120, 1, [](int c) { noshotLine(c, kRed, 376, -40); }); break;
-        case 410: enemy(kLarge, 168, 0, 0, 0, "CEILING"); break;
-        case 600: enemy(kLarge, 360, 0, 0, 0, "CEILING"); break;
-        case 601: stage::waitForEmptyField(); break;
+        case 0:
+            stage::stageStart(kMusic);
+            break;
+        case 60:
+            stage::stageBanners(3.0);
+            break;
+        case 110:
+            stage::wave(120, 1, [](int c) { noshotLine(c, kBlue, 40, 40); });
+            break;
+        case 170:
+            enemy(kLarge, 264, 0, 0, 0, "CEILING");
+            break;
+        case 171:
+            stage::waitForEmptyField();
+            break;
+        case 260:
+            stage::wave(120, 1, crowPairs);
+            break;
+        case 350:
+            stage::wave(120, 1, [](int c) { noshotLine(c, kRed, 376, -40); });
+            break;
+        case 410:
+            enemy(kLarge, 168, 0, 0, 0, "CEILING");
+            break;
+        case 600:
+            enemy(kLarge, 360, 0, 0, 0, "CEILING");
+            break;
+        case 601:
+            stage::waitForEmptyField();
+            break;
         case 820:
             // Unlike the other areas the mid-boss comes in over the bullets still flying: no clear here.
             bossManager.spawn(2, 0, pictureManager.getHandle("SARVODOT"), "MIDDLE", " ");
             break;
-        case 821: bossManager.present = true; break;
-        case 822: stage::waitForBossDefeat(); break;
-        case 940: enemy(kLarge, 224, 0, 0, 0, "CWAY"); break;
-        case 941: stage::waitForEmptyField(); break;
+        case 821:
+            bossManager.present = true;
+            break;
+        case 822:
+            stage::waitForBossDefeat();
+            break;
+        case 940:
+            enemy(kLarge, 224, 0, 0, 0, "CWAY");
+            break;
+        case 941:
+            stage::waitForEmptyField();
+            break;
         case 1000:
             stage::wave(1860, 2, waveD);
             // The wave's end jumps the timeline: 1001 to 1180 never run.
             if (!stageManager.hold) stageManager.stageFrame = 1180;
             break;
-        case 1580: enemy(kLarge, 224, 0, 0, 0, "FLOWER"); break;
-        case 1581: stage::waitForEmptyField(); break;
+        case 1580:
+            enemy(kLarge, 224, 0, 0, 0, "FLOWER");
+            break;
+        case 1581:
+            stage::waitForEmptyField();
+            break;
         case 1960: {
             const bool lap2 = stageManager.lap2;
             stage::spawnBossWithTalk(lap2 ? 5 : 4, lap2 ? 3 : 2, "SARVODOT", "Sarvo Anchorie");
             break;
         }
-        case 1961: stage::continueTalk(); break;
-        case 1962: stage::waitForBossDefeat(); break;
-        case 2022: stage::runTalk(); break;
-        case 2140: stage::payClearBonus(); break;
-        case 2320: stage::endOfPlay(); break;
-        default: break;
+        case 1961:
+            stage::continueTalk();
+            break;
+        case 1962:
+            stage::waitForBossDefeat();
+            break;
+        case 2022:
+            stage::runTalk();
+            break;
+        case 2140:
+            stage::payClearBonus();
+            break;
+        case 2320:
+            stage::endOfPlay();
+            break;
+        default:
+            break;
     }
     stage::endStep();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Bullet parameter records of stage type 2 with the defaults its patterns assume: image by key, the given
-// colour index, "NORMAL", cancellable, grazeable, removed off screen, fade-in 5, no spin, not scaled (scale 0).
-// The colour is passed, not read from the key: "ANCHOR" is drawn with colour 5 although its name ends in R.
+// colour index, "NORMAL", cancellable, grazeable, removed off screen, fade-in 5, no spin, not scaled (scale
+// 0). The colour is passed, not read from the key: "ANCHOR" is drawn with colour 5 although its name ends in
+// R.
 
 #include <string_view>
 

@@ -2,9 +2,10 @@
 // the first card, Quillet the second of each, both together the last card and the overdrive card. Between
 // the turns the battle swaps the sprite and the display name, puts the player back at the start point and
 // changes the slow-movement rule. Every random draw below is its own statement, in the order of play.
+#include "core/boss.h"
+
 #include <cmath>
 
-#include "core/boss.h"
 #include "core/bullet.h"
 #include "core/effect.h"
 #include "core/laser.h"
@@ -56,10 +57,18 @@ constexpr QuilletFans kQuilletFans[2] = {{60.0, 180, 5, 2.0, 0.25, 8, 45, 6.0, 1
 // ---------------------------------------------------------------------------------------------------------
 // Small steps.
 
-int handle(const char* key) { return pictureManager.getHandle(key); }
-void sound(const char* key) { soundManager.playSe(key, 1.0); }
-void screenFade(const char* key, double frames) { effectManager.addEffect(0, 8, 0, 0.0, 0.0, key, frames); }
-double rad(double degrees) { return degrees * kDegToRad; }
+int handle(const char* key) {
+    return pictureManager.getHandle(key);
+}
+void sound(const char* key) {
+    soundManager.playSe(key, 1.0);
+}
+void screenFade(const char* key, double frames) {
+    effectManager.addEffect(0, 8, 0, 0.0, 0.0, key, frames);
+}
+double rad(double degrees) {
+    return degrees * kDegToRad;
+}
 
 void playerToStart() {
     playerManager.setX(kPlayerStartX);
@@ -154,9 +163,15 @@ void jointEntry(BossManager& b, const JointFades& j) {
         b.setDisplayName("Harrowe sisters");
     }
 }
-void sistersEntry(BossManager& b, const PhaseDef&) { jointEntry(b, {31, 151, 120.0}); }
-void overdriveEntry(BossManager& b, const PhaseDef&) { jointEntry(b, {0, 60, 60.0}); }
-void jointStart(BossManager& b, const PhaseDef&) { b.work[1] = b.work[2] = 0.0; }
+void sistersEntry(BossManager& b, const PhaseDef&) {
+    jointEntry(b, {31, 151, 120.0});
+}
+void overdriveEntry(BossManager& b, const PhaseDef&) {
+    jointEntry(b, {0, 60, 60.0});
+}
+void jointStart(BossManager& b, const PhaseDef&) {
+    b.work[1] = b.work[2] = 0.0;
+}
 
 // ---------------------------------------------------------------------------------------------------------
 // Attacks.
@@ -339,7 +354,8 @@ void quilletFans(BossManager& b, const PhaseDef& phase) {
 void quilletLeaves(BossManager& b, const PhaseDef& phase) {
     const bool lap2 = phase.lap2;
     const int t = b.phaseFrame;
-    const bool window = lap2 ? ((t > 180 && t < 270) || (t > 330 && t <= 600 && t % 3 == 0)) : (t > 180 && t < 210);
+    const bool window =
+        lap2 ? ((t > 180 && t < 270) || (t > 330 && t <= 600 && t % 3 == 0)) : (t > 180 && t < 210);
     if (window) {
         sound("BELL");
         struct Leaf {
@@ -377,7 +393,8 @@ void quilletLeaves(BossManager& b, const PhaseDef& phase) {
 }
 
 // A warning line from the point 80 pixels above the boss.
-void warningLine(BossManager& b, const char* kind, const char* image, int colour, double angle, int turnSense) {
+void warningLine(BossManager& b, const char* kind, const char* image, int colour, double angle,
+                 int turnSense) {
     LaserParams p;
     p.brightR = p.brightG = p.brightB = 255;
     p.uncancellable = true;
@@ -454,7 +471,8 @@ void sistersCard(BossManager& b, const PhaseDef& phase) {
             if (!lap2) {
                 ball("OODAMAR", 0, stage::aimDegrees(b.x, b.y), 15.0, 22.5);
             } else {
-                for (int k = -1; k <= 1; ++k) ball("OODAMAR", 0, stage::aimDegrees(b.x, b.y) + 60.0 * k, 15.0, 22.5);
+                for (int k = -1; k <= 1; ++k)
+                    ball("OODAMAR", 0, stage::aimDegrees(b.x, b.y) + 60.0 * k, 15.0, 22.5);
             }
         }
     }
@@ -563,7 +581,9 @@ constexpr PhaseDef kPhases[] = {
 
 }  // namespace
 
-std::span<const PhaseDef> phaseTable() { return kPhases; }
+std::span<const PhaseDef> phaseTable() {
+    return kPhases;
+}
 
 void bossBattle(BossManager& b) {
     stage::runBossBattle(b, kPhases);

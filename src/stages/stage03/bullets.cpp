@@ -87,9 +87,13 @@ void drop(Laser& l, bool accelerateWhileBelowLimit) {
     if (l.frame > 360) l.dead = true;
 }
 
-void straight(Laser& l) { stage::straightBeam(l, 180); }
+void straight(Laser& l) {
+    stage::straightBeam(l, 180);
+}
 
-void widen(Laser& l, double sign) { stage::widenSegments(l, sign * 0.2, sign * 0.1, sign * 0.5); }
+void widen(Laser& l, double sign) {
+    stage::widenSegments(l, sign * 0.2, sign * 0.1, sign * 0.5);
+}
 
 // The warning line's life: flare up from frame 120, harmful 140 to 219, narrow from 211, gone at 240.
 void flare(Laser& l, int f) {
@@ -131,8 +135,12 @@ void turningLine(Laser& l) {
     l.frame += 1;
 }
 
-void yoko(Laser& l) { drop(l, true); }
-void tate(Laser& l) { drop(l, false); }
+void yoko(Laser& l) {
+    drop(l, true);
+}
+void tate(Laser& l) {
+    drop(l, false);
+}
 
 constexpr BulletKind kBulletKinds[] = {{"NORMAL", &stage::moveNormal}, {"FALL", &fall}, {"BRAST", &burst}};
 constexpr LaserKind kLaserKinds[] = {
@@ -141,7 +149,11 @@ constexpr LaserKind kLaserKinds[] = {
 
 }  // namespace
 
-std::span<const BulletKind> bulletKinds() { return kBulletKinds; }
-std::span<const LaserKind> laserKinds() { return kLaserKinds; }
+std::span<const BulletKind> bulletKinds() {
+    return kBulletKinds;
+}
+std::span<const LaserKind> laserKinds() {
+    return kLaserKinds;
+}
 
 }  // namespace stage03

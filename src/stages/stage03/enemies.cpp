@@ -42,7 +42,9 @@ BulletFanParams fan(std::string_view image, int colour, const Zako& z) {
     return p;
 }
 
-void volleySound() { soundManager.playSe("SHOT", 1.0); }
+void volleySound() {
+    soundManager.playSe("SHOT", 1.0);
+}
 
 void scoreItem(int x, int y) {
     itemManager.addItem(x, y, -3.0, 90.0, 0.05, 10.0, ItemScore, pictureManager.getHandle("SCOREITEM"));
@@ -339,6 +341,8 @@ constexpr EnemyKind kEnemyKinds[] = {
 
 }  // namespace
 
-std::span<const EnemyKind> enemyKinds() { return kEnemyKinds; }
+std::span<const EnemyKind> enemyKinds() {
+    return kEnemyKinds;
+}
 
 }  // namespace stage03

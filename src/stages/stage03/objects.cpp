@@ -94,6 +94,8 @@ constexpr EffectBehaviour kObjects[] = {
 };
 }  // namespace
 
-std::span<const EffectBehaviour> objects() { return kObjects; }
+std::span<const EffectBehaviour> objects() {
+    return kObjects;
+}
 
 }  // namespace stage03

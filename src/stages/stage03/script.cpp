@@ -22,8 +22,8 @@ struct Spawn {
 };
 
 void spawn(const Spawn& s) {
-    zakoManager.addZako(s.x, s.y, pictureManager.getHandle(s.image), s.drawMode, s.breakEffect, s.variant, 0, 0,
-                        s.kind);
+    zakoManager.addZako(s.x, s.y, pictureManager.getHandle(s.image), s.drawMode, s.breakEffect, s.variant, 0,
+                        0, s.kind);
 }
 
 // The pairs of sunflower fairies: (first, second) by stage frame.
@@ -128,23 +128,53 @@ void stageScript() {
         case 0:
             stage::stageStart({"GameData/music/Stage03.ogg", 8887, "GameData/music/Boss03.ogg", 5});
             break;
-        case 60: stage::stageBanners(5.0); break;
-        case 110: wave(90, 1, waveA); break;
+        case 60:
+            stage::stageBanners(5.0);
+            break;
+        case 110:
+            wave(90, 1, waveA);
+            break;
         case 261:
         case 1101:
-        case 1751: stage::waitForEmptyField(); break;
-        case 400: wave(150, 1, waveB); break;
-        case 550: wave(90, 1, waveC); break;
-        case 1300: wave(100, 1, waveD); break;
-        case 1307: wave(100, 1, waveE); break;
-        case 1450: wave(150, 4, waveF); break;
-        case 1600: wave(1000, 2, waveG); break;
-        case 2060: stage::spawnBossWithTalk(5, 3, "QUILLETDOT", "Harrowe sisters"); break;
-        case 2061: stage::continueTalk(); break;
-        case 2100: stage::waitForBossDefeat(); break;
-        case 2160: stage::runTalk(); break;
-        case 2290: stage::payClearBonus(); break;
-        case 2380: stage::endOfPlay(); break;
+        case 1751:
+            stage::waitForEmptyField();
+            break;
+        case 400:
+            wave(150, 1, waveB);
+            break;
+        case 550:
+            wave(90, 1, waveC);
+            break;
+        case 1300:
+            wave(100, 1, waveD);
+            break;
+        case 1307:
+            wave(100, 1, waveE);
+            break;
+        case 1450:
+            wave(150, 4, waveF);
+            break;
+        case 1600:
+            wave(1000, 2, waveG);
+            break;
+        case 2060:
+            stage::spawnBossWithTalk(5, 3, "QUILLETDOT", "Harrowe sisters");
+            break;
+        case 2061:
+            stage::continueTalk();
+            break;
+        case 2100:
+            stage::waitForBossDefeat();
+            break;
+        case 2160:
+            stage::runTalk();
+            break;
+        case 2290:
+            stage::payClearBonus();
+            break;
+        case 2380:
+            stage::endOfPlay();
+            break;
         default:
             for (const Pair& p : kPairs) {
                 if (p.frame != f) continue;
@@ -157,4 +187,3 @@ void stageScript() {
 }
 
 }  // namespace stage03
-

@@ -2,10 +2,11 @@
 // frame (fade intros that put the boss and the player back on their start points, card intros, the last
 // card's long pre-intro) and the attack programs. Random draws stay one per statement in the order below:
 // replays depend on it.
+#include "core/boss.h"
+
 #include <cmath>
 #include <iterator>
 
-#include "core/boss.h"
 #include "core/bullet.h"
 #include "core/effect.h"
 #include "core/player.h"
@@ -24,7 +25,9 @@ namespace {
 
 using stage::PhaseDef;
 
-void fade(const char* key) { effectManager.addEffect(0, 8, 0, 0.0, 0.0, key, 120.0); }
+void fade(const char* key) {
+    effectManager.addEffect(0, 8, 0, 0.0, 0.0, key, 120.0);
+}
 
 void putPlayerOnStart() {
     playerManager.setX(209.0);
@@ -246,7 +249,9 @@ void secondEntry(BossManager& b, const PhaseDef&) {
     }
 }
 
-void clearWork1(BossManager& b, const PhaseDef&) { b.work[1] = 0.0; }
+void clearWork1(BossManager& b, const PhaseDef&) {
+    b.work[1] = 0.0;
+}
 
 void secondNonSpell(BossManager& b, const PhaseDef&) {
     int& t = b.phaseFrame;
@@ -318,8 +323,8 @@ void laserFan(const BossManager& b, int bounces) {
     shotManager.addLaserFan(f);
 }
 
-void spiritFan(const BossManager& b, const char* image, int colour, int count, int step, double speed, double angle,
-               double turnLimit, double angularVelocity) {
+void spiritFan(const BossManager& b, const char* image, int colour, int count, int step, double speed,
+               double angle, double turnLimit, double angularVelocity) {
     BulletFanParams f;
     f.image = pictureManager.getHandle(image);
     f.colour = colour;
@@ -390,8 +395,8 @@ void laserCard(BossManager& b, const PhaseDef&) {
 // ---------------------------------------------------------------------------------------------------------
 // Phase 1, the last card: moons around (224, 136), behind a 301-frame pre-intro with the screen faded.
 
-void moonRing(const BossManager& b, const char* image, int colour, int count, double radius, double acceleration,
-              double angularVelocity) {
+void moonRing(const BossManager& b, const char* image, int colour, int count, double radius,
+              double acceleration, double angularVelocity) {
     BulletRingParams r;
     r.image = pictureManager.getHandle(image);
     r.colour = colour;
@@ -568,7 +573,9 @@ constexpr PhaseDef kPhases[] = {
 
 }  // namespace
 
-std::span<const PhaseDef> phaseTable() { return kPhases; }
+std::span<const PhaseDef> phaseTable() {
+    return kPhases;
+}
 
 void bossBattle(BossManager& b) {
     stage::runBossBattle(b, kPhases);

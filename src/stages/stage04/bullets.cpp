@@ -1,6 +1,6 @@
 // Stage type 4's bullet and laser kinds. The boss's balls publish their positions in the boss's work values
-// and the rabbit rings circle around them; the bullet pass runs before the boss battle, so the battle sees the
-// positions of this frame and the bullets those of the frame before. No kind draws random numbers.
+// and the rabbit rings circle around them; the bullet pass runs before the boss battle, so the battle sees
+// the positions of this frame and the bullets those of the frame before. No kind draws random numbers.
 #include <cmath>
 #include <string>
 
@@ -30,7 +30,9 @@ void limitedSpeedStep(Bullet& b) {
 }
 
 // Bit `bit` of the pattern set: the turn subtracts, clear: it adds.
-double signedTurn(int pattern, int bit, double amount) { return ((pattern >> bit) & 1) ? -amount : amount; }
+double signedTurn(int pattern, int bit, double amount) {
+    return ((pattern >> bit) & 1) ? -amount : amount;
+}
 
 // The sunflower's arrowheads turn 45 degrees at fixed ages, each colour its own way.
 void tree(Bullet& b) {
@@ -320,7 +322,11 @@ constexpr LaserKind kLaserKinds[] = {{"RABBITLASER", &rabbitLaser}};
 
 }  // namespace
 
-std::span<const BulletKind> bulletKinds() { return kBulletKinds; }
-std::span<const LaserKind> laserKinds() { return kLaserKinds; }
+std::span<const BulletKind> bulletKinds() {
+    return kBulletKinds;
+}
+std::span<const LaserKind> laserKinds() {
+    return kLaserKinds;
+}
 
 }  // namespace stage04

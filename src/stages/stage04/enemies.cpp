@@ -35,10 +35,14 @@ BulletParams enemyBullet(const char* key, const Zako& z) {
 using stage::dropItem;
 
 // Ten score items on a circle of radius 50, the first straight to the right.
-void dropScoreCircle(const Zako& z) { stage::scoreItemRing(z.x, z.y, 50.0, 10, 0.0, 36.0); }
+void dropScoreCircle(const Zako& z) {
+    stage::scoreItemRing(z.x, z.y, 50.0, 10, 0.0, 36.0);
+}
 
 // Four score items scattered over 31 x 31 pixels: the y offset is drawn first.
-void dropScattered(const Zako& z) { stage::scatterScoreItems(4, 30, KitTruncate(z.x) - 15, KitTruncate(z.y) - 15); }
+void dropScattered(const Zako& z) {
+    stage::scatterScoreItems(4, 30, KitTruncate(z.x) - 15, KitTruncate(z.y) - 15);
+}
 
 // ---------------------------------------------------------------------------------------------------------
 
@@ -296,7 +300,11 @@ constexpr EnemyKind kEnemyKinds[] = {
 
 }  // namespace
 
-std::span<const EnemyKind> enemyKinds() { return kEnemyKinds; }
-std::span<const EffectBehaviour> objects() { return {}; }  // it has no scripted objects
+std::span<const EnemyKind> enemyKinds() {
+    return kEnemyKinds;
+}
+std::span<const EffectBehaviour> objects() {
+    return {};
+}  // it has no scripted objects
 
 }  // namespace stage04

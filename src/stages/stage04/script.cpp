@@ -36,10 +36,12 @@ void emit(std::span<const Spawn> row) {
 }
 
 constexpr Spawn kTree[] = {{"TREE", 224, 0, "HitemManagerAWARI", 1, 3, 0}};
-constexpr Spawn kWaveA[] = {{"UFAIRY", 64, 496, "ZAKORED", 0, 0, 0}, {"UFAIRY", 384, 496, "ZAKORED", 0, 0, 1}};
+constexpr Spawn kWaveA[] = {{"UFAIRY", 64, 496, "ZAKORED", 0, 0, 0},
+                            {"UFAIRY", 384, 496, "ZAKORED", 0, 0, 1}};
 constexpr Spawn kWaveB[] = {{"KEDAMA", 0, 0, "KEDAMAG", 2, 2, 0}, {"KEDAMA", 448, 0, "KEDAMAG", 2, 2, 1}};
 constexpr Spawn kWaveC[] = {{"RFAIRY", 64, 0, "ZAKOBLUE", 0, 1, 0}, {"RFAIRY", 384, 0, "ZAKOBLUE", 0, 1, 1}};
-constexpr Spawn kRedFurBalls[] = {{"KEDAMA", 0, 0, "KEDAMAR", 2, 0, 0}, {"KEDAMA", 448, 0, "KEDAMAR", 2, 0, 1}};
+constexpr Spawn kRedFurBalls[] = {{"KEDAMA", 0, 0, "KEDAMAR", 2, 0, 0},
+                                  {"KEDAMA", 448, 0, "KEDAMAR", 2, 0, 1}};
 constexpr Spawn kTwoSprash[] = {{"SPRASH", 320, 0, "HitemManagerAWARI", 1, 3, 1},
                                 {"SPRASH", 128, 0, "HitemManagerAWARI", 1, 3, 3}};
 constexpr Spawn kWaveF[] = {{"UFAIRY", 64, 496, "ZAKORED", 0, 0, 0},
@@ -88,34 +90,63 @@ void stageScript() {
         case 0:
             stage::stageStart({"GameData/music/Stage04.ogg", 14546, "GameData/music/Boss04.ogg", 7});
             break;
-        case 60: stage::stageBanners(7.0); break;
+        case 60:
+            stage::stageBanners(7.0);
+            break;
         case 110:
-        case 960: emit(kTree); break;
-        case 111: stage::waitForEmptyField(); break;
+        case 960:
+            emit(kTree);
+            break;
+        case 111:
+            stage::waitForEmptyField();
+            break;
         case 200:
-        case 840: every15(120, kWaveA); break;
-        case 420: every15(240, kWaveB); break;
-        case 540: every15(120, kWaveC); break;
+        case 840:
+            every15(120, kWaveA);
+            break;
+        case 420:
+            every15(240, kWaveB);
+            break;
+        case 540:
+            every15(120, kWaveC);
+            break;
         case 961:
         case 1061:
-        case 1301: waitThenResetSide(); break;
-        case 1060: stage::wave(2160, 0, waveE); break;
-        case 1300: emit(kTwoSprash); break;
+        case 1301:
+            waitThenResetSide();
+            break;
+        case 1060:
+            stage::wave(2160, 0, waveE);
+            break;
+        case 1300:
+            emit(kTwoSprash);
+            break;
         case 1480:
             every15(120, kWaveF);
             if (!stageManager.hold) stageManager.stageFrame += 60;  // the stretch after wave F is skipped
             break;
-        case 2230: stage::spawnBossWithTalk(5, 3, "NUBBIDOT", "Hopsley Nubbi"); break;
+        case 2230:
+            stage::spawnBossWithTalk(5, 3, "NUBBIDOT", "Hopsley Nubbi");
+            break;
         case 2231:
             stage::continueTalk();
             // The first half of the fade; the boss battle brings the screen back 120 frames into its intro.
             if (!talkManager.talking) effectManager.addEffect(0, 8, 0, 0.0, 0.0, "FADEOUT", 120.0);
             break;
-        case 2330: stage::waitForBossDefeat(); break;
-        case 2390: stage::runTalk(); break;
-        case 2520: stage::payClearBonus(); break;
-        case 2610: stage::endOfPlay(); break;
-        default: break;
+        case 2330:
+            stage::waitForBossDefeat();
+            break;
+        case 2390:
+            stage::runTalk();
+            break;
+        case 2520:
+            stage::payClearBonus();
+            break;
+        case 2610:
+            stage::endOfPlay();
+            break;
+        default:
+            break;
     }
     stage::endStep();
 }

@@ -3,10 +3,11 @@
 // cards flood the field. The phase table of both laps and the overdrive card runs on the phase runner; the
 // attack programs run on the phase frame (bossManager.phaseFrame) and keep their counters in
 // the boss's work values. Random draws stay one per statement in the order below: replays depend on it.
+#include "core/boss.h"
+
 #include <cmath>
 #include <span>
 
-#include "core/boss.h"
 #include "core/bullet.h"
 #include "core/effect.h"
 #include "core/item.h"
@@ -29,8 +30,12 @@ using stage::BarRule;
 using stage::IntroForm;
 using stage::PhaseDef;
 
-void se(const char* key) { soundManager.playSe(key); }
-double aimFromBoss(const BossManager& b) { return stage::aimDegrees(b.x, b.y); }
+void se(const char* key) {
+    soundManager.playSe(key);
+}
+double aimFromBoss(const BossManager& b) {
+    return stage::aimDegrees(b.x, b.y);
+}
 
 // A card's flood: it keeps the player's air in work 1 and recedes when the card is over.
 void flood(const char* key) {
@@ -40,9 +45,15 @@ void flood(const char* key) {
 // ---------------------------------------------------------------------------------------------------------
 // Mid-bosses.
 
-void midBossPose(BossManager& b, const PhaseDef&) { b.spriteMode = 6; }
-void devazuzuStart(BossManager& b, const PhaseDef&) { b.work[0] = randomInt(360); }
-void interceptorStart(BossManager& b, const PhaseDef&) { b.work[2] = 0; }
+void midBossPose(BossManager& b, const PhaseDef&) {
+    b.spriteMode = 6;
+}
+void devazuzuStart(BossManager& b, const PhaseDef&) {
+    b.work[0] = randomInt(360);
+}
+void interceptorStart(BossManager& b, const PhaseDef&) {
+    b.work[2] = 0;
+}
 
 // Rings of four knives that split after 30 frames; each ring turns 27.5 degrees on.
 void devazuzu(BossManager& b, const PhaseDef&) {
@@ -112,13 +123,30 @@ void interceptor(BossManager& b, const PhaseDef&) {
     const int t = b.phaseFrame;
     if (t == 120) {
         se("SLASER");
-        for (const CrossBeam& c : two ? std::span<const CrossBeam>(kCrossLap2) : std::span<const CrossBeam>(kCrossLap1))
-            shotManager.addLaser({.uncancellable = true, .image = pictureManager.getHandle(c.image), .colour = c.colour,
-                                  .additive = true, .intParam = c.intParam, .grazeable = false,
-                                  .segmentCount = c.segments, .stacked = false, .stripWidth = 26, .beamLength = 256,
-                                  .headX = c.x, .headY = c.y, .speed = 0, .speedLimit = 0, .angle = c.angle,
-                                  .turnRateLimit = 0, .turnRateStep = 0, .acceleration = 0, .halfWidth = 2,
-                                  .hitRadius = 0, .grazeRadius = 0, .kind = c.kind});
+        for (const CrossBeam& c :
+             two ? std::span<const CrossBeam>(kCrossLap2) : std::span<const CrossBeam>(kCrossLap1))
+            shotManager.addLaser({.uncancellable = true,
+                                  .image = pictureManager.getHandle(c.image),
+                                  .colour = c.colour,
+                                  .additive = true,
+                                  .intParam = c.intParam,
+                                  .grazeable = false,
+                                  .segmentCount = c.segments,
+                                  .stacked = false,
+                                  .stripWidth = 26,
+                                  .beamLength = 256,
+                                  .headX = c.x,
+                                  .headY = c.y,
+                                  .speed = 0,
+                                  .speedLimit = 0,
+                                  .angle = c.angle,
+                                  .turnRateLimit = 0,
+                                  .turnRateStep = 0,
+                                  .acceleration = 0,
+                                  .halfWidth = 2,
+                                  .hitRadius = 0,
+                                  .grazeRadius = 0,
+                                  .kind = c.kind});
     }
     if (t == 180) b.work[0] = aimFromBoss(b) - (two ? 60 : 90);
     if (t >= 180 && t % 5 == 0) {
@@ -224,7 +252,9 @@ void curtains(BossManager& b, const PhaseDef&) {
     }
 }
 
-void curtainsStart(BossManager& b, const PhaseDef&) { b.work[4] = 0; }
+void curtainsStart(BossManager& b, const PhaseDef&) {
+    b.work[4] = 0;
+}
 
 // ---------------------------------------------------------------------------------------------------------
 // Phase 4: triple fans that widen, under the first flood.
@@ -338,7 +368,8 @@ void diveGuard(BossManager& b) {
 }
 
 // A bubble rising from below at a random angle and speed; three draws in a fixed order.
-void risingBubble(const char* kind, const char* image, int colour, int speedRange, double speedBase, double y) {
+void risingBubble(const char* kind, const char* image, int colour, int speedRange, double speedBase,
+                  double y) {
     const int a = randomInt(90);
     const int v = randomInt(speedRange);
     const int r = randomInt(368);
@@ -369,7 +400,9 @@ void dockDive(BossManager& b, const PhaseDef&) {
     b.phaseFrame += 1;
 }
 
-void dockDiveStart(BossManager& b, const PhaseDef&) { b.work[2] = 0; }
+void dockDiveStart(BossManager& b, const PhaseDef&) {
+    b.work[2] = 0;
+}
 
 // ---------------------------------------------------------------------------------------------------------
 // Phase 1: big bubbles winding out from the centre with air bubbles circling the other way, then aimed fans.
@@ -432,7 +465,9 @@ void airTable(BossManager& b, const PhaseDef&) {
     }
 }
 
-void airTableStart(BossManager& b, const PhaseDef&) { b.work[1] = b.work[2] = b.work[3] = 0; }
+void airTableStart(BossManager& b, const PhaseDef&) {
+    b.work[1] = b.work[2] = b.work[3] = 0;
+}
 
 // ---------------------------------------------------------------------------------------------------------
 // Phase 99: the boss sinks far below the field, and holding the player below the middle line scrolls the
@@ -491,7 +526,9 @@ void deepSnorkel(BossManager& b, const PhaseDef&) {
     b.phaseFrame += 1;
 }
 
-void deepSnorkelStart(BossManager& b, const PhaseDef&) { b.work[2] = b.work[3] = 0; }
+void deepSnorkelStart(BossManager& b, const PhaseDef&) {
+    b.work[2] = b.work[3] = 0;
+}
 
 // ---------------------------------------------------------------------------------------------------------
 // The phase table. The mid-bosses explode and every phase but the overdrive card ends as soon as its seconds
@@ -504,55 +541,154 @@ constexpr EndTest kAtZero = EndTest::AnySecondsOut;
 constexpr stage::Intro midBossIntro() {
     return {.frames = 45, .move = {224, 240, 45}, .place = {224, 0}, .beat = &midBossPose};
 }
-constexpr stage::Drops kDevazuzuDrops{.scatter = {30, 90, 179, 195}, .items = {{ItemConnect, 224, 180}}, .itemCount = 1};
+constexpr stage::Drops kDevazuzuDrops{
+    .scatter = {30, 90, 179, 195}, .items = {{ItemConnect, 224, 180}}, .itemCount = 1};
 constexpr stage::Drops kInterceptorDrops{
     .scatter = {40, 120, 164, 180}, .items = {{ItemLife, 224, 210}, {ItemConnect, 224, 150}}, .itemCount = 2};
 
 constexpr PhaseDef midBoss(bool two, const char* kind, int hp, int seconds, stage::PhaseStep start,
                            stage::PhaseStep attack, stage::Drops drops) {
-    return {two, kind, 1, false, false, hp, seconds, 0, BarRule::Always, stage::kMidBar, 2, nullptr, -1, {},
-            {.intro = midBossIntro(), .start = start, .cue = stage::kNoCue, .attack = attack, .endTest = kAtZero,
-             .end = &stage::endExplosion, .drops = drops}};
+    return {two,
+            kind,
+            1,
+            false,
+            false,
+            hp,
+            seconds,
+            0,
+            BarRule::Always,
+            stage::kMidBar,
+            2,
+            nullptr,
+            -1,
+            {},
+            {.intro = midBossIntro(),
+             .start = start,
+             .cue = stage::kNoCue,
+             .attack = attack,
+             .endTest = kAtZero,
+             .end = &stage::endExplosion,
+             .drops = drops}};
 }
 
 constexpr PhaseDef curtainPhase(bool two) {
-    return {two, "BOSS", 5, false, false, 950, 80, 0, BarRule::Always, stage::kTwoPartBar, 1, nullptr, -1, {},
-            {.intro = {.frames = 90, .waitsForTalk = true}, .start = &curtainsStart, .cue = stage::kNonSpellCue,
-             .attack = &curtains, .endTest = kAtZero}};
+    return {two,
+            "BOSS",
+            5,
+            false,
+            false,
+            950,
+            80,
+            0,
+            BarRule::Always,
+            stage::kTwoPartBar,
+            1,
+            nullptr,
+            -1,
+            {},
+            {.intro = {.frames = 90, .waitsForTalk = true},
+             .start = &curtainsStart,
+             .cue = stage::kNonSpellCue,
+             .attack = &curtains,
+             .endTest = kAtZero}};
 }
 
 constexpr PhaseDef fanCard(bool two) {
-    return {two, "BOSS", 4, true, false, 950, 80, two ? 3000000 : 2000000, BarRule::PracticeOnly, stage::kCardBar,
-            2, two ? "覆水「機関室完全水没」" : "緊急「エンジンルーム・イナデーション」", two ? 25 : 22,
+    return {two,
+            "BOSS",
+            4,
+            true,
+            false,
+            950,
+            80,
+            two ? 3000000 : 2000000,
+            BarRule::PracticeOnly,
+            stage::kCardBar,
+            2,
+            two ? "覆水「機関室完全水没」" : "緊急「エンジンルーム・イナデーション」",
+            two ? 25 : 22,
             {.key = "KALVOPIC"},
-            {.intro = {.frames = 180, .move = {224, 136, 180}}, .start = &wideningFansStart, .cue = stage::kCardCue,
-             .attack = &wideningFans, .endTest = kAtZero}};
+            {.intro = {.frames = 180, .move = {224, 136, 180}},
+             .start = &wideningFansStart,
+             .cue = stage::kCardCue,
+             .attack = &wideningFans,
+             .endTest = kAtZero}};
 }
 
 constexpr PhaseDef ringPhase(bool two) {
-    return {two, "BOSS", 3, false, false, 950, two ? 40 : 80, stage::kBonusUnchanged, BarRule::Always,
-            stage::kTwoPartBar, 1, nullptr, -1, {},
-            {.intro = {.frames = 90, .move = {224, 240, 90}}, .start = &pulsingRingsStart, .cue = stage::kNonSpellCue,
-             .attack = &pulsingRings, .endTest = kAtZero},
+    return {two,
+            "BOSS",
+            3,
+            false,
+            false,
+            950,
+            two ? 40 : 80,
+            stage::kBonusUnchanged,
+            BarRule::Always,
+            stage::kTwoPartBar,
+            1,
+            nullptr,
+            -1,
+            {},
+            {.intro = {.frames = 90, .move = {224, 240, 90}},
+             .start = &pulsingRingsStart,
+             .cue = stage::kNonSpellCue,
+             .attack = &pulsingRings,
+             .endTest = kAtZero},
             {45, 25}};
 }
 
 // The dive cards: lap 1 moves the boss in only in practice; it stays untouchable until attack frame 120.
 constexpr PhaseDef diveCard(bool two) {
-    return {two, "BOSS", 2, true, false, two ? 750 : 600, 80, two ? 3200000 : 2200000, BarRule::PracticeOnly,
-            stage::kCardBar, 2, "泳符「船渠への素潜り」", two ? 26 : 23, {.key = "KALVOPIC"},
-            {.intro = {.frames = 180, .move = {224, two ? 300.0 : 240.0, 180, !two}, .staysInvulnerable = true},
-             .start = &dockDiveStart, .cue = stage::cardCue(4), .attack = &dockDive, .endTest = kAtZero}};
+    return {
+        two,
+        "BOSS",
+        2,
+        true,
+        false,
+        two ? 750 : 600,
+        80,
+        two ? 3200000 : 2200000,
+        BarRule::PracticeOnly,
+        stage::kCardBar,
+        2,
+        "泳符「船渠への素潜り」",
+        two ? 26 : 23,
+        {.key = "KALVOPIC"},
+        {.intro = {.frames = 180, .move = {224, two ? 300.0 : 240.0, 180, !two}, .staysInvulnerable = true},
+         .start = &dockDiveStart,
+         .cue = stage::cardCue(4),
+         .attack = &dockDive,
+         .endTest = kAtZero}};
 }
 
 // The last card waits 180 frames undeclared, its bar full at 750 and its clock at 70, then declares and
 // attacks 120 frames later.
 constexpr PhaseDef lastCard(bool two) {
-    return {two, "BOSS", 1, true, false, 1000, 70, two ? 3750000 : 2750000, BarRule::None, stage::kCardBar, 2,
-            two ? "水符「サブマージエイディング」" : "新技術「河童のエアーテーブル」", two ? 27 : 24, {.key = "KALVOPIC"},
-            {.intro = {.form = IntroForm::Waiting, .frames = 120, .move = {224, 240, 180, !two}, .waitFrames = 180,
-                       .waitHp = 750, .stepsNextFrame = true},
-             .start = &airTableStart, .cue = stage::kCardCue, .attack = &airTable, .endTest = kAtZero}};
+    return {two,
+            "BOSS",
+            1,
+            true,
+            false,
+            1000,
+            70,
+            two ? 3750000 : 2750000,
+            BarRule::None,
+            stage::kCardBar,
+            2,
+            two ? "水符「サブマージエイディング」" : "新技術「河童のエアーテーブル」",
+            two ? 27 : 24,
+            {.key = "KALVOPIC"},
+            {.intro = {.form = IntroForm::Waiting,
+                       .frames = 120,
+                       .move = {224, 240, 180, !two},
+                       .waitFrames = 180,
+                       .waitHp = 750,
+                       .stepsNextFrame = true},
+             .start = &airTableStart,
+             .cue = stage::kCardCue,
+             .attack = &airTable,
+             .endTest = kAtZero}};
 }
 
 constexpr PhaseDef kPhases[] = {
@@ -571,16 +707,34 @@ constexpr PhaseDef kPhases[] = {
     diveCard(true),
     lastCard(true),
     // The overdrive card (spell practice only) ends on the second's last frame, as every other stage's cards.
-    {true, "BOSS", 99, true, false, 825, 99, 9999999999LL, BarRule::Always, stage::kCardBar, 2,
-     "「命懸けディープシュノーケリング」", 150, {.file = kOverdriveCutIn},
-     {.intro = {.frames = 180, .move = {224, 300, 180}, .staysInvulnerable = true}, .start = &deepSnorkelStart,
-      .cue = stage::cardCue(4), .attack = &deepSnorkel}},
+    {true,
+     "BOSS",
+     99,
+     true,
+     false,
+     825,
+     99,
+     9999999999LL,
+     BarRule::Always,
+     stage::kCardBar,
+     2,
+     "「命懸けディープシュノーケリング」",
+     150,
+     {.file = kOverdriveCutIn},
+     {.intro = {.frames = 180, .move = {224, 300, 180}, .staysInvulnerable = true},
+      .start = &deepSnorkelStart,
+      .cue = stage::cardCue(4),
+      .attack = &deepSnorkel}},
 };
 
 }  // namespace
 
-std::span<const PhaseDef> phaseTable() { return kPhases; }
+std::span<const PhaseDef> phaseTable() {
+    return kPhases;
+}
 
-void bossBattle(BossManager& b) { stage::runBossBattle(b, kPhases); }
+void bossBattle(BossManager& b) {
+    stage::runBossBattle(b, kPhases);
+}
 
 }  // namespace stage05

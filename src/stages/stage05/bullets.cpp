@@ -19,7 +19,9 @@ namespace stage05 {
 namespace {
 
 // The dive depth of the overdrive card.
-double depth() { return bossManager.work[kDepthWork]; }
+double depth() {
+    return bossManager.work[kDepthWork];
+}
 
 // At age 30 a knife still inside the field splits into a fan of bouncing knives across its path.
 void splittingKnife(Bullet& b) {
@@ -107,10 +109,14 @@ void curtain(Bullet& b) {
     if (b.y > 480) b.dead = true;
 }
 
-void ring(Bullet& b) { pulse(b, lap2() ? 10 : 55); }
+void ring(Bullet& b) {
+    pulse(b, lap2() ? 10 : 55);
+}
 
 // Bubbles bounce off the side walls without limit.
-void bounceSides(Bullet& b) { stage::reflectOffSideWall(b); }
+void bounceSides(Bullet& b) {
+    stage::reflectOffSideWall(b);
+}
 
 // A popped bubble leaves one slow bullet drifting upward at a random angle.
 void popInto(const Bullet& b, const char* key, int colour, const char* kind, bool killOffscreen) {
@@ -164,14 +170,22 @@ void deepNormal(Bullet& b) {
 }
 
 constexpr BulletKind kBulletKinds[] = {
-    {"NORMAL", &stage::moveNormal}, {"RKNIFEP", &splittingKnife}, {"RKNIFEC", &bouncingKnife},
-    {"GUN", &gunShot},              {"WAVE", &curtain},           {"WAVE2", &ring},
-    {"KIHOUDAN", &bubble},          {"BIGKIHOU", &bigBubble},     {"KIHOUDANOD", &deepBubble},
+    {"NORMAL", &stage::moveNormal},
+    {"RKNIFEP", &splittingKnife},
+    {"RKNIFEC", &bouncingKnife},
+    {"GUN", &gunShot},
+    {"WAVE", &curtain},
+    {"WAVE2", &ring},
+    {"KIHOUDAN", &bubble},
+    {"BIGKIHOU", &bigBubble},
+    {"KIHOUDANOD", &deepBubble},
     {"NORMALOD", &deepNormal},
 };
 
 }  // namespace
 
-std::span<const BulletKind> bulletKinds() { return kBulletKinds; }
+std::span<const BulletKind> bulletKinds() {
+    return kBulletKinds;
+}
 
 }  // namespace stage05

@@ -22,7 +22,9 @@ namespace stage05 {
 namespace {
 
 // Twelve score items scattered over 31 x 31 pixels around the enemy: the y offset is drawn first.
-void dropScattered(const Zako& z) { stage::scatterScoreItems(12, 30, KitTruncate(z.x) - 15, KitTruncate(z.y) - 15); }
+void dropScattered(const Zako& z) {
+    stage::scatterScoreItems(12, 30, KitTruncate(z.x) - 15, KitTruncate(z.y) - 15);
+}
 
 // ---------------------------------------------------------------------------------------------------------
 
@@ -173,8 +175,8 @@ void wallCrawler(Zako& z) {
             z.work[2] += 1;
             if (z.work[2] == 60) z.work[1] = z.work[2] = 0;
         }
-        // Along three sides of a square: the left crawler right, up and back left; the right one left, down and
-        // back right.
+        // Along three sides of a square: the left crawler right, up and back left; the right one left, down
+        // and back right.
         const int n = z.stateFrame;
         const double dir = z.param1 == 0 ? 1.0 : -1.0;
         if (n < 192) {
@@ -206,6 +208,8 @@ constexpr EnemyKind kEnemyKinds[] = {
 
 }  // namespace
 
-std::span<const EnemyKind> enemyKinds() { return kEnemyKinds; }
+std::span<const EnemyKind> enemyKinds() {
+    return kEnemyKinds;
+}
 
 }  // namespace stage05

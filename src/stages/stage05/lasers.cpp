@@ -70,7 +70,9 @@ void sensor(Laser& l) {
 }
 
 // A beam flying along its angle; gone after 180 frames.
-void straight(Laser& l) { stage::straightBeam(l, 180); }
+void straight(Laser& l) {
+    stage::straightBeam(l, 180);
+}
 
 // The timings of a cross beam.
 struct CrossBeat {
@@ -124,11 +126,15 @@ void cross(Laser& l, bool red) {
         const double s = std::sin(l.work[5] * kDegToRad);
         for (LaserSegment& seg : l.segments) {
             if (red) {
-                if (l.intParam == 0) seg.x = 224 + s * c.sway;
-                else seg.y = 240 - s * 184;
+                if (l.intParam == 0)
+                    seg.x = 224 + s * c.sway;
+                else
+                    seg.y = 240 - s * 184;
             } else {
-                if (l.intParam == 0) seg.y = 240 + s * c.sway;
-                else seg.x = 224 - s * 152;
+                if (l.intParam == 0)
+                    seg.y = 240 + s * c.sway;
+                else
+                    seg.x = 224 - s * 152;
             }
         }
         l.work[5] += 1;
@@ -138,14 +144,20 @@ void cross(Laser& l, bool red) {
     l.frame += 1;
 }
 
-void crossRed(Laser& l) { cross(l, true); }
-void crossBlue(Laser& l) { cross(l, false); }
+void crossRed(Laser& l) {
+    cross(l, true);
+}
+void crossBlue(Laser& l) {
+    cross(l, false);
+}
 
 constexpr LaserKind kLaserKinds[] = {
     {"SENSOR", &sensor}, {"STRAIGHT", &straight}, {"CROSSRED", &crossRed}, {"CROSSBLUE", &crossBlue}};
 
 }  // namespace
 
-std::span<const LaserKind> laserKinds() { return kLaserKinds; }
+std::span<const LaserKind> laserKinds() {
+    return kLaserKinds;
+}
 
 }  // namespace stage05

@@ -31,15 +31,23 @@ namespace {
 using fx::playRuns;
 using fx::T;
 
-double& air() { return bossManager.work[kAirWork]; }
-bool inCard() { return bossManager.isSpellCard(); }
-double musicVolume() { return soundManager.getBgmVolume(); }
+double& air() {
+    return bossManager.work[kAirWork];
+}
+bool inCard() {
+    return bossManager.isSpellCard();
+}
+double musicVolume() {
+    return soundManager.getBgmVolume();
+}
 
 // ---------------------------------------------------------------------------------------------------------
 // "TUIBI". Work: 0 lower bar y, 1 upper bar y, 2 cannon y, 3 and 4 the aim point, 5 1.0 once triggered,
 // 6 the cannon's animation cell.
 
-bool rightSide(const Effect& e) { return e.doubleParam == 1 || e.doubleParam == 3; }
+bool rightSide(const Effect& e) {
+    return e.doubleParam == 1 || e.doubleParam == 3;
+}
 
 void cannonFire(const Effect& e) {
     const int n = lap2() ? 2 : 1;
@@ -183,7 +191,8 @@ void drawAirGauge() {
     const double py = playerManager.getY();
     const int g = calcManager.rampValue(64, 100, T(air()));
     DrawRectangleShape(T(px - 32), T(py - 32), T(px + 32), T(py - 27), fx::black(), 1);
-    DrawRectangleShape(T(px - 32), T(py - 32), T(px + 32 - g), T(py - 27), PackScreenColour(192, 192, 255), 1);
+    DrawRectangleShape(T(px - 32), T(py - 32), T(px + 32 - g), T(py - 27), PackScreenColour(192, 192, 255),
+                       1);
     DrawRectangleShape(T(px - 32), T(py - 32), T(px + 32), T(py - 27), fx::white(), 0);
 }
 
@@ -257,10 +266,18 @@ void flood(Effect& e, const Flood& k) {
     if (playRuns()) e.frame += 1;
 }
 
-void flood1(Effect& e) { flood(e, kFlood1); }
-void flood2(Effect& e) { flood(e, kFlood2); }
-void flood3(Effect& e) { flood(e, kFlood3); }
-void floodOverdrive(Effect& e) { flood(e, kFloodOverdrive); }
+void flood1(Effect& e) {
+    flood(e, kFlood1);
+}
+void flood2(Effect& e) {
+    flood(e, kFlood2);
+}
+void flood3(Effect& e) {
+    flood(e, kFlood3);
+}
+void floodOverdrive(Effect& e) {
+    flood(e, kFloodOverdrive);
+}
 
 // ---------------------------------------------------------------------------------------------------------
 // Air bubbles.
@@ -327,14 +344,16 @@ void circlingBubble(Effect& e) {
 }
 
 constexpr EffectBehaviour kObjects[] = {
-    {"TUIBI", EffectChain::Story, trackingCannon},   {"FLOODSP1", EffectChain::Story, flood1},
-    {"FLOODSP2", EffectChain::Story, flood2},        {"FLOODSP3", EffectChain::Story, flood3},
+    {"TUIBI", EffectChain::Story, trackingCannon},      {"FLOODSP1", EffectChain::Story, flood1},
+    {"FLOODSP2", EffectChain::Story, flood2},           {"FLOODSP3", EffectChain::Story, flood3},
     {"FLOODSP2OD", EffectChain::Story, floodOverdrive}, {"BUBBLE", EffectChain::Story, risingBubble},
     {"BUBBLE2", EffectChain::Story, circlingBubble},
 };
 
 }  // namespace
 
-std::span<const EffectBehaviour> objects() { return kObjects; }
+std::span<const EffectBehaviour> objects() {
+    return kObjects;
+}
 
 }  // namespace stage05

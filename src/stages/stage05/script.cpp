@@ -27,8 +27,8 @@ struct Spawn {
 // "GUN" and "WALLS" are the small robot, "LASERMEKA" the big one; all explode when shot down.
 void add(const Spawn& s) {
     const bool big = std::string_view(s.kind) == "LASERMEKA";
-    zakoManager.addZako(s.x, s.y, pictureManager.getHandle(big ? "MROBO" : "SROBO"), big ? 8 : 6, BreakExplode,
-                        s.variant, 0, 0, s.kind);
+    zakoManager.addZako(s.x, s.y, pictureManager.getHandle(big ? "MROBO" : "SROBO"), big ? 8 : 6,
+                        BreakExplode, s.variant, 0, 0, s.kind);
 }
 
 void emit(std::span<const Spawn> row) {
@@ -73,12 +73,30 @@ void gunnerWave(int c) {
 
 // The trip wires: uncancellable, harmless thin lines until the player crosses one; their behaviour lays
 // them out and flares them.
-void tripWire(const char* image, int colour, int orientation, int segments, double x, double y, double angle) {
-    shotManager.addLaser({.uncancellable = true, .image = pictureManager.getHandle(image), .colour = colour,
-                          .additive = true, .intParam = orientation, .grazeable = false, .segmentCount = segments,
-                          .stacked = false, .stripWidth = 26, .beamLength = 256, .headX = x, .headY = y,
-                          .speed = 0, .speedLimit = 0, .angle = angle, .turnRateLimit = 0, .turnRateStep = 0,
-                          .acceleration = 0, .halfWidth = 2, .hitRadius = 0, .grazeRadius = 0, .kind = "SENSOR"});
+void tripWire(const char* image, int colour, int orientation, int segments, double x, double y,
+              double angle) {
+    shotManager.addLaser({.uncancellable = true,
+                          .image = pictureManager.getHandle(image),
+                          .colour = colour,
+                          .additive = true,
+                          .intParam = orientation,
+                          .grazeable = false,
+                          .segmentCount = segments,
+                          .stacked = false,
+                          .stripWidth = 26,
+                          .beamLength = 256,
+                          .headX = x,
+                          .headY = y,
+                          .speed = 0,
+                          .speedLimit = 0,
+                          .angle = angle,
+                          .turnRateLimit = 0,
+                          .turnRateStep = 0,
+                          .acceleration = 0,
+                          .halfWidth = 2,
+                          .hitRadius = 0,
+                          .grazeRadius = 0,
+                          .kind = "SENSOR"});
 }
 
 void verticalWires() {
@@ -116,25 +134,47 @@ void stageScript() {
     StageManager& s = stageManager;
     switch (s.stageFrame) {
         case 0:
-            stage::stageStart({"GameData/music/Stage05.ogg", 33103, "GameData/music/Boss05.ogg", kMusicRoomEntry,
-                               "GameData/music/Boss05-2.ogg"});
+            stage::stageStart({"GameData/music/Stage05.ogg", 33103, "GameData/music/Boss05.ogg",
+                               kMusicRoomEntry, "GameData/music/Boss05-2.ogg"});
             break;
-        case 60: stage::stageBanners(kMusicRoomEntry); break;
-        case 120: midBoss("MB1DOT", "MIDDLE1", "Devazuzu"); break;
+        case 60:
+            stage::stageBanners(kMusicRoomEntry);
+            break;
+        case 120:
+            midBoss("MB1DOT", "MIDDLE1", "Devazuzu");
+            break;
         case 121:
-        case 3441: bossManager.present = true; break;
+        case 3441:
+            bossManager.present = true;
+            break;
         case 130:
-        case 6840: stage::waitForBossDefeat(); break;
-        case 250: waveThenJump(480, 1, 61, gunnerWave); break;
+        case 6840:
+            stage::waitForBossDefeat();
+            break;
+        case 250:
+            waveThenJump(480, 1, 61, gunnerWave);
+            break;
         case 320:
         case 1780:
-        case 4600: cannon(0); break;
-        case 1200: emit(kTurretPair); break;
+        case 4600:
+            cannon(0);
+            break;
+        case 1200:
+            emit(kTurretPair);
+            break;
         case 1201:
-        case 6520: stage::waitForEmptyField(); break;
-        case 1270: cannon(1); break;
-        case 1460: add(kLeftTurret); break;
-        case 2060: add(kRightTurret); break;
+        case 6520:
+            stage::waitForEmptyField();
+            break;
+        case 1270:
+            cannon(1);
+            break;
+        case 1460:
+            add(kLeftTurret);
+            break;
+        case 2060:
+            add(kRightTurret);
+            break;
         case 2460:
             cannon(2);
             cannon(3);
@@ -144,11 +184,15 @@ void stageScript() {
                 if (c % 30 == 0) add(kLeftGun);
             });
             break;
-        case 3440: midBoss("MB2DOT", "MIDDLE2", "Interceptor"); break;
+        case 3440:
+            midBoss("MB2DOT", "MIDDLE2", "Interceptor");
+            break;
         case 3450:
             if (stage::waitForBossDefeat()) s.stageFrame += 120;  // on to 3571
             break;
-        case 3690: verticalWires(); break;
+        case 3690:
+            verticalWires();
+            break;
         case 3800:
             stage::wave(599, 0, [](int c) {
                 if (c % 60 != 0) return;
@@ -156,7 +200,9 @@ void stageScript() {
                 if (c == 300) add(kRightTurret);
             });
             break;
-        case 4040: horizontalWires(); break;
+        case 4040:
+            horizontalWires();
+            break;
         case 4280:
             stage::wave(599, 0, [](int c) {
                 if (c % 45 == 0) emit(kCrawlerPair);
@@ -171,19 +217,34 @@ void stageScript() {
                 if (c % 30 == 0) add(c < 150 ? kHighCrawler : kLowCrawler);
             });
             break;
-        case 6521: stage::clearBulletsToItems(); break;
+        case 6521:
+            stage::clearBulletsToItems();
+            break;
         case 6610:
             effectManager.addEffect(0, 8, 0, 0.0, 0.0, "FLUSH", 120.0);
             s.backgroundSwitched = true;
             break;
-        case 6611: s.backgroundSwitched = true; break;
-        case 6800: boss(); break;
-        case 6801: stage::continueTalk(); break;
-        case 6900: stage::runTalk(); break;
-        case 7020: stage::payClearBonus(); break;
+        case 6611:
+            s.backgroundSwitched = true;
+            break;
+        case 6800:
+            boss();
+            break;
+        case 6801:
+            stage::continueTalk();
+            break;
+        case 6900:
+            stage::runTalk();
+            break;
+        case 7020:
+            stage::payClearBonus();
+            break;
         // Only the boss theme fades out: the stage theme and the underwater theme stop at once.
-        case 7140: stage::endOfPlay(1u << 0 | 1u << 2); break;
-        default: break;
+        case 7140:
+            stage::endOfPlay(1u << 0 | 1u << 2);
+            break;
+        default:
+            break;
     }
     stage::endStep();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Stage type 5: AREA03 flown by team A. Gunners, laser turrets and wall crawlers under tracking cannons and
-// trip-wire lasers, two mid-bosses ("Devazuzu" and "Interceptor"), then Ripplan Kalvo, whose spell cards flood
-// the field: the player's air runs out under water.
+// trip-wire lasers, two mid-bosses ("Devazuzu" and "Interceptor"), then Ripplan Kalvo, whose spell cards
+// flood the field: the player's air runs out under water.
 #include "stages/common/package.h"
 
 namespace stage05 {

@@ -1,10 +1,11 @@
 // Hopsley Nubbi, stage type 6's mid-boss, and Evermoor Lunessa, its boss: the phase table of both laps and
-// the overdrive card, the mid-boss's talk phase, and every attack program. Random draws stay one per statement
-// in the order below: replays depend on it.
+// the overdrive card, the mid-boss's talk phase, and every attack program. Random draws stay one per
+// statement in the order below: replays depend on it.
+#include "core/boss.h"
+
 #include <cmath>
 #include <utility>
 
-#include "core/boss.h"
 #include "core/bullet.h"
 #include "core/effect.h"
 #include "core/item.h"
@@ -22,7 +23,9 @@ namespace {
 
 using stage::PhaseDef;
 
-int handle(const char* key) { return pictureManager.getHandle(key); }
+int handle(const char* key) {
+    return pictureManager.getHandle(key);
+}
 double aimFromBoss(const BossManager& b) {
     return angleToward(b.x, b.y, playerManager.getX(), playerManager.getY());
 }
@@ -63,19 +66,34 @@ void midNonSpell(BossManager& b, const PhaseDef&) {
             const WarpColour& c = flip ? kWhiteWarp : kBlueWarp;
             for (int i = 0; i < 5; ++i) {
                 const double a = b.work[0] + 72 * i;
-                shotManager.addBullet({.image = handle(c.image), .colour = c.colour,
+                shotManager.addBullet({.image = handle(c.image),
+                                       .colour = c.colour,
                                        .x = b.x + 45 * std::cos(a * kDegToRad),
-                                       .y = b.y + 45 * std::sin(a * kDegToRad), .angle = a, .fadeFrames = 5.0,
-                                       .angularVelocity = c.turn, .hitRadius = 5.0, .grazeRadius = 7.5,
+                                       .y = b.y + 45 * std::sin(a * kDegToRad),
+                                       .angle = a,
+                                       .fadeFrames = 5.0,
+                                       .angularVelocity = c.turn,
+                                       .hitRadius = 5.0,
+                                       .grazeRadius = 7.5,
                                        .kind = "WARP"});
             }
         } else {
             // One blue ring turning one way and one white ring the other, in an order that swaps per burst.
-            for (const WarpColour* c : {flip ? &kWhiteWarp : &kBlueWarp, b.work[2] == 1.0 ? &kBlueWarp : &kWhiteWarp}) {
-                shotManager.addBulletRing({.image = handle(c->image), .colour = c->colour, .count = 12,
-                                           .angleStep = 30, .x = b.x, .y = b.y, .angle = b.work[0],
-                                           .fadeFrames = 5.0, .angularVelocity = c->turn, .hitRadius = 5.0,
-                                           .grazeRadius = 7.5, .kind = "WARP", .spawnAngle = b.work[0],
+            for (const WarpColour* c :
+                 {flip ? &kWhiteWarp : &kBlueWarp, b.work[2] == 1.0 ? &kBlueWarp : &kWhiteWarp}) {
+                shotManager.addBulletRing({.image = handle(c->image),
+                                           .colour = c->colour,
+                                           .count = 12,
+                                           .angleStep = 30,
+                                           .x = b.x,
+                                           .y = b.y,
+                                           .angle = b.work[0],
+                                           .fadeFrames = 5.0,
+                                           .angularVelocity = c->turn,
+                                           .hitRadius = 5.0,
+                                           .grazeRadius = 7.5,
+                                           .kind = "WARP",
+                                           .spawnAngle = b.work[0],
                                            .spawnRadius = 45.0});
             }
         }
@@ -96,9 +114,17 @@ void rabbitCardStart(BossManager& b, const PhaseDef&) {
 
 // The cage of still, uncancellable bullets around the field's centre, with its fire inside.
 void rabbitCage() {
-    const BulletParams rim{.brightR = 128, .brightG = 64, .brightB = 0, .uncancellable = true,
-                           .image = handle("TYUUDANW"), .colour = 1, .spinSprite = true, .spinSpeed = 150,
-                           .fadeFrames = 30.0, .hitRadius = 5.0, .grazeRadius = 7.5};
+    const BulletParams rim{.brightR = 128,
+                           .brightG = 64,
+                           .brightB = 0,
+                           .uncancellable = true,
+                           .image = handle("TYUUDANW"),
+                           .colour = 1,
+                           .spinSprite = true,
+                           .spinSpeed = 150,
+                           .fadeFrames = 30.0,
+                           .hitRadius = 5.0,
+                           .grazeRadius = 7.5};
     for (int c = 176; c <= 272; c += 16) {
         for (const auto& [x, y] : {std::pair{176, c + 16}, {c, 192}, {272, c + 16}, {c, 288}}) {
             BulletParams p = rim;
@@ -109,10 +135,20 @@ void rabbitCage() {
     }
     for (int x = 192; x <= 256; x += 32) {
         for (int y = 208; y <= 272; y += 32) {
-            shotManager.addBullet({.brightR = 255, .brightG = 0, .brightB = 0, .uncancellable = true,
-                                   .image = handle("SHINREIR"), .colour = 0, .additive = true, .spinSprite = true,
-                                   .spinSpeed = 150, .x = static_cast<double>(x), .y = static_cast<double>(y),
-                                   .fadeFrames = 30.0, .hitRadius = 14.0, .grazeRadius = 21.0});
+            shotManager.addBullet({.brightR = 255,
+                                   .brightG = 0,
+                                   .brightB = 0,
+                                   .uncancellable = true,
+                                   .image = handle("SHINREIR"),
+                                   .colour = 0,
+                                   .additive = true,
+                                   .spinSprite = true,
+                                   .spinSpeed = 150,
+                                   .x = static_cast<double>(x),
+                                   .y = static_cast<double>(y),
+                                   .fadeFrames = 30.0,
+                                   .hitRadius = 14.0,
+                                   .grazeRadius = 21.0});
         }
     }
 }
@@ -121,15 +157,27 @@ void rabbitCage() {
 void rabbit(double x, double y, bool sortA) {
     const bool two = lap2();
     const double turn = two ? 0.75 : 0.5;
-    shotManager.addBullet({.image = handle("USAGIW"), .colour = 9, .animated = true, .x = x, .y = y,
-                           .speed = 0.0, .speedLimit = 4.0, .angle = 0.0, .turnLimit = sortA ? 90.0 : -90.0,
-                           .fadeFrames = 0.0, .angularVelocity = sortA ? turn : -turn,
-                           .acceleration = two ? 0.01875 : 0.0125, .hitRadius = 5.0, .grazeRadius = 7.5,
+    shotManager.addBullet({.image = handle("USAGIW"),
+                           .colour = 9,
+                           .animated = true,
+                           .x = x,
+                           .y = y,
+                           .speed = 0.0,
+                           .speedLimit = 4.0,
+                           .angle = 0.0,
+                           .turnLimit = sortA ? 90.0 : -90.0,
+                           .fadeFrames = 0.0,
+                           .angularVelocity = sortA ? turn : -turn,
+                           .acceleration = two ? 0.01875 : 0.0125,
+                           .hitRadius = 5.0,
+                           .grazeRadius = 7.5,
                            .kind = "RABBIT"});
 }
 
 // A random offset within a band that is still narrower than its full width.
-int within(double width) { return randomInt(KitTruncate(width)); }
+int within(double width) {
+    return randomInt(KitTruncate(width));
+}
 
 // Rabbits from the top, then also from both sides and from the bottom, in bands that widen.
 void rabbitCard(BossManager& b, const PhaseDef&) {
@@ -193,21 +241,49 @@ constexpr Reverser kPinkReverser{"HANTENPI", 8};
 void starRing(const BossManager& b, const StarLook& s, const char* kind, int intParam, int count, int step,
               double radius, double travelTurn) {
     const double S = b.work[0] + b.work[1];
-    shotManager.addBulletRing({.image = handle(s.image), .colour = s.colour, .additive = true, .spinSprite = true,
-                               .spinSpeed = s.spinSpeed, .intParam = intParam, .count = count, .angleStep = step,
-                               .x = b.x, .y = b.y, .speed = 0.0, .speedLimit = 1.0, .angle = S + travelTurn,
-                               .fadeFrames = 5.0, .acceleration = 0.05, .hitRadius = 5.0, .grazeRadius = 7.5,
-                               .kind = kind, .spawnAngle = S, .spawnRadius = radius});
+    shotManager.addBulletRing({.image = handle(s.image),
+                               .colour = s.colour,
+                               .additive = true,
+                               .spinSprite = true,
+                               .spinSpeed = s.spinSpeed,
+                               .intParam = intParam,
+                               .count = count,
+                               .angleStep = step,
+                               .x = b.x,
+                               .y = b.y,
+                               .speed = 0.0,
+                               .speedLimit = 1.0,
+                               .angle = S + travelTurn,
+                               .fadeFrames = 5.0,
+                               .acceleration = 0.05,
+                               .hitRadius = 5.0,
+                               .grazeRadius = 7.5,
+                               .kind = kind,
+                               .spawnAngle = S,
+                               .spawnRadius = radius});
 }
 
-// A ring that slows, stops and flies back past its start, on a circle about the boss at R = work[0] - work[2].
+// A ring that slows, stops and flies back past its start, on a circle about the boss at R = work[0] -
+// work[2].
 void reversingRing(const BossManager& b, const Reverser& r, int intParam, int count, int step, double radius,
                    double travelTurn, double acceleration) {
     const double R = b.work[0] - b.work[2];
-    shotManager.addBulletRing({.image = handle(r.image), .colour = r.colour, .intParam = intParam, .count = count,
-                               .angleStep = step, .x = b.x, .y = b.y, .speed = 2.0, .speedLimit = -1.5,
-                               .angle = R + travelTurn, .fadeFrames = 10.0, .acceleration = acceleration,
-                               .hitRadius = 3.0, .grazeRadius = 4.5, .spawnAngle = R, .spawnRadius = radius});
+    shotManager.addBulletRing({.image = handle(r.image),
+                               .colour = r.colour,
+                               .intParam = intParam,
+                               .count = count,
+                               .angleStep = step,
+                               .x = b.x,
+                               .y = b.y,
+                               .speed = 2.0,
+                               .speedLimit = -1.5,
+                               .angle = R + travelTurn,
+                               .fadeFrames = 10.0,
+                               .acceleration = acceleration,
+                               .hitRadius = 3.0,
+                               .grazeRadius = 4.5,
+                               .spawnAngle = R,
+                               .spawnRadius = radius});
 }
 
 void firstNonSpellStart(BossManager& b, const PhaseDef&) {
@@ -274,7 +350,8 @@ void secondNonSpell(BossManager& b, const PhaseDef&) {
             soundManager.playSe("SHOT");
             starRing(b, v.star, "BUPOIFUL", v.starParam, v.starCount, v.starStep, 80.0, 0.0);
         }
-        if (t % v.ringPeriod == 0) reversingRing(b, v.ring, v.ringParam, v.ringCount, v.ringStep, 80.0, 180.0, -0.025);
+        if (t % v.ringPeriod == 0)
+            reversingRing(b, v.ring, v.ringParam, v.ringCount, v.ringStep, 80.0, 180.0, -0.025);
         b.work[1] += two ? 55.0 : 82.5;
         b.work[2] += 47.1;
     }
@@ -318,16 +395,36 @@ void orbCardStart(BossManager& b, const PhaseDef&) {
 
 // A full ring of rice bullets from the boss, its first bullet aimed at the player.
 void aimedRing(const BossManager& b, const char* image, int count, int step, double speed) {
-    shotManager.addBulletFan({.image = handle(image), .colour = 7, .spinSprite = true, .spinSpeed = 3,
-                              .count = count, .angleStep = step, .x = b.x, .y = b.y, .speed = speed,
-                              .angle = aimFromBoss(b), .fadeFrames = 5.0, .hitRadius = 3.0, .grazeRadius = 4.5});
+    shotManager.addBulletFan({.image = handle(image),
+                              .colour = 7,
+                              .spinSprite = true,
+                              .spinSpeed = 3,
+                              .count = count,
+                              .angleStep = step,
+                              .x = b.x,
+                              .y = b.y,
+                              .speed = speed,
+                              .angle = aimFromBoss(b),
+                              .fadeFrames = 5.0,
+                              .hitRadius = 3.0,
+                              .grazeRadius = 4.5});
 }
 
 // An orb of the key traps: uncancellable, still at first (the circling ones move by themselves).
 void orb(const char* kind, const char* image, int colour, double x, double y, int intParam) {
-    shotManager.addBullet({.uncancellable = true, .image = handle(image), .colour = colour, .additive = true,
-                           .spinSprite = true, .spinSpeed = 150, .intParam = intParam, .x = x, .y = y,
-                           .fadeFrames = 30.0, .hitRadius = 15.0, .grazeRadius = 22.5, .kind = kind});
+    shotManager.addBullet({.uncancellable = true,
+                           .image = handle(image),
+                           .colour = colour,
+                           .additive = true,
+                           .spinSprite = true,
+                           .spinSpeed = 150,
+                           .intParam = intParam,
+                           .x = x,
+                           .y = y,
+                           .fadeFrames = 30.0,
+                           .hitRadius = 15.0,
+                           .grazeRadius = 22.5,
+                           .kind = kind});
 }
 
 // Two columns of orbs, the left one firing while the player holds left, the right one while right is held.
@@ -355,10 +452,20 @@ void armCardStart(BossManager& b, const PhaseDef&) {
 
 // A fan of arms from the boss, each bullet riding its arm (speed is its wobble rate).
 void armFan(const BossManager& b, int count, int step) {
-    shotManager.addBulletFan({.image = handle("KOMEDANG"), .colour = 3, .intParam = KitTruncate(b.work[2]),
-                              .killOffscreen = false, .count = count, .angleStep = step, .x = b.x, .y = b.y,
-                              .speed = b.work[0], .angle = b.work[1], .fadeFrames = 5.0, .hitRadius = 3.0,
-                              .grazeRadius = 4.5, .kind = "HANDLE"});
+    shotManager.addBulletFan({.image = handle("KOMEDANG"),
+                              .colour = 3,
+                              .intParam = KitTruncate(b.work[2]),
+                              .killOffscreen = false,
+                              .count = count,
+                              .angleStep = step,
+                              .x = b.x,
+                              .y = b.y,
+                              .speed = b.work[0],
+                              .angle = b.work[1],
+                              .fadeFrames = 5.0,
+                              .hitRadius = 3.0,
+                              .grazeRadius = 4.5,
+                              .kind = "HANDLE"});
 }
 
 // Fans of rotating arms, their wobble's sign alternating from volley to volley; a second fan wobbling the
@@ -395,16 +502,34 @@ void twinRing(const BossManager& b, const char* image, int colour, double speed,
     const int r = randomInt(32);
     const int j = randomInt(10);
     const int k = randomInt(20);
-    shotManager.addBulletRing({.image = handle(image), .colour = colour, .spinSprite = true, .spinSpeed = 150,
-                               .count = 4, .angleStep = 90, .x = b.x, .y = b.y, .speed = speed,
-                               .angle = b.work[0] - 10 + k + turn, .fadeFrames = 10.0, .hitRadius = 3.5,
-                               .grazeRadius = 5.25, .spawnAngle = b.work[0] - 5 + j + turn,
+    shotManager.addBulletRing({.image = handle(image),
+                               .colour = colour,
+                               .spinSprite = true,
+                               .spinSpeed = 150,
+                               .count = 4,
+                               .angleStep = 90,
+                               .x = b.x,
+                               .y = b.y,
+                               .speed = speed,
+                               .angle = b.work[0] - 10 + k + turn,
+                               .fadeFrames = 10.0,
+                               .hitRadius = 3.5,
+                               .grazeRadius = 5.25,
+                               .spawnAngle = b.work[0] - 5 + j + turn,
                                .spawnRadius = static_cast<double>(r)});
 }
 
 void fallingBullet(double x, double y) {
-    shotManager.addBullet({.image = handle("SYOUDANY"), .colour = 2, .spinSprite = true, .spinSpeed = 150, .x = x,
-                           .y = y, .speed = 4.0, .angle = 90.0, .fadeFrames = 30.0, .hitRadius = 3.5,
+    shotManager.addBullet({.image = handle("SYOUDANY"),
+                           .colour = 2,
+                           .spinSprite = true,
+                           .spinSpeed = 150,
+                           .x = x,
+                           .y = y,
+                           .speed = 4.0,
+                           .angle = 90.0,
+                           .fadeFrames = 30.0,
+                           .hitRadius = 3.5,
                            .grazeRadius = 5.25});
 }
 
@@ -431,12 +556,25 @@ void fallingRow(BossManager& b) {
 void laserGrid(bool two) {
     for (int k = 0; 80 + 96 * k < (two ? 2000 : 1040); ++k) {
         const bool even = k % 2 == 0;
-        shotManager.addLaser({.uncancellable = true, .image = handle(even ? "SLASERG" : "SLASERLB"),
-                              .colour = even ? 3 : 4, .additive = true, .intParam = even ? 0 : 1,
-                              .grazeable = false, .segmentCount = two ? 180 : 210, .stacked = false,
-                              .stripWidth = 26, .beamLength = 256, .headX = 80.0 + 96 * k, .headY = -495.0,
-                              .speed = 0.0, .speedLimit = -1.0, .angle = 90.0, .halfWidth = 3.0, .hitRadius = 0.0,
-                              .grazeRadius = 0.0, .kind = two ? "DLASERY" : "DLASER"});
+        shotManager.addLaser({.uncancellable = true,
+                              .image = handle(even ? "SLASERG" : "SLASERLB"),
+                              .colour = even ? 3 : 4,
+                              .additive = true,
+                              .intParam = even ? 0 : 1,
+                              .grazeable = false,
+                              .segmentCount = two ? 180 : 210,
+                              .stacked = false,
+                              .stripWidth = 26,
+                              .beamLength = 256,
+                              .headX = 80.0 + 96 * k,
+                              .headY = -495.0,
+                              .speed = 0.0,
+                              .speedLimit = -1.0,
+                              .angle = 90.0,
+                              .halfWidth = 3.0,
+                              .hitRadius = 0.0,
+                              .grazeRadius = 0.0,
+                              .kind = two ? "DLASERY" : "DLASER"});
     }
 }
 
@@ -499,10 +637,14 @@ constexpr CutIn kOverdrivePortrait{.file = kOverdriveCutIn};
 constexpr Intro kCardIntro{.frames = 180, .move = {224.0, 136.0, 180}};
 constexpr Intro kNonSpellIntro{.frames = 90, .move = {224.0, 136.0, 90}};
 
-constexpr PhaseScript kMidNonSpell1{.intro = {.frames = 30, .waitsForTalk = true}, .start = midStart,
-                                    .cue = kNonSpellCue, .attack = midNonSpell};
-constexpr PhaseScript kMidNonSpell2{.intro = {.frames = 60, .waitsForTalk = true}, .start = midStart,
-                                    .cue = kNonSpellCue, .attack = midNonSpell};
+constexpr PhaseScript kMidNonSpell1{.intro = {.frames = 30, .waitsForTalk = true},
+                                    .start = midStart,
+                                    .cue = kNonSpellCue,
+                                    .attack = midNonSpell};
+constexpr PhaseScript kMidNonSpell2{.intro = {.frames = 60, .waitsForTalk = true},
+                                    .start = midStart,
+                                    .cue = kNonSpellCue,
+                                    .attack = midNonSpell};
 // The rabbit card leaves a life item below the field's centre after its score ring.
 constexpr PhaseScript kRabbitCard{.intro = {.frames = 180, .move = {224.0, 76.0, 180}},
                                   .start = rabbitCardStart,
@@ -511,17 +653,22 @@ constexpr PhaseScript kRabbitCard{.intro = {.frames = 180, .move = {224.0, 76.0,
                                   .drops = {.items = {{ItemLife, 224, 180}}, .itemCount = 1}};
 // The mid-boss's last phase: the talk of her leave, then she is gone 29 frames after it.
 constexpr PhaseScript kTalkPhase{.intro = {.form = IntroForm::Talk, .frames = 30}};
-constexpr PhaseScript kFirstNonSpell{.intro = {.frames = 90, .waitsForTalk = true}, .start = firstNonSpellStart,
-                                     .cue = kNonSpellCue, .attack = firstNonSpell};
-constexpr PhaseScript kKeyTrapCard{.intro = kCardIntro, .start = orbCardStart, .cue = kCardCue,
-                                   .attack = keyTrapCard};
-constexpr PhaseScript kSecondNonSpell{.intro = kNonSpellIntro, .start = secondNonSpellStart, .cue = kNonSpellCue,
-                                      .attack = secondNonSpell};
-constexpr PhaseScript kArmCard{.intro = kCardIntro, .start = armCardStart, .cue = kCardCue, .attack = armCard};
-constexpr PhaseScript kThirdNonSpell{.intro = kNonSpellIntro, .start = thirdNonSpellStart, .cue = kNonSpellCue,
-                                     .attack = thirdNonSpell};
-constexpr PhaseScript kLastCard{.intro = kCardIntro, .start = lastCardStart, .cue = kCardCue, .attack = lastCard};
-constexpr PhaseScript kOverdrive{.intro = kCardIntro, .start = orbCardStart, .cue = kCardCue, .attack = overdrive};
+constexpr PhaseScript kFirstNonSpell{.intro = {.frames = 90, .waitsForTalk = true},
+                                     .start = firstNonSpellStart,
+                                     .cue = kNonSpellCue,
+                                     .attack = firstNonSpell};
+constexpr PhaseScript kKeyTrapCard{
+    .intro = kCardIntro, .start = orbCardStart, .cue = kCardCue, .attack = keyTrapCard};
+constexpr PhaseScript kSecondNonSpell{
+    .intro = kNonSpellIntro, .start = secondNonSpellStart, .cue = kNonSpellCue, .attack = secondNonSpell};
+constexpr PhaseScript kArmCard{
+    .intro = kCardIntro, .start = armCardStart, .cue = kCardCue, .attack = armCard};
+constexpr PhaseScript kThirdNonSpell{
+    .intro = kNonSpellIntro, .start = thirdNonSpellStart, .cue = kNonSpellCue, .attack = thirdNonSpell};
+constexpr PhaseScript kLastCard{
+    .intro = kCardIntro, .start = lastCardStart, .cue = kCardCue, .attack = lastCard};
+constexpr PhaseScript kOverdrive{
+    .intro = kCardIntro, .start = orbCardStart, .cue = kCardCue, .attack = overdrive};
 
 // The mid-boss's non-spell touches the player with a wide body in lap 1 and almost none in lap 2.
 constexpr Radii kWideBody{45.0, 25.0};
@@ -574,7 +721,9 @@ constexpr PhaseDef kPhases[] = {
 
 }  // namespace
 
-std::span<const PhaseDef> phaseTable() { return kPhases; }
+std::span<const PhaseDef> phaseTable() {
+    return kPhases;
+}
 
 void bossBattle(BossManager& b) {
     stage::runBossBattle(b, kPhases);

@@ -1,7 +1,7 @@
-// Stage type 6's bullet and laser kinds: bouncing, waiting and warping bullets, the rabbits that scatter at the
-// cage, the three star kinds of the boss's non-spells, the orbs that fire while the player holds a key, the
-// arm bullets that ride on the boss, and the grid lasers of the last card. Only the orbs read the input rows
-// (replays reproduce them); no kind draws random numbers.
+// Stage type 6's bullet and laser kinds: bouncing, waiting and warping bullets, the rabbits that scatter at
+// the cage, the three star kinds of the boss's non-spells, the orbs that fire while the player holds a key,
+// the arm bullets that ride on the boss, and the grid lasers of the last card. Only the orbs read the input
+// rows (replays reproduce them); no kind draws random numbers.
 #include <cmath>
 
 #include "core/anglemath.h"
@@ -20,7 +20,9 @@ namespace stage06 {
 
 namespace {
 
-int handle(const char* key) { return pictureManager.getHandle(key); }
+int handle(const char* key) {
+    return pictureManager.getHandle(key);
+}
 
 // ---------------------------------------------------------------------------------------------------------
 // Plain kinds.
@@ -132,10 +134,21 @@ void burstAt(const Bullet& b, double angle) {
     };
     static constexpr Star kStars[3] = {{"STARB", 5, 2}, {"STARY", 2, 4}, {"STARR", 0, 8}};
     const Star& s = kStars[b.intParam == 0 ? 0 : b.intParam == 1 ? 1 : 2];
-    shotManager.addBulletFan({.image = handle(s.image), .colour = s.colour, .spinSprite = true,
-                              .spinSpeed = s.spinSpeed, .count = 2, .angleStep = 90, .x = b.x, .y = b.y,
-                              .speed = 0.0, .speedLimit = lap2() ? 1.5 : 0.75, .angle = angle, .fadeFrames = 5.0,
-                              .acceleration = 0.025, .hitRadius = 3.5, .grazeRadius = 5.25});
+    shotManager.addBulletFan({.image = handle(s.image),
+                              .colour = s.colour,
+                              .spinSprite = true,
+                              .spinSpeed = s.spinSpeed,
+                              .count = 2,
+                              .angleStep = 90,
+                              .x = b.x,
+                              .y = b.y,
+                              .speed = 0.0,
+                              .speedLimit = lap2() ? 1.5 : 0.75,
+                              .angle = angle,
+                              .fadeFrames = 5.0,
+                              .acceleration = 0.025,
+                              .hitRadius = 3.5,
+                              .grazeRadius = 5.25});
 }
 
 // Bursts at whichever wall it passes; through a corner it bursts twice.
@@ -178,9 +191,17 @@ void wrappingStar(Bullet& b) {
 // An orb's aimed shot: one bullet, or a fan of three 5 degrees apart starting 5 degrees before the aim.
 void orbShot(const Bullet& b, const char* image, int colour, int count, double speed) {
     const double aim = angleToward(b.x, b.y, playerManager.getX(), playerManager.getY());
-    shotManager.addBulletFan({.image = handle(image), .colour = colour, .animated = true, .count = count,
-                              .angleStep = 5, .x = b.x, .y = b.y, .speed = speed,
-                              .angle = count == 1 ? aim : aim - 5.0, .fadeFrames = 5.0, .hitRadius = 3.5,
+    shotManager.addBulletFan({.image = handle(image),
+                              .colour = colour,
+                              .animated = true,
+                              .count = count,
+                              .angleStep = 5,
+                              .x = b.x,
+                              .y = b.y,
+                              .speed = speed,
+                              .angle = count == 1 ? aim : aim - 5.0,
+                              .fadeFrames = 5.0,
+                              .hitRadius = 3.5,
                               .grazeRadius = 5.25});
 }
 
@@ -250,7 +271,8 @@ void circlingOrb(Bullet& b) {
                 b.intParam = 2;
             }
             break;
-        default: break;
+        default:
+            break;
     }
     static constexpr int kRowOfDirection[5] = {-1, 1, 3, 0, 2};
     const int row = b.intParam >= 1 && b.intParam <= 4 ? kRowOfDirection[b.intParam] : -1;
@@ -347,20 +369,35 @@ void gridLaser(Laser& l, bool sways) {
     l.frame += 1;
 }
 
-void gridLaserStill(Laser& l) { gridLaser(l, false); }
-void gridLaserSway(Laser& l) { gridLaser(l, true); }
+void gridLaserStill(Laser& l) {
+    gridLaser(l, false);
+}
+void gridLaserSway(Laser& l) {
+    gridLaser(l, true);
+}
 
 constexpr BulletKind kBulletKinds[] = {
-    {"NORMAL", &stage::moveNormal}, {"REFLECT", &reflect},        {"STOPGO", &stopGo},
-    {"WARP", &warp},                {"RABBIT", &rabbit},          {"STPOIFUL", &bouncingStar},
-    {"BUPOIFUL", &burstingStar},    {"LOPOIFUL", &wrappingStar},  {"TOROI", &keyOrb},
-    {"TOROI2", &circlingOrb},       {"HANDLE", &arm},
+    {"NORMAL", &stage::moveNormal},
+    {"REFLECT", &reflect},
+    {"STOPGO", &stopGo},
+    {"WARP", &warp},
+    {"RABBIT", &rabbit},
+    {"STPOIFUL", &bouncingStar},
+    {"BUPOIFUL", &burstingStar},
+    {"LOPOIFUL", &wrappingStar},
+    {"TOROI", &keyOrb},
+    {"TOROI2", &circlingOrb},
+    {"HANDLE", &arm},
 };
 constexpr LaserKind kLaserKinds[] = {{"DLASER", &gridLaserStill}, {"DLASERY", &gridLaserSway}};
 
 }  // namespace
 
-std::span<const BulletKind> bulletKinds() { return kBulletKinds; }
-std::span<const LaserKind> laserKinds() { return kLaserKinds; }
+std::span<const BulletKind> bulletKinds() {
+    return kBulletKinds;
+}
+std::span<const LaserKind> laserKinds() {
+    return kLaserKinds;
+}
 
 }  // namespace stage06

@@ -18,8 +18,12 @@ namespace stage06 {
 
 namespace {
 
-int handle(const char* key) { return pictureManager.getHandle(key); }
-double aim(const Zako& z) { return stage::aimDegrees(z.x, z.y); }
+int handle(const char* key) {
+    return pictureManager.getHandle(key);
+}
+double aim(const Zako& z) {
+    return stage::aimDegrees(z.x, z.y);
+}
 
 // The first frame of a kind without an entry move: its values, and it runs from the next frame on.
 void setUp(Zako& z, int hp, double body, double shot, int facing) {
@@ -47,9 +51,13 @@ void enter(Zako& z, int hp, double body, double shot, double speed, double angle
     }
 }
 
-void drawRandomStart(Zako& z) { z.work[0] = randomInt(360); }
+void drawRandomStart(Zako& z) {
+    z.work[0] = randomInt(360);
+}
 
-bool offField(const Zako& z) { return z.x <= 0.0 || z.x >= 448.0 || z.y <= -16.0 || z.y >= 512.0; }
+bool offField(const Zako& z) {
+    return z.x <= 0.0 || z.x >= 448.0 || z.y <= -16.0 || z.y >= 512.0;
+}
 
 // The shot-down drops: score items scattered about the enemy, or connect items and the field cancelled.
 void dropScore(Zako& z, int n) {
@@ -79,10 +87,19 @@ void reflect(Zako& z) {
     } else if (z.state == 3) {
         if (z.stateFrame % (lap2() ? 5 : 15) == 1) {
             soundManager.playSe("SHOT");
-            shotManager.addBullet({.image = handle("SYOUDANB"), .colour = 5, .spinSprite = true,
-                                   .spinSpeed = 150, .intParam = lap2() ? 3 : 2, .x = z.x, .y = z.y,
-                                   .speed = 2.0, .angle = right ? 315.0 : 225.0, .fadeFrames = 10.0,
-                                   .hitRadius = 3.5, .grazeRadius = 5.25, .kind = "REFLECT"});
+            shotManager.addBullet({.image = handle("SYOUDANB"),
+                                   .colour = 5,
+                                   .spinSprite = true,
+                                   .spinSpeed = 150,
+                                   .intParam = lap2() ? 3 : 2,
+                                   .x = z.x,
+                                   .y = z.y,
+                                   .speed = 2.0,
+                                   .angle = right ? 315.0 : 225.0,
+                                   .fadeFrames = 10.0,
+                                   .hitRadius = 3.5,
+                                   .grazeRadius = 5.25,
+                                   .kind = "REFLECT"});
         }
         z.y += 4.0;
         z.x += right ? 3.0 : -3.0;
@@ -102,9 +119,16 @@ void fall(Zako& z) {
             for (int side = 0; side < 2; ++side) {
                 const double speed = 1 + randomInt(10) / 10.0;
                 const double sign = side == 0 ? 1.0 : -1.0;
-                shotManager.addBullet({.image = handle("KOORIDANG"), .colour = 3, .x = z.x, .y = z.y,
-                                       .speed = speed, .angle = side == 0 ? 0.0 : 180.0, .turnLimit = 90.0 * sign,
-                                       .fadeFrames = 10.0, .angularVelocity = 0.75 * sign, .hitRadius = 3.0,
+                shotManager.addBullet({.image = handle("KOORIDANG"),
+                                       .colour = 3,
+                                       .x = z.x,
+                                       .y = z.y,
+                                       .speed = speed,
+                                       .angle = side == 0 ? 0.0 : 180.0,
+                                       .turnLimit = 90.0 * sign,
+                                       .fadeFrames = 10.0,
+                                       .angularVelocity = 0.75 * sign,
+                                       .hitRadius = 3.0,
                                        .grazeRadius = 4.5});
             }
         }
@@ -122,8 +146,10 @@ void middle(Zako& z) {
         const char* lap2;
         int colour;
     };
-    static constexpr Ball kBalls[4] = {
-        {"TYUUDANR", "OODAMAR", 0}, {"TYUUDANG", "OODAMAG", 3}, {"TYUUDANY", "OODAMAY", 2}, {"TYUUDANB", "OODAMAB", 5}};
+    static constexpr Ball kBalls[4] = {{"TYUUDANR", "OODAMAR", 0},
+                                       {"TYUUDANG", "OODAMAG", 3},
+                                       {"TYUUDANY", "OODAMAY", 2},
+                                       {"TYUUDANB", "OODAMAB", 5}};
     if (z.state == 0) {
         enter(z, 200, 16.0, 48.0, 3.0, 90.0, 60, drawRandomStart);
     } else if (z.state == 3) {
@@ -134,14 +160,24 @@ void middle(Zako& z) {
             for (int o = 0; o < 4; ++o) {
                 const double turn = 90.0 * o;
                 shotManager.addBulletRing({.image = handle(two ? kBalls[o].lap2 : kBalls[o].lap1),
-                                           .colour = kBalls[o].colour, .additive = two, .spinSprite = true,
+                                           .colour = kBalls[o].colour,
+                                           .additive = two,
+                                           .spinSprite = true,
                                            .spinSpeed = 150,
                                            .intParam = KitTruncate(two ? 90 - 5 * k : 90 - 10 * k),
-                                           .count = 6, .angleStep = 15, .x = z.x, .y = z.y, .speed = 0.0,
-                                           .speedLimit = 5.0, .angle = z.work[0] + 12 * k + turn,
-                                           .fadeFrames = 30.0, .acceleration = 0.025,
-                                           .hitRadius = two ? 15.0 : 5.0, .grazeRadius = two ? 22.5 : 7.5,
-                                           .kind = "STOPGO", .spawnAngle = z.work[0] + 27.5 * k + turn,
+                                           .count = 6,
+                                           .angleStep = 15,
+                                           .x = z.x,
+                                           .y = z.y,
+                                           .speed = 0.0,
+                                           .speedLimit = 5.0,
+                                           .angle = z.work[0] + 12 * k + turn,
+                                           .fadeFrames = 30.0,
+                                           .acceleration = 0.025,
+                                           .hitRadius = two ? 15.0 : 5.0,
+                                           .grazeRadius = two ? 22.5 : 7.5,
+                                           .kind = "STOPGO",
+                                           .spawnAngle = z.work[0] + 27.5 * k + turn,
                                            .spawnRadius = two ? 60 + 10 * k : 60 + 16 * k});
             }
             z.work[1] += 1.0;
@@ -167,12 +203,19 @@ void little(Zako& z) {
             static constexpr Ring kRings[3] = {{40, -5, -4, -5}, {40, 5, 4, 5}, {55, 0, 0, 0}};
             for (const Ring& r : kRings) {
                 const double a = aim(z);
-                shotManager.addBulletRing({.image = handle(two ? "TSUBUDANR" : "TSUBUDANB"), .colour = two ? 0 : 5,
-                                           .count = two ? 15 : 8, .angleStep = two ? 24 : 45, .x = z.x, .y = z.y,
+                shotManager.addBulletRing({.image = handle(two ? "TSUBUDANR" : "TSUBUDANB"),
+                                           .colour = two ? 0 : 5,
+                                           .count = two ? 15 : 8,
+                                           .angleStep = two ? 24 : 45,
+                                           .x = z.x,
+                                           .y = z.y,
                                            .speed = two ? 2.0 : 1.5,
                                            .angle = a + (two ? r.travelTurn2 : r.travelTurn1),
-                                           .fadeFrames = 10.0, .hitRadius = 3.0, .grazeRadius = 4.5,
-                                           .spawnAngle = a + r.spawnTurn, .spawnRadius = r.radius});
+                                           .fadeFrames = 10.0,
+                                           .hitRadius = 3.0,
+                                           .grazeRadius = 4.5,
+                                           .spawnAngle = a + r.spawnTurn,
+                                           .spawnRadius = r.radius});
             }
         }
         z.stateFrame += 1;
@@ -199,16 +242,40 @@ void homing(Zako& z) {
     } else if (z.state == 3) {
         const bool two = lap2();
         if (!two && z.stateFrame % (z.param1 == 0 ? 10 : 30) == 9) {
-            shotManager.addBullet({.image = handle("KUNAIDANY"), .colour = 2, .x = z.x, .y = z.y, .speed = 0.0,
-                                   .speedLimit = 3.0, .angle = aim(z), .fadeFrames = 5.0, .acceleration = 0.025,
-                                   .hitRadius = 3.0, .grazeRadius = 4.5});
+            shotManager.addBullet({.image = handle("KUNAIDANY"),
+                                   .colour = 2,
+                                   .x = z.x,
+                                   .y = z.y,
+                                   .speed = 0.0,
+                                   .speedLimit = 3.0,
+                                   .angle = aim(z),
+                                   .fadeFrames = 5.0,
+                                   .acceleration = 0.025,
+                                   .hitRadius = 3.0,
+                                   .grazeRadius = 4.5});
         } else if (two && z.stateFrame % 15 == 14) {
-            shotManager.addBullet({.image = handle("KUNAIDANY"), .colour = 2, .x = z.x, .y = z.y, .speed = 0.0,
-                                   .speedLimit = 5.0, .angle = aim(z), .fadeFrames = 5.0, .acceleration = 0.05,
-                                   .hitRadius = 3.0, .grazeRadius = 4.5});
-            shotManager.addBullet({.image = handle("KUNAIDANLB"), .colour = 4, .intParam = 180, .x = z.x,
-                                   .y = z.y, .speed = 4.0, .angle = aim(z), .fadeFrames = 5.0, .hitRadius = 3.0,
-                                   .grazeRadius = 4.5, .kind = "STOPGO"});
+            shotManager.addBullet({.image = handle("KUNAIDANY"),
+                                   .colour = 2,
+                                   .x = z.x,
+                                   .y = z.y,
+                                   .speed = 0.0,
+                                   .speedLimit = 5.0,
+                                   .angle = aim(z),
+                                   .fadeFrames = 5.0,
+                                   .acceleration = 0.05,
+                                   .hitRadius = 3.0,
+                                   .grazeRadius = 4.5});
+            shotManager.addBullet({.image = handle("KUNAIDANLB"),
+                                   .colour = 4,
+                                   .intParam = 180,
+                                   .x = z.x,
+                                   .y = z.y,
+                                   .speed = 4.0,
+                                   .angle = aim(z),
+                                   .fadeFrames = 5.0,
+                                   .hitRadius = 3.0,
+                                   .grazeRadius = 4.5,
+                                   .kind = "STOPGO"});
         }
         z.stateFrame += 1;
         if (z.stateFrame < 240) {
@@ -238,17 +305,26 @@ void wall(Zako& z) {
             int period1, period2;
             double speed1, speed2;
         };
-        static constexpr Volley kVolleys[2] = {{"TYUUDANR", 0, 90, 60, 4.0, 6.0}, {"TYUUDANG", 3, 45, 30, 2.0, 3.0}};
+        static constexpr Volley kVolleys[2] = {{"TYUUDANR", 0, 90, 60, 4.0, 6.0},
+                                               {"TYUUDANG", 3, 45, 30, 2.0, 3.0}};
         for (const Volley& v : kVolleys) {
             if (z.stateFrame > 480 || z.stateFrame % (two ? v.period2 : v.period1) != 0) continue;
             soundManager.playSe("SHOT");
             const int fans = two ? 6 : 7;
             for (int j = 0; j < fans; ++j) {
-                shotManager.addBulletFan({.image = handle(v.image), .colour = v.colour, .spinSprite = true,
-                                          .spinSpeed = 150, .count = two ? 10 : 6, .angleStep = two ? 36 : 60,
-                                          .x = z.x, .y = z.y, .speed = two ? v.speed2 : v.speed1,
-                                          .angle = z.work[0] + 27.5 * z.work[1] + 2 * j, .fadeFrames = 10.0,
-                                          .hitRadius = 5.0, .grazeRadius = 7.5});
+                shotManager.addBulletFan({.image = handle(v.image),
+                                          .colour = v.colour,
+                                          .spinSprite = true,
+                                          .spinSpeed = 150,
+                                          .count = two ? 10 : 6,
+                                          .angleStep = two ? 36 : 60,
+                                          .x = z.x,
+                                          .y = z.y,
+                                          .speed = two ? v.speed2 : v.speed1,
+                                          .angle = z.work[0] + 27.5 * z.work[1] + 2 * j,
+                                          .fadeFrames = 10.0,
+                                          .hitRadius = 5.0,
+                                          .grazeRadius = 7.5});
             }
             z.work[1] += 1.0;
         }
@@ -271,7 +347,11 @@ constexpr EnemyKind kEnemyKinds[] = {
 
 }  // namespace
 
-std::span<const EnemyKind> enemyKinds() { return kEnemyKinds; }
-std::span<const EffectBehaviour> objects() { return {}; }  // it has no scripted objects
+std::span<const EnemyKind> enemyKinds() {
+    return kEnemyKinds;
+}
+std::span<const EffectBehaviour> objects() {
+    return {};
+}  // it has no scripted objects
 
 }  // namespace stage06

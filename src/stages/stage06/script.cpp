@@ -21,9 +21,12 @@ struct Look {
     int breakEffect;
 };
 constexpr Look kLooks[] = {
-    {"REFLECT", "USARED", 0, BreakRed},           {"LITTLE", "USARED", 0, BreakRed},
-    {"FALL", "USABLUE", 0, BreakBlue},            {"HOMING", "USABLUE", 0, BreakBlue},
-    {"MIDDLE", "HitemManagerAWARI", 1, BreakYellow}, {"WALL", "HitemManagerAWARI", 1, BreakYellow},
+    {"REFLECT", "USARED", 0, BreakRed},
+    {"LITTLE", "USARED", 0, BreakRed},
+    {"FALL", "USABLUE", 0, BreakBlue},
+    {"HOMING", "USABLUE", 0, BreakBlue},
+    {"MIDDLE", "HitemManagerAWARI", 1, BreakYellow},
+    {"WALL", "HitemManagerAWARI", 1, BreakYellow},
 };
 
 void spawn(const char* kind, int x, int y, int variant) {
@@ -103,33 +106,65 @@ void stageScript() {
         case 0:
             stage::stageStart({"GameData/music/Stage06.ogg", 20869, "GameData/music/Boss06.ogg", 11});
             break;
-        case 60: stage::stageBanners(11.0); break;
-        case 110: every15(300, [](int) { spawn("REFLECT", 0, 0, 0); }); break;
-        case 880: every15(150, [](int) { spawn("REFLECT", 0, 0, 0); }); break;
-        case 125: every15(300, [](int) { spawn("FALL", 224, 0, 0); }); break;
+        case 60:
+            stage::stageBanners(11.0);
+            break;
+        case 110:
+            every15(300, [](int) { spawn("REFLECT", 0, 0, 0); });
+            break;
+        case 880:
+            every15(150, [](int) { spawn("REFLECT", 0, 0, 0); });
+            break;
+        case 125:
+            every15(300, [](int) { spawn("FALL", 224, 0, 0); });
+            break;
         case 140:
-        case 1350: every15(300, [](int) { spawn("REFLECT", 416, 0, 1); }); break;
-        case 320: spawn("MIDDLE", 224, 0, 0); break;
-        case 620: spawn("MIDDLE", 320, 0, 0); break;
+        case 1350:
+            every15(300, [](int) { spawn("REFLECT", 416, 0, 1); });
+            break;
+        case 320:
+            spawn("MIDDLE", 224, 0, 0);
+            break;
+        case 620:
+            spawn("MIDDLE", 320, 0, 0);
+            break;
         case 321:
         case 621:
         case 1901:
         case 2121:
-        case 2701: waitForEnemies(); break;
-        case 440: spawn("LITTLE", 48, 0, 1); break;
-        case 470: spawn("LITTLE", 112, -96, 1); break;
-        case 500: spawn("LITTLE", 176, -192, 1); break;
-        case 700: spawn("LITTLE", 400, -192, 0); break;
-        case 730: spawn("LITTLE", 336, -96, 0); break;
-        case 760: spawn("LITTLE", 272, 0, 0); break;
+        case 2701:
+            waitForEnemies();
+            break;
+        case 440:
+            spawn("LITTLE", 48, 0, 1);
+            break;
+        case 470:
+            spawn("LITTLE", 112, -96, 1);
+            break;
+        case 500:
+            spawn("LITTLE", 176, -192, 1);
+            break;
+        case 700:
+            spawn("LITTLE", 400, -192, 0);
+            break;
+        case 730:
+            spawn("LITTLE", 336, -96, 0);
+            break;
+        case 760:
+            spawn("LITTLE", 272, 0, 0);
+            break;
         case 1000:
             every15(600, [](int c) {
                 spawn("FALL", 224, 0, 0);
                 if (c == 300) spawn("MIDDLE", 48, 0, 1);
             });
             break;
-        case 1200: every15(450, [](int) { homingAtPoint(0, Sweep::Top32); }); break;
-        case 1580: stage::clearBulletsToItems(); break;
+        case 1200:
+            every15(450, [](int) { homingAtPoint(0, Sweep::Top32); });
+            break;
+        case 1580:
+            stage::clearBulletsToItems();
+            break;
         case 1700:
             // The mid-boss comes without a clear of the field (the field was cleared at 1580).
             bossManager.spawn(3, 1, pictureManager.getHandle("NUBBIDOT"), "MIDDLE", "Hopsley Nubbi");
@@ -138,7 +173,9 @@ void stageScript() {
             bossManager.present = true;
             stage::startTalk();
             break;
-        case 1702: stage::continueTalk(); break;
+        case 1702:
+            stage::continueTalk();
+            break;
         case 1703:
             // The mid-boss's own talk phase starts the talk of her leave.
             if (talkManager.talking) talkManager.runScript();
@@ -165,8 +202,12 @@ void stageScript() {
                 spawn("REFLECT", 416, 0, 1);
             });
             break;
-        case 2700: stage::wave(3120, 0, longHomingWave); break;
-        default: stage::bossAndClear(stageManager.stageFrame, 6, 3, "LUNESSADOT", "Evermoor Lunessa"); break;
+        case 2700:
+            stage::wave(3120, 0, longHomingWave);
+            break;
+        default:
+            stage::bossAndClear(stageManager.stageFrame, 6, 3, "LUNESSADOT", "Evermoor Lunessa");
+            break;
     }
     stage::endStep();
 }

@@ -3,6 +3,7 @@
 // card declarations spawn, the picture switch of the opening non-spell); the starts that set each attack's
 // work values. The attack programs are in boss_mid.cpp and boss_attacks.cpp.
 #include "core/boss.h"
+
 #include "core/effect.h"
 #include "core/item.h"
 #include "core/status.h"
@@ -26,7 +27,6 @@ using stage::kCardBar;
 using stage::kTwoPartBar;
 using stage::PhaseDef;
 
-
 void zeroWork(BossManager& b, int from, int to) {
     for (int i = from; i <= to; ++i) b.work[i] = 0.0;
 }
@@ -37,7 +37,6 @@ void addPartner(double x, double y, const char* image, const char* kind) {
 
 // ---------------------------------------------------------------------------------------------------------
 // The mid-boss.
-
 
 void bandStart(BossManager& b, const PhaseDef&) {
     b.work[0] = -184.0;
@@ -75,17 +74,25 @@ void shieldDeclared(BossManager& b, const PhaseDef&) {
     b.x = 224.0;
     b.y = -184.0;
 }
-void raidStart(BossManager& b, const PhaseDef&) { zeroWork(b, 0, 3); }
+void raidStart(BossManager& b, const PhaseDef&) {
+    zeroWork(b, 0, 3);
+}
 
 void wallsStart(BossManager& b, const PhaseDef&) {
     b.work[0] = b.work[1] = 0.0;
     b.spriteMode = 0;
 }
 
-void puppetDeclared(BossManager&, const PhaseDef&) { addPartner(224.0, -184.0, "PRUNIA", "PRUNIA2"); }
-void puppetStart(BossManager& b, const PhaseDef&) { zeroWork(b, 0, 4); }
+void puppetDeclared(BossManager&, const PhaseDef&) {
+    addPartner(224.0, -184.0, "PRUNIA", "PRUNIA2");
+}
+void puppetStart(BossManager& b, const PhaseDef&) {
+    zeroWork(b, 0, 4);
+}
 
-void fansStart(BossManager& b, const PhaseDef&) { zeroWork(b, 0, 2); }
+void fansStart(BossManager& b, const PhaseDef&) {
+    zeroWork(b, 0, 2);
+}
 
 // In practice the last card brings its own partner; in the story PRUNIA3 turns into her.
 void circleDeclared(BossManager& b, const PhaseDef&) {
@@ -114,7 +121,20 @@ constexpr stage::AttackCue kLongCueShortSound{"CONS", true, 4};
 constexpr stage::AttackCue kLastCardCue{"CONS", true, 0};
 
 constexpr PhaseDef midBand(bool lap2) {
-    return {lap2, "MIDDLE", 2, false, false, 750, 40, 0, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {},
+    return {lap2,
+            "MIDDLE",
+            2,
+            false,
+            false,
+            750,
+            40,
+            0,
+            BarRule::Always,
+            kTwoPartBar,
+            1,
+            nullptr,
+            -1,
+            {},
             {.intro = {.frames = 60, .waitsForTalk = true},
              .start = &bandStart,
              .cue = stage::nonSpellCue(0),
@@ -122,8 +142,19 @@ constexpr PhaseDef midBand(bool lap2) {
             area4::kMidBossRadii};
 }
 constexpr PhaseDef midCard(bool lap2) {
-    return {lap2, "MIDDLE", 1, true, false, 1000, 70, lap2 ? 5000000 : 3000000, BarRule::PracticeOnly, kCardBar, 2,
-            lap2 ? "超響符「ダイナミックスケールエコー」" : "響符「スケーリングエコー」", lap2 ? 40 : 36,
+    return {lap2,
+            "MIDDLE",
+            1,
+            true,
+            false,
+            1000,
+            70,
+            lap2 ? 5000000 : 3000000,
+            BarRule::PracticeOnly,
+            kCardBar,
+            2,
+            lap2 ? "超響符「ダイナミックスケールエコー」" : "響符「スケーリングエコー」",
+            lap2 ? 40 : 36,
             {.key = "MIRELPIC"},
             {.intro = {.frames = 180, .move = {224, 240, 180}},
              .start = &echoStart,
@@ -132,15 +163,40 @@ constexpr PhaseDef midCard(bool lap2) {
              .drops = area4::kMidBossCardDrops}};
 }
 constexpr PhaseDef boss6(bool lap2) {
-    return {lap2, "BOSS", 6, false, false, 1000, 40, 0, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {},
+    return {lap2,
+            "BOSS",
+            6,
+            false,
+            false,
+            1000,
+            40,
+            0,
+            BarRule::Always,
+            kTwoPartBar,
+            1,
+            nullptr,
+            -1,
+            {},
             {.intro = {.frames = 60, .waitsForTalk = true, .beat = &approachAfterCount},
              .start = &kunaiStart,
              .cue = kShortCue,
              .attack = &area4::program<creepingKunai>}};
 }
 constexpr PhaseDef boss5(bool lap2) {
-    return {lap2, "BOSS", 5, true, false, 300, 70, lap2 ? 5200000 : 3200000, BarRule::PracticeOnly, kCardBar, 2,
-            lap2 ? "貼壁「ワンジェチィチャン」" : "屏蔽「スゥチナチートゥエン」", lap2 ? 41 : 37, {.key = "VALKAPIC"},
+    return {lap2,
+            "BOSS",
+            5,
+            true,
+            false,
+            300,
+            70,
+            lap2 ? 5200000 : 3200000,
+            BarRule::PracticeOnly,
+            kCardBar,
+            2,
+            lap2 ? "貼壁「ワンジェチィチャン」" : "屏蔽「スゥチナチートゥエン」",
+            lap2 ? 41 : 37,
+            {.key = "VALKAPIC"},
             {.intro = {.frames = 180, .move = {128, lap2 ? 240.0 : 136.0, 180}},
              .declared = &shieldDeclared,
              .start = &raidStart,
@@ -149,16 +205,40 @@ constexpr PhaseDef boss5(bool lap2) {
 }
 constexpr PhaseDef boss4(bool lap2) {
     // Lap 1 leaves the bar of the card before in place.
-    return {lap2, "BOSS", 4, false, false, 800, 40, kBonusUnchanged, lap2 ? BarRule::Always : BarRule::None,
-            kTwoPartBar, 1, nullptr, -1, {},
+    return {lap2,
+            "BOSS",
+            4,
+            false,
+            false,
+            800,
+            40,
+            kBonusUnchanged,
+            lap2 ? BarRule::Always : BarRule::None,
+            kTwoPartBar,
+            1,
+            nullptr,
+            -1,
+            {},
             {.intro = {.frames = 90, .move = {224, 240, 90}},
              .start = &wallsStart,
              .cue = lap2 ? kShortCue : stage::nonSpellCue(3),
              .attack = &area4::program<circlingWalls>}};
 }
 constexpr PhaseDef boss3(bool lap2) {
-    return {lap2, "BOSS", 3, true, false, 200, 70, lap2 ? 5500000 : 3500000, BarRule::PracticeOnly, kCardBar, 2,
-            lap2 ? "教示「神獣鏡前灯」" : "操符「傀儡モーファン」", lap2 ? 42 : 38, {.key = "PRUNIAPIC"},
+    return {lap2,
+            "BOSS",
+            3,
+            true,
+            false,
+            200,
+            70,
+            lap2 ? 5500000 : 3500000,
+            BarRule::PracticeOnly,
+            kCardBar,
+            2,
+            lap2 ? "教示「神獣鏡前灯」" : "操符「傀儡モーファン」",
+            lap2 ? 42 : 38,
+            {.key = "PRUNIAPIC"},
             {.intro = {.frames = 180, .move = {128, 136, 180}, .staysInvulnerable = true},
              .declared = &puppetDeclared,
              .start = &puppetStart,
@@ -166,15 +246,40 @@ constexpr PhaseDef boss3(bool lap2) {
              .attack = &area4::program<puppetRain>}};
 }
 constexpr PhaseDef boss2(bool lap2) {
-    return {lap2, "BOSS", 2, false, false, 800, 60, kBonusUnchanged, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {},
+    return {lap2,
+            "BOSS",
+            2,
+            false,
+            false,
+            800,
+            60,
+            kBonusUnchanged,
+            BarRule::Always,
+            kTwoPartBar,
+            1,
+            nullptr,
+            -1,
+            {},
             {.intro = {.frames = 120, .move = {224, 76, 120}},
              .start = &fansStart,
              .cue = stage::nonSpellCue(0),
              .attack = &area4::program<pairFans>}};
 }
 constexpr PhaseDef boss1(bool lap2) {
-    return {lap2, "BOSS", 1, true, false, 700, 99, lap2 ? 6000000 : 4000000, BarRule::PracticeOnly, kCardBar, 2,
-            "邪道「左建外易タオイズム」", lap2 ? 43 : 39, {.key = "PRUNIAPIC", .partnerKey = "VALKAPIC"},
+    return {lap2,
+            "BOSS",
+            1,
+            true,
+            false,
+            700,
+            99,
+            lap2 ? 6000000 : 4000000,
+            BarRule::PracticeOnly,
+            kCardBar,
+            2,
+            "邪道「左建外易タオイズム」",
+            lap2 ? 43 : 39,
+            {.key = "PRUNIAPIC", .partnerKey = "VALKAPIC"},
             {.intro = {.frames = 180, .move = {224, 240, 180}},
              .declared = &circleDeclared,
              .start = &circleStart,
@@ -183,11 +288,36 @@ constexpr PhaseDef boss1(bool lap2) {
 }
 
 constexpr PhaseDef kPhases[] = {
-    midBand(false), midCard(false), boss6(false), boss5(false), boss4(false), boss3(false), boss2(false),
-    boss1(false),   midBand(true),  midCard(true), boss6(true),  boss5(true),  boss4(true),  boss3(true),
-    boss2(true),    boss1(true),
-    {true, "BOSS", 99, true, false, 150, 99, 9999999999LL, BarRule::Always, kCardBar, 2, "「邪仙組神丹限界突破」",
-     152, {.file = kOverdriveMirel, .partnerFile = kOverdrivePrunia},
+    midBand(false),
+    midCard(false),
+    boss6(false),
+    boss5(false),
+    boss4(false),
+    boss3(false),
+    boss2(false),
+    boss1(false),
+    midBand(true),
+    midCard(true),
+    boss6(true),
+    boss5(true),
+    boss4(true),
+    boss3(true),
+    boss2(true),
+    boss1(true),
+    {true,
+     "BOSS",
+     99,
+     true,
+     false,
+     150,
+     99,
+     9999999999LL,
+     BarRule::Always,
+     kCardBar,
+     2,
+     "「邪仙組神丹限界突破」",
+     152,
+     {.file = kOverdriveMirel, .partnerFile = kOverdrivePrunia},
      {.intro = {.frames = 180, .move = {128, 136, 180}, .staysInvulnerable = true},
       .declared = &overdriveDeclared,
       .start = &puppetStart,
@@ -197,12 +327,15 @@ constexpr PhaseDef kPhases[] = {
 
 }  // namespace
 
-std::span<const PhaseDef> phaseTable() { return kPhases; }
+std::span<const PhaseDef> phaseTable() {
+    return kPhases;
+}
 
 void bossBattle(BossManager& b) {
     // The opening non-spell is fought against Prunia's picture at x 320, where the talk's partner stood: the
     // switch comes on the first frame after the talk, before the intro.
-    if (b.kind == "BOSS" && b.phasesLeft == 6 && b.work[kPictureSwitchWork] == 0.0 && !talkManager.isTalking()) {
+    if (b.kind == "BOSS" && b.phasesLeft == 6 && b.work[kPictureSwitchWork] == 0.0 &&
+        !talkManager.isTalking()) {
         b.x = 320.0;
         b.image = pictureManager.getHandle("PRUNIA");
         b.work[kPictureSwitchWork] += 1.0;

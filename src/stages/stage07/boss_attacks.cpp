@@ -21,10 +21,13 @@ namespace {
 using area4::aim;
 using area4::lap2;
 
-double bossAim(const BossManager& b) { return aim(b.x, b.y); }
+double bossAim(const BossManager& b) {
+    return aim(b.x, b.y);
+}
 
 // A creeping kunai: it turns toward the side the coin chose once it wakes.
-void kunai(const BossManager& b, const char* key, int colour, double x, double y, double angle, int intParam) {
+void kunai(const BossManager& b, const char* key, int colour, double x, double y, double angle,
+           int intParam) {
     const double turn = lap2() ? 1.0 : 1.25;
     BulletParams p = area4::shot(key, colour, x, y);
     p.intParam = intParam;

@@ -6,6 +6,7 @@
 // beams ("TAO"). Every bounce rings the bell.
 #include <cmath>
 
+#include "core/anglemath.h"
 #include "core/boss.h"
 #include "core/bullet.h"
 #include "core/effect.h"
@@ -15,7 +16,6 @@
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
 #include "stages/area4/area4.h"
-#include "core/anglemath.h"
 #include "stages/common/bullet_rules.h"
 #include "stages/common/stage_common.h"
 #include "stages/stage07/stage07.h"
@@ -24,7 +24,9 @@ namespace stage07 {
 
 namespace {
 
-double bossWork(int i) { return bossManager.work[i]; }
+double bossWork(int i) {
+    return bossManager.work[i];
+}
 
 // Reflections at a line, with the bell.
 void reflectAtRow(Bullet& b, double h) {
@@ -149,7 +151,8 @@ void echoFrameBullet(Bullet& b) {
                 }
             }
             break;
-        default: break;
+        default:
+            break;
     }
     // The field's walls, once: a corner counts twice.
     if (b.work[4] == 0.0) {
@@ -299,7 +302,11 @@ constexpr LaserKind kLaserKinds[] = {{"TAO", &taoLaser}};
 
 }  // namespace
 
-std::span<const BulletKind> bulletKinds() { return kBulletKinds; }
-std::span<const LaserKind> laserKinds() { return kLaserKinds; }
+std::span<const BulletKind> bulletKinds() {
+    return kBulletKinds;
+}
+std::span<const LaserKind> laserKinds() {
+    return kLaserKinds;
+}
 
 }  // namespace stage07

@@ -21,12 +21,14 @@ namespace {
 using fx::playRuns;
 using fx::T;
 
-bool inCard() { return bossManager.isSpellCard(); }
+bool inCard() {
+    return bossManager.isSpellCard();
+}
 
 void band(Effect& e) {
     SetTextureSampling(1);
-    DrawImageStretched(32, T(bossManager.work[kBandTopWork]), 416, T(bossManager.work[kBandBottomWork]), e.image,
-                       1);
+    DrawImageStretched(32, T(bossManager.work[kBandTopWork]), 416, T(bossManager.work[kBandBottomWork]),
+                       e.image, 1);
     fx::resetSampling();
     if (playRuns()) e.frame += 1;
     if (e.frame == e.doubleParam || inCard()) e.finished = true;
@@ -54,8 +56,12 @@ void echoPicture(Effect& e, bool sizedByBoss) {
     }
     if (!inCard() || stageManager.getStageFrame() > 603) e.finished = true;
 }
-void growingEcho(Effect& e) { echoPicture(e, false); }
-void sizedEcho(Effect& e) { echoPicture(e, true); }
+void growingEcho(Effect& e) {
+    echoPicture(e, false);
+}
+void sizedEcho(Effect& e) {
+    echoPicture(e, true);
+}
 
 // One 86 x 86 cell of Prunia's sheet, additive at 192. Columns 0, 1, 2, then 1, and 3 on every third such
 // step. Work: 1 animation step, 6 step counter.
@@ -93,16 +99,15 @@ void pruniaMirrored(Effect& e) {
 }
 
 constexpr EffectBehaviour kObjects[] = {
-    {"SETSHOT", EffectChain::Story, &area4::partingFire},
-    {"TRANS", EffectChain::Story, &band},
-    {"SCALE1", EffectChain::Story, &growingEcho},
-    {"SCALE2", EffectChain::Story, &sizedEcho},
-    {"PRUNIAS", EffectChain::Story, &pruniaOver},
-    {"PRUNIAM", EffectChain::Story, &pruniaMirrored},
+    {"SETSHOT", EffectChain::Story, &area4::partingFire}, {"TRANS", EffectChain::Story, &band},
+    {"SCALE1", EffectChain::Story, &growingEcho},         {"SCALE2", EffectChain::Story, &sizedEcho},
+    {"PRUNIAS", EffectChain::Story, &pruniaOver},         {"PRUNIAM", EffectChain::Story, &pruniaMirrored},
 };
 
 }  // namespace
 
-std::span<const EffectBehaviour> objects() { return kObjects; }
+std::span<const EffectBehaviour> objects() {
+    return kObjects;
+}
 
 }  // namespace stage07

@@ -4,6 +4,8 @@
 // values: a puppet that goes down writes the mode, its position and the boss's phase frame; the battle lifts
 // it through the rise signal and revives it by putting the mode back. A partner never dies of its hit
 // points: each sets `dead` by its own rule, with its hit points positive, so no break effect is added.
+#include "stages/stage07/partners.h"
+
 #include <cmath>
 
 #include "core/boss.h"
@@ -19,7 +21,6 @@
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
 #include "stages/area4/area4.h"
-#include "stages/stage07/partners.h"
 #include "stages/stage07/stage07.h"
 
 namespace stage07 {
@@ -32,7 +33,9 @@ using area4::lap2;
 constexpr int kEntering = 0;
 constexpr int kInPlace = 3;
 
-bool cardRuns() { return bossManager.isSpellCard(); }
+bool cardRuns() {
+    return bossManager.isSpellCard();
+}
 
 // The entrance every partner but "VALKA" makes: a move of 180 frames, then the program. True on the frame it
 // arrives (the kind then does what it does at its arrival).
@@ -330,7 +333,7 @@ void pruniaSweeper(Zako& z) {
 
 // Two fans of curving beams: fan A turns one way, fan B the other.
 static void taoFans(double x, double y, double base, double bOffset, int count, int step, double speedLimit,
-             bool aTurnsUp) {
+                    bool aTurnsUp) {
     const auto fire = [&](double angle, double acceleration, bool up) {
         LaserFanParams f;
         f.image = pictureManager.getHandle("HLASERLB");
@@ -455,8 +458,11 @@ void bossTaoFans(double x, double y, double base, bool lapTwo, bool aTurnsUp) {
     taoFans(x, y, base, lapTwo ? 30.0 : 45.0, lapTwo ? 6 : 4, lapTwo ? 60 : 90, lapTwo ? 6.0 : 8.0, aTurnsUp);
 }
 
-
-void pruniaPuppet(Zako& z) { puppet(z, false); }
-void pruniaOverdrive(Zako& z) { puppet(z, true); }
+void pruniaPuppet(Zako& z) {
+    puppet(z, false);
+}
+void pruniaOverdrive(Zako& z) {
+    puppet(z, true);
+}
 
 }  // namespace stage07

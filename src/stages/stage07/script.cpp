@@ -19,6 +19,8 @@ constexpr area4::Timeline kTimeline{
 
 }  // namespace
 
-void stageScript() { area4::stageScript(kTimeline); }
+void stageScript() {
+    area4::stageScript(kTimeline);
+}
 
 }  // namespace stage07

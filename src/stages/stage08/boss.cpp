@@ -3,9 +3,10 @@
 // their timer standing until their name comes up, cannot be ended by damage and end the battle themselves;
 // the starts that set each attack's work values. The attack programs are in boss_mid.cpp and
 // boss_attacks.cpp.
+#include "core/boss.h"
+
 #include <cmath>
 
-#include "core/boss.h"
 #include "core/effect.h"
 #include "core/item.h"
 #include "core/status.h"
@@ -28,10 +29,8 @@ using stage::kCardBar;
 using stage::kTwoPartBar;
 using stage::PhaseDef;
 
-
 // ---------------------------------------------------------------------------------------------------------
 // The mid-boss.
-
 
 void dashStart(BossManager& b, const PhaseDef&) {
     for (int i = 0; i <= 3; ++i) b.work[i] = 0.0;
@@ -78,8 +77,8 @@ void swiftStart(BossManager& b, const PhaseDef&) {
 
 // Tavi joins as an enemy, spawned where the boss stands (before it moves in).
 void overdriveDeclared(BossManager& b, const PhaseDef&) {
-    zakoManager.addZako(KitTruncate(b.x), KitTruncate(b.y), pictureManager.getHandle("ETAVIDOT"), 9, 0, 0, 0, 0,
-                        "TAVIOD");
+    zakoManager.addZako(KitTruncate(b.x), KitTruncate(b.y), pictureManager.getHandle("ETAVIDOT"), 9, 0, 0, 0,
+                        0, "TAVIOD");
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -138,7 +137,20 @@ void survivalEnd(BossManager& b, const PhaseDef& p) {
 // The table.
 
 constexpr PhaseDef midDashes(bool lap2) {
-    return {lap2, "MIDDLE", 2, false, false, 800, 40, 0, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {},
+    return {lap2,
+            "MIDDLE",
+            2,
+            false,
+            false,
+            800,
+            40,
+            0,
+            BarRule::Always,
+            kTwoPartBar,
+            1,
+            nullptr,
+            -1,
+            {},
             {.intro = {.frames = 30, .waitsForTalk = true},
              .start = &dashStart,
              .cue = stage::nonSpellCue(0),
@@ -146,9 +158,20 @@ constexpr PhaseDef midDashes(bool lap2) {
             area4::kMidBossRadii};
 }
 constexpr PhaseDef midCard(bool lap2) {
-    return {lap2, "MIDDLE", 1, true, false, lap2 ? 1000 : 1350, 70, lap2 ? 5000000 : 3000000,
-            BarRule::PracticeOnly, kCardBar, 2, lap2 ? "大忌符「血滴る金花祟り」" : "忌符「Hobbleckの会稽」",
-            lap2 ? 48 : 44, {.key = "TAVIPIC"},
+    return {lap2,
+            "MIDDLE",
+            1,
+            true,
+            false,
+            lap2 ? 1000 : 1350,
+            70,
+            lap2 ? 5000000 : 3000000,
+            BarRule::PracticeOnly,
+            kCardBar,
+            2,
+            lap2 ? "大忌符「血滴る金花祟り」" : "忌符「Hobbleckの会稽」",
+            lap2 ? 48 : 44,
+            {.key = "TAVIPIC"},
             {.intro = {.frames = 180, .move = {224, 240, 180}},
              .start = &bloodStart,
              .cue = stage::kNoCue,
@@ -156,38 +179,100 @@ constexpr PhaseDef midCard(bool lap2) {
              .drops = area4::kMidBossCardDrops}};
 }
 constexpr PhaseDef boss6(bool lap2) {
-    return {lap2, "BOSS", 6, false, false, 800, 99, 0, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {},
+    return {lap2,
+            "BOSS",
+            6,
+            false,
+            false,
+            800,
+            99,
+            0,
+            BarRule::Always,
+            kTwoPartBar,
+            1,
+            nullptr,
+            -1,
+            {},
             {.intro = {.frames = 60, .waitsForTalk = true},
              .start = &rhythmStart,
              .cue = stage::kNonSpellCue,
              .attack = &area4::program<kunaiFans>}};
 }
 constexpr PhaseDef boss5(bool lap2) {
-    return {lap2, "BOSS", 5, true, false, 600, 70, lap2 ? 5200000 : 3200000, BarRule::PracticeOnly, kCardBar, 2,
-            "式神「神獣檜橋往来」", lap2 ? 49 : 45, {.key = "ORUSEPIC"},
+    return {lap2,
+            "BOSS",
+            5,
+            true,
+            false,
+            600,
+            70,
+            lap2 ? 5200000 : 3200000,
+            BarRule::PracticeOnly,
+            kCardBar,
+            2,
+            "式神「神獣檜橋往来」",
+            lap2 ? 49 : 45,
+            {.key = "ORUSEPIC"},
             {.intro = {.frames = 180, .move = {224, 240, 180}},
              .start = &raidStart,
              .cue = stage::cardCue(3),
              .attack = &area4::program<raid>}};
 }
 constexpr PhaseDef boss4(bool lap2) {
-    return {lap2, "BOSS", 4, false, false, 800, lap2 ? 99 : 40, kBonusUnchanged, BarRule::Always, kTwoPartBar, 1,
-            nullptr, -1, {},
+    return {lap2,
+            "BOSS",
+            4,
+            false,
+            false,
+            800,
+            lap2 ? 99 : 40,
+            kBonusUnchanged,
+            BarRule::Always,
+            kTwoPartBar,
+            1,
+            nullptr,
+            -1,
+            {},
             {.intro = {.frames = lap2 ? 60 : 90, .move = {224, 136, lap2 ? 60 : 90}},
              .start = &rhythmStartStill,
              .cue = lap2 ? stage::kNonSpellCue : stage::kNoCue,
              .attack = &area4::program<crossFans>}};
 }
 constexpr PhaseDef boss3(bool lap2) {
-    return {lap2, "BOSS", 3, true, false, 1000, 70, lap2 ? 5400000 : 3400000, BarRule::PracticeOnly, kCardBar, 2,
-            lap2 ? "反象「力宿りし瑞相」" : "象符「吉祥喜旋発現す」", lap2 ? 50 : 46, {.key = "ORUSEPIC"},
+    return {lap2,
+            "BOSS",
+            3,
+            true,
+            false,
+            1000,
+            70,
+            lap2 ? 5400000 : 3400000,
+            BarRule::PracticeOnly,
+            kCardBar,
+            2,
+            lap2 ? "反象「力宿りし瑞相」" : "象符「吉祥喜旋発現す」",
+            lap2 ? 50 : 46,
+            {.key = "ORUSEPIC"},
             {.intro = {.frames = 180, .move = {224, 240, 180}},
              .start = &talismanStart,
              .cue = stage::cardCue(4),
              .attack = &area4::program<talismans>}};
 }
 constexpr PhaseDef boss2(bool lap2) {
-    return {lap2, "BOSS", 2, false, false, 800, 40, kBonusUnchanged, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {},
+    return {lap2,
+            "BOSS",
+            2,
+            false,
+            false,
+            800,
+            40,
+            kBonusUnchanged,
+            BarRule::Always,
+            kTwoPartBar,
+            1,
+            nullptr,
+            -1,
+            {},
             {.intro = {.frames = 90, .move = {224, 136, 90}},
              .start = &rhythmStartStill,
              .cue = stage::kNoCue,
@@ -195,8 +280,20 @@ constexpr PhaseDef boss2(bool lap2) {
 }
 // The survival card: its intro is played by survivalIntro, its attack by the runner.
 constexpr PhaseDef boss1(bool lap2) {
-    return {lap2, "BOSS", 1, true, false, 9999, 65, lap2 ? 7000000 : 6000000, BarRule::None, kCardBar, 2,
-            lap2 ? "式畏「センシティブマリグナント」" : "Voskarn「満ち満ちる有毒気体」", lap2 ? 51 : 47, {.key = "ORUSEPIC"},
+    return {lap2,
+            "BOSS",
+            1,
+            true,
+            false,
+            9999,
+            65,
+            lap2 ? 7000000 : 6000000,
+            BarRule::None,
+            kCardBar,
+            2,
+            lap2 ? "式畏「センシティブマリグナント」" : "Voskarn「満ち満ちる有毒気体」",
+            lap2 ? 51 : 47,
+            {.key = "ORUSEPIC"},
             {.cue = stage::cardCue(4),
              .attack = &area4::program<poisonStones>,
              .endTest = stage::EndTest::TimeOnly,
@@ -204,10 +301,35 @@ constexpr PhaseDef boss1(bool lap2) {
 }
 
 constexpr PhaseDef kPhases[] = {
-    midDashes(false), midCard(false), boss6(false), boss5(false), boss4(false), boss3(false), boss2(false),
-    boss1(false),     midDashes(true), midCard(true), boss6(true),  boss5(true),  boss4(true),  boss3(true),
-    boss2(true),      boss1(true),
-    {true, "BOSS", 99, true, false, 1250, 99, 9999999999LL, BarRule::Always, kCardBar, 2, "「弐式神速誅罰」", 153,
+    midDashes(false),
+    midCard(false),
+    boss6(false),
+    boss5(false),
+    boss4(false),
+    boss3(false),
+    boss2(false),
+    boss1(false),
+    midDashes(true),
+    midCard(true),
+    boss6(true),
+    boss5(true),
+    boss4(true),
+    boss3(true),
+    boss2(true),
+    boss1(true),
+    {true,
+     "BOSS",
+     99,
+     true,
+     false,
+     1250,
+     99,
+     9999999999LL,
+     BarRule::Always,
+     kCardBar,
+     2,
+     "「弐式神速誅罰」",
+     153,
      {.file = kOverdriveTavi, .partnerFile = kOverdriveOruse},
      {.intro = {.frames = 180, .move = {224, 136, 180}, .staysInvulnerable = true},
       .declared = &overdriveDeclared,
@@ -216,11 +338,15 @@ constexpr PhaseDef kPhases[] = {
       .attack = &area4::program<swiftRaid>}},
 };
 
-bool survival(const PhaseDef& p) { return p.script.endTest == stage::EndTest::TimeOnly; }
+bool survival(const PhaseDef& p) {
+    return p.script.endTest == stage::EndTest::TimeOnly;
+}
 
 }  // namespace
 
-std::span<const PhaseDef> phaseTable() { return kPhases; }
+std::span<const PhaseDef> phaseTable() {
+    return kPhases;
+}
 
 void bossBattle(BossManager& b) {
     const PhaseDef* p = stage::findPhase(kPhases, stageManager.lap2, b.kind, b.phasesLeft);

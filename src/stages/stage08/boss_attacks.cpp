@@ -23,8 +23,12 @@ namespace {
 using area4::aim;
 using area4::lap2;
 
-bool toggled(double v) { return v == 0.0; }
-double flip(double v) { return toggled(v) ? 1.0 : 0.0; }
+bool toggled(double v) {
+    return v == 0.0;
+}
+double flip(double v) {
+    return toggled(v) ? 1.0 : 0.0;
+}
 
 BulletFanParams kunaiFan(const BossManager& b, const char* key, int colour, int count, int step, double speed,
                          double angle) {
@@ -74,16 +78,19 @@ struct Raid {
     int firstPeriod, laterPeriod;  // the fire period of passes 1 to 3 and of passes 4 to 6
     double yStep;                  // each jump lowers the boss by this much, unless heights are given
     const int* heights;            // the height of each pass
-    RaidVolley volleys[3];         // 0: past the player's column, 1: at the player and the centre, 2: 60 and 120
+    RaidVolley volleys[3];  // 0: past the player's column, 1: at the player and the centre, 2: 60 and 120
 };
 
 constexpr int kSwiftHeights[] = {184, 296, 128, 352, 72, 408};
-constexpr Raid kRaid1{3, 60, 11.8, 6, 6, 64.0, nullptr,
-                      {{"FUDALB", 4, nullptr, 0}, {"FUDAR", 0, "FUDAB", 5}, {"FUDADB", 6, nullptr, 0}}};
-constexpr Raid kRaid2{6, 30, 22.8, 2, 3, 32.0, nullptr,
-                      {{"FUDALB", 4, nullptr, 0}, {"FUDAR", 0, "FUDAB", 5}, {"FUDADB", 6, nullptr, 0}}};
-constexpr Raid kSwiftRaid{6, 30, 22.8, 5, 5, 0.0, kSwiftHeights,
-                          {{"FUDAG", 3, nullptr, 0}, {"FUDAY", 2, "FUDAO", 1}, {"FUDAPI", 8, nullptr, 0}}};
+constexpr Raid kRaid1{
+    3, 60,   11.8,    6,
+    6, 64.0, nullptr, {{"FUDALB", 4, nullptr, 0}, {"FUDAR", 0, "FUDAB", 5}, {"FUDADB", 6, nullptr, 0}}};
+constexpr Raid kRaid2{
+    6, 30,   22.8,    2,
+    3, 32.0, nullptr, {{"FUDALB", 4, nullptr, 0}, {"FUDAR", 0, "FUDAB", 5}, {"FUDADB", 6, nullptr, 0}}};
+constexpr Raid kSwiftRaid{
+    6, 30,  22.8,          5,
+    5, 0.0, kSwiftHeights, {{"FUDAG", 3, nullptr, 0}, {"FUDAY", 2, "FUDAO", 1}, {"FUDAPI", 8, nullptr, 0}}};
 
 void raidVolley(const BossManager& b, const RaidVolley& v, int kind) {
     soundManager.playSe("SHOT");
@@ -119,7 +126,9 @@ void raidVolley(const BossManager& b, const RaidVolley& v, int kind) {
 }
 
 // The edge a pass starts from: the first from the right when work 0 is 0, then alternating.
-bool fromRight(const BossManager& b, int pass) { return (pass % 2 == 0) == toggled(b.work[0]); }
+bool fromRight(const BossManager& b, int pass) {
+    return (pass % 2 == 0) == toggled(b.work[0]);
+}
 
 // Frames 151 on: one step of the pass under way, its volley when inside the field, and the jump to the
 // next pass's edge on its last frame.
@@ -239,8 +248,8 @@ void crossFans(BossManager& b) {
             w[3] += 10.0;
         },
         [&](bool two) {
-            shotManager.addBulletFan(kunaiFan(b, "KUNAIDANLB", 4, two ? 24 : 20, two ? 15 : 18, two ? 4.0 : 2.0,
-                                              w[0] * (two ? 7.5 : 9.0) + aim(b.x, b.y)));
+            shotManager.addBulletFan(kunaiFan(b, "KUNAIDANLB", 4, two ? 24 : 20, two ? 15 : 18,
+                                              two ? 4.0 : 2.0, w[0] * (two ? 7.5 : 9.0) + aim(b.x, b.y)));
         },
         [&](bool) { w[0] = flip(w[0]); });
 }
@@ -253,7 +262,8 @@ void talismans(BossManager& b) {
     const int f = b.phaseFrame;
     if (f == 120) {
         soundManager.playSe("BELL");
-        BulletFanParams s = two ? area4::fan("FUDAR", 0, b.x, b.y, 4, 90) : area4::fan("FUDAB", 5, b.x, b.y, 4, 90);
+        BulletFanParams s =
+            two ? area4::fan("FUDAR", 0, b.x, b.y, 4, 90) : area4::fan("FUDAB", 5, b.x, b.y, 4, 90);
         s.additive = true;
         s.intParam = two ? 5 : 10;
         s.speed = 1.5;

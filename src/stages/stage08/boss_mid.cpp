@@ -28,12 +28,13 @@ struct Dash {
     int pose;
 };
 constexpr Dash kCourse1[] = {
-    {121, 133, 0, -10, 2}, {134, 146, 12, 10, 0}, {147, 172, -12, 0, 0}, {173, 185, 12, 10, 0}, {186, 198, 0, -10, 1},
+    {121, 133, 0, -10, 2}, {134, 146, 12, 10, 0}, {147, 172, -12, 0, 0},
+    {173, 185, 12, 10, 0}, {186, 198, 0, -10, 1},
 };
 constexpr Dash kCourse2[] = {
-    {121, 133, -12, 0, 0},  {134, 146, 12, -10, 0}, {147, 159, 12, 10, 0},  {160, 185, -12, 0, 0},
-    {186, 198, 12, 10, 0},  {199, 211, 12, -10, 0}, {212, 224, -12, 0, 0},  {225, 237, 0, -10, 2},
-    {238, 250, -12, 10, 0}, {251, 263, 12, 10, 0},  {264, 289, 0, -10, 2},  {290, 302, 12, 10, 0},
+    {121, 133, -12, 0, 0},  {134, 146, 12, -10, 0}, {147, 159, 12, 10, 0}, {160, 185, -12, 0, 0},
+    {186, 198, 12, 10, 0},  {199, 211, 12, -10, 0}, {212, 224, -12, 0, 0}, {225, 237, 0, -10, 2},
+    {238, 250, -12, 10, 0}, {251, 263, 12, 10, 0},  {264, 289, 0, -10, 2}, {290, 302, 12, 10, 0},
     {303, 315, -12, 10, 0}, {316, 328, 0, -10, 2},
 };
 
@@ -110,8 +111,8 @@ void dashes(BossManager& b) {
     if (f >= 121 && f <= 328 && f % 3 == 0) {
         soundManager.playSe("SHOT");
         const bool blue = w[0] == 0.0;
-        BulletFanParams fan = blue ? area4::fan("UROKODANB", 5, b.x, b.y, 6, 45)
-                                   : area4::fan("UROKODANR", 0, b.x, b.y, 6, 45);
+        BulletFanParams fan =
+            blue ? area4::fan("UROKODANB", 5, b.x, b.y, 6, 45) : area4::fan("UROKODANR", 0, b.x, b.y, 6, 45);
         fan.angle = blue ? w[2] + w[1] : w[2] - w[1];
         fan.angularVelocity = blue ? 3.0 : -3.0;
         fan.turnLimit = blue ? 270.0 : -270.0;
@@ -147,7 +148,8 @@ void dashes(BossManager& b) {
             soundManager.playSe("BELL");
             starBurst(b.x, b.y, "WAKUDANO", 1, w[3], -1.0);
             break;
-        default: break;
+        default:
+            break;
     }
     b.phaseFrame = f + 1;
     if (b.phaseFrame > 521) nextCycle(b);

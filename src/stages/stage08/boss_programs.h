@@ -9,7 +9,7 @@ class BossManager;
 namespace stage08 {
 
 // The mid-boss, Tavi.
-void dashes(BossManager& b);     // non-spell
+void dashes(BossManager& b);      // non-spell
 void bloodRings(BossManager& b);  // card
 
 // The boss, Haverel Oruse.

@@ -22,7 +22,9 @@ namespace {
 
 using area4::lap2;
 
-double bossWork(int i) { return bossManager.work[i]; }
+double bossWork(int i) {
+    return bossManager.work[i];
+}
 
 }  // namespace
 
@@ -66,7 +68,8 @@ void talismanSeed(Bullet& b) {
             double rate, limit;
         };
         constexpr Turn kLap1[] = {{1, 90}, {1, 180}, {-1, -90}, {-1, -180}};
-        constexpr Turn kLap2[] = {{1, 90}, {1, 180}, {1, 270}, {1, 360}, {-1, -90}, {-1, -180}, {-1, -270}, {-1, -360}};
+        constexpr Turn kLap2[] = {{1, 90},   {1, 180},   {1, 270},   {1, 360},
+                                  {-1, -90}, {-1, -180}, {-1, -270}, {-1, -360}};
         const std::span<const Turn> turns = two ? std::span<const Turn>(kLap2) : std::span<const Turn>(kLap1);
         for (const Turn& t : turns) {
             BulletParams p = two ? area4::shot("FUDAR", 0, b.x, b.y) : area4::shot("FUDAB", 5, b.x, b.y);
@@ -167,7 +170,11 @@ constexpr auto kBulletKinds = area4::joinKinds(area4::kSharedBulletKinds, kOwnBu
 
 }  // namespace
 
-std::span<const BulletKind> bulletKinds() { return kBulletKinds; }
-std::span<const LaserKind> laserKinds() { return {}; }  // it fires no lasers
+std::span<const BulletKind> bulletKinds() {
+    return kBulletKinds;
+}
+std::span<const LaserKind> laserKinds() {
+    return {};
+}  // it fires no lasers
 
 }  // namespace stage08

@@ -19,7 +19,8 @@ namespace {
 
 // The flower rings' lap-2 speed is 1 for all three (their bullets carry intParam 1); the orbs drift for
 // 300 frames.
-constexpr area4::WaveRules kWaves{.ringLap2Base = 1.0, .ringLap2Step = 0.0, .ringIntParam = 1, .kedamaLife = 300};
+constexpr area4::WaveRules kWaves{
+    .ringLap2Base = 1.0, .ringLap2Step = 0.0, .ringIntParam = 1, .kedamaLife = 300};
 
 }  // namespace
 
@@ -142,6 +143,8 @@ constexpr auto kEnemyKinds = area4::joinKinds(area4::kWaveKinds<kWaves>, kTavi);
 
 }  // namespace
 
-std::span<const EnemyKind> enemyKinds() { return kEnemyKinds; }
+std::span<const EnemyKind> enemyKinds() {
+    return kEnemyKinds;
+}
 
 }  // namespace stage08

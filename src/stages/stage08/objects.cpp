@@ -44,8 +44,8 @@ void poison(Effect& e) {
     PaintCircle(ix, iy, 64, PackScreenColour(255, 0, 0), 0, 1);
     if (bossManager.isSpellCard()) {
         DrawRectangleShape(ix - 32, iy - 32, ix + 32, iy - 27, fx::black(), 1);
-        DrawRectangleShape(ix - 32, iy - 32, T(ix - 32 + 64.0 / w[3] * w[2]), iy - 27, PackScreenColour(255, 0, 0),
-                           1);
+        DrawRectangleShape(ix - 32, iy - 32, T(ix - 32 + 64.0 / w[3] * w[2]), iy - 27,
+                           PackScreenColour(255, 0, 0), 1);
         DrawRectangleShape(ix - 32, iy - 32, ix + 32, iy - 27, fx::white(), 0);
     }
     PlayerManager& p = playerManager;
@@ -68,6 +68,8 @@ constexpr EffectBehaviour kObjects[] = {
 
 }  // namespace
 
-std::span<const EffectBehaviour> objects() { return kObjects; }
+std::span<const EffectBehaviour> objects() {
+    return kObjects;
+}
 
 }  // namespace stage08

@@ -1,4 +1,6 @@
 // Stage type 8's registration.
 #include "stages/stage08/stage08.h"
 
-void stage08::registerPackage() { stage::registerPackage(8, package()); }
+void stage08::registerPackage() {
+    stage::registerPackage(8, package());
+}

@@ -2,11 +2,12 @@
 // overdrive card, on the phase runner. After every card but the last she leaves the field (y -9999) and the
 // next phase brings her back: the talk after card 1, a revival intro before the third and fourth non-spells,
 // and a revival step before the last card's declaration. The non-spells share one attack, two counter-turning
-// rings of charms, and from the second on the fire ring that changes every charm it reaches. Random draws stay
-// one per statement in the order below: replays depend on it.
+// rings of charms, and from the second on the fire ring that changes every charm it reaches. Random draws
+// stay one per statement in the order below: replays depend on it.
+#include "core/boss.h"
+
 #include <span>
 
-#include "core/boss.h"
 #include "core/bullet.h"
 #include "core/effect.h"
 #include "core/item.h"
@@ -29,7 +30,9 @@ using stage::IntroForm;
 using stage::PhaseDef;
 using stage::PhaseScript;
 
-void se(const char* key) { soundManager.playSe(key); }
+void se(const char* key) {
+    soundManager.playSe(key);
+}
 
 // ---------------------------------------------------------------------------------------------------------
 // The non-spells: two rings of charms, ring A turning one way and ring B the other, fired from a circle that
@@ -73,12 +76,25 @@ void charmRing(const BossManager& b, const Charms& c, const char* key, int colou
                int intParam) {
     const bool two = lap2();
     const double speed = c.speed == 0 ? b.work[1] + 1 : (two ? c.speedLap2 : c.speed);
-    shotManager.addBulletRing({.image = pictureManager.getHandle(key), .colour = colour, .intParam = intParam,
-                               .count = c.count, .angleStep = c.step, .x = b.x, .y = b.y, .speed = speed,
-                               .speedLimit = two ? c.speedLimitLap2 : c.speedLimit, .angle = angle,
-                               .fadeFrames = 5, .angularVelocity = turn, .acceleration = c.acceleration,
-                               .hitRadius = 3, .grazeRadius = 4.5, .scale = 0, .kind = c.kind,
-                               .spawnAngle = angle, .spawnRadius = 100 - b.work[4]});
+    shotManager.addBulletRing({.image = pictureManager.getHandle(key),
+                               .colour = colour,
+                               .intParam = intParam,
+                               .count = c.count,
+                               .angleStep = c.step,
+                               .x = b.x,
+                               .y = b.y,
+                               .speed = speed,
+                               .speedLimit = two ? c.speedLimitLap2 : c.speedLimit,
+                               .angle = angle,
+                               .fadeFrames = 5,
+                               .angularVelocity = turn,
+                               .acceleration = c.acceleration,
+                               .hitRadius = 3,
+                               .grazeRadius = 4.5,
+                               .scale = 0,
+                               .kind = c.kind,
+                               .spawnAngle = angle,
+                               .spawnRadius = 100 - b.work[4]});
 }
 
 // The fire ring: a charge at cycle frame 180, the ring at 240 growing for 59 frames by 6.5 and gone at 300;
@@ -197,33 +213,107 @@ constexpr PhaseScript nonSpell(stage::Intro intro) {
 constexpr stage::Intro kRevival{.frames = 180, .beat = &revivalIntro};
 
 constexpr PhaseDef entryPhase(bool two) {
-    return {two, "BOSS", 10, false, false, 500, 40, 0, BarRule::Always, kEntryBar, 1, nullptr, -1, {},
-            nonSpell({.frames = 60, .move = {224, 136, 60}, .place = {-168, 0}}), kNonSpellRadii};
+    return {two,
+            "BOSS",
+            10,
+            false,
+            false,
+            500,
+            40,
+            0,
+            BarRule::Always,
+            kEntryBar,
+            1,
+            nullptr,
+            -1,
+            {},
+            nonSpell({.frames = 60, .move = {224, 136, 60}, .place = {-168, 0}}),
+            kNonSpellRadii};
 }
 constexpr PhaseDef secondPhase(bool two) {
-    return {two, "BOSS", 9, false, false, 800, 40, 0, BarRule::None, kEntryBar, 2, nullptr, -1, {},
-            nonSpell({.frames = 60}), kNonSpellRadii};
+    return {two,
+            "BOSS",
+            9,
+            false,
+            false,
+            800,
+            40,
+            0,
+            BarRule::None,
+            kEntryBar,
+            2,
+            nullptr,
+            -1,
+            {},
+            nonSpell({.frames = 60}),
+            kNonSpellRadii};
 }
 constexpr PhaseDef laterNonSpell(bool two, int phase, int hp, stage::Intro intro) {
-    return {two, "BOSS", phase, false, false, hp, 40, stage::kBonusUnchanged, BarRule::Always, stage::kTwoPartBar,
-            1, nullptr, -1, {}, nonSpell(intro), kNonSpellRadii};
+    return {two,
+            "BOSS",
+            phase,
+            false,
+            false,
+            hp,
+            40,
+            stage::kBonusUnchanged,
+            BarRule::Always,
+            stage::kTwoPartBar,
+            1,
+            nullptr,
+            -1,
+            {},
+            nonSpell(intro),
+            kNonSpellRadii};
 }
 
 // A card that brings her to (x, y) over its 181 intro frames.
-constexpr PhaseDef card(bool two, int phase, int hp, std::int64_t bonus, BarRule bar, const char* name, int record,
-                        double x, double y, stage::PhaseStep attack, stage::AttackCue cue = stage::kNoCue) {
-    return {two, "BOSS", phase, true, false, hp, 70, bonus, bar, stage::kCardBar, 2, name, record, kPortrait,
-            {.intro = {.frames = 180, .move = {x, y, 180}}, .cue = cue, .attack = attack, .end = &endAndLeave}};
+constexpr PhaseDef card(bool two, int phase, int hp, std::int64_t bonus, BarRule bar, const char* name,
+                        int record, double x, double y, stage::PhaseStep attack,
+                        stage::AttackCue cue = stage::kNoCue) {
+    return {
+        two,
+        "BOSS",
+        phase,
+        true,
+        false,
+        hp,
+        70,
+        bonus,
+        bar,
+        stage::kCardBar,
+        2,
+        name,
+        record,
+        kPortrait,
+        {.intro = {.frames = 180, .move = {x, y, 180}}, .cue = cue, .attack = attack, .end = &endAndLeave}};
 }
 
 // The last card: 242 frames of revival, undeclared with a full bar of 750 and its clock held at 70, then the
 // declaration on the next frame and the attack 180 frames later; it ends the battle.
 constexpr PhaseDef lastCard(bool two, std::int64_t bonus, int record) {
-    return {two, "BOSS", 1, true, false, 1200, 70, bonus, BarRule::Always, stage::kCardBar, 2,
-            "「Drisselwade　-Ostrellineイラプション-」", record, kPortrait,
-            {.intro = {.form = IntroForm::Waiting, .frames = 180, .waitFrames = 241, .waitHp = 750,
-                       .stepsNextFrame = true, .beat = &lastCardRevival},
-             .cue = stage::cardCue(4), .attack = &mountain}};
+    return {two,
+            "BOSS",
+            1,
+            true,
+            false,
+            1200,
+            70,
+            bonus,
+            BarRule::Always,
+            stage::kCardBar,
+            2,
+            "「Drisselwade　-Ostrellineイラプション-」",
+            record,
+            kPortrait,
+            {.intro = {.form = IntroForm::Waiting,
+                       .frames = 180,
+                       .waitFrames = 241,
+                       .waitHp = 750,
+                       .stepsNextFrame = true,
+                       .beat = &lastCardRevival},
+             .cue = stage::cardCue(4),
+             .attack = &mountain}};
 }
 
 // The card names are the spell-card table's, so that practice, play and the records show one name.
@@ -233,11 +323,14 @@ constexpr PhaseDef kPhases[] = {
     card(false, 8, 550, 5000000, BarRule::Always, "炎符「サラマンドラブレス」", 52, 224, 240, &breathSweep,
          stage::cardCue(4)),
     laterNonSpell(false, 7, 800, {.frames = 60, .waitsForTalk = true}),
-    card(false, 6, 950, 5200000, BarRule::PracticeOnly, "不滅「フェニックスの魂」", 53, 224, 136, &phoenixRain),
+    card(false, 6, 950, 5200000, BarRule::PracticeOnly, "不滅「フェニックスの魂」", 53, 224, 136,
+         &phoenixRain),
     laterNonSpell(false, 5, 800, kRevival),
-    card(false, 4, 1000, 5400000, BarRule::PracticeOnly, "廻符「Quenharrowに迫る兵火」", 54, 224, 240, &frogEdges),
+    card(false, 4, 1000, 5400000, BarRule::PracticeOnly, "廻符「Quenharrowに迫る兵火」", 54, 224, 240,
+         &frogEdges),
     laterNonSpell(false, 3, 650, kRevival),
-    card(false, 2, 950, 5750000, BarRule::PracticeOnly, "焔符「Moorvaleパイロキネシス」", 55, 224, 136, &fireWalls),
+    card(false, 2, 950, 5750000, BarRule::PracticeOnly, "焔符「Moorvaleパイロキネシス」", 55, 224, 136,
+         &fireWalls),
     lastCard(false, 6000000, 56),
 
     entryPhase(true),
@@ -247,13 +340,26 @@ constexpr PhaseDef kPhases[] = {
     laterNonSpell(true, 7, 800, {.frames = 60, .waitsForTalk = true}),
     card(true, 6, 950, 7200000, BarRule::PracticeOnly, "魔天「Vorrantの魂」", 58, 224, 136, &phoenixRain),
     laterNonSpell(true, 5, 800, kRevival),
-    card(true, 4, 1000, 7400000, BarRule::PracticeOnly, "廻符「フォニーフロギストン」", 59, 224, 240, &frogEdges),
+    card(true, 4, 1000, 7400000, BarRule::PracticeOnly, "廻符「フォニーフロギストン」", 59, 224, 240,
+         &frogEdges),
     laterNonSpell(true, 3, 650, kRevival),
     card(true, 2, 950, 7750000, BarRule::PracticeOnly, "焔符「リアルレイヤ・ファイアウォール」", 60, 224, 136,
          &fireWalls),
     lastCard(true, 8000000, 61),
     // The overdrive card (spell practice only) stays untouchable after its intro until its first walls.
-    {true, "BOSS", 99, true, false, 950, 99, 9999999999LL, BarRule::Always, stage::kCardBar, 2, "「焦熱地獄牆壁」", 154,
+    {true,
+     "BOSS",
+     99,
+     true,
+     false,
+     950,
+     99,
+     9999999999LL,
+     BarRule::Always,
+     stage::kCardBar,
+     2,
+     "「焦熱地獄牆壁」",
+     154,
      {.file = kOverdriveCutIn},
      {.intro = {.frames = 180, .move = {224, 136, 180, true}, .staysInvulnerable = true},
       .attack = &scorchingWalls}},
@@ -261,8 +367,12 @@ constexpr PhaseDef kPhases[] = {
 
 }  // namespace
 
-std::span<const PhaseDef> phaseTable() { return kPhases; }
+std::span<const PhaseDef> phaseTable() {
+    return kPhases;
+}
 
-void bossBattle(BossManager& b) { stage::runBossBattle(b, kPhases); }
+void bossBattle(BossManager& b) {
+    stage::runBossBattle(b, kPhases);
+}
 
 }  // namespace stage09

@@ -1,8 +1,8 @@
 // Stage type 9's bullet kinds. Most belong to the boss: the charms that her fire rings change (the ring
 // radii are boss work 0 and, in lap 2, work 7; a charm sees the radius the battle left in the frame before),
-// the stones that spit back, the phoenix flames that big orbs push aside, the frogs that hop in spirals to the
-// centre, the fire walls that flare when the player lines up with them and the lava under a constant pull.
-// A bullet of any other kind is neither moved nor changed.
+// the stones that spit back, the phoenix flames that big orbs push aside, the frogs that hop in spirals to
+// the centre, the fire walls that flare when the player lines up with them and the lava under a constant
+// pull. A bullet of any other kind is neither moved nor changed.
 #include <cmath>
 
 #include "core/boss.h"
@@ -19,10 +19,14 @@ namespace stage09 {
 
 namespace {
 
-int image(const char* key) { return pictureManager.getHandle(key); }
+int image(const char* key) {
+    return pictureManager.getHandle(key);
+}
 
 // The player's direction from the bullet as the game stores it: taken to degrees, then back to radians.
-double aimRadians(const Bullet& b) { return stage::aimDegrees(b.x, b.y) * kDegToRad; }
+double aimRadians(const Bullet& b) {
+    return stage::aimDegrees(b.x, b.y) * kDegToRad;
+}
 
 // Inside a ring of radius r around the boss's whole-pixel position.
 bool insideRing(const Bullet& b, double r) {
@@ -30,8 +34,12 @@ bool insideRing(const Bullet& b, double r) {
     const double dy = b.y - bossManager.getY();
     return dx * dx + dy * dy < r * r;
 }
-bool insideFirstRing(const Bullet& b) { return insideRing(b, bossManager.work[kFireRingWork]); }
-bool insideSecondRing(const Bullet& b) { return insideRing(b, bossManager.work[kSecondRingWork]); }
+bool insideFirstRing(const Bullet& b) {
+    return insideRing(b, bossManager.work[kFireRingWork]);
+}
+bool insideSecondRing(const Bullet& b) {
+    return insideRing(b, bossManager.work[kSecondRingWork]);
+}
 
 // A charm the ring reached takes a new picture and small radii.
 void convert(Bullet& b, const char* key) {
@@ -113,9 +121,16 @@ void mirroredCharm(Bullet& b) {
 // At age 60 it sends one white bullet back along its path, a tenth faster.
 void stone(Bullet& b) {
     if (b.frame == 60) {
-        shotManager.addBullet({.image = image("TSUBUDANW"), .colour = 9, .x = b.x, .y = b.y,
-                               .speed = b.speed * 1.1, .speedLimit = 0, .angle = b.angle * kRadToDeg + 180,
-                               .fadeFrames = 5, .hitRadius = 3, .grazeRadius = 4.5});
+        shotManager.addBullet({.image = image("TSUBUDANW"),
+                               .colour = 9,
+                               .x = b.x,
+                               .y = b.y,
+                               .speed = b.speed * 1.1,
+                               .speedLimit = 0,
+                               .angle = b.angle * kRadToDeg + 180,
+                               .fadeFrames = 5,
+                               .hitRadius = 3,
+                               .grazeRadius = 4.5});
     }
     b.moveStraight();
     b.frame += 1;
@@ -136,7 +151,8 @@ void phoenixFlame(Bullet& b) {
         const int orb = lap2() ? pictureManager.handle<"OODAMAPU">() : pictureManager.handle<"OODAMAR">();
         for (int j = 0; j < shotManager.liveBullets; ++j) {
             const Bullet& o = shotManager.bullet(j);
-            if (o.image != orb || o.y >= b.y || o.y <= b.y - 39 || o.x <= b.x - 48 || o.x >= b.x + 48) continue;
+            if (o.image != orb || o.y >= b.y || o.y <= b.y - 39 || o.x <= b.x - 48 || o.x >= b.x + 48)
+                continue;
             if (o.x > b.x) {
                 b.work[1] = -4.0;
                 b.work[2] = 0.125;
@@ -159,8 +175,18 @@ void phoenixFlame(Bullet& b) {
 // Two halves leaving at right angles to the parent's path, one to each side; `side` 0 adds the +90 one first.
 BulletFanParams halves(const Bullet& b, int side) {
     const double a = side == 0 ? b.angle * kRadToDeg + 90 : b.angle * kRadToDeg - 90;
-    return {.image = 0, .colour = 0, .additive = true, .count = 2, .angleStep = 180, .x = b.x, .y = b.y,
-            .speed = 0, .angle = a, .fadeFrames = 5, .hitRadius = 3.5, .grazeRadius = 5.25};
+    return {.image = 0,
+            .colour = 0,
+            .additive = true,
+            .count = 2,
+            .angleStep = 180,
+            .x = b.x,
+            .y = b.y,
+            .speed = 0,
+            .angle = a,
+            .fadeFrames = 5,
+            .hitRadius = 3.5,
+            .grazeRadius = 5.25};
 }
 
 // Splits in two where the first ring reaches it; in lap 2 the halves split again at the second ring.
@@ -291,17 +317,27 @@ void lava(Bullet& b) {
 }
 
 constexpr BulletKind kBulletKinds[] = {
-    {"NORMAL", &stage::moveNormal}, {"SeffectManagerIHOMING", &bouncingCharm},
-    {"MFUDA1", &mirroredCharm},     {"STONE", &stone},
-    {"MFUDA2", &turningCharm},      {"PHOENIX", &phoenixFlame},
-    {"MFUDA3", &splittingCharm},    {"MCHILD", &splittingHalf},
-    {"FROG", &frog},                {"MFUDA4", &aimingCharm},
-    {"FIREWALL", &fireWall},        {"GRAVITY", &lava},
+    {"NORMAL", &stage::moveNormal},
+    {"SeffectManagerIHOMING", &bouncingCharm},
+    {"MFUDA1", &mirroredCharm},
+    {"STONE", &stone},
+    {"MFUDA2", &turningCharm},
+    {"PHOENIX", &phoenixFlame},
+    {"MFUDA3", &splittingCharm},
+    {"MCHILD", &splittingHalf},
+    {"FROG", &frog},
+    {"MFUDA4", &aimingCharm},
+    {"FIREWALL", &fireWall},
+    {"GRAVITY", &lava},
 };
 
 }  // namespace
 
-std::span<const BulletKind> bulletKinds() { return kBulletKinds; }
-std::span<const LaserKind> laserKinds() { return {}; }  // it fires no lasers
+std::span<const BulletKind> bulletKinds() {
+    return kBulletKinds;
+}
+std::span<const LaserKind> laserKinds() {
+    return {};
+}  // it fires no lasers
 
 }  // namespace stage09

@@ -2,8 +2,8 @@
 // phoenix rain that big orbs push aside, the frog rows along the four edges with aimed rings, the fire walls
 // that flare where the player lines up with them under decelerating sword fans, the overdrive card's
 // falling and sweeping walls, and the last card's mountain of still bullets with its eruption and rain. The
-// programs run on the phase frame (the first attack frame sees 1); random draws stay one per statement, in the
-// order the cards make them.
+// programs run on the phase frame (the first attack frame sees 1); random draws stay one per statement, in
+// the order the cards make them.
 #include <cmath>
 
 #include "core/boss.h"
@@ -23,9 +23,15 @@ namespace stage09 {
 
 namespace {
 
-int image(const char* key) { return pictureManager.getHandle(key); }
-void se(const char* key) { soundManager.playSe(key); }
-double aimFromBoss(const BossManager& b) { return stage::aimDegrees(b.x, b.y); }
+int image(const char* key) {
+    return pictureManager.getHandle(key);
+}
+void se(const char* key) {
+    soundManager.playSe(key);
+}
+double aimFromBoss(const BossManager& b) {
+    return stage::aimDegrees(b.x, b.y);
+}
 
 // The phoenix over the boss: its phases left tell it when its card is over.
 void phoenix(const BossManager& b, double phase) {
@@ -41,8 +47,8 @@ void longCharge(BossManager& b, const char* sound) {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------
-// Card 1: from attack frame 180 a 180-frame cycle: aim, 120 frames of sweep from 135 degrees to one side of the
-// player to 135 past it on the other, 59 frames of rest; every cycle sweeps the other way. work: 0 sweep
+// Card 1: from attack frame 180 a 180-frame cycle: aim, 120 frames of sweep from 135 degrees to one side of
+// the player to 135 past it on the other, 59 frames of rest; every cycle sweeps the other way. work: 0 sweep
 // start, 1 sweep offset, 2 direction.
 
 void breathSweep(BossManager& b, const stage::PhaseDef&) {
@@ -58,9 +64,18 @@ void breathSweep(BossManager& b, const stage::PhaseDef&) {
         se("SHOT");
         auto breath = [&](const char* kind) {
             const int speed = randomInt(30);
-            shotManager.addBullet({.image = image("KOUDANR"), .colour = 0, .additive = true, .animated = true,
-                                   .x = b.x, .y = b.y, .speed = speed / 10.0 + 1, .angle = w[0] + w[1],
-                                   .fadeFrames = 5, .hitRadius = 3.5, .grazeRadius = 5.25, .scale = 0,
+            shotManager.addBullet({.image = image("KOUDANR"),
+                                   .colour = 0,
+                                   .additive = true,
+                                   .animated = true,
+                                   .x = b.x,
+                                   .y = b.y,
+                                   .speed = speed / 10.0 + 1,
+                                   .angle = w[0] + w[1],
+                                   .fadeFrames = 5,
+                                   .hitRadius = 3.5,
+                                   .grazeRadius = 5.25,
+                                   .scale = 0,
                                    .kind = kind});
         };
         if (!two) {
@@ -93,10 +108,19 @@ void phoenixRain(BossManager& b, const stage::PhaseDef&) {
         for (int i = 0; i < 2; ++i) {
             const int s = randomInt(10);
             const int r = randomInt(384);
-            shotManager.addBullet({.image = image(two ? "KOUDANPU" : "KOUDANR"), .colour = two ? 7 : 0,
-                                   .additive = true, .animated = true, .x = r + 32.0, .y = 8,
-                                   .speed = s / 10.0 + (two ? 2 : 1.5), .angle = 90, .fadeFrames = 10,
-                                   .hitRadius = 3.5, .grazeRadius = 5.25, .scale = 0, .kind = "PHOENIX"});
+            shotManager.addBullet({.image = image(two ? "KOUDANPU" : "KOUDANR"),
+                                   .colour = two ? 7 : 0,
+                                   .additive = true,
+                                   .animated = true,
+                                   .x = r + 32.0,
+                                   .y = 8,
+                                   .speed = s / 10.0 + (two ? 2 : 1.5),
+                                   .angle = 90,
+                                   .fadeFrames = 10,
+                                   .hitRadius = 3.5,
+                                   .grazeRadius = 5.25,
+                                   .scale = 0,
+                                   .kind = "PHOENIX"});
         }
     }
     if (t == 180) {
@@ -108,10 +132,20 @@ void phoenixRain(BossManager& b, const stage::PhaseDef&) {
         double angle = 90;
         if (two) angle = randomInt(25) + 75;
         const int r = randomInt(128);
-        shotManager.addBullet({.image = image(two ? "OODAMAPU" : "OODAMAR"), .colour = two ? 7 : 0,
-                               .additive = true, .spinSprite = true, .spinSpeed = 150, .scaled = true,
-                               .x = playerManager.getX() - 64 + r, .y = 8, .speed = 4, .angle = angle,
-                               .fadeFrames = 10, .hitRadius = 15, .grazeRadius = 22.5, .scale = 1.5});
+        shotManager.addBullet({.image = image(two ? "OODAMAPU" : "OODAMAR"),
+                               .colour = two ? 7 : 0,
+                               .additive = true,
+                               .spinSprite = true,
+                               .spinSpeed = 150,
+                               .scaled = true,
+                               .x = playerManager.getX() - 64 + r,
+                               .y = 8,
+                               .speed = 4,
+                               .angle = angle,
+                               .fadeFrames = 10,
+                               .hitRadius = 15,
+                               .grazeRadius = 22.5,
+                               .scale = 1.5});
     }
     if (t == 661) b.spriteMode = 0;
     b.phaseFrame += 1;
@@ -133,10 +167,20 @@ void frogEdges(BossManager& b, const stage::PhaseDef&) {
         w[1] = randomInt(320);
         const bool first = w[2] == 0;
         auto frog = [&](double x, double y) {
-            shotManager.addBullet({.image = image(first ? "KOUDANR" : "KOUDANO"), .colour = first ? 0 : 1,
-                                   .additive = true, .intParam = first ? 0 : 1, .animated = true, .x = x, .y = y,
-                                   .speed = 0, .angle = 0, .fadeFrames = 20, .hitRadius = 3.5,
-                                   .grazeRadius = 5.25, .scale = 0, .kind = "FROG"});
+            shotManager.addBullet({.image = image(first ? "KOUDANR" : "KOUDANO"),
+                                   .colour = first ? 0 : 1,
+                                   .additive = true,
+                                   .intParam = first ? 0 : 1,
+                                   .animated = true,
+                                   .x = x,
+                                   .y = y,
+                                   .speed = 0,
+                                   .angle = 0,
+                                   .fadeFrames = 20,
+                                   .hitRadius = 3.5,
+                                   .grazeRadius = 5.25,
+                                   .scale = 0,
+                                   .kind = "FROG"});
         };
         for (int i = 0; i <= 112; i += 16) {
             frog(w[0] + 32 + i, 472);
@@ -153,10 +197,21 @@ void frogEdges(BossManager& b, const stage::PhaseDef&) {
     }
     if (t > 480 && t % (two ? 15 : 60) == 0) {
         se("SHOT");
-        shotManager.addBulletFan({.image = image("SYOUDANW"), .colour = 9, .additive = true, .count = 20,
-                                  .angleStep = 18, .x = b.x, .y = b.y, .speed = 0, .speedLimit = 1.5,
-                                  .angle = aimFromBoss(b), .fadeFrames = 20, .acceleration = 0.0125,
-                                  .hitRadius = 3.5, .grazeRadius = 5.25, .scale = 0});
+        shotManager.addBulletFan({.image = image("SYOUDANW"),
+                                  .colour = 9,
+                                  .additive = true,
+                                  .count = 20,
+                                  .angleStep = 18,
+                                  .x = b.x,
+                                  .y = b.y,
+                                  .speed = 0,
+                                  .speedLimit = 1.5,
+                                  .angle = aimFromBoss(b),
+                                  .fadeFrames = 20,
+                                  .acceleration = 0.0125,
+                                  .hitRadius = 3.5,
+                                  .grazeRadius = 5.25,
+                                  .scale = 0});
     }
     b.phaseFrame += 1;
 }
@@ -170,10 +225,23 @@ namespace {
 
 // A wall of fire: a row of faint, harmless, uncancellable bullets.
 void fireWallBullet(const char* key, int colour, int intParam, double x, double y, double angle) {
-    shotManager.addBullet({.uncancellable = true, .image = image(key), .colour = colour, .additive = true,
-                           .intParam = intParam, .animated = true, .blendValue = 0, .grazeable = false, .x = x,
-                           .y = y, .speed = 1.25, .angle = angle, .fadeFrames = 0, .hitRadius = 3.5,
-                           .grazeRadius = 5.25, .scale = 0, .kind = "FIREWALL"});
+    shotManager.addBullet({.uncancellable = true,
+                           .image = image(key),
+                           .colour = colour,
+                           .additive = true,
+                           .intParam = intParam,
+                           .animated = true,
+                           .blendValue = 0,
+                           .grazeable = false,
+                           .x = x,
+                           .y = y,
+                           .speed = 1.25,
+                           .angle = angle,
+                           .fadeFrames = 0,
+                           .hitRadius = 3.5,
+                           .grazeRadius = 5.25,
+                           .scale = 0,
+                           .kind = "FIREWALL"});
 }
 
 // A falling wall across the field (each bullet lit by the player's x).
@@ -183,9 +251,20 @@ void fallingWall(const char* key, int colour) {
 
 // A fan of four swords at right angles.
 void swordFan(const BossManager& b, const char* key, int colour, double angle, double speedLimit) {
-    shotManager.addBulletFan({.image = image(key), .colour = colour, .count = 4, .angleStep = 90, .x = b.x,
-                              .y = b.y, .speed = 8, .speedLimit = speedLimit, .angle = angle, .fadeFrames = 5,
-                              .acceleration = -0.3, .hitRadius = 3.5, .grazeRadius = 5.25, .scale = 0});
+    shotManager.addBulletFan({.image = image(key),
+                              .colour = colour,
+                              .count = 4,
+                              .angleStep = 90,
+                              .x = b.x,
+                              .y = b.y,
+                              .speed = 8,
+                              .speedLimit = speedLimit,
+                              .angle = angle,
+                              .fadeFrames = 5,
+                              .acceleration = -0.3,
+                              .hitRadius = 3.5,
+                              .grazeRadius = 5.25,
+                              .scale = 0});
 }
 
 // The twelve fans of lap 2 and the overdrive card: six offsets, each at two speed limits.
@@ -302,10 +381,22 @@ double ridgeHeight(double u) {
 }
 
 void stillBullet(const char* key, int colour, int tint, double x, double y) {
-    shotManager.addBullet({.brightR = tint, .brightG = tint, .uncancellable = true, .image = image(key),
-                           .colour = colour, .additive = true, .spinSprite = true, .spinSpeed = 150, .x = x,
-                           .y = y, .speed = 0, .angle = 0, .fadeFrames = 30, .hitRadius = 3.5,
-                           .grazeRadius = 5.25, .scale = 0});
+    shotManager.addBullet({.brightR = tint,
+                           .brightG = tint,
+                           .uncancellable = true,
+                           .image = image(key),
+                           .colour = colour,
+                           .additive = true,
+                           .spinSprite = true,
+                           .spinSpeed = 150,
+                           .x = x,
+                           .y = y,
+                           .speed = 0,
+                           .angle = 0,
+                           .fadeFrames = 30,
+                           .hitRadius = 3.5,
+                           .grazeRadius = 5.25,
+                           .scale = 0});
 }
 
 }  // namespace
@@ -319,7 +410,8 @@ void mountain(BossManager& b, const stage::PhaseDef&) {
             const double u = (x - 224) / 40.0;
             const double a = u < 0 ? -u : u;
             stillBullet("SYOUDANB", 5, 128, x, 464 - 50 * ridgeHeight(u) - 60);
-            if (a <= 1.5) stillBullet("SYOUDANW", 9, 255, x, 464 - 50 * (0.5 * std::cos(4 * u) + 3.5) - 30 - 60);
+            if (a <= 1.5)
+                stillBullet("SYOUDANW", 9, 255, x, 464 - 50 * (0.5 * std::cos(4 * u) + 3.5) - 30 - 60);
         }
     }
     const int period = two ? (b.hp > 500 ? 5 : 3) : (b.hp > 500 ? 10 : 5);
@@ -329,17 +421,33 @@ void mountain(BossManager& b, const stage::PhaseDef&) {
             const int a = randomInt(90);
             const int s = randomInt(3);
             const int r = randomInt(60);
-            shotManager.addBullet({.image = image("KOUDANR"), .colour = 0, .additive = true, .animated = true,
-                                   .x = 194.0 + r, .y = 105, .speed = 2.0 + s, .angle = 225.0 + a,
-                                   .fadeFrames = 30, .hitRadius = 3.5, .grazeRadius = 5.25, .scale = 0,
+            shotManager.addBullet({.image = image("KOUDANR"),
+                                   .colour = 0,
+                                   .additive = true,
+                                   .animated = true,
+                                   .x = 194.0 + r,
+                                   .y = 105,
+                                   .speed = 2.0 + s,
+                                   .angle = 225.0 + a,
+                                   .fadeFrames = 30,
+                                   .hitRadius = 3.5,
+                                   .grazeRadius = 5.25,
+                                   .scale = 0,
                                    .kind = "GRAVITY"});
         }
     }
     if (two ? t % 2 == 0 : t > 360 && t % 3 == 0) {
         const int a = randomInt(20);
         const int r = randomInt(416);
-        shotManager.addBullet({.image = image("TSUBUDANW"), .colour = 9, .x = static_cast<double>(r), .y = 8, .speed = 1.5,
-                               .angle = 80.0 + a, .fadeFrames = 0, .hitRadius = 3, .grazeRadius = 4.5,
+        shotManager.addBullet({.image = image("TSUBUDANW"),
+                               .colour = 9,
+                               .x = static_cast<double>(r),
+                               .y = 8,
+                               .speed = 1.5,
+                               .angle = 80.0 + a,
+                               .fadeFrames = 0,
+                               .hitRadius = 3,
+                               .grazeRadius = 4.5,
                                .scale = 0});
     }
     b.phaseFrame += 1;

@@ -19,8 +19,12 @@ namespace stage09 {
 
 namespace {
 
-int image(const char* key) { return pictureManager.getHandle(key); }
-void se(const char* key) { soundManager.playSe(key); }
+int image(const char* key) {
+    return pictureManager.getHandle(key);
+}
+void se(const char* key) {
+    soundManager.playSe(key);
+}
 
 // n score items scattered over 31 x 31 pixels around the enemy, the y offset drawn first for each.
 void scoreDrop(const Zako& z, int n) {
@@ -51,7 +55,9 @@ void entry(Zako& z, double angle, int frames) {
     if (z.stateFrame > frames) enterMainStep(z);
 }
 
-bool outsideScreen(const Zako& z) { return z.x < 0 || z.x > 448 || z.y < -16 || z.y > 448; }
+bool outsideScreen(const Zako& z) {
+    return z.x < 0 || z.x > 448 || z.y < -16 || z.y > 448;
+}
 
 // ---------------------------------------------------------------------------------------------------------
 
@@ -63,11 +69,23 @@ void charmThrower(Zako& z) {
         if (z.stateFrame < 150 && z.stateFrame % 60 == 59) {
             se("SHOT");
             const double aim = stage::aimDegrees(z.x, z.y);
-            shotManager.addBulletRing({.image = image("FUDAR"), .colour = 0, .additive = true,
-                                       .intParam = lap2() ? 1 : 0, .count = 30, .angleStep = 12, .x = z.x,
-                                       .y = z.y, .speed = lap2() ? 3.0 : 2.0, .angle = aim, .fadeFrames = 10,
-                                       .hitRadius = 3, .grazeRadius = 4.5, .scale = 0,
-                                       .kind = "SeffectManagerIHOMING", .spawnAngle = aim, .spawnRadius = 64});
+            shotManager.addBulletRing({.image = image("FUDAR"),
+                                       .colour = 0,
+                                       .additive = true,
+                                       .intParam = lap2() ? 1 : 0,
+                                       .count = 30,
+                                       .angleStep = 12,
+                                       .x = z.x,
+                                       .y = z.y,
+                                       .speed = lap2() ? 3.0 : 2.0,
+                                       .angle = aim,
+                                       .fadeFrames = 10,
+                                       .hitRadius = 3,
+                                       .grazeRadius = 4.5,
+                                       .scale = 0,
+                                       .kind = "SeffectManagerIHOMING",
+                                       .spawnAngle = aim,
+                                       .spawnRadius = 64});
         }
         z.stateFrame += 1;
         if (z.stateFrame > 150) z.y += z.param1 == 0 ? 3 : -3;
@@ -89,11 +107,22 @@ void gunship(Zako& z) {
         if (z.stateFrame % 5 == 0) {
             se("BELL");
             const double a = right ? z.work[1] + z.work[0] : z.work[0] - z.work[1];
-            shotManager.addBulletRing({.image = image(lap2() ? "STARR" : "STARY"), .colour = lap2() ? 0 : 2,
-                                       .additive = true, .spinSprite = true, .spinSpeed = 2,
-                                       .count = lap2() ? 15 : 6, .angleStep = lap2() ? 24 : 60, .x = z.x,
-                                       .y = z.y, .speed = 1.5, .angle = a + 135, .fadeFrames = 5,
-                                       .hitRadius = 3.5, .grazeRadius = 5.25, .scale = 0, .spawnAngle = a,
+            shotManager.addBulletRing({.image = image(lap2() ? "STARR" : "STARY"),
+                                       .colour = lap2() ? 0 : 2,
+                                       .additive = true,
+                                       .spinSprite = true,
+                                       .spinSpeed = 2,
+                                       .count = lap2() ? 15 : 6,
+                                       .angleStep = lap2() ? 24 : 60,
+                                       .x = z.x,
+                                       .y = z.y,
+                                       .speed = 1.5,
+                                       .angle = a + 135,
+                                       .fadeFrames = 5,
+                                       .hitRadius = 3.5,
+                                       .grazeRadius = 5.25,
+                                       .scale = 0,
+                                       .spawnAngle = a,
                                        .spawnRadius = 64});
             z.work[1] += 27.5;
         }
@@ -115,10 +144,20 @@ void mineLayer(Zako& z) {
         const bool inside = z.x > 32 && z.x < 416 && z.y > 16 && z.y < 464;
         if (inside && z.stateFrame % (lap2() ? 10 : 20) == 0) {
             se("SHOT");
-            shotManager.addBullet({.uncancellable = true, .image = image("BSTARPU"), .colour = 7,
-                                   .additive = true, .spinSprite = true, .spinSpeed = 2, .x = z.x, .y = z.y,
-                                   .speed = 0, .angle = 0, .fadeFrames = 20, .hitRadius = 5,
-                                   .grazeRadius = 7.5, .scale = 0});
+            shotManager.addBullet({.uncancellable = true,
+                                   .image = image("BSTARPU"),
+                                   .colour = 7,
+                                   .additive = true,
+                                   .spinSprite = true,
+                                   .spinSpeed = 2,
+                                   .x = z.x,
+                                   .y = z.y,
+                                   .speed = 0,
+                                   .angle = 0,
+                                   .fadeFrames = 20,
+                                   .hitRadius = 5,
+                                   .grazeRadius = 7.5,
+                                   .scale = 0});
         }
         z.stateFrame += 1;
         z.y -= 3;
@@ -142,9 +181,18 @@ void ghost(Zako& z) {
             se("SHOT");
             const double a = z.param1 == 0 ? z.work[0] - z.work[1] : z.work[0] + z.work[1];
             for (int i = 0; i < (two ? 5 : 3); ++i)
-                shotManager.addBulletFan({.image = image("DANGANY"), .colour = 2, .additive = true, .count = 5,
-                                          .angleStep = 72, .x = z.x, .y = z.y, .speed = 1.5 + 0.5 * i,
-                                          .angle = a, .fadeFrames = 5, .hitRadius = 3, .grazeRadius = 4.5,
+                shotManager.addBulletFan({.image = image("DANGANY"),
+                                          .colour = 2,
+                                          .additive = true,
+                                          .count = 5,
+                                          .angleStep = 72,
+                                          .x = z.x,
+                                          .y = z.y,
+                                          .speed = 1.5 + 0.5 * i,
+                                          .angle = a,
+                                          .fadeFrames = 5,
+                                          .hitRadius = 3,
+                                          .grazeRadius = 4.5,
                                           .scale = 0});
             z.work[1] += two ? 13.75 : 27.5;
         }
@@ -172,10 +220,20 @@ void ghost(Zako& z) {
 // One side of the square of arrowheads: `count` bullets from (x, y) along (dx, dy), opening from `angle`.
 void squareSide(double x, double y, double dx, double dy, double angle, int count, double spread) {
     for (int i = 0; i < count; ++i)
-        shotManager.addBullet({.image = image("YADANLB"), .colour = 4, .additive = true, .sheetSprite = true,
-                               .x = x + dx * i, .y = y + dy * i, .speed = 0, .speedLimit = 1.5,
-                               .angle = angle + spread * i, .fadeFrames = 15, .acceleration = 0.0125,
-                               .hitRadius = 3, .grazeRadius = 4.5, .scale = 0});
+        shotManager.addBullet({.image = image("YADANLB"),
+                               .colour = 4,
+                               .additive = true,
+                               .sheetSprite = true,
+                               .x = x + dx * i,
+                               .y = y + dy * i,
+                               .speed = 0,
+                               .speedLimit = 1.5,
+                               .angle = angle + spread * i,
+                               .fadeFrames = 15,
+                               .acceleration = 0.0125,
+                               .hitRadius = 3,
+                               .grazeRadius = 4.5,
+                               .scale = 0});
 }
 
 // Comes in, then fires the four sides of a 128-pixel square of arrowheads every 60 frames for as long as it
@@ -210,10 +268,20 @@ void fanShooter(Zako& z) {
         const bool two = lap2();
         if (z.stateFrame % (two ? 4 : 8) == 0) {
             se("SHOT");
-            shotManager.addBulletFan({.image = image("KOMEDANPU"), .colour = 7, .additive = true,
-                                      .sheetSprite = true, .count = 2, .angleStep = 30, .x = z.x, .y = z.y,
-                                      .speed = two ? 8.0 : 4.0, .angle = stage::aimDegrees(z.x, z.y) - 15,
-                                      .fadeFrames = 5, .hitRadius = 3, .grazeRadius = 4.5, .scale = 0});
+            shotManager.addBulletFan({.image = image("KOMEDANPU"),
+                                      .colour = 7,
+                                      .additive = true,
+                                      .sheetSprite = true,
+                                      .count = 2,
+                                      .angleStep = 30,
+                                      .x = z.x,
+                                      .y = z.y,
+                                      .speed = two ? 8.0 : 4.0,
+                                      .angle = stage::aimDegrees(z.x, z.y) - 15,
+                                      .fadeFrames = 5,
+                                      .hitRadius = 3,
+                                      .grazeRadius = 4.5,
+                                      .scale = 0});
         }
         z.stateFrame += 1;
         if (z.stateFrame > 120) z.moveTo(224, 0, 60);
@@ -233,6 +301,8 @@ constexpr EnemyKind kEnemyKinds[] = {
 
 }  // namespace
 
-std::span<const EnemyKind> enemyKinds() { return kEnemyKinds; }
+std::span<const EnemyKind> enemyKinds() {
+    return kEnemyKinds;
+}
 
 }  // namespace stage09

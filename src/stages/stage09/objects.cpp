@@ -17,8 +17,12 @@ namespace {
 using fx::playRuns;
 using fx::T;
 
-bool inCard() { return bossManager.isSpellCard(); }
-int picture(const char* key) { return pictureManager.getHandle(key); }
+bool inCard() {
+    return bossManager.isSpellCard();
+}
+int picture(const char* key) {
+    return pictureManager.getHandle(key);
+}
 
 // Drawn twice, the second draw brightening the first; gone after 61 frames.
 void fireRing(Effect& e) {
@@ -120,6 +124,8 @@ constexpr EffectBehaviour kObjects[] = {
 
 }  // namespace
 
-std::span<const EffectBehaviour> objects() { return kObjects; }
+std::span<const EffectBehaviour> objects() {
+    return kObjects;
+}
 
 }  // namespace stage09

@@ -20,7 +20,8 @@ enum class Hue { Blue, Red };
 
 void add(const char* kind, const char* image, int drawMode, int breakEffect, int x, int y, int variant,
          int param4 = 0) {
-    zakoManager.addZako(x, y, pictureManager.getHandle(image), drawMode, breakEffect, variant, param4, 0, kind);
+    zakoManager.addZako(x, y, pictureManager.getHandle(image), drawMode, breakEffect, variant, param4, 0,
+                        kind);
 }
 
 // The charm throwers, square shooters and fan shooters are fairies of either colour.
@@ -39,8 +40,12 @@ void gunshipPair(int y) {
     add("MIDDLE", "HitemManagerAWARI", 1, BreakYellow, 448, y, 1);
 }
 
-double& w(int i) { return stageManager.work[i]; }
-int asInt(double v) { return static_cast<int>(v); }
+double& w(int i) {
+    return stageManager.work[i];
+}
+int asInt(double v) {
+    return static_cast<int>(v);
+}
 
 // The mine layers come in pairs up both sides: every 60 frames 42 pixels apart in lap 1, every 30 frames 21
 // apart in lap 2; work 0 counts them.
@@ -156,26 +161,52 @@ void stageScript() {
     StageManager& s = stageManager;
     switch (s.stageFrame) {
         case 0:
-            stage::stageStart({"GameData/music/Stage04.ogg", 14546, "GameData/music/Boss09.ogg", kMusicRoomEntry});
+            stage::stageStart(
+                {"GameData/music/Stage04.ogg", 14546, "GameData/music/Boss09.ogg", kMusicRoomEntry});
             break;
-        case 60: stage::stageBanners(kMusicRoomEntry); break;
-        case 110: gunshipPair(80); break;
-        case 230: stage::waveThenJump(2670, 0, 71, firstWave); break;
+        case 60:
+            stage::stageBanners(kMusicRoomEntry);
+            break;
+        case 110:
+            gunshipPair(80);
+            break;
+        case 230:
+            stage::waveThenJump(2670, 0, 71, firstWave);
+            break;
         case 301:
-        case 611: waitThenClearCounters(); break;
-        case 392: stage::clearBulletsToItems(); break;
-        case 480: gunshipPair(210); break;
-        case 610: stage::wave(1680, 0, secondWave); break;
+        case 611:
+            waitThenClearCounters();
+            break;
+        case 392:
+            stage::clearBulletsToItems();
+            break;
+        case 480:
+            gunshipPair(210);
+            break;
+        case 610:
+            stage::wave(1680, 0, secondWave);
+            break;
         case 800:
             gunshipPair(368);
             s.stageFrame += 1960;  // on to 2761
             break;
-        case 3000: boss(); break;
-        case 3001: waitForBossWithTalk(); break;
-        case 3160: stage::runTalk(); break;
-        case 3280: stage::payClearBonus(); break;
-        case 3400: stage::endOfPlay(); break;
-        default: break;
+        case 3000:
+            boss();
+            break;
+        case 3001:
+            waitForBossWithTalk();
+            break;
+        case 3160:
+            stage::runTalk();
+            break;
+        case 3280:
+            stage::payClearBonus();
+            break;
+        case 3400:
+            stage::endOfPlay();
+            break;
+        default:
+            break;
     }
     stage::endStep();
 }

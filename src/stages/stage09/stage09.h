@@ -1,8 +1,8 @@
 #pragma once
 // Stage type 9: AREA05 flown by team A. Two long waves of charm throwers, mines, fan shooters and gunships,
-// then Ashgrove no Pyrrel without a mid-boss: ten phases in which she leaves the field after every card but the
-// last and revives, a fire ring that changes the charms it reaches, and the phoenix, frog and fire-wall cards
-// before the mountain of the last card.
+// then Ashgrove no Pyrrel without a mid-boss: ten phases in which she leaves the field after every card but
+// the last and revives, a fire ring that changes the charms it reaches, and the phoenix, frog and fire-wall
+// cards before the mountain of the last card.
 #include "stages/common/package.h"
 
 namespace stage09 {

@@ -3,10 +3,11 @@
 // Her last card waits undeclared (a full bar of 750, its clock held) before it declares and moves in; the
 // first lap's third card ends twice. Random draws stay one per statement in the order below: replays depend
 // on it.
+#include "core/boss.h"
+
 #include <cmath>
 #include <span>
 
-#include "core/boss.h"
 #include "core/bullet.h"
 #include "core/effect.h"
 #include "core/item.h"
@@ -28,9 +29,15 @@ using stage::BarRule;
 using stage::IntroForm;
 using stage::PhaseDef;
 
-int image(const char* key) { return pictureManager.getHandle(key); }
-void se(const char* key) { soundManager.playSe(key); }
-double aim(const BossManager& b) { return stage::aimDegrees(b.x, b.y); }
+int image(const char* key) {
+    return pictureManager.getHandle(key);
+}
+void se(const char* key) {
+    soundManager.playSe(key);
+}
+double aim(const BossManager& b) {
+    return stage::aimDegrees(b.x, b.y);
+}
 
 // ---------------------------------------------------------------------------------------------------------
 // The mid-boss: rings of small bullets from a circle of radius 20, aimed once at attack frame 60 and swaying
@@ -38,9 +45,19 @@ double aim(const BossManager& b) { return stage::aimDegrees(b.x, b.y); }
 // (phases 3 and 2) or fire-rate toggle (phase 1), 4 sway phase (phase 1).
 
 void midRing(const BossManager& b, const char* key, int colour, int count, int step, double angle) {
-    shotManager.addBulletRing({.image = image(key), .colour = colour, .count = count, .angleStep = step, .x = b.x,
-                               .y = b.y, .speed = b.work[0] + 2, .angle = angle, .fadeFrames = 2, .hitRadius = 3,
-                               .grazeRadius = 4.5, .spawnAngle = angle, .spawnRadius = 20});
+    shotManager.addBulletRing({.image = image(key),
+                               .colour = colour,
+                               .count = count,
+                               .angleStep = step,
+                               .x = b.x,
+                               .y = b.y,
+                               .speed = b.work[0] + 2,
+                               .angle = angle,
+                               .fadeFrames = 2,
+                               .hitRadius = 3,
+                               .grazeRadius = 4.5,
+                               .spawnAngle = angle,
+                               .spawnRadius = 20});
 }
 
 void speedUp(BossManager& b) {
@@ -94,8 +111,12 @@ void burstRings(BossManager& b, const PhaseDef&) {
     b.phaseFrame += 1;
 }
 
-void midPose(BossManager& b, const PhaseDef&) { b.spriteMode = 6; }
-void midStart(BossManager& b, const PhaseDef&) { b.spriteMode = 0; }
+void midPose(BossManager& b, const PhaseDef&) {
+    b.spriteMode = 6;
+}
+void midStart(BossManager& b, const PhaseDef&) {
+    b.spriteMode = 0;
+}
 
 // ---------------------------------------------------------------------------------------------------------
 // Lasers and rings of the boss.
@@ -110,22 +131,52 @@ struct Beam {
 
 // A fan of harmful beams from the boss: 20 stacked segments, 16 x 256, half width 5.
 void beamFan(const BossManager& b, const Beam& m, int count, int step) {
-    shotManager.addLaserFan({.image = image(m.key), .colour = m.colour, .additive = true, .intParam = m.intParam,
-                             .grazeable = true, .segmentCount = 20, .stacked = true, .stripWidth = 16,
-                             .beamLength = 256, .count = count, .angleStep = step, .headX = b.x, .headY = b.y,
-                             .speed = m.speed, .speedLimit = m.speedLimit, .angle = m.angle,
-                             .turnRateLimit = m.turnLimit, .turnRateStep = m.turn, .acceleration = m.acceleration,
-                             .halfWidth = 5, .hitRadius = 2.5, .grazeRadius = 10, .kind = m.kind});
+    shotManager.addLaserFan({.image = image(m.key),
+                             .colour = m.colour,
+                             .additive = true,
+                             .intParam = m.intParam,
+                             .grazeable = true,
+                             .segmentCount = 20,
+                             .stacked = true,
+                             .stripWidth = 16,
+                             .beamLength = 256,
+                             .count = count,
+                             .angleStep = step,
+                             .headX = b.x,
+                             .headY = b.y,
+                             .speed = m.speed,
+                             .speedLimit = m.speedLimit,
+                             .angle = m.angle,
+                             .turnRateLimit = m.turnLimit,
+                             .turnRateStep = m.turn,
+                             .acceleration = m.acceleration,
+                             .halfWidth = 5,
+                             .hitRadius = 2.5,
+                             .grazeRadius = 10,
+                             .kind = m.kind});
 }
 
 // A fan of big purple spinning bullets from the boss.
 void orbFan(const BossManager& b, int count, int step, double speed, double limit, double acceleration,
             double angle, double turnLimit = 0, double turn = 0) {
-    shotManager.addBulletFan({.image = image("TYUUDANPU"), .colour = 7, .additive = true, .spinSprite = true,
-                              .spinSpeed = 150, .count = count, .angleStep = step, .x = b.x, .y = b.y,
-                              .speed = speed, .speedLimit = limit, .angle = angle, .turnLimit = turnLimit,
-                              .fadeFrames = 15, .angularVelocity = turn, .acceleration = acceleration,
-                              .hitRadius = 5, .grazeRadius = 7.5});
+    shotManager.addBulletFan({.image = image("TYUUDANPU"),
+                              .colour = 7,
+                              .additive = true,
+                              .spinSprite = true,
+                              .spinSpeed = 150,
+                              .count = count,
+                              .angleStep = step,
+                              .x = b.x,
+                              .y = b.y,
+                              .speed = speed,
+                              .speedLimit = limit,
+                              .angle = angle,
+                              .turnLimit = turnLimit,
+                              .fadeFrames = 15,
+                              .angularVelocity = turn,
+                              .acceleration = acceleration,
+                              .hitRadius = 5,
+                              .grazeRadius = 7.5});
 }
 
 // The cycle of a non-spell: after `wanderFrom` the boss drifts toward the player; once past `restartAfter`
@@ -215,14 +266,16 @@ void reversingBeams(BossManager& b, const PhaseDef&) {
         if (t == 120 || t == 180) {
             se("BLASER");
             w[0] = randomInt(360);
-            beamFan(b, {"BOSSN2", "HLASERY", 2, 2.5, 8, t == 120 ? w[0] : w[0] + 15, side ? 270.0 : 180.0, 3, 0.05},
-                    15, 24);
+            beamFan(
+                b,
+                {"BOSSN2", "HLASERY", 2, 2.5, 8, t == 120 ? w[0] : w[0] + 15, side ? 270.0 : 180.0, 3, 0.05},
+                15, 24);
         }
         if (t == 150 || t == 210) {
             se("BLASER");
             beamFan(b,
-                    {"BOSSN2", "HLASERY", 2, 3.5, 8, t == 150 ? w[0] + 7.5 : w[0] + 22.5, side ? -180.0 : -270.0, -3,
-                     0.05},
+                    {"BOSSN2", "HLASERY", 2, 3.5, 8, t == 150 ? w[0] + 7.5 : w[0] + 22.5,
+                     side ? -180.0 : -270.0, -3, 0.05},
                     15, 24);
         }
         if (t > 250 && t < 326 && t % 15 == 0) {
@@ -261,7 +314,9 @@ void spiralBeams(BossManager& b, const PhaseDef&) {
     b.phaseFrame += 1;
 }
 
-void randomBase(BossManager& b, const PhaseDef&) { b.work[0] = randomInt(360); }
+void randomBase(BossManager& b, const PhaseDef&) {
+    b.work[0] = randomInt(360);
+}
 
 // ---------------------------------------------------------------------------------------------------------
 // The cards.
@@ -269,10 +324,24 @@ void randomBase(BossManager& b, const PhaseDef&) { b.work[0] = randomInt(360); }
 // A still warning line (harmless, uncancellable) of `segments` segments and a strip `strip` wide.
 LaserParams warningLine(const char* kind, const char* key, int colour, int intParam, int segments, double x,
                         double y, double angle) {
-    return {.uncancellable = true, .image = image(key), .colour = colour, .additive = true, .intParam = intParam,
-            .grazeable = false, .segmentCount = segments, .stacked = false, .stripWidth = 40, .beamLength = 256,
-            .headX = x, .headY = y, .speed = 0, .angle = angle, .halfWidth = 2, .hitRadius = 0,
-            .grazeRadius = 0, .kind = kind};
+    return {.uncancellable = true,
+            .image = image(key),
+            .colour = colour,
+            .additive = true,
+            .intParam = intParam,
+            .grazeable = false,
+            .segmentCount = segments,
+            .stacked = false,
+            .stripWidth = 40,
+            .beamLength = 256,
+            .headX = x,
+            .headY = y,
+            .speed = 0,
+            .angle = angle,
+            .halfWidth = 2,
+            .hitRadius = 0,
+            .grazeRadius = 0,
+            .kind = kind};
 }
 
 void beamRoot(const char* key, double x, double y, double angle) {
@@ -309,11 +378,25 @@ void pagodaAndTigers(BossManager& b, const PhaseDef&) {
             beamRoot(blue ? "HROOTB" : "HROOTR", b.x + 96 * std::cos(bk * kDegToRad),
                      b.y + 96 * std::sin(bk * kDegToRad), (bk + 90) * kDegToRad);
         }
-        shotManager.addLaserFan({.uncancellable = true, .image = image(blue ? "HOUTOUB" : "HOUTOUR"),
-                                 .colour = blue ? 5 : 0, .additive = true, .intParam = blue ? 0 : 1,
-                                 .grazeable = false, .segmentCount = 45, .stacked = false, .stripWidth = 40,
-                                 .beamLength = 256, .count = 8, .angleStep = 45, .headX = b.x, .headY = b.y,
-                                 .speed = 0, .angle = first, .halfWidth = 2, .hitRadius = 0, .grazeRadius = 0,
+        shotManager.addLaserFan({.uncancellable = true,
+                                 .image = image(blue ? "HOUTOUB" : "HOUTOUR"),
+                                 .colour = blue ? 5 : 0,
+                                 .additive = true,
+                                 .intParam = blue ? 0 : 1,
+                                 .grazeable = false,
+                                 .segmentCount = 45,
+                                 .stacked = false,
+                                 .stripWidth = 40,
+                                 .beamLength = 256,
+                                 .count = 8,
+                                 .angleStep = 45,
+                                 .headX = b.x,
+                                 .headY = b.y,
+                                 .speed = 0,
+                                 .angle = first,
+                                 .halfWidth = 2,
+                                 .hitRadius = 0,
+                                 .grazeRadius = 0,
                                  .kind = "HOUTOUL"});
         w[0] = blue ? 1 : 0;
     }
@@ -325,11 +408,25 @@ void pagodaAndTigers(BossManager& b, const PhaseDef&) {
         const int n = two ? 4 : 3;
         for (int i = 0; i < n; ++i) {
             const double speed = two ? 1 + 1.5 * i : 1 + 2 * i;
-            shotManager.addLaser({.image = image("HLASERY"), .colour = 2, .additive = true, .grazeable = true,
-                                  .segmentCount = 20, .stacked = true, .stripWidth = 16, .beamLength = 256,
-                                  .headX = b.x, .headY = b.y, .speed = speed, .speedLimit = 8, .angle = w[2],
-                                  .turnRateLimit = left ? 9999.0 : -9999.0, .turnRateStep = left ? 3.0 : -3.0,
-                                  .acceleration = 0.05, .halfWidth = 5, .hitRadius = 2.5, .grazeRadius = 10,
+            shotManager.addLaser({.image = image("HLASERY"),
+                                  .colour = 2,
+                                  .additive = true,
+                                  .grazeable = true,
+                                  .segmentCount = 20,
+                                  .stacked = true,
+                                  .stripWidth = 16,
+                                  .beamLength = 256,
+                                  .headX = b.x,
+                                  .headY = b.y,
+                                  .speed = speed,
+                                  .speedLimit = 8,
+                                  .angle = w[2],
+                                  .turnRateLimit = left ? 9999.0 : -9999.0,
+                                  .turnRateStep = left ? 3.0 : -3.0,
+                                  .acceleration = 0.05,
+                                  .halfWidth = 5,
+                                  .hitRadius = 2.5,
+                                  .grazeRadius = 10,
                                   .kind = "TIGER"});
         }
         w[1] = left ? 0 : 1;
@@ -343,11 +440,24 @@ void raysAndRings(BossManager& b, const PhaseDef&) {
     double* w = b.work;
     const int t = b.phaseFrame;
     auto whiteFan = [&b](double speed, double angle, int side) {
-        shotManager.addBulletFan({.uncancellable = true, .image = image("TYUUDANW"), .colour = 9,
-                                  .spinSprite = true, .spinSpeed = 150, .intParam = side, .count = 8,
-                                  .angleStep = 45, .x = b.x, .y = b.y, .speed = speed, .speedLimit = 0,
-                                  .angle = angle, .fadeFrames = 10, .acceleration = -0.05, .hitRadius = 5,
-                                  .grazeRadius = 7.5, .kind = "KOUTEN"});
+        shotManager.addBulletFan({.uncancellable = true,
+                                  .image = image("TYUUDANW"),
+                                  .colour = 9,
+                                  .spinSprite = true,
+                                  .spinSpeed = 150,
+                                  .intParam = side,
+                                  .count = 8,
+                                  .angleStep = 45,
+                                  .x = b.x,
+                                  .y = b.y,
+                                  .speed = speed,
+                                  .speedLimit = 0,
+                                  .angle = angle,
+                                  .fadeFrames = 10,
+                                  .acceleration = -0.05,
+                                  .hitRadius = 5,
+                                  .grazeRadius = 7.5,
+                                  .kind = "KOUTEN"});
     };
     if (t == 120) {
         se("SHOT");
@@ -361,17 +471,30 @@ void raysAndRings(BossManager& b, const PhaseDef&) {
     }
     if (t > 180 && t % 120 == 0) {
         se("BLASER");
-        shotManager.addLaserFan({.image = image("BLASERY"), .colour = 2, .additive = true, .grazeable = true,
-                                 .segmentCount = 60, .stacked = true, .stripWidth = 16, .beamLength = 256,
-                                 .count = 8, .angleStep = 45, .headX = b.x, .headY = b.y, .speed = 4,
-                                 .angle = aim(b), .halfWidth = 5, .hitRadius = 2.5, .grazeRadius = 10,
+        shotManager.addLaserFan({.image = image("BLASERY"),
+                                 .colour = 2,
+                                 .additive = true,
+                                 .grazeable = true,
+                                 .segmentCount = 60,
+                                 .stacked = true,
+                                 .stripWidth = 16,
+                                 .beamLength = 256,
+                                 .count = 8,
+                                 .angleStep = 45,
+                                 .headX = b.x,
+                                 .headY = b.y,
+                                 .speed = 4,
+                                 .angle = aim(b),
+                                 .halfWidth = 5,
+                                 .hitRadius = 2.5,
+                                 .grazeRadius = 10,
                                  .kind = "TRAY"});
     }
     b.phaseFrame += 1;
 }
 
-// Card 2, lap 2: two still orbs beside the boss, moving and still borders, and fans of beams from the boss and
-// the orbs that bend at the borders. work: 0 base aim, 1 spread of the side fans, 2 the borders' swing.
+// Card 2, lap 2: two still orbs beside the boss, moving and still borders, and fans of beams from the boss
+// and the orbs that bend at the borders. work: 0 base aim, 1 spread of the side fans, 2 the borders' swing.
 void bendingRays(BossManager& b, const PhaseDef&) {
     double* w = b.work;
     const int t = b.phaseFrame;
@@ -379,9 +502,19 @@ void bendingRays(BossManager& b, const PhaseDef&) {
     if (t == 120) {
         se("BVUN");
         for (double x : {b.x - 96, b.x + 96})
-            shotManager.addBullet({.uncancellable = true, .image = image("SHINREIW"), .colour = 9, .additive = true,
-                                   .spinSprite = true, .spinSpeed = 150, .x = x, .y = b.y, .speed = 0,
-                                   .speedLimit = 0, .angle = 0, .fadeFrames = 30, .hitRadius = 14,
+            shotManager.addBullet({.uncancellable = true,
+                                   .image = image("SHINREIW"),
+                                   .colour = 9,
+                                   .additive = true,
+                                   .spinSprite = true,
+                                   .spinSpeed = 150,
+                                   .x = x,
+                                   .y = b.y,
+                                   .speed = 0,
+                                   .speedLimit = 0,
+                                   .angle = 0,
+                                   .fadeFrames = 30,
+                                   .hitRadius = 14,
                                    .grazeRadius = 21});
         effectManager.addEffect(0, 8, 0, 0.0, 128.0, "BORDOR", 0);
         effectManager.addEffect(0, 8, 0, 0.0, 352.0, "BORDOR", 0);
@@ -394,10 +527,23 @@ void bendingRays(BossManager& b, const PhaseDef&) {
     if (t > 180 && t % 90 == 0) {
         se("BLASER");
         auto fan = [&b](double x, double angle) {
-            shotManager.addLaserFan({.image = image("BLASERY"), .colour = 2, .additive = true, .grazeable = true,
-                                     .segmentCount = 30, .stacked = true, .stripWidth = 16, .beamLength = 256,
-                                     .count = 4, .angleStep = 90, .headX = x, .headY = b.y, .speed = 4.5,
-                                     .angle = angle, .halfWidth = 5, .hitRadius = 2.5, .grazeRadius = 10,
+            shotManager.addLaserFan({.image = image("BLASERY"),
+                                     .colour = 2,
+                                     .additive = true,
+                                     .grazeable = true,
+                                     .segmentCount = 30,
+                                     .stacked = true,
+                                     .stripWidth = 16,
+                                     .beamLength = 256,
+                                     .count = 4,
+                                     .angleStep = 90,
+                                     .headX = x,
+                                     .headY = b.y,
+                                     .speed = 4.5,
+                                     .angle = angle,
+                                     .halfWidth = 5,
+                                     .hitRadius = 2.5,
+                                     .grazeRadius = 10,
                                      .kind = "WRAY"});
         };
         fan(b.x, aim(b));
@@ -452,19 +598,42 @@ void sphereCard(BossManager& b, const PhaseDef&) {
     }
     if (t > 240 && t % 2 == 0) {
         w[2] = randomInt(360);
-        shotManager.addBulletRing({.image = image("SHINREIPI"), .colour = 8, .additive = true, .spinSprite = true,
-                                   .spinSpeed = 150, .count = 40, .angleStep = 9, .x = 224, .y = 240, .speed = 6,
-                                   .angle = w[2], .fadeFrames = 1, .hitRadius = 14, .grazeRadius = 21,
-                                   .spawnAngle = w[2], .spawnRadius = w[kSphereWork] + 10});
+        shotManager.addBulletRing({.image = image("SHINREIPI"),
+                                   .colour = 8,
+                                   .additive = true,
+                                   .spinSprite = true,
+                                   .spinSpeed = 150,
+                                   .count = 40,
+                                   .angleStep = 9,
+                                   .x = 224,
+                                   .y = 240,
+                                   .speed = 6,
+                                   .angle = w[2],
+                                   .fadeFrames = 1,
+                                   .hitRadius = 14,
+                                   .grazeRadius = 21,
+                                   .spawnAngle = w[2],
+                                   .spawnRadius = w[kSphereWork] + 10});
     }
     if (t == 240) w[3] = aim(b);
     if (t > 240 && t < 841 && t % 60 == 0) {
         se("SHOT");
-        shotManager.addBulletFan({.uncancellable = true, .image = image("WAKUDANPI"), .colour = 8,
-                                  .spinSprite = true, .spinSpeed = 150, .count = two ? 10 : 6,
-                                  .angleStep = two ? 36 : 60, .x = 224, .y = 240, .speed = 1.5,
-                                  .angle = w[3] + w[4], .fadeFrames = 10, .angularVelocity = w[5] == 0 ? 0.2 : -0.2,
-                                  .hitRadius = 3.5, .grazeRadius = 5.25, .kind = "SPHERE"});
+        shotManager.addBulletFan({.uncancellable = true,
+                                  .image = image("WAKUDANPI"),
+                                  .colour = 8,
+                                  .spinSprite = true,
+                                  .spinSpeed = 150,
+                                  .count = two ? 10 : 6,
+                                  .angleStep = two ? 36 : 60,
+                                  .x = 224,
+                                  .y = 240,
+                                  .speed = 1.5,
+                                  .angle = w[3] + w[4],
+                                  .fadeFrames = 10,
+                                  .angularVelocity = w[5] == 0 ? 0.2 : -0.2,
+                                  .hitRadius = 3.5,
+                                  .grazeRadius = 5.25,
+                                  .kind = "SPHERE"});
         w[4] += 17.5;
         w[5] = w[5] == 0 ? 1 : 0;
     }
@@ -472,13 +641,28 @@ void sphereCard(BossManager& b, const PhaseDef&) {
     if (t > 539 && t < 750 && t % 120 == 0) {
         se("BLASER");
         const bool first = w[7] == 0;
-        shotManager.addLaserFan({.uncancellable = true, .image = image(two ? "HLASERLB" : "HLASERG"),
-                                 .colour = two ? 4 : 3, .additive = true, .grazeable = true, .segmentCount = 30,
-                                 .stacked = true, .stripWidth = 16, .beamLength = 256, .count = two ? 4 : 3,
-                                 .angleStep = two ? 90 : 120, .headX = 224, .headY = 240, .speed = 1,
-                                 .speedLimit = 3, .angle = first ? w[1] : w[1] + (two ? 45 : 60),
-                                 .turnRateStep = first ? 0.5 : -0.5, .acceleration = 0.025, .halfWidth = 5,
-                                 .hitRadius = 2.5, .grazeRadius = 10, .kind = "SPHERE"});
+        shotManager.addLaserFan({.uncancellable = true,
+                                 .image = image(two ? "HLASERLB" : "HLASERG"),
+                                 .colour = two ? 4 : 3,
+                                 .additive = true,
+                                 .grazeable = true,
+                                 .segmentCount = 30,
+                                 .stacked = true,
+                                 .stripWidth = 16,
+                                 .beamLength = 256,
+                                 .count = two ? 4 : 3,
+                                 .angleStep = two ? 90 : 120,
+                                 .headX = 224,
+                                 .headY = 240,
+                                 .speed = 1,
+                                 .speedLimit = 3,
+                                 .angle = first ? w[1] : w[1] + (two ? 45 : 60),
+                                 .turnRateStep = first ? 0.5 : -0.5,
+                                 .acceleration = 0.025,
+                                 .halfWidth = 5,
+                                 .hitRadius = 2.5,
+                                 .grazeRadius = 10,
+                                 .kind = "SPHERE"});
         w[7] += 1;
     }
     if (two && t > 900) {
@@ -533,38 +717,101 @@ constexpr stage::Drops kMidBossDrops{.scatter = {40, 120, 164, 180},
 
 constexpr PhaseDef midPhase(bool two, int phase, stage::PhaseStep attack, stage::Intro intro) {
     const bool last = phase == 1;
-    return {two, "MIDDLE", phase, false, false, 600, 40, 0, BarRule::Always, stage::kMidBar, 2, nullptr, -1, {},
-            {.intro = intro, .start = &midStart, .cue = stage::kNoCue, .attack = attack,
-             .end = last ? &stage::endExplosion : nullptr, .drops = last ? kMidBossDrops : stage::Drops{}},
+    return {two,
+            "MIDDLE",
+            phase,
+            false,
+            false,
+            600,
+            40,
+            0,
+            BarRule::Always,
+            stage::kMidBar,
+            2,
+            nullptr,
+            -1,
+            {},
+            {.intro = intro,
+             .start = &midStart,
+             .cue = stage::kNoCue,
+             .attack = attack,
+             .end = last ? &stage::endExplosion : nullptr,
+             .drops = last ? kMidBossDrops : stage::Drops{}},
             kMidRadii};
 }
-constexpr stage::Intro kMidEntry{.frames = 60, .move = {224, 136, 60}, .place = {224, -200}, .beat = &midPose};
+constexpr stage::Intro kMidEntry{
+    .frames = 60, .move = {224, 136, 60}, .place = {224, -200}, .beat = &midPose};
 constexpr stage::Intro kMidIntro{.frames = 60, .beat = &midPose};
 
 constexpr PhaseDef nonSpell(bool two, int phase, int seconds, stage::Intro intro, stage::PhaseStep attack,
                             stage::PhaseStep start = nullptr) {
-    return {two, "BOSS", phase, false, false, 900, seconds, phase == 7 ? 0 : stage::kBonusUnchanged,
-            BarRule::Always, stage::kTwoPartBar, 1, nullptr, -1, {},
+    return {two,
+            "BOSS",
+            phase,
+            false,
+            false,
+            900,
+            seconds,
+            phase == 7 ? 0 : stage::kBonusUnchanged,
+            BarRule::Always,
+            stage::kTwoPartBar,
+            1,
+            nullptr,
+            -1,
+            {},
             {.intro = intro, .start = start, .cue = stage::nonSpellCue(3), .attack = attack}};
 }
 constexpr stage::Intro kOpening{.frames = 60, .waitsForTalk = true};
 constexpr stage::Intro kAfterCard{.frames = 90, .move = {224, 166, 90}};
 
-constexpr PhaseDef card(bool two, int phase, int hp, std::int64_t bonus, const char* name, int record, double y,
-                        stage::PhaseStep attack, stage::PhaseStep end = nullptr) {
-    return {two, "BOSS", phase, true, false, hp, 70, bonus, BarRule::PracticeOnly, stage::kCardBar, 2, name, record,
+constexpr PhaseDef card(bool two, int phase, int hp, std::int64_t bonus, const char* name, int record,
+                        double y, stage::PhaseStep attack, stage::PhaseStep end = nullptr) {
+    return {two,
+            "BOSS",
+            phase,
+            true,
+            false,
+            hp,
+            70,
+            bonus,
+            BarRule::PracticeOnly,
+            stage::kCardBar,
+            2,
+            name,
+            record,
             kPortrait,
-            {.intro = {.frames = 180, .move = {224, y, 180}}, .cue = stage::cardCue(4), .attack = attack, .end = end}};
+            {.intro = {.frames = 180, .move = {224, y, 180}},
+             .cue = stage::cardCue(4),
+             .attack = attack,
+             .end = end}};
 }
 
 // The last card: undeclared with a full bar of 750 and its clock held for 180 frames (30 in practice, where
 // she starts off the field), then declared, moving in over 120 frames before the attack.
 constexpr PhaseDef lastCard(bool two, std::int64_t bonus, const char* name, int record) {
-    return {two, "BOSS", 1, true, false, 1875, 70, bonus, BarRule::Always, stage::kCardBar, 2, name, record,
+    return {two,
+            "BOSS",
+            1,
+            true,
+            false,
+            1875,
+            70,
+            bonus,
+            BarRule::Always,
+            stage::kCardBar,
+            2,
+            name,
+            record,
             kPortrait,
-            {.intro = {.form = IntroForm::Waiting, .frames = 120, .move = {224, 136, 120}, .waitFrames = 180,
-                       .waitHp = 750, .practiceWaitFrames = 30, .movesAfterWait = true},
-             .cue = stage::cardCue(4), .attack = &sphereCard}};
+            {.intro = {.form = IntroForm::Waiting,
+                       .frames = 120,
+                       .move = {224, 136, 120},
+                       .waitFrames = 180,
+                       .waitHp = 750,
+                       .practiceWaitFrames = 30,
+                       .movesAfterWait = true},
+             .cue = stage::cardCue(4),
+             .attack = &sphereCard}};
 }
 
 // The card names are the spell-card table's, so that practice, play and the records show one name.
@@ -592,16 +839,33 @@ constexpr PhaseDef kPhases[] = {
     card(true, 2, 1250, 7750000, "浄符「浸透する瀰漫粛清」", 68, 136, &curtains),
     lastCard(true, 8000000, "「ピュリフィケイションオーブ」", 69),
     // The overdrive card (spell practice only) stays untouchable until its first beam.
-    {true, "BOSS", 99, true, false, 1000, 99, 9999999999LL, BarRule::Always, stage::kCardBar, 2,
-     "「ラピッドプレスティージ」", 155, {.file = kOverdriveCutIn},
-     {.intro = {.frames = 180, .move = {224, 136, 180}, .staysInvulnerable = true}, .cue = stage::cardCue(4),
+    {true,
+     "BOSS",
+     99,
+     true,
+     false,
+     1000,
+     99,
+     9999999999LL,
+     BarRule::Always,
+     stage::kCardBar,
+     2,
+     "「ラピッドプレスティージ」",
+     155,
+     {.file = kOverdriveCutIn},
+     {.intro = {.frames = 180, .move = {224, 136, 180}, .staysInvulnerable = true},
+      .cue = stage::cardCue(4),
       .attack = &rapidCurtains}},
 };
 
 }  // namespace
 
-std::span<const PhaseDef> phaseTable() { return kPhases; }
+std::span<const PhaseDef> phaseTable() {
+    return kPhases;
+}
 
-void bossBattle(BossManager& b) { stage::runBossBattle(b, kPhases); }
+void bossBattle(BossManager& b) {
+    stage::runBossBattle(b, kPhases);
+}
 
 }  // namespace stage10

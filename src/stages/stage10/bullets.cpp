@@ -47,6 +47,8 @@ constexpr BulletKind kBulletKinds[] = {
 
 }  // namespace
 
-std::span<const BulletKind> bulletKinds() { return kBulletKinds; }
+std::span<const BulletKind> bulletKinds() {
+    return kBulletKinds;
+}
 
 }  // namespace stage10

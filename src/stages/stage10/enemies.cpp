@@ -1,7 +1,7 @@
-// Stage type 10's small enemies: the big robot firing paired fans and a parting ring of orbs, the small robots
-// swinging their shots from side to side, the wall turrets climbing or descending the field's sides, and the
-// orb carrier that cannot be hurt until its orb shows. Every random draw sits in its own statement, in the
-// order the enemies make them.
+// Stage type 10's small enemies: the big robot firing paired fans and a parting ring of orbs, the small
+// robots swinging their shots from side to side, the wall turrets climbing or descending the field's sides,
+// and the orb carrier that cannot be hurt until its orb shows. Every random draw sits in its own statement,
+// in the order the enemies make them.
 #include <cmath>
 
 #include "core/bullet.h"
@@ -20,8 +20,12 @@ namespace stage10 {
 
 namespace {
 
-int image(const char* key) { return pictureManager.getHandle(key); }
-void se(const char* key) { soundManager.playSe(key); }
+int image(const char* key) {
+    return pictureManager.getHandle(key);
+}
+void se(const char* key) {
+    soundManager.playSe(key);
+}
 
 // The entry of the big robots and the small ones from the top: 60 frames down, then the main program.
 void comeDown(Zako& z) {
@@ -40,10 +44,20 @@ void comeDown(Zako& z) {
 void partingOrbs(Zako& z, double offset) {
     se("BAN");
     const bool two = lap2();
-    shotManager.addBulletFan({.image = image("OODAMAR"), .colour = 0, .additive = true, .spinSprite = true,
-                              .spinSpeed = 150, .count = two ? 20 : 10, .angleStep = two ? 18 : 36, .x = z.x,
-                              .y = z.y, .speed = two ? 6.0 : 4.0, .angle = stage::aimDegrees(z.x, z.y) - offset,
-                              .fadeFrames = 5, .hitRadius = 15, .grazeRadius = 22.5});
+    shotManager.addBulletFan({.image = image("OODAMAR"),
+                              .colour = 0,
+                              .additive = true,
+                              .spinSprite = true,
+                              .spinSpeed = 150,
+                              .count = two ? 20 : 10,
+                              .angleStep = two ? 18 : 36,
+                              .x = z.x,
+                              .y = z.y,
+                              .speed = two ? 6.0 : 4.0,
+                              .angle = stage::aimDegrees(z.x, z.y) - offset,
+                              .fadeFrames = 5,
+                              .hitRadius = 15,
+                              .grazeRadius = 22.5});
     z.dead = true;
 }
 
@@ -55,8 +69,16 @@ void connectPair(const Zako& z) {
 
 // A fan of small bullets from a big robot.
 void robotFan(const Zako& z, const char* key, int colour, int count, int step, double speed) {
-    shotManager.addBulletFan({.image = image(key), .colour = colour, .count = count, .angleStep = step, .x = z.x,
-                              .y = z.y, .speed = speed, .angle = z.work[1], .fadeFrames = 10, .hitRadius = 3,
+    shotManager.addBulletFan({.image = image(key),
+                              .colour = colour,
+                              .count = count,
+                              .angleStep = step,
+                              .x = z.x,
+                              .y = z.y,
+                              .speed = speed,
+                              .angle = z.work[1],
+                              .fadeFrames = 10,
+                              .hitRadius = 3,
                               .grazeRadius = 4.5});
 }
 
@@ -114,13 +136,27 @@ void swingingRobot(Zako& z) {
         if (z.stateFrame % (two ? 15 : 30) == 0) {
             se("SHOT");
             if (!two)
-                shotManager.addBullet({.image = image("DANGANO"), .colour = 1, .x = z.x, .y = z.y, .speed = 2,
-                                       .angle = z.work[0] + 90, .fadeFrames = 5, .hitRadius = 3,
+                shotManager.addBullet({.image = image("DANGANO"),
+                                       .colour = 1,
+                                       .x = z.x,
+                                       .y = z.y,
+                                       .speed = 2,
+                                       .angle = z.work[0] + 90,
+                                       .fadeFrames = 5,
+                                       .hitRadius = 3,
                                        .grazeRadius = 4.5});
             else
-                shotManager.addBulletFan({.image = image("DANGANO"), .colour = 1, .count = 3, .angleStep = 45,
-                                          .x = z.x, .y = z.y, .speed = 2.5, .angle = z.work[0] + 45,
-                                          .fadeFrames = 5, .hitRadius = 3, .grazeRadius = 4.5});
+                shotManager.addBulletFan({.image = image("DANGANO"),
+                                          .colour = 1,
+                                          .count = 3,
+                                          .angleStep = 45,
+                                          .x = z.x,
+                                          .y = z.y,
+                                          .speed = 2.5,
+                                          .angle = z.work[0] + 45,
+                                          .fadeFrames = 5,
+                                          .hitRadius = 3,
+                                          .grazeRadius = 4.5});
             // The angle in single precision, its sine in double, the product by 60 in single again.
             const int sign = z.param1 == 0 ? 1 : -1;
             const float angle = static_cast<float>(sign * 2 * z.stateFrame) * kDegToRadF;
@@ -130,9 +166,16 @@ void swingingRobot(Zako& z) {
         z.stateFrame += 1;
         if (z.stateFrame == 300) {
             se("BAN");
-            shotManager.addBullet({.image = image("KOUDANR"), .colour = 0, .additive = true, .animated = true,
-                                   .x = z.x, .y = z.y, .speed = two ? 6.0 : 4.0,
-                                   .angle = stage::aimDegrees(z.x, z.y), .fadeFrames = 5, .hitRadius = 3.5,
+            shotManager.addBullet({.image = image("KOUDANR"),
+                                   .colour = 0,
+                                   .additive = true,
+                                   .animated = true,
+                                   .x = z.x,
+                                   .y = z.y,
+                                   .speed = two ? 6.0 : 4.0,
+                                   .angle = stage::aimDegrees(z.x, z.y),
+                                   .fadeFrames = 5,
+                                   .hitRadius = 3.5,
                                    .grazeRadius = 5.25});
             z.dead = true;
         }
@@ -157,9 +200,15 @@ void wallTurret(Zako& z) {
             se("SHOT");
             const bool two = lap2();
             const double aim = stage::aimDegrees(z.x, z.y);
-            BulletFanParams f{.image = image(Climbs ? "SYOUDANB" : "SYOUDANR"), .colour = Climbs ? 5 : 0,
-                              .spinSprite = true, .spinSpeed = 150, .x = z.x, .y = z.y, .fadeFrames = 10,
-                              .hitRadius = 3.5, .grazeRadius = 5.25};
+            BulletFanParams f{.image = image(Climbs ? "SYOUDANB" : "SYOUDANR"),
+                              .colour = Climbs ? 5 : 0,
+                              .spinSprite = true,
+                              .spinSpeed = 150,
+                              .x = z.x,
+                              .y = z.y,
+                              .fadeFrames = 10,
+                              .hitRadius = 3.5,
+                              .grazeRadius = 5.25};
             if (Climbs) {
                 f.count = two ? 12 : 6;
                 f.angleStep = two ? 30 : 60;
@@ -192,7 +241,8 @@ void wallTurret(Zako& z) {
         const int left = KitTruncate(z.x) - (Climbs ? 32 : 24);
         const int top = KitTruncate(z.y) - (Climbs ? 24 : 32);
         for (int i = 0; i < columns; ++i)
-            for (int j = 0; j < rows; ++j) stage::dropItem(left + 16 * i, top + 16 * j, ItemScore, "SCOREITEM");
+            for (int j = 0; j < rows; ++j)
+                stage::dropItem(left + 16 * i, top + 16 * j, ItemScore, "SCOREITEM");
         z.dead = true;
     }
 }
@@ -229,6 +279,8 @@ constexpr EnemyKind kEnemyKinds[] = {
 
 }  // namespace
 
-std::span<const EnemyKind> enemyKinds() { return kEnemyKinds; }
+std::span<const EnemyKind> enemyKinds() {
+    return kEnemyKinds;
+}
 
 }  // namespace stage10

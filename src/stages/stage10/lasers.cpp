@@ -19,9 +19,15 @@ namespace stage10 {
 
 namespace {
 
-bool overdrive() { return stageManager.overdrive; }
-int image(const char* key) { return pictureManager.getHandle(key); }
-void se(const char* key) { soundManager.playSe(key); }
+bool overdrive() {
+    return stageManager.overdrive;
+}
+int image(const char* key) {
+    return pictureManager.getHandle(key);
+}
+void se(const char* key) {
+    soundManager.playSe(key);
+}
 
 // The head turns by k times its rate while it has not passed its turn limit.
 void boundedTurn(LaserSegment& h, double k = 1.0) {
@@ -56,9 +62,19 @@ void lifeEnd(Laser& l, int frames) {
 // A still bullet where a beam burst, gathering speed along its angle.
 void burstBullet(const LaserSegment& s, const char* key, int colour, double angle, double fade, double limit,
                  double acceleration) {
-    shotManager.addBullet({.image = image(key), .colour = colour, .additive = true, .animated = true, .x = s.x,
-                           .y = s.y, .speed = 0, .speedLimit = limit, .angle = angle, .fadeFrames = fade,
-                           .acceleration = acceleration, .hitRadius = 3.5, .grazeRadius = 5.25});
+    shotManager.addBullet({.image = image(key),
+                           .colour = colour,
+                           .additive = true,
+                           .animated = true,
+                           .x = s.x,
+                           .y = s.y,
+                           .speed = 0,
+                           .speedLimit = limit,
+                           .angle = angle,
+                           .fadeFrames = fade,
+                           .acceleration = acceleration,
+                           .hitRadius = 3.5,
+                           .grazeRadius = 5.25});
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -159,8 +175,8 @@ void tigerBeam(Laser& l) {
     lifeEnd(l, 180);
 }
 
-// Flies straight; each segment that touches a white bullet (colour 9, closer than 3 pixels) is gone and leaves
-// a small yellow bullet in a random direction there, once. 120 frames. work: 9 the random direction.
+// Flies straight; each segment that touches a white bullet (colour 9, closer than 3 pixels) is gone and
+// leaves a small yellow bullet in a random direction there, once. 120 frames. work: 9 the random direction.
 void breakingBeam(Laser& l) {
     rebuildAndFollow(l);
     if (LaserSegment* h = l.head()) moveHead(*h);
@@ -178,17 +194,26 @@ void breakingBeam(Laser& l) {
             l.work[9] = randomInt(360);
             const double bx = b.x;
             const double by = b.y;
-            shotManager.addBullet({.image = image("SYOUDANY"), .colour = 2, .additive = true, .spinSprite = true,
-                                   .spinSpeed = 150, .x = bx, .y = by, .speed = 1.25, .angle = l.work[9],
-                                   .fadeFrames = 3, .hitRadius = 3.5, .grazeRadius = 5.25});
+            shotManager.addBullet({.image = image("SYOUDANY"),
+                                   .colour = 2,
+                                   .additive = true,
+                                   .spinSprite = true,
+                                   .spinSpeed = 150,
+                                   .x = bx,
+                                   .y = by,
+                                   .speed = 1.25,
+                                   .angle = l.work[9],
+                                   .fadeFrames = 3,
+                                   .hitRadius = 3.5,
+                                   .grazeRadius = 5.25});
             break;
         }
     }
     lifeEnd(l, 120);
 }
 
-// Flies straight and bends 45 degrees once at each pair of borders: the moving ones (boss work 2, read at each
-// test), their mirror images and the fixed ones at y 128 and 352; only while its head is over the field.
+// Flies straight and bends 45 degrees once at each pair of borders: the moving ones (boss work 2, read at
+// each test), their mirror images and the fixed ones at y 128 and 352; only while its head is over the field.
 // work: 5, 6, 7 each pair passed.
 void bendingBeam(Laser& l) {
     rebuildAndFollow(l);
@@ -222,10 +247,23 @@ void bendingBeam(Laser& l) {
 
 // One beam of a curtain: still, thin and harmless as it comes.
 void curtainBeam(const char* key, int colour, int intParam, int segments, double x, double y, double angle) {
-    shotManager.addLaser({.image = image(key), .colour = colour, .additive = true, .intParam = intParam,
-                          .grazeable = false, .segmentCount = segments, .stacked = false, .stripWidth = 26,
-                          .beamLength = 256, .headX = x, .headY = y, .speed = 0, .angle = angle,
-                          .halfWidth = 2, .hitRadius = 0, .grazeRadius = 0, .kind = "HCHILD"});
+    shotManager.addLaser({.image = image(key),
+                          .colour = colour,
+                          .additive = true,
+                          .intParam = intParam,
+                          .grazeable = false,
+                          .segmentCount = segments,
+                          .stacked = false,
+                          .stripWidth = 26,
+                          .beamLength = 256,
+                          .headX = x,
+                          .headY = y,
+                          .speed = 0,
+                          .angle = angle,
+                          .halfWidth = 2,
+                          .hitRadius = 0,
+                          .grazeRadius = 0,
+                          .kind = "HCHILD"});
 }
 
 // A still warning line that spawns the first two beams of a curtain beside it (frame 120, or 60 in the
@@ -298,7 +336,8 @@ void curtain(Laser& l) {
             case 3:
                 if (l.headY + 32 <= 464) curtainBeam(key, colour, 3, 80, l.headX, l.headY + 32, 0);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     const int flareFrom = od ? 16 : 31;
@@ -318,7 +357,8 @@ void curtain(Laser& l) {
         const int every = od ? 10 : 8;
         for (const LaserSegment& s : l.segments) {
             if (s.index % every != 0) continue;
-            burstBullet(s, yellow ? "KOUDANG" : "KOUDANO", yellow ? 3 : 1, l.work[5] + l.work[6], 5, 0.5, 0.0075);
+            burstBullet(s, yellow ? "KOUDANG" : "KOUDANO", yellow ? 3 : 1, l.work[5] + l.work[6], 5, 0.5,
+                        0.0075);
             l.work[6] += od ? 27.5 : 17.5;
         }
         l.dead = true;
@@ -341,14 +381,16 @@ void sphereBeam(Laser& l) {
 }
 
 constexpr LaserKind kLaserKinds[] = {
-    {"BOSSN1", &curlingBeam},  {"BOSSN1-2", &snakingBeam}, {"BOSSN2", &reversingBeam},
-    {"BOSSN3", &spiralBeam},   {"HOUTOUL", &pagodaBeam},   {"TIGER", &tigerBeam},
-    {"TRAY", &breakingBeam},   {"WRAY", &bendingBeam},     {"HOUTOUL2", &curtainLine},
-    {"HCHILD", &curtain},      {"SPHERE", &sphereBeam},
+    {"BOSSN1", &curlingBeam}, {"BOSSN1-2", &snakingBeam}, {"BOSSN2", &reversingBeam},
+    {"BOSSN3", &spiralBeam},  {"HOUTOUL", &pagodaBeam},   {"TIGER", &tigerBeam},
+    {"TRAY", &breakingBeam},  {"WRAY", &bendingBeam},     {"HOUTOUL2", &curtainLine},
+    {"HCHILD", &curtain},     {"SPHERE", &sphereBeam},
 };
 
 }  // namespace
 
-std::span<const LaserKind> laserKinds() { return kLaserKinds; }
+std::span<const LaserKind> laserKinds() {
+    return kLaserKinds;
+}
 
 }  // namespace stage10

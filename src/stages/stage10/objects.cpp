@@ -16,15 +16,17 @@ namespace {
 using fx::playRuns;
 using fx::T;
 
-bool inCard() { return bossManager.isSpellCard(); }
+bool inCard() {
+    return bossManager.isSpellCard();
+}
 
 // An animated flame column at an angle (doubleParam, radians): cells 0, 1, 2, 2 of a 128 x 192 sheet, a new
 // cell every 3 frames; 211 frames or until the card ends. work: 0 the cell.
 void beamRoot(Effect& e) {
     const int cell = e.work[0] == 3 ? 2 : T(e.work[0]);
     ChooseBlendMode(KitBlendAdd, 255);
-    DrawImageRegionAngledSubpixel(static_cast<float>(e.x), static_cast<float>(e.y), 128 * cell, 0, 128, 192, 1.0,
-                                  e.doubleParam, e.image, 1);
+    DrawImageRegionAngledSubpixel(static_cast<float>(e.x), static_cast<float>(e.y), 128 * cell, 0, 128, 192,
+                                  1.0, e.doubleParam, e.image, 1);
     fx::resetBlend();
     if (playRuns()) {
         if (e.frame % 3 == 0) e.work[0] += 1;
@@ -66,6 +68,8 @@ constexpr EffectBehaviour kObjects[] = {
 
 }  // namespace
 
-std::span<const EffectBehaviour> objects() { return kObjects; }
+std::span<const EffectBehaviour> objects() {
+    return kObjects;
+}
 
 }  // namespace stage10

@@ -38,7 +38,9 @@ void turretColumns(int c) {
 }
 
 // Work 0 counts the robots from the top in the two long waves.
-double& count() { return stageManager.work[0]; }
+double& count() {
+    return stageManager.work[0];
+}
 
 void firstLongWave(int c) {
     if (c <= 300 && c % 45 == 0) smallRobot("WALLA", 48, 480, 0);
@@ -70,33 +72,63 @@ void stageScript() {
     StageManager& s = stageManager;
     switch (s.stageFrame) {
         case 0:
-            stage::stageStart({"GameData/music/Stage01.ogg", 20270, "GameData/music/Boss10.ogg", kMusicRoomEntry});
+            stage::stageStart(
+                {"GameData/music/Stage01.ogg", 20270, "GameData/music/Boss10.ogg", kMusicRoomEntry});
             break;
-        case 60: stage::stageBanners(kMusicRoomEntry); break;
-        case 110: bigRobot("RAPID", 224, -16); break;
-        case 480: winderRows(); break;
-        case 800: stage::wave(480, 0, turretColumns); break;
-        case 801: stage::waitForEmptyField(); break;
+        case 60:
+            stage::stageBanners(kMusicRoomEntry);
+            break;
+        case 110:
+            bigRobot("RAPID", 224, -16);
+            break;
+        case 480:
+            winderRows();
+            break;
+        case 800:
+            stage::wave(480, 0, turretColumns);
+            break;
+        case 801:
+            stage::waitForEmptyField();
+            break;
         // The mid-boss comes without a talk and at once.
         case 920:
             bossManager.spawn(3, 0, pictureManager.getHandle("MB1DOT"), "MIDDLE", "Devazuzu");
             bossManager.present = true;
             break;
         case 921:
-        case 3100: stage::waitForBossDefeat(); break;
+        case 3100:
+            stage::waitForBossDefeat();
+            break;
         case 1040:
-        case 1380: bigRobot("ITEMSHOT", 224, -16); break;
-        case 1200: stage::wave(900, 1, firstLongWave); break;
-        case 1540: stage::wave(900, 1, secondLongWave); break;
+        case 1380:
+            bigRobot("ITEMSHOT", 224, -16);
+            break;
+        case 1200:
+            stage::wave(900, 1, firstLongWave);
+            break;
+        case 1540:
+            stage::wave(900, 1, secondLongWave);
+            break;
         case 1541:
             if (stage::waitForEmptyField()) s.stageFrame += 1279;  // on to 2821
             break;
-        case 3000: stage::spawnBossWithTalk(7, 4, "TIGRANEDOT", "Stripewell Tigrane"); break;
-        case 3001: stage::continueTalk(); break;
-        case 3160: stage::runTalk(); break;
-        case 3280: stage::payClearBonus(); break;
-        case 3400: stage::endOfPlay(); break;
-        default: break;
+        case 3000:
+            stage::spawnBossWithTalk(7, 4, "TIGRANEDOT", "Stripewell Tigrane");
+            break;
+        case 3001:
+            stage::continueTalk();
+            break;
+        case 3160:
+            stage::runTalk();
+            break;
+        case 3280:
+            stage::payClearBonus();
+            break;
+        case 3400:
+            stage::endOfPlay();
+            break;
+        default:
+            break;
     }
     stage::endStep();
 }

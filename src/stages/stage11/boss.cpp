@@ -1,10 +1,11 @@
-// Hopsley Nubbi, stage type 11's mid-boss, and Vossa, its boss: the phase table of both laps and the overdrive
-// card, and every attack program. Lap 2 keeps each lap-1 program's structure; its counts, periods and colours
-// are the lap's values in the same code. Random draws stay one per statement in the order below: replays
-// depend on it.
+// Hopsley Nubbi, stage type 11's mid-boss, and Vossa, its boss: the phase table of both laps and the
+// overdrive card, and every attack program. Lap 2 keeps each lap-1 program's structure; its counts, periods
+// and colours are the lap's values in the same code. Random draws stay one per statement in the order below:
+// replays depend on it.
+#include "core/boss.h"
+
 #include <cmath>
 
-#include "core/boss.h"
 #include "core/bullet.h"
 #include "core/effect.h"
 #include "core/player.h"
@@ -22,13 +23,17 @@ namespace stage11 {
 namespace {
 
 using stage::BarRule;
-using stage::PhaseDef;
 using stage::kBonusUnchanged;
 using stage::kCardBar;
 using stage::kTwoPartBar;
+using stage::PhaseDef;
 
-int handle(const char* key) { return pictureManager.getHandle(key); }
-double aim(const BossManager& b) { return angleToward(b.x, b.y, playerManager.getX(), playerManager.getY()); }
+int handle(const char* key) {
+    return pictureManager.getHandle(key);
+}
+double aim(const BossManager& b) {
+    return angleToward(b.x, b.y, playerManager.getX(), playerManager.getY());
+}
 
 // A cycle of still frames and moves toward the player's side, on the wander switch of work[counter] and
 // work[flag] (every `togglePeriod` and every `resetPeriod` frames the move flag flips, the second also
@@ -39,7 +44,9 @@ void moveCycle(BossManager& b, int counter, int flag, int togglePeriod, int rese
     b.work[counter] += 1.0;
 }
 // The boss's: still for 239 frames, then a 60-frame drift, every 299 frames.
-void wanderCycle(BossManager& b) { moveCycle(b, 3, 4, 241, 301, 2.0, 60); }
+void wanderCycle(BossManager& b) {
+    moveCycle(b, 3, 4, 241, 301, 2.0, 60);
+}
 
 // The short charge of the boss's cards at attack frame 240 (phases 7 and 5).
 void chargeAt240(BossManager& b, int f) {
@@ -59,16 +66,35 @@ void track(const char* key, double x, double y, double param) {
 
 // A saw: uncancellable, never removed off screen; the phase end clears it.
 BulletParams saw(const char* kind, double x, double y) {
-    return {.uncancellable = true, .image = handle("SAW"), .colour = 9, .spinSprite = true, .spinSpeed = 20,
-            .killOffscreen = false, .x = x, .y = y, .fadeFrames = 60.0, .hitRadius = 20.0, .grazeRadius = 30.0,
+    return {.uncancellable = true,
+            .image = handle("SAW"),
+            .colour = 9,
+            .spinSprite = true,
+            .spinSpeed = 20,
+            .killOffscreen = false,
+            .x = x,
+            .y = y,
+            .fadeFrames = 60.0,
+            .hitRadius = 20.0,
+            .grazeRadius = 30.0,
             .kind = kind};
 }
 
 // The small white bullet of the boss's non-spells.
 BulletFanParams smallWhiteFan(int count, int step, double angle) {
-    return {.image = handle("SYOUDANW"), .colour = 9, .spinSprite = true, .spinSpeed = 150, .count = count,
-            .angleStep = step, .x = bossManager.x, .y = bossManager.y, .speed = 2.0, .angle = angle,
-            .fadeFrames = 5.0, .hitRadius = 3.5, .grazeRadius = 5.25};
+    return {.image = handle("SYOUDANW"),
+            .colour = 9,
+            .spinSprite = true,
+            .spinSpeed = 150,
+            .count = count,
+            .angleStep = step,
+            .x = bossManager.x,
+            .y = bossManager.y,
+            .speed = 2.0,
+            .angle = angle,
+            .fadeFrames = 5.0,
+            .hitRadius = 3.5,
+            .grazeRadius = 5.25};
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -87,10 +113,21 @@ void warpRings(BossManager& b, const PhaseDef&) {
     const bool two = lap2();
     const auto ring = [&](const char* kind, const char* image, int colour, int count, int step, double angle,
                           double turn) {
-        shotManager.addBulletRing({.image = handle(image), .colour = colour, .count = count, .angleStep = step,
-                                   .x = b.x, .y = b.y, .speed = 0.0, .angle = angle, .fadeFrames = 5.0,
-                                   .angularVelocity = turn, .hitRadius = 5.0, .grazeRadius = 7.5, .kind = kind,
-                                   .spawnAngle = angle, .spawnRadius = 45.0});
+        shotManager.addBulletRing({.image = handle(image),
+                                   .colour = colour,
+                                   .count = count,
+                                   .angleStep = step,
+                                   .x = b.x,
+                                   .y = b.y,
+                                   .speed = 0.0,
+                                   .angle = angle,
+                                   .fadeFrames = 5.0,
+                                   .angularVelocity = turn,
+                                   .hitRadius = 5.0,
+                                   .grazeRadius = 7.5,
+                                   .kind = kind,
+                                   .spawnAngle = angle,
+                                   .spawnRadius = 45.0});
     };
     if (f >= 121 && f <= 210 && f % 5 == 0) {
         soundManager.playSe("SHOT");
@@ -122,13 +159,33 @@ void strayRabbits(BossManager& b, const PhaseDef&) {
     const bool volley = two ? f % 15 == 0 && f >= 120 && f <= 164 : f % 30 == 0 && f >= 120 && f <= 209;
     if (volley) {
         soundManager.playSe("BELL");
-        shotManager.addBulletFan({.image = handle("USAGIW"), .colour = 9, .animated = true, .count = 5,
-                                  .angleStep = 72, .x = b.x, .y = b.y, .speed = 2.0, .angle = b.work[0],
-                                  .fadeFrames = 0.0, .hitRadius = 5.0, .grazeRadius = 7.5, .kind = "STRAY"});
-        shotManager.addBulletFan({.image = handle("USAGIY"), .colour = 2, .intParam = 1, .animated = true,
-                                  .count = 5, .angleStep = 72, .x = b.x, .y = b.y, .speed = 4.0,
-                                  .angle = b.work[0] + 36, .fadeFrames = 0.0, .hitRadius = 5.0,
-                                  .grazeRadius = 7.5, .kind = "STRAY"});
+        shotManager.addBulletFan({.image = handle("USAGIW"),
+                                  .colour = 9,
+                                  .animated = true,
+                                  .count = 5,
+                                  .angleStep = 72,
+                                  .x = b.x,
+                                  .y = b.y,
+                                  .speed = 2.0,
+                                  .angle = b.work[0],
+                                  .fadeFrames = 0.0,
+                                  .hitRadius = 5.0,
+                                  .grazeRadius = 7.5,
+                                  .kind = "STRAY"});
+        shotManager.addBulletFan({.image = handle("USAGIY"),
+                                  .colour = 2,
+                                  .intParam = 1,
+                                  .animated = true,
+                                  .count = 5,
+                                  .angleStep = 72,
+                                  .x = b.x,
+                                  .y = b.y,
+                                  .speed = 4.0,
+                                  .angle = b.work[0] + 36,
+                                  .fadeFrames = 0.0,
+                                  .hitRadius = 5.0,
+                                  .grazeRadius = 7.5,
+                                  .kind = "STRAY"});
         b.work[0] += 27.5;
     }
     f += 1;
@@ -145,15 +202,24 @@ void hopStart(BossManager& b, const PhaseDef&) {
     if (lap2()) b.work[3] = 0.0;
 }
 
-// Lines of hopping rabbits from the left (and, in lap 2, from the right), while the mid-boss drifts toward the
-// player in bursts.
+// Lines of hopping rabbits from the left (and, in lap 2, from the right), while the mid-boss drifts toward
+// the player in bursts.
 void hoppingRabbits(BossManager& b, const PhaseDef&) {
     int& f = b.phaseFrame;
     if (f > 120 && f % 30 == 0) {
         const auto rabbit = [](double x, double y, double angle, const char* image, int colour) {
-            shotManager.addBullet({.image = handle(image), .colour = colour, .intParam = 1, .animated = true,
-                                   .x = x, .y = y, .speed = 0.5, .angle = angle, .fadeFrames = 0.0,
-                                   .hitRadius = 5.0, .grazeRadius = 7.5, .kind = "JUMP"});
+            shotManager.addBullet({.image = handle(image),
+                                   .colour = colour,
+                                   .intParam = 1,
+                                   .animated = true,
+                                   .x = x,
+                                   .y = y,
+                                   .speed = 0.5,
+                                   .angle = angle,
+                                   .fadeFrames = 0.0,
+                                   .hitRadius = 5.0,
+                                   .grazeRadius = 7.5,
+                                   .kind = "JUMP"});
         };
         if (!lap2()) {
             b.work[0] = randomInt(64);
@@ -331,10 +397,21 @@ void sawRails(BossManager& b, const PhaseDef&) {
     }
     if (f > 180 && f % (two ? 6 : 8) == 0) {
         soundManager.playSe("SHOT");
-        shotManager.addBulletFan({.image = handle("TYUUDANW"), .colour = 9, .spinSprite = true, .spinSpeed = 150,
-                                  .count = two ? 4 : 2, .angleStep = two ? 90 : 180, .x = b.x, .y = b.y,
-                                  .speed = 8.0, .speedLimit = 0.75, .angle = aim(b), .fadeFrames = 5.0,
-                                  .acceleration = -0.25, .hitRadius = 5.0, .grazeRadius = 7.5});
+        shotManager.addBulletFan({.image = handle("TYUUDANW"),
+                                  .colour = 9,
+                                  .spinSprite = true,
+                                  .spinSpeed = 150,
+                                  .count = two ? 4 : 2,
+                                  .angleStep = two ? 90 : 180,
+                                  .x = b.x,
+                                  .y = b.y,
+                                  .speed = 8.0,
+                                  .speedLimit = 0.75,
+                                  .angle = aim(b),
+                                  .fadeFrames = 5.0,
+                                  .acceleration = -0.25,
+                                  .hitRadius = 5.0,
+                                  .grazeRadius = 7.5});
     }
     wanderCycle(b);
     f += 1;
@@ -371,10 +448,19 @@ void logicBombs(BossManager& b, const PhaseDef&) {
         const Paint& paint = kPaints[c];
         const int angle = randomInt(360);
         const int speed = randomInt(20);
-        shotManager.addBullet({.image = handle(paint.image), .colour = paint.colour, .spinSprite = true,
-                               .spinSpeed = 150, .intParam = c, .x = b.x, .y = b.y, .speed = 1 + 0.1 * speed,
-                               .angle = static_cast<double>(angle), .fadeFrames = 5.0, .hitRadius = 3.5,
-                               .grazeRadius = 5.25, .kind = "COLOR"});
+        shotManager.addBullet({.image = handle(paint.image),
+                               .colour = paint.colour,
+                               .spinSprite = true,
+                               .spinSpeed = 150,
+                               .intParam = c,
+                               .x = b.x,
+                               .y = b.y,
+                               .speed = 1 + 0.1 * speed,
+                               .angle = static_cast<double>(angle),
+                               .fadeFrames = 5.0,
+                               .hitRadius = 3.5,
+                               .grazeRadius = 5.25,
+                               .kind = "COLOR"});
     }
     if (f > 120 && f % 60 == 0) {
         soundManager.playSe("SHOT");
@@ -383,11 +469,25 @@ void logicBombs(BossManager& b, const PhaseDef&) {
         const Paint& paint = kPaints[c];
         const bool wide = !two || c < 2;
         const int angle = randomInt(360);
-        shotManager.addBulletFan({.image = handle(paint.image), .colour = paint.colour, .spinSprite = true,
-                                  .spinSpeed = 150, .intParam = c, .count = !two ? 12 : wide ? 20 : 24,
-                                  .angleStep = !two ? 30 : wide ? 18 : 15, .x = b.x, .y = b.y, .speed = 2.0,
-                                  .angle = static_cast<double>(angle), .fadeFrames = 5.0, .hitRadius = 3.5,
-                                  .grazeRadius = 5.25, .kind = "COLOR"});
+        shotManager.addBulletFan({.image = handle(paint.image),
+                                  .colour = paint.colour,
+                                  .spinSprite = true,
+                                  .spinSpeed = 150,
+                                  .intParam = c,
+                                  .count = !two   ? 12
+                                           : wide ? 20
+                                                  : 24,
+                                  .angleStep = !two   ? 30
+                                               : wide ? 18
+                                                      : 15,
+                                  .x = b.x,
+                                  .y = b.y,
+                                  .speed = 2.0,
+                                  .angle = static_cast<double>(angle),
+                                  .fadeFrames = 5.0,
+                                  .hitRadius = 3.5,
+                                  .grazeRadius = 5.25,
+                                  .kind = "COLOR"});
     }
     f += 1;
 }
@@ -403,18 +503,28 @@ void giantSawCard(BossManager& b, const PhaseDef&) {
     if (f == 120) effectManager.addEffect(handle("NOKOGIRI"), 7, 0, 224.0, 528.0, "NOKOGIRI", 0.0);
     chargeAt240(b, f);
     const PlayerManager& pl = playerManager;
-    if (f > 300 && !(pl.dying || pl.hit || pl.bombing || pl.invincible)) playerManager.setY(playerManager.getY() + 1);
+    if (f > 300 && !(pl.dying || pl.hit || pl.bombing || pl.invincible))
+        playerManager.setY(playerManager.getY() + 1);
     if (f > 360 && f % (two ? 18 : 25) == 0) {
         soundManager.playSe("SHOT");
         b.work[0] = randomInt(360);
         for (int i = 0; i < 5; ++i) {
             const bool even = i % 2 == 0;
-            shotManager.addBulletFan({.image = handle("TSUBUDANW"), .colour = 9, .count = two ? 8 : 6,
-                                      .angleStep = two ? 45 : 60, .x = b.x, .y = b.y, .speed = 2.0,
-                                      .speedLimit = -2.0, .angle = b.work[1] + b.work[0],
-                                      .turnLimit = even ? 120.0 : -120.0, .fadeFrames = 5.0,
-                                      .angularVelocity = even ? 1.0 : -1.0, .acceleration = -(0.02 + 0.0075 * i),
-                                      .hitRadius = 3.0, .grazeRadius = 4.5});
+            shotManager.addBulletFan({.image = handle("TSUBUDANW"),
+                                      .colour = 9,
+                                      .count = two ? 8 : 6,
+                                      .angleStep = two ? 45 : 60,
+                                      .x = b.x,
+                                      .y = b.y,
+                                      .speed = 2.0,
+                                      .speedLimit = -2.0,
+                                      .angle = b.work[1] + b.work[0],
+                                      .turnLimit = even ? 120.0 : -120.0,
+                                      .fadeFrames = 5.0,
+                                      .angularVelocity = even ? 1.0 : -1.0,
+                                      .acceleration = -(0.02 + 0.0075 * i),
+                                      .hitRadius = 3.0,
+                                      .grazeRadius = 4.5});
             const double step = two ? 7.2 : 12.0;
             b.work[1] += b.work[2] == 0.0 ? step : -step;
         }
@@ -425,9 +535,21 @@ void giantSawCard(BossManager& b, const PhaseDef&) {
 }
 
 BulletParams meltBullet(double x, double y, double angle, double speed, double fade) {
-    return {.brightR = 192, .brightG = 192, .brightB = 192, .image = handle("SYOUDANW"), .colour = 9,
-            .spinSprite = true, .spinSpeed = 150, .x = x, .y = y, .speed = speed, .angle = angle,
-            .fadeFrames = fade, .hitRadius = 3.5, .grazeRadius = 5.25, .kind = "MELT"};
+    return {.brightR = 192,
+            .brightG = 192,
+            .brightB = 192,
+            .image = handle("SYOUDANW"),
+            .colour = 9,
+            .spinSprite = true,
+            .spinSpeed = 150,
+            .x = x,
+            .y = y,
+            .speed = speed,
+            .angle = angle,
+            .fadeFrames = fade,
+            .hitRadius = 3.5,
+            .grazeRadius = 5.25,
+            .kind = "MELT"};
 }
 
 // Rings of bullets round the field's centre, the press where the player stands, and a spray the press bakes.
@@ -507,25 +629,49 @@ void zoomingField(BossManager& b, bool overdrive) {
         const char* image = overdrive ? "TYUUDANDB" : "TYUUDANW";
         const int colour = overdrive ? 6 : 9;
         for (const double turn : {two ? 3.0 : 6.0, two ? -12.0 : -3.0}) {
-            shotManager.addBulletFan({.image = handle(image), .colour = colour, .additive = true,
-                                      .spinSprite = true, .spinSpeed = 150, .count = 24, .angleStep = 15,
-                                      .x = b.x, .y = b.y, .speed = 1.5, .angle = b.work[0],
-                                      .turnLimit = turn > 0 ? 360.0 : -360.0, .fadeFrames = 10.0,
-                                      .angularVelocity = turn, .hitRadius = 5.0, .grazeRadius = 7.5});
+            shotManager.addBulletFan({.image = handle(image),
+                                      .colour = colour,
+                                      .additive = true,
+                                      .spinSprite = true,
+                                      .spinSpeed = 150,
+                                      .count = 24,
+                                      .angleStep = 15,
+                                      .x = b.x,
+                                      .y = b.y,
+                                      .speed = 1.5,
+                                      .angle = b.work[0],
+                                      .turnLimit = turn > 0 ? 360.0 : -360.0,
+                                      .fadeFrames = 10.0,
+                                      .angularVelocity = turn,
+                                      .hitRadius = 5.0,
+                                      .grazeRadius = 7.5});
         }
     }
     if (f > 120 && f % 360 == 0) {
         soundManager.playSe("DON");
-        shotManager.addBulletFan({.image = handle(overdrive ? "SHINREIPI" : "SHINREIY"), .colour = overdrive ? 8 : 2,
-                                  .additive = true, .spinSprite = true, .spinSpeed = 150, .count = two ? 30 : 16,
-                                  .angleStep = two ? 6 : 7, .x = b.x, .y = b.y, .speed = 0.5,
-                                  .angle = aim(b) - (two ? 90 : 60), .fadeFrames = 10.0, .hitRadius = 14.0,
+        shotManager.addBulletFan({.image = handle(overdrive ? "SHINREIPI" : "SHINREIY"),
+                                  .colour = overdrive ? 8 : 2,
+                                  .additive = true,
+                                  .spinSprite = true,
+                                  .spinSpeed = 150,
+                                  .count = two ? 30 : 16,
+                                  .angleStep = two ? 6 : 7,
+                                  .x = b.x,
+                                  .y = b.y,
+                                  .speed = 0.5,
+                                  .angle = aim(b) - (two ? 90 : 60),
+                                  .fadeFrames = 10.0,
+                                  .hitRadius = 14.0,
                                   .grazeRadius = 21.0});
     }
     f += 1;
 }
-void extensiveFilter(BossManager& b, const PhaseDef&) { zoomingField(b, false); }
-void obstructionFilter(BossManager& b, const PhaseDef&) { zoomingField(b, true); }
+void extensiveFilter(BossManager& b, const PhaseDef&) {
+    zoomingField(b, false);
+}
+void obstructionFilter(BossManager& b, const PhaseDef&) {
+    zoomingField(b, true);
+}
 
 // ---------------------------------------------------------------------------------------------------------
 // The phase table.
@@ -538,39 +684,65 @@ constexpr stage::CutIn kOverdrivePortrait{.file = kOverdriveCutIn};
 constexpr stage::Move kCardMove{224, 240, 180};
 constexpr stage::AttackCue kBossNonSpellCue = stage::nonSpellCue(3);
 
-constexpr stage::PhaseScript kMidNonSpell{.intro = {.frames = 30, .waitsForTalk = true}, .start = &midNonSpellStart,
-                                          .cue = stage::kNonSpellCue, .attack = &warpRings};
-constexpr stage::PhaseScript kStray1{.intro = {.frames = 180, .move = {224, 136, 180}}, .start = &strayStart,
-                                     .cue = stage::cardCue(3), .attack = &strayRabbits};
-constexpr stage::PhaseScript kStray2{.intro = {.frames = 180, .move = {224, 136, 180}}, .start = &strayStart,
-                                     .cue = {"CONS", true, 3}, .attack = &strayRabbits};
+constexpr stage::PhaseScript kMidNonSpell{.intro = {.frames = 30, .waitsForTalk = true},
+                                          .start = &midNonSpellStart,
+                                          .cue = stage::kNonSpellCue,
+                                          .attack = &warpRings};
+constexpr stage::PhaseScript kStray1{.intro = {.frames = 180, .move = {224, 136, 180}},
+                                     .start = &strayStart,
+                                     .cue = stage::cardCue(3),
+                                     .attack = &strayRabbits};
+constexpr stage::PhaseScript kStray2{.intro = {.frames = 180, .move = {224, 136, 180}},
+                                     .start = &strayStart,
+                                     .cue = {"CONS", true, 3},
+                                     .attack = &strayRabbits};
 // Phase 1 waits (its timer held, a full bar of 750) before it is declared.
-constexpr stage::PhaseScript kHop{
-    .intro = {.form = stage::IntroForm::Waiting, .frames = 180, .move = {224, 136, 180, true}, .waitFrames = 180,
-              .waitHp = 750, .practiceWaitFrames = 30, .movesAfterWait = true},
-    .start = &hopStart, .cue = stage::cardCue(4), .attack = &hoppingRabbits,
-    .drops = {.items = {{3, 320, 180}, {2, 128, 180}}, .itemCount = 2}};
+constexpr stage::PhaseScript kHop{.intro = {.form = stage::IntroForm::Waiting,
+                                            .frames = 180,
+                                            .move = {224, 136, 180, true},
+                                            .waitFrames = 180,
+                                            .waitHp = 750,
+                                            .practiceWaitFrames = 30,
+                                            .movesAfterWait = true},
+                                  .start = &hopStart,
+                                  .cue = stage::cardCue(4),
+                                  .attack = &hoppingRabbits,
+                                  .drops = {.items = {{3, 320, 180}, {2, 128, 180}}, .itemCount = 2}};
 
-constexpr stage::PhaseScript nonSpell(stage::PhaseStep attack, stage::Move move, stage::PhaseStep start = &zeroStart) {
+constexpr stage::PhaseScript nonSpell(stage::PhaseStep attack, stage::Move move,
+                                      stage::PhaseStep start = &zeroStart) {
     return {.intro = {.frames = 90, .move = move}, .start = start, .cue = kBossNonSpellCue, .attack = attack};
 }
-constexpr stage::PhaseScript kBands{.intro = {.frames = 60, .waitsForTalk = true}, .start = &bandStart,
-                                    .cue = kBossNonSpellCue, .attack = &sawBands};
+constexpr stage::PhaseScript kBands{.intro = {.frames = 60, .waitsForTalk = true},
+                                    .start = &bandStart,
+                                    .cue = kBossNonSpellCue,
+                                    .attack = &sawBands};
 constexpr stage::PhaseScript kWheels = nonSpell(&sawWheels, {224, 166, 90});
 constexpr stage::PhaseScript kSquares = nonSpell(&sawSquares, {224, 240, 90});
 constexpr stage::PhaseScript kRails = nonSpell(&sawRails, {224, 166, 90});
 
-constexpr stage::PhaseScript kLogic{.intro = {.frames = 180, .move = kCardMove}, .start = &cardZeroStart,
-                                    .cue = stage::kNoCue, .attack = &logicBombs};
-constexpr stage::PhaseScript kGiantSaw{.intro = {.frames = 180, .move = {224, 112, 180}}, .start = &cardZeroStart,
-                                       .cue = stage::kNoCue, .attack = &giantSawCard};
-constexpr stage::PhaseScript kPress{.intro = {.frames = 180, .move = {224, 136, 180}}, .start = &cardZeroStart,
-                                    .cue = stage::cardCue(4), .attack = &solderingPress,
+constexpr stage::PhaseScript kLogic{.intro = {.frames = 180, .move = kCardMove},
+                                    .start = &cardZeroStart,
+                                    .cue = stage::kNoCue,
+                                    .attack = &logicBombs};
+constexpr stage::PhaseScript kGiantSaw{.intro = {.frames = 180, .move = {224, 112, 180}},
+                                       .start = &cardZeroStart,
+                                       .cue = stage::kNoCue,
+                                       .attack = &giantSawCard};
+constexpr stage::PhaseScript kPress{.intro = {.frames = 180, .move = {224, 136, 180}},
+                                    .start = &cardZeroStart,
+                                    .cue = stage::cardCue(4),
+                                    .attack = &solderingPress,
                                     .end = &stage::endCardTwice};  // the baked, uncancellable bullets go too
-constexpr stage::PhaseScript kFilter{.intro = {.frames = 180, .move = kCardMove}, .start = &zoomStart,
-                                     .cue = stage::kNoCue, .attack = &extensiveFilter};
-constexpr stage::PhaseScript kOverdrive{.intro = {.frames = 180, .move = kCardMove, .staysInvulnerable = true},
-                                        .start = &zoomStart, .cue = stage::kNoCue, .attack = &obstructionFilter};
+constexpr stage::PhaseScript kFilter{.intro = {.frames = 180, .move = kCardMove},
+                                     .start = &zoomStart,
+                                     .cue = stage::kNoCue,
+                                     .attack = &extensiveFilter};
+constexpr stage::PhaseScript kOverdrive{
+    .intro = {.frames = 180, .move = kCardMove, .staysInvulnerable = true},
+    .start = &zoomStart,
+    .cue = stage::kNoCue,
+    .attack = &obstructionFilter};
 
 // clang-format off
 constexpr PhaseDef kPhases[] = {
@@ -625,7 +797,9 @@ constexpr PhaseDef kPhases[] = {
 
 }  // namespace
 
-std::span<const PhaseDef> phaseTable() { return kPhases; }
+std::span<const PhaseDef> phaseTable() {
+    return kPhases;
+}
 
 void bossBattle(BossManager& b) {
     stage::runBossBattle(b, kPhases);

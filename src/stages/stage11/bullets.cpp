@@ -1,7 +1,7 @@
-// Stage type 11's bullet and laser kinds: merging rings, ring makers, warping, weaving and hopping rabbits, the
-// saws on their tracks, the colour bullets that a band of their own colour detonates, the blasts, the bullets
-// the soldering press bakes in place, and the snaking lasers that break up into bullets. Only the ring makers
-// draw random numbers (one per ring, in pool order).
+// Stage type 11's bullet and laser kinds: merging rings, ring makers, warping, weaving and hopping rabbits,
+// the saws on their tracks, the colour bullets that a band of their own colour detonates, the blasts, the
+// bullets the soldering press bakes in place, and the snaking lasers that break up into bullets. Only the
+// ring makers draw random numbers (one per ring, in pool order).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -24,23 +24,27 @@ namespace stage11 {
 
 namespace {
 
-int handle(const char* key) { return pictureManager.getHandle(key); }
+int handle(const char* key) {
+    return pictureManager.getHandle(key);
+}
 
 // sin of a whole number of half degrees: the bob of the saw tracks.
-double halfDegreeSine(int age) { return std::sin(age * 0.5 * kDegToRad); }
+double halfDegreeSine(int age) {
+    return std::sin(age * 0.5 * kDegToRad);
+}
 
 // ---------------------------------------------------------------------------------------------------------
 // Rings and rabbits.
 
-// The merge partners are the bullets of intParam 99 (the rings' bullets and the mid-size ones they make). A walk
-// of the whole pool for each of them costs rings x bullets every frame, most of a busy frame's update, so an
-// update pass files them in a grid of 16-pixel cells at its first merge test: a partner closer than 12 pixels
-// lies in the 3 x 3 cells around the asker. A partner moves only in its own step (merging, below), which files
-// it anew; the bullets added during the pass are filed at the next test. The grid answers the partner the walk
-// would: the smallest id (ids rise along the pool) among the filed bullets that pass the walk's own tests.
-// Bookkeeping only: nothing of the play reads it.
+// The merge partners are the bullets of intParam 99 (the rings' bullets and the mid-size ones they make). A
+// walk of the whole pool for each of them costs rings x bullets every frame, most of a busy frame's update,
+// so an update pass files them in a grid of 16-pixel cells at its first merge test: a partner closer than 12
+// pixels lies in the 3 x 3 cells around the asker. A partner moves only in its own step (merging, below),
+// which files it anew; the bullets added during the pass are filed at the next test. The grid answers the
+// partner the walk would: the smallest id (ids rise along the pool) among the filed bullets that pass the
+// walk's own tests. Bookkeeping only: nothing of the play reads it.
 class MergeGrid {
-public:
+  public:
     static constexpr int kCols = 48, kRows = 38;    // 768 x 608 pixels, the screen and 64 around it
     static constexpr int kOutside = kCols * kRows;  // the one list of the bullets beyond it (or at no number)
 
@@ -77,7 +81,8 @@ public:
     Bullet* first(int cell, Partner&& partner) {
         Bullet* best = nullptr;
         const auto search = [&](int c) {
-            for (int e = head_[static_cast<std::size_t>(c)]; e >= 0; e = entries_[static_cast<std::size_t>(e)].next) {
+            for (int e = head_[static_cast<std::size_t>(c)]; e >= 0;
+                 e = entries_[static_cast<std::size_t>(e)].next) {
                 const int id = entries_[static_cast<std::size_t>(e)].id;
                 if (best && id >= best->id) continue;
                 Bullet* o = shotManager.findBullet(id);
@@ -101,7 +106,7 @@ public:
 
     bool enabled = true;
 
-private:
+  private:
     struct Entry {
         int id;
         int next;
@@ -157,13 +162,32 @@ void merging(Bullet& b) {
         const double y = b.y + std::fabs(o.y - b.y) / 2;
         const double angle = (b.angle + o.angle) / 2 * kRadToDeg;
         if (smalls) {
-            shotManager.addBullet({.image = mid, .colour = 3, .spinSprite = true, .spinSpeed = 150, .intParam = 99,
-                                   .x = x, .y = y, .speed = 1.5, .angle = angle, .fadeFrames = 5.0,
-                                   .hitRadius = 5.0, .grazeRadius = 7.5, .kind = "GATTAI"});
+            shotManager.addBullet({.image = mid,
+                                   .colour = 3,
+                                   .spinSprite = true,
+                                   .spinSpeed = 150,
+                                   .intParam = 99,
+                                   .x = x,
+                                   .y = y,
+                                   .speed = 1.5,
+                                   .angle = angle,
+                                   .fadeFrames = 5.0,
+                                   .hitRadius = 5.0,
+                                   .grazeRadius = 7.5,
+                                   .kind = "GATTAI"});
         } else {
-            shotManager.addBullet({.image = handle("OODAMAG"), .colour = 3, .additive = true, .spinSprite = true,
-                                   .spinSpeed = 150, .x = x, .y = y, .speed = 2.0, .angle = angle,
-                                   .fadeFrames = 5.0, .hitRadius = 15.0, .grazeRadius = 22.5});
+            shotManager.addBullet({.image = handle("OODAMAG"),
+                                   .colour = 3,
+                                   .additive = true,
+                                   .spinSprite = true,
+                                   .spinSpeed = 150,
+                                   .x = x,
+                                   .y = y,
+                                   .speed = 2.0,
+                                   .angle = angle,
+                                   .fadeFrames = 5.0,
+                                   .hitRadius = 15.0,
+                                   .grazeRadius = 22.5});
         }
         o.dead = true;
         b.dead = true;
@@ -179,10 +203,21 @@ void ringMaker(Bullet& b) {
         const bool two = lap2();
         soundManager.playSe("SHOT");
         const int angle = randomInt(360);
-        shotManager.addBulletFan({.image = handle("VIRUSY"), .colour = 2, .spinSprite = true, .spinSpeed = 150,
-                                  .count = two ? 20 : 10, .angleStep = two ? 18 : 36, .x = b.x, .y = b.y,
-                                  .speed = -4.0, .speedLimit = 0.5, .angle = static_cast<double>(angle),
-                                  .fadeFrames = 0.0, .acceleration = 0.2, .hitRadius = 3.0, .grazeRadius = 4.5});
+        shotManager.addBulletFan({.image = handle("VIRUSY"),
+                                  .colour = 2,
+                                  .spinSprite = true,
+                                  .spinSpeed = 150,
+                                  .count = two ? 20 : 10,
+                                  .angleStep = two ? 18 : 36,
+                                  .x = b.x,
+                                  .y = b.y,
+                                  .speed = -4.0,
+                                  .speedLimit = 0.5,
+                                  .angle = static_cast<double>(angle),
+                                  .fadeFrames = 0.0,
+                                  .acceleration = 0.2,
+                                  .hitRadius = 3.0,
+                                  .grazeRadius = 4.5});
     }
     b.moveStraight();
     b.frame += 1;
@@ -202,8 +237,12 @@ void warp(Bullet& b, int waitUntil, int cycleEnd) {
     b.frame += 1;
     if (b.frame == cycleEnd) b.frame = 2;
 }
-void shortWarp(Bullet& b) { warp(b, 32, 62); }
-void longWarp(Bullet& b) { warp(b, 62, 182); }
+void shortWarp(Bullet& b) {
+    warp(b, 32, 62);
+}
+void longWarp(Bullet& b) {
+    warp(b, 62, 182);
+}
 
 // Swings out to one side for 30 frames, snaps back, swings to the other side.
 void stray(Bullet& b) {
@@ -265,9 +304,19 @@ void colour(Bullet& b) {
     static constexpr Blast kBlasts[4] = {{"KAKUR", 0}, {"KAKUB", 5}, {"KAKUY", 2}, {"KAKUG", 3}};
     if (b.intParam >= 0 && b.intParam <= 3) {
         const Blast& k = kBlasts[b.intParam];
-        shotManager.addBullet({.image = handle(k.image), .colour = k.colour, .additive = true, .spinSprite = true,
-                               .spinSpeed = 150, .scaled = true, .x = b.x, .y = b.y, .speed = 0.0,
-                               .fadeFrames = 0.0, .hitRadius = 70.0, .grazeRadius = 105.0, .scale = 0.0,
+        shotManager.addBullet({.image = handle(k.image),
+                               .colour = k.colour,
+                               .additive = true,
+                               .spinSprite = true,
+                               .spinSpeed = 150,
+                               .scaled = true,
+                               .x = b.x,
+                               .y = b.y,
+                               .speed = 0.0,
+                               .fadeFrames = 0.0,
+                               .hitRadius = 70.0,
+                               .grazeRadius = 105.0,
+                               .scale = 0.0,
                                .kind = "BOMB"});
     }
     b.dead = true;
@@ -281,8 +330,8 @@ void blast(Bullet& b) {
     if (b.frame == 60) b.dead = true;
 }
 
-// Flies on until the soldering press catches it in its hot frames: then it stops, turns red, and neither a bomb
-// nor a miss clears it.
+// Flies on until the soldering press catches it in its hot frames: then it stops, turns red, and neither a
+// bomb nor a miss clears it.
 void melt(Bullet& b) {
     if (b.work[0] == 0.0) {
         effectManager.forEach([&](const Effect& e) {
@@ -425,28 +474,56 @@ void snakingLaser(Laser& l) {
     soundManager.playSe("BELL");
     for (const LaserSegment& s : l.segments) {
         if (s.index % 5 != 0) continue;
-        shotManager.addBullet({.image = handle("KOUDANB"), .colour = 5, .additive = true, .animated = true,
-                               .x = s.x, .y = s.y, .speed = 0.0, .speedLimit = 1.5,
-                               .angle = l.angle * kRadToDeg + l.work[5], .fadeFrames = 5.0, .acceleration = 0.0125,
-                               .hitRadius = 3.5, .grazeRadius = 5.25, .scale = 0.0});
+        shotManager.addBullet({.image = handle("KOUDANB"),
+                               .colour = 5,
+                               .additive = true,
+                               .animated = true,
+                               .x = s.x,
+                               .y = s.y,
+                               .speed = 0.0,
+                               .speedLimit = 1.5,
+                               .angle = l.angle * kRadToDeg + l.work[5],
+                               .fadeFrames = 5.0,
+                               .acceleration = 0.0125,
+                               .hitRadius = 3.5,
+                               .grazeRadius = 5.25,
+                               .scale = 0.0});
         l.work[5] += 90;
     }
     l.dead = true;
 }
 
 constexpr BulletKind kBulletKinds[] = {
-    {"NORMAL", &stage::moveNormal}, {"GATTAI", &merging},  {"MAKERING", &ringMaker}, {"WARPS", &shortWarp},
-    {"WARPL", &longWarp},           {"STRAY", &stray},     {"JUMP", &jump},          {"SAW1", &bandSaw},
-    {"COLOR", &colour},             {"BOMB", &blast},      {"SAW2", &wheelSaw},      {"BIGSAW", &giantSaw},
-    {"SAW3", &trackSaw},            {"SAW4", &centreSaw},  {"MELT", &melt},          {"SAW5", &railSaw},
+    {"NORMAL", &stage::moveNormal},
+    {"GATTAI", &merging},
+    {"MAKERING", &ringMaker},
+    {"WARPS", &shortWarp},
+    {"WARPL", &longWarp},
+    {"STRAY", &stray},
+    {"JUMP", &jump},
+    {"SAW1", &bandSaw},
+    {"COLOR", &colour},
+    {"BOMB", &blast},
+    {"SAW2", &wheelSaw},
+    {"BIGSAW", &giantSaw},
+    {"SAW3", &trackSaw},
+    {"SAW4", &centreSaw},
+    {"MELT", &melt},
+    {"SAW5", &railSaw},
 };
 constexpr LaserKind kLaserKinds[] = {{"CHANGE", &snakingLaser}};
 
 }  // namespace
 
-std::span<const BulletKind> bulletKinds() { return kBulletKinds; }
-std::span<const LaserKind> laserKinds() { return kLaserKinds; }
+std::span<const BulletKind> bulletKinds() {
+    return kBulletKinds;
+}
+std::span<const LaserKind> laserKinds() {
+    return kLaserKinds;
+}
 
-void useMergeGrid(bool on) { mergeGrid.enabled = on; }
+void useMergeGrid(bool on) {
+    mergeGrid.enabled = on;
+}
 
 }  // namespace stage11

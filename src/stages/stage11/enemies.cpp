@@ -1,6 +1,6 @@
-// Stage type 11's small enemies: the large ring-burster, the rabbits that fire lines of swords, the droppers of
-// merging rings, the carriers of ring makers and of snaking lasers, and the cameo who joins the boss's talk.
-// Every random draw sits in its own statement, in the order the enemies make them.
+// Stage type 11's small enemies: the large ring-burster, the rabbits that fire lines of swords, the droppers
+// of merging rings, the carriers of ring makers and of snaking lasers, and the cameo who joins the boss's
+// talk. Every random draw sits in its own statement, in the order the enemies make them.
 #include "core/item.h"
 #include "core/laser.h"
 #include "core/stage.h"
@@ -16,8 +16,12 @@ namespace stage11 {
 
 namespace {
 
-int handle(const char* key) { return pictureManager.getHandle(key); }
-double aim(const Zako& z) { return stage::aimDegrees(z.x, z.y); }
+int handle(const char* key) {
+    return pictureManager.getHandle(key);
+}
+double aim(const Zako& z) {
+    return stage::aimDegrees(z.x, z.y);
+}
 
 // The program proper runs from the frame after the set-up.
 void startProgram(Zako& z) {
@@ -36,10 +40,13 @@ bool entered(Zako& z, double speed, double angle, int frames) {
     return true;
 }
 
-bool shotDown(const Zako& z) { return z.hp < 1; }
+bool shotDown(const Zako& z) {
+    return z.hp < 1;
+}
 
 // `count` score items round (trunc x, trunc y - 15) on each of the radii, inner ring first.
-void itemRings(const Zako& z, int count, double firstDegrees, double stepDegrees, std::initializer_list<int> radii) {
+void itemRings(const Zako& z, int count, double firstDegrees, double stepDegrees,
+               std::initializer_list<int> radii) {
     const int cx = KitTruncate(z.x);
     const int cy = KitTruncate(z.y) - 15;
     for (int r : radii) stage::scoreItemRing(cx, cy, r, count, firstDegrees, stepDegrees);
@@ -56,11 +63,20 @@ void round(Zako& z) {
             const bool two = lap2();
             soundManager.playSe(two ? "DON" : "BAN");
             const int angle = randomInt(360);
-            shotManager.addBulletFan({.image = handle(two ? "OODAMAW" : "TYUUDANW"), .colour = 9, .additive = true,
-                                      .spinSprite = true, .spinSpeed = 150, .count = 360, .angleStep = 1,
-                                      .x = z.x, .y = z.y, .speed = two ? 1.25 : 0.75,
-                                      .angle = static_cast<double>(angle), .fadeFrames = 10.0,
-                                      .hitRadius = two ? 15.0 : 5.0, .grazeRadius = two ? 22.5 : 7.5});
+            shotManager.addBulletFan({.image = handle(two ? "OODAMAW" : "TYUUDANW"),
+                                      .colour = 9,
+                                      .additive = true,
+                                      .spinSprite = true,
+                                      .spinSpeed = 150,
+                                      .count = 360,
+                                      .angleStep = 1,
+                                      .x = z.x,
+                                      .y = z.y,
+                                      .speed = two ? 1.25 : 0.75,
+                                      .angle = static_cast<double>(angle),
+                                      .fadeFrames = 10.0,
+                                      .hitRadius = two ? 15.0 : 5.0,
+                                      .grazeRadius = two ? 22.5 : 7.5});
         }
         if (z.stateFrame > 480) {
             z.y -= z.work[0];
@@ -87,11 +103,16 @@ void little(Zako& z) {
             if (z.stateFrame % (two ? 30 : 60) == 0) {
                 soundManager.playSe("SHOT");
                 for (int i = 0; i < 30; ++i) {
-                    shotManager.addBullet({.image = handle(two ? "SWORDR" : "SWORDY"), .colour = two ? 0 : 2,
-                                           .x = z.x, .y = z.y, .speed = 0.0,
+                    shotManager.addBullet({.image = handle(two ? "SWORDR" : "SWORDY"),
+                                           .colour = two ? 0 : 2,
+                                           .x = z.x,
+                                           .y = z.y,
+                                           .speed = 0.0,
                                            .speedLimit = two ? 0.5 + 0.25 * i : 0.5 + 0.125 * i,
-                                           .angle = aim(z), .fadeFrames = 5.0,
-                                           .acceleration = two ? 0.1 : 0.05, .hitRadius = 3.5,
+                                           .angle = aim(z),
+                                           .fadeFrames = 5.0,
+                                           .acceleration = two ? 0.1 : 0.05,
+                                           .hitRadius = 3.5,
                                            .grazeRadius = 5.25});
                 }
             }
@@ -118,14 +139,25 @@ void gattai(Zako& z) {
             soundManager.playSe("BELL");
             z.work[0] = randomInt(360);
             if (two) z.work[1] = randomInt(20) * 0.1 - 1;
-            shotManager.addBulletRing({.image = handle("SYOUDANG"), .colour = 3, .spinSprite = true,
-                                       .spinSpeed = 150, .intParam = 99, .count = two ? 20 : 10,
-                                       .angleStep = two ? 18 : 36, .x = z.x, .y = z.y, .speed = 1.0,
+            shotManager.addBulletRing({.image = handle("SYOUDANG"),
+                                       .colour = 3,
+                                       .spinSprite = true,
+                                       .spinSpeed = 150,
+                                       .intParam = 99,
+                                       .count = two ? 20 : 10,
+                                       .angleStep = two ? 18 : 36,
+                                       .x = z.x,
+                                       .y = z.y,
+                                       .speed = 1.0,
                                        .angle = z.work[0],
                                        .turnLimit = two ? (z.work[1] > 0 ? 9999.0 : -9999.0) : 0.0,
-                                       .fadeFrames = 10.0, .acceleration = two ? z.work[1] : 0.0,
-                                       .hitRadius = 3.5, .grazeRadius = 5.25, .kind = "GATTAI",
-                                       .spawnAngle = z.work[0], .spawnRadius = two ? 60.0 : 30.0});
+                                       .fadeFrames = 10.0,
+                                       .acceleration = two ? z.work[1] : 0.0,
+                                       .hitRadius = 3.5,
+                                       .grazeRadius = 5.25,
+                                       .kind = "GATTAI",
+                                       .spawnAngle = z.work[0],
+                                       .spawnRadius = two ? 60.0 : 30.0});
         }
         z.y += 3.0;
         if (z.y > 500.0) z.dead = true;
@@ -149,9 +181,18 @@ void makeRing(Zako& z) {
             const bool two = lap2();
             soundManager.playSe("SHOT");
             const auto maker = [&](double angle) {
-                shotManager.addBullet({.image = handle("SHINREIW"), .colour = 9, .additive = true,
-                                       .spinSprite = true, .spinSpeed = 150, .x = z.x, .y = z.y, .speed = 1.75,
-                                       .angle = angle, .fadeFrames = 5.0, .hitRadius = 14.0, .grazeRadius = 21.0,
+                shotManager.addBullet({.image = handle("SHINREIW"),
+                                       .colour = 9,
+                                       .additive = true,
+                                       .spinSprite = true,
+                                       .spinSpeed = 150,
+                                       .x = z.x,
+                                       .y = z.y,
+                                       .speed = 1.75,
+                                       .angle = angle,
+                                       .fadeFrames = 5.0,
+                                       .hitRadius = 14.0,
+                                       .grazeRadius = 21.0,
                                        .kind = "MAKERING"});
             };
             maker(z.work[0] + z.work[1]);
@@ -190,12 +231,28 @@ void laserCarrier(Zako& z) {
             const bool bendsLeft = two && z.work[0] != 0.0;
             const double turn = two ? (bendsLeft ? -1.5 : 1.5) : 0.0;
             const double turnLimit = two ? (bendsLeft ? -9999.0 : 9999.0) : 0.0;
-            shotManager.addLaserFan({.image = handle("HLASERB"), .colour = 5, .additive = true, .intParam = 0,
-                                     .grazeable = true, .segmentCount = 30, .stacked = true, .stripWidth = 16,
-                                     .beamLength = 256, .count = 4, .angleStep = 40, .headX = z.x, .headY = z.y,
-                                     .speed = 4.0, .speedLimit = 0.0, .angle = aim(z) - 60,
-                                     .turnRateLimit = turnLimit, .turnRateStep = turn, .halfWidth = 5.0,
-                                     .hitRadius = 2.5, .grazeRadius = 10.0, .kind = "CHANGE"});
+            shotManager.addLaserFan({.image = handle("HLASERB"),
+                                     .colour = 5,
+                                     .additive = true,
+                                     .intParam = 0,
+                                     .grazeable = true,
+                                     .segmentCount = 30,
+                                     .stacked = true,
+                                     .stripWidth = 16,
+                                     .beamLength = 256,
+                                     .count = 4,
+                                     .angleStep = 40,
+                                     .headX = z.x,
+                                     .headY = z.y,
+                                     .speed = 4.0,
+                                     .speedLimit = 0.0,
+                                     .angle = aim(z) - 60,
+                                     .turnRateLimit = turnLimit,
+                                     .turnRateStep = turn,
+                                     .halfWidth = 5.0,
+                                     .hitRadius = 2.5,
+                                     .grazeRadius = 10.0,
+                                     .kind = "CHANGE"});
             if (two) z.work[0] = z.work[0] == 0.0 ? 1.0 : 0.0;
         }
         z.y += 2.0;
@@ -263,6 +320,8 @@ constexpr EnemyKind kEnemyKinds[] = {
 
 }  // namespace
 
-std::span<const EnemyKind> enemyKinds() { return kEnemyKinds; }
+std::span<const EnemyKind> enemyKinds() {
+    return kEnemyKinds;
+}
 
 }  // namespace stage11

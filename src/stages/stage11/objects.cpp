@@ -1,10 +1,10 @@
 // Stage type 11's scripted objects: the white tracks of the boss's saws, the colour bands of the logic-bomb
-// cards, the giant saw rising from the bottom, the soldering press, and the last cards' field that is copied and
-// drawn back magnified (and turned). Each belongs to one boss phase and goes on the pass at which the phase
-// counter moves on.
+// cards, the giant saw rising from the bottom, the soldering press, and the last cards' field that is copied
+// and drawn back magnified (and turned). Each belongs to one boss phase and goes on the pass at which the
+// phase counter moves on.
 //
-// Counters move only on passes where the play runs: a replay never pauses, so work done on a paused pass would
-// put the recording and its playback out of step.
+// Counters move only on passes where the play runs: a replay never pauses, so work done on a paused pass
+// would put the recording and its playback out of step.
 #include <cmath>
 #include <cstdlib>
 
@@ -28,7 +28,9 @@ bool phaseOver(Effect& e, int phase) {
     return true;
 }
 
-double swing(int frame) { return std::sin(0.5 * frame * kDegToRad); }
+double swing(int frame) {
+    return std::sin(0.5 * frame * kDegToRad);
+}
 
 bool playerCatchable() {
     const PlayerManager& p = playerManager;
@@ -49,11 +51,16 @@ void bandTrack(Effect& e) {
 
 // The band colours by doubleParam; any other value moves and ends unseen.
 bool bandColour(double param, std::uint32_t& colour) {
-    if (param == 0.0) colour = PackScreenColour(255, 0, 0);
-    else if (param == 1.0) colour = PackScreenColour(0, 0, 255);
-    else if (param == 2.0) colour = PackScreenColour(255, 255, 0);
-    else if (param == 3.0) colour = PackScreenColour(0, 255, 0);
-    else return false;
+    if (param == 0.0)
+        colour = PackScreenColour(255, 0, 0);
+    else if (param == 1.0)
+        colour = PackScreenColour(0, 0, 255);
+    else if (param == 2.0)
+        colour = PackScreenColour(255, 255, 0);
+    else if (param == 3.0)
+        colour = PackScreenColour(0, 255, 0);
+    else
+        return false;
     return true;
 }
 
@@ -61,7 +68,8 @@ void colourBand(Effect& e, bool vertical) {
     if (phaseOver(e, 7)) return;
     std::uint32_t colour = 0;
     if (bandColour(e.doubleParam, colour))
-        DrawRectangleShape(T(e.x), T(e.y), T(e.x + (vertical ? 64 : 384)), T(e.y + (vertical ? 448 : 64)), colour, 1);
+        DrawRectangleShape(T(e.x), T(e.y), T(e.x + (vertical ? 64 : 384)), T(e.y + (vertical ? 448 : 64)),
+                           colour, 1);
     if (playRuns()) {
         if (vertical)
             e.x += 2;
@@ -70,8 +78,12 @@ void colourBand(Effect& e, bool vertical) {
     }
     if (vertical ? e.x > 416 : e.y > 464) e.finished = true;
 }
-void bandAcross(Effect& e) { colourBand(e, false); }
-void bandDown(Effect& e) { colourBand(e, true); }
+void bandAcross(Effect& e) {
+    colourBand(e, false);
+}
+void bandDown(Effect& e) {
+    colourBand(e, true);
+}
 
 // A circle of radius 100 bobbing with its wheel saw (the odd columns the other way).
 void wheelTrack(Effect& e) {
@@ -118,10 +130,14 @@ void press(Effect& e) {
     ChooseBlendMode(KitBlendAdd, T(e.work[0]));
     const int f = e.frame;
     if (playRuns()) {
-        if (f < 15) e.work[0] += 17;
-        else if (f < 30) e.work[0] -= 17;
-        else if (f >= 151 && f <= 164) e.work[0] += 17;
-        else if (f >= 256 && f <= 279) e.work[0] -= 17;
+        if (f < 15)
+            e.work[0] += 17;
+        else if (f < 30)
+            e.work[0] -= 17;
+        else if (f >= 151 && f <= 164)
+            e.work[0] += 17;
+        else if (f >= 256 && f <= 279)
+            e.work[0] -= 17;
     }
     const double px = playerManager.x, py = playerManager.y;
     if (f >= 166 && f <= 254 && e.x - 90 < px && px < e.x + 90 && e.y - 128 < py && py < e.y + 128 &&
@@ -162,20 +178,26 @@ void fieldTransform(Effect& e, bool turns) {
     if (e.work[2] < cap) e.work[2] += 0.002;
     if (turns) e.work[3] = 360 * std::sin(0.1 * e.work[1] * kDegToRad);
 }
-void extend(Effect& e) { fieldTransform(e, false); }
-void extendAndTurn(Effect& e) { fieldTransform(e, true); }
+void extend(Effect& e) {
+    fieldTransform(e, false);
+}
+void extendAndTurn(Effect& e) {
+    fieldTransform(e, true);
+}
 
 constexpr EffectBehaviour kObjects[] = {
-    {"SAWFRAME1", EffectChain::Story, &bandTrack},     {"COLORFULT", EffectChain::Story, &bandAcross},
-    {"COLORFULY", EffectChain::Story, &bandDown},      {"SAWFRAME2", EffectChain::Story, &wheelTrack},
-    {"NOKOGIRI", EffectChain::Story, &giantSaw},       {"SAWFRAME3", EffectChain::Story, &squareTrack},
-    {"SAWFRAME4", EffectChain::Story, &breathingTrack}, {"HOTPRESS", EffectChain::Story, &press},
-    {"SAWFRAME5", EffectChain::Story, &railTrack},     {"EXTEND", EffectChain::Story, &extend},
+    {"SAWFRAME1", EffectChain::Story, &bandTrack},         {"COLORFULT", EffectChain::Story, &bandAcross},
+    {"COLORFULY", EffectChain::Story, &bandDown},          {"SAWFRAME2", EffectChain::Story, &wheelTrack},
+    {"NOKOGIRI", EffectChain::Story, &giantSaw},           {"SAWFRAME3", EffectChain::Story, &squareTrack},
+    {"SAWFRAME4", EffectChain::Story, &breathingTrack},    {"HOTPRESS", EffectChain::Story, &press},
+    {"SAWFRAME5", EffectChain::Story, &railTrack},         {"EXTEND", EffectChain::Story, &extend},
     {"EXTENDANDROTA", EffectChain::Story, &extendAndTurn},
 };
 
 }  // namespace
 
-std::span<const EffectBehaviour> objects() { return kObjects; }
+std::span<const EffectBehaviour> objects() {
+    return kObjects;
+}
 
 }  // namespace stage11

@@ -97,27 +97,43 @@ int swayX(int c) {
 
 void stageScript() {
     switch (stageManager.stageFrame) {
-        case 0: stage::stageStart({"GameData/music/Stage06.ogg", 20869, "GameData/music/Boss11.ogg", 11}); break;
-        case 60: stage::stageBanners(11.0); break;
-        case 110: stage::wave(3000, 1, firstWave); break;
-        case 300: stage::waveThenJump(2700, 1, 501, secondWave); break;  // on to 801
-        case 801: stage::waitForEmptyField(); break;
+        case 0:
+            stage::stageStart({"GameData/music/Stage06.ogg", 20869, "GameData/music/Boss11.ogg", 11});
+            break;
+        case 60:
+            stage::stageBanners(11.0);
+            break;
+        case 110:
+            stage::wave(3000, 1, firstWave);
+            break;
+        case 300:
+            stage::waveThenJump(2700, 1, 501, secondWave);
+            break;  // on to 801
+        case 801:
+            stage::waitForEmptyField();
+            break;
         case 860:
             stage::spawnMidBoss(3, 2, "NUBBIDOT", "Hopsley Nubbi");
             bossManager.present = true;
             stage::startTalk();
             break;
-        case 921: stage::continueTalk(); break;
+        case 921:
+            stage::continueTalk();
+            break;
         case 922:
             // The mid-boss's battle may start a talk of its own; it plays while the script waits.
             if (talkManager.talking) talkManager.runScript();
             stage::waitForBossDefeat();
             break;
-        case 1100: stage::waveThenJump(4500, 1, 441, thirdWave); break;  // on to 1541
+        case 1100:
+            stage::waveThenJump(4500, 1, 441, thirdWave);
+            break;  // on to 1541
         case 1541:
             if (stage::waitForEmptyField()) stageManager.stageFrame = 2820;
             break;
-        default: stage::bossAndClear(stageManager.stageFrame, 8, 4, "VOSSADOT", "Vossa"); break;
+        default:
+            stage::bossAndClear(stageManager.stageFrame, 8, 4, "VOSSADOT", "Vossa");
+            break;
     }
     stage::endStep();
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Stage type 11: AREA06 flown by team A. Three long rabbit waves (the third sways across the top in single
-// precision), Hopsley Nubbi as the mid-boss with her talk, then Vossa: saw tracks, colour bombs, the soldering
-// press that bakes bullets, and the cards that draw the field magnified and turned. Its card backgrounds
-// are the core's family of paired sets (traits).
+// precision), Hopsley Nubbi as the mid-boss with her talk, then Vossa: saw tracks, colour bombs, the
+// soldering press that bakes bullets, and the cards that draw the field magnified and turned. Its card
+// backgrounds are the core's family of paired sets (traits).
 #include "stages/common/package.h"
 
 namespace stage11 {

@@ -1,11 +1,13 @@
 // Drumlin Dunmara's and Redazoderev's phase table of both laps and the overdrive card, played by the phase
 // runner (the intros, the talk wait, the card declaration with its attempt count, the cue, the end test and
-// the ends), the ends of stage type 12's own (the mid-boss's explosion, the rhythm card's double end), and the
-// mid-boss's attack programs. Random draws stay one per statement in the order below: replays depend on it.
+// the ends), the ends of stage type 12's own (the mid-boss's explosion, the rhythm card's double end), and
+// the mid-boss's attack programs. Random draws stay one per statement in the order below: replays depend on
+// it.
+#include "core/boss.h"
+
 #include <cmath>
 
 #include "core/anglemath.h"
-#include "core/boss.h"
 #include "core/bullet.h"
 #include "core/effect.h"
 #include "core/item.h"
@@ -51,12 +53,17 @@ constexpr const char* kAntiStreamer = "雷符「Caldonaアンチストリーマ�
 constexpr const char* kIonisation = "「Brannicイオニザシオン」";
 
 // The mid-boss shows its wandering pose through every intro.
-void midPose(BossManager& b, const PhaseDef&) { b.spriteMode = 6; }
+void midPose(BossManager& b, const PhaseDef&) {
+    b.spriteMode = 6;
+}
 // The boss's later non-spells begin in the plain pose.
-void plainPose(BossManager& b, const PhaseDef&) { b.spriteMode = 0; }
+void plainPose(BossManager& b, const PhaseDef&) {
+    b.spriteMode = 0;
+}
 
 // The mid-boss's last phase explodes and leaves 40 score items, a life and a bomb after everything else.
-constexpr stage::Drops kMidBossDrops{{40, 120, 164, 180}, {{ItemLife, 320, 180}, {ItemBomb, 128, 180}}, 2, true};
+constexpr stage::Drops kMidBossDrops{
+    {40, 120, 164, 180}, {{ItemLife, 320, 180}, {ItemBomb, 128, 180}}, 2, true};
 
 constexpr PhaseDef midPhase(bool lap2, int phase, int hp, int seconds, Intro intro, PhaseStep attack,
                             bool explodes = false) {
@@ -84,8 +91,8 @@ constexpr PhaseDef nonSpell(bool lap2, int phase, int hp, int seconds, std::int6
 
 constexpr PhaseDef card(bool lap2, int phase, int hp, int seconds, std::int64_t bonus, const char* name,
                         int record, Intro intro, stage::PhaseScript script) {
-    PhaseDef p{lap2, "BOSS", phase, true, false, hp, seconds, bonus, BarRule::PracticeOnly, kCardBar, 2, name,
-               record};
+    PhaseDef p{lap2,     "BOSS", phase, true,  false, hp, seconds, bonus, BarRule::PracticeOnly,
+               kCardBar, 2,      name,  record};
     p.cutIn.key = "DUNMARAPIC";
     script.intro = intro;
     p.script = script;
@@ -100,11 +107,14 @@ constexpr PhaseDef overdrive(PhaseDef p) {
 
 constexpr AttackCue kPoseCue = stage::cardCue(5);
 
-constexpr Intro counted(int frames, stage::Move move = {}) { return {.frames = frames, .move = move}; }
+constexpr Intro counted(int frames, stage::Move move = {}) {
+    return {.frames = frames, .move = move};
+}
 
 constexpr PhaseDef kPhases[] = {
     // The mid-boss.
-    midPhase(false, 3, 800, 50, {.frames = 120, .move = {224, 136, 120}, .place = {224, -200}}, &midAimedFans),
+    midPhase(false, 3, 800, 50, {.frames = 120, .move = {224, 136, 120}, .place = {224, -200}},
+             &midAimedFans),
     midPhase(false, 2, 800, 50, counted(60), &midStreams),
     midPhase(false, 1, 1200, 40, {.frames = 60, .move = {224, 136, 60}, .staysInvulnerable = true}, &midWalls,
              true),
@@ -128,11 +138,15 @@ constexpr PhaseDef kPhases[] = {
          {.start = &lightningStart, .attack = &lightningCard}),
     // The boss, lap 2.
     nonSpell(true, 8, 900, 50, 0, kTwoPartBar, {.frames = 60, .waitsForTalk = true}, &shellFans),
-    card(true, 7, 1200, 70, 10000000, kStroke, 86, {.frames = 180, .move = {224, 180, 180}, .staysInvulnerable = true},
+    card(true, 7, 1200, 70, 10000000, kStroke, 86,
+         {.frames = 180, .move = {224, 180, 180}, .staysInvulnerable = true},
          {.start = &drumCardStart, .cue = kPoseCue, .attack = &drumCard}),
     nonSpell(true, 6, 800, 40, kBonusUnchanged, kTwoPartBar, counted(60, {224, 166, 90}), &shellsAndNotes),
     card(true, 5, 1200, 100, 11000000, kDrumMaster, 87, {.frames = 180, .move = {224, -284, 180}},
-         {.declared = &survivalDeclared, .attack = &drumMaster, .endTest = EndTest::TimeOnly, .end = &survivalEnd}),
+         {.declared = &survivalDeclared,
+          .attack = &drumMaster,
+          .endTest = EndTest::TimeOnly,
+          .end = &survivalEnd}),
     nonSpell(true, 4, 800, 40, kBonusUnchanged, kTwoPartBar, counted(60, {224, 136, 60}), &shellFanRings),
     card(true, 3, 1200, 70, 10750000, kRhythmicLightning, 88, {.frames = 120, .move = {224, 136, 120}},
          {.attack = &rhythmCard, .end = &stage::endCardTwice}),
@@ -184,9 +198,13 @@ void burst(const BossManager& b, double& counter, int n) {
 
 }  // namespace
 
-std::span<const PhaseDef> phaseTable() { return kPhases; }
+std::span<const PhaseDef> phaseTable() {
+    return kPhases;
+}
 
-void bossBattle(BossManager& b) { stage::runBossBattle(b, kPhases); }
+void bossBattle(BossManager& b) {
+    stage::runBossBattle(b, kPhases);
+}
 
 int drawUnused(bool* used, int max) {
     bool anyFree = false;

@@ -93,7 +93,8 @@ struct Point {
 // A drum's place on the still ring, worked out in single precision as the card does.
 Point stillDrum(int degrees) {
     const float t = static_cast<float>(degrees) * kDegToRadF;
-    return {static_cast<double>(std::cos(t) * 150.0f + 224.0f), static_cast<double>(std::sin(t) * 150.0f + 240.0f)};
+    return {static_cast<double>(std::cos(t) * 150.0f + 224.0f),
+            static_cast<double>(std::sin(t) * 150.0f + 240.0f)};
 }
 
 // A drum's place on the turning ring, in double precision.
@@ -147,7 +148,9 @@ void burstVolley(BossManager& b, Place place) {
     burst(place(d));
 }
 
-bool in(int f, int from, int to) { return f >= from && f < to; }
+bool in(int f, int from, int to) {
+    return f >= from && f < to;
+}
 
 }  // namespace
 
@@ -194,7 +197,8 @@ void survivalEnd(BossManager& b, const PhaseDef&) {
     b.isSpell = false;
     if (statusManager.practice) {
         soundManager.playSe("BFBREAK");
-        effectManager.addEffect(pictureManager.getHandle("BOSSBREAK"), 8, 0, kRingX, kRingY, "BOSSBREAKB", 0.0);
+        effectManager.addEffect(pictureManager.getHandle("BOSSBREAK"), 8, 0, kRingX, kRingY, "BOSSBREAKB",
+                                0.0);
         b.present = false;
         b.defeated = true;
         b.addConnectBonusToScore();

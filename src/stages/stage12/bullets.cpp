@@ -35,7 +35,9 @@ constexpr int kBeat = 96;
 
 enum Wall { NoWall = 0, LeftWall = 1, RightWall = 2, TopWall = 3, BottomWall = 4 };
 
-bool outsideBox(double x, double y) { return x < kBoxLeft || x > kBoxRight || y < kBoxTop || y > kBoxBottom; }
+bool outsideBox(double x, double y) {
+    return x < kBoxLeft || x > kBoxRight || y < kBoxTop || y > kBoxBottom;
+}
 
 // Reflection at the box; the wall hit this frame (a corner records the later wall).
 int reflect(Bullet& b) {
@@ -80,10 +82,18 @@ void wallFan(const Bullet& b, int wall, const char* key, int count, int angleSte
     f.angleStep = angleStep;
     f.speed = speed;
     switch (wall) {
-        case LeftWall: f.x = 32.0, f.y = b.y, f.angle = 270.0; break;
-        case RightWall: f.x = 416.0, f.y = b.y, f.angle = 90.0; break;
-        case TopWall: f.x = b.x, f.y = 16.0, f.angle = 0.0; break;
-        default: f.x = b.x, f.y = 464.0, f.angle = 180.0; break;
+        case LeftWall:
+            f.x = 32.0, f.y = b.y, f.angle = 270.0;
+            break;
+        case RightWall:
+            f.x = 416.0, f.y = b.y, f.angle = 90.0;
+            break;
+        case TopWall:
+            f.x = b.x, f.y = 16.0, f.angle = 0.0;
+            break;
+        default:
+            f.x = b.x, f.y = 464.0, f.angle = 180.0;
+            break;
     }
     shotManager.addBulletFan(f);
 }
@@ -216,7 +226,9 @@ void straight(Laser& l) {
     if (h && (h->x > 536.0 || h->x < -88.0 || h->y > 584.0 || h->y < -104.0)) l.dead = true;
 }
 
-bool rhythmMoves(int f) { return (f >= 0 && f <= 23) || (f >= 48 && f <= 71) || (f >= 96 && f <= 119) || (f >= 144 && f <= 215); }
+bool rhythmMoves(int f) {
+    return (f >= 0 && f <= 23) || (f >= 48 && f <= 71) || (f >= 96 && f <= 119) || (f >= 144 && f <= 215);
+}
 
 // On the beat it runs as a leading beam; between the beats it stands still.
 void rhythm(Laser& l) {
@@ -251,19 +263,32 @@ void rhythm(Laser& l) {
 }
 
 // The large ball and the small one.
-void ball(Bullet& b) { drumBall(b, false); }
-void largeBall(Bullet& b) { drumBall(b, true); }
+void ball(Bullet& b) {
+    drumBall(b, false);
+}
+void largeBall(Bullet& b) {
+    drumBall(b, true);
+}
 
 constexpr BulletKind kBulletKinds[] = {
-    {"NORMAL", &stage::moveNormal}, {"BEAT", &beat},   {"BALL", &ball},   {"BALLO", &largeBall},
-    {"DRUM", &drum},                {"CHILD", &child}, {"AULA", &aura},
+    {"NORMAL", &stage::moveNormal},
+    {"BEAT", &beat},
+    {"BALL", &ball},
+    {"BALLO", &largeBall},
+    {"DRUM", &drum},
+    {"CHILD", &child},
+    {"AULA", &aura},
 };
 constexpr LaserKind kLaserKinds[] = {
     {"SET", &setLaser}, {"SETBALL", &ballBeam}, {"STRAIGHT", &straight}, {"RHYTHM", &rhythm}};
 
 }  // namespace
 
-std::span<const BulletKind> bulletKinds() { return kBulletKinds; }
-std::span<const LaserKind> laserKinds() { return kLaserKinds; }
+std::span<const BulletKind> bulletKinds() {
+    return kBulletKinds;
+}
+std::span<const LaserKind> laserKinds() {
+    return kLaserKinds;
+}
 
 }  // namespace stage12

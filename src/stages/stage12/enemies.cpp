@@ -21,8 +21,12 @@ namespace stage12 {
 namespace {
 
 // Direction from the enemy to the player: radians, and degrees as the patterns pass them.
-double aimRadians(const Zako& z) { return std::atan2(playerManager.y - z.y, playerManager.x - z.x); }
-double aim(const Zako& z) { return degreesOf(aimRadians(z)); }
+double aimRadians(const Zako& z) {
+    return std::atan2(playerManager.y - z.y, playerManager.x - z.x);
+}
+double aim(const Zako& z) {
+    return degreesOf(aimRadians(z));
+}
 
 // An enemy bullet at the enemy with explicit radii.
 BulletParams shotAt(const Zako& z, std::string_view key, double hit, double graze) {
@@ -139,7 +143,8 @@ void onmyou(Zako& z) {
     if (z.stateFrame % (two ? 30 : 45) == 0) {
         soundManager.playSe("SHOT");
         const double a = aim(z);
-        BulletFanParams big = two ? spinning(fanAt(z, "OODAMAPI", 15.0, 22.5)) : spinning(fanAt(z, "TYUUDANPI", 5.0, 7.5));
+        BulletFanParams big =
+            two ? spinning(fanAt(z, "OODAMAPI", 15.0, 22.5)) : spinning(fanAt(z, "TYUUDANPI", 5.0, 7.5));
         big.additive = true;
         big.count = 3;
         big.angleStep = 5;
@@ -267,7 +272,8 @@ void winder(Zako& z) {
     const bool two = lap2();
     if (z.stateFrame % (two ? 2 : 5) == 0) {
         soundManager.playSe("SHOT");
-        BulletParams p = two ? spinning(shotAt(z, "OODAMAPI", 15.0, 22.5)) : spinning(shotAt(z, "TYUUDANPI", 5.0, 7.5));
+        BulletParams p =
+            two ? spinning(shotAt(z, "OODAMAPI", 15.0, 22.5)) : spinning(shotAt(z, "TYUUDANPI", 5.0, 7.5));
         p.additive = true;
         p.fadeFrames = 2.0;
         p.speed = 4.0;
@@ -342,10 +348,18 @@ void setUp(Zako& z, const Kind& k) {
 
 void dropOf(const Zako& z, Drop d) {
     switch (d) {
-        case Drop::Score10: scoreDrop(z, 10); break;
-        case Drop::Score15: scoreDrop(z, 15); break;
-        case Drop::Connect: connectDrop(z, false); break;
-        case Drop::ConnectWithClear: connectDrop(z, true); break;
+        case Drop::Score10:
+            scoreDrop(z, 10);
+            break;
+        case Drop::Score15:
+            scoreDrop(z, 15);
+            break;
+        case Drop::Connect:
+            connectDrop(z, false);
+            break;
+        case Drop::ConnectWithClear:
+            connectDrop(z, true);
+            break;
     }
 }
 
@@ -369,14 +383,18 @@ void frameOf(Zako& z) {
 }
 
 constexpr EnemyKind kEnemyKinds[] = {
-    {"RAPID", &frameOf<kRapid>},   {"AULA", &frameOf<kAura>},     {"ONMYOU", &frameOf<kOrb>},
-    {"LASER", &frameOf<kLaserRobot>}, {"WALL", &frameOf<kWall>},  {"BLOW", &frameOf<kBlow>},
-    {"RENSYA", &frameOf<kRensya>}, {"WINDER", &frameOf<kWinder>}, {"ONMYOUH", &frameOf<kSwoopingOrb>},
+    {"RAPID", &frameOf<kRapid>},      {"AULA", &frameOf<kAura>},     {"ONMYOU", &frameOf<kOrb>},
+    {"LASER", &frameOf<kLaserRobot>}, {"WALL", &frameOf<kWall>},     {"BLOW", &frameOf<kBlow>},
+    {"RENSYA", &frameOf<kRensya>},    {"WINDER", &frameOf<kWinder>}, {"ONMYOUH", &frameOf<kSwoopingOrb>},
 };
 
 }  // namespace
 
-std::span<const EnemyKind> enemyKinds() { return kEnemyKinds; }
-std::span<const EffectBehaviour> objects() { return {}; }  // it has no scripted objects
+std::span<const EnemyKind> enemyKinds() {
+    return kEnemyKinds;
+}
+std::span<const EffectBehaviour> objects() {
+    return {};
+}  // it has no scripted objects
 
 }  // namespace stage12

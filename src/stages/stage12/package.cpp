@@ -1,4 +1,6 @@
 // Stage type 12's registration.
 #include "stages/stage12/stage12.h"
 
-void stage12::registerPackage() { stage::registerPackage(12, package()); }
+void stage12::registerPackage() {
+    stage::registerPackage(12, package());
+}

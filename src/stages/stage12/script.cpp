@@ -32,11 +32,13 @@ struct Spawn {
 };
 
 void add(const Spawn& s) {
-    zakoManager.addZako(s.x, s.y, pictureManager.getHandle(s.look->image), s.look->drawMode, s.look->breakEffect,
-                        s.mirror, 0, 0, s.kind);
+    zakoManager.addZako(s.x, s.y, pictureManager.getHandle(s.look->image), s.look->drawMode,
+                        s.look->breakEffect, s.mirror, 0, 0, s.kind);
 }
 
-void add(const char* kind, const Look& look, int x, int y, int mirror = 0) { add({kind, &look, x, y, mirror}); }
+void add(const char* kind, const Look& look, int x, int y, int mirror = 0) {
+    add({kind, &look, x, y, mirror});
+}
 
 struct Single {
     int frame;
@@ -64,10 +66,16 @@ void robotRow(bool withRapid) {
     }
 }
 
-bool every(int c, int n, int from = 0, int to = 1 << 30) { return c >= from && c <= to && c % n == 0; }
+bool every(int c, int n, int from = 0, int to = 1 << 30) {
+    return c >= from && c <= to && c % n == 0;
+}
 
-double& work(int i) { return stageManager.work[i]; }
-int workInt(int i) { return static_cast<int>(stageManager.work[i]); }
+double& work(int i) {
+    return stageManager.work[i];
+}
+int workInt(int i) {
+    return static_cast<int>(stageManager.work[i]);
+}
 
 // The held waves: the last counter value and the spawns of a counter value.
 void heldWave(int frame) {
@@ -162,7 +170,8 @@ void heldWave(int frame) {
                 if (c == 180) add("BLOW", kSmallRobot, 96, 480, 1);
             });
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -173,24 +182,48 @@ void stageScript() {
     for (const Single& s : kSingles)
         if (s.frame == frame) add(s.spawn);
     switch (frame) {
-        case 0: stage::stageStart({"GameData/music/Stage03.ogg", 8887, "GameData/music/Boss12.ogg", 5}); break;
-        case 60: stage::stageBanners(5.0); break;
-        case 1540: robotRow(false); break;
-        case 2740: robotRow(true); break;
+        case 0:
+            stage::stageStart({"GameData/music/Stage03.ogg", 8887, "GameData/music/Boss12.ogg", 5});
+            break;
+        case 60:
+            stage::stageBanners(5.0);
+            break;
+        case 1540:
+            robotRow(false);
+            break;
+        case 2740:
+            robotRow(true);
+            break;
         case 2500:
             // The mid-boss arrives over whatever the waves left on the field.
             bossManager.spawn(3, 0, pictureManager.getHandle("MB2DOT"), "MIDDLE", "Redazoderev");
             bossManager.present = true;
             break;
         case 2501:
-        case 3700: stage::waitForBossDefeat(); break;
-        case 3550: stage::waitForEmptyField(); break;
-        case 3600: stage::spawnBossWithTalk(8, 4, "DUNMARADOT", "Drumlin Dunmara"); break;
-        case 3601: stage::continueTalk(); break;
-        case 3760: stage::runTalk(); break;
-        case 3880: stage::payClearBonus(); break;
-        case 4000: stage::endOfPlay(); break;
-        default: heldWave(frame); break;
+        case 3700:
+            stage::waitForBossDefeat();
+            break;
+        case 3550:
+            stage::waitForEmptyField();
+            break;
+        case 3600:
+            stage::spawnBossWithTalk(8, 4, "DUNMARADOT", "Drumlin Dunmara");
+            break;
+        case 3601:
+            stage::continueTalk();
+            break;
+        case 3760:
+            stage::runTalk();
+            break;
+        case 3880:
+            stage::payClearBonus();
+            break;
+        case 4000:
+            stage::endOfPlay();
+            break;
+        default:
+            heldWave(frame);
+            break;
     }
     stage::endStep();
 }

@@ -18,8 +18,8 @@ bool radiiOf(std::string_view key, Radii& out) {
         Radii r;
     };
     static constexpr Shape kShapes[] = {
-        {"DANGAN", {3.0, 4.5}},   {"KOMEDAN", {3.0, 4.5}},  {"KYU", {3.0, 4.5}},  {"KOORIDAN", {3.0, 4.5}},
-        {"KOUDAN", {3.5, 5.25}},  {"SYOUDAN", {3.5, 5.25}}, {"TYUUDAN", {5.0, 7.5}}, {"ONP", {3.5, 5.25}},
+        {"DANGAN", {3.0, 4.5}},  {"KOMEDAN", {3.0, 4.5}},  {"KYU", {3.0, 4.5}},     {"KOORIDAN", {3.0, 4.5}},
+        {"KOUDAN", {3.5, 5.25}}, {"SYOUDAN", {3.5, 5.25}}, {"TYUUDAN", {5.0, 7.5}}, {"ONP", {3.5, 5.25}},
     };
     for (const Shape& s : kShapes) {
         if (key.substr(0, s.stem.size()) == s.stem) {
@@ -44,10 +44,18 @@ P shaped(P p, std::string_view key) {
 
 }  // namespace
 
-BulletParams shot(std::string_view key) { return shaped(stage::bulletOf(key), key); }
-BulletFanParams fan(std::string_view key) { return shaped(stage::fanOf(key), key); }
-BulletRingParams ring(std::string_view key) { return shaped(stage::ringOf(key), key); }
+BulletParams shot(std::string_view key) {
+    return shaped(stage::bulletOf(key), key);
+}
+BulletFanParams fan(std::string_view key) {
+    return shaped(stage::fanOf(key), key);
+}
+BulletRingParams ring(std::string_view key) {
+    return shaped(stage::ringOf(key), key);
+}
 
-double bossAim() { return stage::aimDegrees(bossManager.x, bossManager.y); }
+double bossAim() {
+    return stage::aimDegrees(bossManager.x, bossManager.y);
+}
 
 }  // namespace stage12

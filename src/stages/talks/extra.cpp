@@ -1,5 +1,5 @@
-// The talks of the extra boss (stage type 22): her entrance and, when nine phases are left, her transformation
-// into the second form. The lap picks one of two sets.
+// The talks of the extra boss (stage type 22): her entrance and, when nine phases are left, her
+// transformation into the second form. The lap picks one of two sets.
 #include "core/boss.h"
 #include "core/effect.h"
 #include "core/stage.h"
@@ -23,7 +23,13 @@ constexpr TalkAction plate(TalkPhase p, int step, double row) {
     return TalkAction{p, static_cast<int16_t>(step), static_cast<int16_t>(step), Plate, row, 300, 400};
 }
 constexpr TalkAction openTheme(TalkPhase p, int step, int ms, int track, const char* path) {
-    TalkAction t{p, static_cast<int16_t>(step), static_cast<int16_t>(step), Theme, double(ms), double(track), 0,
+    TalkAction t{p,
+                 static_cast<int16_t>(step),
+                 static_cast<int16_t>(step),
+                 Theme,
+                 double(ms),
+                 double(track),
+                 0,
                  static_cast<uint8_t>(kOpenFile | kNoStop)};
     t.text = path;
     return t;
@@ -34,8 +40,8 @@ constexpr TalkAction openTheme(TalkPhase p, int step, int ms, int track, const c
 void transform(TalkManager& tm) {
     if (tm.stepWork == 60) {
         soundManager.playSe("LVUN", 1.0);
-        effectManager.addEffect(pictureManager.getHandle("WHITE"), 3, 0, bossManager.getX(), bossManager.getY(),
-                                "WARPBOSS", 60);
+        effectManager.addEffect(pictureManager.getHandle("WHITE"), 3, 0, bossManager.getX(),
+                                bossManager.getY(), "WARPBOSS", 60);
         bossManager.setX(224);
         bossManager.setY(-200);
         bossManager.setImage(pictureManager.getHandle("VEXLEY2"));
@@ -78,40 +84,50 @@ void lap2SecondForm(TalkManager& tm) {
 }
 
 constexpr TalkAction kLap1Entrance[] = {
-    at(0, Open, 1), at(0, Entry, 416, -134),
+    at(0, Open, 1),
+    at(0, Entry, 416, -134),
     span(1, 10, Row, 1),
     at(11, Warp),
-    openTheme(Before, 29, 4837, 32, kFirstTheme), span(12, 29, Row, 0),
-    plate(After, 12, 21), after(13, Clear), after(30, Clear),
-    at(30, Close), at(999, Title, 30),
+    openTheme(Before, 29, 4837, 32, kFirstTheme),
+    span(12, 29, Row, 0),
+    plate(After, 12, 21),
+    after(13, Clear),
+    after(30, Clear),
+    at(30, Close),
+    at(999, Title, 30),
 };
 constexpr TalkAction kLap1Transformation[] = {
-    at(0, Open, 31),
-    span(1, 6, Row, 31), after(7, ShowDialogue, 0),
-    custom(Main, 7, transform),
-    span(8, 13, Row, 30),
-    at(14, Close), custom(Main, 999, lap1SecondForm),
+    at(0, Open, 31),      span(1, 6, Row, 31), after(7, ShowDialogue, 0),         custom(Main, 7, transform),
+    span(8, 13, Row, 30), at(14, Close),       custom(Main, 999, lap1SecondForm),
 };
 constexpr TalkAction kLap1Other[] = {
-    at(0, Open, 45), span(1, 9, Row, 45), at(10, Close), at(999, Done),
+    at(0, Open, 45),
+    span(1, 9, Row, 45),
+    at(10, Close),
+    at(999, Done),
 };
 
 // Lap 2 plays the first theme without unlocking it in the music room.
 constexpr TalkAction kLap2Entrance[] = {
-    at(0, Open, 56), at(0, Entry, 416, -134),
-    at(1, Warp),
-    openTheme(Before, 3, 4837, -1, kFirstTheme), span(2, 3, Row, 55), after(4, Clear),
-    at(4, Close), at(999, Title, 30),
+    at(0, Open, 56),     at(0, Entry, 416, -134), at(1, Warp),  openTheme(Before, 3, 4837, -1, kFirstTheme),
+    span(2, 3, Row, 55), after(4, Clear),         at(4, Close), at(999, Title, 30),
 };
 constexpr TalkAction kLap2Transformation[] = {
     at(0, Open, 60),
-    span(1, 4, Row, 60), after(5, ShowDialogue, 0),
+    span(1, 4, Row, 60),
+    after(5, ShowDialogue, 0),
     custom(Main, 5, transform),
-    span(6, 11, Row, 59), openTheme(After, 11, 21944, -1, kSecondTheme), after(12, Clear),
-    at(12, Close), custom(Main, 999, lap2SecondForm),
+    span(6, 11, Row, 59),
+    openTheme(After, 11, 21944, -1, kSecondTheme),
+    after(12, Clear),
+    at(12, Close),
+    custom(Main, 999, lap2SecondForm),
 };
 constexpr TalkAction kLap2Other[] = {
-    at(0, Open, 72), span(1, 6, Row, 72), at(7, Close), at(999, Done),
+    at(0, Open, 72),
+    span(1, 6, Row, 72),
+    at(7, Close),
+    at(999, Done),
 };
 
 constexpr TalkEntry kType22[] = {
@@ -125,4 +141,6 @@ constexpr TalkEntry kType22[] = {
 
 }  // namespace
 
-std::span<const TalkEntry> extraBossTalks() { return kType22; }
+std::span<const TalkEntry> extraBossTalks() {
+    return kType22;
+}

@@ -16,13 +16,15 @@ using namespace talkdsl;
 using enum TalkOp;
 using enum TalkPhase;
 
-constexpr TalkAction plate(TalkPhase p, int step, double row, double x = 300, double y = 400, uint8_t image = 0) {
+constexpr TalkAction plate(TalkPhase p, int step, double row, double x = 300, double y = 400,
+                           uint8_t image = 0) {
     TalkAction t{p, static_cast<int16_t>(step), static_cast<int16_t>(step), Plate, row, x, y, image};
     return t;
 }
 constexpr TalkAction theme(TalkPhase p, int step, int ms, int track, uint8_t flags = 0) {
-    return TalkAction{p, static_cast<int16_t>(step), static_cast<int16_t>(step), Theme, double(ms), double(track), 0,
-                      flags};
+    return TalkAction{
+        p,    static_cast<int16_t>(step), static_cast<int16_t>(step), Theme, double(ms), double(track), 0,
+        flags};
 }
 constexpr TalkAction talkBack(int step, int guard, const char* path) {
     return withText(at(step, TalkBack, 0, guard), path);
@@ -155,258 +157,366 @@ void type16Theme(TalkManager& tm) {
 // --- the tables ------------------------------------------------------------------------------------------
 
 constexpr TalkAction kT1Boss[] = {
-    at(0, Open, 1), at(0, Entry, 112, -150),
+    at(0, Open, 1),
+    at(0, Entry, 112, -150),
     span(1, 2, Row, 1),
     at(3, MoveAtAngle, 8.0, 67.75, 50),
-    theme(Before, 10, 7171, 2), span(4, 10, Row, 0),
-    after(4, Clear), plate(After, 5, 0), after(6, Clear),
-    at(11, Close), at(999, Title, 2),
+    theme(Before, 10, 7171, 2),
+    span(4, 10, Row, 0),
+    after(4, Clear),
+    plate(After, 5, 0),
+    after(6, Clear),
+    at(11, Close),
+    at(999, Title, 2),
 };
 constexpr TalkAction kT1Other[] = {
-    at(0, Open, 12), span(1, 5, Row, 12), at(6, Close), at(999, Done),
+    at(0, Open, 12),
+    span(1, 5, Row, 12),
+    at(6, Close),
+    at(999, Done),
 };
 
 constexpr TalkAction kT2Boss[] = {
-    at(0, Open, 1), at(0, Entry, 500, 352),
-    at(1, MoveAtAngle, 6.0, 220.0, 65),
-    span(2, 9, Row, 0), after(3, Clear), plate(After, 4, 1), after(5, Clear),
-    theme(Main, 10, 22153, 4), at(10, Close),
+    at(0, Open, 1),     at(0, Entry, 500, 352),    at(1, MoveAtAngle, 6.0, 220.0, 65),
+    span(2, 9, Row, 0), after(3, Clear),           plate(After, 4, 1),
+    after(5, Clear),    theme(Main, 10, 22153, 4), at(10, Close),
     at(999, Title, 4),
 };
 constexpr TalkAction kT2Other[] = {
-    at(0, Open, 11), span(1, 7, Row, 11), at(8, Close), at(999, Done),
+    at(0, Open, 11),
+    span(1, 7, Row, 11),
+    at(8, Close),
+    at(999, Done),
 };
 
 constexpr TalkAction kT3Boss[] = {
-    at(0, Open, 1), at(0, Entry, 128, -150),
-    span(1, 4, Row, 1),
-    custom(Main, 5, harroweEntry),
-    before(6, Clear), plate(Before, 7, 2, 332, 442), before(8, Clear), theme(Before, 14, 12001, 6),
-    span(6, 15, Row, 0),
-    at(16, Close), at(999, Title, 6),
+    at(0, Open, 1),      at(0, Entry, 128, -150),
+    span(1, 4, Row, 1),  custom(Main, 5, harroweEntry),
+    before(6, Clear),    plate(Before, 7, 2, 332, 442),
+    before(8, Clear),    theme(Before, 14, 12001, 6),
+    span(6, 15, Row, 0), at(16, Close),
+    at(999, Title, 6),
 };
 constexpr TalkAction kT3Other[] = {
-    at(0, Open, 17), span(1, 7, Row, 17), at(8, Close), at(999, Done),
+    at(0, Open, 17),
+    span(1, 7, Row, 17),
+    at(8, Close),
+    at(999, Done),
 };
 
 constexpr TalkAction kT4Boss[] = {
-    at(0, Open, 1), at(0, Entry, 224, -150),
+    at(0, Open, 1),
+    at(0, Entry, 224, -150),
     span(1, 5, Row, 1),
     at(6, MoveAtAngle, 4.0, 90.0, 90),
-    theme(Before, 13, 13091, 8), before(7, Clear), plate(Before, 8, 4), before(9, Clear),
+    theme(Before, 13, 13091, 8),
+    before(7, Clear),
+    plate(Before, 8, 4),
+    before(9, Clear),
     span(7, 14, Row, 0),
-    at(15, Close), at(999, Title, 8),
+    at(15, Close),
+    at(999, Title, 8),
 };
 constexpr TalkAction kT4Other[] = {
-    at(0, Open, 16), span(1, 5, Row, 16), at(6, Close), at(999, Done),
+    at(0, Open, 16),
+    span(1, 5, Row, 16),
+    at(6, Close),
+    at(999, Done),
 };
 
 constexpr TalkAction kT5Boss[] = {
-    at(0, Open, 1), at(0, Entry, 224, -30),
+    at(0, Open, 1),
+    at(0, Entry, 224, -30),
     custom(Main, 1, type5Entry),
-    theme(Before, 17, 20571, 10, kDual), span(2, 22, Row, 0),
-    at(23, Close), at(999, Title, 10),
+    theme(Before, 17, 20571, 10, kDual),
+    span(2, 22, Row, 0),
+    at(23, Close),
+    at(999, Title, 10),
 };
 constexpr TalkAction kT5Other[] = {
-    at(0, Open, 24), span(1, 3, Row, 24), at(4, Close), at(999, Done),
+    at(0, Open, 24),
+    span(1, 3, Row, 24),
+    at(4, Close),
+    at(999, Done),
 };
 
 constexpr TalkAction kT6MidArrives[] = {
-    at(0, Open, 1), at(0, Entry, 450, 270),
-    at(1, MoveTo, 224, 240, 60),
-    span(2, 6, Row, 0),
-    at(7, Close), at(999, Done),
+    at(0, Open, 1),     at(0, Entry, 450, 270), at(1, MoveTo, 224, 240, 60),
+    span(2, 6, Row, 0), at(7, Close),           at(999, Done),
 };
 constexpr TalkAction kT6MidLeaves[] = {
-    at(0, Open, 8), at(0, Shield),
-    at(1, MoveTo, 32, -100, 30),
-    span(2, 4, Row, 7),
-    at(5, Close), at(999, Done),
+    at(0, Open, 8),     at(0, Shield), at(1, MoveTo, 32, -100, 30),
+    span(2, 4, Row, 7), at(5, Close),  at(999, Done),
 };
 constexpr TalkAction kT6Boss[] = {
-    at(0, Open, 13), at(0, Entry, 224, -150),
+    at(0, Open, 13),
+    at(0, Entry, 224, -150),
     at(1, Row, 13),
     at(2, MoveAtAngle, 4.0, 90.0, 90),
-    theme(Before, 20, 22516, 12), before(3, Clear), plate(Before, 4, 6), before(5, Clear),
+    theme(Before, 20, 22516, 12),
+    before(3, Clear),
+    plate(Before, 4, 6),
+    before(5, Clear),
     span(3, 23, Row, 12),
-    at(24, Close), at(999, Title, 12),
+    at(24, Close),
+    at(999, Title, 12),
 };
 constexpr TalkAction kT6Other[] = {
-    at(0, Open, 37), span(1, 6, Row, 37), at(7, Close), at(999, Done),
+    at(0, Open, 37),
+    span(1, 6, Row, 37),
+    at(7, Close),
+    at(999, Done),
 };
 
 constexpr TalkAction kT7Mid[] = {
-    at(0, Open, 1), at(0, Entry, 616, 0),
-    custom(Main, 1, type7Swoop),
-    before(3, Clear), plate(Before, 4, 7), before(5, Clear),
-    span(2, 5, Row, 0),
-    at(6, Close), at(999, Done),
+    at(0, Open, 1),     at(0, Entry, 616, 0), custom(Main, 1, type7Swoop),
+    before(3, Clear),   plate(Before, 4, 7),  before(5, Clear),
+    span(2, 5, Row, 0), at(6, Close),         at(999, Done),
 };
 constexpr TalkAction kT7Boss[] = {
-    at(0, Open, 7), at(0, BossAt, -168, 240),
+    at(0, Open, 7),
+    at(0, BossAt, -168, 240),
     withText(at(0, AddZako, 616, 240, 1), "PRUNIA", "VALKA"),
     at(0, Shield),
-    at(1, Row, 7), after(2, ShowDialogue, 0),
+    at(1, Row, 7),
+    after(2, ShowDialogue, 0),
     custom(Main, 2, type7Arrival),
-    theme(Before, 15, 3037, 14), before(3, Clear), plate(Before, 4, 9, 332, 442), before(5, Clear),
+    theme(Before, 15, 3037, 14),
+    before(3, Clear),
+    plate(Before, 4, 9, 332, 442),
+    before(5, Clear),
     span(3, 16, Row, 6),
-    at(17, Close), at(999, Title, 14),
+    at(17, Close),
+    at(999, Title, 14),
 };
 constexpr TalkAction kT7Other[] = {
-    at(0, Open, 24), span(1, 8, Row, 24), at(9, Close), at(999, Done),
+    at(0, Open, 24),
+    span(1, 8, Row, 24),
+    at(9, Close),
+    at(999, Done),
 };
 
 constexpr TalkAction kT8Mid[] = {
-    at(0, Open, 1), at(0, Entry, -168, 0),
-    custom(Main, 1, type8MidArrival),
-    span(2, 5, Row, 0),
-    at(6, Close), at(999, Done),
+    at(0, Open, 1),     at(0, Entry, -168, 0), custom(Main, 1, type8MidArrival),
+    span(2, 5, Row, 0), at(6, Close),          at(999, Done),
 };
 // Row 8 of the table is never shown: the talk goes from row 7 to row 9 after the entrance.
 constexpr TalkAction kT8Boss[] = {
-    at(0, Open, 7), at(0, Entry, 616, 16),
+    at(0, Open, 7),
+    at(0, Entry, 616, 16),
     custom(Main, 1, type8BossArrival),
-    theme(Before, 9, 25263, 15), before(3, Clear), plate(Before, 4, 11, 50, 400), before(5, Clear),
+    theme(Before, 9, 25263, 15),
+    before(3, Clear),
+    plate(Before, 4, 11, 50, 400),
+    before(5, Clear),
     span(2, 13, Row, 7),
-    at(14, Close), at(999, Title, 15),
+    at(14, Close),
+    at(999, Title, 15),
 };
 constexpr TalkAction kT8Other[] = {
-    at(0, Open, 22), span(1, 5, Row, 22), at(6, Close), at(999, Done),
+    at(0, Open, 22),
+    span(1, 5, Row, 22),
+    at(6, Close),
+    at(999, Done),
 };
 
 constexpr TalkAction kT9Revival[] = {
     custom(Main, 0, type9Revival),
     at(1, Open, 1),
-    plate(Before, 5, 12), before(6, Clear),
+    plate(Before, 5, 12),
+    before(6, Clear),
     span(2, 14, Row, 0),
-    custom(Main, 15, type9Theme), at(15, Close),
+    custom(Main, 15, type9Theme),
+    at(15, Close),
     at(999, Title, 16),
 };
 constexpr TalkAction kT9MidFight[] = {
-    at(0, Open, 16), span(1, 8, Row, 16), at(9, Close), at(999, Done),
+    at(0, Open, 16),
+    span(1, 8, Row, 16),
+    at(9, Close),
+    at(999, Done),
 };
 
 constexpr TalkAction kT10Boss[] = {
-    at(0, Open, 1), at(0, Entry, 566, 614),
+    at(0, Open, 1),
+    at(0, Entry, 566, 614),
     span(1, 6, Row, 1),
     custom(Main, 7, type10Arrival),
-    theme(Before, 17, 38899, 17), before(8, Clear), plate(Before, 9, 13), before(10, Clear),
+    theme(Before, 17, 38899, 17),
+    before(8, Clear),
+    plate(Before, 9, 13),
+    before(10, Clear),
     span(8, 19, Row, 0),
-    talkBack(20, 1, "GameData/img/enemy/boss/char/tigrane03-2.png"), at(20, Close),
+    talkBack(20, 1, "GameData/img/enemy/boss/char/tigrane03-2.png"),
+    at(20, Close),
     at(999, Title, 17),
 };
 constexpr TalkAction kT10Other[] = {
-    at(0, Open, 21), span(1, 8, Row, 21), at(9, Close), at(999, Done),
+    at(0, Open, 21),
+    span(1, 8, Row, 21),
+    at(9, Close),
+    at(999, Done),
 };
 
 constexpr TalkAction kT11Mid[] = {
-    at(0, Open, 1), at(0, Entry, -200, 270),
-    span(1, 2, Row, 1),
-    at(3, MoveTo, 224, 240, 60),
-    before(5, Clear), plate(Before, 6, 4), before(7, Clear),
-    span(4, 8, Row, 0),
-    at(9, Close), at(999, Done),
+    at(0, Open, 1),   at(0, Entry, -200, 270), span(1, 2, Row, 1), at(3, MoveTo, 224, 240, 60),
+    before(5, Clear), plate(Before, 6, 4),     before(7, Clear),   span(4, 8, Row, 0),
+    at(9, Close),     at(999, Done),
 };
 constexpr TalkAction kT11Boss[] = {
-    at(0, Open, 10), at(0, BossAt, 224, -150),
+    at(0, Open, 10),
+    at(0, BossAt, 224, -150),
     withText(at(0, AddZako, 224, -150, 0), "LUNESSADOT", "LUNESSA"),
     at(0, Shield),
-    span(1, 2, Row, 10), after(3, ShowDialogue, 0),
+    span(1, 2, Row, 10),
+    after(3, ShowDialogue, 0),
     at(3, Wait, 90),
-    plate(Before, 4, 6), before(5, Clear),
-    span(4, 11, Row, 9), after(12, ShowDialogue, 0),
+    plate(Before, 4, 6),
+    before(5, Clear),
+    span(4, 11, Row, 9),
+    after(12, ShowDialogue, 0),
     at(12, MoveAtAngle, 4.0, 90.0, 90, kShowOnEnd),
-    theme(Before, 24, 17528, 18), before(18, Clear), plate(Before, 19, 14), before(20, Clear),
+    theme(Before, 24, 17528, 18),
+    before(18, Clear),
+    plate(Before, 19, 14),
+    before(20, Clear),
     span(13, 24, Row, 8),
-    at(25, Close), at(999, Title, 18),
+    at(25, Close),
+    at(999, Title, 18),
 };
 constexpr TalkAction kT11Other[] = {
-    at(0, Open, 34), span(1, 11, Row, 34), at(12, Close), at(999, Done),
+    at(0, Open, 34),
+    span(1, 11, Row, 34),
+    at(12, Close),
+    at(999, Done),
 };
 
 constexpr TalkAction kT12Boss[] = {
-    at(0, Open, 1), at(0, Entry, -118, -134),
+    at(0, Open, 1),
+    at(0, Entry, -118, -134),
     span(1, 5, Row, 1),
     at(6, MoveTo, 224, 136, 90),
-    theme(Before, 19, 19200, 19), before(8, Clear), plate(Before, 9, 15), before(10, Clear),
+    theme(Before, 19, 19200, 19),
+    before(8, Clear),
+    plate(Before, 9, 15),
+    before(10, Clear),
     span(7, 24, Row, 0),
-    at(25, Close), at(999, Title, 19),
+    at(25, Close),
+    at(999, Title, 19),
 };
 constexpr TalkAction kT12Other[] = {
-    at(0, Open, 26), span(1, 7, Row, 26), at(8, Close), at(999, Done),
+    at(0, Open, 26),
+    span(1, 7, Row, 26),
+    at(8, Close),
+    at(999, Done),
 };
 
 constexpr TalkAction kT13Boss[] = {
-    at(0, Open, 1), at(0, Entry, 320, -184),
-    at(1, MoveTo, 224, 166, 30),
-    before(5, Clear), plate(Before, 6, 16), before(7, Clear),
-    span(2, 18, Row, 0), theme(After, 19, 12080, 20),
-    at(19, Close), at(999, Title, 20),
+    at(0, Open, 1),       at(0, Entry, 320, -184), at(1, MoveTo, 224, 166, 30), before(5, Clear),
+    plate(Before, 6, 16), before(7, Clear),        span(2, 18, Row, 0),         theme(After, 19, 12080, 20),
+    at(19, Close),        at(999, Title, 20),
 };
 constexpr TalkAction kT13Other[] = {
-    at(0, Open, 20), span(1, 10, Row, 20), at(11, Close), at(999, Done),
+    at(0, Open, 20),
+    span(1, 10, Row, 20),
+    at(11, Close),
+    at(999, Done),
 };
 
 constexpr TalkAction kT14Mid[] = {
-    at(0, Open, 1), at(0, Entry, 616, 240),
-    at(1, Row, 1), after(2, ShowDialogue, 0),
+    at(0, Open, 1),
+    at(0, Entry, 616, 240),
+    at(1, Row, 1),
+    after(2, ShowDialogue, 0),
     at(2, MoveTo, 224, 136, 90, kShowOnEnd),
-    before(4, Clear), plate(Before, 5, 17), before(6, Clear),
+    before(4, Clear),
+    plate(Before, 5, 17),
+    before(6, Clear),
     span(3, 9, Row, 0),
-    at(10, Close), at(999, Done),
+    at(10, Close),
+    at(999, Done),
 };
 constexpr TalkAction kT14Boss[] = {
-    at(0, Open, 11), at(0, Entry, 128, -184),
-    at(1, Row, 11), after(2, ShowDialogue, 0),
+    at(0, Open, 11),
+    at(0, Entry, 128, -184),
+    at(1, Row, 11),
+    after(2, ShowDialogue, 0),
     at(2, MoveTo, 224, 136, 90, kShowOnEnd),
-    before(4, Clear), plate(Before, 5, 18), before(6, Clear),
-    span(3, 12, Row, 10), theme(After, 8, 21333, 21, kDual),
-    at(13, Close), at(999, Title, 21),
+    before(4, Clear),
+    plate(Before, 5, 18),
+    before(6, Clear),
+    span(3, 12, Row, 10),
+    theme(After, 8, 21333, 21, kDual),
+    at(13, Close),
+    at(999, Title, 21),
 };
 // The mid-fight talk while four phases are left: the boss's partner flies in; the boss stays hittable.
 constexpr TalkAction kT14MidFight[] = {
     at(0, Open, 24),
     withText(at(0, AddZako, 616, 0, 1), "ARAKELDOT", "ARAKELTALK"),
     at(0, ClearShots),
-    at(1, Row, 24), after(2, ShowDialogue, 0),
+    at(1, Row, 24),
+    after(2, ShowDialogue, 0),
     at(2, Wait, 60),
-    span(3, 13, Row, 23), custom(After, 14, type14CrossFade),
-    at(14, Close), at(999, Done),
+    span(3, 13, Row, 23),
+    custom(After, 14, type14CrossFade),
+    at(14, Close),
+    at(999, Done),
 };
 constexpr TalkAction kT14Other[] = {
-    at(0, Open, 38), span(1, 14, Row, 38), at(15, Close), at(999, Done),
+    at(0, Open, 38),
+    span(1, 14, Row, 38),
+    at(15, Close),
+    at(999, Done),
 };
 
 constexpr TalkAction kT15Mid[] = {
-    at(0, Open, 1), at(0, Shield), at(0, ShowDialogue, 0),
-    at(1, MoveTo, 224, 136, 60, kShowOnEnd),
-    span(2, 3, Row, 0),
-    at(4, Close), at(999, Done),
+    at(0, Open, 1),     at(0, Shield), at(0, ShowDialogue, 0), at(1, MoveTo, 224, 136, 60, kShowOnEnd),
+    span(2, 3, Row, 0), at(4, Close),  at(999, Done),
 };
 // A player who confirms the last row early lets the music stop at step 28 and the theme start at step 29.
 constexpr TalkAction kT15Boss[] = {
-    at(0, Open, 5), at(0, Entry, 9999, 9999),
+    at(0, Open, 5),
+    at(0, Entry, 9999, 9999),
     span(1, 2, Row, 5),
     at(3, Warp),
-    before(5, Clear), plate(Before, 6, 20), before(7, Clear),
-    span(4, 28, Row, 4), after(28, StopMusic), theme(After, 29, 29080, 23),
-    talkBack(29, 1, "GameData/img/enemy/boss/char/solvine05-2.png"), at(29, Close),
+    before(5, Clear),
+    plate(Before, 6, 20),
+    before(7, Clear),
+    span(4, 28, Row, 4),
+    after(28, StopMusic),
+    theme(After, 29, 29080, 23),
+    talkBack(29, 1, "GameData/img/enemy/boss/char/solvine05-2.png"),
+    at(29, Close),
     at(999, Title, 23),
 };
 constexpr TalkAction kT15Ending[] = {
-    at(0, EndingOpen), span(1, 13, Row, 1), at(14, Close), at(999, EndingFade),
+    at(0, EndingOpen),
+    span(1, 13, Row, 1),
+    at(14, Close),
+    at(999, EndingFade),
 };
 
 constexpr TalkAction kT16Boss[] = {
-    at(0, Open, 1), at(0, Entry, 9999, 9999),
-    span(1, 18, Row, 1), after(10, Clear), plate(After, 11, 14), after(12, Clear), after(18, StopMusic),
+    at(0, Open, 1),
+    at(0, Entry, 9999, 9999),
+    span(1, 18, Row, 1),
+    after(10, Clear),
+    plate(After, 11, 14),
+    after(12, Clear),
+    after(18, StopMusic),
     at(19, Warp),
-    custom(Before, 20, type16Theme), before(21, Clear),
+    custom(Before, 20, type16Theme),
+    before(21, Clear),
     span(20, 26, Row, 0),
-    at(27, Close), at(999, Title, 24),
+    at(27, Close),
+    at(999, Title, 24),
 };
 constexpr TalkAction kT16Ending[] = {
-    at(0, EndingOpen), span(1, 10, Row, 1), at(11, Close), at(999, EndingFade),
+    at(0, EndingOpen),
+    span(1, 10, Row, 1),
+    at(11, Close),
+    at(999, EndingFade),
 };
 
 constexpr const char* kT1 = "GAMEDATA\\texts\\Talks\\Talk1-1.csv";
@@ -428,7 +538,8 @@ constexpr const char* kT16 = "GAMEDATA\\texts\\Talks\\Talk2-8.csv";
 constexpr const char* kEd1 = "GAMEDATA\\texts\\Talks\\Talk1-ED.csv";
 constexpr const char* kEd2 = "GAMEDATA\\texts\\Talks\\Talk2-ED.csv";
 
-constexpr TalkEntry entry(int frame, const char* file, std::span<const TalkAction> actions, int phases = kAnyPhases) {
+constexpr TalkEntry entry(int frame, const char* file, std::span<const TalkAction> actions,
+                          int phases = kAnyPhases) {
     return TalkEntry{frame, phases, TalkLap::Any, file, actions};
 }
 

@@ -8,13 +8,13 @@
 #include "stages/stage07/stage07.h"
 #include "stages/stage08/stage08.h"
 
-inline const StageUnderTest kStage07{7, &stage07::registerPackage, &stage07::stageScript, &stage07::bossBattle,
-                                     6, 3, "Valka＆Prunia"};
-inline const StageUnderTest kStage08{8, &stage08::registerPackage, &stage08::stageScript, &stage08::bossBattle,
-                                     6, 3, "Haverel Oruse"};
+inline const StageUnderTest kStage07{
+    7, &stage07::registerPackage, &stage07::stageScript, &stage07::bossBattle, 6, 3, "Valka＆Prunia"};
+inline const StageUnderTest kStage08{
+    8, &stage08::registerPackage, &stage08::stageScript, &stage08::bossBattle, 6, 3, "Haverel Oruse"};
 
 class Area4Test : public StageTypeTest {
-protected:
+  protected:
     Area4Test() : StageTypeTest(kStage07) {}
 
     void SetUp() override {
@@ -40,7 +40,8 @@ protected:
     using StageTypeTest::addBullet;
     // One bullet of a kind at (x, y) with the given angle (degrees) and speed; its pool index.
     static int addBullet(const char* kind, double x, double y, double angle, double speed, int intParam = 0) {
-        return addBullet({.intParam = intParam, .x = x, .y = y, .speed = speed, .angle = angle, .kind = kind});
+        return addBullet(
+            {.intParam = intParam, .x = x, .y = y, .speed = speed, .angle = angle, .kind = kind});
     }
     // The mid-boss or the boss (by kind) standing at (x, y) with `phases` left.
     void bossAt(const char* kind, int phases, double x = 224.0, double y = 136.0) const {

@@ -1,5 +1,5 @@
-// Frames of stage types 7 and 8 drawn by the real GL backend (SDL's offscreen driver) with stand-in sprites of
-// one colour per key, compared with tests/stages/golden (VELMORA_UPDATE_GOLDEN=1 rewrites them): a wave of
+// Frames of stage types 7 and 8 drawn by the real GL backend (SDL's offscreen driver) with stand-in sprites
+// of one colour per key, compared with tests/stages/golden (VELMORA_UPDATE_GOLDEN=1 rewrites them): a wave of
 // each type, Mirel's echo card with its picture and rattling bullets, and the poison of a survival card.
 #include <gtest/gtest.h>
 
@@ -19,24 +19,36 @@
 namespace {
 
 constexpr GoldenSprite kSprites[] = {
-    {"ZAKORED", 480, 32, 32, 230, 60, 60, false},      {"ZAKOBLUE", 480, 32, 32, 70, 90, 240, false},
-    {"ONMYOUR", 64, 32, 32, 240, 90, 90, false},       {"ONMYOUG", 64, 32, 32, 90, 220, 110, false},
+    {"ZAKORED", 480, 32, 32, 230, 60, 60, false},
+    {"ZAKOBLUE", 480, 32, 32, 70, 90, 240, false},
+    {"ONMYOUR", 64, 32, 32, 240, 90, 90, false},
+    {"ONMYOUG", 64, 32, 32, 90, 220, 110, false},
     {"HitemManagerAWARI", 320, 192, 64, 250, 210, 40, false},
-    {"WAKUDANG", 16, 16, 16, 70, 230, 70, false},      {"WAKUDANPI", 16, 16, 16, 250, 140, 200, false},
-    {"SYOUDANY", 16, 16, 16, 250, 240, 70, false},     {"SYOUDANG", 16, 16, 16, 70, 220, 90, false},
-    {"KOMEDANPI", 16, 16, 16, 255, 150, 210, false},   {"KOMEDANLB", 16, 16, 16, 120, 200, 255, false},
-    {"TYUUDANDB", 24, 24, 24, 40, 60, 200, false},     {"KOORIDANW", 16, 16, 16, 240, 240, 240, false},
-    {"TYOUDANR", 16, 16, 16, 250, 60, 60, false},      {"TYOUDANB", 16, 16, 16, 80, 110, 255, false},
-    {"DAENB", 16, 16, 16, 90, 130, 255, false},        {"DAENY", 16, 16, 16, 250, 240, 80, false},
-    {"UROKODANB", 16, 16, 16, 80, 120, 255, false},    {"UROKODANR", 16, 16, 16, 255, 70, 70, false},
-    {"MIRELBOMB", 128, 128, 128, 160, 220, 255, false}, {"EMIRELDOT", 344, 344, 86, 120, 230, 140, false},
-    {"EORUSEDOT", 344, 344, 86, 200, 160, 90, false},  {"OODAMAW", 64, 64, 64, 235, 235, 235, false},
-    {"SYOUDANPU", 16, 16, 16, 190, 90, 230, false},    {"TYUUDANPU", 24, 24, 24, 170, 70, 220, false},
+    {"WAKUDANG", 16, 16, 16, 70, 230, 70, false},
+    {"WAKUDANPI", 16, 16, 16, 250, 140, 200, false},
+    {"SYOUDANY", 16, 16, 16, 250, 240, 70, false},
+    {"SYOUDANG", 16, 16, 16, 70, 220, 90, false},
+    {"KOMEDANPI", 16, 16, 16, 255, 150, 210, false},
+    {"KOMEDANLB", 16, 16, 16, 120, 200, 255, false},
+    {"TYUUDANDB", 24, 24, 24, 40, 60, 200, false},
+    {"KOORIDANW", 16, 16, 16, 240, 240, 240, false},
+    {"TYOUDANR", 16, 16, 16, 250, 60, 60, false},
+    {"TYOUDANB", 16, 16, 16, 80, 110, 255, false},
+    {"DAENB", 16, 16, 16, 90, 130, 255, false},
+    {"DAENY", 16, 16, 16, 250, 240, 80, false},
+    {"UROKODANB", 16, 16, 16, 80, 120, 255, false},
+    {"UROKODANR", 16, 16, 16, 255, 70, 70, false},
+    {"MIRELBOMB", 128, 128, 128, 160, 220, 255, false},
+    {"EMIRELDOT", 344, 344, 86, 120, 230, 140, false},
+    {"EORUSEDOT", 344, 344, 86, 200, 160, 90, false},
+    {"OODAMAW", 64, 64, 64, 235, 235, 235, false},
+    {"SYOUDANPU", 16, 16, 16, 190, 90, 230, false},
+    {"TYUUDANPU", 24, 24, 24, 170, 70, 220, false},
     {"WAKUDANPU", 16, 16, 16, 200, 110, 240, false},
 };
 
 class Area4Golden : public StageGoldenTest {
-protected:
+  protected:
     void start(int type) {
         startStage(type, type == 7 ? &stage07::registerPackage : &stage08::registerPackage, kSprites);
         playerManager.setHittable(false);

@@ -1,12 +1,13 @@
 // Every card of stage types 7 and 8 runs alone in spell practice: each slot and lap starts its card (the
 // overdrive cards from their slot with the lap-2 flag), counts the attempt in the practice file, runs to its
 // end and leads back to the practice menu.
+#include "stages/practice.h"
+
 #include <string>
 
 #include "frame/game_manager.h"
 #include "frame/menu_state.h"
 #include "stages/area4/fixture.h"
-#include "stages/practice.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ struct CardCase {
 };
 
 class Area4Practice : public Area4Test, public ::testing::WithParamInterface<CardCase> {
-protected:
+  protected:
     bool startCard(const CardCase& c) {
         return h->startPracticeCard(c.type, c.type == 8, c.slot0, c.lap2, c.overdrive);
     }

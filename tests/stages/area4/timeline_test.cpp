@@ -19,9 +19,9 @@ struct Spawned {
 };
 
 class Area4Timeline : public Area4Test {
-protected:
-    // Runs the script alone from frame 0 until the boss entry, emptying the field after every call so that the
-    // waits pass at once, ending talks at once and beating the mid-boss as soon as it stands; notes every
+  protected:
+    // Runs the script alone from frame 0 until the boss entry, emptying the field after every call so that
+    // the waits pass at once, ending talks at once and beating the mid-boss as soon as it stands; notes every
     // spawn and how often each frame ran.
     std::vector<Spawned> runTimeline(int type, std::map<int, int>& calls) {
         startQuiet(type);

@@ -11,7 +11,7 @@
 namespace {
 
 class Area4Waves : public Area4Test {
-protected:
+  protected:
     // Runs an enemy until its program step is 3 (the entrance done); returns the frames it took.
     static int enter(int i, int limit = 500) {
         int n = 0;
@@ -325,7 +325,8 @@ TEST_F(Area4Waves, FlowerSeedOpensIntoPetalsThatCircleItsCourse) {
         runBullet(shotManager.bullet(later));
         EXPECT_EQ(shotManager.liveBullets, 2 + petals);
 
-        // Each petal circles a centre that travels the seed's course: always 16 pixels out, one degree a frame.
+        // Each petal circles a centre that travels the seed's course: always 16 pixels out, one degree a
+        // frame.
         Bullet& petal = shotManager.bullet(1);
         double lastTurn = 0.0;
         for (int k = 1; k <= 100; ++k) {

@@ -1,6 +1,8 @@
 // The boss-phase runner on rows of its own: the three intro forms (when the attack begins and which phase
 // frame it sees first), the attack cue, the talk wait, the declaration with its cut-ins, the end tests and
 // the ends with their drops, and the mid-boss's retreat.
+#include "stages/common/phase_runner.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,7 +19,6 @@
 #include "frame/picture_manager.h"
 #include "frame/save_data.h"
 #include "kit/headless.h"
-#include "stages/common/phase_runner.h"
 #include "support/playharness.h"
 
 namespace {
@@ -33,20 +34,24 @@ void countAttack(BossManager& b, const PhaseDef&) {
     b.phaseFrame += 1;
 }
 // A program that starts its cycle again, and with it the cue.
-void cueEveryCall(BossManager& b, const PhaseDef&) { b.attackCuePlayed = false; }
-void markStart(BossManager& b, const PhaseDef&) { b.work[7] = 1.0; }
+void cueEveryCall(BossManager& b, const PhaseDef&) {
+    b.attackCuePlayed = false;
+}
+void markStart(BossManager& b, const PhaseDef&) {
+    b.work[7] = 1.0;
+}
 
 constexpr PhaseDef nonSpell(int phasesLeft, stage::PhaseScript script) {
-    return {false, "BOSS", phasesLeft, false, false, 500, 40, 0, BarRule::Always, stage::kTwoPartBar, 1, nullptr, -1,
-            {}, script};
+    return {false, "BOSS",  phasesLeft, false, false, 500, 40, 0, BarRule::Always, stage::kTwoPartBar,
+            1,     nullptr, -1,         {},    script};
 }
 constexpr PhaseDef card(int phasesLeft, stage::PhaseScript script, stage::CutIn cutIn = {.key = "PORTRAIT"}) {
-    return {false, "BOSS", phasesLeft, true, false, 800, 70, 1000000, BarRule::PracticeOnly, stage::kCardBar, 2,
-            "「Test」", 3, cutIn, script};
+    return {false,           "BOSS", phasesLeft, true, false, 800,   70, 1000000, BarRule::PracticeOnly,
+            stage::kCardBar, 2,      "「Test」", 3,    cutIn, script};
 }
 
 class PhaseRunner : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         clearStageRoles();
         h.registerSounds({"CONS", "CONB", "BBREAK", "BFBREAK", "SPELLATTACK", "SPELLGET"});
@@ -89,12 +94,12 @@ TEST_F(PhaseRunner, IntroFormsDecideWhenTheAttackBeginsAndTheFrameItSeesFirst) {
     const Case cases[] = {
         {"non-spell, counted", nonSpell(3, {.intro = {.frames = 90}, .attack = countAttack}), 90, 0, false},
         {"card, tested", card(3, {.intro = {.frames = 180}, .attack = countAttack}), 181, 1, false},
-        {"card counted as a non-spell", card(3, {.intro = {.form = IntroForm::Counted, .frames = 180}}), 180, 0,
-         false},
-        {"card that stays untouchable", card(3, {.intro = {.frames = 180, .staysInvulnerable = true}}), 181, 1,
-         true},
-        {"late declaration", card(3, {.intro = {.form = IntroForm::Waiting, .frames = 120, .waitFrames = 300,
-                                                .waitHp = 750}}),
+        {"card counted as a non-spell", card(3, {.intro = {.form = IntroForm::Counted, .frames = 180}}), 180,
+         0, false},
+        {"card that stays untouchable", card(3, {.intro = {.frames = 180, .staysInvulnerable = true}}), 181,
+         1, true},
+        {"late declaration",
+         card(3, {.intro = {.form = IntroForm::Waiting, .frames = 120, .waitFrames = 300, .waitHp = 750}}),
          420, 1, false},
     };
     for (const Case& c : cases) {
@@ -156,16 +161,32 @@ TEST_F(PhaseRunner, TheCuePlaysOncePerAttackWithItsChargeAndPose) {
         int pose;
     };
     const Case cases[] = {
-        {"non-spell", nonSpell(3, {.intro = {.frames = 1}, .cue = stage::kNonSpellCue}), {"CONS"}, true, false, 7},
-        {"non-spell with a pose", nonSpell(3, {.intro = {.frames = 1}, .cue = stage::nonSpellCue(3)}), {"CONS"},
-         true, false, 3},
+        {"non-spell",
+         nonSpell(3, {.intro = {.frames = 1}, .cue = stage::kNonSpellCue}),
+         {"CONS"},
+         true,
+         false,
+         7},
+        {"non-spell with a pose",
+         nonSpell(3, {.intro = {.frames = 1}, .cue = stage::nonSpellCue(3)}),
+         {"CONS"},
+         true,
+         false,
+         3},
         {"card", card(3, {.intro = {.frames = 1}, .cue = stage::kCardCue}), {"CONB"}, false, true, 0},
-        {"card keeping its pose", card(3, {.intro = {.frames = 1}, .cue = stage::cardCue(-1)}), {"CONB"}, false,
-         true, 7},
+        {"card keeping its pose",
+         card(3, {.intro = {.frames = 1}, .cue = stage::cardCue(-1)}),
+         {"CONB"},
+         false,
+         true,
+         7},
         {"no cue", card(3, {.intro = {.frames = 1}, .cue = stage::kNoCue}), {}, false, false, 7},
-        {"a program restarting its cycle", nonSpell(3, {.intro = {.frames = 1}, .cue = stage::kNonSpellCue,
-                                                        .attack = cueEveryCall}),
-         {"CONS", "CONS"}, true, false, 7},
+        {"a program restarting its cycle",
+         nonSpell(3, {.intro = {.frames = 1}, .cue = stage::kNonSpellCue, .attack = cueEveryCall}),
+         {"CONS", "CONS"},
+         true,
+         false,
+         7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -220,7 +241,8 @@ TEST_F(PhaseRunner, ACardDeclaresItsNameCutInAndAttemptOnce) {
         const Effect* cut = effectManager.findFirst([&](const Effect& e) { return e.key == c.effect; });
         ASSERT_NE(cut, nullptr);
         EXPECT_EQ(cut->image, pictureManager.getHandle("PORTRAIT"));
-        EXPECT_EQ(cut->doubleParam, c.partner ? static_cast<double>(pictureManager.getHandle("PARTNER")) : 0.0);
+        EXPECT_EQ(cut->doubleParam,
+                  c.partner ? static_cast<double>(pictureManager.getHandle("PARTNER")) : 0.0);
         EXPECT_EQ(effectKeys().size(), 3u);
     }
 }
@@ -292,8 +314,21 @@ TEST_F(PhaseRunner, EndTestsByRow) {
 }
 
 TEST_F(PhaseRunner, TheRetreatLeavesAfterItsFramesWhateverItsHitPoints) {
-    const PhaseDef p{false, "MIDDLE", 1, false, true, 625, 40, 0, BarRule::None, stage::kMidBar, 2, nullptr, -1,
-                     {}, {.intro = {.frames = 180, .move = {416, -100, 90}}}};
+    const PhaseDef p{false,
+                     "MIDDLE",
+                     1,
+                     false,
+                     true,
+                     625,
+                     40,
+                     0,
+                     BarRule::None,
+                     stage::kMidBar,
+                     2,
+                     nullptr,
+                     -1,
+                     {},
+                     {.intro = {.frames = 180, .move = {416, -100, 90}}}};
     bossManager.spawn(1, 0, 0, "MIDDLE", " ");
     bossManager.present = true;
     bossManager.x = 224;
@@ -316,9 +351,35 @@ TEST_F(PhaseRunner, TheRetreatLeavesAfterItsFramesWhateverItsHitPoints) {
 
 TEST_F(PhaseRunner, TheBattlePlaysOnlyTheRowOfItsLapKindAndPhasesLeft) {
     static constexpr PhaseDef kTable[] = {
-        {false, "BOSS", 2, false, false, 500, 40, 0, BarRule::Always, stage::kTwoPartBar, 1, nullptr, -1, {},
+        {false,
+         "BOSS",
+         2,
+         false,
+         false,
+         500,
+         40,
+         0,
+         BarRule::Always,
+         stage::kTwoPartBar,
+         1,
+         nullptr,
+         -1,
+         {},
          {.intro = {.frames = 10}}},
-        {true, "BOSS", 2, false, false, 600, 40, 0, BarRule::Always, stage::kTwoPartBar, 1, nullptr, -1, {},
+        {true,
+         "BOSS",
+         2,
+         false,
+         false,
+         600,
+         40,
+         0,
+         BarRule::Always,
+         stage::kTwoPartBar,
+         1,
+         nullptr,
+         -1,
+         {},
          {.intro = {.frames = 10}}},
     };
     struct Case {
@@ -327,8 +388,11 @@ TEST_F(PhaseRunner, TheBattlePlaysOnlyTheRowOfItsLapKindAndPhasesLeft) {
         int phasesLeft;
         int hp;  // declared, 0 when nothing ran
     };
-    const Case cases[] = {{false, "BOSS", 2, 500}, {true, "BOSS", 2, 600}, {false, "MIDDLE", 2, 0},
-                          {false, "BOSS", 3, 0},   {true, "BOSS", 99, 0}};
+    const Case cases[] = {{false, "BOSS", 2, 500},
+                          {true, "BOSS", 2, 600},
+                          {false, "MIDDLE", 2, 0},
+                          {false, "BOSS", 3, 0},
+                          {true, "BOSS", 99, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " " + std::to_string(c.phasesLeft) + (c.lap2 ? " lap 2" : ""));
         stageManager.lap2 = c.lap2;

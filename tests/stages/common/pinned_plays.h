@@ -1,7 +1,7 @@
 #pragma once
-// What every play of the play table ends on: its score and the play-state hash after its last update. A change
-// to the engine that means to leave every play as it was (a faster pool, a cached lookup) must keep these; a
-// change that means to change a play updates its row, in a commit that says why.
+// What every play of the play table ends on: its score and the play-state hash after its last update. A
+// change to the engine that means to leave every play as it was (a faster pool, a cached lookup) must keep
+// these; a change that means to change a play updates its row, in a commit that says why.
 #include <cstdint>
 #include <string_view>
 

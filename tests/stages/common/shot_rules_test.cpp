@@ -21,8 +21,8 @@ TEST(ShotRules, TurnAndSpeedStepsStopAtTheirLimits) {
     const Case cases[] = {
         {0.1, 0.35, 0.5, 2.0, 4, 5},  // the test comes first: one step past each limit
         {-0.1, -0.35, -0.5, -2.0, 4, 5},
-        {0.0, 0.0, 0.0, 0.0, 10, 10},   // a zero step never stops (and changes nothing)
-        {0.1, -1.0, 0.5, -1.0, 0, 0},   // limits already passed
+        {0.0, 0.0, 0.0, 0.0, 10, 10},  // a zero step never stops (and changes nothing)
+        {0.1, -1.0, 0.5, -1.0, 0, 0},  // limits already passed
     };
     for (const Case& c : cases) {
         Bullet b;
@@ -73,8 +73,16 @@ TEST(ShotRules, ReflectionsPutTheBulletBackAndMirrorItsAngle) {
 }
 
 TEST(ShotRules, StraightBeamsFlyAndFlareWidthsReturnToAThinLine) {
-    Laser l(LaserParams{.segmentCount = 5, .stacked = true, .headX = 100, .headY = 100, .speed = 4,
-                        .speedLimit = 5, .angle = 0, .acceleration = 1, .halfWidth = 6, .kind = "STRAIGHT"});
+    Laser l(LaserParams{.segmentCount = 5,
+                        .stacked = true,
+                        .headX = 100,
+                        .headY = 100,
+                        .speed = 4,
+                        .speedLimit = 5,
+                        .angle = 0,
+                        .acceleration = 1,
+                        .halfWidth = 6,
+                        .kind = "STRAIGHT"});
     int frames = 0;
     while (!l.dead && frames < 100) {
         stage::straightBeam(l, 40);

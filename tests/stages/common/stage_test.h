@@ -72,7 +72,7 @@ inline void untouchableShip(const char* step) {
 }
 
 class StageTypeTest : public ::testing::Test {
-protected:
+  protected:
     explicit StageTypeTest(const StageUnderTest& stage) : stage_(stage) {}
 
     void SetUp() override {
@@ -95,7 +95,8 @@ protected:
 
     // The game's own draw after every update (the HUD, the boss's aura and objects draw; some draw random
     // numbers), with the bosses' sheets, the aura pictures and the stage's own `pictures` present.
-    void useRealDraw(std::initializer_list<const char*> bossSheets, std::initializer_list<const char*> pictures = {}) {
+    void useRealDraw(std::initializer_list<const char*> bossSheets,
+                     std::initializer_list<const char*> pictures = {}) {
         joinDrawHooks();
         for (const char* key : bossSheets) pictureManager.addHandle(CreateBlankImage(344, 430, 1), key);
         h->registerImages({"RIPPLEAURA", "MAGICCIRCLE", "LIFECIRCLE", "EMARKER", "AURA1", "AURA2", "LIGHT"});
@@ -150,7 +151,8 @@ protected:
     }
 
     // Adds one enemy (no picture) and returns its pool index.
-    static int addEnemy(const char* kind, int x, int y, int param1 = 0, int breakEffect = 0, int drawMode = 0) {
+    static int addEnemy(const char* kind, int x, int y, int param1 = 0, int breakEffect = 0,
+                        int drawMode = 0) {
         zakoManager.addZako(x, y, 0, drawMode, breakEffect, param1, 0, 0, kind);
         return zakoManager.liveZakos - 1;
     }
@@ -167,7 +169,8 @@ protected:
         return -1;
     }
 
-    // The calls (0-based) on which a record fired, with the bullets of each, from the bullets each call added.
+    // The calls (0-based) on which a record fired, with the bullets of each, from the bullets each call
+    // added.
     static std::vector<std::pair<int, int>> volleys(const std::vector<int>& added) {
         std::vector<std::pair<int, int>> out;
         for (int i = 0; i < static_cast<int>(added.size()); ++i)
@@ -328,8 +331,8 @@ protected:
         while (!(bossManager.phaseStep == 3 && bossManager.phaseFrame == t) && guard++ < limit)
             stage_.bossBattle(bossManager);
     }
-    // Declares the current phase (one battle call), then puts it in its attack step at attack frame t with the
-    // boss at (x, y), its work values zero and no bullets.
+    // Declares the current phase (one battle call), then puts it in its attack step at attack frame t with
+    // the boss at (x, y), its work values zero and no bullets.
     void atAttack(int t, double x = 224.0, double y = 136.0) const {
         stage_.bossBattle(bossManager);
         bossManager.phaseStep = 3;
@@ -348,8 +351,8 @@ protected:
     }
     // Runs program frames until the stage frame reaches `f` or the play leaves gameplay; the frames run.
     int runToStageFrame(int f, int limit, Rows rows = {}) {
-        return h->runUntil([f] { return stageManager.stageFrame >= f || gameManager.programState != 3; }, limit,
-                           rows);
+        return h->runUntil([f] { return stageManager.stageFrame >= f || gameManager.programState != 3; },
+                           limit, rows);
     }
     // Runs attack frames until the bullet or laser pool grows; the attack frame of that call, or -1.
     int runToFirstVolley(int limit = 2000) const {
@@ -411,8 +414,8 @@ protected:
         return out;
     }
 
-    // A spell-practice run as the practice menu starts it: the slot (from 0), the lap and overdrive flags, the
-    // practice flag, the play start and its first frame. True once the play runs.
+    // A spell-practice run as the practice menu starts it: the slot (from 0), the lap and overdrive flags,
+    // the practice flag, the play start and its first frame. True once the play runs.
     bool startPractice(int slot0, bool lap2, bool overdrive) {
         return h->startPracticeCard(stage_.stageType, stage_.stageType % 2 == 0, slot0, lap2, overdrive);
     }
@@ -453,11 +456,11 @@ protected:
 
     std::unique_ptr<PlayHarness> h;
 
-protected:
+  protected:
     // A fixture of two stage types that share their tests (one area) picks the one a test plays.
     void underTest(const StageUnderTest& stage) { stage_ = stage; }
     const StageUnderTest& stageUnderTest() const { return stage_; }
 
-private:
+  private:
     StageUnderTest stage_;
 };

@@ -19,9 +19,9 @@
 #include "core/status.h"
 #include "frame/menu_state.h"
 #include "frame/save_data.h"
+#include "pinned_plays.h"
 #include "play/headless_program.h"
 #include "play/round_trip.h"
-#include "pinned_plays.h"
 #include "support/replay_tool.h"
 #include "support/standin_folder.h"
 
@@ -61,8 +61,9 @@ class StoryPlayTest : public ::testing::TestWithParam<bool> {
         EXPECT_GT(trip.recording.score, 0u);
         EXPECT_EQ(menuManager.scene, static_cast<unsigned>(ReplayList));
         const PinnedPlay* pin = findPinnedPlay(c->name);
-        const std::string actual = std::string("{\"") + c->name + "\", " + std::to_string(trip.recording.updates) +
-                                   ", " + std::to_string(trip.recording.score) + "u, 0x" +
+        const std::string actual = std::string("{\"") + c->name + "\", " +
+                                   std::to_string(trip.recording.updates) + ", " +
+                                   std::to_string(trip.recording.score) + "u, 0x" +
                                    hex64(trip.recording.finalHash.combined()) + "u},";
         if (!pin) {
             ADD_FAILURE() << "no pinned end for this play; it ends on " << actual;

@@ -41,20 +41,34 @@ void countAttack(BossManager& b, const PhaseDef&) {
 }
 
 constexpr PhaseDef nonSpell(stage::PhaseScript script) {
-    return {false, "BOSS", 3, false, false, 900, 40, 0, BarRule::Always, stage::kTwoPartBar, 1, nullptr, -1, {},
-            script};
+    return {false, "BOSS",  3,  false, false, 900, 40, 0, BarRule::Always, stage::kTwoPartBar,
+            1,     nullptr, -1, {},    script};
 }
 constexpr PhaseDef card(stage::PhaseScript script) {
-    return {false, "BOSS", 2, true, false, 1200, 70, 2500000, BarRule::PracticeOnly, stage::kCardBar, 2,
-            "試符「テストカード」", 30, {.key = "TESTPIC"}, script};
+    return {false,
+            "BOSS",
+            2,
+            true,
+            false,
+            1200,
+            70,
+            2500000,
+            BarRule::PracticeOnly,
+            stage::kCardBar,
+            2,
+            "試符「テストカード」",
+            30,
+            {.key = "TESTPIC"},
+            script};
 }
 
 class StoryProtocol : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         clearStageRoles();
         h.registerImages({"TESTPIC", "SCOREITEM", "EXTENDITEM", "CONECTITEM", "EXPLODE"});
-        h.registerSounds({"CONS", "CONB", "SPELLATTACK", "BBREAK", "BFBREAK", "SPELLGET", "FAILED", "BEXPLODE"});
+        h.registerSounds(
+            {"CONS", "CONB", "SPELLATTACK", "BBREAK", "BFBREAK", "SPELLGET", "FAILED", "BEXPLODE"});
         ASSERT_TRUE(h.startPlay({.stageType = 6}));
         reset();
     }
@@ -185,8 +199,20 @@ TEST_F(StoryProtocol, TheOverdriveCardLoadsItsCutInAndEndsThePracticeRun) {
     stageManager.lap2 = true;
     boss(99);
     bossManager.lifeBarX1 = -1;
-    const PhaseDef p{true, "BOSS", 99, true, false, 825, 99, 9999999999LL, BarRule::Always, stage::kCardBar, 2,
-                     "「テスト」", 150, {.file = "GameData/img/enemy/boss/char/tester05.png"},
+    const PhaseDef p{true,
+                     "BOSS",
+                     99,
+                     true,
+                     false,
+                     825,
+                     99,
+                     9999999999LL,
+                     BarRule::Always,
+                     stage::kCardBar,
+                     2,
+                     "「テスト」",
+                     150,
+                     {.file = "GameData/img/enemy/boss/char/tester05.png"},
                      {.intro = {.frames = 180, .staysInvulnerable = true}, .attack = countAttack}};
     stage::runPhase(bossManager, p);
     EXPECT_EQ(bossManager.lifeBarX1, 40.0);
@@ -213,8 +239,21 @@ TEST_F(StoryProtocol, TheOverdriveCardLoadsItsCutInAndEndsThePracticeRun) {
 }
 
 TEST_F(StoryProtocol, TheTalkPhaseDeclaresStartsATalkAndLeavesAfterIt) {
-    const PhaseDef p{false, "MIDDLE", 1, false, false, 625, 40, stage::kBonusUnchanged, BarRule::None,
-                     stage::kMidBar, 1, nullptr, -1, {}, {.intro = {.form = IntroForm::Talk, .frames = 30}}};
+    const PhaseDef p{false,
+                     "MIDDLE",
+                     1,
+                     false,
+                     false,
+                     625,
+                     40,
+                     stage::kBonusUnchanged,
+                     BarRule::None,
+                     stage::kMidBar,
+                     1,
+                     nullptr,
+                     -1,
+                     {},
+                     {.intro = {.form = IntroForm::Talk, .frames = 30}}};
     boss(1, "MIDDLE");
     bossManager.spellBonus = 1234;
     talkManager.talking = true;  // a talk still running keeps it waiting, without making it untouchable
@@ -296,8 +335,11 @@ TEST_F(StoryProtocol, RadiiMovesAndTheLateDeclarationFollowTheRow) {
     // The late declaration on the frame after its wait, or in the same call.
     for (bool nextFrame : {false, true}) {
         reset();
-        const PhaseDef p = card({.intro = {.form = IntroForm::Waiting, .frames = 120, .waitFrames = 180,
-                                           .waitHp = 750, .stepsNextFrame = nextFrame},
+        const PhaseDef p = card({.intro = {.form = IntroForm::Waiting,
+                                           .frames = 120,
+                                           .waitFrames = 180,
+                                           .waitHp = 750,
+                                           .stepsNextFrame = nextFrame},
                                  .attack = countAttack});
         int calls = 0;
         while (!bossManager.phaseDeclared && calls < 400) {
@@ -313,8 +355,12 @@ TEST_F(StoryProtocol, RadiiMovesAndTheLateDeclarationFollowTheRow) {
     for (bool practice : {false, true}) {
         reset();
         statusManager.practice = practice;
-        const PhaseDef p = card({.intro = {.form = IntroForm::Waiting, .frames = 120, .move = {224, 300, 60},
-                                           .waitFrames = 180, .waitHp = 750, .practiceWaitFrames = 30,
+        const PhaseDef p = card({.intro = {.form = IntroForm::Waiting,
+                                           .frames = 120,
+                                           .move = {224, 300, 60},
+                                           .waitFrames = 180,
+                                           .waitHp = 750,
+                                           .practiceWaitFrames = 30,
                                            .movesAfterWait = true},
                                  .attack = countAttack});
         int calls = 0;
@@ -341,9 +387,23 @@ TEST_F(StoryProtocol, AnExplodingMidBossDropsItsItemsAndLeaves) {
         SCOPED_TRACE(c.afterExplosion ? "dropped last" : "dropped first");
         reset();
         boss(1, "MIDDLE1");
-        const PhaseDef p{false, "MIDDLE1", 1, false, false, 700, 40, 0, BarRule::Always, stage::kMidBar, 2, nullptr,
-                         -1, {},
-                         {.intro = {.frames = 45}, .attack = countAttack, .endTest = stage::EndTest::AnySecondsOut,
+        const PhaseDef p{false,
+                         "MIDDLE1",
+                         1,
+                         false,
+                         false,
+                         700,
+                         40,
+                         0,
+                         BarRule::Always,
+                         stage::kMidBar,
+                         2,
+                         nullptr,
+                         -1,
+                         {},
+                         {.intro = {.frames = 45},
+                          .attack = countAttack,
+                          .endTest = stage::EndTest::AnySecondsOut,
                           .end = &stage::endExplosion,
                           .drops = {.scatter = {3, 90, 179, 195},
                                     .items = {{ItemLife, 224, 210}, {ItemConnect, 224, 150}},

@@ -7,9 +7,9 @@
 
 #include "core/boss.h"
 #include "core/effect.h"
-#include "core/stagetype.h"
 #include "core/item.h"
 #include "core/stage.h"
+#include "core/stagetype.h"
 #include "core/status.h"
 #include "core/zako.h"
 #include "frame/game_manager.h"
@@ -79,9 +79,9 @@ TEST(StageTimeline, ClearBonusUsesThirtyTwoBitProducts) {
     const Case cases[] = {
         {1, 0, 0},
         {3, 3, 23000000},
-        {0, 0, -10000000},       // a clear with no lives left lowers the score
-        {215, 0, 2140000000},    // still fits
-        {216, 0, -2144967296},   // wraps as 32-bit arithmetic does
+        {0, 0, -10000000},      // a clear with no lives left lowers the score
+        {215, 0, 2140000000},   // still fits
+        {216, 0, -2144967296},  // wraps as 32-bit arithmetic does
     };
     for (const Case& c : cases) EXPECT_EQ(stage::clearBonus(c.lives, c.bombs), c.bonus) << c.lives;
 }
@@ -141,10 +141,12 @@ TEST(StageBullets, ColourAndShapeDefaultsFollowTheImageKey) {
 
 TEST(StageBoss, FindPhaseMatchesLapKindAndCount) {
     const stage::PhaseDef table[] = {
-        {false, "MIDDLE", 2, false, false, 700, 40, 0, stage::BarRule::Always, stage::kMidBar, 2, nullptr, -1},
+        {false, "MIDDLE", 2, false, false, 700, 40, 0, stage::BarRule::Always, stage::kMidBar, 2, nullptr,
+         -1},
         {false, "BOSS", 2, false, false, 750, 40, stage::kBonusUnchanged, stage::BarRule::Always,
          stage::kTwoPartBar, 1, nullptr, -1},
-        {true, "BOSS", 2, false, false, 751, 40, 0, stage::BarRule::Always, stage::kTwoPartBar, 1, nullptr, -1},
+        {true, "BOSS", 2, false, false, 751, 40, 0, stage::BarRule::Always, stage::kTwoPartBar, 1, nullptr,
+         -1},
     };
     EXPECT_EQ(stage::findPhase(table, 3, false, "MIDDLE", 2), &table[0]);
     EXPECT_EQ(stage::findPhase(table, 3, false, "BOSS", 2), &table[1]);
@@ -172,23 +174,23 @@ TEST(StageBoss, MidBossItemsDrawYThenX) {
 // A tiny stage row: start, clear bonus and the end of the play, on the real program states.
 void endingScript() {
     switch (stageManager.stageFrame) {
-    case 0:
-        stage::stageStart({"GameData/music/Stage01.ogg", 20270, "GameData/music/Boss01.ogg", 1});
-        break;
-    case 5:
-        stage::payClearBonus();
-        break;
-    case 10:
-        stage::endOfPlay();
-        break;
-    default:
-        break;
+        case 0:
+            stage::stageStart({"GameData/music/Stage01.ogg", 20270, "GameData/music/Boss01.ogg", 1});
+            break;
+        case 5:
+            stage::payClearBonus();
+            break;
+        case 10:
+            stage::endOfPlay();
+            break;
+        default:
+            break;
     }
     stage::endStep();
 }
 
 class StageEnd : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         StageRoles r;
         r.stageScript = &endingScript;

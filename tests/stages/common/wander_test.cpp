@@ -1,16 +1,18 @@
-// The wander switch of the later bosses: which frames of a phase the boss wanders on, for the periods and work
-// values the stage types give it; the switch counted on by the caller each frame, as the phases do.
+// The wander switch of the later bosses: which frames of a phase the boss wanders on, for the periods and
+// work values the stage types give it; the switch counted on by the caller each frame, as the phases do.
+#include "stages/common/wander.h"
+
 #include <gtest/gtest.h>
 
 #include <utility>
 #include <vector>
 
 #include "core/boss.h"
-#include "stages/common/wander.h"
 
 namespace {
 
-// The runs of frames (first, last) on which the switch said "wander", over `frames` frames from a fresh phase.
+// The runs of frames (first, last) on which the switch said "wander", over `frames` frames from a fresh
+// phase.
 std::vector<std::pair<int, int>> wanderRuns(int periodA, int periodB, int counter, int toggle, int frames) {
     BossManager b;
     for (double& w : b.work) w = 0.0;

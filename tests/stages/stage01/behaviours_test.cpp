@@ -9,7 +9,7 @@ namespace {
 constexpr double kD = kDegToRad;
 
 class Stage01Bullets : public Stage01Test {
-protected:
+  protected:
     void SetUp() override {
         Stage01Test::SetUp();
         startWithoutTimeline();
@@ -63,8 +63,13 @@ TEST_F(Stage01Bullets, StopperPausesByItsTurnLimitInRadiansAndSwingsBothWays) {
     };
     const Case cases[] = {{15, 1, 1, 45}, {30, 2, 1, -45}, {45, 1, 1, 45}, {60, 2, 2, -45}, {15, 0, 1, 0}};
     for (const Case& c : cases) {
-        Bullet& b = add({.speed = 0.1, .speedLimit = 2.0, .angle = 90, .turnLimit = c.turnLimit,
-                         .angularVelocity = c.mode, .acceleration = 0.1, .kind = "STOPPER"});
+        Bullet& b = add({.speed = 0.1,
+                         .speedLimit = 2.0,
+                         .angle = 90,
+                         .turnLimit = c.turnLimit,
+                         .angularVelocity = c.mode,
+                         .acceleration = 0.1,
+                         .kind = "STOPPER"});
         const double start = b.angle;
         step(b);  // speed 0: paused
         int updates = 1;
@@ -73,7 +78,8 @@ TEST_F(Stage01Bullets, StopperPausesByItsTurnLimitInRadiansAndSwingsBothWays) {
             ++updates;
         }
         EXPECT_EQ(updates, c.pause) << c.turnLimit;
-        EXPECT_NEAR(b.angle - start, c.firstTurn == 0 ? 0 : (c.firstTurn > 0 ? 0.7853981852531433 : -0.7853981852531433),
+        EXPECT_NEAR(b.angle - start,
+                    c.firstTurn == 0 ? 0 : (c.firstTurn > 0 ? 0.7853981852531433 : -0.7853981852531433),
                     1e-15);
         // Speeds up to its limit, slows again, and the next pause swings back.
         int guard = 0;
@@ -152,7 +158,7 @@ TEST_F(Stage01Bullets, ShooterFiresOnlyWhileThePlayerIsNearTheMarkedPoint) {
     t.frame = 60;
     stage01::bulletUpdate(t);
     EXPECT_EQ(shotManager.liveBullets, 1);  // (999, 999) is far away
-    bossManager.work[0] = 250;  // within 100 + the hit radius of the player
+    bossManager.work[0] = 250;              // within 100 + the hit radius of the player
     bossManager.work[1] = 420;
     Bullet& t2 = shotManager.bullets[0];
     t2.frame = 120;
@@ -197,7 +203,7 @@ TEST_F(Stage01Bullets, BugsHomeOnTheBossPointOnlyWhileItsFlagIsOne) {
 }
 
 class Stage01Lasers : public Stage01Bullets {
-protected:
+  protected:
     static Laser& addLaser(const LaserParams& p) {
         shotManager.addLaser(p);
         return shotManager.lasers[shotManager.lasers.size() - 1];
@@ -205,9 +211,19 @@ protected:
 };
 
 TEST_F(Stage01Lasers, SensorFlaresWhenThePlayerPassesUnderIt) {
-    Laser& l = addLaser({.uncancellable = true, .grazeable = false, .segmentCount = 64, .stacked = true,
-                         .stripWidth = 26, .headX = 88, .headY = 0, .speed = 14, .angle = 90, .halfWidth = 2,
-                         .hitRadius = 0, .grazeRadius = 0, .kind = "SENSOR"});
+    Laser& l = addLaser({.uncancellable = true,
+                         .grazeable = false,
+                         .segmentCount = 64,
+                         .stacked = true,
+                         .stripWidth = 26,
+                         .headX = 88,
+                         .headY = 0,
+                         .speed = 14,
+                         .angle = 90,
+                         .halfWidth = 2,
+                         .hitRadius = 0,
+                         .grazeRadius = 0,
+                         .kind = "SENSOR"});
     playerManager.x = 300;
     int f = 0;
     while (l.work[5] == 0 && f < 100) {
@@ -237,7 +253,8 @@ TEST_F(Stage01Lasers, SensorFlaresWhenThePlayerPassesUnderIt) {
 }
 
 TEST_F(Stage01Lasers, SensorThatNeverDropsNeverFlaresAndAnEmptyBeamOnlyCounts) {
-    Laser& l = addLaser({.segmentCount = 8, .headX = 90, .headY = 0, .speed = 0, .angle = 90, .kind = "SENSOR"});
+    Laser& l =
+        addLaser({.segmentCount = 8, .headX = 90, .headY = 0, .speed = 0, .angle = 90, .kind = "SENSOR"});
     playerManager.x = 90;
     for (int i = 0; i < 300; ++i) stage01::laserUpdate(l);
     EXPECT_EQ(l.work[5], 0.0);
@@ -252,7 +269,8 @@ TEST_F(Stage01Lasers, SensorThatNeverDropsNeverFlaresAndAnEmptyBeamOnlyCounts) {
 }
 
 TEST_F(Stage01Lasers, HomingTurnsWithoutWrappingAndSlowsThenSpeedsUp) {
-    Laser& l = addLaser({.segmentCount = 26, .headX = 200, .headY = 200, .speed = 5, .angle = 0, .kind = "HOMING"});
+    Laser& l =
+        addLaser({.segmentCount = 26, .headX = 200, .headY = 200, .speed = 5, .angle = 0, .kind = "HOMING"});
     l.segments[0].angle = 3.5;
     // The player up and to the left: atan2 gives about -2.8, below 3.5, so the head turns the long way.
     playerManager.x = 200 - 100;
@@ -274,7 +292,7 @@ TEST_F(Stage01Lasers, HomingTurnsWithoutWrappingAndSlowsThenSpeedsUp) {
 // Small enemies.
 
 class Stage01Enemies : public Stage01Test {
-protected:
+  protected:
     void SetUp() override {
         Stage01Test::SetUp();
         startWithoutTimeline();
@@ -303,9 +321,9 @@ TEST_F(Stage01Enemies, HitPointsAndRadiiOnTheFirstFrame) {
         double body, shot;
     };
     const Case cases[] = {
-        {"NOSHOT", 0, 10, 8, 24},    {"NOSHOTMIDDLE", 0, 60, 16, 48}, {"SHOTMIDDLE", 2, 100, 16, 48},
+        {"NOSHOT", 0, 10, 8, 24},     {"NOSHOTMIDDLE", 0, 60, 16, 48}, {"SHOTMIDDLE", 2, 100, 16, 48},
         {"SHOTMANY", 0, 200, 16, 48}, {"SHOTMANY", 1, 300, 16, 48},    {"KEDAMA", 1, 3, 8, 24},
-        {"FORWARDER", 0, 5, 8, 24},  {"CIRCLER", 0, 100, 16, 48},
+        {"FORWARDER", 0, 5, 8, 24},   {"CIRCLER", 0, 100, 16, 48},
     };
     for (const Case& c : cases) {
         Zako& z = spawn(c.kind, c.variant);
@@ -328,8 +346,8 @@ TEST_F(Stage01Enemies, LifetimesOfTheKindsThatTimeOut) {
     };
     // NOSHOT: 61 entering + 241 main; NOSHOTMIDDLE 151 + 151; SHOTMIDDLE 46 + 541; SHOTMANY 61 + 1001;
     // KEDAMA 1 + 121; CIRCLER 1 + 481.
-    const Case cases[] = {{"NOSHOT", 0, 302}, {"NOSHOTMIDDLE", 0, 302}, {"SHOTMIDDLE", 3, 587},
-                          {"SHOTMANY", 0, 1062}, {"KEDAMA", 1, 122}, {"CIRCLER", 0, 482}};
+    const Case cases[] = {{"NOSHOT", 0, 302},    {"NOSHOTMIDDLE", 0, 302}, {"SHOTMIDDLE", 3, 587},
+                          {"SHOTMANY", 0, 1062}, {"KEDAMA", 1, 122},       {"CIRCLER", 0, 482}};
     for (const Case& c : cases) {
         Zako& z = spawn(c.kind, c.variant);
         EXPECT_EQ(run(z, 3000), c.updates) << c.kind;
@@ -398,9 +416,9 @@ TEST_F(Stage01Enemies, ShotDownDropsByKind) {
         int items, bullets;
     };
     const Case cases[] = {
-        {"NOSHOT", false, 10, 0},       {"NOSHOT", true, 10, 1},     {"NOSHOTMIDDLE", false, 1, 0},
-        {"NOSHOTMIDDLE", true, 1, 40},  {"SHOTMIDDLE", false, 20, 0}, {"SHOTMANY", false, 30, 0},
-        {"KEDAMA", false, 5, 0},        {"FORWARDER", false, 8, 0},  {"CIRCLER", false, 16, 0},
+        {"NOSHOT", false, 10, 0},      {"NOSHOT", true, 10, 1},      {"NOSHOTMIDDLE", false, 1, 0},
+        {"NOSHOTMIDDLE", true, 1, 40}, {"SHOTMIDDLE", false, 20, 0}, {"SHOTMANY", false, 30, 0},
+        {"KEDAMA", false, 5, 0},       {"FORWARDER", false, 8, 0},   {"CIRCLER", false, 16, 0},
         {"CIRCLER", true, 16, 30},
     };
     for (const Case& c : cases) {

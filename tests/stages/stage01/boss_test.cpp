@@ -1,7 +1,7 @@
 // Stage type 1's boss battle: the phase table of both laps and the fortress card, the first volley of every
 // attack (counts, kinds, images, angles, speeds), and the timing rules of the phases.
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <cstring>
 
 #include "core/talk.h"
@@ -27,8 +27,8 @@ struct PhaseCase {
     int hp, seconds;
     std::int64_t bonus;  // -1: the boss's running spell bonus stays
     const char* card;
-    int record;       // attempts at 2k of "SAVEDATA\Spells.svd"; -1 for non-spells
-    double barX1;     // life bar set by the declaration in a story play; 0: none
+    int record;    // attempts at 2k of "SAVEDATA\Spells.svd"; -1 for non-spells
+    double barX1;  // life bar set by the declaration in a story play; 0: none
     int barColour, barMode;
 };
 
@@ -74,7 +74,7 @@ TEST_P(Stage01Phases, DeclarationFollowsTheTable) {
     if (c.spell) {
         EXPECT_STREQ(bossManager.spellName, c.card);
         EXPECT_EQ(h->saveInt(kSpells, 2 * c.record), 1);  // one attempt counted
-        EXPECT_EQ(bossManager.spellAttempts, 1);             // and shown on the history line
+        EXPECT_EQ(bossManager.spellAttempts, 1);          // and shown on the history line
         EXPECT_EQ(effectParams("SPELLNAME").size(), 1u);
     }
     const stage::PhaseDef* p = stage::findPhase(stage01::phaseTable(), c.lap2, c.kind, c.phasesLeft);
@@ -247,12 +247,12 @@ TEST_F(Stage01Test, LastCardDefeatsTheBossAndLeavesScoreItems) {
 // First volleys.
 
 class Stage01Volleys : public Stage01Test {
-protected:
+  protected:
     void SetUp() override {
         Stage01Test::SetUp();
-        h->registerImages({"SYOUDANY", "SYOUDANLB", "SYOUDANDB", "KOMEDANG", "KOMEDANY", "KOMEDANO", "TYUUDANG",
-                           "TYUUDANLB", "TYUUDANPU", "TYOUDANDB", "TYOUDANLB", "TYOUDANR", "TYOUDANPI", "SLASERY",
-                           "HLASERG"});
+        h->registerImages({"SYOUDANY", "SYOUDANLB", "SYOUDANDB", "KOMEDANG", "KOMEDANY", "KOMEDANO",
+                           "TYUUDANG", "TYUUDANLB", "TYUUDANPU", "TYOUDANDB", "TYOUDANLB", "TYOUDANR",
+                           "TYOUDANPI", "SLASERY", "HLASERG"});
     }
     static int img(const char* key) { return pictureManager.getHandle(key); }
 };
@@ -575,7 +575,7 @@ TEST_F(Stage01Volleys, FortressTurretsLightsAndTurningFans) {
     stage01::bossBattle(bossManager);
     const auto t = bulletsOf();
     ASSERT_EQ(t.size(), 8u);
-    const double spots[8][2] = {{48, 32}, {400, 32}, {48, 448}, {400, 448},
+    const double spots[8][2] = {{48, 32},  {400, 32},  {48, 448}, {400, 448},
                                 {224, 32}, {224, 448}, {48, 240}, {400, 240}};
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(t[i].kind, "SHOOTER");
@@ -642,8 +642,8 @@ TEST_F(Stage01Test, FortressStaysUntouchableFromItsIntroUntilT300AndEndsItsRecor
     stage01::bossBattle(bossManager);
     EXPECT_FALSE(playerManager.invertSlow);
     EXPECT_EQ(h->saveInt("SAVEDATA\\SpellsSP.svd", 293), 1);  // captured
-    EXPECT_TRUE(bossManager.defeated);          // practice ends with the card
-    EXPECT_EQ(itemManager.liveItems, 0);        // no ring of score items
+    EXPECT_TRUE(bossManager.defeated);                        // practice ends with the card
+    EXPECT_EQ(itemManager.liveItems, 0);                      // no ring of score items
     statusManager.practice = false;
 }
 

@@ -9,7 +9,7 @@
 #include "stages/stage01/stage01.h"
 
 class Stage01Test : public StageTypeTest {
-protected:
+  protected:
     Stage01Test()
         : StageTypeTest({1, &stage01::registerPackage, &stage01::stageScript, &stage01::bossBattle, 4, 2,
                          "Lumbri Glimmerfly"}) {}

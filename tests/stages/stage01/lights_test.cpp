@@ -9,7 +9,7 @@
 namespace {
 
 class Stage01Lights : public Stage01Test {
-protected:
+  protected:
     void SetUp() override {
         Stage01Test::SetUp();
         startWithoutTimeline();
@@ -46,9 +46,9 @@ TEST_F(Stage01Lights, ConvergingLightFadesInAndOutOverItsLife) {
     }
     EXPECT_EQ(passes, 90);  // frames 0..89
     EXPECT_EQ(brightness[0], 0);
-    EXPECT_EQ(brightness[31], 69);    // 31 steps of 2.25 (69.75)
-    EXPECT_EQ(brightness[60], 69);    // held until frame 60
-    EXPECT_EQ(brightness[89], 4);     // 30 steps back down
+    EXPECT_EQ(brightness[31], 69);  // 31 steps of 2.25 (69.75)
+    EXPECT_EQ(brightness[60], 69);  // held until frame 60
+    EXPECT_EQ(brightness[89], 4);   // 30 steps back down
     // The first pass: discs 100 pixels out at 0, 120 and 240 degrees, radius 100 in lap 1.
     effectManager.addEffect(0, 7, 0, 200, 300, "LIGHT1", 90.0);
     const auto first = pass();

@@ -1,11 +1,12 @@
 // The practice-only fortress card of stage type 1 through the spell-practice timeline: the boss comes at the
 // overdrive counter, its attempt and capture go to record 146 of the practice file, it cannot be hurt before
 // its lights are out, and the inverted-slow flag is cleared when it ends.
+#include "stages/practice.h"
+
 #include <cstring>
 
 #include "frame/game_manager.h"
 #include "frame/menu_state.h"
-#include "stages/practice.h"
 #include "stages/stage01/fixture.h"
 
 namespace {

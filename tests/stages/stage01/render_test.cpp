@@ -11,13 +11,13 @@
 
 #include "core/boss.h"
 #include "core/bullet.h"
-#include "core/stagetype.h"
 #include "core/draw.h"
 #include "core/gameplay.h"
 #include "core/gameplaytalk.h"
 #include "core/pause.h"
 #include "core/player.h"
 #include "core/stage.h"
+#include "core/stagetype.h"
 #include "core/status.h"
 #include "core/zako.h"
 #include "effects/effect_env.h"
@@ -58,18 +58,20 @@ struct Hue {
     const char* suffix;
     int r, g, b;
 };
-constexpr Hue kHues[] = {{"R", 255, 60, 60},   {"O", 255, 150, 40},  {"Y", 255, 240, 60},  {"G", 80, 230, 80},
-                         {"LB", 110, 200, 255}, {"B", 60, 90, 255},   {"DB", 40, 40, 180}, {"PU", 170, 70, 230},
-                         {"PI", 255, 120, 200}, {"W", 250, 250, 250}};
+constexpr Hue kHues[] = {{"R", 255, 60, 60},  {"O", 255, 150, 40},   {"Y", 255, 240, 60},
+                         {"G", 80, 230, 80},  {"LB", 110, 200, 255}, {"B", 60, 90, 255},
+                         {"DB", 40, 40, 180}, {"PU", 170, 70, 230},  {"PI", 255, 120, 200},
+                         {"W", 250, 250, 250}};
 struct Shape {
     const char* stem;
     int w, h;
 };
-constexpr Shape kShapes[] = {{"SYOUDAN", 10, 10}, {"WAKUDAN", 12, 12}, {"TYUUDAN", 18, 18}, {"TSUBUDAN", 7, 7},
-                             {"KOMEDAN", 8, 14},  {"TYOUDAN", 16, 12}, {"VIRUS", 12, 12}};
+constexpr Shape kShapes[] = {{"SYOUDAN", 10, 10}, {"WAKUDAN", 12, 12}, {"TYUUDAN", 18, 18},
+                             {"TSUBUDAN", 7, 7},  {"KOMEDAN", 8, 14},  {"TYOUDAN", 16, 12},
+                             {"VIRUS", 12, 12}};
 
 class Stage01Render : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         gl = startOffscreenGl();
         ASSERT_TRUE(gl) << "no GL context on the offscreen driver";
@@ -127,9 +129,11 @@ protected:
         add("SPELLFRAME", picture(384, 24, [](int x, int) { return Rgba{255, 200, 80, 120 + x % 100}; }));
         add("LUMBRIPIC", disc(200, 300, 200, 180, 255));
         add("SHIP", sheet(30, 5, 3, 10));
-        game.writeFile("GAMEDATA/img/back/spell/back1-1.png", stripes(384, 448, {40, 30, 70, 255}, {60, 40, 90, 255}, 32));
-        game.writeFile("GAMEDATA/img/back/spell/back1-2.png",
-                       picture(384, 792, [](int x, int y) { return Rgba{(x * 3) % 90, 40, (y * 2) % 120, 255}; }));
+        game.writeFile("GAMEDATA/img/back/spell/back1-1.png",
+                       stripes(384, 448, {40, 30, 70, 255}, {60, 40, 90, 255}, 32));
+        game.writeFile("GAMEDATA/img/back/spell/back1-2.png", picture(384, 792, [](int x, int y) {
+                           return Rgba{(x * 3) % 90, 40, (y * 2) % 120, 255};
+                       }));
     }
 
     // Starts a recorded play of type 1 through the real program frame, with the test ship.
@@ -154,7 +158,9 @@ protected:
         inputManager.update();
         runFrame();
     }
-    void expectGolden(const std::string& name) { expectGoldenFrame(*gl, "tests/stages/golden", name, 0, 0, 640, 480); }
+    void expectGolden(const std::string& name) {
+        expectGoldenFrame(*gl, "tests/stages/golden", name, 0, 0, 640, 480);
+    }
 
     TempGame game{false};
     GlBackend* gl = nullptr;

@@ -34,8 +34,8 @@ void watchedScript() {
     stage01::stageScript();
     for (int i = before; i < zakoManager.zakos.size(); ++i) {
         const Zako& z = zakoManager.zakos[i];
-        spawnLog.push_back({frame, count, z.kind, static_cast<int>(z.x), static_cast<int>(z.y), z.param1, z.param2,
-                            z.param3});
+        spawnLog.push_back({frame, count, z.kind, static_cast<int>(z.x), static_cast<int>(z.y), z.param1,
+                            z.param2, z.param3});
     }
     if (bossManager.kind == "MIDDLE" && kind != "MIDDLE") midBossSpawnFrame = frame;
     if (bossManager.kind == "BOSS" && kind != "BOSS") bossSpawnFrame = frame;
@@ -43,7 +43,7 @@ void watchedScript() {
 }
 
 class Stage01Waves : public Stage01Test {
-protected:
+  protected:
     void SetUp() override {
         Stage01Test::SetUp();
         spawnLog.clear();
@@ -131,9 +131,9 @@ TEST_F(Stage01Waves, EveryWaveSpawnsItsEnemiesWithTheirValues) {
     const auto w4 = at(750);
     ASSERT_EQ(w4.size(), 5u + 8u);
     const Spawn expected[8] = {
-        {750, 75, "NOSHOT", 0, 0, 0, 64, 179},     {750, 75, "NOSHOT", 448, 240, 1, 64, 269},
-        {750, 90, "NOSHOT", 416, 240, 0, 96, 314}, {750, 90, "NOSHOT", 0, 0, 2, 96, 134},
-        {750, 105, "NOSHOT", 0, 0, 0, 128, 89},    {750, 105, "NOSHOT", 448, 240, 1, 128, 359},
+        {750, 75, "NOSHOT", 0, 0, 0, 64, 179},       {750, 75, "NOSHOT", 448, 240, 1, 64, 269},
+        {750, 90, "NOSHOT", 416, 240, 0, 96, 314},   {750, 90, "NOSHOT", 0, 0, 2, 96, 134},
+        {750, 105, "NOSHOT", 0, 0, 0, 128, 89},      {750, 105, "NOSHOT", 448, 240, 1, 128, 359},
         {750, 120, "NOSHOT", 416, 240, 0, 160, 404}, {750, 120, "NOSHOT", 0, 0, 2, 160, 44},
     };
     for (int i = 0; i < 8; ++i) {
@@ -160,7 +160,8 @@ TEST_F(Stage01Waves, EveryWaveSpawnsItsEnemiesWithTheirValues) {
         EXPECT_EQ(w[0].x, red ? 356 : 92);
         EXPECT_EQ(w[1].x, red ? 324 : 124);
         EXPECT_EQ(w[0].y, -32);
-        const auto circler = std::find_if(w.begin(), w.end(), [](const Spawn& s) { return s.kind == "CIRCLER"; });
+        const auto circler =
+            std::find_if(w.begin(), w.end(), [](const Spawn& s) { return s.kind == "CIRCLER"; });
         ASSERT_NE(circler, w.end());
         EXPECT_EQ(circler->count, 90);
         EXPECT_EQ(circler->variant, red ? 1 : 0);

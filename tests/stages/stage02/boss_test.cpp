@@ -15,7 +15,7 @@ namespace {
 constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
 
 class Stage02BossTest : public Stage02Test {
-protected:
+  protected:
     void SetUp() override {
         Stage02Test::SetUp();
         keepShipUntouchable();
@@ -189,8 +189,8 @@ TEST_F(Stage02BossTest, WhirlpoolPullDrawsThePlayerInAndTurnsThem) {
         bool moves;
     };
     const Case cases[] = {
-        {100, 400, 2, false, false, false, true},  {100, 400, 3, false, false, false, false},
-        {100, 400, 2, true, false, false, false},  {100, 400, 2, false, true, false, false},
+        {100, 400, 2, false, false, false, true}, {100, 400, 3, false, false, false, false},
+        {100, 400, 2, true, false, false, false}, {100, 400, 2, false, true, false, false},
         {100, 400, 2, false, false, true, false},
     };
     for (const Case& c : cases) {
@@ -207,7 +207,8 @@ TEST_F(Stage02BossTest, WhirlpoolPullDrawsThePlayerInAndTurnsThem) {
         }
         const double before = std::hypot(c.x - 224, c.y - 240);
         EXPECT_NEAR(std::hypot(playerManager.x - 224, playerManager.y - 240), before - 0.75, 1e-9);
-        const double turned = std::atan2(playerManager.y - 240, playerManager.x - 224) - std::atan2(c.y - 240, c.x - 224);
+        const double turned =
+            std::atan2(playerManager.y - 240, playerManager.x - 224) - std::atan2(c.y - 240, c.x - 224);
         EXPECT_NEAR(turned, 0.015, 1e-6);
     }
     playerManager.bombing = playerManager.dying = playerManager.invincible = false;
@@ -276,7 +277,7 @@ TEST_F(Stage02BossTest, OverdriveKeepsItsRecordsAndEndsWithoutItems) {
     h->frame();
     EXPECT_TRUE(bossManager.defeated);
     EXPECT_FALSE(playerManager.invertSlow);
-    EXPECT_LE(itemManager.liveItems, items + bullets);  // cancelled drops only: no ring of score items
+    EXPECT_LE(itemManager.liveItems, items + bullets);         // cancelled drops only: no ring of score items
     EXPECT_EQ(h->saveInt(savefile::kSpellsPractice, 295), 1);  // captured
 }
 
@@ -305,7 +306,8 @@ TEST_F(Stage02BossTest, HitPointThresholdsPickTheDropsAndTheAnchors) {
         {99, 128, 1200, 5.0, 0, 1},
         {99, 128, 401, 5.0, 0, 1},
         {99, 128, 400, 15.0, 0, 1},
-        // The overdrive, t 405 (no drop): one aimed anchor from 1000 up, two below; the ring of five from 600.
+        // The overdrive, t 405 (no drop): one aimed anchor from 1000 up, two below; the ring of five from
+        // 600.
         {99, 405, 1000, 35.0, 1, 1},
         {99, 405, 999, 35.0, 2, 2},
         {99, 405, 601, 35.0, 2, 2},
@@ -349,7 +351,8 @@ TEST_F(Stage02BossTest, OverdrivePullSwaysOneWayThenTheOther) {
         EXPECT_NEAR(bossManager.work[2], c.turn, 1e-9) << c.step;
         EXPECT_NEAR(bossManager.work[4], c.turn / 0.0375 * 1.5, 1e-7) << c.step;
         EXPECT_EQ(bossManager.work[3], c.step + 1);
-        const double turned = std::atan2(playerManager.y - 240, playerManager.x - 224) - std::atan2(0.0, -124.0);
+        const double turned =
+            std::atan2(playerManager.y - 240, playerManager.x - 224) - std::atan2(0.0, -124.0);
         EXPECT_NEAR(std::remainder(turned, 2 * M_PI), c.turn, 1e-6) << c.step;
         EXPECT_NEAR(std::hypot(playerManager.x - 224, playerManager.y - 240), 124 - 1.5, 1e-9);
     }
@@ -363,11 +366,11 @@ TEST_F(Stage02BossTest, TideCardSpraysFasterWhileDrainingAndBoundsItsDelay) {
         int bullets;
     };
     const Case cases[] = {
-        {130, false, 15, 15, 4},     // rising: drops only, no spray off the 20-frame beat
-        {130, true, 20, 20.1, 10},   // draining: a spray every 10 frames, the delay creeps back up
-        {130, true, 20.1, 20.1, 10}, // ... but not beyond 20
-        {140, false, 10, 9, 14},     // rising: drops and a spray; the delay falls while at least 10
-        {140, false, 9, 9, 14},      // ... and stops at 9
+        {130, false, 15, 15, 4},      // rising: drops only, no spray off the 20-frame beat
+        {130, true, 20, 20.1, 10},    // draining: a spray every 10 frames, the delay creeps back up
+        {130, true, 20.1, 20.1, 10},  // ... but not beyond 20
+        {140, false, 10, 9, 14},      // rising: drops and a spray; the delay falls while at least 10
+        {140, false, 9, 9, 14},       // ... and stops at 9
         {140, true, 15, 15.1, 10},
     };
     for (const Case& c : cases) {

@@ -11,7 +11,7 @@ namespace {
 constexpr double kDeg = 0.01745329238474369;
 
 class Stage02BulletTest : public Stage02Test {
-protected:
+  protected:
     void SetUp() override {
         Stage02Test::SetUp();
         start();
@@ -236,12 +236,12 @@ TEST_F(Stage02BulletTest, WaveBulletsExtendTheWaveOnlyFromTheirFifthFrame) {
         int added;
     };
     const Case cases[] = {
-        {16, 200, 0, 1.0, 5},   // one row up along the left wall
-        {16, 200, 1, 1.0, 5},   // one row down
-        {16, 30, 0, 1.0, 0},    // the next row would leave the wall's end
-        {16, 200, 0, 0.0, 0},   // not a leading bullet
-        {200, 0, 2, 1.0, 5},    // along the top wall to the left
-        {200, 0, 7, 1.0, 0},    // an unknown code adds nothing
+        {16, 200, 0, 1.0, 5},  // one row up along the left wall
+        {16, 200, 1, 1.0, 5},  // one row down
+        {16, 30, 0, 1.0, 0},   // the next row would leave the wall's end
+        {16, 200, 0, 0.0, 0},  // not a leading bullet
+        {200, 0, 2, 1.0, 5},   // along the top wall to the left
+        {200, 0, 7, 1.0, 0},   // an unknown code adds nothing
     };
     for (const Case& c : cases) {
         shotManager.clear();

@@ -9,7 +9,7 @@
 namespace {
 
 class Stage02EnemyTest : public Stage02Test {
-protected:
+  protected:
     void SetUp() override {
         Stage02Test::SetUp();
         keepShipUntouchable();
@@ -37,18 +37,12 @@ TEST_F(Stage02EnemyTest, BulletsFiredOverTheWholeProgram) {
         int lifeUpdates;  // updates until the program ends (the enemy leaves)
     };
     const Case cases[] = {
-        {"NOSHOT", false, 200, 0, 0, 0, 10, 0, 242},
-        {"NOSHOT", true, 200, 0, 0, 0, 10, 0, 242},
-        {"KARASU", false, 0, 100, 1, 0, 3, 0, 122},
-        {"KARASU", true, 0, 100, 1, 0, 3, 55, 122},
-        {"CWAY", false, 224, 0, 0, 0, 100, 90, 1062},
-        {"CWAY", true, 224, 0, 0, 0, 100, 549, 1062},
-        {"LSHOT", false, 224, 0, 128, 240, 15, 2, 302},
-        {"LSHOT", true, 224, 0, 128, 240, 15, 30, 302},
-        {"MKUNAI", false, 416, 0, 1, 0, 50, 12, 302},
-        {"MKUNAI", true, 416, 0, 1, 0, 50, 72, 302},
-        {"FLOWER", false, 224, 0, 0, 0, 300, 96, 1062},
-        {"FLOWER", true, 224, 0, 0, 0, 300, 480, 1062},
+        {"NOSHOT", false, 200, 0, 0, 0, 10, 0, 242},    {"NOSHOT", true, 200, 0, 0, 0, 10, 0, 242},
+        {"KARASU", false, 0, 100, 1, 0, 3, 0, 122},     {"KARASU", true, 0, 100, 1, 0, 3, 55, 122},
+        {"CWAY", false, 224, 0, 0, 0, 100, 90, 1062},   {"CWAY", true, 224, 0, 0, 0, 100, 549, 1062},
+        {"LSHOT", false, 224, 0, 128, 240, 15, 2, 302}, {"LSHOT", true, 224, 0, 128, 240, 15, 30, 302},
+        {"MKUNAI", false, 416, 0, 1, 0, 50, 12, 302},   {"MKUNAI", true, 416, 0, 1, 0, 50, 72, 302},
+        {"FLOWER", false, 224, 0, 0, 0, 300, 96, 1062}, {"FLOWER", true, 224, 0, 0, 0, 300, 480, 1062},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + (c.lap2 ? " lap 2" : " lap 1"));
@@ -94,8 +88,9 @@ TEST_F(Stage02EnemyTest, DropsWhenShotDown) {
         int bullets;  // the parting shot
     };
     const Case cases[] = {
-        {"NOSHOT", false, 10, 0}, {"NOSHOT", true, 10, 1}, {"KARASU", false, 5, 0}, {"CEILING", false, 16, 0},
-        {"CWAY", false, 16, 0},   {"LSHOT", false, 8, 0},  {"MKUNAI", false, 16, 0}, {"FLOWER", false, 30, 0},
+        {"NOSHOT", false, 10, 0},  {"NOSHOT", true, 10, 1},  {"KARASU", false, 5, 0},
+        {"CEILING", false, 16, 0}, {"CWAY", false, 16, 0},   {"LSHOT", false, 8, 0},
+        {"MKUNAI", false, 16, 0},  {"FLOWER", false, 30, 0},
     };
     for (const Case& c : cases) {
         lone(c.lap2, c.kind, 200, 200, 1, 0);
@@ -123,9 +118,12 @@ TEST_F(Stage02EnemyTest, KnifeThrowerTakesTheFieldsBulletsWithIt) {
 TEST_F(Stage02EnemyTest, FlowerRingsSetOffInTurn) {
     // Lap 1: each volley's bullets start to move 3 frames after the volley before.
     lone(false, "FLOWER", 224, 0);
-    h->runUntil([] { return zakoManager.liveZakos == 1 && zakoManager.zakos[0].state == 3 &&
-                            zakoManager.zakos[0].stateFrame == 41; },
-                200);
+    h->runUntil(
+        [] {
+            return zakoManager.liveZakos == 1 && zakoManager.zakos[0].state == 3 &&
+                   zakoManager.zakos[0].stateFrame == 41;
+        },
+        200);
     ASSERT_EQ(shotManager.liveBullets, 8);  // the volleys of stateFrame 35 and 40, four bullets each
     const Bullet first = shotManager.bullets[0];
     EXPECT_EQ(first.kind, "FLOWER");

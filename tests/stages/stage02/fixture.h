@@ -9,7 +9,7 @@
 #include "stages/stage02/stage02.h"
 
 class Stage02Test : public StageTypeTest {
-protected:
+  protected:
     Stage02Test()
         : StageTypeTest({2, &stage02::registerPackage, &stage02::stageScript, &stage02::bossBattle, 4, 2,
                          "Sarvo Anchorie"}) {}

@@ -22,16 +22,20 @@
 namespace {
 
 constexpr GoldenSprite kSprites[] = {
-    {"ZAKORED", 480, 32, 32, 230, 60, 60},       {"ZAKOBLUE", 480, 32, 32, 70, 90, 240},
+    {"ZAKORED", 480, 32, 32, 230, 60, 60},
+    {"ZAKOBLUE", 480, 32, 32, 70, 90, 240},
     {"HitemManagerAWARI", 320, 192, 64, 250, 210, 40},
-    {"UROKODANR", 16, 16, 16, 255, 60, 60},      {"SYOUDANO", 16, 16, 16, 255, 160, 40},
-    {"SYOUDANG", 16, 16, 16, 80, 255, 80},       {"SARVODOT", 344, 344, 86, 90, 160, 255},
-    {"KOUDANB", 64, 16, 16, 60, 90, 255},        {"MIZUDANPU", 16, 16, 16, 200, 90, 255},
+    {"UROKODANR", 16, 16, 16, 255, 60, 60},
+    {"SYOUDANO", 16, 16, 16, 255, 160, 40},
+    {"SYOUDANG", 16, 16, 16, 80, 255, 80},
+    {"SARVODOT", 344, 344, 86, 90, 160, 255},
+    {"KOUDANB", 64, 16, 16, 60, 90, 255},
+    {"MIZUDANPU", 16, 16, 16, 200, 90, 255},
     {"SPELLFRAME", 256, 24, 24, 200, 60, 60},
 };
 
 class Stage02Golden : public StageGoldenTest {
-protected:
+  protected:
     void SetUp() override {
         startStage(2, &stage02::registerPackage, kSprites);
         playerManager.setHittable(false);

@@ -17,7 +17,7 @@ struct Spawn {
 };
 
 class Stage02ScriptTest : public Stage02Test {
-protected:
+  protected:
     void SetUp() override {
         Stage02Test::SetUp();
         keepShipUntouchable();
@@ -33,8 +33,8 @@ protected:
             // The script runs last in the update: its enemies have not been updated yet.
             for (const Zako& z : zakoManager.zakos)
                 if (!z.started)
-                    out.push_back({sf, wc, z.kind, static_cast<int>(z.x), static_cast<int>(z.y), z.param1, z.param2,
-                                   z.breakEffect});
+                    out.push_back({sf, wc, z.kind, static_cast<int>(z.x), static_cast<int>(z.y), z.param1,
+                                   z.param2, z.breakEffect});
         }
         return out;
     }
@@ -81,8 +81,11 @@ TEST_F(Stage02ScriptTest, EverySpawnOfTheTimelineUpToTheBoss) {
         const char* kind;
         int x;
     };
-    const Single singles[] = {{170, "CEILING", 264}, {410, "CEILING", 168}, {600, "CEILING", 360},
-                              {940, "CWAY", 224},     {1580, "FLOWER", 224}};
+    const Single singles[] = {{170, "CEILING", 264},
+                              {410, "CEILING", 168},
+                              {600, "CEILING", 360},
+                              {940, "CWAY", 224},
+                              {1580, "FLOWER", 224}};
     for (const Single& s : singles) {
         const auto found = select(all, s.stageFrame, s.kind);
         ASSERT_EQ(found.size(), 1u) << s.kind << " at " << s.stageFrame;
@@ -134,10 +137,10 @@ TEST_F(Stage02ScriptTest, EverySpawnOfTheTimelineUpToTheBoss) {
         const char* kind;
         int x, variant;
     };
-    const Large large[] = {{180, "CWAY", 128, 0},    {520, "MKUNAI", 416, 1},  {660, "MKUNAI", 32, 0},
-                           {800, "CWAY", 320, 1},    {1080, "CWAY", 288, 0},   {1080, "CWAY", 160, 1},
-                           {1400, "MKUNAI", 32, 0},  {1640, "MKUNAI", 416, 1}, {1860, "MKUNAI", 416, 1},
-                           {1860, "MKUNAI", 32, 0},  {1860, "CEILING", 264, 0}};
+    const Large large[] = {{180, "CWAY", 128, 0},   {520, "MKUNAI", 416, 1},  {660, "MKUNAI", 32, 0},
+                           {800, "CWAY", 320, 1},   {1080, "CWAY", 288, 0},   {1080, "CWAY", 160, 1},
+                           {1400, "MKUNAI", 32, 0}, {1640, "MKUNAI", 416, 1}, {1860, "MKUNAI", 416, 1},
+                           {1860, "MKUNAI", 32, 0}, {1860, "CEILING", 264, 0}};
     std::vector<Spawn> seen;
     for (const Spawn& s : all)
         if (s.stageFrame == 1000 && s.kind != "NOSHOT" && s.kind != "LSHOT") seen.push_back(s);
@@ -167,7 +170,7 @@ TEST_F(Stage02ScriptTest, WavesAndWaitsHoldTheFrameForTheirLength) {
         h->frame();
         ++n;
     }
-    EXPECT_EQ(updatesAt[110], 121);   // wave A: counts 0 to 120
+    EXPECT_EQ(updatesAt[110], 121);  // wave A: counts 0 to 120
     EXPECT_EQ(updatesAt[260], 121);
     EXPECT_EQ(updatesAt[350], 121);
     EXPECT_EQ(updatesAt[1000], 1861);  // wave D, then straight on to 1181

@@ -92,7 +92,7 @@ TEST_F(Stage03Boss, TheSistersSwapSpriteNameAndSlowRules) {
     ASSERT_TRUE(runToPhaseFrame(0, 119));
     EXPECT_EQ(bossManager.image, quillet);
     EXPECT_EQ(bossManager.secondsLeft, 40);  // the timer is held
-    h->frame();  // Hesk's 120th intro frame
+    h->frame();                              // Hesk's 120th intro frame
     EXPECT_EQ(bossManager.image, hesk);
     EXPECT_STREQ(bossManager.displayName, "Harrowe Hesk");
     EXPECT_TRUE(playerManager.noSlow);
@@ -291,7 +291,9 @@ TEST_F(Stage03Boss, TheSistersCardThrowsBallsAndFansWarningLines) {
         ASSERT_EQ(static_cast<int>(v.size()), c.balls);
         const double aim = std::atan2(playerManager.y - bossManager.y, playerManager.x - bossManager.x);
         EXPECT_NEAR(v[c.balls / 2].angle, aim, 1e-6);
-        if (c.lap2) {EXPECT_NEAR(degrees(v[2].angle - v[0].angle), 120.0, 1e-6); }
+        if (c.lap2) {
+            EXPECT_NEAR(degrees(v[2].angle - v[0].angle), 120.0, 1e-6);
+        }
         EXPECT_EQ(v[0].kind, "BRAST");
         EXPECT_TRUE(v[0].uncancellable);
         EXPECT_EQ(shotManager.liveLasers, 0);
@@ -335,7 +337,7 @@ TEST_F(Stage03Boss, TheOverdriveHoldsItsBarThenSweepsBallsAcrossTheAim) {
     h->frame();
     EXPECT_TRUE(bossManager.invulnerable);
     h->frame();
-    EXPECT_FALSE(bossManager.invulnerable);  // from t = 220
+    EXPECT_FALSE(bossManager.invulnerable);     // from t = 220
     ASSERT_TRUE(runToPhaseFrame(3, 250, 100));  // u = 30
     std::vector<double> angles;
     const double aim = degrees(std::atan2(playerManager.y - bossManager.y, playerManager.x - bossManager.x));

@@ -8,7 +8,7 @@
 namespace {
 
 class Stage03Shots : public Stage03Test {
-protected:
+  protected:
     void prepare(bool lap2 = false, bool overdrive = false) {
         start(lap2);
         stageManager.overdrive = overdrive;
@@ -70,7 +70,8 @@ TEST_F(Stage03Shots, BurstingBallsSprayByLapAndSwellThenShrink) {
         int sprays;  // in its first 20 frames
         double speed, hit;
     };
-    for (const Case c : {Case{false, false, 2, 1.0, 3.0}, Case{true, false, 4, 0.5, 3.0}, Case{true, true, 20, 0.5, 1.5}}) {
+    for (const Case c :
+         {Case{false, false, 2, 1.0, 3.0}, Case{true, false, 4, 0.5, 3.0}, Case{true, true, 20, 0.5, 1.5}}) {
         SCOPED_TRACE(testing::Message() << c.lap2 << c.overdrive);
         prepare(c.lap2, c.overdrive);
         seedRandom(5);
@@ -120,14 +121,15 @@ TEST_F(Stage03Shots, WarningLinesArmOnlyWhileTheyFlare) {
     EXPECT_EQ(armed.front(), 140);
     EXPECT_EQ(armed.back(), 219);
     EXPECT_NEAR(l.segments[0].halfWidth, 2.0, 1e-9);  // widened by 5.8 and narrowed back
-    EXPECT_EQ(l.segments[5].x, x5);  // a fixed line never moves
+    EXPECT_EQ(l.segments[5].x, x5);                   // a fixed line never moves
     l.clearSegments();
 
     // The turning line follows the point 80 above the boss and turns 0.1875 degrees a frame.
     for (int sense : {0, 1}) {
         Laser r = line("SETR", 30.0, sense);
         for (int i = 0; i < 100; ++i) stage03::laserUpdate(r);
-        const double turned = std::atan2(r.segments[10].y - 116.0, r.segments[10].x - 224.0) - 30.0 * kDegToRad;
+        const double turned =
+            std::atan2(r.segments[10].y - 116.0, r.segments[10].x - 224.0) - 30.0 * kDegToRad;
         EXPECT_NEAR(turned, (sense == 0 ? 1 : -1) * 100 * 0.1875 * kDegToRad, 1e-9);
         EXPECT_NEAR(std::hypot(r.segments[10].x - 224.0, r.segments[10].y - 116.0), 70.0, 1e-9);
         EXPECT_EQ(r.segments[0].x, 224.0);
@@ -141,7 +143,8 @@ TEST_F(Stage03Shots, BeamLivesAndEmptyChains) {
         const char* kind;
         int life;
     };
-    for (const Case c : {Case{"YOKO", 360}, Case{"TATE", 360}, Case{"STRAIGHT", 180}, Case{"SET", 240}, Case{"SETR", 240}}) {
+    for (const Case c :
+         {Case{"YOKO", 360}, Case{"TATE", 360}, Case{"STRAIGHT", 180}, Case{"SET", 240}, Case{"SETR", 240}}) {
         for (int segments : {8, 0}) {
             SCOPED_TRACE(testing::Message() << c.kind << " " << segments);
             Laser l = line(c.kind, 270.0, 0, segments);

@@ -8,7 +8,7 @@
 namespace {
 
 class Stage03Enemies : public Stage03Test {
-protected:
+  protected:
     void prepare(bool lap2 = false) {
         start(lap2);
         zakoManager.clear();
@@ -111,7 +111,9 @@ TEST_F(Stage03Enemies, SunflowerCurtainApproachesThenSweepsItsVolleys) {
         ASSERT_EQ(v.size(), c.speeds.size());
         for (std::size_t i = 0; i < v.size(); ++i) EXPECT_EQ(v[i].speed, c.speeds[i]);
         EXPECT_NEAR(degrees(v[0].angle), c.firstAngle, 1e-5);
-        if (c.lap2) {EXPECT_NEAR(degrees(v[1].angle), c.firstAngle - 120.0, 1e-5); }
+        if (c.lap2) {
+            EXPECT_NEAR(degrees(v[1].angle), c.firstAngle - 120.0, 1e-5);
+        }
     }
     // It leaves after 570 frames of firing, without drops; shot down it rings ten items and a connect item.
     prepare();
@@ -213,7 +215,7 @@ TEST_F(Stage03Enemies, CrowsDiveToADrawnHeightAndDropBullets) {
         step(z, 240 - first - 1);
         EXPECT_FALSE(z.dead);
         step(z);
-        EXPECT_TRUE(z.dead);  // 240 frames of flight
+        EXPECT_TRUE(z.dead);    // 240 frames of flight
         EXPECT_GT(z.x, 447.0);  // close to the edge: the last step of a move is never applied
     }
 }

@@ -11,7 +11,7 @@
 #include "stages/stage03/stage03.h"
 
 class Stage03Test : public StageTypeTest {
-protected:
+  protected:
     Stage03Test()
         : StageTypeTest({3, &stage03::registerPackage, &stage03::stageScript, &stage03::bossBattle, 5, 3,
                          "Harrowe sisters"}) {}

@@ -21,23 +21,30 @@
 namespace {
 
 constexpr GoldenSprite kSprites[] = {
-    {"ZAKORED", 480, 32, 32, 230, 60, 60, false},      {"ZAKOBLUE", 480, 32, 32, 70, 90, 240, false},
-    {"KEDAMAR", 32, 32, 32, 240, 120, 120, false},     {"KARASU", 128, 64, 32, 40, 40, 40, false},
+    {"ZAKORED", 480, 32, 32, 230, 60, 60, false},
+    {"ZAKOBLUE", 480, 32, 32, 70, 90, 240, false},
+    {"KEDAMAR", 32, 32, 32, 240, 120, 120, false},
+    {"KARASU", 128, 64, 32, 40, 40, 40, false},
     {"HitemManagerAWARI", 320, 192, 64, 250, 210, 40, false},
-    {"KOMEDANO", 16, 16, 16, 255, 150, 30, false},     {"KOMEDANR", 16, 16, 16, 255, 40, 40, false},
-    {"KOMEDANY", 16, 16, 16, 255, 255, 60, false},     {"KOORIDANR", 16, 16, 16, 255, 80, 80, false},
-    {"KOORIDANY", 16, 16, 16, 250, 250, 90, false},    {"TSUBUDANG", 16, 16, 16, 60, 230, 60, false},
-    {"TSUBUDANY", 16, 16, 16, 230, 230, 40, false},    {"UROKODANY", 16, 16, 16, 240, 220, 80, false},
-    {"TYUUDANPI", 16, 16, 16, 250, 120, 200, false},   {"WAKUDANB", 16, 16, 16, 80, 120, 255, false},
-    {"BLASERR", 16, 256, 16, 255, 60, 60, true},       {"BLASERY", 20, 256, 20, 255, 230, 60, true},
-    {"HESKDOT", 344, 344, 86, 220, 90, 40, false},     {"QUILLETDOT", 344, 344, 86, 200, 60, 60, false},
+    {"KOMEDANO", 16, 16, 16, 255, 150, 30, false},
+    {"KOMEDANR", 16, 16, 16, 255, 40, 40, false},
+    {"KOMEDANY", 16, 16, 16, 255, 255, 60, false},
+    {"KOORIDANR", 16, 16, 16, 255, 80, 80, false},
+    {"KOORIDANY", 16, 16, 16, 250, 250, 90, false},
+    {"TSUBUDANG", 16, 16, 16, 60, 230, 60, false},
+    {"TSUBUDANY", 16, 16, 16, 230, 230, 40, false},
+    {"UROKODANY", 16, 16, 16, 240, 220, 80, false},
+    {"TYUUDANPI", 16, 16, 16, 250, 120, 200, false},
+    {"WAKUDANB", 16, 16, 16, 80, 120, 255, false},
+    {"BLASERR", 16, 256, 16, 255, 60, 60, true},
+    {"BLASERY", 20, 256, 20, 255, 230, 60, true},
+    {"HESKDOT", 344, 344, 86, 220, 90, 40, false},
+    {"QUILLETDOT", 344, 344, 86, 200, 60, 60, false},
 };
 
 class Stage03Golden : public StageGoldenTest {
-protected:
-    void SetUp() override {
-        startStage(3, &stage03::registerPackage, kSprites);
-    }
+  protected:
+    void SetUp() override { startStage(3, &stage03::registerPackage, kSprites); }
 };
 
 TEST_F(Stage03Golden, FirstWaveOfFairies) {

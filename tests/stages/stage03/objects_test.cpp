@@ -7,7 +7,7 @@
 namespace {
 
 class Stage03Objects : public Stage03Test {
-protected:
+  protected:
     void SetUp() override {
         Stage03Test::SetUp();
         start();

@@ -43,11 +43,11 @@ TEST_F(Stage03Timeline, EachWaveHoldsItsFramesAndSpawnsItsEnemies) {
         int variant1;  // how many of them take variant 1
     };
     const Case cases[] = {
-        {110, 91, 7, {64, 0, "SHOTLITTLE", 0}, 0},      // A
-        {400, 151, 11, {224, 0, "KEDAMA", 0}, 0},       // B
-        {550, 91, 7, {384, 0, "SHOTLITTLE", 1}, 7},     // C
-        {1300, 101, 36, {224, 0, "KARASU", 0}, 15},     // D
-        {1450, 151, 11, {224, 0, "KEDAMA", 0}, 5},      // F, alternating from variant 0
+        {110, 91, 7, {64, 0, "SHOTLITTLE", 0}, 0},       // A
+        {400, 151, 11, {224, 0, "KEDAMA", 0}, 0},        // B
+        {550, 91, 7, {384, 0, "SHOTLITTLE", 1}, 7},      // C
+        {1300, 101, 36, {224, 0, "KARASU", 0}, 15},      // D
+        {1450, 151, 11, {224, 0, "KEDAMA", 0}, 5},       // F, alternating from variant 0
         {1600, 1001, 40, {64, 0, "SHOTLITTLE", 0}, 19},  // G: 34 fairies and 6 sunflowers
     };
     for (const Case& c : cases) {
@@ -56,7 +56,8 @@ TEST_F(Stage03Timeline, EachWaveHoldsItsFramesAndSpawnsItsEnemies) {
         EXPECT_EQ(runFrame(c.frame, s), c.calls);
         ASSERT_EQ(static_cast<int>(s.size()), c.count);
         EXPECT_EQ(s.front(), c.first);
-        EXPECT_EQ(std::count_if(s.begin(), s.end(), [](const Spawned& z) { return z.variant == 1; }), c.variant1);
+        EXPECT_EQ(std::count_if(s.begin(), s.end(), [](const Spawned& z) { return z.variant == 1; }),
+                  c.variant1);
         EXPECT_EQ(stageManager.stageFrame, c.frame + 1);
         EXPECT_FALSE(stageManager.hold);
     }

@@ -11,7 +11,7 @@ namespace {
 using namespace savefile;
 
 class Stage04Boss : public Stage04Test {
-protected:
+  protected:
     static double degreesBetween(const Bullet& a, const Bullet& b) { return (b.angle - a.angle) / kDegToRad; }
 };
 
@@ -67,7 +67,8 @@ TEST_F(Stage04Boss, DispatchRunsOnlyTheLapsPhasesOfTheBoss) {
         const char* kind;
         int phases;
     };
-    for (const Case& c : {Case{false, "BOSS", 99}, Case{true, "BOSS", 6}, Case{true, "MIDDLE", 5}, Case{false, "BOSS", 0}}) {
+    for (const Case& c :
+         {Case{false, "BOSS", 99}, Case{true, "BOSS", 6}, Case{true, "MIDDLE", 5}, Case{false, "BOSS", 0}}) {
         startQuiet(c.lap2);
         bossAt(c.phases);
         bossManager.kind = c.kind;
@@ -192,7 +193,8 @@ TEST_F(Stage04Boss, BallCardsMakeOneBallAndItsRabbitRingsOnce) {
             i += n - 1;
         }
         ASSERT_GE(start, 0);
-        EXPECT_NEAR(degreesBetween(shotManager.bullet(start), shotManager.bullet(start + 1)), c.ringStep, 1e-9);
+        EXPECT_NEAR(degreesBetween(shotManager.bullet(start), shotManager.bullet(start + 1)), c.ringStep,
+                    1e-9);
         EXPECT_NEAR(degreesBetween(shotManager.bullet(start), shotManager.bullet(start + size - 1)),
                     c.ringStep * (size - 1), 1e-9);
         // No second volley: the cycle wraps to 121.
@@ -324,7 +326,8 @@ TEST_F(Stage04Boss, LastCardHoldsAFullBarThroughItsPreIntroThenMoonsCome) {
         EXPECT_EQ(invulnerable, 119);
         EXPECT_FALSE(bossManager.invulnerable);
         EXPECT_EQ(bossManager.phaseFrame, 1);
-        stage04::bossBattle(bossManager);  // the attack's cue: lap 1 keeps the pose, lap 2 takes the spell pose
+        stage04::bossBattle(
+            bossManager);  // the attack's cue: lap 1 keeps the pose, lap 2 takes the spell pose
         EXPECT_TRUE(bossManager.chargeLong);
         EXPECT_EQ(bossManager.spriteMode, c.spriteModeAtStart);
         EXPECT_EQ(runToFirstVolley(), 185);
@@ -353,7 +356,8 @@ TEST_F(Stage04Boss, OverdriveThrowsTwoBallsWithSeventeenRingsEach) {
     // The card's own cut-in picture is missing here: the failure handle goes to the cut-in unchanged.
     EXPECT_EQ(bossManager.cutInImage[0], -1);
     bool cutIn = false;
-    effectManager.forEach([&](const Effect& e) { cutIn |= e.key == "CUTIN" && e.image == -1 && e.layer == 5; });
+    effectManager.forEach(
+        [&](const Effect& e) { cutIn |= e.key == "CUTIN" && e.image == -1 && e.layer == 5; });
     EXPECT_TRUE(cutIn);
     EXPECT_EQ(runToFirstVolley(), 120);
     ASSERT_EQ(shotManager.liveBullets, 375);

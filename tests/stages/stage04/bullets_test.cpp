@@ -12,7 +12,7 @@ constexpr double kQuarter = 0.7853981852531433;
 constexpr double kHalf = 1.5707963705062866;
 
 class Stage04Bullets : public Stage04Test {
-protected:
+  protected:
     static Bullet& add(BulletParams p) {
         shotManager.addBullet(p);
         return shotManager.bullet(shotManager.liveBullets - 1);
@@ -93,7 +93,8 @@ TEST_F(Stage04Bullets, FurBallShotsSideStepInPairs) {
             const double a = shotManager.bullet(i).angle;
             step(i);
             if (shotManager.bullet(i).speed > 5.0) fast.push_back(f);
-            if (firstTurn == 0.0 && shotManager.bullet(i).angle != a) firstTurn = shotManager.bullet(i).angle - a;
+            if (firstTurn == 0.0 && shotManager.bullet(i).angle != a)
+                firstTurn = shotManager.bullet(i).angle - a;
         }
         EXPECT_EQ(fast, c.fast) << c.lap2 << " " << c.pattern;
         EXPECT_NEAR(firstTurn, c.firstTurn, 1e-12);

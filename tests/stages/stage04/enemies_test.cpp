@@ -8,7 +8,7 @@
 namespace {
 
 class Stage04Enemies : public Stage04Test {
-protected:
+  protected:
     // Runs one enemy for `calls` calls; returns the bullets added by each call.
     static std::vector<int> run(int index, int calls) {
         std::vector<int> added;
@@ -28,8 +28,11 @@ TEST_F(Stage04Enemies, FirstFrameSetsHitPointsAndRadii) {
         int hp;
         double body, shot;
     };
-    const Case cases[] = {{"TREE", 240, 16.0, 48.0}, {"UFAIRY", 10, 8.0, 24.0}, {"KEDAMA", 6, 8.0, 24.0},
-                          {"RFAIRY", 10, 8.0, 24.0}, {"SPRASH", 100, 16.0, 48.0}};
+    const Case cases[] = {{"TREE", 240, 16.0, 48.0},
+                          {"UFAIRY", 10, 8.0, 24.0},
+                          {"KEDAMA", 6, 8.0, 24.0},
+                          {"RFAIRY", 10, 8.0, 24.0},
+                          {"SPRASH", 100, 16.0, 48.0}};
     for (const Case& c : cases) {
         zakoManager.clear();
         const int i = addEnemy(c.kind, 200, 100, 0);
@@ -150,7 +153,8 @@ TEST_F(Stage04Enemies, FurBallFiresOnceInLapOneAndEveryMinuteInLapTwo) {
         int pattern3Speed100;  // speed x 100 of the fourth bullet
     };
     // The entry takes call 0; stateFrame s runs on call s + 1.
-    for (const Case& c : {Case{false, {{121, 4}}, 225}, Case{true, {{61, 8}, {121, 8}, {181, 8}, {241, 8}}, 300}}) {
+    for (const Case& c :
+         {Case{false, {{121, 4}}, 225}, Case{true, {{61, 8}, {121, 8}, {181, 8}, {241, 8}}, 300}}) {
         startQuiet(c.lap2);
         seedRandom(99);
         const int target = randomInt(240);
@@ -174,7 +178,8 @@ TEST_F(Stage04Enemies, BlueFairyDivesFasterAndThrowsRandomShots) {
         bool lap2;
         std::vector<std::pair<int, int>> volleys;
     };
-    for (const Case& c : {Case{false, {{59, 2}, {119, 2}}}, Case{true, {{29, 4}, {59, 4}, {89, 4}, {119, 4}, {149, 4}}}}) {
+    for (const Case& c :
+         {Case{false, {{59, 2}, {119, 2}}}, Case{true, {{29, 4}, {59, 4}, {89, 4}, {119, 4}, {149, 4}}}}) {
         startQuiet(c.lap2);
         const int i = addEnemy("RFAIRY", 64, 0, 0);
         const auto added = run(i, 152);
@@ -200,14 +205,15 @@ TEST_F(Stage04Enemies, BigFairyThrowsWaterBallsByLapAndVariant) {
         std::vector<double> angles;
     };
     const Case cases[] = {
-        {false, 0, {90}}, {false, 3, {90}},       {false, 1, {270}},      {true, 0, {270, 180}},
+        {false, 0, {90}},    {false, 3, {90}},     {false, 1, {270}},    {true, 0, {270, 180}},
         {true, 1, {270, 0}}, {true, 3, {90, 180}}, {true, 2, {90, 180}},
     };
     for (const Case& c : cases) {
         startQuiet(c.lap2);
         const int i = addEnemy("SPRASH", 320, 0, c.variant);
         const auto added = run(i, 62);  // entry, then stateFrame 0
-        ASSERT_EQ(volleys(added), (std::vector<std::pair<int, int>>{{61, static_cast<int>(c.angles.size())}}));
+        ASSERT_EQ(volleys(added),
+                  (std::vector<std::pair<int, int>>{{61, static_cast<int>(c.angles.size())}}));
         for (size_t k = 0; k < c.angles.size(); ++k) {
             const Bullet& b = shotManager.bullet(static_cast<int>(k));
             EXPECT_EQ(b.kind, "SPRASH");
@@ -218,7 +224,8 @@ TEST_F(Stage04Enemies, BigFairyThrowsWaterBallsByLapAndVariant) {
         }
         // The next call runs stateFrame 1: the second throw comes at stateFrame 240, the end after 540.
         const auto later = run(i, 540);
-        EXPECT_EQ(volleys(later), (std::vector<std::pair<int, int>>{{239, static_cast<int>(c.angles.size())}}));
+        EXPECT_EQ(volleys(later),
+                  (std::vector<std::pair<int, int>>{{239, static_cast<int>(c.angles.size())}}));
         EXPECT_TRUE(enemy(i).dead);
     }
 }

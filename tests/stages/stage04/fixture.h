@@ -4,13 +4,13 @@
 
 #include "core/pause.h"
 #include "frame/picture_manager.h"
-#include "stages/stage04/stage04.h"
-#include "stages/stages.h"
 #include "kit/headless.h"
 #include "stages/common/stage_test.h"
+#include "stages/stage04/stage04.h"
+#include "stages/stages.h"
 
 class Stage04Test : public StageTypeTest {
-protected:
+  protected:
     Stage04Test()
         : StageTypeTest({4, &stage04::registerPackage, &stage04::stageScript, &stage04::bossBattle, 5, 3,
                          "Hopsley Nubbi"}) {}

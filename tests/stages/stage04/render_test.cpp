@@ -11,12 +11,12 @@
 
 #include "core/boss.h"
 #include "core/bullet.h"
-#include "core/stagetype.h"
 #include "core/effect.h"
 #include "core/item.h"
 #include "core/pause.h"
 #include "core/player.h"
 #include "core/stage.h"
+#include "core/stagetype.h"
 #include "core/status.h"
 #include "core/talk.h"
 #include "core/zako.h"
@@ -35,7 +35,8 @@
 namespace {
 
 // A sheet of `cols` x `rows` cells of cw x ch, each a soft disc of the colour, a darker edge on its left.
-std::vector<std::uint8_t> sheet(int cols, int rows, int cw, int ch, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+std::vector<std::uint8_t> sheet(int cols, int rows, int cw, int ch, std::uint8_t r, std::uint8_t g,
+                                std::uint8_t b) {
     const int w = cols * cw, hgt = rows * ch;
     kit::gl::Pixels p{w, hgt, {}};
     for (int y = 0; y < hgt; ++y)
@@ -45,14 +46,14 @@ std::vector<std::uint8_t> sheet(int cols, int rows, int cw, int ch, std::uint8_t
             const double d = std::sqrt(dx * dx + dy * dy);
             const int a = d >= 1 ? 0 : static_cast<int>(255 * (1 - d * d));
             const int shade = cx < cw / 4 ? 2 : 1;
-            p.rgba.insert(p.rgba.end(), {std::uint8_t(r / shade), std::uint8_t(g / shade), std::uint8_t(b / shade),
-                                         std::uint8_t(a)});
+            p.rgba.insert(p.rgba.end(), {std::uint8_t(r / shade), std::uint8_t(g / shade),
+                                         std::uint8_t(b / shade), std::uint8_t(a)});
         }
     return kit::gl::encodePng(p);
 }
 
 class Stage04Render : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         gl = startOffscreenGl();
         ASSERT_TRUE(gl) << "no GL context on the offscreen driver";

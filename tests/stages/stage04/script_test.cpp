@@ -24,10 +24,10 @@ TEST_F(Stage04Script, WavesSpawnTheirEnemiesOnTheirFrames) {
         int firstCounter, lastCounter;
     };
     const Wave waves[] = {
-        {110, "TREE", 1, 0, 0},     {200, "UFAIRY", 18, 0, 120},  {420, "KEDAMA", 34, 0, 240},
-        {540, "RFAIRY", 18, 0, 120}, {840, "UFAIRY", 18, 0, 120}, {960, "TREE", 1, 0, 0},
+        {110, "TREE", 1, 0, 0},        {200, "UFAIRY", 18, 0, 120},     {420, "KEDAMA", 34, 0, 240},
+        {540, "RFAIRY", 18, 0, 120},   {840, "UFAIRY", 18, 0, 120},     {960, "TREE", 1, 0, 0},
         {1060, "KEDAMA", 36, 0, 1320}, {1060, "RFAIRY", 38, 720, 2160}, {1060, "SPRASH", 6, 360, 2160},
-        {1300, "SPRASH", 2, 0, 0},  {1480, "UFAIRY", 18, 0, 120}, {1480, "RFAIRY", 18, 0, 120},
+        {1300, "SPRASH", 2, 0, 0},     {1480, "UFAIRY", 18, 0, 120},    {1480, "RFAIRY", 18, 0, 120},
     };
     for (const Wave& w : waves) {
         int n = 0, first = -1, last = -1;
@@ -56,7 +56,8 @@ TEST_F(Stage04Script, WavesSpawnTheirEnemiesOnTheirFrames) {
     std::vector<std::pair<int, int>> sprash;
     for (const Spawned& s : all)
         if (s.frame == 1060 && s.z.kind == "SPRASH") sprash.push_back({static_cast<int>(s.z.x), s.z.param1});
-    const std::vector<std::pair<int, int>> expected = {{320, 1}, {128, 0}, {320, 1}, {128, 0}, {320, 1}, {128, 0}};
+    const std::vector<std::pair<int, int>> expected = {{320, 1}, {128, 0}, {320, 1},
+                                                       {128, 0}, {320, 1}, {128, 0}};
     EXPECT_EQ(sprash, expected);
     // At 1300 the second big fairy carries variant 3.
     std::vector<std::pair<int, int>> pair;

@@ -12,7 +12,7 @@ namespace {
 using namespace savefile;
 
 class Stage05Boss : public Stage05Test {
-protected:
+  protected:
     static double aimFromBoss() {
         return std::atan2(playerManager.y - bossManager.y, playerManager.x - bossManager.x) * kRadToDeg;
     }
@@ -47,10 +47,12 @@ TEST_F(Stage05Boss, PhaseTableDeclaresEachPhase) {
         {false, "MIDDLE1", 1, false, 700, 40, 18.5, 0, "", -1, 40, 0, 2, 1},
         {false, "MIDDLE2", 1, false, 700, 80, 18.5, 0, "", -1, 40, 0, 2, 1},
         {false, "BOSS", 5, false, 950, 80, 18.5, 0, "", -1, 106, 1, 1, 1},
-        {false, "BOSS", 4, true, 950, 80, 18.5, 2000000, "緊急「エンジンルーム・イナデーション」", 44, -1, 0, 2, 1},
+        {false, "BOSS", 4, true, 950, 80, 18.5, 2000000, "緊急「エンジンルーム・イナデーション」", 44, -1, 0,
+         2, 1},
         {false, "BOSS", 3, false, 950, 80, 45, 777, "", -1, 106, 1, 1, 1},
         {false, "BOSS", 2, true, 600, 80, 18.5, 2200000, "泳符「船渠への素潜り」", 46, -1, 0, 2, 1},
-        {false, "BOSS", 1, true, 1000, 70, 18.5, 2750000, "新技術「河童のエアーテーブル」", 48, 40, 1, 2, 182},
+        {false, "BOSS", 1, true, 1000, 70, 18.5, 2750000, "新技術「河童のエアーテーブル」", 48, 40, 1, 2,
+         182},
         {true, "MIDDLE1", 1, false, 700, 40, 18.5, 0, "", -1, 40, 0, 2, 1},
         {true, "MIDDLE2", 1, false, 500, 80, 18.5, 0, "", -1, 40, 0, 2, 1},
         {true, "BOSS", 5, false, 950, 80, 18.5, 0, "", -1, 106, 1, 1, 1},
@@ -58,7 +60,8 @@ TEST_F(Stage05Boss, PhaseTableDeclaresEachPhase) {
         {true, "BOSS", 3, false, 950, 40, 45, 777, "", -1, 106, 1, 1, 1},
         {true, "BOSS", 2, true, 750, 80, 18.5, 3200000, "泳符「船渠への素潜り」", 52, -1, 0, 2, 1},
         {true, "BOSS", 1, true, 1000, 70, 18.5, 3750000, "水符「サブマージエイディング」", 54, 40, 1, 2, 182},
-        {true, "BOSS", 99, true, 825, 99, 18.5, 9999999999ULL, "「命懸けディープシュノーケリング」", 300, 40, 1, 2, 1},
+        {true, "BOSS", 99, true, 825, 99, 18.5, 9999999999ULL, "「命懸けディープシュノーケリング」", 300, 40,
+         1, 2, 1},
     };
     for (const Case& c : cases) {
         startQuiet(c.lap2);
@@ -68,7 +71,8 @@ TEST_F(Stage05Boss, PhaseTableDeclaresEachPhase) {
         const int calls = declarePhase();
         ASSERT_TRUE(bossManager.phaseDeclared);
         EXPECT_EQ(calls, c.calls);
-        expectDeclared({c.spell, c.hp, c.seconds, c.bonus, c.name, c.attemptIndex, c.barX1, c.barMode, c.body});
+        expectDeclared(
+            {c.spell, c.hp, c.seconds, c.bonus, c.name, c.attemptIndex, c.barX1, c.barMode, c.body});
         if (c.barX1 >= 0) {
             EXPECT_EQ(bossManager.lifeBarColour2, c.barColour);
         }
@@ -81,7 +85,10 @@ TEST_F(Stage05Boss, DispatchRunsOnlyTheLapsPhases) {
         const char* kind;
         int phases;
     };
-    const Case cases[] = {{false, "BOSS", 99}, {true, "BOSS", 6}, {false, "MIDDLE", 1}, {true, "MIDDLE1", 2},
+    const Case cases[] = {{false, "BOSS", 99},
+                          {true, "BOSS", 6},
+                          {false, "MIDDLE", 1},
+                          {true, "MIDDLE1", 2},
                           {false, "BOSS", 0}};
     for (const Case& c : cases) {
         startQuiet(c.lap2);
@@ -136,8 +143,8 @@ TEST_F(Stage05Boss, MidBossesSlideInFromTheTop) {
         EXPECT_NEAR(bossManager.y, 240 * 44.0 / 45, 1e-9);  // the last moving frame stops short of the target
         if (std::string(kind) == "MIDDLE1") {
             EXPECT_EQ(bossManager.work[0], draw);
-        }
-        else EXPECT_EQ(bossManager.work[0], -1);
+        } else
+            EXPECT_EQ(bossManager.work[0], -1);
     }
 }
 
@@ -174,7 +181,8 @@ TEST_F(Stage05Boss, InterceptorLaysCrossBeamsThenATurningSpread) {
         double headX;
     };
     const std::vector<Beam> lap1{{"CROSSRED", 0, 224}, {"CROSSBLUE", 0, -26}};
-    const std::vector<Beam> lap2{{"CROSSRED", 0, 224}, {"CROSSBLUE", 1, 224}, {"CROSSBLUE", 0, -26}, {"CROSSRED", 1, -26}};
+    const std::vector<Beam> lap2{
+        {"CROSSRED", 0, 224}, {"CROSSBLUE", 1, 224}, {"CROSSBLUE", 0, -26}, {"CROSSRED", 1, -26}};
     for (bool two : {false, true}) {
         startQuiet(two);
         playerManager.setHittable(false);
@@ -404,8 +412,7 @@ TEST_F(Stage05Boss, LastCardHoldsItsBarThenBringsBubbles) {
             if (e.key == "BUBBLE2") starts.push_back(e.doubleParam);
         });
         ASSERT_EQ(starts.size(), 4u);
-        for (int k = 0; k < 4; ++k)
-            EXPECT_EQ(starts[k], radiansOfFloat(static_cast<float>(90 * k)));
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(starts[k], radiansOfFloat(static_cast<float>(90 * k)));
         ASSERT_EQ(countKind("BIGKIHOU"), two ? 4 : 2);
         EXPECT_TRUE(bullet(0).scaled);
         EXPECT_EQ(bullet(0).scale, 2.0);
@@ -480,7 +487,8 @@ TEST_F(Stage05Boss, PhaseEnds) {
         int items, range, x, y;
         int lastKind;
     };
-    for (const Mid& m : {Mid{"MIDDLE1", 31, 90, 179, 195, ItemConnect}, Mid{"MIDDLE2", 42, 120, 164, 180, ItemConnect}}) {
+    for (const Mid& m :
+         {Mid{"MIDDLE1", 31, 90, 179, 195, ItemConnect}, Mid{"MIDDLE2", 42, 120, 164, 180, ItemConnect}}) {
         startQuiet();
         bossAt(1, m.kind);
         runIntro();

@@ -10,7 +10,7 @@
 namespace {
 
 class Stage05Bullets : public Stage05Test {
-protected:
+  protected:
     static BulletParams of(const char* kind, double x, double y, double angleDegrees, double speed) {
         BulletParams p;
         p.kind = kind;
@@ -33,7 +33,7 @@ TEST_F(Stage05Bullets, KnivesSplitAtAgeThirtyOnlyInsideTheField) {
         double firstTurn;  // degrees from the parent's angle
     };
     const Case cases[] = {
-        {false, 200, 200, 2, 90}, {true, 200, 200, 4, 45}, {false, 32, 16, 2, 90},  // edges count as inside
+        {false, 200, 200, 2, 90}, {true, 200, 200, 4, 45},  {false, 32, 16, 2, 90},  // edges count as inside
         {false, 31.9, 200, 0, 0}, {true, 200, 464.5, 0, 0},
     };
     for (const Case& c : cases) {
@@ -77,11 +77,8 @@ TEST_F(Stage05Bullets, KnivesBounceOnceAndACornerCountsTwice) {
         double bounces;
     };
     const Case cases[] = {
-        {30, 200, 180, 34, 200, 0, 1},
-        {420, 200, 0, 412, 200, 180, 1},
-        {200, 10, 270, 200, 22, 90, 1},
-        {200, 470, 90, 200, 458, 270, 1},
-        {28, 12, 225, 36, 20, 45, 2},
+        {30, 200, 180, 34, 200, 0, 1},    {420, 200, 0, 412, 200, 180, 1}, {200, 10, 270, 200, 22, 90, 1},
+        {200, 470, 90, 200, 458, 270, 1}, {28, 12, 225, 36, 20, 45, 2},
     };
     for (const Case& c : cases) {
         shotManager.clear();
@@ -191,8 +188,8 @@ TEST_F(Stage05Bullets, BubblesPopAtTheirLines) {
         const char* child;
     };
     const Case cases[] = {
-        {"KIHOUDAN", 0, 128, true, "NORMAL"},      {"KIHOUDAN", 0, 128.5, false, nullptr},
-        {"KIHOUDANOD", 0, 240, true, "NORMALOD"},  {"KIHOUDANOD", 0, 240.5, false, nullptr},
+        {"KIHOUDAN", 0, 128, true, "NORMAL"},         {"KIHOUDAN", 0, 128.5, false, nullptr},
+        {"KIHOUDANOD", 0, 240, true, "NORMALOD"},     {"KIHOUDANOD", 0, 240.5, false, nullptr},
         {"KIHOUDANOD", 1060, -820, true, "NORMALOD"}, {"KIHOUDANOD", 1060, -819.5, false, nullptr},
     };
     for (const Case& c : cases) {

@@ -9,7 +9,7 @@
 namespace {
 
 class Stage05Enemies : public Stage05Test {
-protected:
+  protected:
     // Runs the enemy's behaviour n times (no contact tests, no removal).
     static void run(int i, int n) {
         for (int k = 0; k < n; ++k) stage05::enemyUpdate(enemy(i));
@@ -130,7 +130,7 @@ TEST_F(Stage05Enemies, LaserTurretsGlideInFireFourVolleysAndLeave) {
         }
         EXPECT_EQ(volleys, (std::vector<int>{0, 120, 240, 360}));
         EXPECT_EQ(enemy(i).stateFrame, 422);  // gone on the frame its count passed 420
-        EXPECT_LT(enemy(i).x, ex);  // it leaves the way it came
+        EXPECT_LT(enemy(i).x, ex);            // it leaves the way it came
     }
 }
 
@@ -155,8 +155,8 @@ TEST_F(Stage05Enemies, WallCrawlersDropABubbleAcrossThePlayersLine) {
         double angleDeg;
     };
     const Case cases[] = {
-        {false, 0, 100, 90}, {false, 0, -100, 270}, {false, 100, 0, 0}, {true, -100, 0, 180},
-        {false, 3, 2, 90},  // on both lines at once: only the vertical line's bubble
+        {false, 0, 100, 90},  {false, 0, -100, 270}, {false, 100, 0, 0},
+        {true, -100, 0, 180}, {false, 3, 2, 90},  // on both lines at once: only the vertical line's bubble
     };
     for (const Case& c : cases) {
         startQuiet(c.lap2);

@@ -22,26 +22,26 @@
 namespace {
 
 constexpr GoldenSprite kSprites[] = {
-    {"SROBO", 128, 32, 32, 160, 170, 190, false},     {"MROBO", 256, 64, 64, 120, 130, 160, false},
-    {"DANGANW", 12, 12, 12, 240, 240, 250, false},    {"DANGANLB", 12, 12, 12, 120, 200, 255, false},
-    {"KOUDANR", 160, 36, 32, 255, 70, 70, false},     {"KOUDANB", 160, 36, 32, 80, 110, 255, false},
-    {"KOUDANDB", 160, 36, 32, 40, 60, 200, false},    {"TSUBUDANLB", 10, 10, 10, 120, 200, 255, false},
-    {"SLASERLB", 26, 256, 26, 110, 200, 255, true},   {"SLASERPU", 26, 256, 26, 190, 90, 230, true},
-    {"BLASERR", 16, 256, 16, 255, 70, 70, true},      {"WLINE", 384, 6, 6, 90, 250, 90, true},
-    {"CANNON", 64, 64, 16, 200, 200, 60, false},      {"CANNONL", 32, 16, 16, 255, 200, 80, true},
-    {"KALVODOT", 344, 430, 86, 60, 170, 120, false},  {"WATER", 384, 96, 96, 40, 90, 220, true},
-    {"BABBLE", 64, 64, 64, 190, 230, 255, false},     {"DEFENSE", 200, 200, 200, 120, 255, 120, false},
+    {"SROBO", 128, 32, 32, 160, 170, 190, false},    {"MROBO", 256, 64, 64, 120, 130, 160, false},
+    {"DANGANW", 12, 12, 12, 240, 240, 250, false},   {"DANGANLB", 12, 12, 12, 120, 200, 255, false},
+    {"KOUDANR", 160, 36, 32, 255, 70, 70, false},    {"KOUDANB", 160, 36, 32, 80, 110, 255, false},
+    {"KOUDANDB", 160, 36, 32, 40, 60, 200, false},   {"TSUBUDANLB", 10, 10, 10, 120, 200, 255, false},
+    {"SLASERLB", 26, 256, 26, 110, 200, 255, true},  {"SLASERPU", 26, 256, 26, 190, 90, 230, true},
+    {"BLASERR", 16, 256, 16, 255, 70, 70, true},     {"WLINE", 384, 6, 6, 90, 250, 90, true},
+    {"CANNON", 64, 64, 16, 200, 200, 60, false},     {"CANNONL", 32, 16, 16, 255, 200, 80, true},
+    {"KALVODOT", 344, 430, 86, 60, 170, 120, false}, {"WATER", 384, 96, 96, 40, 90, 220, true},
+    {"BABBLE", 64, 64, 64, 190, 230, 255, false},    {"DEFENSE", 200, 200, 200, 120, 255, 120, false},
 };
 
 class Stage05Golden : public StageGoldenTest {
-protected:
+  protected:
     void SetUp() override { startStage(5, &stage05::registerPackage, kSprites); }
     // The card background's two pictures, as the core loads them for stage type 5.
     void cardBackground() {
         for (int n : {1, 2}) {
             const std::string rel = "GAMEDATA/img/back/spell/back5-" + std::to_string(n) + ".png";
-            game_.writeFile(rel, discSheet(384, 448, 448, n == 1 ? 20 : 60, n == 1 ? 50 : 90, n == 1 ? 90 : 60,
-                                           n == 1));
+            game_.writeFile(
+                rel, discSheet(384, 448, 448, n == 1 ? 20 : 60, n == 1 ? 50 : 90, n == 1 ? 90 : 60, n == 1));
         }
     }
     // The boss at (224, 136) with `phases` left; the timeline held on the wait for its defeat.

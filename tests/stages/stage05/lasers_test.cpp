@@ -10,18 +10,40 @@
 namespace {
 
 class Stage05Lasers : public Stage05Test {
-protected:
+  protected:
     static void wire(int orientation, double x, double y) {
-        shotManager.addLaser({.uncancellable = true, .additive = true, .intParam = orientation, .grazeable = false,
-                              .segmentCount = orientation == 0 ? 170 : 142, .stacked = false, .stripWidth = 26,
-                              .beamLength = 256, .headX = x, .headY = y, .angle = orientation == 0 ? 270.0 : 180.0,
-                              .halfWidth = 2, .hitRadius = 0, .grazeRadius = 0, .kind = "SENSOR"});
+        shotManager.addLaser({.uncancellable = true,
+                              .additive = true,
+                              .intParam = orientation,
+                              .grazeable = false,
+                              .segmentCount = orientation == 0 ? 170 : 142,
+                              .stacked = false,
+                              .stripWidth = 26,
+                              .beamLength = 256,
+                              .headX = x,
+                              .headY = y,
+                              .angle = orientation == 0 ? 270.0 : 180.0,
+                              .halfWidth = 2,
+                              .hitRadius = 0,
+                              .grazeRadius = 0,
+                              .kind = "SENSOR"});
     }
     static void cross(const char* kind, int intParam, double x, double y, double angle, int segments) {
-        shotManager.addLaser({.uncancellable = true, .additive = true, .intParam = intParam, .grazeable = false,
-                              .segmentCount = segments, .stacked = false, .stripWidth = 26, .beamLength = 256,
-                              .headX = x, .headY = y, .angle = angle, .halfWidth = 2, .hitRadius = 0,
-                              .grazeRadius = 0, .kind = kind});
+        shotManager.addLaser({.uncancellable = true,
+                              .additive = true,
+                              .intParam = intParam,
+                              .grazeable = false,
+                              .segmentCount = segments,
+                              .stacked = false,
+                              .stripWidth = 26,
+                              .beamLength = 256,
+                              .headX = x,
+                              .headY = y,
+                              .angle = angle,
+                              .halfWidth = 2,
+                              .hitRadius = 0,
+                              .grazeRadius = 0,
+                              .kind = kind});
     }
     static Laser& laser(int i) { return shotManager.laser(i); }
 };
@@ -55,7 +77,7 @@ TEST_F(Stage05Lasers, TripWiresFlareTogetherAfterACrossing) {
             EXPECT_EQ(laser(1).work[7], 90.0);
         }
         if (n == 211) {
-            EXPECT_EQ(laser(1).work[7], 0.0);  // B reset the shared flag
+            EXPECT_EQ(laser(1).work[7], 0.0);   // B reset the shared flag
             EXPECT_EQ(laser(0).work[7], 90.0);  // A, one frame behind, still flares
         }
         EXPECT_EQ(stageManager.work[stage05::kHorizontalTripFlag], 0.0);
@@ -85,10 +107,26 @@ TEST_F(Stage05Lasers, TripWiresFlareTogetherAfterACrossing) {
 TEST_F(Stage05Lasers, StraightBeamsFlyAndGoAfter180Frames) {
     startQuiet();
     playerManager.setHittable(false);
-    shotManager.addLaser({.segmentCount = 20, .stacked = true, .headX = 100, .headY = 100, .speed = 6, .speedLimit = 0,
-                          .angle = 0, .acceleration = 0.5, .halfWidth = 6, .kind = "STRAIGHT"});
-    shotManager.addLaser({.segmentCount = 20, .stacked = true, .headX = 100, .headY = 300, .speed = 6, .speedLimit = 9,
-                          .angle = 0, .acceleration = 0.5, .halfWidth = 6, .kind = "STRAIGHT"});
+    shotManager.addLaser({.segmentCount = 20,
+                          .stacked = true,
+                          .headX = 100,
+                          .headY = 100,
+                          .speed = 6,
+                          .speedLimit = 0,
+                          .angle = 0,
+                          .acceleration = 0.5,
+                          .halfWidth = 6,
+                          .kind = "STRAIGHT"});
+    shotManager.addLaser({.segmentCount = 20,
+                          .stacked = true,
+                          .headX = 100,
+                          .headY = 300,
+                          .speed = 6,
+                          .speedLimit = 9,
+                          .angle = 0,
+                          .acceleration = 0.5,
+                          .halfWidth = 6,
+                          .kind = "STRAIGHT"});
     shotManager.updateLasers();
     EXPECT_EQ(laser(0).segments[0].x, 106.0);
     EXPECT_EQ(laser(0).segments[0].speed, 6.5);  // speeds up from its limit on
@@ -145,13 +183,13 @@ TEST_F(Stage05Lasers, CrossBeamsKeepTheirBeat) {
             if (f == c.wrap) wrappedAt = laser(0).frame;
             widest = std::max(widest, laser(0).segments[3].halfWidth);
             if (f == 120) {
-                // The first sway frame: the red beam from the centre, the blue one a few degrees off (its start
-                // angle is kept in radians and read as degrees).
+                // The first sway frame: the red beam from the centre, the blue one a few degrees off (its
+                // start angle is kept in radians and read as degrees).
                 const double s = std::sin((red ? 0.0 : std::atan2(0.0, -250.0)) * kDegToRad);
                 if (red) {
                     EXPECT_EQ(laser(0).segments[10].x, 224 + s * c.amplitude) << what;
-                }
-                else EXPECT_EQ(laser(0).segments[10].y, 240 + s * c.amplitude) << what;
+                } else
+                    EXPECT_EQ(laser(0).segments[10].y, 240 + s * c.amplitude) << what;
             }
         }
         EXPECT_EQ(soundAt, c.sound) << what;

@@ -11,7 +11,7 @@
 namespace {
 
 class Stage05Objects : public Stage05Test {
-protected:
+  protected:
     void startCard(bool lap2 = false) {
         startQuiet(lap2);
         playerManager.setHittable(false);
@@ -32,7 +32,8 @@ TEST_F(Stage05Objects, FloodsRiseToTheirLevels) {
         const char* key;
         double level;
     };
-    for (const Case& c : {Case{"FLOODSP1", -16}, Case{"FLOODSP2", 128}, Case{"FLOODSP3", -16}, Case{"FLOODSP2OD", 224}}) {
+    for (const Case& c :
+         {Case{"FLOODSP1", -16}, Case{"FLOODSP2", 128}, Case{"FLOODSP3", -16}, Case{"FLOODSP2OD", 224}}) {
         startCard();
         playerManager.y = 10;  // above the water while it rises
         add(c.key);
@@ -49,7 +50,12 @@ TEST_F(Stage05Objects, FloodsRiseToTheirLevels) {
             ++passes;
         }
         EXPECT_LT(passes, 500) << c.key;
-        EXPECT_NEAR(passes, (464 - c.level) / (c.level == 224 ? 2.0 : c.level == 128 ? 2.8 : 4.0), 1.0) << c.key;
+        EXPECT_NEAR(passes,
+                    (464 - c.level) / (c.level == 224   ? 2.0
+                                       : c.level == 128 ? 2.8
+                                                        : 4.0),
+                    1.0)
+            << c.key;
     }
 }
 
@@ -59,8 +65,9 @@ TEST_F(Stage05Objects, AirRunsOutUnderWaterAndStopsThePlay) {
         bool lap2;
         double drain;
     };
-    for (const Case& c : {Case{"FLOODSP1", false, 0.08}, Case{"FLOODSP1", true, 0.12}, Case{"FLOODSP3", false, 0.1125},
-                          Case{"FLOODSP2", false, 0.17}, Case{"FLOODSP2", true, 0.19}, Case{"FLOODSP2OD", true, 0.075}}) {
+    for (const Case& c :
+         {Case{"FLOODSP1", false, 0.08}, Case{"FLOODSP1", true, 0.12}, Case{"FLOODSP3", false, 0.1125},
+          Case{"FLOODSP2", false, 0.17}, Case{"FLOODSP2", true, 0.19}, Case{"FLOODSP2OD", true, 0.075}}) {
         startCard(c.lap2);
         playerManager.x = 600;  // out of reach of the rising bubbles
         playerManager.y = 450;
@@ -212,7 +219,7 @@ TEST_F(Stage05Objects, TheShieldEatsShotsNearTheBossWhileThePlayerIsAboveItsLine
         bossManager.y = 136;
         add(key);
         playerManager.x = 224;
-        playerManager.y = 199;  // above the line at 136 + 64
+        playerManager.y = 199;                                                // above the line at 136 + 64
         playerShotManager.addShot(false, 1, 0, 224, 230, 0, 0, 5, "NORMAL");  // 94 pixels from the boss
         playerShotManager.addShot(false, 1, 0, 324, 136, 0, 0, 5, "NORMAL");  // 100: outside
         effectPass();

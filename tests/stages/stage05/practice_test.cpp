@@ -4,15 +4,15 @@
 #include <string>
 
 #include "frame/menu_state.h"
-#include "stage05_fixture.h"
 #include "play/scripted_pilots.h"
+#include "stage05_fixture.h"
 
 namespace {
 
 using namespace savefile;
 
 class Stage05Practice : public Stage05Test {
-protected:
+  protected:
     bool startCard(int slot0, bool lap2, bool overdrive) {
         return h->startPracticeCard(5, false, slot0, lap2, overdrive);
     }

@@ -21,12 +21,13 @@ struct Spawned {
 };
 
 class Stage05Script : public Stage05Test {
-protected:
+  protected:
     struct Log {
         std::vector<Spawned> enemies;
         std::vector<std::pair<int, double>> cannons;  // frame, side
         std::vector<int> framesRun;
-        std::map<int, std::vector<std::tuple<double, double, double, int>>> wires;  // frame: head x, y, angle, n
+        std::map<int, std::vector<std::tuple<double, double, double, int>>>
+            wires;  // frame: head x, y, angle, n
         std::vector<std::pair<int, std::string>> bosses;
     };
 
@@ -57,7 +58,8 @@ protected:
             }
             for (int i = lasers; i < shotManager.liveLasers; ++i) {
                 const Laser& l = shotManager.laser(i);
-                log.wires[f].emplace_back(l.segments[0].x, l.segments[0].y, l.angle / kDegToRad, l.segmentCount);
+                log.wires[f].emplace_back(l.segments[0].x, l.segments[0].y, l.angle / kDegToRad,
+                                          l.segmentCount);
             }
             for (int i = effects; i < static_cast<int>(effectManager.records().size()); ++i) {
                 const Effect& e = effectManager.records()[i];
@@ -78,7 +80,9 @@ TEST_F(Stage05Script, WavesComeWhenTheTimelineSays) {
     startQuiet();
     const Log log = runScript(6000);
     std::vector<Spawned> expected;
-    auto add = [&](int f, int c, const char* kind, int x, int y, int v) { expected.push_back({f, c, kind, x, y, v}); };
+    auto add = [&](int f, int c, const char* kind, int x, int y, int v) {
+        expected.push_back({f, c, kind, x, y, v});
+    };
     // Four gunners from the left, four from the right from the third on.
     for (int c : {0, 45, 90, 135}) {
         add(250, c, "GUN", 32, 0, 0);
@@ -102,15 +106,19 @@ TEST_F(Stage05Script, WavesComeWhenTheTimelineSays) {
     }
     add(5520, 0, "LASERMEKA", 32, 16, 0);
     add(5520, 0, "LASERMEKA", 448, 16, 1);
-    for (int c = 0; c < 300; c += 30) add(5640, c, "WALLS", c < 150 ? 448 : 0, c < 150 ? 48 : 432, c < 150 ? 1 : 0);
+    for (int c = 0; c < 300; c += 30)
+        add(5640, c, "WALLS", c < 150 ? 448 : 0, c < 150 ? 48 : 432, c < 150 ? 1 : 0);
     EXPECT_EQ(log.enemies, expected);
 
     using Cannon = std::pair<int, double>;
-    EXPECT_EQ(log.cannons, (std::vector<Cannon>{{320, 0}, {1270, 1}, {1780, 0}, {2460, 2}, {2460, 3}, {4600, 0}, {5520, 1}}));
+    EXPECT_EQ(log.cannons, (std::vector<Cannon>{
+                               {320, 0}, {1270, 1}, {1780, 0}, {2460, 2}, {2460, 3}, {4600, 0}, {5520, 1}}));
     using Boss = std::pair<int, std::string>;
     EXPECT_EQ(log.bosses, (std::vector<Boss>{{120, "MIDDLE1"}, {3440, "MIDDLE2"}}));
     // The held waves jump past the frames after them; the second mid-boss's wait jumps to 3571.
-    auto ran = [&](int f) { return std::find(log.framesRun.begin(), log.framesRun.end(), f) != log.framesRun.end(); };
+    auto ran = [&](int f) {
+        return std::find(log.framesRun.begin(), log.framesRun.end(), f) != log.framesRun.end();
+    };
     EXPECT_TRUE(ran(311));
     EXPECT_FALSE(ran(251));
     EXPECT_FALSE(ran(310));
@@ -144,7 +152,8 @@ TEST_F(Stage05Script, TripWiresByLap) {
             for (size_t i = 0; i < a.size(); ++i) {
                 if (std::abs(std::get<0>(a[i]) - std::get<0>(b[i])) > 1e-9 ||
                     std::abs(std::get<1>(a[i]) - std::get<1>(b[i])) > 1e-9 ||
-                    std::abs(std::get<2>(a[i]) - std::get<2>(b[i])) > 1e-9 || std::get<3>(a[i]) != std::get<3>(b[i]))
+                    std::abs(std::get<2>(a[i]) - std::get<2>(b[i])) > 1e-9 ||
+                    std::get<3>(a[i]) != std::get<3>(b[i]))
                     return false;
             }
             return true;

@@ -14,7 +14,7 @@
 #include "stages/stages.h"
 
 class Stage05Test : public StageTypeTest {
-protected:
+  protected:
     Stage05Test()
         : StageTypeTest({5, &stage05::registerPackage, &stage05::stageScript, &stage05::bossBattle, 5, 3,
                          "Ripplan Kalvo"}) {}

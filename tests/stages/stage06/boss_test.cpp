@@ -1,5 +1,5 @@
-// The battles of stage type 6: the phase table of both laps and the overdrive, the intros and their draws, the
-// mid-boss's talk phase, the first volley of every attack, the arm card's fans, the last card's rows and
+// The battles of stage type 6: the phase table of both laps and the overdrive, the intros and their draws,
+// the mid-boss's talk phase, the first volley of every attack, the arm card's fans, the last card's rows and
 // lasers, and the ends with their drops and records.
 #include <cmath>
 #include <string>
@@ -13,7 +13,7 @@ namespace {
 using namespace savefile;
 
 class Stage06Boss : public Stage06Test {
-protected:
+  protected:
     static int added(int before) { return shotManager.liveBullets + shotManager.liveLasers - before; }
 };
 
@@ -57,7 +57,8 @@ TEST_F(Stage06Boss, PhaseTableDeclaresEachPhase) {
         bossAt(c.kind, c.phases);
         EXPECT_EQ(declarePhase(), 1);
         ASSERT_TRUE(bossManager.phaseDeclared);
-        expectDeclared({c.spell, c.hp, c.seconds, c.bonus, c.name, c.attemptIndex, c.barX1, c.spell ? 2 : 1, c.body});
+        expectDeclared(
+            {c.spell, c.hp, c.seconds, c.bonus, c.name, c.attemptIndex, c.barX1, c.spell ? 2 : 1, c.body});
     }
 }
 
@@ -67,16 +68,16 @@ TEST_F(Stage06Boss, IntrosRunTheirLengthsMoveTheBossAndDrawTheirStartValues) {
         const char* kind;
         int phases;
         int introCalls;
-        int firstFrame;      // the phase frame the first attack call sees
-        double x, y;         // where the intro leaves the boss (it starts at (300, 60))
-        int draws;           // random draws at the transition: work[0] from 360, or work[1] from 20
+        int firstFrame;  // the phase frame the first attack call sees
+        double x, y;     // where the intro leaves the boss (it starts at (300, 60))
+        int draws;       // random draws at the transition: work[0] from 360, or work[1] from 20
     };
     const Case cases[] = {
-        {false, "MIDDLE", 3, 30, 0, 300, 60, 360},  {true, "MIDDLE", 3, 60, 0, 300, 60, 360},
-        {false, "MIDDLE", 2, 181, 1, 224, 76, 20},  {false, "BOSS", 6, 90, 0, 300, 60, 360},
-        {false, "BOSS", 5, 181, 1, 224, 136, 20},   {true, "BOSS", 4, 90, 0, 224, 136, 360},
-        {false, "BOSS", 3, 181, 1, 224, 136, 0},    {true, "BOSS", 2, 90, 0, 224, 136, 20},
-        {false, "BOSS", 1, 181, 1, 224, 136, 360},  {true, "BOSS", 99, 181, 1, 224, 136, 20},
+        {false, "MIDDLE", 3, 30, 0, 300, 60, 360}, {true, "MIDDLE", 3, 60, 0, 300, 60, 360},
+        {false, "MIDDLE", 2, 181, 1, 224, 76, 20}, {false, "BOSS", 6, 90, 0, 300, 60, 360},
+        {false, "BOSS", 5, 181, 1, 224, 136, 20},  {true, "BOSS", 4, 90, 0, 224, 136, 360},
+        {false, "BOSS", 3, 181, 1, 224, 136, 0},   {true, "BOSS", 2, 90, 0, 224, 136, 20},
+        {false, "BOSS", 1, 181, 1, 224, 136, 360}, {true, "BOSS", 99, 181, 1, 224, 136, 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "lap2 " << c.lap2 << " " << c.kind << " " << c.phases);
@@ -158,8 +159,9 @@ TEST_F(Stage06Boss, CardEndsPayTheirDropsAndRecords) {
         int lifeItems;
     };
     const Case cases[] = {
-        {false, "MIDDLE", 2, 57, false, 1}, {true, "MIDDLE", 2, 65, false, 1}, {false, "BOSS", 5, 59, false, 0},
-        {true, "BOSS", 3, 69, false, 0},    {false, "BOSS", 1, 63, true, 0},  {true, "BOSS", 1, 71, true, 0},
+        {false, "MIDDLE", 2, 57, false, 1}, {true, "MIDDLE", 2, 65, false, 1},
+        {false, "BOSS", 5, 59, false, 0},   {true, "BOSS", 3, 69, false, 0},
+        {false, "BOSS", 1, 63, true, 0},    {true, "BOSS", 1, 71, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "lap2 " << c.lap2 << " " << c.kind << " " << c.phases);
@@ -199,14 +201,14 @@ TEST_F(Stage06Boss, FirstVolleyOfEveryAttack) {
         const char* bulletKind;
     };
     const Case cases[] = {
-        {false, "MIDDLE", 3, 125, 5, "WARP"},     {true, "MIDDLE", 3, 125, 24, "WARP"},
-        {false, "MIDDLE", 2, 120, 37, "NORMAL"},  {true, "MIDDLE", 2, 120, 37, "NORMAL"},
-        {false, "BOSS", 6, 150, 6, "STPOIFUL"},   {true, "BOSS", 6, 135, 10, "STPOIFUL"},
-        {false, "BOSS", 5, 120, 26, "TOROI"},     {true, "BOSS", 5, 120, 26, "TOROI"},
-        {false, "BOSS", 4, 130, 4, "NORMAL"},     {true, "BOSS", 4, 128, 6, "NORMAL"},
-        {false, "BOSS", 3, 60, 12, "HANDLE"},     {true, "BOSS", 3, 45, 20, "HANDLE"},
-        {false, "BOSS", 2, 135, 7, "LOPOIFUL"},   {true, "BOSS", 2, 130, 9, "LOPOIFUL"},
-        {false, "BOSS", 1, 159, 8, "NORMAL"},     {true, "BOSS", 1, 156, 16, "NORMAL"},
+        {false, "MIDDLE", 3, 125, 5, "WARP"},    {true, "MIDDLE", 3, 125, 24, "WARP"},
+        {false, "MIDDLE", 2, 120, 37, "NORMAL"}, {true, "MIDDLE", 2, 120, 37, "NORMAL"},
+        {false, "BOSS", 6, 150, 6, "STPOIFUL"},  {true, "BOSS", 6, 135, 10, "STPOIFUL"},
+        {false, "BOSS", 5, 120, 26, "TOROI"},    {true, "BOSS", 5, 120, 26, "TOROI"},
+        {false, "BOSS", 4, 130, 4, "NORMAL"},    {true, "BOSS", 4, 128, 6, "NORMAL"},
+        {false, "BOSS", 3, 60, 12, "HANDLE"},    {true, "BOSS", 3, 45, 20, "HANDLE"},
+        {false, "BOSS", 2, 135, 7, "LOPOIFUL"},  {true, "BOSS", 2, 130, 9, "LOPOIFUL"},
+        {false, "BOSS", 1, 159, 8, "NORMAL"},    {true, "BOSS", 1, 156, 16, "NORMAL"},
         {true, "BOSS", 99, 120, 22, "TOROI2"},
     };
     for (const Case& c : cases) {
@@ -452,7 +454,7 @@ TEST_F(Stage06Boss, NonSpellsTimeOutAndPassTheCarriedBonus) {
     }
     EXPECT_EQ(frames, 2459);
     EXPECT_EQ(bossManager.phasesLeft, 3);
-    EXPECT_EQ(bossManager.spellsLeft, 3);  // a non-spell counts no card
+    EXPECT_EQ(bossManager.spellsLeft, 3);   // a non-spell counts no card
     EXPECT_EQ(bossManager.spellBonus, 0u);  // it carried the failed card's bonus
     for (int i = 0; i < itemManager.liveItems; ++i) EXPECT_NE(itemManager.items[i].kind, ItemScore);
 }

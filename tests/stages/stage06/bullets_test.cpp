@@ -9,7 +9,7 @@
 namespace {
 
 class Stage06Bullets : public Stage06Test {
-protected:
+  protected:
     void SetUp() override {
         Stage06Test::SetUp();
         startQuiet();
@@ -37,12 +37,12 @@ TEST_F(Stage06Bullets, ReflectingBulletsCountEveryWallAndACornerTwice) {
         double x2, y2, reflectedAfter;
     };
     const Case cases[] = {
-        {30, 100, 2, 0, 34, 100, 1},   // left wall: put back by the overshoot
-        {420, 100, 2, 0, 412, 100, 1}, // right wall
-        {100, 10, 2, 0, 100, 22, 1},   // top
-        {100, 470, 2, 0, 100, 458, 1}, // bottom
-        {30, 10, 1, 0, 34, 22, 2},     // a corner with one reflection left counts twice
-        {30, 100, 2, 2, 30, 100, 2},   // no reflections left: it flies on
+        {30, 100, 2, 0, 34, 100, 1},    // left wall: put back by the overshoot
+        {420, 100, 2, 0, 412, 100, 1},  // right wall
+        {100, 10, 2, 0, 100, 22, 1},    // top
+        {100, 470, 2, 0, 100, 458, 1},  // bottom
+        {30, 10, 1, 0, 34, 22, 2},      // a corner with one reflection left counts twice
+        {30, 100, 2, 2, 30, 100, 2},    // no reflections left: it flies on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.x << "," << c.y << " limit " << c.limit);
@@ -145,17 +145,18 @@ TEST_F(Stage06Bullets, StarsCountAWallOnlyAfterSixtyFramesOfFlight) {
         double x2;
     };
     const Case cases[] = {
-        {"STPOIFUL", 30, 60, 0, 1, false, 30},   // too soon: it flies through
-        {"STPOIFUL", 30, 61, 0, 1, true, 34},    // reflected, turned yellow
-        {"STPOIFUL", 30, 61, 1, 2, true, 34},    // the second: red
-        {"STPOIFUL", 30, 61, 1, 1, false, 30},   // no reflections left
-        {"LOPOIFUL", 10, 61, 0, 1, true, 432},   // wraps left to right
-        {"LOPOIFUL", 440, 61, 0, 1, true, 16},   // and right to left
-        {"LOPOIFUL", 20, 61, 0, 1, false, 20},   // still inside x 16
+        {"STPOIFUL", 30, 60, 0, 1, false, 30},  // too soon: it flies through
+        {"STPOIFUL", 30, 61, 0, 1, true, 34},   // reflected, turned yellow
+        {"STPOIFUL", 30, 61, 1, 2, true, 34},   // the second: red
+        {"STPOIFUL", 30, 61, 1, 1, false, 30},  // no reflections left
+        {"LOPOIFUL", 10, 61, 0, 1, true, 432},  // wraps left to right
+        {"LOPOIFUL", 440, 61, 0, 1, true, 16},  // and right to left
+        {"LOPOIFUL", 20, 61, 0, 1, false, 20},  // still inside x 16
         {"LOPOIFUL", 10, 60, 0, 1, false, 10},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.kind << " x " << c.x << " flight " << c.flight << " done " << c.done);
+        SCOPED_TRACE(::testing::Message()
+                     << c.kind << " x " << c.x << " flight " << c.flight << " done " << c.done);
         Bullet b = made(c.kind, c.x, 100, 180.0, 0.0, c.limit);
         b.work[1] = c.flight;
         b.work[0] = c.done;
@@ -318,10 +319,10 @@ TEST_F(Stage06Bullets, CirclingOrbTravelsTheRectangleAndWatchesTheKeyOfItsWay) {
         int row;
     };
     const Case cases[] = {
-        {64, 49, 3, 64, 48, 1, RowUp},       // up the left side to the top corner: now right, watching up
-        {383, 48, 1, 384, 48, 4, RowRight},  // right along the top past 384: now down, watching right
-        {384, 431, 4, 384, 432, 2, RowDown}, // down the right side: now left, watching down
-        {65, 432, 2, 64, 432, 3, RowLeft},   // left along the bottom: now up, watching left
+        {64, 49, 3, 64, 48, 1, RowUp},        // up the left side to the top corner: now right, watching up
+        {383, 48, 1, 384, 48, 4, RowRight},   // right along the top past 384: now down, watching right
+        {384, 431, 4, 384, 432, 2, RowDown},  // down the right side: now left, watching down
+        {65, 432, 2, 64, 432, 3, RowLeft},    // left along the bottom: now up, watching left
         {200, 48, 1, 202, 48, 1, RowUp},
     };
     for (const Case& c : cases) {
@@ -388,9 +389,19 @@ TEST_F(Stage06Bullets, GridLaserOpensSwellsAndSlides) {
     for (const char* kind : {"DLASER", "DLASERY"}) {
         SCOPED_TRACE(kind);
         shotManager.clear();
-        shotManager.addLaser({.image = 0, .grazeable = false, .segmentCount = 210, .stripWidth = 26,
-                              .beamLength = 256, .headX = 80.0, .headY = -495.0, .speedLimit = -1.0, .angle = 90.0,
-                              .halfWidth = 3.0, .hitRadius = 0.0, .grazeRadius = 0.0, .kind = kind});
+        shotManager.addLaser({.image = 0,
+                              .grazeable = false,
+                              .segmentCount = 210,
+                              .stripWidth = 26,
+                              .beamLength = 256,
+                              .headX = 80.0,
+                              .headY = -495.0,
+                              .speedLimit = -1.0,
+                              .angle = 90.0,
+                              .halfWidth = 3.0,
+                              .hitRadius = 0.0,
+                              .grazeRadius = 0.0,
+                              .kind = kind});
         Laser& l = shotManager.laser(0);
         const double y0 = l.segments[0].y;
         auto run = [&](int until) {

@@ -10,10 +10,11 @@
 namespace {
 
 class Stage06Enemies : public Stage06Test {
-protected:
+  protected:
     // Updates enemy i `n` times (its behaviour only, as the enemy pass runs it).
     static void run(int i, int n) {
-        for (int k = 0; k < n && i < zakoManager.liveZakos && !enemy(i).dead; ++k) stage06::enemyUpdate(enemy(i));
+        for (int k = 0; k < n && i < zakoManager.liveZakos && !enemy(i).dead; ++k)
+            stage06::enemyUpdate(enemy(i));
     }
     static int items(int kind) {
         int n = 0;
@@ -30,13 +31,13 @@ TEST_F(Stage06Enemies, SetUpGivesEachKindItsValuesAndEntry) {
         double body, shot;
         int entryCalls;  // calls until the program runs (state 3)
         int facing;
-        int sx, sy;      // the direction of the entry move (0: none)
+        int sx, sy;  // the direction of the entry move (0: none)
     };
     const Case cases[] = {
-        {"REFLECT", 0, 10, 8, 24, 1, 1, 0, 0},  {"REFLECT", 1, 10, 8, 24, 1, 2, 0, 0},
-        {"FALL", 0, 10, 8, 24, 1, 0, 0, 0},     {"HOMING", 1, 10, 8, 24, 1, 0, 0, 0},
+        {"REFLECT", 0, 10, 8, 24, 1, 1, 0, 0},   {"REFLECT", 1, 10, 8, 24, 1, 2, 0, 0},
+        {"FALL", 0, 10, 8, 24, 1, 0, 0, 0},      {"HOMING", 1, 10, 8, 24, 1, 0, 0, 0},
         {"MIDDLE", 0, 200, 16, 48, 61, 0, 0, 1}, {"LITTLE", 1, 25, 8, 24, 61, 0, 0, 1},
-        {"WALL", 0, 85, 16, 48, 46, 0, 1, 0},   {"WALL", 1, 85, 16, 48, 46, 0, -1, 0},
+        {"WALL", 0, 85, 16, 48, 46, 0, 1, 0},    {"WALL", 1, 85, 16, 48, 46, 0, -1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.kind << " " << c.variant);

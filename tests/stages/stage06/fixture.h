@@ -13,7 +13,7 @@
 #include "stages/stages.h"
 
 class Stage06Test : public StageTypeTest {
-protected:
+  protected:
     Stage06Test()
         : StageTypeTest({6, &stage06::registerPackage, &stage06::stageScript, &stage06::bossBattle, 6, 3,
                          "Evermoor Lunessa"}) {}

@@ -1,7 +1,8 @@
 // Frames drawn by the real GL backend (SDL's offscreen driver) with stand-in sprites of one colour per key,
 // compared with tests/stages/golden (VELMORA_UPDATE_GOLDEN=1 rewrites them): stage type 6's opening waves of
 // diving rabbits with their bouncing bullets; the key-trap card over the boss's card background while the
-// player holds left (the left column of orbs lit and firing); and the card backgrounds of stage types 7 and 8.
+// player holds left (the left column of orbs lit and firing); and the card backgrounds of stage types 7
+// and 8.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,15 +22,15 @@
 namespace {
 
 constexpr GoldenSprite kSprites[] = {
-    {"USARED", 480, 32, 32, 230, 70, 70, false},     {"USABLUE", 480, 32, 32, 70, 110, 240, false},
-    {"SYOUDANB", 16, 16, 16, 80, 120, 255, false},   {"KOORIDANG", 16, 16, 16, 80, 230, 120, false},
-    {"LUNESSADOT", 344, 344, 86, 200, 200, 230, false},
-    {"OODAMAG", 32, 32, 32, 60, 220, 60, false},     {"OODAMAR", 32, 32, 32, 255, 60, 60, false},
-    {"HITOO", 16, 16, 16, 255, 160, 40, false},      {"KOMEDANPU", 16, 16, 16, 190, 80, 230, false},
+    {"USARED", 480, 32, 32, 230, 70, 70, false},        {"USABLUE", 480, 32, 32, 70, 110, 240, false},
+    {"SYOUDANB", 16, 16, 16, 80, 120, 255, false},      {"KOORIDANG", 16, 16, 16, 80, 230, 120, false},
+    {"LUNESSADOT", 344, 344, 86, 200, 200, 230, false}, {"OODAMAG", 32, 32, 32, 60, 220, 60, false},
+    {"OODAMAR", 32, 32, 32, 255, 60, 60, false},        {"HITOO", 16, 16, 16, 255, 160, 40, false},
+    {"KOMEDANPU", 16, 16, 16, 190, 80, 230, false},
 };
 
 class Stage06Golden : public StageGoldenTest {
-protected:
+  protected:
     void SetUp() override { startStage(6, &stage06::registerPackage, kSprites); }
     void TearDown() override {
         inputManager.padHold[inputManager.rowSlot[RowLeft]] = 0;
@@ -51,7 +52,8 @@ protected:
             kit::gl::Pixels p{512, 512, {}};
             for (int y = 0; y < 512; ++y)
                 for (int x = 0; x < 512; ++x) {
-                    const double dx = (x % l.cell + 0.5) / l.cell * 2 - 1, dy = (y % l.cell + 0.5) / l.cell * 2 - 1;
+                    const double dx = (x % l.cell + 0.5) / l.cell * 2 - 1,
+                                 dy = (y % l.cell + 0.5) / l.cell * 2 - 1;
                     const bool in = dx * dx + dy * dy < 0.5;
                     const std::uint8_t back = multiply ? 255 : base ? 16 : 0;
                     p.rgba.insert(p.rgba.end(), {in ? l.r : back, in ? l.g : back, in ? l.b : back, 255});

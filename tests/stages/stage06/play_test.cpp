@@ -1,6 +1,6 @@
 // Whole plays of stage type 6 in both laps as the program plays them (stages/common/story_play.h), by the
-// key-trap pilot made tough: the mid-boss and the boss on their frames, the mid-boss's talk phase, the orbs of
-// the key-trap card firing at the pilot's sideways sweeps (the playback feeds them the recorded rows), and
+// key-trap pilot made tough: the mid-boss and the boss on their frames, the mid-boss's talk phase, the orbs
+// of the key-trap card firing at the pilot's sideways sweeps (the playback feeds them the recorded rows), and
 // every card of the lap tried once.
 #include <algorithm>
 #include <vector>
@@ -24,7 +24,8 @@ TEST_P(Stage06Play, PlayReachesTheClearAndItsReplayPlaysBackUpdateForUpdate) {
             if (!bossManager.present) return;
             if (bossManager.kind == "MIDDLE" && midFrame < 0) midFrame = stageManager.stageFrame;
             if (bossManager.kind == "BOSS" && bossFrame < 0) bossFrame = stageManager.stageFrame;
-            midTalkPhase |= bossManager.kind == "MIDDLE" && bossManager.phasesLeft == 1 && bossManager.leaving;
+            midTalkPhase |=
+                bossManager.kind == "MIDDLE" && bossManager.phasesLeft == 1 && bossManager.leaving;
             if (bossManager.kind == "BOSS" && bossManager.phasesLeft == 5) {
                 const int orb = pictureManager.getHandle("HITOO");
                 int shots = 0;

@@ -19,7 +19,7 @@ struct Spawned {
 };
 
 class Stage06Script : public Stage06Test {
-protected:
+  protected:
     // Runs the script alone from `from` up to `last`, emptying the field after every call so that the waits
     // pass at once; the talks end at once and the mid-boss and the boss are beaten as soon as they are waited
     // for. Every spawn is noted.
@@ -65,17 +65,17 @@ TEST_F(Stage06Script, WavesSpawnTheirEnemiesOnTheirFrames) {
         int x, y, variant;  // of the first spawn
     };
     const Wave waves[] = {
-        {110, "REFLECT", 21, 0, 300, 0, 0, 0},   {125, "FALL", 21, 0, 300, 224, 0, 0},
-        {140, "REFLECT", 21, 0, 300, 416, 0, 1}, {320, "MIDDLE", 1, 0, 0, 224, 0, 0},
-        {440, "LITTLE", 1, 0, 0, 48, 0, 1},      {470, "LITTLE", 1, 0, 0, 112, -96, 1},
-        {500, "LITTLE", 1, 0, 0, 176, -192, 1},  {620, "MIDDLE", 1, 0, 0, 320, 0, 0},
-        {700, "LITTLE", 1, 0, 0, 400, -192, 0},  {730, "LITTLE", 1, 0, 0, 336, -96, 0},
-        {760, "LITTLE", 1, 0, 0, 272, 0, 0},     {880, "REFLECT", 11, 0, 150, 0, 0, 0},
-        {1000, "FALL", 41, 0, 600, 224, 0, 0},   {1000, "MIDDLE", 1, 300, 300, 48, 0, 1},
-        {1200, "HOMING", 31, 0, 450, 32, 0, 0},  {1350, "REFLECT", 21, 0, 300, 416, 0, 1},
-        {1900, "LITTLE", 2, 0, 0, 400, 0, 0},    {1900, "MIDDLE", 1, 0, 0, 224, 0, 1},
-        {2120, "WALL", 2, 0, 0, -32, 136, 0},    {2300, "FALL", 22, 0, 150, 208, 0, 0},
-        {2330, "REFLECT", 22, 0, 150, 32, 0, 0}, {2700, "HOMING", 209, 0, 3120, 32, 0, 1},
+        {110, "REFLECT", 21, 0, 300, 0, 0, 0},      {125, "FALL", 21, 0, 300, 224, 0, 0},
+        {140, "REFLECT", 21, 0, 300, 416, 0, 1},    {320, "MIDDLE", 1, 0, 0, 224, 0, 0},
+        {440, "LITTLE", 1, 0, 0, 48, 0, 1},         {470, "LITTLE", 1, 0, 0, 112, -96, 1},
+        {500, "LITTLE", 1, 0, 0, 176, -192, 1},     {620, "MIDDLE", 1, 0, 0, 320, 0, 0},
+        {700, "LITTLE", 1, 0, 0, 400, -192, 0},     {730, "LITTLE", 1, 0, 0, 336, -96, 0},
+        {760, "LITTLE", 1, 0, 0, 272, 0, 0},        {880, "REFLECT", 11, 0, 150, 0, 0, 0},
+        {1000, "FALL", 41, 0, 600, 224, 0, 0},      {1000, "MIDDLE", 1, 300, 300, 48, 0, 1},
+        {1200, "HOMING", 31, 0, 450, 32, 0, 0},     {1350, "REFLECT", 21, 0, 300, 416, 0, 1},
+        {1900, "LITTLE", 2, 0, 0, 400, 0, 0},       {1900, "MIDDLE", 1, 0, 0, 224, 0, 1},
+        {2120, "WALL", 2, 0, 0, -32, 136, 0},       {2300, "FALL", 22, 0, 150, 208, 0, 0},
+        {2330, "REFLECT", 22, 0, 150, 32, 0, 0},    {2700, "HOMING", 209, 0, 3120, 32, 0, 1},
         {2700, "WALL", 2, 1560, 2340, 480, 136, 1},
     };
     size_t total = 0;

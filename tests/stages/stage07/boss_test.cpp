@@ -14,10 +14,11 @@ namespace {
 using namespace savefile;
 
 class Stage07Boss : public Area4Test {
-protected:
+  protected:
     void begin(bool lap2, const char* kind, int phases, double x = 224, double y = 136) {
         startQuiet(7, lap2);
-        h->registerImages({"MIRELPIC", "VALKAPIC", "PRUNIAPIC", "PRUNIA", "EVALKADOT", "EMIRELDOT", "SPELLFRAME"});
+        h->registerImages(
+            {"MIRELPIC", "VALKAPIC", "PRUNIAPIC", "PRUNIA", "EVALKADOT", "EMIRELDOT", "SPELLFRAME"});
         h->registerSounds({"CONS", "CONB", "SHOT", "BVUN", "BLASER", "BELL"});
         bossAt(kind, phases, x, y);
     }
@@ -56,7 +57,8 @@ TEST_F(Stage07Boss, PhaseTableOfBothLapsAndTheOverdrive) {
         {false, "BOSS", 2, 800, 60, -1, nullptr, -1, 120, 0, 18.5, 106, nullptr},
         {false, "BOSS", 1, 700, 99, 4000000, "邪道「左建外易タオイズム」", 39, 181, 1, 18.5, 1, "CUTINDB"},
         {true, "MIDDLE", 2, 750, 40, 0, nullptr, -1, 60, 0, 45.0, 106, nullptr},
-        {true, "MIDDLE", 1, 1000, 70, 5000000, "超響符「ダイナミックスケールエコー」", 40, 181, 1, 18.5, 1, "CUTIN"},
+        {true, "MIDDLE", 1, 1000, 70, 5000000, "超響符「ダイナミックスケールエコー」", 40, 181, 1, 18.5, 1,
+         "CUTIN"},
         {true, "BOSS", 6, 1000, 40, 0, nullptr, -1, 60, 0, 18.5, 106, nullptr},
         {true, "BOSS", 5, 300, 70, 5200000, "貼壁「ワンジェチィチャン」", 41, 181, 1, 18.5, 1, "CUTIN"},
         {true, "BOSS", 4, 800, 40, -1, nullptr, -1, 90, 0, 18.5, 106, nullptr},
@@ -184,8 +186,8 @@ TEST_F(Stage07Boss, CardDeclarationsSpawnTheirPartners) {
         std::vector<const char*> partners;
     };
     const Case cases[] = {
-        {false, 5, {"PRUNIA1"}}, {false, 3, {"PRUNIA2"}},  {true, 3, {"PRUNIA2"}},
-        {false, 1, {}},          {true, 1, {"PRUNIA4"}},   {false, 99, {"PRUNIAOD", "MIRELOD"}},
+        {false, 5, {"PRUNIA1"}}, {false, 3, {"PRUNIA2"}}, {true, 3, {"PRUNIA2"}},
+        {false, 1, {}},          {true, 1, {"PRUNIA4"}},  {false, 99, {"PRUNIAOD", "MIRELOD"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.phases) + (c.practice ? " practice" : ""));
@@ -196,8 +198,8 @@ TEST_F(Stage07Boss, CardDeclarationsSpawnTheirPartners) {
         std::vector<std::string> kinds;
         for (int i = 0; i < zakoManager.liveZakos; ++i) kinds.push_back(zakoManager.zakos[i].kind);
         if (c.phases == 5) {
-            // Phase 5 first takes every small enemy off the field; Prunia starts where the boss stood and Valka's
-            // picture comes back, the boss placed above the field.
+            // Phase 5 first takes every small enemy off the field; Prunia starts where the boss stood and
+            // Valka's picture comes back, the boss placed above the field.
             EXPECT_EQ(kinds, (std::vector<std::string>{"PRUNIA1"}));
             EXPECT_EQ(zakoManager.zakos[0].x, 250.0);
             EXPECT_EQ(bossManager.image, pictureManager.getHandle("EVALKADOT"));
@@ -295,7 +297,7 @@ TEST_F(Stage07Boss, FirstVolleysOfTheBossAttacks) {
         int count;
     };
     const Case cases[] = {
-        {false, 5, 240, "AULA", 30},  {true, 5, 240, "AULA", 30},    {false, 4, 240, "WALL", 50},
+        {false, 5, 240, "AULA", 30},  {true, 5, 240, "AULA", 30},   {false, 4, 240, "WALL", 50},
         {true, 4, 240, "WALL", 50},   {false, 2, 300, "NORMAL", 5}, {true, 2, 300, "NORMAL", 10},
         {false, 6, 151, "ZOMBIE", 1},
     };

@@ -11,7 +11,7 @@
 namespace {
 
 class Stage07Bullets : public Area4Test {
-protected:
+  protected:
     void SetUp() override {
         Area4Test::SetUp();
         startQuiet(7);
@@ -40,7 +40,7 @@ TEST_F(Stage07Bullets, BandBulletsNeverCrossTheBandsEdges) {
         EXPECT_GE(b(inside).y, std::trunc(bossManager.work[0]) - 3.0);
         EXPECT_LE(b(inside).y, std::trunc(bossManager.work[1]) + 3.0);
     }
-    EXPECT_LE(maxAbove, 3.5);   // bounced back down at most one step past the edge
+    EXPECT_LE(maxAbove, 3.5);  // bounced back down at most one step past the edge
     EXPECT_GE(minBelow, -3.5);
     EXPECT_GT(h->soundsPlayed().size(), 3u);
     EXPECT_EQ(b(above).work[0], 0.0);
@@ -58,7 +58,8 @@ TEST_F(Stage07Bullets, BandBulletsNeverCrossTheBandsEdges) {
 TEST_F(Stage07Bullets, EchoFrameBulletsRattleInsideOrAreThrownOff) {
     h->registerSounds({"BELL"});
     bossManager.phasesLeft = 1;
-    // The frame: x extent from work 1 (100), y extent from work 0 (80): left 114, right 334, top 180, bottom 290.
+    // The frame: x extent from work 1 (100), y extent from work 0 (80): left 114, right 334, top 180, bottom
+    // 290.
     bossManager.work[0] = 80.0;
     bossManager.work[1] = 100.0;
     struct Case {
@@ -67,11 +68,11 @@ TEST_F(Stage07Bullets, EchoFrameBulletsRattleInsideOrAreThrownOff) {
         double thrownAngle;  // -1: rattles inside
     };
     const Case cases[] = {
-        {200, 240, 0, 1, -1},          // inside
-        {60, 240, 0, 2, kPi},          // left of the frame, moving right: thrown back left
-        {380, 240, 180, 3, 0.0},       // right of the frame, moving left
+        {200, 240, 0, 1, -1},             // inside
+        {60, 240, 0, 2, kPi},             // left of the frame, moving right: thrown back left
+        {380, 240, 180, 3, 0.0},          // right of the frame, moving left
         {200, 100, 90, 4, kThreeHalfPi},  // above, moving down
-        {200, 320, 270, 5, kHalfPi},   // below, moving up
+        {200, 320, 270, 5, kHalfPi},      // below, moving up
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.place);
@@ -100,8 +101,8 @@ TEST_F(Stage07Bullets, EchoFrameBulletsRattleInsideOrAreThrownOff) {
 }
 
 TEST_F(Stage07Bullets, EchoFrameOfNines) {
-    // The lap-1 card sets its frame to 9999 for the second half of its cycle: a bullet then counts as inside a
-    // frame larger than the field and bounces off the field's walls, once.
+    // The lap-1 card sets its frame to 9999 for the second half of its cycle: a bullet then counts as inside
+    // a frame larger than the field and bounces off the field's walls, once.
     bossManager.work[0] = 9999.0;
     bossManager.work[1] = 9999.0;
     const int i = addBullet("MUSIC", 400, 240, 0, 4);
@@ -166,7 +167,7 @@ TEST_F(Stage07Bullets, AuraOrbsStopReaimAndSpark) {
         EXPECT_EQ(countEffects("AURASPARK"), 1);
         runBullet(b(i));
         EXPECT_EQ(countEffects("AURASPARK"), 2);  // every 6 frames of its life
-        runN(i, 8);  // work 1 reaches 15
+        runN(i, 8);                               // work 1 reaches 15
         EXPECT_EQ(b(i).work[1], 15.0);
         EXPECT_EQ(b(i).speed, 0.0);
         seedRandom(3);

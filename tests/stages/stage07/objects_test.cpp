@@ -9,7 +9,7 @@
 namespace {
 
 class Stage07Objects : public Area4Test {
-protected:
+  protected:
     void SetUp() override {
         Area4Test::SetUp();
         startQuiet(7);
@@ -31,7 +31,8 @@ protected:
         return effectManager.findFirst([key](const Effect& e) { return e.key == key; });
     }
     void add(const char* image, int layer, const char* key, double param) {
-        effectManager.addEffect(pictureManager.getHandle(image), layer, 0, bossManager.x, bossManager.y, key, param);
+        effectManager.addEffect(pictureManager.getHandle(image), layer, 0, bossManager.x, bossManager.y, key,
+                                param);
     }
 };
 

@@ -12,15 +12,15 @@
 namespace {
 
 class Stage07Partners : public Area4Test {
-protected:
+  protected:
     // A boss in the card of phase `phases` (a spell card running), and a partner of `kind` at (x, y).
     int cardWithPartner(int phases, const char* kind, bool lap2 = false, double x = 224, double y = -184) {
         startQuiet(7, lap2);
         h->registerImages({"PRUNIA", "EVALKADOT", "EMIRELDOT", "BOSSBREAK", "ZAKOBREAKB"});
         bossAt("BOSS", phases, 224, -184);
         bossManager.isSpell = true;
-        zakoManager.addZako(static_cast<int>(x), static_cast<int>(y), pictureManager.getHandle("PRUNIA"), 9, 1, 0,
-                            0, 0, kind);
+        zakoManager.addZako(static_cast<int>(x), static_cast<int>(y), pictureManager.getHandle("PRUNIA"), 9,
+                            1, 0, 0, 0, kind);
         return zakoManager.liveZakos - 1;
     }
     // The partner's entrance: 181 frames, the last of which is its arrival.

@@ -1,5 +1,5 @@
-// Stage type 8's own bullet kinds (the blood rings, the talisman seeds and talismans, the poison stones), Tavi
-// beside the boss in the overdrive card, and the poison of the survival cards with its miss rule.
+// Stage type 8's own bullet kinds (the blood rings, the talisman seeds and talismans, the poison stones),
+// Tavi beside the boss in the overdrive card, and the poison of the survival cards with its miss rule.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -10,7 +10,7 @@
 namespace {
 
 class Stage08Behaviours : public Area4Test {
-protected:
+  protected:
     void begin(bool lap2 = false) {
         startQuiet(8, lap2);
         bossAt("BOSS", 1);
@@ -122,11 +122,11 @@ TEST_F(Stage08Behaviours, PoisonStonesBrakeThenEmitHarderAsTheClockRuns) {
         int bulletsIn120;  // children over 120 frames from age 1
     };
     const Case cases[] = {
-        {100, false, 4},            // a drop every 30 frames
-        {700, false, 8},            // every 15
-        {1300, false, 8 + 8},       // and a fan of 8 every 120
-        {2500, false, 8 + 8 + 3},   // and aimed drops in the second half: every 20
-        {2500, true, 8 + 8 + 6},    // every 10 in lap 2
+        {100, false, 4},           // a drop every 30 frames
+        {700, false, 8},           // every 15
+        {1300, false, 8 + 8},      // and a fan of 8 every 120
+        {2500, false, 8 + 8 + 3},  // and aimed drops in the second half: every 20
+        {2500, true, 8 + 8 + 6},   // every 10 in lap 2
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.clock);
@@ -227,7 +227,8 @@ TEST_F(Stage08Behaviours, PoisonGivesAMissAtItsBulletLimit) {
         playerManager.y = 300.0;
         playerManager.invincible = c.invincible;
         playerManager.hit = false;
-        for (int k = 0; k < c.nearBullets; ++k) addBullet("NORMAL", 200 + 63.9 * std::cos(k), 300 + 63.9 * std::sin(k), 0, 0);
+        for (int k = 0; k < c.nearBullets; ++k)
+            addBullet("NORMAL", 200 + 63.9 * std::cos(k), 300 + 63.9 * std::sin(k), 0, 0);
         addBullet("NORMAL", 264, 300, 0, 0);  // exactly 64 pixels away: not near
         effectManager.addEffect(0, 8, 0, 0.0, 0.0, "POISONS", 0.0);
         effectManager.updateLayer(8);

@@ -15,7 +15,7 @@ namespace {
 using namespace savefile;
 
 class Stage08Boss : public Area4Test {
-protected:
+  protected:
     void begin(bool lap2, const char* kind, int phases, double x = 224, double y = 136) {
         startQuiet(8, lap2);
         h->registerImages({"TAVIPIC", "ORUSEPIC", "ETAVIDOT", "SPELLFRAME", "BOSSBREAK"});
@@ -146,7 +146,9 @@ TEST_F(Stage08Boss, SurvivalCardEndsByTimeWithItsOwnEnd) {
         int captures;         // written at 2k + 1
         bool atLimit;         // the stored count is already the counter's largest value
     };
-    const Case cases[] = {{false, false, 6000000, 1, false}, {true, false, 0, 0, false}, {false, true, 6000000, 0, false},
+    const Case cases[] = {{false, false, 6000000, 1, false},
+                          {true, false, 0, 0, false},
+                          {false, true, 6000000, 0, false},
                           {false, false, 6000000, 0, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.failed) + std::to_string(c.replaying) + std::to_string(c.atLimit));
@@ -364,12 +366,12 @@ TEST_F(Stage08Boss, FirstVolleysOfEveryAttack) {
         int bullets;
     };
     const Case cases[] = {
-        {false, "MIDDLE", 2, 124, 6},  {true, "MIDDLE", 2, 123, 6},  {false, "MIDDLE", 1, 60, 10},
-        {true, "MIDDLE", 1, 60, 10},   {false, "BOSS", 6, 120, 35},  {true, "BOSS", 6, 120, 44},
-        {false, "BOSS", 5, 120, 12},   {true, "BOSS", 5, 120, 20},   {false, "BOSS", 4, 120, 35},
-        {true, "BOSS", 4, 120, 44},    {false, "BOSS", 3, 120, 4},   {true, "BOSS", 3, 120, 4},
-        {false, "BOSS", 2, 120, 12},   {true, "BOSS", 2, 120, 16},   {false, "BOSS", 1, 120, 3},
-        {true, "BOSS", 1, 120, 5},     {true, "BOSS", 99, 120, 20},
+        {false, "MIDDLE", 2, 124, 6}, {true, "MIDDLE", 2, 123, 6}, {false, "MIDDLE", 1, 60, 10},
+        {true, "MIDDLE", 1, 60, 10},  {false, "BOSS", 6, 120, 35}, {true, "BOSS", 6, 120, 44},
+        {false, "BOSS", 5, 120, 12},  {true, "BOSS", 5, 120, 20},  {false, "BOSS", 4, 120, 35},
+        {true, "BOSS", 4, 120, 44},   {false, "BOSS", 3, 120, 4},  {true, "BOSS", 3, 120, 4},
+        {false, "BOSS", 2, 120, 12},  {true, "BOSS", 2, 120, 16},  {false, "BOSS", 1, 120, 3},
+        {true, "BOSS", 1, 120, 5},    {true, "BOSS", 99, 120, 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " " + std::to_string(c.phases) + (c.lap2 ? " lap 2" : " lap 1"));

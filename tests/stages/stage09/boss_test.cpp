@@ -1,7 +1,7 @@
-// Ashgrove no Pyrrel's battle: the phase table of both laps and the overdrive card, the intros (entry from off
-// the field, the plain one that keeps the entry bar, the talk wait, the revivals), the first volley of every
-// attack, the fire ring's cycle, and the ends (she leaves the field after cards 1 to 4; card 1 starts the
-// mid-fight talk and leaves a life item).
+// Ashgrove no Pyrrel's battle: the phase table of both laps and the overdrive card, the intros (entry from
+// off the field, the plain one that keeps the entry bar, the talk wait, the revivals), the first volley of
+// every attack, the fire ring's cycle, and the ends (she leaves the field after cards 1 to 4; card 1 starts
+// the mid-fight talk and leaves a life item).
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -14,12 +14,12 @@ namespace {
 using namespace savefile;
 
 class Stage09Boss : public Stage09Test {
-protected:
+  protected:
     void SetUp() override {
         Stage09Test::SetUp();
         h->registerImages({"SPELLFRAME", "FIRERING", "OODAMAR", "OODAMAPU", "KOUDANR", "KOUDANO", "KOUDANPU",
-                           "SYOUDANR", "SYOUDANB", "SYOUDANW", "TSUBUDANW", "FUDAB", "FUDAW", "SWORDG", "SWORDLB",
-                           "SWORDR"});
+                           "SYOUDANR", "SYOUDANB", "SYOUDANW", "TSUBUDANW", "FUDAB", "FUDAW", "SWORDG",
+                           "SWORDLB", "SWORDR"});
     }
     static double degrees(const Bullet& b) { return b.angle * kRadToDeg; }
     // Runs the battle until the boss is in the attack of its current phase.
@@ -71,7 +71,8 @@ TEST_F(Stage09Boss, PhaseTableDeclaresEachPhase) {
         ASSERT_TRUE(bossManager.phaseDeclared);
         // The last card declares after its 242 frames of revival, on the frame after.
         EXPECT_EQ(calls, c.phases == 1 ? 243 : 1);
-        expectDeclared({c.spell, c.hp, c.seconds, c.bonus, c.name, c.attemptIndex, c.barX1, c.barMode, c.body});
+        expectDeclared(
+            {c.spell, c.hp, c.seconds, c.bonus, c.name, c.attemptIndex, c.barX1, c.barMode, c.body});
     }
     // The entry bar: segment A from 198.5, segment B (blue) from 40, both 158.5 long.
     startQuiet();
@@ -120,10 +121,10 @@ TEST_F(Stage09Boss, NonSpellsFireTwoCounterTurningRingsOfCharms) {
         int intParamB;
     };
     const Case cases[] = {
-        {false, 10, 65, "NORMAL", 4, 1.0, 0, 0, 0, 0},    {true, 10, 63, "NORMAL", 4, 1.0, 0, 0, 0, 0},
-        {false, 9, 65, "MFUDA1", 4, 1.0, 2.5, 0, 0, 0},   {true, 9, 63, "MFUDA1", 4, 1.0, 2.5, 0, 0, 0},
-        {false, 7, 65, "MFUDA2", 3, 2.0, 0, 0, 0.3, 0},   {true, 7, 63, "MFUDA2", 3, 2.0, 0, 0, 0.35, 0},
-        {false, 5, 65, "MFUDA3", 2, 2.0, 0, 0, 0, 1},     {true, 5, 65, "MFUDA3", 2, 2.0, 0, 0, 0, 1},
+        {false, 10, 65, "NORMAL", 4, 1.0, 0, 0, 0, 0},     {true, 10, 63, "NORMAL", 4, 1.0, 0, 0, 0, 0},
+        {false, 9, 65, "MFUDA1", 4, 1.0, 2.5, 0, 0, 0},    {true, 9, 63, "MFUDA1", 4, 1.0, 2.5, 0, 0, 0},
+        {false, 7, 65, "MFUDA2", 3, 2.0, 0, 0, 0.3, 0},    {true, 7, 63, "MFUDA2", 3, 2.0, 0, 0, 0.35, 0},
+        {false, 5, 65, "MFUDA3", 2, 2.0, 0, 0, 0, 1},      {true, 5, 65, "MFUDA3", 2, 2.0, 0, 0, 0, 1},
         {false, 3, 65, "MFUDA4", 3, 2.0, 2.0, 0.03, 0, 0}, {true, 3, 63, "MFUDA4", 3, 2.5, 2.5, 0.03, 0, 0},
     };
     for (const Case& c : cases) {
@@ -150,7 +151,8 @@ TEST_F(Stage09Boss, NonSpellsFireTwoCounterTurningRingsOfCharms) {
         EXPECT_NEAR(std::hypot(a.x - bossManager.x, a.y - bossManager.y), 100.0, 1e-9);
         EXPECT_NEAR(std::remainder(degrees(a) - base, 360.0), 0.0, 1e-5);
         EXPECT_NEAR(std::remainder(degrees(b) - base, 360.0), 0.0, 1e-5);
-        EXPECT_NEAR(std::abs(std::remainder(degrees(bullet(1)) - degrees(a), 360.0)), 360.0 / c.perRing, 1e-5);
+        EXPECT_NEAR(std::abs(std::remainder(degrees(bullet(1)) - degrees(a), 360.0)), 360.0 / c.perRing,
+                    1e-5);
         EXPECT_EQ(bossManager.work[3], 18.3);
         EXPECT_EQ(bossManager.work[4], 8.0);
         // The second volley comes from a smaller circle, the rings turned apart.
@@ -158,7 +160,9 @@ TEST_F(Stage09Boss, NonSpellsFireTwoCounterTurningRingsOfCharms) {
         const Bullet& a2 = bullet(2 * c.perRing);
         EXPECT_NEAR(std::hypot(a2.x - bossManager.x, a2.y - bossManager.y), 92.0, 1e-9);
         EXPECT_NEAR(std::remainder(degrees(a2) - base - 18.3, 360.0), 0.0, 1e-5);
-        if (c.phases == 10 || c.phases == 9) { EXPECT_NEAR(a2.speed, c.phases == 10 ? 1.17 : 1.25, 1e-12); }
+        if (c.phases == 10 || c.phases == 9) {
+            EXPECT_NEAR(a2.speed, c.phases == 10 ? 1.17 : 1.25, 1e-12);
+        }
     }
 }
 
@@ -214,10 +218,10 @@ TEST_F(Stage09Boss, CardsFirstVolleys) {
         const char* kind;
     };
     const Case cases[] = {
-        {false, 8, 224, 240, 182, 5, "NORMAL"}, {true, 8, 224, 240, 181, 3, "STONE"},
-        {false, 6, 224, 136, 126, 2, "PHOENIX"}, {true, 6, 224, 136, 125, 2, "PHOENIX"},
-        {false, 4, 224, 240, 180, 32, "FROG"},   {true, 4, 224, 240, 180, 32, "FROG"},
-        {false, 2, 224, 136, 270, 53, "FIREWALL"}, {true, 2, 224, 136, 240, 53, "FIREWALL"},
+        {false, 8, 224, 240, 182, 5, "NORMAL"},     {true, 8, 224, 240, 181, 3, "STONE"},
+        {false, 6, 224, 136, 126, 2, "PHOENIX"},    {true, 6, 224, 136, 125, 2, "PHOENIX"},
+        {false, 4, 224, 240, 180, 32, "FROG"},      {true, 4, 224, 240, 180, 32, "FROG"},
+        {false, 2, 224, 136, 270, 53, "FIREWALL"},  {true, 2, 224, 136, 240, 53, "FIREWALL"},
         {true, 99, 224, 136, 240, 117, "FIREWALL"},
     };
     for (const Case& c : cases) {
@@ -271,7 +275,7 @@ TEST_F(Stage09Boss, BreathSweepAimsThenTurnsTwoHundredSeventyDegrees) {
         const int volleys = lap2 ? 120 : 60;
         int stones = countKind("STONE");
         EXPECT_EQ(stones, lap2 ? volleys : 0);
-        stage09::bossBattle(bossManager);  // the aim
+        stage09::bossBattle(bossManager);     // the aim
         EXPECT_LT(bossManager.work[0], 0.0);  // 90 - 135 - 5 + r
     }
 }
@@ -298,7 +302,9 @@ TEST_F(Stage09Boss, PhoenixRainDropsOrbsThatPushTheFlames) {
         EXPECT_EQ(orb.hitRadius, 15.0);
         EXPECT_EQ(orb.scale, 1.5);
         EXPECT_EQ(orb.speed, 4.0);
-        if (!lap2) { EXPECT_NEAR(degrees(orb), 90.0, 1e-5); }
+        if (!lap2) {
+            EXPECT_NEAR(degrees(orb), 90.0, 1e-5);
+        }
         const Bullet& flame = bullet(0);
         EXPECT_EQ(flame.y, 8.0);
     }
@@ -321,8 +327,12 @@ TEST_F(Stage09Boss, LastCardRevivesThenDrawsTheMountainOnce) {
                 EXPECT_EQ(countEffects("RENAME"), 1);
                 EXPECT_EQ(countEffects("POWER"), 1);
             }
-            if (n == 180) { EXPECT_EQ(bossManager.y, -9999.0); }
-            if (n == 181) { EXPECT_EQ(bossManager.y, 180.0); }
+            if (n == 180) {
+                EXPECT_EQ(bossManager.y, -9999.0);
+            }
+            if (n == 181) {
+                EXPECT_EQ(bossManager.y, 180.0);
+            }
         }
         EXPECT_EQ(bossManager.phaseStep, 1);
         stage09::bossBattle(bossManager);
@@ -424,7 +434,9 @@ TEST_F(Stage09Boss, RevivalIntroBringsHerBackAfterOneHundredEightyFrames) {
             stage09::bossBattle(bossManager);
             ASSERT_EQ(bossManager.y, -9999.0) << n;
             ASSERT_TRUE(bossManager.invulnerable);
-            if (n == 60) { EXPECT_EQ(countEffects("REFRAME"), 1); }
+            if (n == 60) {
+                EXPECT_EQ(countEffects("REFRAME"), 1);
+            }
         }
         EXPECT_EQ(countEffects("RENAME"), 1);
         stage09::bossBattle(bossManager);

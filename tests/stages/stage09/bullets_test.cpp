@@ -10,7 +10,7 @@
 namespace {
 
 class Stage09Bullets : public Stage09Test {
-protected:
+  protected:
     void SetUp() override {
         Stage09Test::SetUp();
         h->registerImages({"KOUDANR", "SYOUDANR", "TSUBUDANW", "OODAMAR", "OODAMAPU"});
@@ -76,7 +76,8 @@ TEST_F(Stage09Bullets, MirroredCharmsTakeEachRingOnce) {
         double speed, limit;
         double after;  // speed after the first ring
     };
-    for (const Case& c : {Case{false, 1.5, 2.5, 3.5}, Case{false, 2.5, 2.5, 2.5}, Case{true, 4.0, 2.5, 1.0}}) {
+    for (const Case& c :
+         {Case{false, 1.5, 2.5, 3.5}, Case{false, 2.5, 2.5, 2.5}, Case{true, 4.0, 2.5, 1.0}}) {
         SCOPED_TRACE(c.speed);
         startQuiet(c.lap2);
         rings(0.0);
@@ -194,13 +195,13 @@ TEST_F(Stage09Bullets, PhoenixFlameIsPushedOnceByAnOrbOfItsLap) {
         startQuiet(lap2);
         const int flame = addBullet("PHOENIX", 200.0, 300.0, 0.0, 90.0);
         // An orb of the other lap's image does nothing.
-        shotManager.addBullet({.image = pictureManager.getHandle(lap2 ? "OODAMAR" : "OODAMAPU"), .x = 220.0,
-                               .y = 280.0});
+        shotManager.addBullet(
+            {.image = pictureManager.getHandle(lap2 ? "OODAMAR" : "OODAMAPU"), .x = 220.0, .y = 280.0});
         update(flame);
         EXPECT_EQ(bullet(flame).work[0], 0.0);
         // Its own lap's orb 20 above and 20 to the right: pushed left at 4, easing by 0.125.
-        shotManager.addBullet({.image = pictureManager.getHandle(lap2 ? "OODAMAPU" : "OODAMAR"), .x = 220.0,
-                               .y = 280.0});
+        shotManager.addBullet(
+            {.image = pictureManager.getHandle(lap2 ? "OODAMAPU" : "OODAMAR"), .x = 220.0, .y = 280.0});
         update(flame);
         EXPECT_EQ(bullet(flame).work[0], 1.0);
         EXPECT_EQ(bullet(flame).work[3], 1.0);
@@ -287,7 +288,7 @@ TEST_F(Stage09Bullets, LavaRisesStopsAndFalls) {
     }
     EXPECT_LT(bullet(i).work[2], -4.5);
     EXPECT_GT(bullet(i).work[2], -4.5 - 0.098);
-    EXPECT_GT(bullet(i).y, 105.0);  // fallen below its start
+    EXPECT_GT(bullet(i).y, 105.0);                                // fallen below its start
     EXPECT_NEAR(lowest, 105.0 - (31 * 3.0 - 0.098 * 465), 1e-6);  // 31 rising frames
 }
 

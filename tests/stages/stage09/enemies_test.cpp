@@ -9,7 +9,7 @@
 namespace {
 
 class Stage09Enemies : public Stage09Test {
-protected:
+  protected:
     void SetUp() override {
         Stage09Test::SetUp();
         h->registerImages({"STARR", "STARY", "FUDAR", "BSTARPU", "DANGANY", "YADANLB", "KOMEDANPU"});
@@ -40,9 +40,12 @@ TEST_F(Stage09Enemies, FirstFrameSetsHitPointsAndRadii) {
         int hp;
         double body, shot;
     };
-    const Case cases[] = {{"SeffectManagerIHOMING", 100, 12, 8, 24}, {"MIDDLE", 239, 60, 16, 48},
-                          {"MIDDLE", 240, 30, 16, 48},              {"KEDAMA", 100, 6, 8, 24},
-                          {"RAPID", 100, 12, 8, 24},                {"SQUERE", 100, 12, 8, 24},
+    const Case cases[] = {{"SeffectManagerIHOMING", 100, 12, 8, 24},
+                          {"MIDDLE", 239, 60, 16, 48},
+                          {"MIDDLE", 240, 30, 16, 48},
+                          {"KEDAMA", 100, 6, 8, 24},
+                          {"RAPID", 100, 12, 8, 24},
+                          {"SQUERE", 100, 12, 8, 24},
                           {"WINDER", 100, 10, 8, 24}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -181,7 +184,8 @@ TEST_F(Stage09Enemies, FanShooterFiresPairsAroundThePlayerThenWithdraws) {
         EXPECT_EQ(v.size(), static_cast<size_t>(180 / period + 1));
         EXPECT_TRUE(enemy(i).dead);
         EXPECT_EQ(bullet(0).speed, lap2 ? 8.0 : 4.0);
-        EXPECT_NEAR(std::abs(std::remainder((bullet(1).angle - bullet(0).angle) * kRadToDeg, 360.0)), 30.0, 1e-4);
+        EXPECT_NEAR(std::abs(std::remainder((bullet(1).angle - bullet(0).angle) * kRadToDeg, 360.0)), 30.0,
+                    1e-4);
     }
 }
 

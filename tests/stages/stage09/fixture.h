@@ -13,7 +13,7 @@
 #include "stages/stages.h"
 
 class Stage09Test : public StageTypeTest {
-protected:
+  protected:
     Stage09Test()
         : StageTypeTest({9, &stage09::registerPackage, &stage09::stageScript, &stage09::bossBattle, 10, 5,
                          "Ashgrove no Pyrrel"}) {}

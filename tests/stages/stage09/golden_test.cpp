@@ -18,23 +18,35 @@
 namespace {
 
 constexpr GoldenSprite kSprites[] = {
-    {"ZAKORED", 480, 32, 32, 230, 60, 60},          {"ZAKOBLUE", 480, 32, 32, 70, 90, 240},
-    {"KEDAMAR", 128, 32, 32, 240, 120, 160},        {"GHOSTBLUE", 128, 32, 32, 90, 200, 255},
+    {"ZAKORED", 480, 32, 32, 230, 60, 60},
+    {"ZAKOBLUE", 480, 32, 32, 70, 90, 240},
+    {"KEDAMAR", 128, 32, 32, 240, 120, 160},
+    {"GHOSTBLUE", 128, 32, 32, 90, 200, 255},
     {"HitemManagerAWARI", 320, 192, 64, 250, 210, 40},
-    {"PYRRELDOT", 344, 344, 86, 255, 140, 60},      {"FUDAR", 16, 16, 16, 255, 70, 70},
-    {"FUDAB", 16, 16, 16, 80, 110, 255},            {"FUDAW", 16, 16, 16, 235, 235, 235},
-    {"BSTARPU", 16, 16, 16, 200, 90, 255},          {"YADANLB", 64, 16, 16, 120, 200, 255},
-    {"KOMEDANPU", 64, 16, 16, 200, 90, 255},        {"STARY", 16, 16, 16, 250, 230, 60},
-    {"KOUDANR", 160, 36, 32, 255, 80, 40},           {"SYOUDANR", 16, 16, 16, 255, 60, 60},
-    {"OODAMAR", 64, 64, 64, 255, 90, 30},           {"SYOUDANB", 16, 16, 16, 70, 110, 255},
-    {"SYOUDANW", 16, 16, 16, 240, 240, 240},        {"TSUBUDANW", 8, 8, 8, 240, 240, 240},
-    {"FIRERING", 256, 256, 256, 255, 120, 30},      {"SPELLFRAME", 256, 24, 24, 200, 60, 60},
-    {"PYRRELOBJ1", 96, 96, 96, 255, 200, 80},       {"PYRRELOBJ2", 176, 314, 176, 255, 110, 30, true},
-    {"PYRRELOBJ3", 158, 90, 90, 255, 150, 40, true}, {"PYRRELOBJ4", 158, 90, 90, 255, 150, 40, true},
+    {"PYRRELDOT", 344, 344, 86, 255, 140, 60},
+    {"FUDAR", 16, 16, 16, 255, 70, 70},
+    {"FUDAB", 16, 16, 16, 80, 110, 255},
+    {"FUDAW", 16, 16, 16, 235, 235, 235},
+    {"BSTARPU", 16, 16, 16, 200, 90, 255},
+    {"YADANLB", 64, 16, 16, 120, 200, 255},
+    {"KOMEDANPU", 64, 16, 16, 200, 90, 255},
+    {"STARY", 16, 16, 16, 250, 230, 60},
+    {"KOUDANR", 160, 36, 32, 255, 80, 40},
+    {"SYOUDANR", 16, 16, 16, 255, 60, 60},
+    {"OODAMAR", 64, 64, 64, 255, 90, 30},
+    {"SYOUDANB", 16, 16, 16, 70, 110, 255},
+    {"SYOUDANW", 16, 16, 16, 240, 240, 240},
+    {"TSUBUDANW", 8, 8, 8, 240, 240, 240},
+    {"FIRERING", 256, 256, 256, 255, 120, 30},
+    {"SPELLFRAME", 256, 24, 24, 200, 60, 60},
+    {"PYRRELOBJ1", 96, 96, 96, 255, 200, 80},
+    {"PYRRELOBJ2", 176, 314, 176, 255, 110, 30, true},
+    {"PYRRELOBJ3", 158, 90, 90, 255, 150, 40, true},
+    {"PYRRELOBJ4", 158, 90, 90, 255, 150, 40, true},
 };
 
 class Stage09Golden : public StageGoldenTest {
-protected:
+  protected:
     void SetUp() override {
         startStage(9, &stage09::registerPackage, kSprites);
         playerManager.setHittable(false);

@@ -10,7 +10,7 @@
 namespace {
 
 class Stage09Objects : public Stage09Test {
-protected:
+  protected:
     void SetUp() override {
         Stage09Test::SetUp();
         start();
@@ -115,7 +115,8 @@ TEST_F(Stage09Objects, RevivalPlatesRestUntilTheirEndThenSlideOut) {
     h->kit().clearRecord();
     for (int i = 0; i < 120; ++i) effectManager.updateLayer(8);
     bool named = false;
-    for (const std::string& t : h->kit().recordTexts()) named |= t.find("「リザレクション」") != std::string::npos;
+    for (const std::string& t : h->kit().recordTexts())
+        named |= t.find("「リザレクション」") != std::string::npos;
     EXPECT_TRUE(named);
     int others = 0;
     effectManager.forEach([&](const Effect& e) { others += e.key != "RENAME" ? 1 : 0; });

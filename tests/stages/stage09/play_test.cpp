@@ -32,12 +32,14 @@ TEST_P(Stage09Play, PlayReachesTheClearAndItsReplayPlaysBackUpdateForUpdate) {
             });
         },
         [&] {
-            for (int k : lap2() ? std::vector<int>{114, 116, 118, 120, 122} : std::vector<int>{104, 106, 108, 110, 112})
+            for (int k : lap2() ? std::vector<int>{114, 116, 118, 120, 122}
+                                : std::vector<int>{104, 106, 108, 110, 112})
                 EXPECT_EQ(saveDataManager.readInt(savefile::kSpells, k), 1) << k;
         });
     EXPECT_EQ(firstFrame["BOSS 10"], 3001);
     for (int p = 9; p >= 1; --p) EXPECT_EQ(firstFrame.count("BOSS " + std::to_string(p)), 1u) << p;
-    for (const char* k : {"REFRAME", "FIRERING", "PYRRELOBJ", "FIRELINE"}) EXPECT_EQ(firstFrame.count(k), 1u) << k;
+    for (const char* k : {"REFRAME", "FIRERING", "PYRRELOBJ", "FIRELINE"})
+        EXPECT_EQ(firstFrame.count(k), 1u) << k;
     EXPECT_EQ(firstFrame.count("BOSS 99"), 0u);
     EXPECT_GT(talkWithBoss, 0);  // the talk after card 1, while she is there
     EXPECT_TRUE(bossManager.defeated);

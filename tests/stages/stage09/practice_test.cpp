@@ -1,18 +1,19 @@
 // Ashgrove no Pyrrel's cards run alone in spell practice: each slot and lap starts its card (the last one
-// through its revival step, the overdrive from slot 4 with the lap-2 flag), counts the attempt in the practice
-// file and, beaten by the scripted pilot, leads back to the practice menu without a revival or a talk.
+// through its revival step, the overdrive from slot 4 with the lap-2 flag), counts the attempt in the
+// practice file and, beaten by the scripted pilot, leads back to the practice menu without a revival or a
+// talk.
 #include <string>
 
 #include "frame/menu_state.h"
-#include "stages/stage09/fixture.h"
 #include "play/scripted_pilots.h"
+#include "stages/stage09/fixture.h"
 
 namespace {
 
 using namespace savefile;
 
 class Stage09Practice : public Stage09Test {
-protected:
+  protected:
     bool startCard(int slot0, bool lap2, bool overdrive) {
         return h->startPracticeCard(9, false, slot0, lap2, overdrive);
     }

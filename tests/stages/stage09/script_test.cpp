@@ -19,7 +19,7 @@ struct Spawned {
 };
 
 class Stage09Script : public Stage09Test {
-protected:
+  protected:
     void SetUp() override {
         Stage09Test::SetUp();
         h->registerImages({"ZAKOBLUE", "ZAKORED", "GHOSTBLUE", "GHOSTRED", "KEDAMAR", "HitemManagerAWARI"});
@@ -79,7 +79,8 @@ TEST_F(Stage09Script, LongWavesSpawnByTheirSharedCounters) {
         int kedama1, homing1, square1, winder1;
         int kedama2, rapid2, winder2, square2;
     };
-    for (const Totals& t : {Totals{false, 22, 22, 18, 15, 20, 26, 24, 4}, Totals{true, 42, 22, 18, 15, 40, 26, 24, 4}}) {
+    for (const Totals& t :
+         {Totals{false, 22, 22, 18, 15, 20, 26, 24, 4}, Totals{true, 42, 22, 18, 15, 40, 26, 24, 4}}) {
         SCOPED_TRACE(t.lap2 ? "lap 2" : "lap 1");
         startQuiet(t.lap2);
         const std::vector<Spawned> all = runTimeline(2999);

@@ -11,8 +11,8 @@
 #include "frame/program.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
-#include "stages/stage09/fixture.h"
 #include "play/scripted_pilots.h"
+#include "stages/stage09/fixture.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ std::uint64_t recordHash(const HeadlessBackend& kit) {
 }
 
 class Stage09SecondPlay : public Stage09Test {
-protected:
+  protected:
     void SetUp() override {
         Stage09Test::SetUp();
         useRealDraw({"PYRRELDOT"},
@@ -43,9 +43,9 @@ protected:
     struct Run {
         std::vector<std::uint64_t> state, drawn;
     };
-    // The phoenix card in spell practice, its first `frames` frames from the play start (the boss's entry, the
-    // declaration, the first volleys) under the scripted pilot: the play state and the draw calls of each.
-    // The practice file is put back as it was first, so that both runs show the same attempt count.
+    // The phoenix card in spell practice, its first `frames` frames from the play start (the boss's entry,
+    // the declaration, the first volleys) under the scripted pilot: the play state and the draw calls of
+    // each. The practice file is put back as it was first, so that both runs show the same attempt count.
     Run phoenixInPractice(int frames) {
         static constexpr const char* kCopy = "SAVEDATA\\SpellsSP.copy";
         if (h->fileExists(kCopy)) {

@@ -11,13 +11,13 @@ namespace {
 using namespace savefile;
 
 class Stage10Boss : public Stage10Test {
-protected:
+  protected:
     void SetUp() override {
         Stage10Test::SetUp();
-        h->registerImages({"SPELLFRAME", "DANGANW", "DANGANR", "DANGANB", "HLASERY", "HLASERR", "TYUUDANPU",
-                           "HLASERPU", "HLASERG", "HLASERPI", "HLASERLB",
-                           "TYUUDANW", "HOUTOUB", "HOUTOUR", "HOUTOUY", "HOUTOUPI", "BLASERY", "SHINREIW",
-                           "SHINREIPI", "WAKUDANPI", "HROOTB", "HROOTR", "HROOTY", "HROOTPI"});
+        h->registerImages({"SPELLFRAME", "DANGANW",   "DANGANR", "DANGANB",  "HLASERY",  "HLASERR",
+                           "TYUUDANPU",  "HLASERPU",  "HLASERG", "HLASERPI", "HLASERLB", "TYUUDANW",
+                           "HOUTOUB",    "HOUTOUR",   "HOUTOUY", "HOUTOUPI", "BLASERY",  "SHINREIW",
+                           "SHINREIPI",  "WAKUDANPI", "HROOTB",  "HROOTR",   "HROOTY",   "HROOTPI"});
     }
 };
 
@@ -118,8 +118,8 @@ TEST_F(Stage10Boss, MidBossExplodesAndLeavesItsItems) {
 }
 
 TEST_F(Stage10Boss, FirstVolleysOfTheBoss) {
-    // The boss stands at (224, 136), or (224, 240) for cards 6 and 4; the player at (224, 400), straight below.
-    // Random angles are the first draws after the seed (phase 3 draws its base at the intro's end).
+    // The boss stands at (224, 136), or (224, 240) for cards 6 and 4; the player at (224, 400), straight
+    // below. Random angles are the first draws after the seed (phase 3 draws its base at the intro's end).
     constexpr double kRand = -1000;  // the first draw, plus `angle`
     struct Case {
         bool lap2;

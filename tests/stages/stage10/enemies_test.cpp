@@ -1,5 +1,5 @@
-// Stage type 10's small enemies: hit points and radii, the entry, the first volleys of each kind in both laps,
-// the swing of the small robots, the timers by which they leave, and their drops.
+// Stage type 10's small enemies: hit points and radii, the entry, the first volleys of each kind in both
+// laps, the swing of the small robots, the timers by which they leave, and their drops.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -9,11 +9,11 @@
 namespace {
 
 class Stage10Enemies : public Stage10Test {
-protected:
+  protected:
     void SetUp() override {
         Stage10Test::SetUp();
-        h->registerImages({"DANGANY", "DANGANR", "DANGANO", "KOUDANR", "OODAMAR", "SYOUDANB", "SYOUDANR", "ENERGY",
-                           "SCOREITEM", "CONECTITEM"});
+        h->registerImages({"DANGANY", "DANGANR", "DANGANO", "KOUDANR", "OODAMAR", "SYOUDANB", "SYOUDANR",
+                           "ENERGY", "SCOREITEM", "CONECTITEM"});
     }
     // Runs the enemy until the bullet pool grows; the number of the call that did (1 = the first), or -1.
     static int runToFirstVolley(Zako& z, int limit = 700) {
@@ -36,7 +36,9 @@ protected:
         }
         return n;
     }
-    static double aimFrom(double x, double y) { return std::atan2(playerManager.y - y, playerManager.x - x) * kRadToDeg; }
+    static double aimFrom(double x, double y) {
+        return std::atan2(playerManager.y - y, playerManager.x - x) * kRadToDeg;
+    }
 };
 
 TEST_F(Stage10Enemies, SetUpAndEntryOfEachKind) {
@@ -47,8 +49,8 @@ TEST_F(Stage10Enemies, SetUpAndEntryOfEachKind) {
         bool comesDown;
     };
     const Case cases[] = {
-        {"RAPID", 120, 16, 48, true},  {"HWINDER", 10, 8, 24, true},  {"WALLA", 5, 8, 24, false},
-        {"WALLB", 5, 8, 24, false},    {"ITEMSHOT", 50, 16, 48, true},
+        {"RAPID", 120, 16, 48, true}, {"HWINDER", 10, 8, 24, true},   {"WALLA", 5, 8, 24, false},
+        {"WALLB", 5, 8, 24, false},   {"ITEMSHOT", 50, 16, 48, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -177,7 +179,8 @@ TEST_F(Stage10Enemies, SmallRobotSwingsItsShotsAfterEachShot) {
         for (int main = 1; main <= 300 && !z.dead; ++main) {
             const int before = shotManager.liveBullets;
             stage10::enemyUpdate(z);
-            if (shotManager.liveBullets > before && main < 300) angles.push_back(degrees(bullet(before).angle));
+            if (shotManager.liveBullets > before && main < 300)
+                angles.push_back(degrees(bullet(before).angle));
         }
         ASSERT_EQ(angles.size(), 10u);  // main frames 1, 31, ..., 271
         // The swing is taken after each shot from the frame of that shot: 0 after frames 0 and ... 60 degrees
@@ -186,7 +189,8 @@ TEST_F(Stage10Enemies, SmallRobotSwingsItsShotsAfterEachShot) {
         EXPECT_NEAR(angles[1], 90.0, 1e-5);
         const double sign = variant == 0 ? 1.0 : -1.0;
         const float a = static_cast<float>(sign * 2 * 30) * 0.017453292f;
-        const double expected = static_cast<double>(60.0f * static_cast<float>(std::sin(static_cast<double>(a))));
+        const double expected =
+            static_cast<double>(60.0f * static_cast<float>(std::sin(static_cast<double>(a))));
         EXPECT_NEAR(angles[2], 90.0 + expected, 1e-5);
         EXPECT_NEAR(angles[2], 90.0 + sign * 51.961524, 1e-4);
         // Main frame 300: one aimed red shot, then gone.

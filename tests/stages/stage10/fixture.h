@@ -11,7 +11,7 @@
 #include "stages/stages.h"
 
 class Stage10Test : public StageTypeTest {
-protected:
+  protected:
     Stage10Test()
         : StageTypeTest({10, &stage10::registerPackage, &stage10::stageScript, &stage10::bossBattle, 7, 4,
                          "Stripewell Tigrane"}) {}

@@ -18,18 +18,18 @@
 namespace {
 
 constexpr GoldenSprite kSprites[] = {
-    {"SROBO", 480, 32, 32, 120, 200, 120},          {"MROBO", 320, 64, 64, 200, 200, 90},
-    {"TIGRANEDOT", 344, 344, 86, 250, 200, 60},     {"SYOUDANB", 16, 16, 16, 70, 110, 255},
-    {"SYOUDANR", 16, 16, 16, 255, 60, 60},          {"DANGANO", 16, 16, 16, 255, 160, 40},
-    {"DANGANY", 16, 16, 16, 250, 230, 60},          {"DANGANR", 16, 16, 16, 255, 60, 60},
-    {"HOUTOUY", 40, 256, 40, 250, 230, 60, true},   {"SLASERY", 26, 256, 26, 250, 230, 60, true},
-    {"HROOTY", 512, 192, 128, 255, 200, 60},        {"KOUDANG", 160, 36, 32, 80, 255, 80},
-    {"HLASERG", 16, 256, 16, 80, 255, 80, true},    {"SHINREIPI", 32, 32, 32, 255, 120, 200},
-    {"WAKUDANPI", 16, 16, 16, 255, 120, 200},       {"SPELLFRAME", 256, 24, 24, 200, 60, 60},
+    {"SROBO", 480, 32, 32, 120, 200, 120},        {"MROBO", 320, 64, 64, 200, 200, 90},
+    {"TIGRANEDOT", 344, 344, 86, 250, 200, 60},   {"SYOUDANB", 16, 16, 16, 70, 110, 255},
+    {"SYOUDANR", 16, 16, 16, 255, 60, 60},        {"DANGANO", 16, 16, 16, 255, 160, 40},
+    {"DANGANY", 16, 16, 16, 250, 230, 60},        {"DANGANR", 16, 16, 16, 255, 60, 60},
+    {"HOUTOUY", 40, 256, 40, 250, 230, 60, true}, {"SLASERY", 26, 256, 26, 250, 230, 60, true},
+    {"HROOTY", 512, 192, 128, 255, 200, 60},      {"KOUDANG", 160, 36, 32, 80, 255, 80},
+    {"HLASERG", 16, 256, 16, 80, 255, 80, true},  {"SHINREIPI", 32, 32, 32, 255, 120, 200},
+    {"WAKUDANPI", 16, 16, 16, 255, 120, 200},     {"SPELLFRAME", 256, 24, 24, 200, 60, 60},
 };
 
 class Stage10Golden : public StageGoldenTest {
-protected:
+  protected:
     void SetUp() override {
         startStage(10, &stage10::registerPackage, kSprites);
         playerManager.setHittable(false);
@@ -44,7 +44,8 @@ protected:
         talkManager.talking = false;
         stageManager.stageFrame = 3100;
     }
-    // Beams hit whatever the hittable flag says: the player stays invincible so that no miss clears the field.
+    // Beams hit whatever the hittable flag says: the player stays invincible so that no miss clears the
+    // field.
     void runToAttackFrame(int t) {
         int guard = 0;
         while (!(bossManager.phaseStep == 3 && bossManager.phaseFrame == t) && guard++ < 3000) {

@@ -10,7 +10,7 @@
 namespace {
 
 class Stage10Lasers : public Stage10Test {
-protected:
+  protected:
     void SetUp() override {
         Stage10Test::SetUp();
         h->registerImages({"BLASERY", "HOUTOUB", "HOUTOUY", "HOUTOUPI", "SLASERY", "SLASERPI", "SYOUDANY",
@@ -18,9 +18,15 @@ protected:
     }
     static int addLaser(const char* kind, const char* key, int segments, bool stacked, double x, double y,
                         double speed, double angle, int intParam = 0) {
-        shotManager.addLaser({.image = pictureManager.getHandle(key), .intParam = intParam,
-                              .segmentCount = segments, .stacked = stacked, .headX = x, .headY = y,
-                              .speed = speed, .angle = angle, .kind = kind});
+        shotManager.addLaser({.image = pictureManager.getHandle(key),
+                              .intParam = intParam,
+                              .segmentCount = segments,
+                              .stacked = stacked,
+                              .headX = x,
+                              .headY = y,
+                              .speed = speed,
+                              .angle = angle,
+                              .kind = kind});
         return shotManager.liveLasers - 1;
     }
     static void update(int i, int times = 1) {
@@ -132,9 +138,18 @@ TEST_F(Stage10Lasers, BendingBeamBendsOnceAtEachBorder) {
 
 TEST_F(Stage10Lasers, CurlingBeamTurnsTwentyNineTimes) {
     startQuiet();
-    shotManager.addLaser({.image = pictureManager.getHandle("HLASERY"), .segmentCount = 20, .stacked = true,
-                          .headX = 224, .headY = 136, .speed = 2.5, .speedLimit = 8, .angle = 0,
-                          .turnRateLimit = 90, .turnRateStep = 3, .acceleration = 0.1, .kind = "BOSSN1"});
+    shotManager.addLaser({.image = pictureManager.getHandle("HLASERY"),
+                          .segmentCount = 20,
+                          .stacked = true,
+                          .headX = 224,
+                          .headY = 136,
+                          .speed = 2.5,
+                          .speedLimit = 8,
+                          .angle = 0,
+                          .turnRateLimit = 90,
+                          .turnRateStep = 3,
+                          .acceleration = 0.1,
+                          .kind = "BOSSN1"});
     update(0, 100);
     EXPECT_NEAR(laser(0).segments[0].angle * kRadToDeg, 87.0, 1e-4);
     update(0, 79);
@@ -147,8 +162,13 @@ TEST_F(Stage10Lasers, SphereBeamSwingsAtTheLiveRadius) {
     startQuiet();
     bossAt(1);
     bossManager.work[stage10::kSphereWork] = 100.0;
-    shotManager.addLaser({.segmentCount = 30, .stacked = true, .headX = 224, .headY = 240, .speed = 1,
-                          .angle = 0, .kind = "SPHERE"});
+    shotManager.addLaser({.segmentCount = 30,
+                          .stacked = true,
+                          .headX = 224,
+                          .headY = 240,
+                          .speed = 1,
+                          .angle = 0,
+                          .kind = "SPHERE"});
     update(0, 90);  // the last at frame 90: sin(90 degrees) = 1
     EXPECT_NEAR(laser(0).segments[0].x, 324.0, 1e-3);
     bossManager.work[stage10::kSphereWork] = 0.0;
@@ -159,7 +179,12 @@ TEST_F(Stage10Lasers, SphereBeamSwingsAtTheLiveRadius) {
 
 TEST_F(Stage10Lasers, BulletsCircleTheFieldCentre) {
     startQuiet();
-    shotManager.addBullet({.x = 50, .y = 50, .speed = 3.5, .speedLimit = 0, .angle = 0, .acceleration = -0.05,
+    shotManager.addBullet({.x = 50,
+                           .y = 50,
+                           .speed = 3.5,
+                           .speedLimit = 0,
+                           .angle = 0,
+                           .acceleration = -0.05,
                            .kind = "KOUTEN"});
     for (int n = 0; n < 200; ++n) stage10::bulletUpdate(bullet(0));
     EXPECT_EQ(bullet(0).speed, 0.0);

@@ -9,7 +9,7 @@
 namespace {
 
 class Stage10Objects : public Stage10Test {
-protected:
+  protected:
     void SetUp() override {
         Stage10Test::SetUp();
         startQuiet();
@@ -77,7 +77,8 @@ TEST_F(Stage10Objects, OrbChasesThePlayerInBursts) {
 TEST_F(Stage10Objects, FlameRootShowsCellsZeroOneTwoTwoAndEndsWithTheCard) {
     bossAt(2);
     bossManager.isSpell = true;
-    effectManager.addEffect(pictureManager.getHandle("HROOTY"), 7, 0, 118, 200, "HOTOROOT", 1.5707963705062866);
+    effectManager.addEffect(pictureManager.getHandle("HROOTY"), 7, 0, 118, 200, "HOTOROOT",
+                            1.5707963705062866);
     std::string cells;
     for (int i = 0; i < 24; ++i) {
         h->kit().clearRecord();
@@ -85,7 +86,9 @@ TEST_F(Stage10Objects, FlameRootShowsCellsZeroOneTwoTwoAndEndsWithTheCard) {
         const auto draws = h->kit().recordOf({"DrawImageRegionAngledSubpixel"});
         ASSERT_EQ(draws.size(), 1u);
         const std::string& d = draws[0];
-        cells += d.find(", 256, 0,") != std::string::npos ? '2' : (d.find(", 128, 0,") != std::string::npos ? '1' : '0');
+        cells += d.find(", 256, 0,") != std::string::npos
+                     ? '2'
+                     : (d.find(", 128, 0,") != std::string::npos ? '1' : '0');
     }
     EXPECT_EQ(cells.find('3'), std::string::npos);
     EXPECT_NE(cells.find("222"), std::string::npos);

@@ -41,7 +41,8 @@ TEST_P(Stage10Play, PlayReachesTheClearAndItsReplayPlaysBackUpdateForUpdate) {
     EXPECT_EQ(firstFrame["MIDDLE 3"], 921);
     EXPECT_EQ(firstFrame["BOSS 7"], 3001);
     for (int p = 6; p >= 1; --p) EXPECT_EQ(firstFrame.count("BOSS " + std::to_string(p)), 1u) << p;
-    for (const char* k : {"MIDDLE 2", "MIDDLE 1", "ITEMSHOT", "HOTOROOT", "SPHERE", "HCHILD", lap2() ? "WRAY" : "TRAY"})
+    for (const char* k :
+         {"MIDDLE 2", "MIDDLE 1", "ITEMSHOT", "HOTOROOT", "SPHERE", "HCHILD", lap2() ? "WRAY" : "TRAY"})
         EXPECT_EQ(firstFrame.count(k), 1u) << k;
     EXPECT_EQ(firstFrame.count("BOSS 99"), 0u);
     EXPECT_TRUE(bossManager.defeated);

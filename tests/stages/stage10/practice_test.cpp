@@ -1,15 +1,16 @@
-// Stripewell Tigrane's cards run alone in spell practice: each slot and lap starts its card (the last one after
-// its short wait, the overdrive from slot 3 with the lap-2 flag), counts the attempt in the practice file, is
-// shot down before its time runs out and leads back to the practice menu.
+// Stripewell Tigrane's cards run alone in spell practice: each slot and lap starts its card (the last one
+// after its short wait, the overdrive from slot 3 with the lap-2 flag), counts the attempt in the practice
+// file, is shot down before its time runs out and leads back to the practice menu.
+#include "stages/practice.h"
+
 #include "fixture.h"
 #include "frame/game_manager.h"
 #include "frame/menu_state.h"
-#include "stages/practice.h"
 
 namespace {
 
 class Stage10Practice : public Stage10Test {
-protected:
+  protected:
     void TearDown() override {
         playerManager.setInvertSlow(false);
         Stage10Test::TearDown();

@@ -1,5 +1,5 @@
-// Stage type 10's timeline: the robot rows, the turret columns, the mid-boss without a talk, the orb carriers,
-// the two long waves counting in work 0, the jump after the last wait and the boss.
+// Stage type 10's timeline: the robot rows, the turret columns, the mid-boss without a talk, the orb
+// carriers, the two long waves counting in work 0, the jump after the last wait and the boss.
 #include <map>
 #include <string>
 #include <vector>
@@ -9,7 +9,7 @@
 namespace {
 
 class Stage10Script : public Stage10Test {
-protected:
+  protected:
     static int count(const std::vector<Spawned>& all, int frame, const char* kind) {
         int n = 0;
         for (const Spawned& s : all) n += s.frame == frame && s.z.kind == kind ? 1 : 0;

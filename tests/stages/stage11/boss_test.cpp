@@ -95,7 +95,7 @@ TEST_F(Stage11Boss, MidBossWaitsBeforeItsLastCardWithAFullBarOf750) {
         const int wait = practice ? 30 : 180;
         for (int i = 1; i < wait; ++i) stage11::bossBattle(bossManager);
         EXPECT_FALSE(bossManager.phaseDeclared);
-        EXPECT_EQ(bossManager.x, x);  // it waits where it stands
+        EXPECT_EQ(bossManager.x, x);       // it waits where it stands
         stage11::bossBattle(bossManager);  // the wait ends and the card is declared in the same call
         EXPECT_TRUE(bossManager.phaseDeclared);
         EXPECT_EQ(bossManager.maxHp, 800);
@@ -164,15 +164,23 @@ TEST_F(Stage11Boss, BossFirstVolleysAndTracks) {
         int tracks;
     };
     const Case cases[] = {
-        {false, 8, 121, "SAW1", 5, "SAWFRAME1", 5},  {true, 8, 121, "SAW1", 15, "SAWFRAME1", 15},
+        {false, 8, 121, "SAW1", 5, "SAWFRAME1", 5},
+        {true, 8, 121, "SAW1", 15, "SAWFRAME1", 15},
         {true, 7, 361, "COLOR", 0, "COLORFULY", 1},
-        {false, 6, 121, "SAW2", 10, "SAWFRAME2", 10}, {true, 6, 121, "SAW2", 40, "SAWFRAME2", 40},
-        {false, 4, 121, "SAW3", 10, "SAWFRAME3", 5},  {true, 4, 121, "SAW3", 20, "SAWFRAME3", 5},
-        {false, 4, 121, "SAW4", 2, "SAWFRAME4", 2},   {true, 4, 121, "SAW4", 4, "SAWFRAME4", 2},
-        {false, 2, 121, "SAW5", 15, "SAWFRAME5", 15}, {true, 2, 121, "SAW5", 28, "SAWFRAME5", 28},
-        {false, 7, 302, "COLOR", 90 + 3 * 12, "COLORFULT", 0}, {false, 5, 122, "NORMAL", 0, "NOKOGIRI", 1},
-        {false, 3, 301, "MELT", 0, "HOTPRESS", 1},    {true, 3, 421, "MELT", 0, "HOTPRESS", 3},
-        {false, 1, 361, "NORMAL", 0, "EXTEND", 1},    {true, 99, 361, "NORMAL", 0, "EXTENDANDROTA", 1},
+        {false, 6, 121, "SAW2", 10, "SAWFRAME2", 10},
+        {true, 6, 121, "SAW2", 40, "SAWFRAME2", 40},
+        {false, 4, 121, "SAW3", 10, "SAWFRAME3", 5},
+        {true, 4, 121, "SAW3", 20, "SAWFRAME3", 5},
+        {false, 4, 121, "SAW4", 2, "SAWFRAME4", 2},
+        {true, 4, 121, "SAW4", 4, "SAWFRAME4", 2},
+        {false, 2, 121, "SAW5", 15, "SAWFRAME5", 15},
+        {true, 2, 121, "SAW5", 28, "SAWFRAME5", 28},
+        {false, 7, 302, "COLOR", 90 + 3 * 12, "COLORFULT", 0},
+        {false, 5, 122, "NORMAL", 0, "NOKOGIRI", 1},
+        {false, 3, 301, "MELT", 0, "HOTPRESS", 1},
+        {true, 3, 421, "MELT", 0, "HOTPRESS", 3},
+        {false, 1, 361, "NORMAL", 0, "EXTEND", 1},
+        {true, 99, 361, "NORMAL", 0, "EXTENDANDROTA", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << (c.lap2 ? "lap 2 " : "lap 1 ") << c.phase << " " << c.kind);
@@ -251,8 +259,8 @@ TEST_F(Stage11Boss, GiantSawCardDragsOnlyAFreePlayer) {
     playerManager.y = 300.0;
     stage11::bossBattle(bossManager);
     EXPECT_EQ(playerManager.y, 301.0);
-    for (bool PlayerManager::*flag : {&PlayerManager::dying, &PlayerManager::hit, &PlayerManager::bombing,
-                                      &PlayerManager::invincible}) {
+    for (bool PlayerManager::*flag :
+         {&PlayerManager::dying, &PlayerManager::hit, &PlayerManager::bombing, &PlayerManager::invincible}) {
         playerManager.*flag = true;
         stage11::bossBattle(bossManager);
         EXPECT_EQ(playerManager.y, 301.0);

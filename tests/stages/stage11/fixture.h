@@ -12,17 +12,18 @@
 #include "stages/stages.h"
 
 class Stage11Test : public StageTypeTest {
-protected:
+  protected:
     Stage11Test()
-        : StageTypeTest({11, &stage11::registerPackage, &stage11::stageScript, &stage11::bossBattle, 8, 4,
-                         "Vossa"}) {}
+        : StageTypeTest(
+              {11, &stage11::registerPackage, &stage11::stageScript, &stage11::bossBattle, 8, 4, "Vossa"}) {}
 
     // Empty pools and a still player, for tests that drive the role functions themselves; the kinds compare
     // and set pictures by handle, so each key gets its own.
     void startQuiet(bool lap2 = false) {
         StageTypeTest::startQuiet(lap2);
-        h->registerImages({"SYOUDANG", "TYUUDANG", "OODAMAG", "SYOUDANR", "SYOUDANB", "SYOUDANY", "KAKUR", "KAKUB",
-                           "KAKUY", "KAKUG", "KOUDANB", "SWORDR", "SWORDY", "SAW", "USABLUE", "USARED"});
+        h->registerImages({"SYOUDANG", "TYUUDANG", "OODAMAG", "SYOUDANR", "SYOUDANB", "SYOUDANY", "KAKUR",
+                           "KAKUB", "KAKUY", "KAKUG", "KOUDANB", "SWORDR", "SWORDY", "SAW", "USABLUE",
+                           "USARED"});
         seedRandom(1234);
     }
 };

@@ -27,18 +27,26 @@
 namespace {
 
 constexpr GoldenSprite kSprites[] = {
-    {"USABLUE", 512, 32, 32, 70, 110, 240},         {"USARED", 512, 32, 32, 230, 70, 70},
-    {"HitemManagerAWARI", 320, 192, 64, 250, 210, 40}, {"VOSSADOT", 344, 344, 86, 120, 200, 160},
-    {"SYOUDANG", 16, 16, 16, 80, 230, 90},          {"SYOUDANW", 16, 16, 16, 240, 240, 240},
-    {"SHINREIW", 32, 32, 32, 235, 235, 235},        {"SHINREIY", 32, 32, 32, 250, 230, 70},
-    {"TYUUDANW", 32, 32, 32, 230, 230, 230},        {"OODAMAW", 64, 64, 64, 220, 220, 220},
-    {"TSUBUDANW", 8, 8, 8, 255, 255, 255},          {"SWORDY", 16, 32, 16, 250, 220, 60},
-    {"SWORDR", 16, 32, 16, 250, 80, 60},            {"HLASERB", 16, 256, 16, 90, 140, 255, true},
-    {"NOKOGIRI", 256, 256, 256, 180, 180, 200},     {"CHARGE", 64, 64, 64, 255, 255, 255},
+    {"USABLUE", 512, 32, 32, 70, 110, 240},
+    {"USARED", 512, 32, 32, 230, 70, 70},
+    {"HitemManagerAWARI", 320, 192, 64, 250, 210, 40},
+    {"VOSSADOT", 344, 344, 86, 120, 200, 160},
+    {"SYOUDANG", 16, 16, 16, 80, 230, 90},
+    {"SYOUDANW", 16, 16, 16, 240, 240, 240},
+    {"SHINREIW", 32, 32, 32, 235, 235, 235},
+    {"SHINREIY", 32, 32, 32, 250, 230, 70},
+    {"TYUUDANW", 32, 32, 32, 230, 230, 230},
+    {"OODAMAW", 64, 64, 64, 220, 220, 220},
+    {"TSUBUDANW", 8, 8, 8, 255, 255, 255},
+    {"SWORDY", 16, 32, 16, 250, 220, 60},
+    {"SWORDR", 16, 32, 16, 250, 80, 60},
+    {"HLASERB", 16, 256, 16, 90, 140, 255, true},
+    {"NOKOGIRI", 256, 256, 256, 180, 180, 200},
+    {"CHARGE", 64, 64, 64, 255, 255, 255},
 };
 
 class Stage11Golden : public StageGoldenTest {
-protected:
+  protected:
     void SetUp() override {
         // The frames must not depend on the keys an earlier test left held, nor on its team (its radii).
         inputManager.stopReplay();
@@ -106,8 +114,8 @@ TEST_F(Stage11Golden, MagnifiedFieldOfTheLastCard) {
     expectGolden("11_card_magnified_field");
 }
 
-// At its first pass the swing is still 0: the field drawn back over the cleared target is the field itself, not
-// turned over (GL's frame rows run bottom up) nor shifted.
+// At its first pass the swing is still 0: the field drawn back over the cleared target is the field itself,
+// not turned over (GL's frame rows run bottom up) nor shifted.
 TEST_F(Stage11Golden, FieldCopyComesBackUnmovedAtScaleOne) {
     bossManager.phasesLeft = 1;
     EraseDrawTarget();
@@ -120,7 +128,8 @@ TEST_F(Stage11Golden, FieldCopyComesBackUnmovedAtScaleOne) {
     int differing = 0;
     for (int y = 16; y < 464; ++y)
         for (int x = 32; x < 416; ++x)
-            for (int c = 0; c < 3; ++c) differing += std::abs(before.at(x, y)[c] - after.at(x, y)[c]) > 2 ? 1 : 0;
+            for (int c = 0; c < 3; ++c)
+                differing += std::abs(before.at(x, y)[c] - after.at(x, y)[c]) > 2 ? 1 : 0;
     EXPECT_EQ(differing, 0);
     EXPECT_GT(after.at(68, 100)[2], 200);  // the bar is still there, not mirrored to the bottom
 }

@@ -1,6 +1,7 @@
-// Stage type 11's enemies, bullet kinds and the snaking laser at the numbers their rules give: the sword lines,
-// the ring burster's clear, the merging rings, the warps, the hops, the saws on their tracks, the colour bullets
-// that a band of their own colour detonates, the press that bakes bullets, and the laser's break-up.
+// Stage type 11's enemies, bullet kinds and the snaking laser at the numbers their rules give: the sword
+// lines, the ring burster's clear, the merging rings, the warps, the hops, the saws on their tracks, the
+// colour bullets that a band of their own colour detonates, the press that bakes bullets, and the laser's
+// break-up.
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -20,7 +21,7 @@ TEST_F(Stage11Kinds, EnemiesSetUpWithTheirHitPointsAndRadii) {
         int hp;
         double body, shot;
     };
-    const Case cases[] = {{"ROUND", 200, 16, 48}, {"LITTLE", 5, 8, 24},   {"GATTAI", 5, 8, 24},
+    const Case cases[] = {{"ROUND", 200, 16, 48},   {"LITTLE", 5, 8, 24}, {"GATTAI", 5, 8, 24},
                           {"MAKERING", 40, 16, 48}, {"LASER", 10, 8, 24}, {"LUNESSA", 5000, 0, 0}};
     startQuiet();
     for (const Case& c : cases) {
@@ -128,8 +129,16 @@ TEST_F(Stage11Kinds, LaserCarrierFansAlternateTheirCurveInLap2) {
 
 TEST_F(Stage11Kinds, SnakingLaserBreaksUpOnItsSixtiethUpdate) {
     startQuiet();
-    shotManager.addLaserFan({.image = 0, .colour = 5, .segmentCount = 40, .count = 1, .headX = 100, .headY = 100,
-                             .speed = 4.0, .angle = 30.0, .turnRateLimit = 3.0, .turnRateStep = 1.5,
+    shotManager.addLaserFan({.image = 0,
+                             .colour = 5,
+                             .segmentCount = 40,
+                             .count = 1,
+                             .headX = 100,
+                             .headY = 100,
+                             .speed = 4.0,
+                             .angle = 30.0,
+                             .turnRateLimit = 3.0,
+                             .turnRateStep = 1.5,
                              .kind = "CHANGE"});
     Laser& l = shotManager.lasers[0];
     for (int i = 0; i < 59; ++i) stage11::laserUpdate(l);
@@ -156,8 +165,8 @@ TEST_F(Stage11Kinds, MergingBulletsMeetIntoLargerOnes) {
     startQuiet();
     const int small = pictureManager.getHandle("SYOUDANG");
     const auto green = [&](double x, double y, double angle) {
-        return addBullet({.image = small, .intParam = 99, .x = x, .y = y, .speed = 0.0, .angle = angle,
-                          .kind = "GATTAI"});
+        return addBullet(
+            {.image = small, .intParam = 99, .x = x, .y = y, .speed = 0.0, .angle = angle, .kind = "GATTAI"});
     };
     green(100, 100, 0);
     green(90, 95, 90);  // 11.2 pixels away: closer than 12
@@ -176,8 +185,10 @@ TEST_F(Stage11Kinds, MergingBulletsMeetIntoLargerOnes) {
 
     // Two mid-size ones make a large plain bullet; a small one beside a mid-size one does not merge.
     shotManager.clear();
-    addBullet({.image = pictureManager.getHandle("TYUUDANG"), .intParam = 99, .x = 50, .y = 50, .kind = "GATTAI"});
-    addBullet({.image = pictureManager.getHandle("TYUUDANG"), .intParam = 99, .x = 55, .y = 50, .kind = "GATTAI"});
+    addBullet(
+        {.image = pictureManager.getHandle("TYUUDANG"), .intParam = 99, .x = 50, .y = 50, .kind = "GATTAI"});
+    addBullet(
+        {.image = pictureManager.getHandle("TYUUDANG"), .intParam = 99, .x = 55, .y = 50, .kind = "GATTAI"});
     green(52, 52, 0);
     stage11::bulletUpdate(bullet(2));  // small: its neighbours are mid-size, no merge
     EXPECT_FALSE(bullet(2).dead);
@@ -190,8 +201,8 @@ TEST_F(Stage11Kinds, MergingBulletsMeetIntoLargerOnes) {
 
 // The partner that an update pass finds through its grid is the one the walk of the whole pool finds, pass
 // after pass: crowded rings that merge in chains (a bullet marked dead still merges in its own step; the
-// mid-size bullets merge in the pass that made them), bullets that cross cells, leave the screen or stand at no
-// number, and a partner that another kind moves, which sends the search back to the walk.
+// mid-size bullets merge in the pass that made them), bullets that cross cells, leave the screen or stand at
+// no number, and a partner that another kind moves, which sends the search back to the walk.
 TEST_F(Stage11Kinds, MergeGridChoosesThePartnerTheWalkChooses) {
     using Record = std::tuple<int, std::uint64_t, std::uint64_t, int, bool>;
     const auto play = [&](bool grid, bool strayPartner) {
@@ -208,8 +219,14 @@ TEST_F(Stage11Kinds, MergeGridChoosesThePartnerTheWalkChooses) {
             const double cx = draw(800) - 80.0, cy = draw(640) - 80.0;
             for (int k = 0; k < 12; ++k) {
                 const double x = cx + draw(40) - 20.0, y = cy + draw(40) - 20.0;
-                addBullet({.image = k % 3 == 0 ? mid : small, .intParam = 99, .killOffscreen = ring % 4 == 0,
-                           .x = x, .y = y, .speed = draw(30) / 10.0, .angle = draw(360), .kind = "GATTAI"});
+                addBullet({.image = k % 3 == 0 ? mid : small,
+                           .intParam = 99,
+                           .killOffscreen = ring % 4 == 0,
+                           .x = x,
+                           .y = y,
+                           .speed = draw(30) / 10.0,
+                           .angle = draw(360),
+                           .kind = "GATTAI"});
             }
             if (ring == 30) addBullet({.image = small, .intParam = 99, .x = std::nan(""), .kind = "GATTAI"});
             if (ring == 20 && strayPartner)
@@ -233,7 +250,8 @@ TEST_F(Stage11Kinds, MergeGridChoosesThePartnerTheWalkChooses) {
     ASSERT_FALSE(filed.empty());
     const int large = pictureManager.getHandle("OODAMAG");
     const auto& last = filed.back();
-    EXPECT_TRUE(std::any_of(last.begin(), last.end(), [&](const Record& r) { return std::get<3>(r) == large; }));
+    EXPECT_TRUE(
+        std::any_of(last.begin(), last.end(), [&](const Record& r) { return std::get<3>(r) == large; }));
     EXPECT_LT(filed.front().size(), 40u * 12u);
 }
 
@@ -287,8 +305,13 @@ TEST_F(Stage11Kinds, SawsRunTheirTracks) {
     EXPECT_NEAR(bullet(centre).x, 224 + 112 * std::cos(271 * kDegToRad), 1e-9);
     EXPECT_NEAR(bullet(centre).y, 240 + 112 * std::sin(271 * kDegToRad), 1e-9);
     // The track saw turns after a leg of intParam pixels along either axis.
-    const int sq = addBullet({.intParam = 10, .x = 32, .y = 48, .speed = 2.0, .angle = 0.0,
-                              .angularVelocity = 90.0, .kind = "SAW3"});
+    const int sq = addBullet({.intParam = 10,
+                              .x = 32,
+                              .y = 48,
+                              .speed = 2.0,
+                              .angle = 0.0,
+                              .angularVelocity = 90.0,
+                              .kind = "SAW3"});
     for (int i = 0; i < 6; ++i) stage11::bulletUpdate(bullet(sq));
     EXPECT_NEAR(bullet(sq).x, 42.0, 1e-6);
     EXPECT_NEAR(bullet(sq).y, 50.0, 1e-9);  // the sixth step went down

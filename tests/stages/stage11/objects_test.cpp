@@ -1,7 +1,7 @@
-// Stage type 11's scripted objects: each goes on the pass at which the boss leaves its phase; the bands move and
-// end at the field's edge (an unknown colour unseen); the giant saw hits by height alone; the press only in its
-// hot frames and strictly inside; the field transform copies the play field out of the draw target and draws it
-// back magnified over a cleared screen.
+// Stage type 11's scripted objects: each goes on the pass at which the boss leaves its phase; the bands move
+// and end at the field's edge (an unknown colour unseen); the giant saw hits by height alone; the press only
+// in its hot frames and strictly inside; the field transform copies the play field out of the draw target and
+// draws it back magnified over a cleared screen.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -13,7 +13,7 @@
 namespace {
 
 class Stage11Objects : public Stage11Test {
-protected:
+  protected:
     void SetUp() override {
         Stage11Test::SetUp();
         start();
@@ -133,8 +133,8 @@ TEST_F(Stage11Objects, FieldTransformCopiesTheFieldAndDrawsItBackMagnified) {
     h->kit().setRecording(true);
     h->kit().clearRecord();
     effectManager.updateLayer(8);
-    const std::vector<std::string> ops =
-        h->kit().recordOf({"CaptureDrawTargetToImage", "EraseDrawTarget", "DrawImageAngled", "ReleaseImageHandle"});
+    const std::vector<std::string> ops = h->kit().recordOf(
+        {"CaptureDrawTargetToImage", "EraseDrawTarget", "DrawImageAngled", "ReleaseImageHandle"});
     // A blank 384 x 448 image takes the field, the target is cleared, the copy is drawn back and released.
     ASSERT_EQ(ops.size(), 4u);
     EXPECT_NE(ops[0].find("CaptureDrawTargetToImage(32, 16, 416, 464, img:blank(384x448)"), std::string::npos)

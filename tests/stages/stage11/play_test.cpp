@@ -20,7 +20,8 @@ TEST_P(Stage11Play, PlayReachesTheClearAndItsReplayPlaysBackUpdateForUpdate) {
             if (!bossManager.present) return;
             if (bossManager.kind == "MIDDLE" && midFrame < 0) midFrame = stageManager.stageFrame;
             if (bossManager.kind == "BOSS" && bossFrame < 0) bossFrame = stageManager.stageFrame;
-            if (bossManager.kind == "BOSS" && (bossPhases.empty() || bossPhases.back() != bossManager.phasesLeft))
+            if (bossManager.kind == "BOSS" &&
+                (bossPhases.empty() || bossPhases.back() != bossManager.phasesLeft))
                 bossPhases.push_back(bossManager.phasesLeft);
         },
         [&] {

@@ -1,5 +1,5 @@
-// Stage type 11's timeline: what each wave spawns, where and when, the single-precision sway of the third wave,
-// the jumps of the clock, the mid-boss's arrival with its talk and the boss entry.
+// Stage type 11's timeline: what each wave spawns, where and when, the single-precision sway of the third
+// wave, the jumps of the clock, the mid-boss's arrival with its talk and the boss entry.
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -28,11 +28,11 @@ TEST_F(Stage11Script, WavesSpawnTheirEnemiesOnTheirCounts) {
         int x, y, variant;  // of the first spawn
     };
     const Wave waves[] = {
-        {110, "LITTLE", 40, 0, 1710, 0, 32, 0},     {110, "ROUND", 2, 900, 2400, 128, -16, 0},
-        {110, "GATTAI", 38, 1260, 2940, 320, 0, 0}, {300, "LITTLE", 40, 0, 1710, 0, 448, 0},
-        {300, "GATTAI", 44, 660, 2640, 224, 0, 0},  {300, "MAKERING", 2, 900, 2400, 448, 120, 1},
-        {1100, "GATTAI", 106, 0, 4455, 224, 0, 0},  {1100, "ROUND", 1, 1200, 1200, 224, -16, 0},
-        {1100, "LASER", 61, 960, 4440, 448, 0, 1},  {1100, "LITTLE", 20, 1800, 3600, 0, 32, 0},
+        {110, "LITTLE", 40, 0, 1710, 0, 32, 0},         {110, "ROUND", 2, 900, 2400, 128, -16, 0},
+        {110, "GATTAI", 38, 1260, 2940, 320, 0, 0},     {300, "LITTLE", 40, 0, 1710, 0, 448, 0},
+        {300, "GATTAI", 44, 660, 2640, 224, 0, 0},      {300, "MAKERING", 2, 900, 2400, 448, 120, 1},
+        {1100, "GATTAI", 106, 0, 4455, 224, 0, 0},      {1100, "ROUND", 1, 1200, 1200, 224, -16, 0},
+        {1100, "LASER", 61, 960, 4440, 448, 0, 1},      {1100, "LITTLE", 20, 1800, 3600, 0, 32, 0},
         {1100, "MAKERING", 3, 3000, 3600, 448, 240, 1},
     };
     size_t total = 0;

@@ -14,12 +14,13 @@ namespace {
 using namespace savefile;
 
 class Stage12Attacks : public Stage12Test {
-protected:
+  protected:
     void SetUp() override {
         Stage12Test::SetUp();
-        h->registerImages({"DANGANPU", "TYUUDANPU", "DANGANW", "SYOUDANR", "KOMEDANPI", "DRUM", "KOMEDANPU",
-                           "KOMEDANLB", "KOMEDANR", "KYUY", "KYUR", "KYUB", "ONPB", "ONPR", "ONPG", "ONPW",
-                           "OODAMAO", "OODAMADB", "SLASERW", "HLASERY", "SCOREITEM"});
+        h->registerImages({"DANGANPU",  "TYUUDANPU", "DANGANW",  "SYOUDANR", "KOMEDANPI", "DRUM",
+                           "KOMEDANPU", "KOMEDANLB", "KOMEDANR", "KYUY",     "KYUR",      "KYUB",
+                           "ONPB",      "ONPR",      "ONPG",     "ONPW",     "OODAMAO",   "OODAMADB",
+                           "SLASERW",   "HLASERY",   "SCOREITEM"});
         h->registerSounds({"SHOT", "DON", "BELL2", "CONB", "CONS", "SPELLGET", "BBREAK", "BFBREAK"});
     }
     // The phase's intro run, the attack about to begin.
@@ -83,7 +84,8 @@ TEST_F(Stage12Attacks, FirstVolleyOfEveryAttack) {
     };
     for (const Case& c : cases) {
         attackOf(c.lap2, c.phases, c.kind);
-        const std::string what = std::string(c.kind) + (c.lap2 ? " lap 2 " : " lap 1 ") + std::to_string(c.phases);
+        const std::string what =
+            std::string(c.kind) + (c.lap2 ? " lap 2 " : " lap 1 ") + std::to_string(c.phases);
         const int frame = runToFirstVolley();
         EXPECT_EQ(frame, c.frame) << what;
         ASSERT_EQ(shotManager.liveBullets, c.bullets) << what;
@@ -156,8 +158,8 @@ TEST_F(Stage12Attacks, DrumCardTempoTables) {
         double l;
     };
     // Above 800 the limit is left at its start value (0 here: not set).
-    for (const Lap1& c : {Lap1{1200, 48, 12, 0}, Lap1{801, 48, 12, 0}, Lap1{800, 24, 24, 2}, Lap1{401, 24, 24, 2},
-                          Lap1{400, 12, 48, 3}, Lap1{1, 12, 48, 3}}) {
+    for (const Lap1& c : {Lap1{1200, 48, 12, 0}, Lap1{801, 48, 12, 0}, Lap1{800, 24, 24, 2},
+                          Lap1{401, 24, 24, 2}, Lap1{400, 12, 48, 3}, Lap1{1, 12, 48, 3}}) {
         const stage12::Tempo t = stage12::drumTempoLap1(c.hp);
         EXPECT_EQ(t.drumPeriod, c.d) << c.hp;
         EXPECT_EQ(t.beatPeriod, c.n) << c.hp;
@@ -168,9 +170,10 @@ TEST_F(Stage12Attacks, DrumCardTempoTables) {
         int d, n;
         double l;
     };
-    for (const Lap2& c : {Lap2{720, 24, 6, 1}, Lap2{899, 24, 6, 1}, Lap2{900, 12, 12, 2}, Lap2{1079, 12, 12, 2},
-                          Lap2{1080, 6, 24, 3}, Lap2{1259, 6, 24, 3}, Lap2{1260, 12, 12, 2}, Lap2{1439, 12, 12, 2},
-                          Lap2{181, 12, 12, 2}, Lap2{540, 12, 12, 2}}) {
+    for (const Lap2& c :
+         {Lap2{720, 24, 6, 1}, Lap2{899, 24, 6, 1}, Lap2{900, 12, 12, 2}, Lap2{1079, 12, 12, 2},
+          Lap2{1080, 6, 24, 3}, Lap2{1259, 6, 24, 3}, Lap2{1260, 12, 12, 2}, Lap2{1439, 12, 12, 2},
+          Lap2{181, 12, 12, 2}, Lap2{540, 12, 12, 2}}) {
         const stage12::Tempo t = stage12::drumTempoLap2(c.f);
         EXPECT_EQ(t.drumPeriod, c.d) << c.f;
         EXPECT_EQ(t.beatPeriod, c.n) << c.f;
@@ -206,8 +209,12 @@ TEST_F(Stage12Attacks, DrumCardTakesTurnsOnTheDrumsAndBeatsNotesAtTheTempo) {
         const std::vector<Bullet> added = step();
         std::vector<Bullet> ring, notes;
         for (const Bullet& b : added) (b.kind == "BEAT" ? notes : ring).push_back(b);
-        if (!ring.empty()) drums.push_back({f, static_cast<int>(ring.size()), ring[0].colour, degrees(ring[0].angle), ring[0].x, ring[0].y});
-        if (!notes.empty()) beats.push_back({f, static_cast<int>(notes.size()), notes[0].colour, degrees(notes[0].angle), 0, 0});
+        if (!ring.empty())
+            drums.push_back({f, static_cast<int>(ring.size()), ring[0].colour, degrees(ring[0].angle),
+                             ring[0].x, ring[0].y});
+        if (!notes.empty())
+            beats.push_back(
+                {f, static_cast<int>(notes.size()), notes[0].colour, degrees(notes[0].angle), 0, 0});
     }
     ASSERT_GE(drums.size(), 6u);
     EXPECT_EQ(drums[0].f, 192);
@@ -219,7 +226,8 @@ TEST_F(Stage12Attacks, DrumCardTakesTurnsOnTheDrumsAndBeatsNotesAtTheTempo) {
         EXPECT_EQ(drums[i].x, i % 2 == 0 ? bx - 96.0 : bx + 96.0);
         EXPECT_EQ(drums[i].y, by - 60.0);
         // Away from the player, as seen from the player to the drum (the right one 6 degrees less).
-        const double away = std::atan2(drums[i].y - playerManager.y, drums[i].x - playerManager.x) * 57.295780181884766;
+        const double away =
+            std::atan2(drums[i].y - playerManager.y, drums[i].x - playerManager.x) * 57.295780181884766;
         EXPECT_NEAR(drums[i].angle, away - (i % 2 == 0 ? 0.0 : 6.0), 1e-9) << i;
         if (drums[i].f > hpFrame) {
             EXPECT_EQ(drums[i].f % 24, 0) << i;
@@ -269,12 +277,12 @@ TEST_F(Stage12Attacks, DrumCardLap2FollowsItsTwelveSecondCycle) {
         for (int f : v) k += f >= from && f < to ? 1 : 0;
         return k;
     };
-    EXPECT_EQ(count(drumFrames, 181, 360), 14);   // every 12 (192 ... 348), m 180 to 359
-    EXPECT_EQ(count(drumFrames, 360, 540), 30);   // every 6
-    EXPECT_EQ(count(drumFrames, 540, 720), 15);   // every 12
-    EXPECT_EQ(count(drumFrames, 720, 900), 8);    // every 24 (720 ... 888)
-    EXPECT_EQ(count(beatFrames, 360, 540), 8);    // every 24 (360 ... 528)
-    EXPECT_EQ(count(beatFrames, 720, 900), 30);   // every 6
+    EXPECT_EQ(count(drumFrames, 181, 360), 14);  // every 12 (192 ... 348), m 180 to 359
+    EXPECT_EQ(count(drumFrames, 360, 540), 30);  // every 6
+    EXPECT_EQ(count(drumFrames, 540, 720), 15);  // every 12
+    EXPECT_EQ(count(drumFrames, 720, 900), 8);   // every 24 (720 ... 888)
+    EXPECT_EQ(count(beatFrames, 360, 540), 8);   // every 24 (360 ... 528)
+    EXPECT_EQ(count(beatFrames, 720, 900), 30);  // every 6
     const std::vector<Bullet> notes = bulletsOf("BEAT");
     ASSERT_FALSE(notes.empty());
     EXPECT_EQ(notes[0].colour, 0);
@@ -377,8 +385,9 @@ TEST_F(Stage12Attacks, SurvivalCardEndsByItsTimeWithItsOwnCaptureAndItems) {
         int captureWritten;  // at slot 175 afterwards
     };
     constexpr int kMax = 2147483647;  // a damaged file's count: the counter stops at its limit
-    for (const Case& c : {Case{false, false, false, 2, 3}, Case{false, true, false, 2, 2}, Case{false, false, true, 2, 2},
-                          Case{true, false, false, 2, 3}, Case{false, false, false, kMax, kMax}}) {
+    for (const Case& c :
+         {Case{false, false, false, 2, 3}, Case{false, true, false, 2, 2}, Case{false, false, true, 2, 2},
+          Case{true, false, false, 2, 3}, Case{false, false, false, kMax, kMax}}) {
         attackOf(true, 5);
         const char* file = c.practice ? kSpellsPractice : kSpells;
         saveDataManager.writeInt(file, 175, c.stored);
@@ -394,7 +403,8 @@ TEST_F(Stage12Attacks, SurvivalCardEndsByItsTimeWithItsOwnCaptureAndItems) {
         bossManager.frameInSecond = 1.0;
         h->kit().clearRecord();
         stage12::bossBattle(bossManager);
-        const std::string what = std::to_string(c.practice) + std::to_string(c.failed) + std::to_string(c.replaying);
+        const std::string what =
+            std::to_string(c.practice) + std::to_string(c.failed) + std::to_string(c.replaying);
         EXPECT_EQ(h->saveInt(file, 175), c.captureWritten) << what;
         EXPECT_EQ(statusManager.score, c.failed ? 0u : 11000000u) << what;
         EXPECT_EQ(bossManager.phasesLeft, 4) << what;
@@ -432,7 +442,8 @@ TEST_F(Stage12Attacks, RhythmCardAlternatesItsTurningSensesAndCycles) {
         while (laserFrames.size() < 3 && calls < 2000) {
             const int f = bossManager.phaseFrame;
             for (const Bullet& b : step()) {
-                if (noteTurns.empty() || noteTurns.back() != b.angularVelocity) noteTurns.push_back(b.angularVelocity);
+                if (noteTurns.empty() || noteTurns.back() != b.angularVelocity)
+                    noteTurns.push_back(b.angularVelocity);
             }
             ++calls;
             if (shotManager.liveLasers != lasersBefore) {
@@ -440,7 +451,8 @@ TEST_F(Stage12Attacks, RhythmCardAlternatesItsTurningSensesAndCycles) {
                 senses.push_back(shotManager.laser(lasersBefore).intParam);
                 if (lap2) {
                     // The second fan of five turns the other way from the first.
-                    EXPECT_NE(shotManager.laser(lasersBefore).intParam, shotManager.laser(lasersBefore + 5).intParam);
+                    EXPECT_NE(shotManager.laser(lasersBefore).intParam,
+                              shotManager.laser(lasersBefore + 5).intParam);
                 }
                 EXPECT_EQ(f, 120);
                 lasersBefore = shotManager.liveLasers;

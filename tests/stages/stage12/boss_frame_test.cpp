@@ -4,18 +4,19 @@
 #include <string>
 #include <vector>
 
-#include "frontend/spellcard_table.h"
 #include "fixture.h"
+#include "frontend/spellcard_table.h"
 
 namespace {
 
 using namespace savefile;
 
 class Stage12Frame : public Stage12Test {
-protected:
+  protected:
     void SetUp() override {
         Stage12Test::SetUp();
-        h->registerImages({"DUNMARAPIC", "SPELLFRAME", "SCOREITEM", "EXTENDITEM", "BOMBITEM", "EXPLODE", "BOSSBREAK"});
+        h->registerImages(
+            {"DUNMARAPIC", "SPELLFRAME", "SCOREITEM", "EXTENDITEM", "BOMBITEM", "EXPLODE", "BOSSBREAK"});
         h->registerSounds({"BBREAK", "BFBREAK", "BEXPLODE", "SPELLGET", "SPELLATTACK", "FAILED"});
     }
     // A boss (or mid-boss) at the start of a phase, standing at (224, 136).
@@ -42,7 +43,7 @@ TEST_F(Stage12Frame, PhaseTableDeclaresEachPhaseOfBothLaps) {
         double body, shot;
         std::uint64_t bonus;
         const char* name;
-        int record;  // -1 for non-spells
+        int record;                                   // -1 for non-spells
         double barX1, barX2, barLength1, barLength2;  // barX1 -1: no bar set in a story play
         int barColour, barMode;
     };
@@ -54,22 +55,29 @@ TEST_F(Stage12Frame, PhaseTableDeclaresEachPhaseOfBothLaps) {
         {true, "MIDDLE", 2, false, 800, 40, 45, 100, 0, "", -1, 40, 40, 0, 317, 0, 2},
         {true, "MIDDLE", 1, false, 1200, 40, 45, 100, 0, "", -1, 40, 40, 0, 317, 0, 2},
         {false, "BOSS", 8, false, 800, 50, 18.5, 25, 0, "", -1, 106, 40, 250, 67, 1, 1},
-        {false, "BOSS", 7, true, 1200, 70, 18.5, 25, 8000000, "律動「チェンジアップビート」", 82, -1, 0, 0, 0, 0, 2},
+        {false, "BOSS", 7, true, 1200, 70, 18.5, 25, 8000000, "律動「チェンジアップビート」", 82, -1, 0, 0, 0,
+         0, 2},
         {false, "BOSS", 6, false, 800, 40, 18.5, 25, kCarried, "", -1, 106, 40, 250, 67, 1, 1},
-        {false, "BOSS", 5, true, 1200, 70, 18.5, 25, 8400000, "Dunmara「サンダーマシーン」", 83, -1, 0, 0, 0, 0, 2},
+        {false, "BOSS", 5, true, 1200, 70, 18.5, 25, 8400000, "Dunmara「サンダーマシーン」", 83, -1, 0, 0, 0,
+         0, 2},
         {false, "BOSS", 4, false, 800, 50, 18.5, 25, kCarried, "", -1, 106, 40, 250, 67, 1, 1},
-        {false, "BOSS", 3, true, 1200, 70, 18.5, 25, 8750000, "律符「リズミカルライトニング」", 84, -1, 0, 0, 0, 0, 2},
+        {false, "BOSS", 3, true, 1200, 70, 18.5, 25, 8750000, "律符「リズミカルライトニング」", 84, -1, 0, 0,
+         0, 0, 2},
         {false, "BOSS", 2, false, 900, 60, 18.5, 25, kCarried, "", -1, 106, 50, 250, 67, 1, 1},
         {false, "BOSS", 1, true, 2000, 70, 18.5, 25, 9000000, "雷符「避雷Mellowfen」", 85, -1, 0, 0, 0, 0, 2},
         {true, "BOSS", 8, false, 900, 50, 18.5, 25, 0, "", -1, 106, 40, 250, 67, 1, 1},
-        {true, "BOSS", 7, true, 1200, 70, 18.5, 25, 10000000, "鼓符「激昂のストローク」", 86, -1, 0, 0, 0, 0, 2},
+        {true, "BOSS", 7, true, 1200, 70, 18.5, 25, 10000000, "鼓符「激昂のストローク」", 86, -1, 0, 0, 0, 0,
+         2},
         {true, "BOSS", 6, false, 800, 40, 18.5, 25, kCarried, "", -1, 106, 40, 250, 67, 1, 1},
         {true, "BOSS", 5, true, 1200, 100, 18.5, 25, 11000000, "「Dunmaraの達人」", 87, -1, 0, 0, 0, 0, 2},
         {true, "BOSS", 4, false, 800, 40, 18.5, 25, kCarried, "", -1, 106, 40, 250, 67, 1, 1},
-        {true, "BOSS", 3, true, 1200, 70, 18.5, 25, 10750000, "律符「リズミカルライトニング」", 88, -1, 0, 0, 0, 0, 2},
+        {true, "BOSS", 3, true, 1200, 70, 18.5, 25, 10750000, "律符「リズミカルライトニング」", 88, -1, 0, 0,
+         0, 0, 2},
         {true, "BOSS", 2, false, 900, 50, 18.5, 25, kCarried, "", -1, 106, 40, 250, 67, 1, 1},
-        {true, "BOSS", 1, true, 2000, 70, 18.5, 25, 10400000, "雷符「Caldonaアンチストリーマ」", 89, -1, 0, 0, 0, 0, 2},
-        {true, "BOSS", 99, true, 1000, 99, 18.5, 25, 9999999999ULL, "「Brannicイオニザシオン」", 157, 40, 40, 0, 317, 1, 2},
+        {true, "BOSS", 1, true, 2000, 70, 18.5, 25, 10400000, "雷符「Caldonaアンチストリーマ」", 89, -1, 0, 0,
+         0, 0, 2},
+        {true, "BOSS", 99, true, 1000, 99, 18.5, 25, 9999999999ULL, "「Brannicイオニザシオン」", 157, 40, 40,
+         0, 317, 1, 2},
     };
     for (const Case& c : cases) {
         freshPhase(c.lap2, c.kind, c.phases);
@@ -77,7 +85,8 @@ TEST_F(Stage12Frame, PhaseTableDeclaresEachPhaseOfBothLaps) {
         bossManager.spellName = "";
         bossManager.lifeBarX1 = -1;
         stage12::bossBattle(bossManager);
-        const std::string what = std::string(c.kind) + (c.lap2 ? " lap 2 " : " lap 1 ") + std::to_string(c.phases);
+        const std::string what =
+            std::string(c.kind) + (c.lap2 ? " lap 2 " : " lap 1 ") + std::to_string(c.phases);
         ASSERT_TRUE(bossManager.phaseDeclared) << what;
         EXPECT_EQ(bossManager.isSpell, c.spell) << what;
         EXPECT_EQ(bossManager.maxHp, c.hp) << what;
@@ -105,7 +114,8 @@ TEST_F(Stage12Frame, PhaseTableDeclaresEachPhaseOfBothLaps) {
             EXPECT_EQ(countEffects("SPELLNAME"), 1) << what;
             const Effect* cut = effectManager.findFirst([](Effect& e) { return e.key == "CUTIN"; });
             ASSERT_NE(cut, nullptr) << what;
-            EXPECT_EQ(cut->image, c.phases == 99 ? bossManager.cutInImage[0] : pictureManager.getHandle("DUNMARAPIC"))
+            EXPECT_EQ(cut->image,
+                      c.phases == 99 ? bossManager.cutInImage[0] : pictureManager.getHandle("DUNMARAPIC"))
                 << what;
         }
     }
@@ -197,8 +207,8 @@ TEST_F(Stage12Frame, CardBlockWritesTheAttemptToTheModesFileAndNotInPlayback) {
     struct Case {
         bool practice, replaying;
         const char* file;
-        int written;      // the attempt count found there afterwards
-        double barX1;     // the card's own bar only in practice
+        int written;   // the attempt count found there afterwards
+        double barX1;  // the card's own bar only in practice
     };
     for (const Case& c : {Case{false, false, kSpells, 5, -1}, Case{true, false, kSpellsPractice, 5, 40},
                           Case{false, true, kSpells, 4, -1}}) {
@@ -230,7 +240,8 @@ TEST_F(Stage12Frame, PhaseEndsOnNoHitPointsOrOnTheLastFrameOfTheTimeOut) {
         bossManager.secondsLeft = c.seconds;
         bossManager.frameInSecond = c.frameInSecond;
         stage12::bossBattle(bossManager);
-        EXPECT_EQ(bossManager.phasesLeft, c.ends ? 3 : 4) << c.hp << " " << c.seconds << " " << c.frameInSecond;
+        EXPECT_EQ(bossManager.phasesLeft, c.ends ? 3 : 4)
+            << c.hp << " " << c.seconds << " " << c.frameInSecond;
     }
     // The survival card ends by its time alone.
     freshPhase(true, "BOSS", 5);
@@ -248,9 +259,9 @@ TEST_F(Stage12Frame, NonSpellAndCardEndsCancelTheFieldAndPayTheirItems) {
     struct Case {
         bool lap2;
         int phases;
-        int scoreItems;     // around the boss
-        int spellGets;      // "SPELLGET" effects
-        int connectPaid;    // connect bonus payments (1.25 x 1000 each)
+        int scoreItems;   // around the boss
+        int spellGets;    // "SPELLGET" effects
+        int connectPaid;  // connect bonus payments (1.25 x 1000 each)
         bool defeated;
     };
     const Case cases[] = {

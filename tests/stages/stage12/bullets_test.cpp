@@ -11,7 +11,7 @@
 namespace {
 
 class Stage12Bullets : public Stage12Test {
-protected:
+  protected:
     void SetUp() override {
         Stage12Test::SetUp();
         startQuiet();
@@ -52,7 +52,8 @@ TEST_F(Stage12Bullets, BallReflectsAtTheBoxAndFiresAHalfCircleFromTheWall) {
         double fanX, fanY, fanAngle;
     };
     const Case cases[] = {
-        {387.0, 200.0, 0.0, 381.0, 200.0, 180.0, 416.0, 200.0, 90.0},  // 3 pixels past x 384 comes back to 381
+        {387.0, 200.0, 0.0, 381.0, 200.0, 180.0, 416.0, 200.0,
+         90.0},  // 3 pixels past x 384 comes back to 381
         {61.0, 200.0, 180.0, 67.0, 200.0, 0.0, 32.0, 200.0, 270.0},
         {200.0, 45.0, 270.0, 200.0, 51.0, 90.0, 200.0, 16.0, 0.0},
         {200.0, 435.0, 90.0, 200.0, 429.0, 270.0, 200.0, 464.0, 180.0},
@@ -321,8 +322,8 @@ TEST_F(Stage12Bullets, StraightBeamLivesUntilItsHeadPassesTheOuterBounds) {
         bool dies;
     };
     const Case cases[] = {
-        {530.0, 200.0, 0.0, false}, {532.0, 200.0, 0.0, true},  {-82.0, 200.0, 180.0, false},
-        {-84.0, 200.0, 180.0, true}, {200.0, 578.0, 90.0, false}, {200.0, 580.0, 90.0, true},
+        {530.0, 200.0, 0.0, false},   {532.0, 200.0, 0.0, true},    {-82.0, 200.0, 180.0, false},
+        {-84.0, 200.0, 180.0, true},  {200.0, 578.0, 90.0, false},  {200.0, 580.0, 90.0, true},
         {200.0, -98.0, 270.0, false}, {200.0, -100.0, 270.0, true},
     };
     for (const Case& c : cases) {

@@ -9,11 +9,11 @@
 namespace {
 
 class Stage12Enemies : public Stage12Test {
-protected:
+  protected:
     void SetUp() override {
         Stage12Test::SetUp();
-        h->registerImages({"DANGANR", "AURAY", "TYUUDANPI", "WAKUDANPU", "OODAMAPI", "BLASERG", "KOUDANPI", "KNIFEB",
-                           "TSUBUDANPU", "FUDAW", "SCOREITEM", "CONECTITEM"});
+        h->registerImages({"DANGANR", "AURAY", "TYUUDANPI", "WAKUDANPU", "OODAMAPI", "BLASERG", "KOUDANPI",
+                           "KNIFEB", "TSUBUDANPU", "FUDAW", "SCOREITEM", "CONECTITEM"});
     }
     // Runs the enemy until the bullet or laser pool grows; the number of the call that did (1 = the first
     // call), or -1.
@@ -38,9 +38,9 @@ TEST_F(Stage12Enemies, FirstCallSetsUpEachKindAndTheAttackBeginsOnTheNext) {
         bool entry;
     };
     const Case cases[] = {
-        {"RAPID", 10, 8, 48, false},    {"AULA", 120, 16, 48, false},  {"ONMYOU", 20, 8, 24, true},
-        {"LASER", 120, 16, 48, false},  {"WALL", 55, 16, 48, false},   {"BLOW", 30, 8, 48, false},
-        {"RENSYA", 10, 8, 48, false},   {"WINDER", 120, 16, 48, false}, {"ONMYOUH", 12, 8, 24, true},
+        {"RAPID", 10, 8, 48, false},   {"AULA", 120, 16, 48, false},   {"ONMYOU", 20, 8, 24, true},
+        {"LASER", 120, 16, 48, false}, {"WALL", 55, 16, 48, false},    {"BLOW", 30, 8, 48, false},
+        {"RENSYA", 10, 8, 48, false},  {"WINDER", 120, 16, 48, false}, {"ONMYOUH", 12, 8, 24, true},
     };
     for (const Case& c : cases) {
         startQuiet();
@@ -226,12 +226,12 @@ TEST_F(Stage12Enemies, EachKindLeavesByItsOwnRule) {
         bool leaves;
     };
     const Case cases[] = {
-        {"RAPID", 224, 100, 0, 224, 490, true},   {"AULA", 224, 100, 0, 224, 479, true},
-        {"AULA", 224, 100, 0, 224, 478, false},   {"WALL", 0, 240, 0, 447, 240, true},
-        {"WALL", 0, 240, 0, 445, 240, false},     {"WALL", 448, 240, 1, 1, 240, true},
-        {"WALL", 448, 240, 1, 3, 240, false},     {"RENSYA", 224, 0, 0, 224, 479, true},
-        {"WINDER", 224, 0, 0, 224, 479, true},    {"LASER", 224, 0, 0, 224, 479, true},
-        {"BLOW", 64, 480, 0, 64, 1, true},        {"BLOW", 64, 480, 0, 64, 2, false},
+        {"RAPID", 224, 100, 0, 224, 490, true}, {"AULA", 224, 100, 0, 224, 479, true},
+        {"AULA", 224, 100, 0, 224, 478, false}, {"WALL", 0, 240, 0, 447, 240, true},
+        {"WALL", 0, 240, 0, 445, 240, false},   {"WALL", 448, 240, 1, 1, 240, true},
+        {"WALL", 448, 240, 1, 3, 240, false},   {"RENSYA", 224, 0, 0, 224, 479, true},
+        {"WINDER", 224, 0, 0, 224, 479, true},  {"LASER", 224, 0, 0, 224, 479, true},
+        {"BLOW", 64, 480, 0, 64, 1, true},      {"BLOW", 64, 480, 0, 64, 2, false},
     };
     for (const Case& c : cases) {
         startQuiet();
@@ -240,7 +240,8 @@ TEST_F(Stage12Enemies, EachKindLeavesByItsOwnRule) {
         z.x = c.px;
         z.y = c.py;
         stage12::enemyUpdate(z);
-        const std::string what = std::string(c.kind) + " " + std::to_string(c.px) + "," + std::to_string(c.py);
+        const std::string what =
+            std::string(c.kind) + " " + std::to_string(c.px) + "," + std::to_string(c.py);
         EXPECT_EQ(z.dead, c.leaves) << what;
         EXPECT_EQ(itemManager.liveItems, 0) << what;  // leaving drops nothing
     }
@@ -277,8 +278,8 @@ TEST_F(Stage12Enemies, BlowFiresOnlyAboveTheLineAndSweepsInVolleys) {
         }
         EXPECT_LT(yBefore, 300.0) << lap2;
         EXPECT_GE(yBefore + 1.75, 300.0) << lap2;
-        // A sweep: lap 1 from the aim - 90 every second frame by 15, lap 2 from the aim - 45 every frame by 10;
-        // a new sweep after 32 (16) frames.
+        // A sweep: lap 1 from the aim - 90 every second frame by 15, lap 2 from the aim - 45 every frame by
+        // 10; a new sweep after 32 (16) frames.
         const double aim = z.work[1];
         for (int i = 0; i < (lap2 ? 16 : 32); ++i) stage12::enemyUpdate(z);
         const std::vector<Bullet> knives = bulletsOf();
@@ -303,9 +304,9 @@ TEST_F(Stage12Enemies, DropsScoreItemsOrConnectItemsAndSomeCancelTheField) {
         bool cancels;
     };
     const Case cases[] = {
-        {"RAPID", 10, false, false},  {"AULA", 0, true, true},      {"ONMYOU", 10, false, false},
-        {"LASER", 0, true, true},     {"WALL", 0, true, true},      {"BLOW", 0, true, false},
-        {"RENSYA", 10, false, false}, {"WINDER", 0, true, false},   {"ONMYOUH", 15, false, false},
+        {"RAPID", 10, false, false},  {"AULA", 0, true, true},    {"ONMYOU", 10, false, false},
+        {"LASER", 0, true, true},     {"WALL", 0, true, true},    {"BLOW", 0, true, false},
+        {"RENSYA", 10, false, false}, {"WINDER", 0, true, false}, {"ONMYOUH", 15, false, false},
     };
     for (const Case& c : cases) {
         startQuiet();

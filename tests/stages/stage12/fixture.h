@@ -10,7 +10,7 @@
 #include "stages/stages.h"
 
 class Stage12Test : public StageTypeTest {
-protected:
+  protected:
     Stage12Test()
         : StageTypeTest({12, &stage12::registerPackage, &stage12::stageScript, &stage12::bossBattle, 8, 4,
                          "Drumlin Dunmara"}) {}

@@ -20,18 +20,18 @@
 namespace {
 
 constexpr GoldenSprite kSprites[] = {
-    {"SROBO", 128, 32, 32, 120, 140, 170, false},    {"MROBO", 256, 64, 64, 90, 110, 150, false},
-    {"ONMYOUR", 64, 32, 32, 230, 60, 60, false},     {"DANGANR", 16, 16, 16, 255, 60, 60, false},
-    {"AURAY", 16, 16, 16, 255, 240, 80, false},      {"AURAWAKU", 32, 32, 32, 90, 90, 90, false},
-    {"AURASPARK", 128, 96, 32, 255, 255, 180, false}, {"BLASERG", 16, 256, 16, 80, 240, 80, true},
+    {"SROBO", 128, 32, 32, 120, 140, 170, false},      {"MROBO", 256, 64, 64, 90, 110, 150, false},
+    {"ONMYOUR", 64, 32, 32, 230, 60, 60, false},       {"DANGANR", 16, 16, 16, 255, 60, 60, false},
+    {"AURAY", 16, 16, 16, 255, 240, 80, false},        {"AURAWAKU", 32, 32, 32, 90, 90, 90, false},
+    {"AURASPARK", 128, 96, 32, 255, 255, 180, false},  {"BLASERG", 16, 256, 16, 80, 240, 80, true},
     {"DUNMARADOT", 344, 344, 86, 200, 120, 60, false}, {"DRUM", 64, 64, 64, 200, 160, 90, false},
-    {"KYUR", 16, 16, 16, 255, 70, 70, false},        {"KYUB", 16, 16, 16, 80, 110, 255, false},
-    {"KYUY", 16, 16, 16, 250, 240, 80, false},       {"ONPB", 84, 32, 28, 100, 140, 255, false},
+    {"KYUR", 16, 16, 16, 255, 70, 70, false},          {"KYUB", 16, 16, 16, 80, 110, 255, false},
+    {"KYUY", 16, 16, 16, 250, 240, 80, false},         {"ONPB", 84, 32, 28, 100, 140, 255, false},
     {"CHARGE", 64, 64, 64, 255, 255, 255, false},
 };
 
 class Stage12Golden : public StageGoldenTest {
-protected:
+  protected:
     void SetUp() override {
         // The frames must not depend on the keys an earlier test left held, nor on its team (its radii).
         inputManager.stopReplay();

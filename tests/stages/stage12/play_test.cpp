@@ -16,12 +16,15 @@ class Stage12Play : public StoryPlayTest {};
 
 TEST_P(Stage12Play, PlayReachesTheClearAndItsReplayPlaysBackUpdateForUpdate) {
     int midFrame = -1, bossFrame = -1;
-    std::map<int, std::map<std::string, int>> alive;  // small enemies by kind when a stage frame is first seen
+    std::map<int, std::map<std::string, int>>
+        alive;  // small enemies by kind when a stage frame is first seen
     playStage(
         12,
         [&](int) {
-            if (midFrame < 0 && bossManager.present && bossManager.kind == "MIDDLE") midFrame = stageManager.stageFrame;
-            if (bossFrame < 0 && bossManager.present && bossManager.kind == "BOSS") bossFrame = stageManager.stageFrame;
+            if (midFrame < 0 && bossManager.present && bossManager.kind == "MIDDLE")
+                midFrame = stageManager.stageFrame;
+            if (bossFrame < 0 && bossManager.present && bossManager.kind == "BOSS")
+                bossFrame = stageManager.stageFrame;
             const int sf = stageManager.stageFrame;
             if (alive.count(sf)) return;
             auto& kinds = alive[sf];

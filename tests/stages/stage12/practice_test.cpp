@@ -1,10 +1,11 @@
 // Drumlin Dunmara's cards run alone in spell practice: each slot and lap starts its card (the overdrive from
 // slot 2 with the lap-2 flag), counts the attempt in the practice file, runs to its end (the survival card by
 // its time) and leads back to the practice menu.
+#include "stages/practice.h"
+
+#include "fixture.h"
 #include "frame/game_manager.h"
 #include "frame/menu_state.h"
-#include "fixture.h"
-#include "stages/practice.h"
 
 namespace {
 

@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "fixture.h"
 #include "frame/game_manager.h"
 #include "frame/menu_state.h"
-#include "fixture.h"
 
 namespace {
 
 using namespace savefile;
 
 class Stage12Script : public Stage12Test {
-protected:
+  protected:
     void SetUp() override {
         Stage12Test::SetUp();
         h->registerImages({"SROBO", "MROBO", "ONMYOUR", "ONMYOUG", "MB2DOT", "DUNMARADOT"});
@@ -90,7 +90,8 @@ TEST_F(Stage12Script, WavesSpawnTheirEnemiesOnTheirFramesAndPlaces) {
     for (const Group& g : groups) {
         std::vector<Spawned> found;
         for (const Spawned& s : all)
-            if (s.frame == g.frame && s.z.kind == g.kind && (g.side < 0 || static_cast<int>(s.z.x) == g.side)) found.push_back(s);
+            if (s.frame == g.frame && s.z.kind == g.kind && (g.side < 0 || static_cast<int>(s.z.x) == g.side))
+                found.push_back(s);
         const std::string what = std::to_string(g.frame) + " " + g.kind + " " + std::to_string(g.side);
         ASSERT_EQ(static_cast<int>(found.size()), g.count) << what;
         total += found.size();
@@ -128,7 +129,8 @@ TEST_F(Stage12Script, WavesSpawnTheirEnemiesOnTheirFramesAndPlaces) {
     std::vector<int> ys, xs2380, xs2440, row2740;
     std::vector<std::string> kinds2740;
     for (const Spawned& s : all) {
-        if (s.frame == 790 && s.z.kind == "RAPID") ys.push_back(static_cast<int>(s.z.x) * 1000 + static_cast<int>(s.z.y));
+        if (s.frame == 790 && s.z.kind == "RAPID")
+            ys.push_back(static_cast<int>(s.z.x) * 1000 + static_cast<int>(s.z.y));
         if (s.frame == 2380) xs2380.push_back(static_cast<int>(s.z.x));
         if (s.frame == 2440) xs2440.push_back(static_cast<int>(s.z.x));
         if (s.frame == 2740) {
@@ -152,10 +154,19 @@ TEST_F(Stage12Script, WavesSpawnTheirEnemiesOnTheirFramesAndPlaces) {
     EXPECT_EQ(at180, (std::vector<int>{432, 16}));
 
     // A held wave of last counter L holds its frame for L + 1 calls and advances in its last one.
-    for (const auto& [frame, last] : std::map<int, int>{{110, 180}, {290, 60}, {790, 180}, {1300, 300},
-                                                         {2130, 150}, {2380, 180}, {2440, 120}, {2680, 300},
-                                                         {2741, 60}, {2950, 420}, {3070, 180}, {3190, 480},
-                                                         {3430, 300}})
+    for (const auto& [frame, last] : std::map<int, int>{{110, 180},
+                                                        {290, 60},
+                                                        {790, 180},
+                                                        {1300, 300},
+                                                        {2130, 150},
+                                                        {2380, 180},
+                                                        {2440, 120},
+                                                        {2680, 300},
+                                                        {2741, 60},
+                                                        {2950, 420},
+                                                        {3070, 180},
+                                                        {3190, 480},
+                                                        {3430, 300}})
         EXPECT_EQ(calls[frame], last + 1) << frame;
     EXPECT_EQ(calls[111], 1);
     EXPECT_EQ(calls[2501], 1);  // the mid-boss is beaten at once here
@@ -242,8 +253,8 @@ TEST_F(Stage12Script, ClearPaysItsBonusAndWritesTheLapsRecordsButNotInPlayback) 
         bool lap2, playback, record;
         int slot;
     };
-    for (const Case& c : {Case{false, false, true, 11}, Case{true, false, true, 29}, Case{false, false, false, 11},
-                          Case{true, true, true, 29}}) {
+    for (const Case& c : {Case{false, false, true, 11}, Case{true, false, true, 29},
+                          Case{false, false, false, 11}, Case{true, true, true, 29}}) {
         startQuiet(c.lap2);
         stageManager.stageFrame = 4000;
         stageManager.waveCounter = 0;
