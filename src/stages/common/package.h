@@ -19,3 +19,12 @@
 #include "core/stagetype.h"
 #include "core/zako.h"
 #include "stages/common/stage_common.h"
+
+namespace stage {
+// The stage and card backgrounds a stage type draws itself: the stage background first in every drawn
+// gameplay frame, the card background while a card runs (see core/background.h).
+struct BackgroundRoles {
+    void (*stage)() = nullptr;
+    void (*spell)() = nullptr;
+};
+}  // namespace stage
