@@ -79,6 +79,14 @@ Rows keyTrapPilot(int f) {
     return weavingPilot(f);
 }
 
+Rows bombingPilot(int f) {
+    Rows r = weavingPilot(f);
+    const PlayerManager& p = playerManager;
+    // Every other frame, so that each press is a fresh one.
+    if (!talkManager.talking && !p.bombing && !p.invincible && !p.dying && f % 2 == 0) r = r.with(RowBomb);
+    return r;
+}
+
 Rows floodPilot(int f) {
     Rows r{RowShot};
     if (talking(r, f)) return r;
