@@ -82,8 +82,11 @@ Rows keyTrapPilot(int f) {
 Rows bombingPilot(int f) {
     Rows r = weavingPilot(f);
     const PlayerManager& p = playerManager;
-    // Every other frame, so that each press is a fresh one.
-    if (!talkManager.talking && !p.bombing && !p.invincible && !p.dying && f % 2 == 0) r = r.with(RowBomb);
+    // The next bomb goes off in the last frames of the one before's protection (or at once when a hit or a
+    // talk left the ship open), so that no frame is unprotected; every other frame, so that each press is a
+    // fresh one.
+    const bool open = !p.invincible || p.stateFrames >= 146 || p.hit;
+    if (!talkManager.talking && !p.bombing && !p.dying && open && f % 2 == 0) r = r.with(RowBomb);
     return r;
 }
 

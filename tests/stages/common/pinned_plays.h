@@ -37,6 +37,8 @@ inline constexpr PinnedPlay kPinnedPlays[] = {
     {"Stage11Lap2", 47051, 779182945u, 0x8cdd4346cc9bc326u},
     {"Stage12Lap1", 16531, 988892850u, 0xeb5d257703074b7du},
     {"Stage12Lap2", 21701, 976829170u, 0xfd50edefd15b75b3u},
+    {"Stage14Lap1", 23063, 1016707954u, 0xe043a3e14f061a22u},
+    {"Stage14Lap2", 22725, 1020116573u, 0xfcb6e1f20dde3171u},
 };
 
 inline const PinnedPlay* findPinnedPlay(std::string_view name) {
