@@ -3,7 +3,8 @@
 // play stopped and the field painted red. Heads also block the player's shots, and some fire bullets and
 // lasers of their own. Also the talk's music cross-fade from the boss's first theme to her second.
 //
-// Sights, gauges and sprites are drawn on paused passes too; everything else moves only while the play runs.
+// Sights, gauges and sprites are drawn on paused passes too; everything else moves only while the play runs,
+// asked afresh at each step: the pass that fills a gauge stops the play, and moves no more from there on.
 #include <algorithm>
 #include <cmath>
 
@@ -92,6 +93,13 @@ void blockShots(const Effect& e) {
 void animate(Effect& e) {
     e.frame += 1;
     if (e.frame % 15 == 0) e.cell += 1;
+}
+
+// The last of a pass's moves, unless the pass filled a gauge and so stopped the play.
+void blockAndAnimate(Effect& e) {
+    if (!playRuns()) return;
+    blockShots(e);
+    animate(e);
 }
 
 // The sprite row of a direction in degrees (row 0 looks down the screen).
@@ -220,7 +228,7 @@ void searchlightHead(Effect& e) {
         sightDone();
         gaugeText(w[3]);
     }
-    if (runs) {
+    if (playRuns()) {
         if (e.frame < 60) {
             e.y -= 1;
             w[2] = 90;
@@ -357,8 +365,7 @@ void beamHead(Effect& e) {
                 w[6] = 1.0;
             }
         }
-        blockShots(e);
-        animate(e);
+        blockAndAnimate(e);
     }
     const double s = w[1];
     const bool beam = e.frame >= 240 && s >= 240 && s < 360;
@@ -426,8 +433,7 @@ void sweepingHead(Effect& e) {
                 w[5] = 0;
             }
         }
-        blockShots(e);
-        animate(e);
+        blockAndAnimate(e);
     }
     if (e.frame > 240) {
         sightBlend(96, w[5]);
@@ -454,7 +460,7 @@ void alarmHead(Effect& e) {
         sightDone();
         gaugeText(w[3]);
     }
-    if (runs) {
+    if (playRuns()) {
         if (e.frame < 60) {
             e.y -= 1;
             w[3] = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "frame/sound_manager.h"
 
 namespace {
 
@@ -211,6 +212,7 @@ TEST_F(Stage14Objects, HeadGaugeFillsIn334FramesThenBanStopAndRedField) {
     }
     ASSERT_TRUE(pauseManager.stopped);
     EXPECT_EQ(head.work[3], 100.0);
+    EXPECT_EQ(soundManager.lastSe, soundManager.getSoundHandle("BAN"));  // the last sound of that pass
     // The gauge starts after frame 120 and fills at 0.3 a frame: 334 frames.
     EXPECT_EQ(frames - 121, 334);
     EXPECT_EQ(last, 0.3);
