@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/gameplay.h"
 #include "fixture.h"
 #include "frame/game_manager.h"
 #include "frame/menu_state.h"
@@ -215,6 +216,23 @@ TEST_F(Stage14Script, TheClearWritesTheLapsRecordsOnlyOutsidePlayback) {
                   replaying ? static_cast<unsigned>(ReplayList) : static_cast<unsigned>(ReplaySavePrompt));
         EXPECT_FALSE(statusManager.replaying);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The package replaces the descriptor's laser kinds: it must list the core's beam itself, and it draws the
+// card backgrounds of its bosses (no traits backdrop).
+TEST(Stage14Package, ListsTheCoresBeamAndDrawsItsCardBackgrounds) {
+    registerStageTypes();
+    const StagePackage& p = stageTypeDesc(14).package;
+    ASSERT_EQ(p.lasers.size(), 1u);
+    EXPECT_EQ(p.lasers[0].kind, "STRAIGHT");
+    EXPECT_EQ(p.lasers[0].run, &straightLaser);
+    EXPECT_EQ(p.roles.spellBackground, &stage14::spellBackground);
+    EXPECT_EQ(p.roles.stageBackground, nullptr);
+    EXPECT_EQ(stageTypeDesc(14).traits.spellBackdrop, nullptr);
 }
 
 }  // namespace
