@@ -125,6 +125,7 @@ struct Intro {
     bool holdsTimer = false;
     // The attack begins with the boss still untouchable; its program clears invulnerable itself.
     bool staysInvulnerable = false;
+    int stillFrames = 90;         // retreat: frames the mid-boss stands before it moves off
     int waitFrames = 0;           // Waiting: frames of step 0
     int waitHp = 0;               // Waiting: the full bar shown before the declaration
     bool stepsNextFrame = false;  // Waiting: step 1 begins on the frame after step 0's last
@@ -186,8 +187,8 @@ struct Radii {
 };
 
 // One phase: which (lap set, boss kind, phases left), its declaration, and how it is played. A retreat row is
-// the mid-boss leaving the field: declared, 90 frames still, then a move to `intro.move`, gone at
-// `intro.frames`; it has no end test.
+// the mid-boss leaving the field: declared, `intro.stillFrames` frames still, then a move to `intro.move`,
+// gone at `intro.frames`; it has no end test.
 struct PhaseDef {
     bool lap2;
     const char* kind;  // "MIDDLE" or "BOSS"
