@@ -230,6 +230,7 @@ bool initSession() {
         }
         inputManager.beginPlayback(f);
     }
+    if (programHooks.beginPlay) programHooks.beginPlay(play);
 
     std::uint64_t hiScore = 0;
     if (!play.practice)

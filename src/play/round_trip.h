@@ -31,11 +31,13 @@ struct PlayCase {
     std::int64_t wallClock;
     Rows (*script)(int frame) = nullptr;  // the scripted pilot; null: the dodging pilot
     bool tough = false;                   // toughPilot() right after the play (and its playback) starts
+    ChallengeSets sets{};                 // a boss challenge's teams by set (the team is the first set's)
 
-    PlayChoice choice() const { return {stageType, teamB, lap2, wallClock}; }
+    PlayChoice choice() const { return {stageType, teamB, lap2, wallClock, sets}; }
 };
 
-// Every stage type the game has, with its own team, in both laps.
+// Every stage type the game has, with its own team, in both laps; a boss challenge with both teams taking
+// turns over its sets.
 std::span<const PlayCase> playCases();
 // The case of a stage type and lap, or null.
 const PlayCase* findPlayCase(int stageType, bool lap2);

@@ -65,10 +65,13 @@ StageTraits story(MusicTraits music, const StageBackdrop* backdrop, const SpellB
     return t;
 }
 
-// The boss challenge: its own score and bomb gauge, the second chain of effects, the ending cut frame.
-StageTraits challenge(MusicTraits music, const StageBackdrop* backdrop, const SpellBackdrop* spell) {
+// The boss challenge: its own score and bomb gauge, the second chain of effects, the ending cut frame, and
+// the sets its boss is fought in (five; ten for the extra boss).
+StageTraits challenge(MusicTraits music, const StageBackdrop* backdrop, const SpellBackdrop* spell,
+                      int sets = 5) {
     StageTraits t;
     t.mode = Challenge;
+    t.challengeSets = sets;
     t.endingCutFrame = 3400;
     t.challengeEffects = true;
     t.music = music;
@@ -124,7 +127,7 @@ Table makeTable() {
     t[19].traits.lastPhaseTimerHolds = true;
     t[20].traits = challenge({5748, 5748}, &kChallenge, &kSpellBackBKU);
     t[21].traits = challenge({23120, 23120}, &kChallenge, &kSpellBackBS);
-    t[22].traits = challenge({4837, 21944, ThemeResume::ByForm}, &kExtraBoss, nullptr);
+    t[22].traits = challenge({4837, 21944, ThemeResume::ByForm}, &kExtraBoss, nullptr, 10);
     t[22].traits.talks = extraBossTalks();
     for (int type = 1; type <= kStageTypeCount; ++type) t[type].practice = practiceOf(type);
     return t;
