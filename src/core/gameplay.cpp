@@ -312,8 +312,7 @@ void joinGameplayHooks() {
         const int sets = stageTypeDesc(play.stageType).traits.challengeSets;
         if (sets <= 0) return;
         statusManager.challengeTotal = 100000000;
-        statusManager.totalSets = sets;
-        statusManager.setsLeft = sets;
+        statusManager.totalSets = sets;  // the reset of the play's objects starts the sets left from it
     };
     programHooks.isReplaying = [] { return statusManager.replaying; };
     programHooks.setReplaying = [](bool on) { statusManager.replaying = on; };

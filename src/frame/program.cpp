@@ -170,6 +170,11 @@ bool initSession() {
         }
     }
 
+    if (programHooks.beginPlay) {
+        PlaySettings starting = chosen;
+        if (chosen.replaying) starting.stageType = replay.header.stageType;
+        programHooks.beginPlay(starting);
+    }
     if (programHooks.resetPlayObjects) programHooks.resetPlayObjects();
     if (!chosen.practice) soundManager.deleteBgmChannels();  // in practice the music keeps playing
 
@@ -230,7 +235,6 @@ bool initSession() {
         }
         inputManager.beginPlayback(f);
     }
-    if (programHooks.beginPlay) programHooks.beginPlay(play);
 
     std::uint64_t hiScore = 0;
     if (!play.practice)
