@@ -45,6 +45,8 @@ constexpr PlayCase kCases[] = {
     {"Stage11Lap2", 11, false, true, 1700011020, &weavingPilot, true},
     {"Stage12Lap1", 12, true, false, 1700012010, &weavingPilot, true},
     {"Stage12Lap2", 12, true, true, 1700012020, &weavingPilot, true},
+    {"Stage17Lap1", 17, false, false, 1700017010, &lotusPilot, true, {1, 2, 1, 2, 1}},
+    {"Stage17Lap2", 17, true, true, 1700017020, &lotusPilot, true, {2, 1, 2, 1, 2}},
 };
 
 // Where a play left the gameplay: a clear hands over to the replay-save question (recording) or the replay

@@ -153,4 +153,5 @@ void registerStageTypes() {
     stage10::registerPackage();
     stage11::registerPackage();
     stage12::registerPackage();
+    stage17::registerPackage();
 }

@@ -37,6 +37,8 @@ inline constexpr PinnedPlay kPinnedPlays[] = {
     {"Stage11Lap2", 47051, 779182945u, 0x8cdd4346cc9bc326u},
     {"Stage12Lap1", 16531, 988892850u, 0xeb5d257703074b7du},
     {"Stage12Lap2", 21701, 976829170u, 0xfd50edefd15b75b3u},
+    {"Stage17Lap1", 22546, 72792350773u, 0x909a5d8b1925a106u},
+    {"Stage17Lap2", 17666, 216123506024u, 0x650e9b1e23520caau},
 };
 
 inline const PinnedPlay* findPinnedPlay(std::string_view name) {
