@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "frame/input_manager.h"
+#include "frame/program.h"
 #include "kit/kit.h"
 
 namespace {
@@ -24,8 +25,7 @@ std::string num(long long v) {
 }  // namespace
 
 int challengeSetCount(int stageType) {
-    if (stageType == 22) return 10;
-    return stageType >= 17 && stageType <= 21 ? 5 : 0;
+    return programHooks.challengeSets ? programHooks.challengeSets(stageType) : 0;
 }
 
 void ReplayChecker::fail(std::string reason) {

@@ -35,8 +35,8 @@ struct ReplayCheck {
     bool cutShort = false;             // the input ends inside a triple
 };
 
-// The sets a boss-challenge stage type's target is fought in: 5, 10 for the extra boss (22), 0 for a story
-// type.
+// The sets a boss-challenge stage type's target is fought in, as its descriptor gives them (5, 10 for the
+// extra boss); 0 for a story type, and for every type while the game is not joined (programHooks).
 int challengeSetCount(int stageType);
 
 // Checks a replay fed in pieces (a file is read in chunks and only up to its first end marker).

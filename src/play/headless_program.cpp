@@ -4,6 +4,7 @@
 #include "core/pause.h"
 #include "core/player.h"
 #include "core/stage.h"
+#include "core/stagetype.h"
 #include "core/status.h"
 #include "core/talk.h"
 #include "core/transition.h"
@@ -66,6 +67,7 @@ void HeadlessProgram::resetCounts() {
 
 bool HeadlessProgram::startPlay(const PlayChoice& c) {
     if (!started_) return false;
+    if (stageTypeDesc(c.stageType).traits.isChallenge()) return startChallenge(c);
     resetCounts();
     kit_->setWallClock(c.wallClock);
     // What the team, area and lap selects leave for the play start.
@@ -81,6 +83,29 @@ bool HeadlessProgram::startPlay(const PlayChoice& c) {
     stageManager.overdrive = false;
     for (int ch = 0; ch < 3; ++ch) HaltSound(soundManager.bgmHandle[ch]);
     gameManager.programState = StateSessionInit;
+    frame();
+    return inGameplay();
+}
+
+bool HeadlessProgram::startChallenge(const PlayChoice& c) {
+    if (!started_) return false;
+    resetCounts();
+    kit_->setWallClock(c.wallClock);
+    const int target = c.stageType - 17;
+    const int lap = c.lap2 ? 1 : 0;
+    for (int k = 0; k < 10; ++k) menuManager.bcSet[k] = c.sets[static_cast<std::size_t>(k)];
+    statusManager.practice = false;
+    statusManager.replaying = false;
+    stageManager.stageType = c.stageType;
+    stageManager.lap2 = c.lap2;
+    statusManager.challengeTotal = 100000000;
+    saveDataManager.writeInt(savefile::kSystem, 0, saveDataManager.readInt(savefile::kSystem, 0) + 1);
+    saveDataManager.writeBlock(savefile::kBcSet, savefile::bcSetOffset(target, lap), menuManager.bcSet, 10);
+    for (int ch = 0; ch < 3; ++ch) HaltSound(soundManager.bgmHandle[ch]);
+    stageManager.overdrive = false;
+    gameManager.programState = StateSessionInit;
+    playerManager.setTeam(menuManager.bcSet[0] == 2, false);
+    statusManager.totalSets = stageTypeDesc(c.stageType).traits.challengeSets;
     frame();
     return inGameplay();
 }

@@ -12,6 +12,7 @@
 // folders.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,12 +23,18 @@
 
 class HeadlessBackend;
 
-// A story play as the team, area and lap selects choose it.
+// The teams of a boss challenge's sets as the team distribution assigns them: element k the team of set
+// k + 1 (1 team A, 2 team B, 0 for the sets the target does not have).
+using ChallengeSets = std::array<std::int32_t, 10>;
+
+// A story play as the team, area and lap selects choose it, or a boss challenge (stage types 17 to 22) as the
+// challenge, lap and team-distribution scenes leave it (the team is then the first set's).
 struct PlayChoice {
     int stageType = 1;
     bool teamB = false;
     bool lap2 = false;
     std::int64_t wallClock = 1700000000;  // seconds at the play start: the replay's seed and date
+    ChallengeSets sets{};
 };
 
 class HeadlessProgram {
@@ -56,8 +63,13 @@ class HeadlessProgram {
     bool inGameplay() const;
 
     // Starts a recorded story play as the lap select does (team, stage type, level, lap, the play count) and
-    // runs the play-start frame. True once gameplay runs.
+    // runs the play-start frame; a boss-challenge stage type starts as startChallenge. True once gameplay
+    // runs.
     bool startPlay(const PlayChoice& choice);
+    // Starts a recorded boss challenge as the team distribution's decide does (stage type, lap, the total,
+    // the play count, the set array and its record in BCSet.svd, the first set's team, the sets) and runs the
+    // play-start frame. True once gameplay runs.
+    bool startChallenge(const PlayChoice& choice);
     // Starts the playback of a replay file as the replay list does (a game path such as
     // "Replay\\Replay1.rpy") and runs the play-start frame. False when the game refused the replay.
     bool startPlayback(const std::string& replayGamePath);

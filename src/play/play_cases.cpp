@@ -200,6 +200,26 @@ constexpr PlayCase kCases[] = {
      .script = &bombingPilot,
      .tough = true,
      .pinned = {22725, 1020116573u, 0xfcb6e1f20dde3171u}},
+    // The boss challenge: the lotus pilot, made tough, follows the boss and, while she is above the field,
+    // her shadows; the teams take turns over the five sets.
+    {.name = "Stage17Lap1",
+     .stageType = 17,
+     .teamB = false,
+     .lap2 = false,
+     .wallClock = 1700017010,
+     .script = &lotusPilot,
+     .tough = true,
+     .pinned = {22546, 72792350773u, 0x909a5d8b1925a106u},
+     .sets = {1, 2, 1, 2, 1}},
+    {.name = "Stage17Lap2",
+     .stageType = 17,
+     .teamB = true,
+     .lap2 = true,
+     .wallClock = 1700017020,
+     .script = &lotusPilot,
+     .tough = true,
+     .pinned = {17666, 216123506024u, 0x650e9b1e23520caau},
+     .sets = {2, 1, 2, 1, 2}},
 };
 
 }  // namespace

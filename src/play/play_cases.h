@@ -1,4 +1,5 @@
-// The play table: every stage type the game has, played by its team in both laps. The round trip's cases,
+// The play table: every stage type the game has, played by its team in both laps (a boss challenge by both
+// teams taking turns over its sets). The round trip's cases,
 // the whole-play tests with their pinned ends and the stage benchmarks all read it; a new stage type adds its
 // rows here.
 #pragma once
@@ -29,8 +30,9 @@ struct PlayCase {
     Rows (*script)(int frame) = nullptr;  // the scripted pilot; null: the dodging pilot
     bool tough = false;                   // toughPilot() right after the play (and its playback) starts
     PinnedEnd pinned{};
+    ChallengeSets sets{};  // a boss challenge's teams by set (the team flying first is set 1's)
 
-    PlayChoice choice() const { return {stageType, teamB, lap2, wallClock}; }
+    PlayChoice choice() const { return {stageType, teamB, lap2, wallClock, sets}; }
 };
 
 // Every row of the table, in stage-type order.

@@ -72,6 +72,15 @@ Rows storyPilot(int f) {
     return weave(r, f);
 }
 
+Rows lotusPilot(int f) {
+    Rows r{RowShot};
+    if (talking(r, f)) return r;
+    if (!bossManager.present) return weave(r, f);
+    if (bossManager.y >= 0) return follow(r, bossManager.x, 380.0);
+    const Effect* shadow = effectManager.findFirst([](const Effect& e) { return e.key == "BSHADOW"; });
+    return follow(r, shadow ? shadow->x : 224.0, 380.0);
+}
+
 Rows keyTrapPilot(int f) {
     if (!talkManager.talking && bossManager.present && bossManager.kind == "BOSS" &&
         bossManager.phasesLeft == 5)

@@ -1,5 +1,7 @@
 #include "frame/replay_check.h"
 
+#include "core/stagetype.h"
+#include "frame/program.h"
 #include "frame_fixture.h"
 
 namespace {
@@ -14,7 +16,9 @@ std::string header(std::int32_t team, std::int32_t type, std::int32_t lap,
     return h + s;
 }
 
+// The sets of each boss challenge come from the stage types' descriptors, as the joined game binds them.
 ReplayCheck check(const std::string& bytes) {
+    programHooks.challengeSets = [](int type) { return stageTypeDesc(type).traits.challengeSets; };
     return checkReplayBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
 }
 

@@ -9,19 +9,33 @@
 
 namespace {
 
-TEST(PlayTable, HoldsEveryStoryStageTypeTheGameHasInBothLapsWithItsTeam) {
+TEST(PlayTable, HoldsEveryStageTypeTheGameHasInBothLapsWithItsTeams) {
     joinGame();
     int types = 0;
     for (int t = 1; t <= kStageTypeCount; ++t) {
         const StageRoles* roles = stageRoles(t);
-        if (!roles || !roles->stageScript || stageTypeDesc(t).traits.mode != StageMode::Story) continue;
+        const StageTraits& traits = stageTypeDesc(t).traits;
+        if (!roles || !roles->stageScript || traits.mode == StageMode::None) continue;
         ++types;
         for (bool lap2 : {false, true}) {
             SCOPED_TRACE(std::to_string(t) + (lap2 ? " lap 2" : " lap 1"));
             const PlayCase* c = findPlayCase(t, lap2);
             ASSERT_NE(c, nullptr);
-            EXPECT_EQ(c->teamB, t % 2 == 0);  // 2 x area - 1 for team A, 2 x area for team B
             EXPECT_EQ(c->tough, c->script != nullptr);
+            if (traits.isStory()) {
+                EXPECT_EQ(c->teamB, t % 2 == 0);  // 2 x area - 1 for team A, 2 x area for team B
+                continue;
+            }
+            // A boss challenge: a team for every set it is fought in, none past them; the first set's flies
+            // first.
+            for (int k = 0; k < 10; ++k) {
+                const int team = c->sets[static_cast<std::size_t>(k)];
+                if (k < traits.challengeSets)
+                    EXPECT_TRUE(team == 1 || team == 2) << k;
+                else
+                    EXPECT_EQ(team, 0) << k;
+            }
+            EXPECT_EQ(c->teamB, c->sets[0] == 2);
         }
     }
     EXPECT_EQ(static_cast<std::size_t>(2 * types), playCases().size());

@@ -30,6 +30,7 @@
 
 #include "core/stagetype.h"
 #include "frame/replay_check.h"
+#include "play/game.h"
 #include "play/headless_program.h"
 #include "play/round_trip.h"
 
@@ -87,6 +88,8 @@ int main(int argc, char** argv) {
 
     std::error_code ec;
     const fs::path replayPath = fs::absolute(replay, ec);
+    // The check asks the stage types' descriptors for the sets of a boss challenge: the game is joined first.
+    joinGame();
     const ReplayCheck check = checkReplayAt(replayPath.string());
     if (!check.playable) {
         std::fprintf(stderr, "replayrun: %s: damaged replay: %s\n", replay.c_str(), check.reason.c_str());

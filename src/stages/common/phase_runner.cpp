@@ -8,11 +8,13 @@
 #include "core/item.h"
 #include "core/player.h"
 #include "core/stage.h"
+#include "core/stagetype.h"
 #include "core/status.h"
 #include "core/talk.h"
 #include "frame/picture_manager.h"
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
+#include "stages/common/challenge.h"
 #include "stages/common/stage_common.h"
 
 namespace stage {
@@ -20,6 +22,7 @@ namespace stage {
 namespace {
 
 std::uint64_t bonusOf(const BossManager& b, const PhaseDef& p) {
+    if (p.bonus == kChallengeBonus) return statusManager.practice ? 100000000u : b.getChallengeScore();
     return p.bonus == kBonusUnchanged ? b.spellBonus : static_cast<std::uint64_t>(p.bonus);
 }
 
@@ -72,12 +75,17 @@ void declareOnce(BossManager& b, const PhaseDef& p) {
 
 void moveIn(BossManager& b, const PhaseDef& p) {
     const Move& m = p.script.intro.move;
-    if (m.frames > 0 && (!m.practiceOnly || statusManager.practice)) b.moveTo(m.x, m.y, m.frames);
+    const int practiceFrames = p.script.intro.practiceMoveFrames;
+    const int frames = statusManager.practice && practiceFrames > 0 ? practiceFrames : m.frames;
+    if (m.frames > 0 && (!m.practiceOnly || statusManager.practice)) b.moveTo(m.x, m.y, frames);
 }
 
-void holdTimer(BossManager& b, const PhaseDef& p) {
-    b.secondsLeft = p.seconds;
+void holdTimer(BossManager& b, int seconds) {
+    b.secondsLeft = seconds;
     b.frameInSecond = 0.0;
+}
+void holdTimer(BossManager& b, const PhaseDef& p) {
+    holdTimer(b, p.seconds);
 }
 
 // The non-spell form: count, then test; the attack sees 0 first.
@@ -109,10 +117,14 @@ void testedIntro(BossManager& b, const PhaseDef& p) {
 void waitingIntro(BossManager& b, const PhaseDef& p) {
     const Intro& in = p.script.intro;
     if (b.phaseStep == 0) {
-        holdTimer(b, p);
+        holdTimer(b, in.waitSeconds > 0 ? in.waitSeconds : p.seconds);
         if (!b.phaseDeclared) {
             b.setLifeBar(p.bar.x1, p.bar.x2, p.bar.y, p.bar.length1, p.bar.length2, p.bar.colour);
-            b.maxHp = b.hp = in.waitHp;
+            if (in.provisionalSeconds > 0)
+                b.declarePhase(false, in.waitHp, in.provisionalSeconds, p.radii.body, p.radii.shot, p.barMode,
+                               b.spellBonus);
+            else
+                b.maxHp = b.hp = in.waitHp;
         }
         b.invulnerable = true;
         if (!in.movesAfterWait) moveIn(b, p);
@@ -245,6 +257,12 @@ void attack(BossManager& b, const PhaseDef& p) {
 void end(BossManager& b, const PhaseDef& p) {
     if (p.script.end) {
         p.script.end(b, p);
+    } else if (currentTraits().isChallenge()) {
+        // The boss challenge's own ends; its last and survival cards name theirs in their rows.
+        if (p.spell)
+            endChallengeCard(b, p);
+        else
+            endChallengeNonSpell(b, p);
     } else if (!p.spell) {
         endNonSpell(b, p);
     } else if (p.phasesLeft == 99) {

@@ -49,6 +49,9 @@ inline constexpr LifeBar kMidBar{40, 40, 20, 0, 317, 0};
 enum class BarRule : std::uint8_t { None, Always, PracticeOnly };
 // The bonus of a later non-spell: the boss's current spell bonus, unchanged.
 inline constexpr std::int64_t kBonusUnchanged = -1;
+// The bonus of a boss-challenge card: the challenge score at the declaration (100,000,000 in spell
+// practice).
+inline constexpr std::int64_t kChallengeBonus = -2;
 
 // ---------------------------------------------------------------------------------------------------------
 // How a row is played.
@@ -100,10 +103,10 @@ constexpr AttackCue cardCue(int pose) {
 //    `frames` and its first frame sees phaseFrame 0.
 //  - Tested (the card form): the test, then phaseFrame += 1; the intro lasts frames + 1 frames and the first
 //    attack frame sees 1.
-//  - Waiting (a late declaration): step 0 holds the timer at the row's seconds and shows a full bar of
-//    `waitHp` undeclared for `waitFrames` frames; step 1 declares on its first frame and begins the attack at
-//    its frame `frames`, whose first frame sees 1. Step 1 follows in the same call, or on the next frame
-//    (`stepsNextFrame`).
+//  - Waiting (a late declaration): step 0 holds the timer at the row's seconds (or `waitSeconds`) and shows
+//    a full bar of `waitHp` undeclared (or declared provisionally, `provisionalSeconds`) for `waitFrames`
+//    frames; step 1 declares on its first frame and begins the attack at its frame `frames`, whose first
+//    frame sees 1. Step 1 follows in the same call, or on the next frame (`stepsNextFrame`).
 //  - Talk (a mid-boss's last phase, a talk and the leave): declared once, without body contact or phase
 //    timer, passing the current bonus; it counts only while no talk runs, starts a talk at its frame 1 and
 //    leaves as beaten at its frame `frames`. It never attacks and has no end test.
@@ -131,8 +134,14 @@ struct Intro {
     bool stepsNextFrame = false;  // Waiting: step 1 begins on the frame after step 0's last
     int practiceWaitFrames = 0;   // Waiting: step 0's frames in spell practice (0: waitFrames)
     bool movesAfterWait = false;  // Waiting: the move belongs to step 1 (the boss waits where it stands)
-    int nameAfter = 0;            // NamedLater: frames of step 0
-    int practiceNameAfter = 0;    // NamedLater: step 0's frames in spell practice
+    int waitSeconds = 0;          // Waiting: the timer shown through step 0 (0: the row's seconds)
+    // Waiting: step 0 declares a provisional non-spell of waitHp points and these seconds with the current
+    // bonus (the bar and timer of the card to come), before it holds the timer from its next frame; 0: it
+    // shows the bar undeclared.
+    int provisionalSeconds = 0;
+    int practiceMoveFrames = 0;  // the move's frames in spell practice (0: the move's own)
+    int nameAfter = 0;           // NamedLater: frames of step 0
+    int practiceNameAfter = 0;   // NamedLater: step 0's frames in spell practice
     // Every intro frame, after the count (Counted) or before the test (Tested, Waiting step 0): the fades,
     // position swaps and pictures of an intro.
     PhaseStep beat = nullptr;
@@ -206,6 +215,9 @@ struct PhaseDef {
     CutIn cutIn{};
     PhaseScript script{};
     Radii radii{};
+    // The boss-challenge set the phase belongs to (0: none, as in the story); a card that closes a set other
+    // than the last hands the ship to the team of the next (stages/common/challenge.h).
+    int set = 0;
 };
 
 // ---------------------------------------------------------------------------------------------------------

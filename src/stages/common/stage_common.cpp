@@ -84,7 +84,7 @@ void runTalk() {
 void stageStart(const StageMusic& music) {
     for (int c = 0; c < 3; ++c) HaltSound(soundManager.bgmHandle[c]);
     replaceChannel(0, music.stageTheme);
-    replaceChannel(1, music.bossTheme);
+    if (music.bossTheme) replaceChannel(1, music.bossTheme);
     if (music.secondBossTheme) replaceChannel(2, music.secondBossTheme);
     const int ch0 = soundManager.bgmHandle[0];
     ScaleSoundVolume(volume(), ch0);

@@ -49,7 +49,7 @@ void runTalk();
 struct StageMusic {
     const char* stageTheme;  // channel 0, started looped
     int loopBackMs;
-    const char* bossTheme;                  // channel 1, started later by the talk script
+    const char* bossTheme;                  // channel 1, started later by the talk script (null: none)
     int musicRoomTrack;                     // Music.svd index unlocked by playing the stage
     const char* secondBossTheme = nullptr;  // channel 2, where the stage has one
 };
