@@ -138,8 +138,8 @@ void waitingIntro(BossManager& b, const PhaseDef& p) {
     b.phaseFrame += 1;
 }
 
-// The mid-boss leaving: declared (no body contact, no timer, no circles; drawn as it is), 90 frames still,
-// then the move off the field; gone at `intro.frames`.
+// The mid-boss leaving: declared (no body contact, no timer, no circles; drawn as it is), still for
+// `intro.leavesAfter` frames, then the move off the field; gone at `intro.frames`.
 void retreat(BossManager& b, const PhaseDef& p) {
     const Intro& in = p.script.intro;
     if (!b.phaseDeclared) {
@@ -147,7 +147,7 @@ void retreat(BossManager& b, const PhaseDef& p) {
         b.leaving = true;
     }
     if (b.phaseStep != 0) return;
-    if (b.phaseFrame > 90) b.moveTo(in.move.x, in.move.y, in.move.frames);
+    if (b.phaseFrame > in.leavesAfter) b.moveTo(in.move.x, in.move.y, in.move.frames);
     b.invulnerable = true;
     b.phaseFrame += 1;
     if (b.phaseFrame >= in.frames) {
@@ -344,6 +344,7 @@ void endNonSpell(BossManager& b, const PhaseDef& p) {
     b.cancelBullets = true;
     shotManager.clear();
     b.cancelBullets = false;
+    dropExtras(p.script.drops);
     b.resetPhase();
     if (b.connectBonus != 0) b.addConnectBonusToScore();
 }

@@ -126,6 +126,7 @@ struct Intro {
     bool stepsNextFrame = false;  // Waiting: step 1 begins on the frame after step 0's last
     int practiceWaitFrames = 0;   // Waiting: step 0's frames in spell practice (0: waitFrames)
     bool movesAfterWait = false;  // Waiting: the move belongs to step 1 (the boss waits where it stands)
+    int leavesAfter = 90;         // a retreat row: the frames it stands still before its move
     // Every intro frame, after the count (Counted) or before the test (Tested, Waiting step 0): the fades,
     // position swaps and pictures of an intro.
     PhaseStep beat = nullptr;
@@ -180,8 +181,8 @@ struct Radii {
 };
 
 // One phase: which (lap set, boss kind, phases left), its declaration, and how it is played. A retreat row is
-// the mid-boss leaving the field: declared, 90 frames still, then a move to `intro.move`, gone at
-// `intro.frames`; it has no end test.
+// the mid-boss leaving the field: declared, `intro.leavesAfter` frames still, then a move to `intro.move`,
+// gone at `intro.frames`; it has no end test.
 struct PhaseDef {
     bool lap2;
     const char* kind;  // "MIDDLE" or "BOSS"
@@ -231,7 +232,8 @@ void beginAttack(BossManager& b, const PhaseDef& p);
 // The attack cue of a row, once per attack.
 void playCue(BossManager& b, const AttackCue& cue);
 
-// Ends: a non-spell's (sound, count, mid-boss items when asked, field cancel, reset, connect bonus); a card's
+// Ends: a non-spell's (sound, count, mid-boss items when asked, field cancel, the row's extra drops, reset,
+// connect bonus); a card's
 // (endSpellCard, then 16 score items around the boss, or the mid-boss items); the last card's; phase 99's
 // (the slow rule back to normal, endSpellCard, no items).
 void endNonSpell(BossManager& b, const PhaseDef& p);
