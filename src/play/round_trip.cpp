@@ -45,6 +45,8 @@ constexpr PlayCase kCases[] = {
     {"Stage11Lap2", 11, false, true, 1700011020, &weavingPilot, true},
     {"Stage12Lap1", 12, true, false, 1700012010, &weavingPilot, true},
     {"Stage12Lap2", 12, true, true, 1700012020, &weavingPilot, true},
+    {"Stage13Lap1", 13, false, false, 1700013010, &steeringPilot, true},
+    {"Stage13Lap2", 13, false, true, 1700013020, &steeringPilot, true},
 };
 
 // Where a play left the gameplay: a clear hands over to the replay-save question (recording) or the replay

@@ -150,4 +150,5 @@ void registerStageTypes() {
     stage10::registerPackage();
     stage11::registerPackage();
     stage12::registerPackage();
+    stage13::registerPackage();
 }

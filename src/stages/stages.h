@@ -40,6 +40,9 @@ void registerPackage();
 namespace stage12 {
 void registerPackage();
 }
+namespace stage13 {
+void registerPackage();
+}
 
 // Every stage type the game has built (called at start-up, by the tools and by tests).
 void registerStageTypes();
