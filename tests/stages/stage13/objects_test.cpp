@@ -1,6 +1,6 @@
 // Stage type 13's scripted objects: the colour-inverted field for 16 drawn frames (even paused) or until the
 // card ends, and the field squeezed and mirrored while the boss's slots say so, fully mirrored after 180
-// degrees of its lap's rate, gone when the last card is over.
+// degrees of its lap's rate, gone when the last card is over; and the card background's four layers.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -112,6 +112,74 @@ TEST_F(Stage13Objects, TurnedFieldMirrorsAfterHalfATurnAtItsLapsRate) {
         effectManager.updateLayer(8);
         EXPECT_EQ(find("TURN"), nullptr);
     }
+}
+
+}  // namespace
+
+namespace {
+
+class Stage13CardBackground : public Stage13Test {
+  protected:
+    void SetUp() override {
+        Stage13Test::SetUp();
+        start();
+        bossManager.spawn(8, 4, 0, "BOSS", "Tarrick Revette");
+        bossManager.present = true;
+    }
+    // The pictures drawn by one call, as "x,y" of each DrawImageAt.
+    std::vector<std::string> drawnPlaces() {
+        h->kit().setRecording(true);
+        h->kit().clearRecord();
+        stage13::spellBackground();
+        std::vector<std::string> places;
+        for (const std::string& op : h->kit().recordOf({"DrawImageAt"})) {
+            int x = 0, y = 0;
+            if (std::sscanf(op.c_str(), "DrawImageAt(%d, %d", &x, &y) == 2)
+                places.push_back(std::to_string(x) + "," + std::to_string(y));
+        }
+        h->kit().setRecording(false);
+        return places;
+    }
+};
+
+TEST_F(Stage13CardBackground, FourLayersScrollingDownAndUpWithTheirWraps) {
+    // The first call asks for the four pictures (none in this folder), and only the first.
+    h->kit().setRecording(true);
+    h->kit().clearRecord();
+    stage13::spellBackground();
+    EXPECT_TRUE(bossManager.backgroundLoaded);
+    h->kit().setRecording(false);
+    // Pictures of the field's size stand in for them.
+    for (int n = 0; n < 4; ++n) bossManager.backgroundImage[n] = CreateBlankImage(384, 448, 1);
+    stage13::spellBackground();
+
+    // After two calls: the multiplied layer 1.5 down, the added one 1 up (positions truncated).
+    EXPECT_EQ(drawnPlaces(),
+              (std::vector<std::string>{"32,16", "32,17", "32,-430", "32,16", "32,15", "32,626"}));
+    // A paused frame draws without scrolling.
+    pauseManager.paused = true;
+    EXPECT_EQ(drawnPlaces(),
+              (std::vector<std::string>{"32,16", "32,18", "32,-429", "32,16", "32,14", "32,625"}));
+    pauseManager.paused = false;
+    // The scrolls wrap at 448 and 611; every phase starts them from 0.
+    bossManager.backgroundWork[1] = 447.5;
+    bossManager.backgroundWork[0] = 610.75;
+    stage13::spellBackground();
+    EXPECT_EQ(bossManager.backgroundWork[1], 0.0);
+    EXPECT_EQ(bossManager.backgroundWork[0], 0.0);
+    bossManager.backgroundWork[1] = 100;
+    bossManager.resetPhase();
+    EXPECT_EQ(bossManager.backgroundWork[1], 0.0);
+
+    // Any other boss kind: the field black.
+    bossManager.kind = "MIDDLE2";
+    h->kit().setRecording(true);
+    h->kit().clearRecord();
+    stage13::spellBackground();
+    const std::vector<std::string> ops = h->kit().recordOf({"DrawRectangleShape", "DrawImageAt"});
+    ASSERT_EQ(ops.size(), 1u);
+    EXPECT_NE(ops[0].find("DrawRectangleShape(32, 16, 416, 464"), std::string::npos) << ops[0];
+    h->kit().setRecording(false);
 }
 
 }  // namespace
