@@ -37,8 +37,8 @@ inline constexpr PinnedPlay kPinnedPlays[] = {
     {"Stage11Lap2", 47051, 779182945u, 0x8cdd4346cc9bc326u},
     {"Stage12Lap1", 16531, 988892850u, 0xeb5d257703074b7du},
     {"Stage12Lap2", 21701, 976829170u, 0xfd50edefd15b75b3u},
-    {"Stage13Lap1", 43501, 1001894709u, 0x0374b61fcc7b12b9u},
-    {"Stage13Lap2", 43501, 1010724010u, 0x5e8df04f7b6b8a6fu},
+    {"Stage13Lap1", 20001, 1006242020u, 0xbe1dcf7f9b9bcd42u},
+    {"Stage13Lap2", 19863, 1028674950u, 0x0c596c4c83d647e8u},
 };
 
 inline const PinnedPlay* findPinnedPlay(std::string_view name) {

@@ -1,6 +1,7 @@
 // Whole plays of stage type 13 in both laps as the program plays them (stages/common/story_play.h), by the
-// steering pilot made tough: the mid-boss and the boss on their frames, the jumps of the timeline, the boss's
-// theme heard, every card of the lap tried once, and the slow movement back to normal after the clear.
+// steering pilot made tough (the focused shot under the boss; on the control swap it steers the boss over the
+// held ship): the mid-boss and the boss on their frames, the jumps of the timeline, the ship held in the
+// middle, every card of the lap tried once, and the slow movement back to normal after the clear.
 #include <set>
 #include <vector>
 
