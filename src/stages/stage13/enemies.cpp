@@ -143,15 +143,13 @@ void robot(Zako& z) {
     }
 }
 
-// Across the field 2 pixels a frame (param1 0 rightward, 1 leftward), gone past the edge.
-void crossField(Zako& z, bool setsFacing) {
-    if (z.param1 == 0) {
+// Across the field 2 pixels a frame, gone past the far edge.
+void cross(Zako& z, bool rightward) {
+    if (rightward) {
         z.x += 2;
-        if (setsFacing) z.facing = 1;
         if (z.x > 448) z.dead = true;
-    } else if (z.param1 == 1 || setsFacing) {
+    } else {
         z.x -= 2;
-        if (setsFacing) z.facing = 2;
         if (z.x < 0) z.dead = true;
     }
 }
@@ -179,7 +177,8 @@ void charm(Zako& z) {
             p.kind = "FIREWORKS";
             shotManager.addBullet(p);
         }
-        crossField(z, false);
+        // param1 0 rightward, 1 leftward; any other value stays.
+        if (z.param1 == 0 || z.param1 == 1) cross(z, z.param1 == 0);
         z.stateFrame += 1;
     }
     if (z.hp <= 0) {
@@ -254,7 +253,8 @@ void fairy(Zako& z) {
         const float w = 32.0f * std::sin(static_cast<float>(3 * z.stateFrame) * kDegToRadF) - 2.0f;
         z.y = z.y - z.work[2] + static_cast<double>(w);
         z.work[2] = static_cast<double>(w);
-        crossField(z, true);
+        cross(z, z.param1 == 0);
+        z.facing = z.param1 == 0 ? 1 : 2;
         z.stateFrame += 1;
     }
     if (z.hp <= 0) {
