@@ -220,6 +220,22 @@ constexpr PlayCase kCases[] = {
      .tough = true,
      .pinned = {17666, 216123506024u, 0x650e9b1e23520caau},
      .sets = {2, 1, 2, 1, 2}},
+    {.name = "Stage13Lap1",
+     .stageType = 13,
+     .teamB = false,
+     .lap2 = false,
+     .wallClock = 1700013010,
+     .script = &steeringPilot,
+     .tough = true,
+     .pinned = {20001, 1006242020u, 0xbe1dcf7f9b9bcd42u}},
+    {.name = "Stage13Lap2",
+     .stageType = 13,
+     .teamB = false,
+     .lap2 = true,
+     .wallClock = 1700013020,
+     .script = &steeringPilot,
+     .tough = true,
+     .pinned = {19863, 1028674950u, 0x0c596c4c83d647e8u}},
 };
 
 }  // namespace

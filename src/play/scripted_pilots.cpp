@@ -99,6 +99,19 @@ Rows bombingPilot(int f) {
     return r;
 }
 
+Rows steeringPilot(int f) {
+    const BossManager& b = bossManager;
+    const bool steering = !talkManager.talking && b.present && b.kind == "BOSS" && b.phasesLeft == 3 &&
+                          b.phaseStep == 3 && b.phaseFrame > 120;
+    if (!steering) return storyPilot(f);
+    Rows r{RowShot, RowSlow};
+    if (b.x < 220.0) r = r.with(RowRight);
+    if (b.x > 228.0) r = r.with(RowLeft);
+    if (b.y > 140.0) r = r.with(RowUp);
+    if (b.y < 120.0) r = r.with(RowDown);
+    return r;
+}
+
 Rows floodPilot(int f) {
     Rows r{RowShot};
     if (talking(r, f)) return r;

@@ -394,6 +394,7 @@ void endNonSpell(BossManager& b, const PhaseDef& p) {
     b.cancelBullets = true;
     shotManager.clear();
     b.cancelBullets = false;
+    dropExtras(p.script.drops);
     b.resetPhase();
     if (b.connectBonus != 0) b.addConnectBonusToScore();
 }

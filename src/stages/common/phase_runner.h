@@ -255,7 +255,8 @@ void beginAttack(BossManager& b, const PhaseDef& p);
 // The attack cue of a row, once per attack.
 void playCue(BossManager& b, const AttackCue& cue);
 
-// Ends: a non-spell's (sound, count, mid-boss items when asked, field cancel, reset, connect bonus); a card's
+// Ends: a non-spell's (sound, count, mid-boss items when asked, field cancel, the row's extra drops, reset,
+// connect bonus); a card's
 // (endSpellCard, then 16 score items around the boss, or the mid-boss items); the last card's; phase 99's
 // (the slow rule back to normal, endSpellCard, no items).
 void endNonSpell(BossManager& b, const PhaseDef& p);
