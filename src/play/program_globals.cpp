@@ -28,6 +28,7 @@
 #include "frame/sound_manager.h"
 #include "frame/startup.h"
 #include "stages/stage12/stage12.h"
+#include "stages/stage15/stage15.h"
 
 void resetProgramGlobals() {
     // The play first: emptying the pools looks pictures up, and a lookup registers a missing key.
@@ -49,6 +50,7 @@ void resetProgramGlobals() {
     practiceStageScriptHook = nullptr;
     bindEffectEnvToGame();
     stage12::cardState = stage12::CardState{};
+    stage15::objectState = stage15::ObjectState{};
 
     // The frame.
     inputManager.stopReplay();
