@@ -13,6 +13,7 @@
 #include "core/player.h"
 #include "core/playershot.h"
 #include "core/stage.h"
+#include "core/stagetype.h"
 #include "core/status.h"
 #include "core/talk.h"
 #include "core/transition.h"
@@ -27,8 +28,6 @@
 #include "frame/random.h"
 #include "frame/sound_manager.h"
 #include "frame/startup.h"
-#include "stages/stage12/stage12.h"
-#include "stages/stage15/stage15.h"
 
 void resetProgramGlobals() {
     // The play first: emptying the pools looks pictures up, and a lookup registers a missing key.
@@ -49,8 +48,7 @@ void resetProgramGlobals() {
     gameplayDrawHook = nullptr;
     practiceStageScriptHook = nullptr;
     bindEffectEnvToGame();
-    stage12::cardState = stage12::CardState{};
-    stage15::objectState = stage15::ObjectState{};
+    resetStagePackageStates();
 
     // The frame.
     inputManager.stopReplay();
