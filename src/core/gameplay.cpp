@@ -32,7 +32,7 @@ void endPlaybackByPauseRow() {
     h = OpenSoundFile("GameData/music/title.ogg", 3, -1);
     ScaleSoundVolume(static_cast<int>(soundManager.bgmVolume), h);
     SetSoundLoopBackTime(29432, h);
-    StartSound(h, 3, 0);
+    soundManager.startMusic(h);
     transitionManager.addTransition(0, 0, 0, 0, 30, "FADEOUT");
     transitionManager.addTransition(0, 0, 0, 1, 0, "DOOR");
     statusManager.replaying = false;

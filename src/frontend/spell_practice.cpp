@@ -110,7 +110,7 @@ int startChannel(int channel, const char* track, int loopMs) {
     h = OpenSoundFile(track, 3, -1);
     ScaleSoundVolume(static_cast<int>(soundManager.bgmVolume), h);
     SetSoundLoopBackTime(loopMs, h);
-    StartSound(h, 3, 0);
+    soundManager.startMusic(h);
     return h;
 }
 

@@ -63,6 +63,7 @@ void HeadlessProgram::resetCounts() {
     hashes_.clear();
     last_ = PlayStateHash{};
     updates_ = advanced_ = 0;
+    beforeCut_ = -1;
 }
 
 bool HeadlessProgram::startPlay(const PlayChoice& c) {
@@ -129,7 +130,11 @@ void HeadlessProgram::hookedUpdate() {
     ++p->updates_;
     p->advancedThisUpdate_ =
         gameManager.programState == StateGameplay && !pauseManager.paused && !pauseManager.stopped;
-    if (p->advancedThisUpdate_) ++p->advanced_;
+    if (p->advancedThisUpdate_) {
+        const int cut = currentTraits().endingCutFrame;
+        if (p->beforeCut_ < 0 && cut > 0 && stageManager.stageFrame > cut) p->beforeCut_ = p->advanced_;
+        ++p->advanced_;
+    }
 }
 
 void HeadlessProgram::hookedDraw() {

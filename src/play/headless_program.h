@@ -81,6 +81,10 @@ class HeadlessProgram {
     const PlayStateHash& lastHash() const { return last_; }
     int updates() const { return updates_; }           // gameplay updates run in this play
     int advancedUpdates() const { return advanced_; }  // those that advanced it
+    // The updates that advanced the play before its stage frame passed the stage type's ending cut
+    // (StageTraits::endingCutFrame); -1 while it has not passed one. What comes after the cut (the ending
+    // talk, the staff roll) a playback leaves out.
+    int updatesBeforeEndingCut() const { return beforeCut_; }
 
   private:
     static void hookedUpdate();
@@ -99,6 +103,7 @@ class HeadlessProgram {
     PlayStateHash last_;
     int updates_ = 0;
     int advanced_ = 0;
+    int beforeCut_ = -1;
     bool advancedThisUpdate_ = false;
     static HeadlessProgram* active_;
 };

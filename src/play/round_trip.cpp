@@ -31,6 +31,7 @@ void finish(HeadlessProgram& program, PlayRun& run) {
     run.score = statusManager.score;
     run.finalHash = program.lastHash();
     run.hashes = program.hashes();
+    run.updatesBeforeCut = program.updatesBeforeEndingCut();
 }
 
 // Every save file a playback must leave as it found it.
@@ -125,6 +126,8 @@ std::optional<PlayRun> playBack(HeadlessProgram& program, const std::string& rep
 }
 
 std::string Desync::describe() const {
+    if (atEnd)
+        return "the ends of the plays differ in " + std::string(playPartName(static_cast<PlayPart>(part)));
     if (part < 0) return "the plays differ in length after update " + std::to_string(update);
     return "first difference at update " + std::to_string(update) + " in " +
            playPartName(static_cast<PlayPart>(part));
@@ -141,9 +144,37 @@ std::optional<Desync> firstDesync(const std::vector<PlayStateHash>& recorded,
     return std::nullopt;
 }
 
+bool endingPart(PlayPart part) {
+    return part == PlayPart::Player || part == PlayPart::Effects || part == PlayPart::Talk ||
+           part == PlayPart::Pause || part == PlayPart::Replay;
+}
+
+std::optional<Desync> compareWithEnding(const std::vector<PlayStateHash>& recorded, int recordedCut,
+                                        const std::vector<PlayStateHash>& played, int playedCut) {
+    if (recordedCut < 0 && playedCut < 0) return firstDesync(recorded, played);
+    // Up to the cut, update for update (a play that never reached the cut is compared whole there).
+    const auto before = [](const std::vector<PlayStateHash>& h, int cut) {
+        const std::size_t n = cut < 0 ? h.size() : std::min(h.size(), static_cast<std::size_t>(cut));
+        return std::vector<PlayStateHash>(h.begin(), h.begin() + static_cast<std::ptrdiff_t>(n));
+    };
+    if (auto d = firstDesync(before(recorded, recordedCut), before(played, playedCut))) return d;
+    if (recordedCut < 0 || playedCut < 0 || recorded.empty() || played.empty())
+        return Desync{std::max(recordedCut, playedCut), -1};
+    // Then the ends.
+    for (int p = 0; p < kPlayPartCount; ++p) {
+        if (endingPart(static_cast<PlayPart>(p))) continue;
+        if (recorded.back().parts[p] != played.back().parts[p])
+            return Desync{static_cast<int>(played.size()) - 1, p, true};
+    }
+    return std::nullopt;
+}
+
 bool RoundTrip::ok() const {
-    return recording.end == PlayEnd::Clear && playback && playback->end == PlayEnd::Clear && !desync &&
-           playback->score == recording.score && playback->finalHash == recording.finalHash && savesUntouched;
+    if (!playback) return false;
+    // A play with an ending ends on a state of its own (its talk and roll): the desync test covers its end.
+    const bool sameEnd = recording.updatesBeforeCut >= 0 || playback->finalHash == recording.finalHash;
+    return recording.end == PlayEnd::Clear && playback->end == PlayEnd::Clear && !desync &&
+           playback->score == recording.score && sameEnd && savesUntouched;
 }
 
 std::string RoundTrip::summary() const {
@@ -169,11 +200,13 @@ RoundTrip runRoundTrip(HeadlessProgram& program, const PlayCase& c, const RoundT
     playback.tough = c.tough;
     trip.playback = playBack(program, trip.replayPath, playback);
     trip.savesUntouched = readSaveFiles() == saves;
-    if (trip.playback) trip.desync = firstDesync(trip.recording.hashes, trip.playback->hashes);
+    if (trip.playback)
+        trip.desync = compareWithEnding(trip.recording.hashes, trip.recording.updatesBeforeCut,
+                                        trip.playback->hashes, trip.playback->updatesBeforeCut);
     return trip;
 }
 
-bool writePlayTrace(const std::string& path, const std::vector<PlayStateHash>& hashes) {
+bool writePlayTrace(const std::string& path, const std::vector<PlayStateHash>& hashes, int updatesBeforeCut) {
     std::FILE* f = std::fopen(path.c_str(), "w");
     if (!f) return false;
     for (std::size_t i = 0; i < hashes.size(); ++i) {
@@ -181,10 +214,13 @@ bool writePlayTrace(const std::string& path, const std::vector<PlayStateHash>& h
         for (std::uint64_t p : hashes[i].parts) std::fprintf(f, " %016" PRIx64, p);
         std::fputc('\n', f);
     }
+    if (updatesBeforeCut >= 0) std::fprintf(f, "cut %d\n", updatesBeforeCut);
     return std::fclose(f) == 0;
 }
 
-bool readPlayTrace(const std::string& path, std::vector<PlayStateHash>& out, std::string& why) {
+bool readPlayTrace(const std::string& path, std::vector<PlayStateHash>& out, std::string& why,
+                   int* updatesBeforeCut) {
+    if (updatesBeforeCut) *updatesBeforeCut = -1;
     std::FILE* f = std::fopen(path.c_str(), "r");
     if (!f) {
         why = "cannot open the file";
@@ -192,6 +228,12 @@ bool readPlayTrace(const std::string& path, std::vector<PlayStateHash>& out, std
     }
     char line[512];
     while (std::fgets(line, sizeof line, f)) {
+        int cut = -1;
+        char tail = 0;
+        if (std::sscanf(line, "cut %d%c", &cut, &tail) >= 1 && cut >= 0 && (tail == 0 || tail == '\n')) {
+            if (updatesBeforeCut) *updatesBeforeCut = cut;
+            continue;
+        }
         PlayStateHash h;
         const char* at = line;
         char* end = nullptr;

@@ -42,6 +42,9 @@ struct PlayRun {
     std::uint64_t score = 0;
     PlayStateHash finalHash;            // after the last update that advanced the play
     std::vector<PlayStateHash> hashes;  // every update's, when kept
+    // The updates before the play passed its stage type's ending cut, -1 when it did not (see
+    // compareWithEnding).
+    int updatesBeforeCut = -1;
 };
 
 struct RecordOptions {
@@ -85,10 +88,23 @@ std::optional<PlayRun> playBack(HeadlessProgram& program, const std::string& rep
 struct Desync {
     int update = 0;
     int part = -1;
+    bool atEnd = false;  // the plays' ends differ (plays with an ending: see compareWithEnding)
     std::string describe() const;
 };
 std::optional<Desync> firstDesync(const std::vector<PlayStateHash>& recorded,
                                   const std::vector<PlayStateHash>& played);
+
+// The parts of the play an ending changes by itself, which a recording runs on through its talk and roll and
+// its playback leaves out: the effects (the fades, the staff roll), the talk, the pause lock (the ending's
+// fades hold the pause row while they run), the replay frame, and the ship's draw counters (its animation,
+// marker turn and blink run on in the draw under the black of the cut; nothing moves the ship past the cut).
+bool endingPart(PlayPart part);
+// Compares a recording with its playback where the stage type has an ending (the final areas): the updates
+// before the cut (`recordedCut`, `playedCut`: updates before each play passed its ending cut, -1 for a play
+// that did not) update for update, then the end of the plays (the last hashes) in every part but the
+// ending's own. Plays without a cut are compared as firstDesync compares them.
+std::optional<Desync> compareWithEnding(const std::vector<PlayStateHash>& recorded, int recordedCut,
+                                        const std::vector<PlayStateHash>& played, int playedCut);
 
 struct RoundTrip {
     PlayRun recording;
@@ -116,5 +132,9 @@ RoundTrip runRoundTrip(HeadlessProgram& program, const PlayCase& c, const RoundT
 // A trace: one line per update, its number and then the hash of each part in hexadecimal (replayrun --trace
 // writes it, --check reads it). False when the file cannot be written or read, or a line is not a trace line
 // (`why` says which).
-bool writePlayTrace(const std::string& path, const std::vector<PlayStateHash>& hashes);
-bool readPlayTrace(const std::string& path, std::vector<PlayStateHash>& out, std::string& why);
+// A play with an ending adds a last line "cut N", N the updates before its cut (PlayRun::updatesBeforeCut);
+// reading a trace without it gives -1.
+bool writePlayTrace(const std::string& path, const std::vector<PlayStateHash>& hashes,
+                    int updatesBeforeCut = -1);
+bool readPlayTrace(const std::string& path, std::vector<PlayStateHash>& out, std::string& why,
+                   int* updatesBeforeCut = nullptr);

@@ -9,7 +9,9 @@
 // above the replay's "Replay" folder, or the replay's own folder. A playback never writes save files.
 //
 // --trace FILE writes the play-state hash of every update, part by part; --check FILE plays the replay
-// against such a file and reports the first update and part that differ. --tough-pilot plays a replay that a
+// against such a file and reports the first update and part that differ. A play with an ending (the final
+// areas) is compared up to its ending cut and then by its end: the recording ran the ending talk and the
+// staff roll, which a playback leaves out (play/round_trip.h). --tough-pilot plays a replay that a
 // test's scripted pilot recorded made tough (play/scripted_pilots.h): the ship is made tough as that play
 // was, right after the playback starts.
 //
@@ -97,7 +99,8 @@ int main(int argc, char** argv) {
     }
     std::string why;
     std::vector<PlayStateHash> expected;
-    if (!checkPath.empty() && !readPlayTrace(checkPath, expected, why)) {
+    int expectedCut = -1;
+    if (!checkPath.empty() && !readPlayTrace(checkPath, expected, why, &expectedCut)) {
         std::fprintf(stderr, "replayrun: %s: %s\n", checkPath.c_str(), why.c_str());
         return 2;
     }
@@ -141,7 +144,7 @@ int main(int argc, char** argv) {
     }
     std::printf("frames %d\nscore %" PRIu64 "\nend %s\nhash %016" PRIx64 "\n", run->updates, run->score,
                 playEndName(run->end), run->finalHash.combined());
-    if (!tracePath.empty() && !writePlayTrace(tracePath, run->hashes)) {
+    if (!tracePath.empty() && !writePlayTrace(tracePath, run->hashes, run->updatesBeforeCut)) {
         std::fprintf(stderr, "replayrun: %s: cannot write the trace\n", tracePath.c_str());
         return 2;
     }
@@ -157,7 +160,7 @@ int main(int argc, char** argv) {
         return 7;
     }
     if (!checkPath.empty()) {
-        if (const auto d = firstDesync(expected, run->hashes)) {
+        if (const auto d = compareWithEnding(expected, expectedCut, run->hashes, run->updatesBeforeCut)) {
             std::printf("differs from %s: %s\n", checkPath.c_str(), d->describe().c_str());
             return 1;
         }
