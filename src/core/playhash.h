@@ -43,5 +43,11 @@ struct PlayStateHash {
     bool operator==(const PlayStateHash& other) const = default;
 };
 
+// The hash function's version. A stored trace names the version it was written with, and a check of it hashes
+// the same way: 1 mixed one word at a time in one chain; 2 mixes the same words in blocks, four lanes abreast
+// (the same play state, other values).
+inline constexpr int kPlayHashVersion = 2;
+bool knownHashVersion(int version);
+
 // The hash of the play as it stands now.
-PlayStateHash hashPlayState();
+PlayStateHash hashPlayState(int version = kPlayHashVersion);
