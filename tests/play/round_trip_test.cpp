@@ -13,7 +13,6 @@
 #include "frame/replay_files.h"
 #include "play/game.h"
 #include "play/headless_program.h"
-#include "stages/common/pinned_plays.h"
 #include "support/replay_tool.h"
 #include "support/standin_folder.h"
 
@@ -45,8 +44,8 @@ class PlayTableCase : public ::testing::TestWithParam<std::size_t> {};
 
 TEST_P(PlayTableCase, PlaysBackToItsClearOnThePinnedHashTakenOnlyAtTheEnd) {
     const PlayCase& c = playCases()[GetParam()];
-    const PinnedPlay* pin = findPinnedPlay(c.name);
-    ASSERT_NE(pin, nullptr) << c.name;
+    const PinnedEnd* pin = &c.pinned;
+    ASSERT_NE(pin->updates, 0) << c.name << " is not pinned yet";
     StandInFolder game;
     ASSERT_TRUE(game.ready()) << game.error();
     HeadlessProgram program(game.root());
