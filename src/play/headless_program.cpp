@@ -1,5 +1,8 @@
 #include "play/headless_program.h"
 
+#include <cstdint>
+#include <cstdio>
+
 #include "core/boss.h"
 #include "core/pause.h"
 #include "core/player.h"
@@ -62,8 +65,57 @@ bool HeadlessProgram::inGameplay() const {
 void HeadlessProgram::resetCounts() {
     hashes_.clear();
     last_ = PlayStateHash{};
+    lastPending_ = missed_ = false;
     updates_ = advanced_ = 0;
     beforeCut_ = -1;
+}
+
+const PlayStateHash& HeadlessProgram::lastHash() {
+    if (lastPending_) {
+        last_ = hashPlayState(hashVersion_);
+        lastPending_ = false;
+    }
+    return last_;
+}
+
+namespace {
+bool readWord(std::FILE* f, std::int32_t& out) {
+    unsigned char b[4];
+    if (std::fread(b, 1, 4, f) != 4) return false;
+    out = static_cast<std::int32_t>(static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+                                    static_cast<std::uint32_t>(b[2]) << 16 |
+                                    static_cast<std::uint32_t>(b[3]) << 24);
+    return true;
+}
+
+// Whether the playback's next replay-input step ends it: the end marker, or a triple cut short, after this
+// frame's triples. Reads ahead and puts the file back where it was. (After a damaged body the step reads
+// nothing more; a marker seen past it only costs a hash.)
+bool playbackEndsNext() {
+    std::FILE* f = inputManager.replayFile;
+    if (!inputManager.playback() || !f) return false;
+    const long at = std::ftell(f);
+    bool ends = false;
+    for (;;) {
+        std::int32_t frame = 0, row = 0, hold = 0;
+        if (!readWord(f, frame) || (frame != -1 && frame != inputManager.replayFrame)) break;
+        if (frame == -1 || !readWord(f, row) || !readWord(f, hold) || row == -1 || hold == -1) {
+            ends = true;
+            break;
+        }
+    }
+    std::fseek(f, at, SEEK_SET);
+    return ends;
+}
+}  // namespace
+
+// Whether the coming update may leave the play or stop it, so that the state it starts from would be the
+// play's last: the stage's end leaves at its 120th frame, a death may end in the game-over menu, the pause
+// row pauses a play or ends a playback, and the replay's input may end at its marker or a damaged body.
+bool HeadlessProgram::mayStopAdvancing() {
+    return (stageManager.hold && stageManager.waveCounter == 120) || playerManager.dying ||
+           playerManager.hit || inputManager.getLiveHeldFrames(RowPause) > 0 ||
+           inputManager.getHeldFrames(RowPause) > 0 || playbackEndsNext();
 }
 
 bool HeadlessProgram::startPlay(const PlayChoice& c) {
@@ -126,6 +178,7 @@ bool HeadlessProgram::startPlayback(const std::string& replayGamePath) {
 void HeadlessProgram::hookedUpdate() {
     HeadlessProgram* p = active_;
     if (!p) return;
+    if (p->lastPending_ && mayStopAdvancing()) p->lastHash();
     if (p->update_) p->update_();
     ++p->updates_;
     p->advancedThisUpdate_ =
@@ -134,6 +187,9 @@ void HeadlessProgram::hookedUpdate() {
         const int cut = currentTraits().endingCutFrame;
         if (p->beforeCut_ < 0 && cut > 0 && stageManager.stageFrame > cut) p->beforeCut_ = p->advanced_;
         ++p->advanced_;
+    } else if (p->lastPending_) {
+        p->lastPending_ = false;
+        p->missed_ = true;
     }
 }
 
@@ -143,6 +199,10 @@ void HeadlessProgram::hookedDraw() {
     if (p->draw_) p->draw_();
     if (!p->advancedThisUpdate_ || p->hashing_ == Hashing::Off) return;
     p->advancedThisUpdate_ = false;
-    p->last_ = hashPlayState();
-    if (p->hashing_ == Hashing::Every) p->hashes_.push_back(p->last_);
+    if (p->hashing_ == Hashing::Last) {
+        p->lastPending_ = true;
+        return;
+    }
+    p->last_ = hashPlayState(p->hashVersion_);
+    p->hashes_.push_back(p->last_);
 }

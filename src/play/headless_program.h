@@ -39,11 +39,14 @@ struct PlayChoice {
 
 class HeadlessProgram {
   public:
-    // Hashes of the play state, taken after the draw of every gameplay update that advanced the play.
+    // Hashes of the play state after the draw of a gameplay update that advanced the play.
     enum class Hashing {
         Off,
-        Last,   // only the latest is kept
-        Every,  // every one is kept, in order
+        // Only the last one: taken when asked for, or before an update that may leave the play or stop it
+        // (the stage's end, a death, the pause row, the end of the replay's input), so a play costs no hash
+        // per update. An update that stopped the play unforeseen leaves it missed (lastHashMissed()).
+        Last,
+        Every,  // every one, kept in order
     };
 
     // Installs a fresh headless backend on the game folder, puts the program's globals back to their start-up
@@ -74,11 +77,19 @@ class HeadlessProgram {
     // "Replay\\Replay1.rpy") and runs the play-start frame. False when the game refused the replay.
     bool startPlayback(const std::string& replayGamePath);
 
-    // Both play starts clear the hashes and the update counts.
-    void setHashing(Hashing h) { hashing_ = h; }
+    // Both play starts clear the hashes and the update counts. `version`: the hash function's
+    // (core/playhash.h).
+    void setHashing(Hashing h, int version = kPlayHashVersion) {
+        hashing_ = h;
+        hashVersion_ = version;
+    }
+    int hashVersion() const { return hashVersion_; }
     const std::vector<PlayStateHash>& hashes() const { return hashes_; }
-    // The hash after the latest update that advanced the play (all zero before the first).
-    const PlayStateHash& lastHash() const { return last_; }
+    // The hash after the latest update that advanced the play (all zero before the first). Under
+    // Hashing::Last ask for it between frames, once the play has ended or stopped where it should.
+    const PlayStateHash& lastHash();
+    // Hashing::Last could not take the last hash: an update stopped the play where none was foreseen.
+    bool lastHashMissed() const { return missed_; }
     int updates() const { return updates_; }           // gameplay updates run in this play
     int advancedUpdates() const { return advanced_; }  // those that advanced it
     // The updates that advanced the play before its stage frame passed the stage type's ending cut
@@ -90,6 +101,7 @@ class HeadlessProgram {
     static void hookedUpdate();
     static void hookedDraw();
     void resetCounts();
+    static bool mayStopAdvancing();
 
     HeadlessBackend* kit_ = nullptr;
     std::string folder_;
@@ -99,8 +111,11 @@ class HeadlessProgram {
     void (*update_)() = nullptr;  // the joined gameplay update and draw
     void (*draw_)() = nullptr;
     Hashing hashing_ = Hashing::Off;
+    int hashVersion_ = kPlayHashVersion;
     std::vector<PlayStateHash> hashes_;
     PlayStateHash last_;
+    bool lastPending_ = false;  // Hashing::Last: the play advanced since last_ was taken
+    bool missed_ = false;
     int updates_ = 0;
     int advanced_ = 0;
     int beforeCut_ = -1;

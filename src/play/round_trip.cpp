@@ -4,6 +4,8 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string_view>
 
 #include "core/pause.h"
 #include "core/status.h"
@@ -69,7 +71,7 @@ const char* playEndName(PlayEnd e) {
 
 PlayRun recordPlay(HeadlessProgram& program, const PlayCase& c, const RecordOptions& options) {
     PlayRun run;
-    program.setHashing(options.hashing);
+    program.setHashing(options.hashing, options.hashVersion);
     if (!program.startPlay(c.choice())) {
         run.end = PlayEnd::Left;
         return run;
@@ -92,9 +94,10 @@ PlayRun recordPlay(HeadlessProgram& program, const PlayCase& c, const RecordOpti
     return run;
 }
 
-std::optional<PlayRun> playBack(HeadlessProgram& program, const std::string& replayGamePath,
-                                const PlaybackOptions& options) {
-    program.setHashing(options.hashing);
+namespace {
+std::optional<PlayRun> playBackOnce(HeadlessProgram& program, const std::string& replayGamePath,
+                                    const PlaybackOptions& options) {
+    program.setHashing(options.hashing, options.hashVersion);
     if (!program.startPlayback(replayGamePath)) return std::nullopt;
     if (options.tough) toughPilot();
     PlayRun run;
@@ -122,6 +125,21 @@ std::optional<PlayRun> playBack(HeadlessProgram& program, const std::string& rep
     else if (inputEndedAt >= 0 && run.programFrames < options.frameLimit)
         run.end = PlayEnd::InputOver;
     finish(program, run);
+    return run;
+}
+}  // namespace
+
+std::optional<PlayRun> playBack(HeadlessProgram& program, const std::string& replayGamePath,
+                                const PlaybackOptions& options) {
+    std::optional<PlayRun> run = playBackOnce(program, replayGamePath, options);
+    if (!run || options.hashing != HeadlessProgram::Hashing::Last || !program.lastHashMissed()) return run;
+    PlaybackOptions again = options;
+    again.hashing = HeadlessProgram::Hashing::Every;
+    run = playBackOnce(program, replayGamePath, again);
+    if (run) {
+        run->hashes.clear();
+        run->playedTwice = true;
+    }
     return run;
 }
 
@@ -206,9 +224,15 @@ RoundTrip runRoundTrip(HeadlessProgram& program, const PlayCase& c, const RoundT
     return trip;
 }
 
-bool writePlayTrace(const std::string& path, const std::vector<PlayStateHash>& hashes, int updatesBeforeCut) {
+namespace {
+constexpr const char* kTraceHeader = "velmora play trace, hash version ";
+}  // namespace
+
+bool writePlayTrace(const std::string& path, const std::vector<PlayStateHash>& hashes, int version,
+                    int updatesBeforeCut) {
     std::FILE* f = std::fopen(path.c_str(), "w");
     if (!f) return false;
+    std::fprintf(f, "%s%d\n", kTraceHeader, version);
     for (std::size_t i = 0; i < hashes.size(); ++i) {
         std::fprintf(f, "%zu", i);
         for (std::uint64_t p : hashes[i].parts) std::fprintf(f, " %016" PRIx64, p);
@@ -218,38 +242,59 @@ bool writePlayTrace(const std::string& path, const std::vector<PlayStateHash>& h
     return std::fclose(f) == 0;
 }
 
-bool readPlayTrace(const std::string& path, std::vector<PlayStateHash>& out, std::string& why,
-                   int* updatesBeforeCut) {
-    if (updatesBeforeCut) *updatesBeforeCut = -1;
+bool readPlayTrace(const std::string& path, PlayTrace& out, std::string& why) {
     std::FILE* f = std::fopen(path.c_str(), "r");
     if (!f) {
         why = "cannot open the file";
         return false;
     }
+    out = PlayTrace{};
+    out.version = 1;  // traces written before they named their version
     char line[512];
+    int lineNumber = 0;
     while (std::fgets(line, sizeof line, f)) {
+        ++lineNumber;
+        const std::string_view text(line);
         int cut = -1;
         char tail = 0;
         if (std::sscanf(line, "cut %d%c", &cut, &tail) >= 1 && cut >= 0 && (tail == 0 || tail == '\n')) {
-            if (updatesBeforeCut) *updatesBeforeCut = cut;
+            out.updatesBeforeCut = cut;
+            continue;
+        }
+        if (lineNumber == 1 && text.starts_with(kTraceHeader)) {
+            const char* at = line + std::strlen(kTraceHeader);
+            char* end = nullptr;
+            const long v = std::strtol(at, &end, 10);
+            if (end == at || v <= 0 || v > 1000000) {
+                why = "line 1 names no hash version";
+                std::fclose(f);
+                return false;
+            }
+            if (!knownHashVersion(static_cast<int>(v))) {
+                why = "the trace is of hash version " + std::to_string(v) +
+                      "; this build reads versions 1 to " + std::to_string(kPlayHashVersion);
+                std::fclose(f);
+                return false;
+            }
+            out.version = static_cast<int>(v);
             continue;
         }
         PlayStateHash h;
         const char* at = line;
         char* end = nullptr;
         const unsigned long long index = std::strtoull(at, &end, 10);
-        bool good = end != at && index == out.size();
+        bool good = end != at && index == out.hashes.size();
         for (std::size_t k = 0; good && k < h.parts.size(); ++k) {
             at = end;
             h.parts[k] = std::strtoull(at, &end, 16);
             good = end != at;
         }
         if (!good) {
-            why = "line " + std::to_string(out.size() + 1) + " is not a trace line";
+            why = "line " + std::to_string(lineNumber) + " is not a trace line";
             std::fclose(f);
             return false;
         }
-        out.push_back(h);
+        out.hashes.push_back(h);
     }
     std::fclose(f);
     return true;

@@ -45,12 +45,15 @@ struct PlayRun {
     // The updates before the play passed its stage type's ending cut, -1 when it did not (see
     // compareWithEnding).
     int updatesBeforeCut = -1;
+    // Hashing::Last missed the play's end and the playback was played again, hashing every update.
+    bool playedTwice = false;
 };
 
 struct RecordOptions {
     int frameLimit = 60000;
     // Every update's hash by default; a benchmark of the game's own speed takes none.
     HeadlessProgram::Hashing hashing = HeadlessProgram::Hashing::Every;
+    int hashVersion = kPlayHashVersion;
     // The rows of each program frame (0, 1, ...); the case's pilot's when empty.
     std::function<Rows(int frame)> input;
     // Called before each program frame of the recording (0, 1, ...), before the pilot reads the play.
@@ -67,7 +70,10 @@ enum class FastForward {
 };
 struct PlaybackOptions {
     FastForward fastForward = FastForward::On;
+    // Under Hashing::Last a playback whose last hash was missed (an end not foreseen) is played once more,
+    // hashing every update.
     HeadlessProgram::Hashing hashing = HeadlessProgram::Hashing::Every;
+    int hashVersion = kPlayHashVersion;
     long frameLimit = 2000000;  // program frames
     // The replay frame of its last recorded input (-1 when unknown): a playback that has not ended a minute
     // of play after it stops there (a replay closed without a marker before its stage ended has no more
@@ -129,12 +135,18 @@ struct RoundTripOptions {
 };
 RoundTrip runRoundTrip(HeadlessProgram& program, const PlayCase& c, const RoundTripOptions& options = {});
 
-// A trace: one line per update, its number and then the hash of each part in hexadecimal (replayrun --trace
-// writes it, --check reads it). False when the file cannot be written or read, or a line is not a trace line
-// (`why` says which).
+// A trace: a first line naming the hash function's version ("velmora play trace, hash version 2"), then one
+// line per update, its number and then the hash of each part in hexadecimal (replayrun --trace writes it,
+// --check reads it). A file without the first line is of version 1, written before traces named theirs.
 // A play with an ending adds a last line "cut N", N the updates before its cut (PlayRun::updatesBeforeCut);
-// reading a trace without it gives -1.
+// a trace without it reads -1.
+// False when the file cannot be written or read, a line is not a trace line, or the version is not one this
+// build can hash (`why` says which).
+struct PlayTrace {
+    int version = kPlayHashVersion;
+    std::vector<PlayStateHash> hashes;
+    int updatesBeforeCut = -1;
+};
 bool writePlayTrace(const std::string& path, const std::vector<PlayStateHash>& hashes,
-                    int updatesBeforeCut = -1);
-bool readPlayTrace(const std::string& path, std::vector<PlayStateHash>& out, std::string& why,
-                   int* updatesBeforeCut = nullptr);
+                    int version = kPlayHashVersion, int updatesBeforeCut = -1);
+bool readPlayTrace(const std::string& path, PlayTrace& out, std::string& why);

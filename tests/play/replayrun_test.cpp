@@ -94,7 +94,8 @@ TEST_F(ReplayTool, GameOverReplayPlaysToItsEndMarkerAsTheGameRecordedIt) {
     std::stringstream lines;
     std::string line;
     for (int i = 0; std::getline(in, line); ++i) {
-        if (i == 300) line[line.size() - 1] = line.back() == '0' ? '1' : '0';  // the replay frame's part
+        // Line 0 names the hash version; line 301 is update 300, its last part the replay frame.
+        if (i == 301) line[line.size() - 1] = line.back() == '0' ? '1' : '0';
         lines << line << '\n';
     }
     in.close();
@@ -103,6 +104,57 @@ TEST_F(ReplayTool, GameOverReplayPlaysToItsEndMarkerAsTheGameRecordedIt) {
         runReplayTool("--check " + quoted(trace) + " " + quoted(game.path("Replay/Replay1.rpy")));
     EXPECT_EQ(c.exitCode, 1) << c.out;
     EXPECT_NE(c.out.find("first difference at update 300 in replay frame"), std::string::npos) << c.out;
+}
+
+// A trace names the hash version it was written with, and a check hashes as that version did: a trace from
+// before traces named theirs (version 1, no first line) still checks, and one of a version this build does
+// not know is refused, saying so.
+TEST_F(ReplayTool, ChecksATraceUnderTheHashVersionItWasWrittenWith) {
+    std::vector<PlayStateHash> v1;
+    {
+        HeadlessProgram program(game.root());
+        ASSERT_TRUE(program.started());
+        RecordOptions o;
+        o.input = [](int) { return Rows{RowSlow}; };
+        ASSERT_EQ(recordPlay(program, *findPlayCase(1, false), o).end, PlayEnd::GameOver);
+        ASSERT_TRUE(copyReplayToSlot(1));
+        PlaybackOptions p;
+        p.hashVersion = 1;
+        const auto played = playBack(program, replaySlotPath(1), p);
+        ASSERT_TRUE(played);
+        v1 = played->hashes;
+        PlaybackOptions current;
+        const auto again = playBack(program, replaySlotPath(1), current);
+        ASSERT_TRUE(again);
+        ASSERT_EQ(again->hashes.size(), v1.size());
+        EXPECT_NE(again->hashes.back(), v1.back());  // the same play, other values
+    }
+    const std::string replay = quoted(game.path("Replay/Replay1.rpy"));
+    const std::string trace = game.path("v1.trace");
+    ASSERT_TRUE(writePlayTrace(trace, v1, 1));
+    std::ifstream in(trace);
+    std::string header, rest, line;
+    std::getline(in, header);
+    EXPECT_EQ(header, "velmora play trace, hash version 1");
+    while (std::getline(in, line)) rest += line + '\n';
+    in.close();
+    for (const std::string& text : {header + '\n' + rest, rest}) {  // named, and as written before
+        std::ofstream(trace) << text;
+        const ReplayToolRun r = runReplayTool("--check " + quoted(trace) + " " + replay);
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        EXPECT_EQ(r.field("hash-version"), "1") << r.out;
+        EXPECT_NE(r.out.find("matches"), std::string::npos) << r.out;
+    }
+    std::ofstream(trace) << "velmora play trace, hash version 9\n" << rest;
+    const ReplayToolRun future = runReplayTool("--check " + quoted(trace) + " " + replay);
+    EXPECT_EQ(future.exitCode, 2) << future.out;
+    EXPECT_NE(future.out.find("the trace is of hash version 9; this build reads versions 1 to " +
+                              std::to_string(kPlayHashVersion)),
+              std::string::npos)
+        << future.out;
+    // Without --check only the final state is hashed, under the current version.
+    const ReplayToolRun plain = runReplayTool(replay);
+    EXPECT_EQ(plain.field("hash-version"), std::to_string(kPlayHashVersion)) << plain.out;
 }
 
 TEST_F(ReplayTool, RefusesWhatItCannotPlayWithAMessageAndItsOwnStatus) {

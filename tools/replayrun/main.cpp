@@ -8,10 +8,12 @@
 // headless backend. The game folder holds the game data, "Config.cfg" and SAVEDATA; it defaults to the folder
 // above the replay's "Replay" folder, or the replay's own folder. A playback never writes save files.
 //
-// --trace FILE writes the play-state hash of every update, part by part; --check FILE plays the replay
-// against such a file and reports the first update and part that differ. A play with an ending (the final
-// areas) is compared up to its ending cut and then by its end: the recording ran the ending talk and the
-// staff roll, which a playback leaves out (play/round_trip.h). --tough-pilot plays a replay that a
+// Only the final play state is hashed unless asked: --trace FILE writes the play-state hash of every update,
+// part by part, under the current hash version (named on the file's first line); --check FILE plays the
+// replay against such a file, hashing as that file's version did, and reports the first update and part
+// that differ. A play with an ending (the final areas) is compared up to its ending cut and then by its end:
+// the recording ran the ending talk and the staff roll, which a playback leaves out (play/round_trip.h).
+// --tough-pilot plays a replay that a
 // test's scripted pilot recorded made tough (play/scripted_pilots.h): the ship is made tough as that play
 // was, right after the playback starts.
 //
@@ -56,12 +58,28 @@ ReplayCheck checkReplayAt(const std::string& path) {
     return checker.finish();
 }
 
+constexpr const char* kUsage =
+    "usage: replayrun [--folder GAME_FOLDER] [--max-frames N] [--tough-pilot] [--trace FILE | --check FILE] "
+    "REPLAY\n";
+
 int usage() {
-    std::fprintf(stderr,
-                 "usage: replayrun [--folder GAME_FOLDER] [--max-frames N] [--tough-pilot] [--trace FILE | "
-                 "--check FILE] "
-                 "REPLAY\n");
+    std::fputs(kUsage, stderr);
     return 2;
+}
+
+int help() {
+    std::fputs(kUsage, stdout);
+    std::fputs(
+        "Plays a replay as the game plays it (headless, fast-forwarded) and prints the updates played, the\n"
+        "score, how the play ended and the hash of the final play state.\n"
+        "  --folder DIR     the game folder (default: the folder above the replay's Replay folder)\n"
+        "  --max-frames N   stop after N program frames (default 2000000)\n"
+        "  --tough-pilot    make the ship tough as the tests' scripted pilots played\n"
+        "  --trace FILE     write the hash of every update, part by part\n"
+        "  --check FILE     play against such a file and name the first update and part that differ\n"
+        "  --help           print this and exit\n",
+        stdout);
+    return 0;
 }
 }  // namespace
 
@@ -71,6 +89,7 @@ int main(int argc, char** argv) {
     bool tough = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        if (a == "--help" || a == "-h") return help();
         if (a == "--tough-pilot") {
             tough = true;
         } else if ((a == "--folder" || a == "--max-frames" || a == "--trace" || a == "--check") &&
@@ -98,9 +117,8 @@ int main(int argc, char** argv) {
         return 3;
     }
     std::string why;
-    std::vector<PlayStateHash> expected;
-    int expectedCut = -1;
-    if (!checkPath.empty() && !readPlayTrace(checkPath, expected, why, &expectedCut)) {
+    PlayTrace expected;
+    if (!checkPath.empty() && !readPlayTrace(checkPath, expected, why)) {
         std::fprintf(stderr, "replayrun: %s: %s\n", checkPath.c_str(), why.c_str());
         return 2;
     }
@@ -132,6 +150,8 @@ int main(int argc, char** argv) {
     PlaybackOptions options;
     options.hashing = !tracePath.empty() || !checkPath.empty() ? HeadlessProgram::Hashing::Every
                                                                : HeadlessProgram::Hashing::Last;
+    // A check hashes as its trace was hashed; a trace is written under the current version.
+    options.hashVersion = checkPath.empty() ? kPlayHashVersion : expected.version;
     options.frameLimit = maxFrames;
     options.lastInputFrame = check.lastInputFrame;
     options.endMarker = check.endMarker;
@@ -142,9 +162,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "replayrun: %s: the game refused the replay\n", replay.c_str());
         return 3;
     }
-    std::printf("frames %d\nscore %" PRIu64 "\nend %s\nhash %016" PRIx64 "\n", run->updates, run->score,
-                playEndName(run->end), run->finalHash.combined());
-    if (!tracePath.empty() && !writePlayTrace(tracePath, run->hashes, run->updatesBeforeCut)) {
+    std::printf("frames %d\nscore %" PRIu64 "\nend %s\nhash %016" PRIx64 "\nhash-version %d\n", run->updates,
+                run->score, playEndName(run->end), run->finalHash.combined(), options.hashVersion);
+    if (!tracePath.empty() &&
+        !writePlayTrace(tracePath, run->hashes, options.hashVersion, run->updatesBeforeCut)) {
         std::fprintf(stderr, "replayrun: %s: cannot write the trace\n", tracePath.c_str());
         return 2;
     }
@@ -160,7 +181,8 @@ int main(int argc, char** argv) {
         return 7;
     }
     if (!checkPath.empty()) {
-        if (const auto d = compareWithEnding(expected, expectedCut, run->hashes, run->updatesBeforeCut)) {
+        if (const auto d = compareWithEnding(expected.hashes, expected.updatesBeforeCut, run->hashes,
+                                             run->updatesBeforeCut)) {
             std::printf("differs from %s: %s\n", checkPath.c_str(), d->describe().c_str());
             return 1;
         }

@@ -156,17 +156,16 @@ TEST(EndingCompare, PlaysWithAnEndingDifferOnlyBeforeTheCutOrInTheirEnd) {
 TEST(EndingCompare, TraceKeepsTheCut) {
     const std::string path = ::testing::TempDir() + "ending.trace";
     const std::vector<PlayStateHash> hashes(3);
-    ASSERT_TRUE(writePlayTrace(path, hashes, 2));
-    std::vector<PlayStateHash> read;
+    ASSERT_TRUE(writePlayTrace(path, hashes, kPlayHashVersion, 2));
+    PlayTrace read;
     std::string why;
-    int cut = 0;
-    ASSERT_TRUE(readPlayTrace(path, read, why, &cut)) << why;
-    EXPECT_EQ(read.size(), 3u);
-    EXPECT_EQ(cut, 2);
+    ASSERT_TRUE(readPlayTrace(path, read, why)) << why;
+    EXPECT_EQ(read.hashes.size(), 3u);
+    EXPECT_EQ(read.updatesBeforeCut, 2);
     ASSERT_TRUE(writePlayTrace(path, hashes));
-    read.clear();
-    ASSERT_TRUE(readPlayTrace(path, read, why, &cut)) << why;
-    EXPECT_EQ(cut, -1);
+    ASSERT_TRUE(readPlayTrace(path, read, why)) << why;
+    EXPECT_EQ(read.hashes.size(), 3u);
+    EXPECT_EQ(read.updatesBeforeCut, -1);
 }
 
 // ---------------------------------------------------------------------------------------------------------

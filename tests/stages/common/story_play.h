@@ -72,7 +72,8 @@ class StoryPlayTest : public ::testing::TestWithParam<bool> {
         }
 
         const std::string trace = game.path("recording.trace");
-        EXPECT_TRUE(writePlayTrace(trace, trip.recording.hashes, trip.recording.updatesBeforeCut));
+        EXPECT_TRUE(
+            writePlayTrace(trace, trip.recording.hashes, kPlayHashVersion, trip.recording.updatesBeforeCut));
         const ReplayToolRun tool = runReplayTool(std::string(c->tough ? "--tough-pilot " : "") + "--check '" +
                                                  trace + "' '" + game.path("Replay/Replay1.rpy") + "'");
         EXPECT_EQ(tool.exitCode, 0) << tool.out;
