@@ -64,9 +64,7 @@ TEST_F(ReplayTool, GameOverReplayPlaysToItsEndMarkerAsTheGameRecordedIt) {
     {
         HeadlessProgram program(game.root());
         ASSERT_TRUE(program.started());
-        // The ship stays where it starts until its lives are gone. The slow row is held all the way: a frame
-        // with nothing held leaves nothing in the file, and a playback reads the end marker as soon as the
-        // frame after the last recorded triple (kept as the game has it).
+        // The ship stays where it starts until its lives are gone, the slow row held all the way.
         RecordOptions o;
         o.input = [](int) { return Rows{RowSlow}; };
         recorded = recordPlay(program, *findPlayCase(1, false), o);
@@ -117,6 +115,34 @@ TEST_F(ReplayTool, GameOverReplayPlaysToItsEndMarkerAsTheGameRecordedIt) {
                                              quoted(game.path("Replay/Replay1.rpy")));
     EXPECT_EQ(late.exitCode, 1) << late.out;
     EXPECT_NE(late.out.find("first difference at update 300"), std::string::npos) << late.out;
+}
+
+// Ten seconds of shots, then no key at all until the last life is lost: the file's last row comes long before
+// the game over, and the playback still ends on the live score and state, in the game and in the tool.
+TEST_F(ReplayTool, AnIdleEndPlaysBackToTheLiveEnd) {
+    PlayRun recorded;
+    {
+        HeadlessProgram program(game.root());
+        ASSERT_TRUE(program.started());
+        RecordOptions o;
+        o.input = [](int frame) { return frame < 600 ? Rows{RowShot} : Rows{}; };
+        recorded = recordPlay(program, *findPlayCase(1, false), o);
+        ASSERT_EQ(recorded.end, PlayEnd::GameOver);
+        ASSERT_GT(recorded.updates, 1200);
+        ASSERT_TRUE(copyReplayToSlot(1));
+        const auto played = playBack(program, replaySlotPath(1));
+        ASSERT_TRUE(played);
+        EXPECT_EQ(played->end, PlayEnd::GameOver);
+        EXPECT_EQ(played->score, recorded.score);
+        EXPECT_EQ(played->finalHash, recorded.finalHash);
+        EXPECT_FALSE(firstDesync(recorded.hashes, played->hashes));
+    }
+    const ReplayToolRun r = runReplayTool(quoted(game.path("Replay/Replay1.rpy")));
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(r.field("end"), "game over") << r.out;
+    EXPECT_EQ(r.field("frames"), std::to_string(recorded.updates)) << r.out;
+    EXPECT_EQ(r.field("score"), std::to_string(recorded.score)) << r.out;
+    EXPECT_EQ(r.field("hash"), hex64(recorded.finalHash.combined())) << r.out;
 }
 
 TEST_F(ReplayTool, RefusesWhatItCannotPlayWithAMessageAndItsOwnStatus) {
