@@ -258,6 +258,7 @@ void resetPlayObjects() {
     bossManager.resetForPlay();
     talkManager.reset();
     effectManager.clear();
+    resetStagePackageStates();
 }
 
 void applyTeamSprites(bool teamB) {

@@ -14,6 +14,7 @@
 #include "core/player.h"
 #include "core/playershot.h"
 #include "core/stage.h"
+#include "core/stagetype.h"
 #include "core/status.h"
 #include "core/talk.h"
 #include "core/zako.h"
@@ -241,6 +242,7 @@ std::uint64_t hashStage() {
     h.i(s.stageType), h.i(s.stageFrame), h.i(s.waveCounter), h.b(s.hold), h.w(s.work), h.b(s.lap2);
     h.b(s.overdrive), h.i(s.level), h.handle(s.backgroundImage), h.handle(s.backgroundModel);
     h.b(s.backgroundSwitched);
+    if (const std::uint64_t package = currentPackageStateHash(); package != 0) h.u64(package);
     return h.value();
 }
 
@@ -286,6 +288,10 @@ constexpr const char* kPartNames[kPlayPartCount] = {
 const char* playPartName(PlayPart part) {
     const int i = static_cast<int>(part);
     return i >= 0 && i < kPlayPartCount ? kPartNames[i] : "?";
+}
+
+std::uint64_t mixStateHash(std::uint64_t hash, std::uint64_t value) {
+    return (std::rotl(hash, 27) ^ value) * 0x9E3779B97F4A7C15ull + 0x165667B19E3779F9ull;
 }
 
 std::uint64_t PlayStateHash::combined() const {

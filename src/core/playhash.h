@@ -43,5 +43,9 @@ struct PlayStateHash {
     bool operator==(const PlayStateHash& other) const = default;
 };
 
+// One value mixed into a running hash: a package's own state (PackageState::hash) folds its values in order,
+// starting from 0.
+std::uint64_t mixStateHash(std::uint64_t hash, std::uint64_t value);
+
 // The hash of the play as it stands now.
 PlayStateHash hashPlayState();

@@ -50,6 +50,16 @@ void registerStagePackage(int stageType, const StagePackage& package) {
     registry()[static_cast<std::size_t>(stageType)].package = package;
 }
 
+void resetStagePackageStates() {
+    for (const StageTypeDesc& d : registry())
+        if (d.package.state.reset) d.package.state.reset();
+}
+
+std::uint64_t currentPackageStateHash() {
+    const PackageState& s = currentStageType().package.state;
+    return s.hash ? s.hash() : 0;
+}
+
 void (*bulletBehaviour(std::string_view kind))(Bullet&) {
     const StagePackage& p = currentStageType().package;
     return resolve(p.bullets, p.roles.bulletUpdate, kind);

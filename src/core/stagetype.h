@@ -132,6 +132,14 @@ struct PracticeBoss {
     const char* overdriveName;  // the overdrive card's display name where it differs, else null
 };
 
+// State a package keeps outside the pooled records (values its patterns carry from frame to frame): reset at
+// every play start, and mixed into the stage part of the play hash while the type is played. The hash is 0
+// for the state a play starts with, and a 0 mixes nothing in.
+struct PackageState {
+    void (*reset)() = nullptr;
+    std::uint64_t (*hash)() = nullptr;
+};
+
 // What a stage type's package registers.
 struct StagePackage {
     StageRoles roles{};
@@ -140,6 +148,7 @@ struct StagePackage {
     std::span<const EnemyKind> enemies{};
     std::span<const EffectBehaviour> objects{};  // added to the effects' key table
     std::span<const stage::PhaseDef> phases{};
+    PackageState state{};
 };
 
 struct StageTypeDesc {
@@ -159,6 +168,11 @@ inline const StageTraits& currentTraits() {
 // A package's registration: fills the package part of its type's descriptor (its scripted objects go to the
 // effects' key table with it: stage::registerPackage). A type outside 1 to kStageTypeCount is ignored.
 void registerStagePackage(int stageType, const StagePackage& package);
+
+// Every registered package's state back to a play start's (PackageState::reset).
+void resetStagePackageStates();
+// The current stage type's package state hash, 0 when it keeps none.
+std::uint64_t currentPackageStateHash();
 
 // The role table, a view of the descriptors' package parts.
 // The row of a stage type, or null for a type outside 1 to 22.

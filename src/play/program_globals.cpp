@@ -13,6 +13,7 @@
 #include "core/player.h"
 #include "core/playershot.h"
 #include "core/stage.h"
+#include "core/stagetype.h"
 #include "core/status.h"
 #include "core/talk.h"
 #include "core/transition.h"
@@ -27,7 +28,6 @@
 #include "frame/random.h"
 #include "frame/sound_manager.h"
 #include "frame/startup.h"
-#include "stages/stage12/stage12.h"
 
 void resetProgramGlobals() {
     // The play first: emptying the pools looks pictures up, and a lookup registers a missing key.
@@ -48,7 +48,7 @@ void resetProgramGlobals() {
     gameplayDrawHook = nullptr;
     practiceStageScriptHook = nullptr;
     bindEffectEnvToGame();
-    stage12::cardState = stage12::CardState{};
+    resetStagePackageStates();
 
     // The frame.
     inputManager.stopReplay();

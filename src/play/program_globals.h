@@ -5,8 +5,8 @@
 // Resets the input (its replay closed first), the frame, the front end's state, sound, the picture registry,
 // the program's hooks and the gameplay's, the screen transitions, the stage, the status, the pause menu, the
 // player, the boss, the talks, every record pool, the draw counters and the backgrounds' scrolls, the random
-// generator (never seeded again), the handed-over pictures, the effects' bindings and the stage types' card
-// state. What joining the layers fills (the front end's scenes, the gameplay and draw hooks, the effect and
-// stage-type registries) is emptied only where it sits in a reset object (the hooks): join again afterwards
-// (joinGame, or the parts a test needs). The kit's backend and its handles are left alone.
+// generator (never seeded again), the handed-over pictures, the effects' bindings and every registered stage
+// package's own state. What joining the layers fills (the front end's scenes, the gameplay and draw hooks,
+// the effect and stage-type registries) is emptied only where it sits in a reset object (the hooks): join
+// again afterwards (joinGame, or the parts a test needs). The kit's backend and its handles are left alone.
 void resetProgramGlobals();

@@ -18,35 +18,6 @@
 
 namespace {
 
-// Story stage types: 2 x area - 1 for team A, 2 x area for team B. Areas 1 and 2 are played by the dodging
-// pilot; the stage types from area 3 on by the scripted pilot their plays were written for, made tough.
-constexpr PlayCase kCases[] = {
-    {"Stage01Lap1", 1, false, false, 1700001010},
-    {"Stage01Lap2", 1, false, true, 1700001020},
-    {"Stage02Lap1", 2, true, false, 1700002010},
-    {"Stage02Lap2", 2, true, true, 1700002020},
-    {"Stage03Lap1", 3, false, false, 1700003010},
-    {"Stage03Lap2", 3, false, true, 1700003020},
-    {"Stage04Lap1", 4, true, false, 1700004010},
-    {"Stage04Lap2", 4, true, true, 1700004020},
-    {"Stage05Lap1", 5, false, false, 1700005010, &floodPilot, true},
-    {"Stage05Lap2", 5, false, true, 1700005020, &floodPilot, true},
-    {"Stage06Lap1", 6, true, false, 1700006010, &keyTrapPilot, true},
-    {"Stage06Lap2", 6, true, true, 1700006020, &keyTrapPilot, true},
-    {"Stage07Lap1", 7, false, false, 1700007010, &centringPilot, true},
-    {"Stage07Lap2", 7, false, true, 1700007020, &centringPilot, true},
-    {"Stage08Lap1", 8, true, false, 1700008010, &centringPilot, true},
-    {"Stage08Lap2", 8, true, true, 1700008020, &centringPilot, true},
-    {"Stage09Lap1", 9, false, false, 1700009010, &storyPilot, true},
-    {"Stage09Lap2", 9, false, true, 1700009020, &storyPilot, true},
-    {"Stage10Lap1", 10, true, false, 1700010010, &weavingPilot, true},
-    {"Stage10Lap2", 10, true, true, 1700010020, &weavingPilot, true},
-    {"Stage11Lap1", 11, false, false, 1700011010, &weavingPilot, true},
-    {"Stage11Lap2", 11, false, true, 1700011020, &weavingPilot, true},
-    {"Stage12Lap1", 12, true, false, 1700012010, &weavingPilot, true},
-    {"Stage12Lap2", 12, true, true, 1700012020, &weavingPilot, true},
-};
-
 // Where a play left the gameplay: a clear hands over to the replay-save question (recording) or the replay
 // list (playback); the end marker of a game over returns a playback to the title.
 PlayEnd endOfLeftPlay() {
@@ -76,16 +47,6 @@ std::array<std::string, kSaveFiles.size()> readSaveFiles() {
 }
 
 }  // namespace
-
-std::span<const PlayCase> playCases() {
-    return kCases;
-}
-
-const PlayCase* findPlayCase(int stageType, bool lap2) {
-    for (const PlayCase& c : kCases)
-        if (c.stageType == stageType && c.lap2 == lap2) return &c;
-    return nullptr;
-}
 
 const char* playEndName(PlayEnd e) {
     switch (e) {

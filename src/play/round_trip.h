@@ -20,25 +20,7 @@
 
 #include "core/playhash.h"
 #include "play/headless_program.h"
-
-// One row of the table: a stage type played by a team in a lap, from a fixed wall clock (the replay's seed),
-// by the dodging pilot (play/pilot.h) or by a scripted one made tough (play/scripted_pilots.h).
-struct PlayCase {
-    const char* name;  // "Stage01Lap1"
-    int stageType;
-    bool teamB;
-    bool lap2;
-    std::int64_t wallClock;
-    Rows (*script)(int frame) = nullptr;  // the scripted pilot; null: the dodging pilot
-    bool tough = false;                   // toughPilot() right after the play (and its playback) starts
-
-    PlayChoice choice() const { return {stageType, teamB, lap2, wallClock}; }
-};
-
-// Every stage type the game has, with its own team, in both laps.
-std::span<const PlayCase> playCases();
-// The case of a stage type and lap, or null.
-const PlayCase* findPlayCase(int stageType, bool lap2);
+#include "play/play_cases.h"
 
 // How a play ended.
 enum class PlayEnd {

@@ -9,7 +9,31 @@
 #include "stages/stages.h"
 #include "stages/talks/talks.h"
 
+// The stage types built so far: each folder src/stages/stageNN/ fills its type's descriptor through
+// stageNN::registerPackage() (its package.cpp). A new stage type adds its row to both lists.
+// clang-format off
+namespace stage01 { void registerPackage(); }
+namespace stage02 { void registerPackage(); }
+namespace stage03 { void registerPackage(); }
+namespace stage04 { void registerPackage(); }
+namespace stage05 { void registerPackage(); }
+namespace stage06 { void registerPackage(); }
+namespace stage07 { void registerPackage(); }
+namespace stage08 { void registerPackage(); }
+namespace stage09 { void registerPackage(); }
+namespace stage10 { void registerPackage(); }
+namespace stage11 { void registerPackage(); }
+namespace stage12 { void registerPackage(); }
+// clang-format on
+
 namespace {
+
+constexpr void (*kBuiltPackages[])() = {
+    &stage01::registerPackage, &stage02::registerPackage, &stage03::registerPackage,
+    &stage04::registerPackage, &stage05::registerPackage, &stage06::registerPackage,
+    &stage07::registerPackage, &stage08::registerPackage, &stage09::registerPackage,
+    &stage10::registerPackage, &stage11::registerPackage, &stage12::registerPackage,
+};
 
 using enum StageMode;
 using enum BackdropForm;
@@ -138,16 +162,5 @@ std::span<const StageTypeDesc> stageTypeTable() {
 }
 
 void registerStageTypes() {
-    stage01::registerPackage();
-    stage02::registerPackage();
-    stage03::registerPackage();
-    stage04::registerPackage();
-    stage05::registerPackage();
-    stage06::registerPackage();
-    stage07::registerPackage();
-    stage08::registerPackage();
-    stage09::registerPackage();
-    stage10::registerPackage();
-    stage11::registerPackage();
-    stage12::registerPackage();
+    for (void (*registerPackage)() : kBuiltPackages) registerPackage();
 }

@@ -12,6 +12,7 @@
 //
 // and its package.cpp registers it: `void stageNN::registerPackage() { stage::registerPackage(NN, package());
 // }`.
+#include <cstdint>
 #include <span>
 
 #include "core/bullet.h"
@@ -21,10 +22,14 @@
 #include "stages/common/stage_common.h"
 
 namespace stage {
-// The stage and card backgrounds a stage type draws itself: the stage background first in every drawn
-// gameplay frame, the card background while a card runs (see core/background.h).
-struct BackgroundRoles {
+// What a package gives besides its functions: the stage and card backgrounds it draws itself (the stage
+// background first in every drawn gameplay frame, the card background while a card runs; see
+// core/background.h), and the reset and hash of the state it keeps outside the pooled records (see
+// PackageState in core/stagetype.h).
+struct PackageParts {
     void (*stage)() = nullptr;
     void (*spell)() = nullptr;
+    void (*resetState)() = nullptr;
+    std::uint64_t (*hashState)() = nullptr;
 };
 }  // namespace stage

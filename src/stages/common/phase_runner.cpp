@@ -138,6 +138,32 @@ void waitingIntro(BossManager& b, const PhaseDef& p) {
     b.phaseFrame += 1;
 }
 
+// A survival card. Step 0: declared at once, the timer held, untouchable; on its last frame step 1 follows in
+// the same call. Step 1: the card's announcement on its first frame (the bonus frozen from then on), the
+// attack at its frame `frames`.
+void namedLaterIntro(BossManager& b, const PhaseDef& p) {
+    const Intro& in = p.script.intro;
+    if (b.phaseStep == 0) {
+        holdTimer(b, p);
+        if (!b.phaseDeclared) declarePhase(b, p);
+        b.invulnerable = true;
+        b.phaseFrame += 1;
+        if (b.phaseFrame < (statusManager.practice ? in.practiceNameAfter : in.nameAfter)) return;
+        b.phaseStep = 1;
+        b.moving = false;
+        b.phaseFrame = 1;
+    }
+    if (b.phaseFrame == 1) {
+        announceCard(b, p);
+        b.bonusFrozen = true;
+        if (p.script.declared) p.script.declared(b, p);
+    }
+    moveIn(b, p);
+    b.invulnerable = true;
+    if (b.phaseFrame == in.frames) beginAttack(b, p);
+    b.phaseFrame += 1;
+}
+
 // The mid-boss leaving: declared (no body contact, no timer, no circles; drawn as it is), 90 frames still,
 // then the move off the field; gone at `intro.frames`.
 void retreat(BossManager& b, const PhaseDef& p) {
@@ -195,6 +221,9 @@ void intro(BossManager& b, const PhaseDef& p) {
             break;
         case IntroForm::Waiting:
             waitingIntro(b, p);
+            break;
+        case IntroForm::NamedLater:
+            namedLaterIntro(b, p);
             break;
         case IntroForm::Talk:
             break;
@@ -296,14 +325,17 @@ bool phaseOver(const PhaseDef& p) {
 }
 
 void declare(BossManager& b, const PhaseDef& p) {
-    if (!p.spell) {
-        setBar(b, p);
-        b.declarePhase(false, p.hp, p.seconds, p.radii.body, p.radii.shot, p.barMode, bonusOf(b, p));
-        return;
-    }
-    const CutInImages cut = cutInOf(b, p.cutIn);
+    declarePhase(b, p);
+    if (p.spell) announceCard(b, p);
+}
+
+void declarePhase(BossManager& b, const PhaseDef& p) {
     setBar(b, p);
-    b.declarePhase(true, p.hp, p.seconds, p.radii.body, p.radii.shot, p.barMode, bonusOf(b, p));
+    b.declarePhase(p.spell, p.hp, p.seconds, p.radii.body, p.radii.shot, p.barMode, bonusOf(b, p));
+}
+
+void announceCard(BossManager& b, const PhaseDef& p) {
+    const CutInImages cut = cutInOf(b, p.cutIn);
     b.setSpellName(p.cardName);
     soundManager.playSe("SPELLATTACK");
     effectManager.addEffect(pictureManager.handle<"SPELLFRAME">(), 8, 0, 0.0, 0.0, "SPELLFRAME", 0.0);

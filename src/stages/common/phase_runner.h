@@ -107,8 +107,12 @@ constexpr AttackCue cardCue(int pose) {
 //  - Talk (a mid-boss's last phase, a talk and the leave): declared once, without body contact or phase
 //    timer, passing the current bonus; it counts only while no talk runs, starts a talk at its frame 1 and
 //    leaves as beaten at its frame `frames`. It never attacks and has no end test.
+//  - NamedLater (a survival card): step 0 declares the card at once (unnamed) and holds its timer at the
+//    row's seconds, untouchable, for `nameAfter` frames (`practiceNameAfter` in spell practice); step 1
+//    follows in the same call, announces the card on its first frame with the bonus frozen, and begins the
+//    attack at its frame `frames`, whose first frame sees 1. The move belongs to step 1.
 //  - Default: Counted for a non-spell, Tested for a card.
-enum class IntroForm : std::uint8_t { Default, Counted, Tested, Waiting, Talk };
+enum class IntroForm : std::uint8_t { Default, Counted, Tested, Waiting, Talk, NamedLater };
 
 struct Intro {
     IntroForm form = IntroForm::Default;
@@ -126,6 +130,8 @@ struct Intro {
     bool stepsNextFrame = false;  // Waiting: step 1 begins on the frame after step 0's last
     int practiceWaitFrames = 0;   // Waiting: step 0's frames in spell practice (0: waitFrames)
     bool movesAfterWait = false;  // Waiting: the move belongs to step 1 (the boss waits where it stands)
+    int nameAfter = 0;            // NamedLater: frames of step 0
+    int practiceNameAfter = 0;    // NamedLater: step 0's frames in spell practice
     // Every intro frame, after the count (Counted) or before the test (Tested, Waiting step 0): the fades,
     // position swaps and pictures of an intro.
     PhaseStep beat = nullptr;
@@ -222,9 +228,14 @@ bool phaseOver();
 // ---------------------------------------------------------------------------------------------------------
 // The procedures a row's steps are made of (rows name the ends; departures call the others).
 
-// The declaration of the row: its bar by the bar rule, then declarePhase with the row's radii; a card adds
-// its name, sound, frame, name plate, cut-in, start time and the attempt record.
+// The declaration of the row: declarePhase, then a card's announcement.
 void declare(BossManager& b, const PhaseDef& p);
+// The phase itself: its bar by the bar rule, then declarePhase with the row's hit points, seconds, radii, bar
+// mode and bonus.
+void declarePhase(BossManager& b, const PhaseDef& p);
+// A card's announcement: its cut-in pictures, name, sound, frame, name plate, cut-in, start time and the
+// attempt record.
+void announceCard(BossManager& b, const PhaseDef& p);
 // The intro's end: the attack begins (not moving, invulnerable unless the row keeps it, phaseStep 3, cue
 // latch cleared, phaseFrame 0, then the row's start).
 void beginAttack(BossManager& b, const PhaseDef& p);

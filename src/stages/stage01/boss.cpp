@@ -574,6 +574,14 @@ bool overdriveTurnsBack() {
     return overdriveTurnBack;
 }
 
+void resetState() {
+    overdriveTurnBack = false;
+}
+
+std::uint64_t hashState() {
+    return overdriveTurnBack ? 1 : 0;
+}
+
 void bossBattle(BossManager& boss) {
     stage::runBossBattle(boss, kPhases);
 }

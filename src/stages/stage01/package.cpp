@@ -2,5 +2,5 @@
 #include "stages/stage01/stage01.h"
 
 void stage01::registerPackage() {
-    stage::registerPackage(1, package());
+    stage::registerPackage(1, package({.resetState = &resetState, .hashState = &hashState}));
 }

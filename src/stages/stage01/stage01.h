@@ -10,5 +10,8 @@ namespace stage01 {
 
 // The fortress card's rotation: false while its fans turn forward between volleys.
 bool overdriveTurnsBack();
+// The package's state (the rotation above): back to a play start's, and its play-hash value.
+void resetState();
+std::uint64_t hashState();
 
 }  // namespace stage01

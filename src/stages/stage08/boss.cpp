@@ -86,39 +86,8 @@ void overdriveDeclared(BossManager& b, const PhaseDef&) {
 // frames (30 in practice) with the bonus frozen, then the boss moves in and the attack begins. Only the
 // time ends them, and they end the battle themselves.
 
-void survivalIntro(BossManager& b, const PhaseDef& p) {
-    if (b.phaseStep == 0) {
-        b.secondsLeft = 65;
-        b.frameInSecond = 0.0;
-        if (!b.phaseDeclared) b.declarePhase(true, p.hp, p.seconds, 18.5, 25.0, p.barMode, p.bonus);
-        b.invulnerable = true;
-        b.phaseFrame += 1;
-        if (b.phaseFrame < (statusManager.practice ? 30 : 120)) return;
-        b.phaseStep = 1;
-        b.moving = false;
-        b.phaseFrame = 1;
-    }
-    if (b.phaseFrame == 1) {
-        b.setSpellName(p.cardName);
-        soundManager.playSe("SPELLATTACK");
-        effectManager.addEffect(pictureManager.getHandle("SPELLFRAME"), 8, 0, 0.0, 0.0, "SPELLFRAME", 0.0);
-        effectManager.addEffect(0, 8, 0, 0.0, 0.0, "SPELLNAME", 0.0);
-        effectManager.addEffect(pictureManager.getHandle(p.cutIn.key), 5, 0, 0.0, 0.0, "CUTIN", 0.0);
-        b.defeatSeconds = ReadMillisecondClock();
-        b.bonusFrozen = true;
-        b.countSpellAttempt(p.record);
-    }
-    b.moveTo(224.0, 240.0, 180);
-    b.invulnerable = true;
-    if (b.phaseFrame > 179) {
-        b.moving = false;
-        b.invulnerable = false;
-        b.phaseStep = 3;
-        b.phaseFrame = 0;
-        b.attackCuePlayed = false;
-        b.work[0] = 0.0;
-    }
-    b.phaseFrame += 1;
+void survivalStart(BossManager& b, const PhaseDef&) {
+    b.work[0] = 0.0;
 }
 
 // No "FAILED" sound and no phase reset; the score ring lies around the field's centre, not the boss (which
@@ -278,7 +247,6 @@ constexpr PhaseDef boss2(bool lap2) {
              .cue = stage::kNoCue,
              .attack = &area4::program<pairedFans>}};
 }
-// The survival card: its intro is played by survivalIntro, its attack by the runner.
 constexpr PhaseDef boss1(bool lap2) {
     return {lap2,
             "BOSS",
@@ -294,7 +262,13 @@ constexpr PhaseDef boss1(bool lap2) {
             lap2 ? "式畏「センシティブマリグナント」" : "Voskarn「満ち満ちる有毒気体」",
             lap2 ? 51 : 47,
             {.key = "ORUSEPIC"},
-            {.cue = stage::cardCue(4),
+            {.intro = {.form = stage::IntroForm::NamedLater,
+                       .frames = 180,
+                       .move = {224, 240, 180},
+                       .nameAfter = 120,
+                       .practiceNameAfter = 30},
+             .start = &survivalStart,
+             .cue = stage::cardCue(4),
              .attack = &area4::program<poisonStones>,
              .endTest = stage::EndTest::TimeOnly,
              .end = &survivalEnd}};
@@ -338,10 +312,6 @@ constexpr PhaseDef kPhases[] = {
       .attack = &area4::program<swiftRaid>}},
 };
 
-bool survival(const PhaseDef& p) {
-    return p.script.endTest == stage::EndTest::TimeOnly;
-}
-
 }  // namespace
 
 std::span<const PhaseDef> phaseTable() {
@@ -349,14 +319,7 @@ std::span<const PhaseDef> phaseTable() {
 }
 
 void bossBattle(BossManager& b) {
-    const PhaseDef* p = stage::findPhase(kPhases, stageManager.lap2, b.kind, b.phasesLeft);
-    if (!p) return;
-    if (survival(*p) && b.phaseStep != 3) {
-        survivalIntro(b, *p);
-        if (stage::phaseOver(*p)) survivalEnd(b, *p);
-        return;
-    }
-    stage::runPhase(b, *p);
+    stage::runBossBattle(b, kPhases);
 }
 
 }  // namespace stage08

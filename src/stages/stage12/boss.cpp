@@ -12,6 +12,7 @@
 #include "core/effect.h"
 #include "core/item.h"
 #include "core/player.h"
+#include "core/playhash.h"
 #include "core/stage.h"
 #include "frame/picture_manager.h"
 #include "frame/random.h"
@@ -25,6 +26,10 @@
 namespace stage12 {
 
 CardState cardState{};
+
+void resetCardState() {
+    cardState = CardState{};
+}
 
 namespace {
 
@@ -200,6 +205,23 @@ void burst(const BossManager& b, double& counter, int n) {
 
 std::span<const PhaseDef> phaseTable() {
     return kPhases;
+}
+
+// Each of the three cards that read the card state sets it afresh as it begins, so the state counts only
+// while one of them is the boss's phase.
+std::uint64_t hashCardState() {
+    const BossManager& b = bossManager;
+    if (!b.present) return 0;
+    const PhaseDef* p = stage::findPhase(kPhases, stageManager.lap2, b.kind, b.phasesLeft);
+    if (!p || (p->script.attack != &thunderMachine && p->script.attack != &drumMaster &&
+               p->script.attack != &overdriveBox))
+        return 0;
+    std::uint64_t h = 0;
+    for (bool u : cardState.thunderBallUsed) h = mixStateHash(h, u);
+    for (bool u : cardState.drumUsed) h = mixStateHash(h, u);
+    for (int o : cardState.drumOrder) h = mixStateHash(h, static_cast<std::uint32_t>(o));
+    for (bool u : cardState.overdriveBallUsed) h = mixStateHash(h, u);
+    return h;
 }
 
 void bossBattle(BossManager& b) {

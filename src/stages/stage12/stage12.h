@@ -37,5 +37,8 @@ struct CardState {
     bool overdriveBallUsed[8];
 };
 extern CardState cardState;
+// The package's state (the card state above): back to a play start's, and its play-hash value.
+void resetCardState();
+std::uint64_t hashCardState();
 
 }  // namespace stage12

@@ -6,9 +6,13 @@
 #include <set>
 #include <string>
 
+#include "core/boss.h"
+#include "core/playhash.h"
+#include "core/stage.h"
 #include "core/stagetype.h"
 #include "stages/stage02/stage02.h"
 #include "stages/stage05/stage05.h"
+#include "stages/stage12/stage12.h"
 #include "stages/stages.h"
 
 namespace {
@@ -42,6 +46,40 @@ TEST(StagePackage, EveryBuiltTypeRegistersItsTablesAndARoleOnlyForThePoolsWithKi
     EXPECT_EQ(five.roles.bossBattle, &stage05::bossBattle);
     EXPECT_EQ(five.phases.data(), stage05::phaseTable().data());
     EXPECT_EQ(stageTypeDesc(2).package.roles.bulletUpdate, &stage02::bulletUpdate);
+}
+
+// State a package keeps outside the pooled records counts in the stage part of the play hash while its type
+// is played (stage type 12's card state while one of the cards that read it is the boss's phase), and the
+// reset of every package brings it back to a play start's.
+TEST(StagePackage, APackagesOwnStateCountsInThePlayHashWhileItIsLive) {
+    registerStageTypes();
+    resetStagePackageStates();
+    stageManager = StageManager{};
+    stageManager.stageType = 12;
+    bossManager = BossManager{};
+    bossManager.present = true;
+    bossManager.kind = "BOSS";
+    bossManager.phasesLeft = 5;  // the lap-1 card that hands out the four balls
+    const std::uint64_t atStart = hashPlayState().part(PlayPart::Stage);
+    stage12::cardState.thunderBallUsed[2] = true;
+    const std::uint64_t handedOut = hashPlayState().part(PlayPart::Stage);
+    EXPECT_NE(handedOut, atStart);
+    stage12::cardState.drumOrder[3] = 5;
+    EXPECT_NE(hashPlayState().part(PlayPart::Stage), handedOut);
+    // Outside those cards, and in another type's play, nothing reads it.
+    bossManager.phasesLeft = 4;
+    const std::uint64_t otherPhase = hashPlayState().part(PlayPart::Stage);
+    resetStagePackageStates();
+    EXPECT_EQ(hashPlayState().part(PlayPart::Stage), otherPhase);
+    bossManager.phasesLeft = 5;
+    EXPECT_EQ(hashPlayState().part(PlayPart::Stage), atStart);
+    stage12::cardState.drumUsed[1] = true;
+    stageManager.stageType = 11;
+    const std::uint64_t otherType = hashPlayState().part(PlayPart::Stage);
+    resetStagePackageStates();
+    EXPECT_EQ(hashPlayState().part(PlayPart::Stage), otherType);
+    bossManager = BossManager{};
+    stageManager = StageManager{};
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
-// The boss-phase runner on rows of its own: the three intro forms (when the attack begins and which phase
+// The boss-phase runner on rows of its own: the intro forms (when the attack begins and which phase
 // frame it sees first), the attack cue, the talk wait, the declaration with its cut-ins, the end tests and
 // the ends with their drops, and the mid-boss's retreat.
 #include "stages/common/phase_runner.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,13 @@ TEST_F(PhaseRunner, IntroFormsDecideWhenTheAttackBeginsAndTheFrameItSeesFirst) {
         {"late declaration",
          card(3, {.intro = {.form = IntroForm::Waiting, .frames = 120, .waitFrames = 300, .waitHp = 750}}),
          420, 1, false},
+        {"survival card, named later",
+         card(3, {.intro = {.form = IntroForm::NamedLater,
+                            .frames = 180,
+                            .move = {224, 240, 180},
+                            .nameAfter = 120,
+                            .practiceNameAfter = 30}}),
+         299, 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -150,6 +158,45 @@ TEST_F(PhaseRunner, TheLateDeclarationHoldsTheTimerAndShowsAFullBarFirst) {
     EXPECT_EQ(bossManager.phaseStep, 1);
     EXPECT_EQ(bossManager.hp, 800);
     EXPECT_EQ(effectKeys(), (std::vector<std::string>{"SPELLFRAME", "SPELLNAME", "CUTIN"}));
+}
+
+TEST_F(PhaseRunner, ASurvivalCardIsDeclaredAtOnceAndNamedLaterWithItsBonusFrozen) {
+    const PhaseDef p = card(1, {.intro = {.form = IntroForm::NamedLater,
+                                          .frames = 180,
+                                          .move = {224, 240, 180},
+                                          .nameAfter = 120,
+                                          .practiceNameAfter = 30}});
+    const int attempts = std::max(h.saveInt(kSpells, 6), 0);
+    for (int i = 0; i < 119; ++i) stage::runPhase(bossManager, p);
+    // Declared from the first frame, unnamed: its hit points and bonus, the timer standing, untouchable.
+    EXPECT_TRUE(bossManager.phaseDeclared);
+    EXPECT_TRUE(bossManager.isSpell);
+    EXPECT_EQ(bossManager.hp, 800);
+    EXPECT_EQ(bossManager.secondsLeft, 70);
+    EXPECT_EQ(bossManager.frameInSecond, 0.0);
+    EXPECT_TRUE(bossManager.invulnerable);
+    EXPECT_FALSE(bossManager.moving);
+    EXPECT_FALSE(bossManager.bonusFrozen);
+    EXPECT_TRUE(effectKeys().empty());
+    EXPECT_TRUE(h.soundsPlayed().empty());
+    EXPECT_EQ(std::max(h.saveInt(kSpells, 6), 0), attempts);
+    stage::runPhase(bossManager, p);  // the 120th frame: named, and the move begins
+    EXPECT_EQ(bossManager.phaseStep, 1);
+    EXPECT_TRUE(bossManager.bonusFrozen);
+    EXPECT_TRUE(bossManager.moving);
+    EXPECT_EQ(effectKeys(), (std::vector<std::string>{"SPELLFRAME", "SPELLNAME", "CUTIN"}));
+    EXPECT_EQ(h.soundsPlayed(), (std::vector<std::string>{"SPELLATTACK"}));
+    EXPECT_EQ(h.saveInt(kSpells, 6), attempts + 1);
+    EXPECT_EQ(introCalls(p), 179);
+    EXPECT_FALSE(bossManager.invulnerable);
+    // In spell practice the name comes after 30 frames.
+    bossManager.resetPhase();
+    statusManager.practice = true;
+    for (int i = 0; i < 29; ++i) stage::runPhase(bossManager, p);
+    EXPECT_EQ(bossManager.phaseStep, 0);
+    stage::runPhase(bossManager, p);
+    EXPECT_EQ(bossManager.phaseStep, 1);
+    statusManager.practice = false;
 }
 
 TEST_F(PhaseRunner, TheCuePlaysOncePerAttackWithItsChargeAndPose) {

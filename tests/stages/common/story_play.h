@@ -8,7 +8,7 @@
 //    script before the update counts its own last frame;
 //  - the playback matches the recording update for update, reaches the clear with the same score and final
 //    hash, writes no save file and goes back to the replay list;
-//  - the recording ends on the update count, score and hash pinned for its case (pinned_plays.h);
+//  - the recording ends on the update count, score and hash pinned in its case's row (play/play_cases.h);
 //  - the shipped replay tool, in a process of its own, plays the saved replay to the clear against the
 //    recording's trace: the same hash every update, the same score.
 #include <gtest/gtest.h>
@@ -19,7 +19,6 @@
 #include "core/status.h"
 #include "frame/menu_state.h"
 #include "frame/save_data.h"
-#include "pinned_plays.h"
 #include "play/headless_program.h"
 #include "play/round_trip.h"
 #include "support/replay_tool.h"
@@ -60,17 +59,16 @@ class StoryPlayTest : public ::testing::TestWithParam<bool> {
         EXPECT_TRUE(trip.ok()) << trip.summary();
         EXPECT_GT(trip.recording.score, 0u);
         EXPECT_EQ(menuManager.scene, static_cast<unsigned>(ReplayList));
-        const PinnedPlay* pin = findPinnedPlay(c->name);
-        const std::string actual = std::string("{\"") + c->name + "\", " +
-                                   std::to_string(trip.recording.updates) + ", " +
+        const PinnedEnd& pin = c->pinned;
+        const std::string actual = ".pinned = {" + std::to_string(trip.recording.updates) + ", " +
                                    std::to_string(trip.recording.score) + "u, 0x" +
-                                   hex64(trip.recording.finalHash.combined()) + "u},";
-        if (!pin) {
-            ADD_FAILURE() << "no pinned end for this play; it ends on " << actual;
+                                   hex64(trip.recording.finalHash.combined()) + "u}";
+        if (pin.updates == 0) {
+            ADD_FAILURE() << "no pinned end for " << c->name << "; it ends on " << actual;
         } else {
-            EXPECT_EQ(pin->updates, trip.recording.updates) << actual;
-            EXPECT_EQ(pin->score, trip.recording.score) << actual;
-            EXPECT_EQ(pin->finalHash, trip.recording.finalHash.combined()) << actual;
+            EXPECT_EQ(pin.updates, trip.recording.updates) << actual;
+            EXPECT_EQ(pin.score, trip.recording.score) << actual;
+            EXPECT_EQ(pin.finalHash, trip.recording.finalHash.combined()) << actual;
         }
 
         const std::string trace = game.path("recording.trace");

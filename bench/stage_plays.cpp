@@ -1,14 +1,16 @@
-// A story stage played from the first frame to the clear as the program plays it (src/play: the whole program
-// on the headless backend, the asset manifest, the real input poll and program frame, the game's own draw; no
-// play-state hash, which only the replay checks take), once per benchmark iteration: frames per second of the
-// whole play, frames per play and the most bullets alive at once. The play is the play table's case, as the
-// tests play it; the dodging pilot's look-ahead would cost more than the game, so its cases are played by the
-// weaving pilot instead. The scripted pilots are made tough, so every play reaches the clear.
+// Every case of the play table (src/play/play_cases.h) played from the first frame to the clear as the
+// program plays it (the whole program on the headless backend, the asset manifest, the real input poll and
+// program frame, the game's own draw; no play-state hash, which only the replay checks take), once per
+// benchmark iteration: one benchmark per stage type and lap (BM_StagePlay/Stage01Lap1, ...), with frames per
+// second of the whole play, frames per play and the most bullets alive at once. The dodging pilot's
+// look-ahead would cost more than the game, so its cases are played by the weaving pilot instead. The
+// scripted pilots are made tough, so every play reaches the clear.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "core/bullet.h"
 #include "play/headless_program.h"
@@ -16,14 +18,14 @@
 #include "play/scripted_pilots.h"
 #include "support/standin_folder.h"
 
-inline void playStageToClear(benchmark::State& state, int stageType, bool lap2) {
+namespace {
+
+void playToClear(benchmark::State& state, PlayCase c) {
     static StandInFolder game;
-    const PlayCase* found = findPlayCase(stageType, lap2);
-    if (!game.ready() || !found) {
-        state.SkipWithError(found ? game.error().c_str() : "no such play case");
+    if (!game.ready()) {
+        state.SkipWithError(game.error().c_str());
         return;
     }
-    PlayCase c = *found;
     if (!c.script) {
         c.script = &weavingPilot;
         c.tough = true;
@@ -51,3 +53,12 @@ inline void playStageToClear(benchmark::State& state, int stageType, bool lap2) 
     state.counters["max_bullets"] = maxBullets;
     state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
 }
+
+const bool registered = [] {
+    for (const PlayCase& c : playCases())
+        benchmark::RegisterBenchmark((std::string("BM_StagePlay/") + c.name).c_str(), playToClear, c)
+            ->Unit(benchmark::kMillisecond);
+    return true;
+}();
+
+}  // namespace

@@ -1,0 +1,39 @@
+// The play table: every stage type the game has, played by its team in both laps. The round trip's cases,
+// the whole-play tests with their pinned ends and the stage benchmarks all read it; a new stage type adds its
+// rows here.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "play/headless_program.h"
+#include "play/rows.h"
+
+// How a play of the table ends: its updates, score and the play-state hash after its last update. A change
+// to the engine that means to leave every play as it was (a faster pool, a cached lookup) must keep these; a
+// change that means to change a play updates its row, in a commit that says why. All 0: not pinned yet.
+struct PinnedEnd {
+    int updates = 0;
+    std::uint64_t score = 0;
+    std::uint64_t finalHash = 0;
+};
+
+// One row of the table: a stage type played by a team in a lap, from a fixed wall clock (the replay's seed),
+// by the dodging pilot (play/pilot.h) or by a scripted one made tough (play/scripted_pilots.h).
+struct PlayCase {
+    const char* name = "";  // "Stage01Lap1"
+    int stageType = 0;
+    bool teamB = false;
+    bool lap2 = false;
+    std::int64_t wallClock = 0;
+    Rows (*script)(int frame) = nullptr;  // the scripted pilot; null: the dodging pilot
+    bool tough = false;                   // toughPilot() right after the play (and its playback) starts
+    PinnedEnd pinned{};
+
+    PlayChoice choice() const { return {stageType, teamB, lap2, wallClock}; }
+};
+
+// Every row of the table, in stage-type order.
+std::span<const PlayCase> playCases();
+// The case of a stage type and lap, or null.
+const PlayCase* findPlayCase(int stageType, bool lap2);
