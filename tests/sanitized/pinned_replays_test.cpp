@@ -7,14 +7,15 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "frame/replay_files.h"
 #include "play/headless_program.h"
+#include "play/play_cases.h"
 #include "play/round_trip.h"
-#include "stages/common/pinned_plays.h"
 #include "support/replay_tool.h"
 #include "support/standin_folder.h"
 
@@ -37,23 +38,26 @@ TEST(SanitizedReplayTool, EveryPinnedPlayEndsOnTheReleaseHash) {
     {
         HeadlessProgram program(game.root());
         ASSERT_TRUE(program.started());
-        int slot = 1;
-        for (const PinnedPlay& pin : kPinnedPlays) {
+        for (const PlayCase& c : playCases()) {
+            if (c.pinned.finalHash == 0) continue;  // not pinned yet
             Job job;
-            job.play = nullptr;
-            for (const PlayCase& c : playCases())
-                if (pin.name == c.name) job.play = &c;
-            ASSERT_TRUE(job.play) << pin.name;
+            job.play = &c;
             RecordOptions o;
             o.hashing = HeadlessProgram::Hashing::Last;
-            job.recording = recordPlay(program, *job.play, o);
-            ASSERT_EQ(job.recording.end, PlayEnd::Clear) << pin.name;
-            EXPECT_EQ(job.recording.finalHash.combined(), pin.finalHash) << pin.name << ": the Release build";
-            ASSERT_TRUE(copyReplayToSlot(slot)) << pin.name;
-            job.replay = game.path("Replay/Replay" + std::to_string(slot) + ".rpy");
-            ++slot;
+            job.recording = recordPlay(program, c, o);
+            ASSERT_EQ(job.recording.end, PlayEnd::Clear) << c.name;
+            EXPECT_EQ(job.recording.finalHash.combined(), c.pinned.finalHash)
+                << c.name << ": the Release build";
+            // Saved as the replay-save scene saves it, then kept under the play's name.
+            ASSERT_TRUE(copyReplayToSlot(1)) << c.name;
+            job.replay = game.path(std::string("Replay/") + c.name + ".rpy");
+            std::error_code ec;
+            std::filesystem::copy_file(game.path("Replay/Replay1.rpy"), job.replay,
+                                       std::filesystem::copy_options::overwrite_existing, ec);
+            ASSERT_FALSE(ec) << ec.message();
             jobs.push_back(std::move(job));
         }
+        ASSERT_FALSE(jobs.empty());
     }
 
     // The sanitized tool is slow: a few plays at once, each in its own process and scratch folder.
