@@ -638,6 +638,7 @@ int HeadlessBackend::messageBox(const char* text, const char* caption, int butto
         answer = answers_.front();
         answers_.pop_front();
     }
+    if (buttons != KitBoxYesNoCancel) messages_.push_back(text ? text : "");
     if (recording_) add("ShowMessageBox", {str(text), str(caption), num(buttons), num(icon), num(answer)});
     return answer;
 }

@@ -65,6 +65,8 @@ const char* playEndName(PlayEnd e) {
             return "end of input at the game-over menu";
         case PlayEnd::Limit:
             return "frame limit";
+        case PlayEnd::PastRecordedEnd:
+            return "past the end of its recording";
     }
     return "?";
 }
@@ -112,6 +114,11 @@ std::optional<PlayRun> playBackOnce(HeadlessProgram& program, const std::string&
         ++run.programFrames;
         if (!options.endMarker && pauseManager.stopped) {
             run.end = PlayEnd::GameOverWithoutInput;
+            finish(program, run);
+            return run;
+        }
+        if (options.endFrame >= 0 && program.inGameplay() && inputManager.replayFrame > options.endFrame) {
+            run.end = PlayEnd::PastRecordedEnd;
             finish(program, run);
             return run;
         }

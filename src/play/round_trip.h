@@ -32,6 +32,7 @@ enum class PlayEnd {
     GameOverWithoutInput,  // a playback reached the game-over menu of a replay without an end marker: no
                            // input is left to leave it
     Limit,                 // the frame limit was reached
+    PastRecordedEnd,       // a playback went on past the frame at which its recording ended
 };
 const char* playEndName(PlayEnd e);
 
@@ -82,6 +83,9 @@ struct PlaybackOptions {
     // False when the replay holds no end marker (ReplayCheck::endMarker): a playback that reaches the
     // game-over menu stops there at once, since no input can follow.
     bool endMarker = true;
+    // The frame at which the recorded play ended (ReplayCheck::endFrame, -1 when the file does not say): a
+    // playback still in play past it differs from its recording and stops there.
+    int endFrame = -1;
     bool tough = false;  // toughPilot() right after the playback starts, as the recording had it
     std::function<void(int frame)> eachFrame;
 };

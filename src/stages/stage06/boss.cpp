@@ -345,7 +345,8 @@ void secondNonSpell(BossManager& b, const PhaseDef&) {
         b.spriteMode = 3;
     } else if (t > 120 && t < (two ? 321 : 221)) {
         const int variants = two ? 3 : 2;
-        const BurstVariant& v = (two ? kBursts2 : kBursts1)[static_cast<int>(b.work[3]) % variants];
+        const BurstVariant* table = two ? kBursts2 : kBursts1;
+        const BurstVariant& v = table[static_cast<int>(b.work[3]) % variants];
         if (t % v.starPeriod == 0) {
             soundManager.playSe("SHOT");
             starRing(b, v.star, "BUPOIFUL", v.starParam, v.starCount, v.starStep, 80.0, 0.0);
