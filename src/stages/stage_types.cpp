@@ -25,6 +25,7 @@ namespace stage10 { void registerPackage(); }
 namespace stage11 { void registerPackage(); }
 namespace stage12 { void registerPackage(); }
 namespace stage17 { void registerPackage(); }
+namespace stage20 { void registerPackage(); }
 // clang-format on
 
 namespace {
@@ -34,7 +35,7 @@ constexpr void (*kBuiltPackages[])() = {
     &stage04::registerPackage, &stage05::registerPackage, &stage06::registerPackage,
     &stage07::registerPackage, &stage08::registerPackage, &stage09::registerPackage,
     &stage10::registerPackage, &stage11::registerPackage, &stage12::registerPackage,
-    &stage17::registerPackage,
+    &stage17::registerPackage, &stage20::registerPackage,
 };
 
 using enum StageMode;
