@@ -236,6 +236,25 @@ constexpr PlayCase kCases[] = {
      .tough = true,
      .pinned = {17666, 216123506024u, 0x0u, 0x650e9b1e23520caau},
      .sets = {2, 1, 2, 1, 2}},
+    // The ice boss: the weaving pilot, made tough, follows her under the blocks; the teams take turns.
+    {.name = "Stage20Lap1",
+     .stageType = 20,
+     .teamB = true,
+     .lap2 = false,
+     .wallClock = 1700020010,
+     .script = &weavingPilot,
+     .tough = true,
+     .pinned = {18481, 623177290u, 0x0u, 0xb1514dfef85cd8c6u},
+     .sets = {2, 1, 2, 1, 2}},
+    {.name = "Stage20Lap2",
+     .stageType = 20,
+     .teamB = false,
+     .lap2 = true,
+     .wallClock = 1700020020,
+     .script = &weavingPilot,
+     .tough = true,
+     .pinned = {32930, 323553360u, 0x0u, 0x1fa5000cd4b5a839u},
+     .sets = {1, 2, 1, 2, 1}},
 };
 
 }  // namespace

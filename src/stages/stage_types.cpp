@@ -25,9 +25,10 @@ namespace stage09 { void registerPackage(); }
 namespace stage10 { void registerPackage(); }
 namespace stage11 { void registerPackage(); }
 namespace stage12 { void registerPackage(); }
+namespace stage13 { void registerPackage(); }
 namespace stage14 { void registerPackage(); }
 namespace stage17 { void registerPackage(); }
-namespace stage13 { void registerPackage(); }
+namespace stage20 { void registerPackage(); }
 // clang-format on
 
 namespace {
@@ -37,7 +38,8 @@ constexpr void (*kBuiltPackages[])() = {
     &stage04::registerPackage, &stage05::registerPackage, &stage06::registerPackage,
     &stage07::registerPackage, &stage08::registerPackage, &stage09::registerPackage,
     &stage10::registerPackage, &stage11::registerPackage, &stage12::registerPackage,
-    &stage14::registerPackage, &stage17::registerPackage, &stage13::registerPackage,
+    &stage13::registerPackage, &stage14::registerPackage, &stage17::registerPackage,
+    &stage20::registerPackage,
 };
 
 using enum StageMode;

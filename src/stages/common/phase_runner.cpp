@@ -93,7 +93,7 @@ void countedIntro(BossManager& b, const PhaseDef& p) {
     const Intro& in = p.script.intro;
     if (!b.phaseDeclared) declareOnce(b, p);
     moveIn(b, p);
-    b.invulnerable = true;
+    if (!in.touchable) b.invulnerable = true;
     b.phaseFrame += 1;
     if (in.holdsTimer) holdTimer(b, p);
     if (in.beat) in.beat(b, p);

@@ -128,7 +128,9 @@ struct Intro {
     bool holdsTimer = false;
     // The attack begins with the boss still untouchable; its program clears invulnerable itself.
     bool staysInvulnerable = false;
-    int stillFrames = 90;         // retreat: frames the mid-boss stands before it moves off
+    int stillFrames = 90;  // retreat: frames the mid-boss stands before it moves off
+    // Counted: nothing makes the boss untouchable through the intro (it can be hurt while it enters).
+    bool touchable = false;
     int waitFrames = 0;           // Waiting: frames of step 0
     int waitHp = 0;               // Waiting: the full bar shown before the declaration
     bool stepsNextFrame = false;  // Waiting: step 1 begins on the frame after step 0's last
