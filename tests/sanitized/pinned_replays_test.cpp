@@ -36,10 +36,11 @@ TEST(SanitizedReplayTool, EveryPinnedPlayEndsOnTheReleaseHash) {
 
     std::vector<Job> jobs;
     {
-        HeadlessProgram program(game.root());
-        ASSERT_TRUE(program.started());
         for (const PlayCase& c : playCases()) {
             if (c.pinned.finalHash == 0) continue;  // not pinned yet
+            // Each play from a program just started, as its pin was taken.
+            HeadlessProgram program(game.root());
+            ASSERT_TRUE(program.started());
             Job job;
             job.play = &c;
             RecordOptions o;
