@@ -255,6 +255,26 @@ constexpr PlayCase kCases[] = {
      .tough = true,
      .pinned = {32930, 323553360u, 0xce4bef0d4dec5e11u, 0x1fa5000cd4b5a839u},
      .sets = {1, 2, 1, 2, 1}},
+    // The stone-block boss: the weaving pilot, made tough, follows her; the blocks push it about and crush it
+    // against the border. The teams take turns.
+    {.name = "Stage21Lap1",
+     .stageType = 21,
+     .teamB = false,
+     .lap2 = false,
+     .wallClock = 1700021010,
+     .script = &weavingPilot,
+     .tough = true,
+     .pinned = {},
+     .sets = {1, 2, 1, 2, 1}},
+    {.name = "Stage21Lap2",
+     .stageType = 21,
+     .teamB = true,
+     .lap2 = true,
+     .wallClock = 1700021020,
+     .script = &weavingPilot,
+     .tough = true,
+     .pinned = {},
+     .sets = {2, 1, 2, 1, 2}},
 };
 
 }  // namespace
