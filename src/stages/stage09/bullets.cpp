@@ -298,7 +298,7 @@ void fireWall(Bullet& b) {
     }
     if (b.work[0] == 1) {
         if (b.blendValue < 255)
-            b.blendValue = KitTruncate(b.blendValue + (lap2() ? 4.25 : 2.125));
+            b.blendValue = KitTruncate(b.blendValue + perLap(2.125, 4.25));
         else
             b.grazeable = true;
     }

@@ -26,12 +26,6 @@ namespace {
 int image(const char* key) {
     return pictureManager.getHandle(key);
 }
-void se(const char* key) {
-    soundManager.playSe(key);
-}
-double aimFromBoss(const BossManager& b) {
-    return stage::aimDegrees(b.x, b.y);
-}
 
 // The phoenix over the boss: its phases left tell it when its card is over.
 void phoenix(const BossManager& b, double phase) {
@@ -56,7 +50,7 @@ void breathSweep(BossManager& b, const stage::PhaseDef&) {
     double* w = b.work;
     const int t = b.phaseFrame;
     if (t == 180) {
-        w[0] = w[2] == 0 ? aimFromBoss(b) + 135 : aimFromBoss(b) - 135;
+        w[0] = w[2] == 0 ? aim(b) + 135 : aim(b) - 135;
         w[0] -= 5;
         w[0] += randomInt(10);
     }
@@ -85,7 +79,7 @@ void breathSweep(BossManager& b, const stage::PhaseDef&) {
             breath("NORMAL");
             breath("NORMAL");
         }
-        const double step = two ? 2.25 : 4.5;
+        const double step = perLap(two, 4.5, 2.25);
         w[1] += w[2] == 0 ? -step : step;
     }
     b.phaseFrame += 1;
@@ -104,17 +98,17 @@ void phoenixRain(BossManager& b, const stage::PhaseDef&) {
     const bool two = lap2();
     const int t = b.phaseFrame;
     if (t == 1) phoenix(b, 6);
-    if (t > 120 && t % (two ? 5 : 7) == 0) {
+    if (t > 120 && t % perLap(two, 7, 5) == 0) {
         for (int i = 0; i < 2; ++i) {
             const int s = randomInt(10);
             const int r = randomInt(384);
-            shotManager.addBullet({.image = image(two ? "KOUDANPU" : "KOUDANR"),
-                                   .colour = two ? 7 : 0,
+            shotManager.addBullet({.image = image(perLap(two, "KOUDANR", "KOUDANPU")),
+                                   .colour = perLap(two, 0, 7),
                                    .additive = true,
                                    .animated = true,
                                    .x = r + 32.0,
                                    .y = 8,
-                                   .speed = s / 10.0 + (two ? 2 : 1.5),
+                                   .speed = s / 10.0 + perLap(two, 1.5, 2),
                                    .angle = 90,
                                    .fadeFrames = 10,
                                    .hitRadius = 3.5,
@@ -127,13 +121,13 @@ void phoenixRain(BossManager& b, const stage::PhaseDef&) {
         longCharge(b, "CONB");
         b.spriteMode = 3;
     }
-    if (t > 300 && t <= 660 && t % (two ? 60 : 120) == 0) {
+    if (t > 300 && t <= 660 && t % perLap(two, 120, 60) == 0) {
         se("BVUN");
         double angle = 90;
         if (two) angle = randomInt(25) + 75;
         const int r = randomInt(128);
-        shotManager.addBullet({.image = image(two ? "OODAMAPU" : "OODAMAR"),
-                               .colour = two ? 7 : 0,
+        shotManager.addBullet({.image = image(perLap(two, "OODAMAR", "OODAMAPU")),
+                               .colour = perLap(two, 0, 7),
                                .additive = true,
                                .spinSprite = true,
                                .spinSpeed = 150,
@@ -161,7 +155,7 @@ void frogEdges(BossManager& b, const stage::PhaseDef&) {
     double* w = b.work;
     const int t = b.phaseFrame;
     if (t == 1) longCharge(b, "CONB");
-    if (t > 120 && t % (two ? 90 : 180) == 0) {
+    if (t > 120 && t % perLap(two, 180, 90) == 0) {
         se("BELL");
         w[0] = randomInt(256);
         w[1] = randomInt(320);
@@ -195,7 +189,7 @@ void frogEdges(BossManager& b, const stage::PhaseDef&) {
         b.attackCuePlayed = true;
         b.spriteMode = 3;
     }
-    if (t > 480 && t % (two ? 15 : 60) == 0) {
+    if (t > 480 && t % perLap(two, 60, 15) == 0) {
         se("SHOT");
         shotManager.addBulletFan({.image = image("SYOUDANW"),
                                   .colour = 9,
@@ -206,7 +200,7 @@ void frogEdges(BossManager& b, const stage::PhaseDef&) {
                                   .y = b.y,
                                   .speed = 0,
                                   .speedLimit = 1.5,
-                                  .angle = aimFromBoss(b),
+                                  .angle = aim(b),
                                   .fadeFrames = 20,
                                   .acceleration = 0.0125,
                                   .hitRadius = 3.5,
@@ -286,16 +280,16 @@ void fireWalls(BossManager& b, const stage::PhaseDef&) {
         b.spriteMode = 4;
         if (two) b.attackCuePlayed = true;
     }
-    if (t > 180 && t % (two ? 60 : 90) == 0) {
+    if (t > 180 && t % perLap(two, 90, 60) == 0) {
         se("BVUN");
         effectManager.addEffect(0, 8, 0, 0.0, 0.0, "FIRELINE", 0.0);
         fallingWall("KOUDANR", 0);
     }
     if (t == 420) {
         longCharge(b, "CONS");
-        if (!two) w[0] = aimFromBoss(b);
+        if (!two) w[0] = aim(b);
     }
-    if (two && t == 480) w[0] = aimFromBoss(b);
+    if (two && t == 480) w[0] = aim(b);
     if (t > 480) {
         const int c = KitTruncate(w[3]);
         if (!two) {
@@ -350,7 +344,7 @@ void scorchingWalls(BossManager& b, const stage::PhaseDef&) {
         for (int y = -16; y <= 488; y += 8) fireWallBullet("KOUDANPU", 7, 1, 416, y, 180);
     }
     if (t == 420) longCharge(b, "CONS");
-    if (t == 480) w[0] = aimFromBoss(b);
+    if (t == 480) w[0] = aim(b);
     if (t > 480) {
         const int c = KitTruncate(w[3]);
         if (c % 4 == 0 && c % 30 <= 15) {

@@ -23,9 +23,6 @@ namespace {
 int image(const char* key) {
     return pictureManager.getHandle(key);
 }
-void se(const char* key) {
-    soundManager.playSe(key);
-}
 
 // The entry of the big robots and the small ones from the top: 60 frames down, then the main program.
 void comeDown(Zako& z) {
@@ -49,11 +46,11 @@ void partingOrbs(Zako& z, double offset) {
                               .additive = true,
                               .spinSprite = true,
                               .spinSpeed = 150,
-                              .count = two ? 20 : 10,
-                              .angleStep = two ? 18 : 36,
+                              .count = perLap(two, 10, 20),
+                              .angleStep = perLap(two, 36, 18),
                               .x = z.x,
                               .y = z.y,
-                              .speed = two ? 6.0 : 4.0,
+                              .speed = perLap(two, 4.0, 6.0),
                               .angle = stage::aimDegrees(z.x, z.y) - offset,
                               .fadeFrames = 5,
                               .hitRadius = 15,
@@ -118,7 +115,7 @@ void bigRobot(Zako& z) {
         z.stateFrame += 1;
         w[0] += 1;
         // The player stands between two orbs.
-        if (z.stateFrame > 500) partingOrbs(z, lap2() ? 9 : 18);
+        if (z.stateFrame > 500) partingOrbs(z, perLap(18, 9));
     }
     if (z.hp <= 0) {
         connectPair(z);
@@ -133,7 +130,7 @@ void swingingRobot(Zako& z) {
         comeDown(z);
     } else if (z.state == 3) {
         const bool two = lap2();
-        if (z.stateFrame % (two ? 15 : 30) == 0) {
+        if (z.stateFrame % perLap(two, 30, 15) == 0) {
             se("SHOT");
             if (!two)
                 shotManager.addBullet({.image = image("DANGANO"),
@@ -172,7 +169,7 @@ void swingingRobot(Zako& z) {
                                    .animated = true,
                                    .x = z.x,
                                    .y = z.y,
-                                   .speed = two ? 6.0 : 4.0,
+                                   .speed = perLap(two, 4.0, 6.0),
                                    .angle = stage::aimDegrees(z.x, z.y),
                                    .fadeFrames = 5,
                                    .hitRadius = 3.5,
@@ -210,13 +207,13 @@ void wallTurret(Zako& z) {
                               .hitRadius = 3.5,
                               .grazeRadius = 5.25};
             if (Climbs) {
-                f.count = two ? 12 : 6;
-                f.angleStep = two ? 30 : 60;
-                f.speed = two ? 1.5 : 1;
-                f.angle = aim - (two ? 15 : 30);
+                f.count = perLap(two, 6, 12);
+                f.angleStep = perLap(two, 60, 30);
+                f.speed = perLap(two, 1, 1.5);
+                f.angle = aim - perLap(two, 30, 15);
             } else {
-                f.count = two ? 10 : 1;
-                f.angleStep = two ? 1 : 0;
+                f.count = perLap(two, 1, 10);
+                f.angleStep = perLap(two, 0, 1);
                 f.speed = 1;
                 f.angle = two ? aim - 4 : aim;
             }

@@ -25,9 +25,6 @@ bool overdrive() {
 int image(const char* key) {
     return pictureManager.getHandle(key);
 }
-void se(const char* key) {
-    soundManager.playSe(key);
-}
 
 // The head turns by k times its rate while it has not passed its turn limit.
 void boundedTurn(LaserSegment& h, double k = 1.0) {
@@ -150,7 +147,7 @@ void pagodaBeam(Laser& l) {
     if (l.frame == 210) {
         l.work[5] = randomInt(360);
         se("BELL");
-        const int every = lap2() ? 4 : 9;
+        const int every = perLap(9, 4);
         for (const LaserSegment& s : l.segments) {
             if (s.index % every != 0) continue;
             if (l.intParam == 0)
