@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/stage.h"
+#include "core/stagetype.h"
 #include "core/status.h"
 #include "core/transition.h"
 #include "frame/replay_check.h"
@@ -22,7 +23,7 @@ void appendTwoDigits(std::string& line, int v) {
 
 // The scene a play returns to after its replay question: the boss-challenge target select or STAGE SELECT.
 FrontEndScene sceneAfterPlay() {
-    return stageManager.stageType > 16 ? BossChallengeSelect : StageSelect;
+    return currentTraits().isChallenge() ? BossChallengeSelect : StageSelect;
 }
 
 }  // namespace

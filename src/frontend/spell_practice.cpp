@@ -5,6 +5,7 @@
 #include "core/effect.h"
 #include "core/player.h"
 #include "core/stage.h"
+#include "core/stagetype.h"
 #include "core/status.h"
 #include "core/transition.h"
 #include "frame/picture_manager.h"
@@ -118,8 +119,8 @@ void startRunMusic(int stageType, int slot) {
     const PracticeMusic* mu = musicOf(stageType, slot);
     if (!mu) return;
     startChannel(1, mu->track, mu->loopMs);
-    if (stageType == 5) {
-        // The second half of the piece runs silently beside the first, so the battle can bring it in.
+    if (stageTypeDesc(stageType).traits.music.boss == ThemeResume::FloodPair) {
+        // The flood's piece: its second half runs silently beside the first, so the battle can bring it in.
         const int h2 = startChannel(2, "GameData/music/Boss05-2.ogg", mu->loopMs);
         ScaleSoundVolume(0, h2);
     }
