@@ -23,50 +23,49 @@ int angleFacing(double angle) {
     if ((angle >= 0.0 && angle < 90.0) || (angle > 270.0 && angle <= 360.0)) return 1;
     return 2;
 }
-}  // namespace
 
-void BossManager::moveTo(double tx, double ty, int frames) {
-    if (!moving) {
-        moveStartX = x;
-        moveStartY = y;
-        moving = true;
-        moveTargetX = (moveStartX + tx) - moveStartX;
-        moveTargetY = (moveStartY + ty) - moveStartY;
-        moveProgress = 0.0;
-        if (!keepsPose(image))
-            spriteMode = moveTargetX == moveStartX ? 0 : (moveTargetX > moveStartX ? 1 : 2);
+// One frame of a move to (tx, ty) over `frames` frames: a new move starts where the boss stands, in the pose
+// `startPose` gives it; the boss steps unless the play is frozen, and takes `endPose` when the move is over.
+template <class StartPose>
+void stepMove(BossManager& b, double tx, double ty, int frames, StartPose startPose, int endPose) {
+    if (!b.moving) {
+        b.moveStartX = b.x;
+        b.moveStartY = b.y;
+        b.moving = true;
+        b.moveTargetX = (b.moveStartX + tx) - b.moveStartX;
+        b.moveTargetY = (b.moveStartY + ty) - b.moveStartY;
+        b.moveProgress = 0.0;
+        startPose();
     }
     if (!frozen()) {
-        x = (moveTargetX - moveStartX) * moveProgress + moveStartX;
-        y = (moveTargetY - moveStartY) * moveProgress + moveStartY;
-        moveProgress += 1.0 / frames;
+        b.x = (b.moveTargetX - b.moveStartX) * b.moveProgress + b.moveStartX;
+        b.y = (b.moveTargetY - b.moveStartY) * b.moveProgress + b.moveStartY;
+        b.moveProgress += 1.0 / frames;
     }
     // A move over no frames (or fewer) ends at once instead of running away.
-    if (moveProgress >= 1.0 || frames <= 0 || (hp <= 0 && !talkManager.talking)) {
-        moving = false;
-        spriteMode = 0;
+    if (b.moveProgress >= 1.0 || frames <= 0 || (b.hp <= 0 && !talkManager.talking)) {
+        b.moving = false;
+        b.spriteMode = endPose;
     }
 }
 
+}  // namespace
+
+void BossManager::moveTo(double tx, double ty, int frames) {
+    // Facing the way it moves, unless its picture keeps one pose.
+    stepMove(
+        *this, tx, ty, frames,
+        [this] {
+            if (!keepsPose(image))
+                spriteMode = moveTargetX == moveStartX ? 0 : (moveTargetX > moveStartX ? 1 : 2);
+        },
+        0);
+}
+
+// The same move in the pulse poses: 10 while it moves, 11 after.
 void BossManager::moveToThenPulse(double tx, double ty, int frames) {
-    if (!moving) {
-        moveStartX = x;
-        moveStartY = y;
-        moving = true;
-        moveTargetX = (moveStartX + tx) - moveStartX;
-        moveTargetY = (moveStartY + ty) - moveStartY;
-        moveProgress = 0.0;
-        spriteMode = 10;
-    }
-    if (!frozen()) {
-        x = (moveTargetX - moveStartX) * moveProgress + moveStartX;
-        y = (moveTargetY - moveStartY) * moveProgress + moveStartY;
-        moveProgress += 1.0 / frames;
-    }
-    if (moveProgress >= 1.0 || frames <= 0 || (hp <= 0 && !talkManager.talking)) {
-        moving = false;
-        spriteMode = 11;
-    }
+    stepMove(
+        *this, tx, ty, frames, [this] { spriteMode = 10; }, 11);
 }
 
 void BossManager::moveAtAngle(double speed, double angle, int frames) {

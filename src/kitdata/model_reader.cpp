@@ -136,17 +136,6 @@ KitMatrix Identity() {
     return m;
 }
 
-KitMatrix Multiply(const KitMatrix& a, const KitMatrix& b) {
-    KitMatrix r;
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) {
-            float s = 0.0f;
-            for (int k = 0; k < 4; ++k) s += a.m[i][k] * b.m[k][j];
-            r.m[i][j] = s;
-        }
-    return r;
-}
-
 // Row vectors (v' = v x M), as the kit's matrices.
 KitMatrix Rotation(int axis, float a) {
     KitMatrix m = Identity();
@@ -164,19 +153,19 @@ KitMatrix RotationInOrder(const float r[3], int order) {
     static constexpr int kOrders[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
     const int* o = kOrders[(order >= 0 && order < 6) ? order : 0];
     KitMatrix m = Identity();
-    for (int k = 0; k < 3; ++k) m = Multiply(m, Rotation(o[k], r[o[k]]));
+    for (int k = 0; k < 3; ++k) m = MultiplyKitMatrix(m, Rotation(o[k], r[o[k]]));
     return m;
 }
 
 KitMatrix LocalMatrix(const ModelFrame& f) {
     KitMatrix m = Identity();
     for (int i = 0; i < 3; ++i) m.m[i][i] = f.scale[i];
-    if (f.flags & 4) m = Multiply(m, RotationInOrder(f.extraRotation1, 0));
-    m = Multiply(m, RotationInOrder(f.rotation, f.rotationOrder));
-    if (f.flags & 8) m = Multiply(m, RotationInOrder(f.extraRotation2, 0));
+    if (f.flags & 4) m = MultiplyKitMatrix(m, RotationInOrder(f.extraRotation1, 0));
+    m = MultiplyKitMatrix(m, RotationInOrder(f.rotation, f.rotationOrder));
+    if (f.flags & 8) m = MultiplyKitMatrix(m, RotationInOrder(f.extraRotation2, 0));
     KitMatrix t = Identity();
     for (int i = 0; i < 3; ++i) t.m[3][i] = f.translation[i];
-    return Multiply(m, t);
+    return MultiplyKitMatrix(m, t);
 }
 
 bool ReadFrameVertices(Body& b, ModelFrame& f, std::int32_t positions, std::int32_t normals,
@@ -329,7 +318,8 @@ int ParseModelFile(const std::uint8_t* bytes, std::size_t size, ParsedModel& out
             }
             for (size_t k = chain.size(); k-- > 0;) {
                 ModelFrame& f = out.frames[chain[k]];
-                f.world = f.parent >= 0 ? Multiply(f.local, out.frames[size_t(f.parent)].world) : f.local;
+                f.world =
+                    f.parent >= 0 ? MultiplyKitMatrix(f.local, out.frames[size_t(f.parent)].world) : f.local;
                 state[chain[k]] = 2;
             }
         }

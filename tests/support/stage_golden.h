@@ -26,7 +26,7 @@ struct GoldenSprite {
 
 class StageGoldenTest : public ::testing::Test {
   protected:
-    // The GL backend (the test skips without a GL context), the stage type's row and effects, the hooks, the
+    // The GL backend (the test fails without a GL context), the stage type's row and effects, the hooks, the
     // sprites registered under their keys, and a fresh lap-1 story play of the type seeded with 2026.
     void startStage(int stageType, void (*registerStage)(), std::span<const GoldenSprite> sprites);
     void TearDown() override;
