@@ -183,6 +183,23 @@ constexpr PlayCase kCases[] = {
      .script = &weavingPilot,
      .tough = true,
      .pinned = {21701, 976829170u, 0xfd50edefd15b75b3u}},
+    // Stage type 14's lethal bullets and camera heads spare only a bombing ship: its pilot bombs on.
+    {.name = "Stage14Lap1",
+     .stageType = 14,
+     .teamB = true,
+     .lap2 = false,
+     .wallClock = 1700014010,
+     .script = &bombingPilot,
+     .tough = true,
+     .pinned = {23063, 1016707954u, 0xe043a3e14f061a22u}},
+    {.name = "Stage14Lap2",
+     .stageType = 14,
+     .teamB = true,
+     .lap2 = true,
+     .wallClock = 1700014020,
+     .script = &bombingPilot,
+     .tough = true,
+     .pinned = {22725, 1020116573u, 0xfcb6e1f20dde3171u}},
 };
 
 }  // namespace

@@ -79,6 +79,17 @@ Rows keyTrapPilot(int f) {
     return weavingPilot(f);
 }
 
+Rows bombingPilot(int f) {
+    Rows r = weavingPilot(f);
+    const PlayerManager& p = playerManager;
+    // The next bomb goes off in the last frames of the one before's protection (or at once when a hit or a
+    // talk left the ship open), so that no frame is unprotected; every other frame, so that each press is a
+    // fresh one.
+    const bool open = !p.invincible || p.stateFrames >= 146 || p.hit;
+    if (!talkManager.talking && !p.bombing && !p.dying && open && f % 2 == 0) r = r.with(RowBomb);
+    return r;
+}
+
 Rows floodPilot(int f) {
     Rows r{RowShot};
     if (talking(r, f)) return r;

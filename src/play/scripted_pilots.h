@@ -26,3 +26,6 @@ Rows keyTrapPilot(int frame);
 // Stays under the boss with the focused shot, below the water line, dives to the full depth on the overdrive
 // card and bombs when the air runs low (stage type 5).
 Rows floodPilot(int frame);
+// As weavingPilot, bombing again as soon as the last bomb's protection is over, talks aside: the lethal
+// bullets and the camera heads' gauges spare only a bombing (or just-bombed) ship (stage type 14).
+Rows bombingPilot(int frame);

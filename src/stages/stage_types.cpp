@@ -5,6 +5,7 @@
 #include "core/background.h"
 #include "core/gameplay.h"
 #include "core/stagetype.h"
+#include "stages/common/laser_rules.h"
 #include "stages/practice.h"
 #include "stages/stages.h"
 #include "stages/talks/talks.h"
@@ -24,6 +25,7 @@ namespace stage09 { void registerPackage(); }
 namespace stage10 { void registerPackage(); }
 namespace stage11 { void registerPackage(); }
 namespace stage12 { void registerPackage(); }
+namespace stage14 { void registerPackage(); }
 // clang-format on
 
 namespace {
@@ -33,6 +35,7 @@ constexpr void (*kBuiltPackages[])() = {
     &stage04::registerPackage, &stage05::registerPackage, &stage06::registerPackage,
     &stage07::registerPackage, &stage08::registerPackage, &stage09::registerPackage,
     &stage10::registerPackage, &stage11::registerPackage, &stage12::registerPackage,
+    &stage14::registerPackage,
 };
 
 using enum StageMode;
@@ -65,10 +68,6 @@ constexpr StageBackdrop kSway13{.form = Sway, .path = "GameData/movie/stage13.pn
 constexpr StageBackdrop kScroll14{.form = Scroll, .path = "GameData/movie/stage14.png", .scrollStep = 0.5};
 constexpr StageBackdrop kChallenge{.form = Still, .path = "GameData/movie/StageB.png"};
 constexpr StageBackdrop kExtraBoss{.form = Still, .path = "GameData/movie/StageB.png", .veil = 112};
-
-// The beams of stage type 14 are moved by the core itself (any other kind does nothing there): its package,
-// once it is built, lists this row among its laser kinds and its own laser behaviour is never called.
-constexpr LaserKind kCoreStraightLaser[] = {{"STRAIGHT", &straightLaser}};
 
 // The practice slots of one stage type (a run of the practice table, which is in type order).
 std::span<const PracticeBoss> practiceOf(int stageType) {
@@ -127,7 +126,7 @@ Table makeTable() {
     t[12].traits = story({8887, 19200}, &kMovie12, &kSpellBack12);
     t[13].traits = story({8784, 12080}, &kSway13, nullptr);
     t[14].traits = story({33103, 21333, ThemeResume::PhasePair}, &kScroll14, nullptr);
-    t[14].package.lasers = kCoreStraightLaser;
+    t[14].package.lasers = stage::kCoreStraightLaser;
     // The final area: the stage draws its own 3-D background; the play cuts to black for the ending.
     t[15].traits = story({50526, 29080}, nullptr, nullptr);
     t[15].traits.endingCutFrame = 3400;

@@ -2,9 +2,16 @@
 // What the laser kinds of the stage types share: the head that leads its chain, the straight beam, and the
 // flare of a beam that widens, narrows and goes back to a thin harmless line.
 
+#include "core/gameplay.h"
+#include "core/stagetype.h"
+
 class Laser;
 
 namespace stage {
+
+// The core's own beam ("STRAIGHT"), which stage type 14 fires: the descriptor lists it, and so does the
+// package that replaces the descriptor's laser kinds.
+inline constexpr LaserKind kCoreStraightLaser[] = {{"STRAIGHT", &straightLaser}};
 
 // The head leads: the quads rebuilt, the chain follows, the head moves along its angle by its speed.
 void leadBeam(Laser& l);

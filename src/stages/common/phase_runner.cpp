@@ -166,8 +166,8 @@ void namedLaterIntro(BossManager& b, const PhaseDef& p) {
     b.phaseFrame += 1;
 }
 
-// The mid-boss leaving: declared (no body contact, no timer, no circles; drawn as it is), 90 frames still,
-// then the move off the field; gone at `intro.frames`.
+// The mid-boss leaving: declared (no body contact, no timer, no circles; drawn as it is), still for
+// `intro.stillFrames` frames, then the move off the field; gone at `intro.frames`.
 void retreat(BossManager& b, const PhaseDef& p) {
     const Intro& in = p.script.intro;
     if (!b.phaseDeclared) {
@@ -175,7 +175,7 @@ void retreat(BossManager& b, const PhaseDef& p) {
         b.leaving = true;
     }
     if (b.phaseStep != 0) return;
-    if (b.phaseFrame > 90) b.moveTo(in.move.x, in.move.y, in.move.frames);
+    if (b.phaseFrame > in.stillFrames) b.moveTo(in.move.x, in.move.y, in.move.frames);
     b.invulnerable = true;
     b.phaseFrame += 1;
     if (b.phaseFrame >= in.frames) {

@@ -149,8 +149,9 @@ struct Intro {
     bool holdsTimer = false;
     // The attack begins with the boss still untouchable; its program clears invulnerable itself.
     bool staysInvulnerable = false;
-    Wait wait{};      // Waiting only
-    Naming naming{};  // NamedLater only
+    int stillFrames = 90;  // retreat: frames the mid-boss stands before it moves off
+    Wait wait{};           // Waiting only
+    Naming naming{};       // NamedLater only
     // Every intro frame, after the count (Counted) or before the test (Tested, Waiting step 0): the fades,
     // position swaps and pictures of an intro.
     PhaseStep beat = nullptr;
@@ -205,8 +206,8 @@ struct Radii {
 };
 
 // One phase: which (lap set, boss kind, phases left), its declaration, and how it is played. A retreat row is
-// the mid-boss leaving the field: declared, 90 frames still, then a move to `intro.move`, gone at
-// `intro.frames`; it has no end test. Rows name their fields; what a row leaves out is a non-spell's.
+// the mid-boss leaving the field: declared, `intro.stillFrames` frames still, then a move to `intro.move`,
+// gone at `intro.frames`; it has no end test. Rows name their fields; what a row leaves out is a non-spell's.
 struct PhaseDef {
     bool lap2 = false;
     const char* kind = "BOSS";  // "MIDDLE" or "BOSS"
