@@ -1,7 +1,9 @@
-// The replay tool's playback of whole stages (types 1 to 4, both laps), as replayrun plays them: the whole
-// program on the headless backend with the asset manifest and the game's own draw, fast-forwarded all the
-// way, hashing the play state after every update. Each replay is recorded once by the pilot beforehand; the
-// figure is game frames (updates) per second of the playback, the boot excluded.
+// The replay tool's playback of whole stages (every case of the play table), as replayrun plays them: the
+// whole program on the headless backend with the asset manifest and the game's own draw, fast-forwarded all
+// the way, the ship made tough as the recording's pilot had it. BM_Replayrun hashes the final play state only
+// (replayrun's default); BM_ReplayrunTrace hashes every update, as --trace and --check do. Each replay is
+// recorded once by the pilot beforehand; the figure is game frames (updates) per second of the playback, the
+// boot excluded.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -34,7 +36,7 @@ int recordedSlot(const PlayCase& c) {
     return slots[c.name] = slot;
 }
 
-void playBackWholeStage(benchmark::State& state, const PlayCase& c) {
+void playBackWholeStage(benchmark::State& state, const PlayCase& c, HeadlessProgram::Hashing hashing) {
     if (!game().ready()) {
         state.SkipWithError(game().error().c_str());
         return;
@@ -44,8 +46,9 @@ void playBackWholeStage(benchmark::State& state, const PlayCase& c) {
         state.SkipWithError("the pilot's recording did not reach the clear");
         return;
     }
-    PlaybackOptions options;  // as replayrun plays: fast-forward, the last hash kept
-    options.hashing = HeadlessProgram::Hashing::Last;
+    PlaybackOptions options;  // as replayrun plays: fast-forward, the pilot's toughness
+    options.hashing = hashing;
+    options.tough = c.tough;
     std::int64_t updates = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -67,7 +70,13 @@ void playBackWholeStage(benchmark::State& state, const PlayCase& c) {
 
 const bool registered = [] {
     for (const PlayCase& c : playCases())
-        benchmark::RegisterBenchmark((std::string("BM_Replayrun/") + c.name).c_str(), playBackWholeStage, c)
+        benchmark::RegisterBenchmark((std::string("BM_Replayrun/") + c.name).c_str(), playBackWholeStage, c,
+                                     HeadlessProgram::Hashing::Last)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+    for (const PlayCase& c : playCases())
+        benchmark::RegisterBenchmark((std::string("BM_ReplayrunTrace/") + c.name).c_str(), playBackWholeStage,
+                                     c, HeadlessProgram::Hashing::Every)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(3);
     return true;

@@ -19,7 +19,8 @@ if [ $# -eq 1 ]; then
   GAME_DIR=$(cd "$1" && pwd)
 fi
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+# Only the game and the tools of its data step: the tests and benchmarks are built by the test command.
+TARGETS="velmora velmora-standin velmora-archive" bash scripts/setup.sh
 BUILD_DIR=${BUILD_DIR:-build}
 GAME="$(cd "$BUILD_DIR" && pwd)/src/app/velmora"
 if [ -z "$GAME_DIR" ]; then

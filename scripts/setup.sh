@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the game and the tests need, then configures and builds.
-# Idempotent: packages already present are not fetched again.
+# Idempotent: packages already present are not fetched again. TARGETS="a b" builds only those targets (and
+# what they need); by default everything is built, tests and benchmarks included.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -30,4 +31,6 @@ BUILD_DIR=${BUILD_DIR:-build}
 # Let ccache share results between clones in different folders.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1 CCACHE_SLOPPINESS=pch_defines,time_macros
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release ${CMAKE_EXTRA_ARGS:-} >/dev/null
-cmake --build "$BUILD_DIR" -j "${JOBS:-$(nproc)}"
+TARGET_ARGS=()
+if [ -n "${TARGETS:-}" ]; then TARGET_ARGS=(--target ${TARGETS}); fi
+cmake --build "$BUILD_DIR" -j "${JOBS:-$(nproc)}" "${TARGET_ARGS[@]}"

@@ -32,7 +32,7 @@ void endPlaybackByPauseRow() {
     h = OpenSoundFile("GameData/music/title.ogg", 3, -1);
     ScaleSoundVolume(static_cast<int>(soundManager.bgmVolume), h);
     SetSoundLoopBackTime(29432, h);
-    StartSound(h, 3, 0);
+    soundManager.startMusic(h);
     transitionManager.addTransition(0, 0, 0, 0, 30, "FADEOUT");
     transitionManager.addTransition(0, 0, 0, 1, 0, "DOOR");
     statusManager.replaying = false;
@@ -305,6 +305,15 @@ void joinGameplayHooks() {
         // saved.
         statusManager.hiScore = statusManager.practice || hiScore == UINT64_MAX ? 0 : hiScore;
         statusManager.playFrames = playFrames;
+    };
+    programHooks.challengeSets = [](int type) { return stageTypeDesc(type).traits.challengeSets; };
+    // Every boss-challenge play starts on the full total, recorded or played back: a playback must not take
+    // the total a play before it left (it would show another score than its recording).
+    programHooks.beginPlay = [](const PlaySettings& play) {
+        const int sets = stageTypeDesc(play.stageType).traits.challengeSets;
+        if (sets <= 0) return;
+        statusManager.challengeTotal = 100000000;
+        statusManager.totalSets = sets;  // the reset of the play's objects starts the sets left from it
     };
     programHooks.isReplaying = [] { return statusManager.replaying; };
     programHooks.setReplaying = [](bool on) { statusManager.replaying = on; };

@@ -120,6 +120,11 @@ void Laser::updateSegmentCorners() {
         LaserSegment& s = segments[k];
         const double w = s.halfWidth;
         const bool joined = k > 0 && s.speedLimit != -1.0;
+        // A segment at the angle of the one ahead takes its values (a new beam's segments share one angle).
+        if (k > 0 && (!s.trig.valid || !sameBits(s.trig.angle, s.angle))) {
+            const LaserSegmentTrig& ahead = segments[k - 1].trig;
+            if (ahead.valid && sameBits(ahead.angle, s.angle)) s.trig = ahead;
+        }
         const LaserSegmentTrig& t = trigOf(s, !joined);
         if (joined) {
             const LaserSegment& prev = segments[k - 1];

@@ -18,7 +18,7 @@ void openTitleMusic() {
     h = OpenSoundFile("GameData/music/title.ogg", 3, -1);
     ScaleSoundVolume(static_cast<int>(soundManager.bgmVolume), h);
     SetSoundLoopBackTime(29432, h);
-    StartSound(h, 3, 0);
+    soundManager.startMusic(h);
 }
 
 void haltMusic() {

@@ -23,16 +23,90 @@
 
 namespace {
 
-// A word-at-a-time mix (xxHash's round): a hash is taken after every update of a replay check, over up to
-// 5000 bullets, so it must cost little more than reading the records.
-class Hasher {
+// Version 1: one chain, a word at a time (xxHash's round). Kept so that traces written with it still check.
+class SerialMix {
   public:
-    explicit Hasher(std::uint64_t salt) : h_(0x27D4EB2F165667C5ull ^ salt) {}
+    explicit SerialMix(std::uint64_t salt) : h_(0x27D4EB2F165667C5ull ^ salt) {}
 
     void u64(std::uint64_t v) {
         h_ ^= v * 0xC2B2AE3D27D4EB4Full;
         h_ = std::rotl(h_, 31) * 0x9E3779B97F4A7C15ull + 0x165667B19E3779F9ull;
     }
+    std::uint64_t value() const { return avalanche(h_); }
+
+    static std::uint64_t avalanche(std::uint64_t x) {
+        x ^= x >> 33;
+        x *= 0xFF51AFD7ED558CCDull;
+        x ^= x >> 33;
+        return x;
+    }
+
+  private:
+    std::uint64_t h_;
+};
+
+// Version 2: words gathered into blocks and mixed four lanes abreast, so a hash taken after every update of
+// a replay check costs about what reading the records costs (one chain waits on its multiplies word by word).
+class LaneMix {
+  public:
+    explicit LaneMix(std::uint64_t salt) {
+        for (std::size_t k = 0; k < 4; ++k)
+            lane_[k] = 0x27D4EB2F165667C5ull ^ salt ^ (k * 0x9E3779B97F4A7C15ull);
+    }
+
+    void u64(std::uint64_t v) {
+        block_[n_++] = v;
+        if (n_ == kBlock) mixBlock();
+    }
+    std::uint64_t value() {
+        // The last block padded with zeros; the word count tells a padded block from one of zeros.
+        if (n_ > 0) {
+            while (n_ % 4 != 0) block_[n_++] = 0;
+            mixBlock();
+        }
+        std::uint64_t h = words_ * 0x9E3779B97F4A7C15ull;
+        for (std::uint64_t a : lane_) {
+            h ^= SerialMix::avalanche(a);
+            h = std::rotl(h, 27) * 0x9E3779B97F4A7C15ull + 0x85EBCA77C2B2AE63ull;
+        }
+        return SerialMix::avalanche(h);
+    }
+
+  private:
+    static constexpr std::uint32_t kBlock = 32;
+
+    static std::uint64_t round(std::uint64_t acc, std::uint64_t v) {
+        acc += v * 0xC2B2AE3D27D4EB4Full;
+        return std::rotl(acc, 31) * 0x9E3779B97F4A7C15ull;
+    }
+    void mixBlock() {
+        std::uint64_t a0 = lane_[0], a1 = lane_[1], a2 = lane_[2], a3 = lane_[3];
+        for (std::uint32_t k = 0; k < n_; k += 4) {
+            a0 = round(a0, block_[k]);
+            a1 = round(a1, block_[k + 1]);
+            a2 = round(a2, block_[k + 2]);
+            a3 = round(a3, block_[k + 3]);
+        }
+        lane_[0] = a0, lane_[1] = a1, lane_[2] = a2, lane_[3] = a3;
+        words_ += n_;
+        n_ = 0;
+    }
+
+    std::uint64_t lane_[4];
+    std::uint64_t block_[kBlock];
+    std::uint32_t n_ =
+        0;  // not of the words' type, so the compiler keeps it in a register across their stores
+    std::uint64_t words_ = 0;
+};
+
+// What the parts feed in, the same in every version: numbers bit for bit, texts by their characters, handles
+// by their kind.
+template <class Mix>
+class Hasher : public Mix {
+  public:
+    explicit Hasher(std::uint64_t salt) : Mix(salt) {}
+    using Mix::u64;
+
     void i(std::int64_t v) { u64(static_cast<std::uint64_t>(v)); }
     void b(bool v) { u64(v ? 1u : 0u); }
     void d(double v) { u64(std::bit_cast<std::uint64_t>(v)); }
@@ -70,17 +144,6 @@ class Hasher {
     // A kit handle counts by its kind tag (bits 24 to 30); a small value (0, -1, or a plain integer that a
     // few records keep in their image field) counts as itself.
     void handle(std::int32_t v) { i(v > 0xFFFFFF ? (v >> 24) + 0x100000000ll : v); }
-
-    std::uint64_t value() const {
-        std::uint64_t x = h_;
-        x ^= x >> 33;
-        x *= 0xFF51AFD7ED558CCDull;
-        x ^= x >> 33;
-        return x;
-    }
-
-  private:
-    std::uint64_t h_;
 };
 
 // A record that gains a field must gain it here too: these fail to compile until the hash is looked at. (The
@@ -93,12 +156,13 @@ static_assert(sizeof(Zako) == 312, "Zako changed: hash its new field in hashEnem
 static_assert(sizeof(PlayerShot) == 104, "PlayerShot changed: hash its new field in hashPlayerShots");
 static_assert(sizeof(Effect) == 144, "Effect changed: hash its new field in hashEffects");
 
+template <class H>
 std::uint64_t hashPlayer() {
     // Left out: the pictures (a team B play keeps the option and bomb cells a team A play carved before it),
     // the tilt counters (the ship's picture runs them on in the draw of a paused frame, and a playback never
     // pauses) and the bomb box (each bomb sets it before reading it; a play start leaves the last one).
     const PlayerManager& p = playerManager;
-    Hasher h(1);
+    H h(1);
     h.d(p.x), h.d(p.y), h.i(p.pose), h.b(p.teamB), h.d(p.hitRadius), h.d(p.grazeRadius), h.d(p.magnetRadius);
     h.i(p.stateFrames), h.i(p.bombFrame), h.i(p.blinkFrame), h.i(p.shipFrame), h.i(p.shipAnimStep);
     h.d(p.optionAngle), h.i(p.markerFrame), h.i(p.fireFrame), h.d(p.shotCycle), h.d(p.bombShrink);
@@ -108,8 +172,9 @@ std::uint64_t hashPlayer() {
     return h.value();
 }
 
+template <class H>
 std::uint64_t hashPlayerShots() {
-    Hasher h(2);
+    H h(2);
     h.i(playerShotManager.liveShots);
     h.u64(playerShotManager.shots.size());
     for (const PlayerShot& s : playerShotManager.shots) {
@@ -119,6 +184,7 @@ std::uint64_t hashPlayerShots() {
     return h.value();
 }
 
+template <class H>
 std::uint64_t hashBoss() {
     // Left out, besides the save-file and clock values: what a play start leaves from the play before and
     // every play sets before it reads it, or only draws (the end points of a move, the sprite's animation
@@ -126,7 +192,7 @@ std::uint64_t hashBoss() {
     // recording made first. The card in force shows in the phase, hit points and bonus. The magic circle's
     // growth is left out too: it goes on in the draw of a paused frame, and a playback never pauses.
     const BossManager& b = bossManager;
-    Hasher h(3);
+    H h(3);
     h.d(b.x), h.d(b.y), h.handle(b.image), h.i(b.phasesLeft), h.i(b.spellsLeft), h.i(b.hp), h.i(b.maxHp);
     h.i(b.secondsLeft), h.i(b.phaseTimerFrames), h.d(b.frameInSecond), h.i(b.phaseStep), h.i(b.phaseFrame);
     h.i(b.spriteMode), h.text(b.kind), h.text(b.displayName), h.d(b.magicCircleAngle), h.d(b.lifeCircleAngle);
@@ -147,8 +213,9 @@ std::uint64_t hashBoss() {
     return h.value();
 }
 
+template <class H>
 std::uint64_t hashBullets() {
-    Hasher h(4);
+    H h(4);
     h.i(shotManager.liveBullets), h.i(shotManager.nextBulletId);
     for (const Bullet& b : shotManager.bullets) {
         h.d(b.x), h.d(b.y), h.handle(b.image), h.i(b.colour), h.d(b.speed), h.d(b.speedLimit), h.d(b.angle);
@@ -163,8 +230,9 @@ std::uint64_t hashBullets() {
     return h.value();
 }
 
+template <class H>
 std::uint64_t hashLasers() {
-    Hasher h(5);
+    H h(5);
     h.i(shotManager.liveLasers);
     for (const Laser& l : shotManager.lasers) {
         h.handle(l.image), h.d(l.angle), h.text(l.kind), h.b(l.uncancellable), h.b(l.additive), h.i(l.frame);
@@ -186,8 +254,9 @@ std::uint64_t hashLasers() {
     return h.value();
 }
 
+template <class H>
 std::uint64_t hashItems() {
-    Hasher h(6);
+    H h(6);
     h.i(itemManager.liveItems);
     for (const Item& it : itemManager.items) {
         h.d(it.x), h.d(it.y), h.handle(it.image), h.d(it.speed), h.d(it.direction), h.d(it.spin);
@@ -197,8 +266,9 @@ std::uint64_t hashItems() {
     return h.value();
 }
 
+template <class H>
 std::uint64_t hashEnemies() {
-    Hasher h(7);
+    H h(7);
     h.i(zakoManager.liveZakos);
     for (const Zako& z : zakoManager.zakos) {
         h.d(z.x), h.d(z.y), h.handle(z.image), h.i(z.hp), h.i(z.maxHp), h.i(z.state), h.i(z.stateFrame);
@@ -213,8 +283,9 @@ std::uint64_t hashEnemies() {
     return h.value();
 }
 
+template <class H>
 std::uint64_t hashEffects() {
-    Hasher h(8);
+    H h(8);
     h.i(effectManager.count());
     for (int layer = 0; layer < kEffectLayerCount; ++layer) h.i(effectManager.layerCount(layer));
     effectManager.forEach([&](const Effect& e) {
@@ -227,18 +298,20 @@ std::uint64_t hashEffects() {
     return h.value();
 }
 
+template <class H>
 std::uint64_t hashStatus() {
     const StatusManager& s = statusManager;
-    Hasher h(9);
+    H h(9);
     h.u64(s.score), h.i(s.lives), h.i(s.bombs), h.i(s.maxPointValue), h.i(s.graze), h.b(s.cancelBullets);
     h.b(s.practice), h.b(s.connecting), h.i(s.connectTimeLimit), h.u64(s.connectScore), h.i(s.hudTick);
     h.i(s.bannerFadeA), h.i(s.bannerFadeB), h.i(s.setsLeft), h.i(s.totalSets), h.u64(s.challengeTotal);
     return h.value();
 }
 
+template <class H>
 std::uint64_t hashStage() {
     const StageManager& s = stageManager;
-    Hasher h(10);
+    H h(10);
     h.i(s.stageType), h.i(s.stageFrame), h.i(s.waveCounter), h.b(s.hold), h.w(s.work), h.b(s.lap2);
     h.b(s.overdrive), h.i(s.level), h.handle(s.backgroundImage), h.handle(s.backgroundModel);
     h.b(s.backgroundSwitched);
@@ -246,9 +319,10 @@ std::uint64_t hashStage() {
     return h.value();
 }
 
+template <class H>
 std::uint64_t hashTalk() {
     const TalkManager& t = talkManager;
-    Hasher h(11);
+    H h(11);
     h.handle(t.leftPortrait), h.handle(t.rightPortrait), h.b(t.talking), h.b(t.rightSpeaks), h.i(t.rowFrames);
     // The shown row's texts are left out: every talk reads its rows before it shows them, and a play start
     // leaves the last row of the play before.
@@ -256,24 +330,27 @@ std::uint64_t hashTalk() {
     return h.value();
 }
 
+template <class H>
 std::uint64_t hashPause() {
     // The menu's cursor, level and locks are left out: a recording that paused and resumed leaves them where
     // the player left them, and its playback never pauses.
     const PauseManager& p = pauseManager;
-    Hasher h(12);
+    H h(12);
     h.b(p.paused), h.b(p.stopped), h.b(p.pauseBlocked);
     return h.value();
 }
 
+template <class H>
 std::uint64_t hashRandom() {
     const RandomPosition r = randomPosition();
-    Hasher h(13);
+    H h(13);
     h.b(r.seeded), h.u64(r.seed), h.i(r.index), h.u64(r.draws);
     return h.value();
 }
 
+template <class H>
 std::uint64_t hashReplay() {
-    Hasher h(14);
+    H h(14);
     h.i(inputManager.replayFrame);
     return h.value();
 }
@@ -295,7 +372,7 @@ std::uint64_t mixStateHash(std::uint64_t hash, std::uint64_t value) {
 }
 
 std::uint64_t PlayStateHash::combined() const {
-    Hasher h(0);
+    Hasher<SerialMix> h(0);  // over the fourteen parts, one chain for every version
     for (std::uint64_t p : parts) h.u64(p);
     return h.value();
 }
@@ -306,10 +383,21 @@ int PlayStateHash::firstDifference(const PlayStateHash& other) const {
     return -1;
 }
 
-PlayStateHash hashPlayState() {
+namespace {
+template <class H>
+PlayStateHash hashWith() {
     PlayStateHash s;
-    s.parts = {hashPlayer(), hashPlayerShots(), hashBoss(),    hashBullets(), hashLasers(),
-               hashItems(),  hashEnemies(),     hashEffects(), hashStatus(),  hashStage(),
-               hashTalk(),   hashPause(),       hashRandom(),  hashReplay()};
+    s.parts = {hashPlayer<H>(), hashPlayerShots<H>(), hashBoss<H>(),    hashBullets<H>(), hashLasers<H>(),
+               hashItems<H>(),  hashEnemies<H>(),     hashEffects<H>(), hashStatus<H>(),  hashStage<H>(),
+               hashTalk<H>(),   hashPause<H>(),       hashRandom<H>(),  hashReplay<H>()};
     return s;
+}
+}  // namespace
+
+bool knownHashVersion(int version) {
+    return version >= 1 && version <= kPlayHashVersion;
+}
+
+PlayStateHash hashPlayState(int version) {
+    return version == 1 ? hashWith<Hasher<SerialMix>>() : hashWith<Hasher<LaneMix>>();
 }

@@ -43,9 +43,15 @@ struct PlayStateHash {
     bool operator==(const PlayStateHash& other) const = default;
 };
 
+// The hash function's version. A stored trace names the version it was written with, and a check of it hashes
+// the same way: 1 mixed one word at a time in one chain; 2 mixes the same words in blocks, four lanes abreast
+// (the same play state, other values).
+inline constexpr int kPlayHashVersion = 2;
+bool knownHashVersion(int version);
+
 // One value mixed into a running hash: a package's own state (PackageState::hash) folds its values in order,
 // starting from 0.
 std::uint64_t mixStateHash(std::uint64_t hash, std::uint64_t value);
 
 // The hash of the play as it stands now.
-PlayStateHash hashPlayState();
+PlayStateHash hashPlayState(int version = kPlayHashVersion);

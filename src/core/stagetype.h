@@ -113,6 +113,8 @@ struct StageTraits {
     // Spell practice flies the first slot without slow movement and the others always slow, as the stage
     // does.
     bool practiceSlowRule = false;
+    // The sets a boss challenge is fought in (the teams the player assigns); 0 for a story stage.
+    int challengeSets = 0;
 
     bool isStory() const { return mode == StageMode::Story; }
     bool isChallenge() const { return mode == StageMode::Challenge; }

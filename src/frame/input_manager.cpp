@@ -114,6 +114,15 @@ void InputManager::afterGameplayUpdate(bool pausedBefore, bool stoppedBefore, bo
 void InputManager::writeReplayEndMarker() {
     if (!replayFile) return;
     if (pendingValid_ && (pendingRunning_ || playRunningNow())) flushPending();
+    // The frame at which the play ended, as a pause-row triple that every reader drops: idle frames write
+    // nothing, so without it the marker would only tell where the last input was. Written before the first
+    // marker only; what follows that marker is never read.
+    if (!endWritten_) {
+        writeInt32(replayFile, replayFrame);
+        writeInt32(replayFile, RowPause);
+        writeInt32(replayFile, 1);
+        endWritten_ = true;
+    }
     writeInt32(replayFile, -1);
 }
 
@@ -152,6 +161,7 @@ void InputManager::beginRecording(std::FILE* file) {
     replayFile = file;
     recording_ = file != nullptr;
     replayFrame = 0;
+    endWritten_ = false;
 }
 
 void InputManager::beginPlayback(std::FILE* file) {
@@ -203,8 +213,17 @@ bool InputManager::rebuildFromReplay() {
             break;
         }
         if (f == -1) {
-            endPlaybackAtMarker();
-            return false;
+            // The marker stands after the rows of the last recorded update, and after the idle frames up to
+            // the end of the play (whose frame the recording writes before it): it ends the playback once
+            // that update has run and the play is over. Before then (a file without the end frame, idle up
+            // to its game over) it is left for a later frame and the play goes on without input.
+            const bool over = programHooks.isStopped && programHooks.isStopped();
+            if (over) {
+                endPlaybackAtMarker();
+                return false;
+            }
+            std::fseek(replayFile, -4, SEEK_CUR);
+            break;
         }
         if (f != replayFrame) {
             if (f < replayFrame) {

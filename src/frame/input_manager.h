@@ -50,8 +50,9 @@ class InputManager {
     // frame calls it after each gameplay update that advanced the play; nothing is written while paused or
     // stopped.
     void recordReplayFrame();
-    // The game-over end marker (-1). Use these two rather than writing to replayFile, so the frame in which
-    // they happen is recorded before them.
+    // The game-over end marker (-1), after the triple (end frame, RowPause, 1) that gives the frame at which
+    // the play ended (every reader drops a recorded pause row, so the file keeps its form). Use these two
+    // rather than writing to replayFile, so the frame in which they happen is recorded before them.
     void writeReplayEndMarker();
     void closeReplayFile();
 
@@ -61,8 +62,9 @@ class InputManager {
     int readReplayInt();
     // The replay-input step of the gameplay update, once per gameplay frame during playback: rebuilds the
     // rows of this frame from the file (recorded pause presses dropped; bad rows and slots ignored). Returns
-    // false when the playback ended while reading (end marker or a damaged body): the update must return at
-    // once.
+    // false when the playback ended while reading (the end marker once the play is over, or a damaged body):
+    // the update must return at once. The update of the last recorded frame runs: the marker that follows
+    // its rows ends the playback in the next frame, where the live play ended.
     bool rebuildFromReplay();
 
     std::int32_t keyHold[256] = {};
@@ -94,7 +96,8 @@ class InputManager {
 
     bool recording_ = false;
     bool playback_ = false;
-    bool exhausted_ = false;  // playback body read to its end: no more rows
+    bool exhausted_ = false;   // playback body read to its end: no more rows
+    bool endWritten_ = false;  // the recording wrote its end frame before its first marker
     bool pendingValid_ = false;
     bool pendingRunning_ = false;  // the play was running when the pending rows were polled
     std::int32_t pendingRows_[kInputRows] = {};

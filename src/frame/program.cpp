@@ -170,6 +170,11 @@ bool initSession() {
         }
     }
 
+    if (programHooks.beginPlay) {
+        PlaySettings starting = chosen;
+        if (chosen.replaying) starting.stageType = replay.header.stageType;
+        programHooks.beginPlay(starting);
+    }
     if (programHooks.resetPlayObjects) programHooks.resetPlayObjects();
     if (!chosen.practice) soundManager.deleteBgmChannels();  // in practice the music keeps playing
 

@@ -38,6 +38,11 @@ struct ProgramHooks {
     void (*applyReplayHeader)(const PlaySettings& header) = nullptr;
     // Play start: the stage's hi-score and the total play time so far.
     void (*setSessionRecords)(std::uint64_t hiScore, std::int32_t playFrames) = nullptr;
+    // Play start, recorded or played back (the stage type then the replay's), before the play's objects are
+    // reset: what the stage type starts every play with (the boss challenge's total and sets).
+    void (*beginPlay)(const PlaySettings& play) = nullptr;
+    // The sets a boss-challenge stage type is fought in (0 for a story type), as its descriptor gives them.
+    int (*challengeSets)(int stageType) = nullptr;
     bool (*isReplaying)() = nullptr;
     void (*setReplaying)(bool on) = nullptr;
     bool (*isPaused)() = nullptr;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "frame/input_manager.h"
+#include "frame/program.h"
 #include "kit/kit.h"
 
 namespace {
@@ -24,8 +25,7 @@ std::string num(long long v) {
 }  // namespace
 
 int challengeSetCount(int stageType) {
-    if (stageType == 22) return 10;
-    return stageType >= 17 && stageType <= 21 ? 5 : 0;
+    return programHooks.challengeSets ? programHooks.challengeSets(stageType) : 0;
 }
 
 void ReplayChecker::fail(std::string reason) {
@@ -63,6 +63,9 @@ void ReplayChecker::word(std::int32_t v) {
     const std::uint64_t at = size_ - 4;  // byte offset of this word
     if (tripleCount_ == 0 && v == -1) {
         result_.endMarker = true;
+        // The recording writes the frame at which the play ended as a pause row alone in its frame, right
+        // before the marker.
+        if (lastRow_ == RowPause && lastHold_ == 1 && triplesInFrame_ == 1) result_.endFrame = lastFrame_;
         return;
     }
     triple_[tripleCount_++] = v;
@@ -77,8 +80,10 @@ void ReplayChecker::word(std::int32_t v) {
         return fail("row " + num(row) + " of frame " + num(frame) + where + " after row " + num(lastRow_) +
                     " (each row once, in order)");
     if (hold < 1) return fail("hold " + num(hold) + where + " (1 or more expected)");
+    triplesInFrame_ = frame == lastFrame_ ? triplesInFrame_ + 1 : 1;
     lastFrame_ = frame;
     lastRow_ = row;
+    lastHold_ = hold;
     result_.lastInputFrame = frame;
 }
 

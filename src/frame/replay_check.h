@@ -6,8 +6,9 @@
 // or 2. The level, seed, date and entry 20 are taken as they are (entry 20 is never written: a play that
 // recorded no row leaves an 80-byte file, which plays). Body, up to the first end marker -1: (frame, row,
 // hold) triples in recording order, frames from 0 never going back, rows 0..8 each at most once per frame and
-// in row order, holds of 1 or more. What follows the marker (the game-over menu's rows and its second marker)
-// is never played and not checked. A body cut inside a triple is a short body: the rows before it play and
+// in row order, holds of 1 or more; the pause row alone in the frame before the marker gives the frame at
+// which the play ended. What follows the marker (the game-over menu's rows and its second marker) is never
+// played and not checked. A body cut inside a triple is a short body: the rows before it play and
 // the playback ends there.
 #pragma once
 
@@ -32,11 +33,14 @@ struct ReplayCheck {
     ReplayHeader header;
     std::int32_t lastInputFrame = -1;  // frame of the last triple before the end of the input (-1: none)
     bool endMarker = false;            // the input ends at a game-over marker
-    bool cutShort = false;             // the input ends inside a triple
+    // The frame at which the recorded play ended (the update before it lost the last life), written before
+    // the marker; -1 in a file without it.
+    std::int32_t endFrame = -1;
+    bool cutShort = false;  // the input ends inside a triple
 };
 
-// The sets a boss-challenge stage type's target is fought in: 5, 10 for the extra boss (22), 0 for a story
-// type.
+// The sets a boss-challenge stage type's target is fought in, as its descriptor gives them (5, 10 for the
+// extra boss); 0 for a story type, and for every type while the game is not joined (programHooks).
 int challengeSetCount(int stageType);
 
 // Checks a replay fed in pieces (a file is read in chunks and only up to its first end marker).
@@ -62,6 +66,8 @@ class ReplayChecker {
     int tripleCount_ = 0;
     std::int32_t lastFrame_ = -1;
     std::int32_t lastRow_ = -1;
+    std::int32_t lastHold_ = 0;
+    int triplesInFrame_ = 0;  // triples of lastFrame_ so far
 };
 
 ReplayCheck checkReplayBytes(const std::uint8_t* bytes, std::size_t size);

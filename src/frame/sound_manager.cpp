@@ -29,7 +29,13 @@ void SoundManager::playBgmChannel(int loopMs, int channel) {
     const int h = bgmHandle[channel];
     ScaleSoundVolume(KitTruncate(bgmVolume), h);
     SetSoundLoopBackTime(loopMs, h);
-    StartSound(h, KitPlayLoop, 0);
+    startMusic(h);
+}
+
+void SoundManager::startMusic(int handle) {
+    // A fade that ran before belongs to the music it faded: the new piece starts from the full volume.
+    fadeAmount = 0.0;
+    StartSound(handle, KitPlayLoop, 0);
 }
 
 void SoundManager::setBgmChannelVolume(int channel, int volume) {

@@ -25,6 +25,9 @@ class SoundManager {
     // Plays the channel looped from loopMs, without rewinding (a halted channel resumes), at the music
     // volume.
     void playBgmChannel(int loopMs, int channel);
+    // Starts a piece of music looped (from its loop-back point once it ends) and forgets any fade that ran
+    // before: every piece of music starts at the full music volume.
+    void startMusic(int handle);
     void setBgmChannelVolume(int channel, int volume);
     // Halts channel 0, and channels 1 and 2 when asked.
     void stopBgm(int ignored, bool alsoChannel1, bool alsoChannel2);

@@ -120,17 +120,46 @@ void packGameColours() {
 
 namespace {
 
-// Without any game data nothing can be shown: one message that says what is missing and where it was
-// looked for comes before every other box (the font boxes would otherwise come first, five of them).
-std::string noGameDataMessage() {
+// The game folder as a player finds it: absolute, without a trailing slash.
+std::string gameFolderText() {
     std::error_code ec;
     std::filesystem::path folder = std::filesystem::absolute(GameFolder().empty() ? "." : GameFolder(), ec);
     std::string where = folder.lexically_normal().string();
     if (where.size() > 1 && where.back() == '/') where.pop_back();
+    return where;
+}
+
+// Without any game data nothing can be shown: one message that says what is missing and where it was
+// looked for comes before every other box (the font boxes would otherwise come first, five of them).
+std::string noGameDataMessage() {
+    const std::string where = gameFolderText();
     return "ゲームデータがありません。\n" + where +
            " に GAMEDATA.dat も GAMEDATA フォルダもありません。\n\n" +
            "No game data: neither GAMEDATA.dat nor a GAMEDATA folder is in\n" + where +
            "\nPut your GAMEDATA.dat or GAMEDATA folder there and start the game again.";
+}
+
+// The game's own words first, then which file and folder, in both languages.
+std::string missingConfigMessage() {
+    const std::string where = gameFolderText();
+    return "コンフィグファイルが存在しません\n" + where + " に Config.cfg がありません。\n\n" +
+           "No configuration file: Config.cfg is not in\n" + where +
+           "\nPut the game's Config.cfg there (four lines: the window's scale across and down, the colour "
+           "depth, the aura's ripple) and start the game again.";
+}
+
+std::string otherCopyMessage() {
+    const std::string where = gameFolderText();
+    return "Orvaneの多重起動はできません\n" + where +
+           " のゲームはすでに起動しています（ZVpictureManager.lock）。\n\n" +
+           "The game is already running in\n" + where +
+           "\n(another copy holds its lock file ZVpictureManager.lock). Only one copy can run at a time.";
+}
+
+std::string fontFailedMessage(const char* file) {
+    const std::string where = gameFolderText();
+    return std::string("フォント読込失敗\n") + file + "（" + where + "）\n\nThe font " + file +
+           " could not be loaded from " + where + ".";
 }
 
 // Which private fonts registered at start-up: only those are removed at shutdown.
@@ -155,7 +184,7 @@ bool startProgram(bool singleInstance, int& exitStatus) {
         }
     }
     if (singleInstance && AcquireSingleInstanceLock("ZVpictureManager") == 0) {
-        exitStatus = showStartupError("Orvaneの多重起動はできません", ExitStartupFailed);
+        exitStatus = showStartupError(otherCopyMessage().c_str(), ExitStartupFailed);
         return false;
     }
     // Every early return below gives the lock back (releasing a lock never taken does nothing).
@@ -168,7 +197,7 @@ bool startProgram(bool singleInstance, int& exitStatus) {
     }
     std::string cfgText;
     if (!ReadWholePlainFile("Config.cfg", cfgText)) {
-        exitStatus = showStartupError("コンフィグファイルが存在しません", ExitStartupFailed);
+        exitStatus = showStartupError(missingConfigMessage().c_str(), ExitStartupFailed);
         return false;
     }
     const StartupConfig cfg = parseStartupConfig(cfgText);
@@ -181,7 +210,8 @@ bool startProgram(bool singleInstance, int& exitStatus) {
 
     for (std::size_t i = 0; i < std::size(kPrivateFontFiles); ++i) {
         fontAdded[i] = AddPrivateFontFile(kPrivateFontFiles[i]) > 0;
-        if (!fontAdded[i]) ShowMessageBox("フォント読込失敗", "", KitBoxOk, KitIconNone);
+        if (!fontAdded[i])
+            ShowMessageBox(fontFailedMessage(kPrivateFontFiles[i]).c_str(), "", KitBoxOk, KitIconNone);
     }
 
     SetLogFileOutput(0);

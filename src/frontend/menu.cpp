@@ -16,7 +16,7 @@ void startTitleMusic() {
     soundManager.bgmHandle[0] = OpenSoundFile("GameData/music/title.ogg", 3, -1);
     ScaleSoundVolume(static_cast<int>(soundManager.bgmVolume), soundManager.bgmHandle[0]);
     SetSoundLoopBackTime(29432, soundManager.bgmHandle[0]);
-    StartSound(soundManager.bgmHandle[0], 3, 0);
+    soundManager.startMusic(soundManager.bgmHandle[0]);
 }
 
 }  // namespace menu

@@ -39,7 +39,7 @@ void MenuManager::updateMusicRoom() {
             soundManager.bgmHandle[1] = OpenSoundFile(second, 3, -1);
             ScaleSoundVolume(volume, soundManager.bgmHandle[1]);
             SetSoundLoopBackTime(musicNumber[row], soundManager.bgmHandle[1]);
-            StartSound(soundManager.bgmHandle[1], 3, 0);
+            soundManager.startMusic(soundManager.bgmHandle[1]);
             ScaleSoundVolume(0, soundManager.bgmHandle[1]);
             page = 1;
         } else {
@@ -47,7 +47,7 @@ void MenuManager::updateMusicRoom() {
         }
         ScaleSoundVolume(volume, soundManager.bgmHandle[0]);
         SetSoundLoopBackTime(musicNumber[row], soundManager.bgmHandle[0]);
-        StartSound(soundManager.bgmHandle[0], 3, 0);
+        soundManager.startMusic(soundManager.bgmHandle[0]);
         altMode = false;
         decideLock = true;
     } else if (menu::pressed(8) && !decideLock) {

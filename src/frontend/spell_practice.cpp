@@ -111,7 +111,7 @@ int startChannel(int channel, const char* track, int loopMs) {
     h = OpenSoundFile(track, 3, -1);
     ScaleSoundVolume(static_cast<int>(soundManager.bgmVolume), h);
     SetSoundLoopBackTime(loopMs, h);
-    StartSound(h, 3, 0);
+    soundManager.startMusic(h);
     return h;
 }
 
@@ -283,7 +283,8 @@ void MenuManager::drawSpellPractice() {
         transitionManager.addTransition(0, 0, 0, 1, 0, "DOOR");
         for (int i = 0; i < kSpellRecordFileInts; ++i) {
             const int v = saveDataManager.readCounter(savefile::kSpellsPractice, i);
-            (i % 2 == 0 ? practiceAttempts : practiceCaptures)[i / 2] = v;
+            std::int32_t* records = i % 2 == 0 ? practiceAttempts : practiceCaptures;
+            records[i / 2] = v;
         }
     }
     const bool teamB = team(*this) == 1;

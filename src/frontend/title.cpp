@@ -20,6 +20,11 @@ bool bossChallengeUnlocked() {
     return teamA && teamB;
 }
 
+bool titleItemSelectable(int item) {
+    if (item < 0 || item >= kItems) return false;
+    return item != 1 || bossChallengeUnlocked();
+}
+
 void startTitleTheme() {
     for (int ch = 0; ch < 3; ++ch) ReleaseImageHandle(soundManager.bgmHandle[ch]);
     menu::startTitleMusic();
@@ -30,11 +35,13 @@ void loadSpellRecords(MenuManager& m, bool story, bool practice) {
     for (int j = 0; j < 600; ++j) {
         if (story) {
             const int v = saveDataManager.readCounter(savefile::kSpells, j);
-            (j % 2 == 0 ? m.spellAttempts : m.spellCaptures)[j / 2] = v;
+            std::int32_t* records = j % 2 == 0 ? m.spellAttempts : m.spellCaptures;
+            records[j / 2] = v;
         }
         if (practice) {
             const int v = saveDataManager.readCounter(savefile::kSpellsPractice, j);
-            (j % 2 == 0 ? m.practiceAttempts : m.practiceCaptures)[j / 2] = v;
+            std::int32_t* records = j % 2 == 0 ? m.practiceAttempts : m.practiceCaptures;
+            records[j / 2] = v;
         }
     }
 }
@@ -80,6 +87,10 @@ void openMusicRoom(MenuManager& m) {
 }  // namespace
 
 void MenuManager::updateTitleMenu() {
+    // Returns to the title keep the cursor of the scene left (a replay's end keeps the replay list's row):
+    // one that stands on no item, or on a locked BOSS CHALLENGE, starts on GAME START, so a locked entry is
+    // never entered.
+    if (!titleItemSelectable(cursor)) cursor = 0;
     if (doorMoving) {
         if (doorFrames < 64) {
             ++doorFrames;

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "kit/audio/sources.h"
+#include "kit/movie/asf_header.h"
 #include "kit/movie/movie.h"
 #include "kit/png_chunks.h"
 
@@ -228,10 +229,11 @@ bool HeadlessBackend::loadImage(KitHandle h, const std::vector<std::uint8_t>& by
 bool HeadlessBackend::loadMovie(KitHandle h, const std::string&, const std::string& path, int& w, int& hh) {
     std::vector<std::uint8_t> bytes;
     bool ok = ReadAssetFile(path.c_str(), bytes) && !bytes.empty();
-    // The movie's own size when it can be decoded, so both backends report the same; else the screen's.
+    // The movie's own size, so both backends report the same: from its header, or else from the decoder
+    // (which loads the movie libraries, a fifth of a second); the screen's when neither can tell.
     w = 640;
     hh = 480;
-    if (ok)
+    if (ok && !kit::movie::asfVideoSize(bytes.data(), bytes.size(), w, hh))
         if (auto d = kit::movie::Decoder::open(std::move(bytes))) {
             w = d->width();
             hh = d->height();
@@ -636,6 +638,7 @@ int HeadlessBackend::messageBox(const char* text, const char* caption, int butto
         answer = answers_.front();
         answers_.pop_front();
     }
+    if (buttons != KitBoxYesNoCancel) messages_.push_back(text ? text : "");
     if (recording_) add("ShowMessageBox", {str(text), str(caption), num(buttons), num(icon), num(answer)});
     return answer;
 }

@@ -56,6 +56,8 @@ class HeadlessBackend : public KitBackend {
 
     // Answers for the next message boxes, in order; with none queued a box answers Ok (Yes for a question).
     void queueMessageBoxAnswer(int answer) { answers_.push_back(answer); }
+    // The text of every message box shown that is not a question (errors, warnings), recorded or not.
+    const std::vector<std::string>& messages() const { return messages_; }
     void requestClose() { closeRequested_ = true; }
     int framesPresented() const { return frames_; }
     bool started() const { return started_; }
@@ -185,6 +187,7 @@ class HeadlessBackend : public KitBackend {
     std::map<int, int> pads_;
     std::map<int, double> deadZones_;
     std::deque<int> answers_;
+    std::vector<std::string> messages_;
     bool closeRequested_ = false;
     bool started_ = false;
     int frames_ = 0;

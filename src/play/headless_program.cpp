@@ -1,9 +1,13 @@
 #include "play/headless_program.h"
 
+#include <cstdint>
+#include <cstdio>
+
 #include "core/boss.h"
 #include "core/pause.h"
 #include "core/player.h"
 #include "core/stage.h"
+#include "core/stagetype.h"
 #include "core/status.h"
 #include "core/talk.h"
 #include "core/transition.h"
@@ -61,11 +65,62 @@ bool HeadlessProgram::inGameplay() const {
 void HeadlessProgram::resetCounts() {
     hashes_.clear();
     last_ = PlayStateHash{};
+    lastPending_ = missed_ = false;
     updates_ = advanced_ = 0;
+    beforeCut_ = -1;
+}
+
+const PlayStateHash& HeadlessProgram::lastHash() {
+    if (lastPending_) {
+        last_ = hashPlayState(hashVersion_);
+        lastPending_ = false;
+    }
+    return last_;
+}
+
+namespace {
+bool readWord(std::FILE* f, std::int32_t& out) {
+    unsigned char b[4];
+    if (std::fread(b, 1, 4, f) != 4) return false;
+    out = static_cast<std::int32_t>(static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+                                    static_cast<std::uint32_t>(b[2]) << 16 |
+                                    static_cast<std::uint32_t>(b[3]) << 24);
+    return true;
+}
+
+// Whether the playback's next replay-input step ends it: the end marker, or a triple cut short, after this
+// frame's triples. Reads ahead and puts the file back where it was. (After a damaged body the step reads
+// nothing more; a marker seen past it only costs a hash.)
+bool playbackEndsNext() {
+    std::FILE* f = inputManager.replayFile;
+    if (!inputManager.playback() || !f) return false;
+    const long at = std::ftell(f);
+    bool ends = false;
+    for (;;) {
+        std::int32_t frame = 0, row = 0, hold = 0;
+        if (!readWord(f, frame) || (frame != -1 && frame != inputManager.replayFrame)) break;
+        if (frame == -1 || !readWord(f, row) || !readWord(f, hold) || row == -1 || hold == -1) {
+            ends = true;
+            break;
+        }
+    }
+    std::fseek(f, at, SEEK_SET);
+    return ends;
+}
+}  // namespace
+
+// Whether the coming update may leave the play or stop it, so that the state it starts from would be the
+// play's last: the stage's end leaves at its 120th frame, a death may end in the game-over menu, the pause
+// row pauses a play or ends a playback, and the replay's input may end at its marker or a damaged body.
+bool HeadlessProgram::mayStopAdvancing() {
+    return (stageManager.hold && stageManager.waveCounter == 120) || playerManager.dying ||
+           playerManager.hit || inputManager.getLiveHeldFrames(RowPause) > 0 ||
+           inputManager.getHeldFrames(RowPause) > 0 || playbackEndsNext();
 }
 
 bool HeadlessProgram::startPlay(const PlayChoice& c) {
     if (!started_) return false;
+    if (stageTypeDesc(c.stageType).traits.isChallenge()) return startChallenge(c);
     resetCounts();
     kit_->setWallClock(c.wallClock);
     // What the team, area and lap selects leave for the play start.
@@ -85,6 +140,29 @@ bool HeadlessProgram::startPlay(const PlayChoice& c) {
     return inGameplay();
 }
 
+bool HeadlessProgram::startChallenge(const PlayChoice& c) {
+    if (!started_) return false;
+    resetCounts();
+    kit_->setWallClock(c.wallClock);
+    const int target = c.stageType - 17;
+    const int lap = c.lap2 ? 1 : 0;
+    for (int k = 0; k < 10; ++k) menuManager.bcSet[k] = c.sets[static_cast<std::size_t>(k)];
+    statusManager.practice = false;
+    statusManager.replaying = false;
+    stageManager.stageType = c.stageType;
+    stageManager.lap2 = c.lap2;
+    statusManager.challengeTotal = 100000000;
+    saveDataManager.writeInt(savefile::kSystem, 0, saveDataManager.readInt(savefile::kSystem, 0) + 1);
+    saveDataManager.writeBlock(savefile::kBcSet, savefile::bcSetOffset(target, lap), menuManager.bcSet, 10);
+    for (int ch = 0; ch < 3; ++ch) HaltSound(soundManager.bgmHandle[ch]);
+    stageManager.overdrive = false;
+    gameManager.programState = StateSessionInit;
+    playerManager.setTeam(menuManager.bcSet[0] == 2, false);
+    statusManager.totalSets = stageTypeDesc(c.stageType).traits.challengeSets;
+    frame();
+    return inGameplay();
+}
+
 bool HeadlessProgram::startPlayback(const std::string& replayGamePath) {
     if (!started_) return false;
     resetCounts();
@@ -100,11 +178,19 @@ bool HeadlessProgram::startPlayback(const std::string& replayGamePath) {
 void HeadlessProgram::hookedUpdate() {
     HeadlessProgram* p = active_;
     if (!p) return;
+    if (p->lastPending_ && mayStopAdvancing()) p->lastHash();
     if (p->update_) p->update_();
     ++p->updates_;
     p->advancedThisUpdate_ =
         gameManager.programState == StateGameplay && !pauseManager.paused && !pauseManager.stopped;
-    if (p->advancedThisUpdate_) ++p->advanced_;
+    if (p->advancedThisUpdate_) {
+        const int cut = currentTraits().endingCutFrame;
+        if (p->beforeCut_ < 0 && cut > 0 && stageManager.stageFrame > cut) p->beforeCut_ = p->advanced_;
+        ++p->advanced_;
+    } else if (p->lastPending_) {
+        p->lastPending_ = false;
+        p->missed_ = true;
+    }
 }
 
 void HeadlessProgram::hookedDraw() {
@@ -113,6 +199,10 @@ void HeadlessProgram::hookedDraw() {
     if (p->draw_) p->draw_();
     if (!p->advancedThisUpdate_ || p->hashing_ == Hashing::Off) return;
     p->advancedThisUpdate_ = false;
-    p->last_ = hashPlayState();
-    if (p->hashing_ == Hashing::Every) p->hashes_.push_back(p->last_);
+    if (p->hashing_ == Hashing::Last) {
+        p->lastPending_ = true;
+        return;
+    }
+    p->last_ = hashPlayState(p->hashVersion_);
+    p->hashes_.push_back(p->last_);
 }

@@ -12,6 +12,7 @@
 // folders.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,21 +23,30 @@
 
 class HeadlessBackend;
 
-// A story play as the team, area and lap selects choose it.
+// The teams of a boss challenge's sets as the team distribution assigns them: element k the team of set
+// k + 1 (1 team A, 2 team B, 0 for the sets the target does not have).
+using ChallengeSets = std::array<std::int32_t, 10>;
+
+// A story play as the team, area and lap selects choose it, or a boss challenge (stage types 17 to 22) as the
+// challenge, lap and team-distribution scenes leave it (the team is then the first set's).
 struct PlayChoice {
     int stageType = 1;
     bool teamB = false;
     bool lap2 = false;
     std::int64_t wallClock = 1700000000;  // seconds at the play start: the replay's seed and date
+    ChallengeSets sets{};
 };
 
 class HeadlessProgram {
   public:
-    // Hashes of the play state, taken after the draw of every gameplay update that advanced the play.
+    // Hashes of the play state after the draw of a gameplay update that advanced the play.
     enum class Hashing {
         Off,
-        Last,   // only the latest is kept
-        Every,  // every one is kept, in order
+        // Only the last one: taken when asked for, or before an update that may leave the play or stop it
+        // (the stage's end, a death, the pause row, the end of the replay's input), so a play costs no hash
+        // per update. An update that stopped the play unforeseen leaves it missed (lastHashMissed()).
+        Last,
+        Every,  // every one, kept in order
     };
 
     // Installs a fresh headless backend on the game folder, puts the program's globals back to their start-up
@@ -56,24 +66,42 @@ class HeadlessProgram {
     bool inGameplay() const;
 
     // Starts a recorded story play as the lap select does (team, stage type, level, lap, the play count) and
-    // runs the play-start frame. True once gameplay runs.
+    // runs the play-start frame; a boss-challenge stage type starts as startChallenge. True once gameplay
+    // runs.
     bool startPlay(const PlayChoice& choice);
+    // Starts a recorded boss challenge as the team distribution's decide does (stage type, lap, the total,
+    // the play count, the set array and its record in BCSet.svd, the first set's team, the sets) and runs the
+    // play-start frame. True once gameplay runs.
+    bool startChallenge(const PlayChoice& choice);
     // Starts the playback of a replay file as the replay list does (a game path such as
     // "Replay\\Replay1.rpy") and runs the play-start frame. False when the game refused the replay.
     bool startPlayback(const std::string& replayGamePath);
 
-    // Both play starts clear the hashes and the update counts.
-    void setHashing(Hashing h) { hashing_ = h; }
+    // Both play starts clear the hashes and the update counts. `version`: the hash function's
+    // (core/playhash.h).
+    void setHashing(Hashing h, int version = kPlayHashVersion) {
+        hashing_ = h;
+        hashVersion_ = version;
+    }
+    int hashVersion() const { return hashVersion_; }
     const std::vector<PlayStateHash>& hashes() const { return hashes_; }
-    // The hash after the latest update that advanced the play (all zero before the first).
-    const PlayStateHash& lastHash() const { return last_; }
+    // The hash after the latest update that advanced the play (all zero before the first). Under
+    // Hashing::Last ask for it between frames, once the play has ended or stopped where it should.
+    const PlayStateHash& lastHash();
+    // Hashing::Last could not take the last hash: an update stopped the play where none was foreseen.
+    bool lastHashMissed() const { return missed_; }
     int updates() const { return updates_; }           // gameplay updates run in this play
     int advancedUpdates() const { return advanced_; }  // those that advanced it
+    // The updates that advanced the play before its stage frame passed the stage type's ending cut
+    // (StageTraits::endingCutFrame); -1 while it has not passed one. What comes after the cut (the ending
+    // talk, the staff roll) a playback leaves out.
+    int updatesBeforeEndingCut() const { return beforeCut_; }
 
   private:
     static void hookedUpdate();
     static void hookedDraw();
     void resetCounts();
+    static bool mayStopAdvancing();
 
     HeadlessBackend* kit_ = nullptr;
     std::string folder_;
@@ -83,10 +111,14 @@ class HeadlessProgram {
     void (*update_)() = nullptr;  // the joined gameplay update and draw
     void (*draw_)() = nullptr;
     Hashing hashing_ = Hashing::Off;
+    int hashVersion_ = kPlayHashVersion;
     std::vector<PlayStateHash> hashes_;
     PlayStateHash last_;
+    bool lastPending_ = false;  // Hashing::Last: the play advanced since last_ was taken
+    bool missed_ = false;
     int updates_ = 0;
     int advanced_ = 0;
+    int beforeCut_ = -1;
     bool advancedThisUpdate_ = false;
     static HeadlessProgram* active_;
 };

@@ -1,4 +1,5 @@
-// The play table: every stage type the game has, played by its team in both laps. The round trip's cases,
+// The play table: every stage type the game has, played by its team in both laps (a boss challenge by both
+// teams taking turns over its sets). The round trip's cases,
 // the whole-play tests with their pinned ends and the stage benchmarks all read it; a new stage type adds its
 // rows here.
 #pragma once
@@ -9,13 +10,16 @@
 #include "play/headless_program.h"
 #include "play/rows.h"
 
-// How a play of the table ends: its updates, score and the play-state hash after its last update. A change
-// to the engine that means to leave every play as it was (a faster pool, a cached lookup) must keep these; a
-// change that means to change a play updates its row, in a commit that says why. All 0: not pinned yet.
+// How a play of the table ends: its updates, score and the play-state hash after its last update, under the
+// current hash version and under version 1 (the hash traces were first written with, kept so that they still
+// check). A change to the engine that means to leave every play as it was (a faster pool, a cached lookup)
+// must keep these; a change that means to change a play updates its row, in a commit that says why. All 0:
+// not pinned yet.
 struct PinnedEnd {
     int updates = 0;
     std::uint64_t score = 0;
-    std::uint64_t finalHash = 0;
+    std::uint64_t finalHash = 0;    // under kPlayHashVersion (core/playhash.h)
+    std::uint64_t finalHashV1 = 0;  // under version 1
 };
 
 // One row of the table: a stage type played by a team in a lap, from a fixed wall clock (the replay's seed),
@@ -29,8 +33,9 @@ struct PlayCase {
     Rows (*script)(int frame) = nullptr;  // the scripted pilot; null: the dodging pilot
     bool tough = false;                   // toughPilot() right after the play (and its playback) starts
     PinnedEnd pinned{};
+    ChallengeSets sets{};  // a boss challenge's teams by set (the team flying first is set 1's)
 
-    PlayChoice choice() const { return {stageType, teamB, lap2, wallClock}; }
+    PlayChoice choice() const { return {stageType, teamB, lap2, wallClock, sets}; }
 };
 
 // Every row of the table, in stage-type order.

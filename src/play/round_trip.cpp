@@ -4,6 +4,8 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string_view>
 
 #include "core/pause.h"
 #include "core/status.h"
@@ -31,6 +33,7 @@ void finish(HeadlessProgram& program, PlayRun& run) {
     run.score = statusManager.score;
     run.finalHash = program.lastHash();
     run.hashes = program.hashes();
+    run.updatesBeforeCut = program.updatesBeforeEndingCut();
 }
 
 // Every save file a playback must leave as it found it.
@@ -62,13 +65,15 @@ const char* playEndName(PlayEnd e) {
             return "end of input at the game-over menu";
         case PlayEnd::Limit:
             return "frame limit";
+        case PlayEnd::PastRecordedEnd:
+            return "past the end of its recording";
     }
     return "?";
 }
 
 PlayRun recordPlay(HeadlessProgram& program, const PlayCase& c, const RecordOptions& options) {
     PlayRun run;
-    program.setHashing(options.hashing);
+    program.setHashing(options.hashing, options.hashVersion);
     if (!program.startPlay(c.choice())) {
         run.end = PlayEnd::Left;
         return run;
@@ -91,9 +96,10 @@ PlayRun recordPlay(HeadlessProgram& program, const PlayCase& c, const RecordOpti
     return run;
 }
 
-std::optional<PlayRun> playBack(HeadlessProgram& program, const std::string& replayGamePath,
-                                const PlaybackOptions& options) {
-    program.setHashing(options.hashing);
+namespace {
+std::optional<PlayRun> playBackOnce(HeadlessProgram& program, const std::string& replayGamePath,
+                                    const PlaybackOptions& options) {
+    program.setHashing(options.hashing, options.hashVersion);
     if (!program.startPlayback(replayGamePath)) return std::nullopt;
     if (options.tough) toughPilot();
     PlayRun run;
@@ -111,6 +117,11 @@ std::optional<PlayRun> playBack(HeadlessProgram& program, const std::string& rep
             finish(program, run);
             return run;
         }
+        if (options.endFrame >= 0 && program.inGameplay() && inputManager.replayFrame > options.endFrame) {
+            run.end = PlayEnd::PastRecordedEnd;
+            finish(program, run);
+            return run;
+        }
         if (options.lastInputFrame >= 0 && inputEndedAt < 0 &&
             inputManager.replayFrame > options.lastInputFrame)
             inputEndedAt = program.advancedUpdates();
@@ -123,8 +134,25 @@ std::optional<PlayRun> playBack(HeadlessProgram& program, const std::string& rep
     finish(program, run);
     return run;
 }
+}  // namespace
+
+std::optional<PlayRun> playBack(HeadlessProgram& program, const std::string& replayGamePath,
+                                const PlaybackOptions& options) {
+    std::optional<PlayRun> run = playBackOnce(program, replayGamePath, options);
+    if (!run || options.hashing != HeadlessProgram::Hashing::Last || !program.lastHashMissed()) return run;
+    PlaybackOptions again = options;
+    again.hashing = HeadlessProgram::Hashing::Every;
+    run = playBackOnce(program, replayGamePath, again);
+    if (run) {
+        run->hashes.clear();
+        run->playedTwice = true;
+    }
+    return run;
+}
 
 std::string Desync::describe() const {
+    if (atEnd)
+        return "the ends of the plays differ in " + std::string(playPartName(static_cast<PlayPart>(part)));
     if (part < 0) return "the plays differ in length after update " + std::to_string(update);
     return "first difference at update " + std::to_string(update) + " in " +
            playPartName(static_cast<PlayPart>(part));
@@ -141,9 +169,37 @@ std::optional<Desync> firstDesync(const std::vector<PlayStateHash>& recorded,
     return std::nullopt;
 }
 
+bool endingPart(PlayPart part) {
+    return part == PlayPart::Player || part == PlayPart::Effects || part == PlayPart::Talk ||
+           part == PlayPart::Pause || part == PlayPart::Replay;
+}
+
+std::optional<Desync> compareWithEnding(const std::vector<PlayStateHash>& recorded, int recordedCut,
+                                        const std::vector<PlayStateHash>& played, int playedCut) {
+    if (recordedCut < 0 && playedCut < 0) return firstDesync(recorded, played);
+    // Up to the cut, update for update (a play that never reached the cut is compared whole there).
+    const auto before = [](const std::vector<PlayStateHash>& h, int cut) {
+        const std::size_t n = cut < 0 ? h.size() : std::min(h.size(), static_cast<std::size_t>(cut));
+        return std::vector<PlayStateHash>(h.begin(), h.begin() + static_cast<std::ptrdiff_t>(n));
+    };
+    if (auto d = firstDesync(before(recorded, recordedCut), before(played, playedCut))) return d;
+    if (recordedCut < 0 || playedCut < 0 || recorded.empty() || played.empty())
+        return Desync{std::max(recordedCut, playedCut), -1};
+    // Then the ends.
+    for (int p = 0; p < kPlayPartCount; ++p) {
+        if (endingPart(static_cast<PlayPart>(p))) continue;
+        if (recorded.back().parts[p] != played.back().parts[p])
+            return Desync{static_cast<int>(played.size()) - 1, p, true};
+    }
+    return std::nullopt;
+}
+
 bool RoundTrip::ok() const {
-    return recording.end == PlayEnd::Clear && playback && playback->end == PlayEnd::Clear && !desync &&
-           playback->score == recording.score && playback->finalHash == recording.finalHash && savesUntouched;
+    if (!playback) return false;
+    // A play with an ending ends on a state of its own (its talk and roll): the desync test covers its end.
+    const bool sameEnd = recording.updatesBeforeCut >= 0 || playback->finalHash == recording.finalHash;
+    return recording.end == PlayEnd::Clear && playback->end == PlayEnd::Clear && !desync &&
+           playback->score == recording.score && sameEnd && savesUntouched;
 }
 
 std::string RoundTrip::summary() const {
@@ -169,45 +225,83 @@ RoundTrip runRoundTrip(HeadlessProgram& program, const PlayCase& c, const RoundT
     playback.tough = c.tough;
     trip.playback = playBack(program, trip.replayPath, playback);
     trip.savesUntouched = readSaveFiles() == saves;
-    if (trip.playback) trip.desync = firstDesync(trip.recording.hashes, trip.playback->hashes);
+    if (trip.playback)
+        trip.desync = compareWithEnding(trip.recording.hashes, trip.recording.updatesBeforeCut,
+                                        trip.playback->hashes, trip.playback->updatesBeforeCut);
     return trip;
 }
 
-bool writePlayTrace(const std::string& path, const std::vector<PlayStateHash>& hashes) {
+namespace {
+constexpr const char* kTraceHeader = "velmora play trace, hash version ";
+}  // namespace
+
+bool writePlayTrace(const std::string& path, const std::vector<PlayStateHash>& hashes, int version,
+                    int updatesBeforeCut) {
     std::FILE* f = std::fopen(path.c_str(), "w");
     if (!f) return false;
+    std::fprintf(f, "%s%d\n", kTraceHeader, version);
     for (std::size_t i = 0; i < hashes.size(); ++i) {
         std::fprintf(f, "%zu", i);
         for (std::uint64_t p : hashes[i].parts) std::fprintf(f, " %016" PRIx64, p);
         std::fputc('\n', f);
     }
+    if (updatesBeforeCut >= 0) std::fprintf(f, "cut %d\n", updatesBeforeCut);
     return std::fclose(f) == 0;
 }
 
-bool readPlayTrace(const std::string& path, std::vector<PlayStateHash>& out, std::string& why) {
+bool readPlayTrace(const std::string& path, PlayTrace& out, std::string& why) {
     std::FILE* f = std::fopen(path.c_str(), "r");
     if (!f) {
         why = "cannot open the file";
         return false;
     }
+    out = PlayTrace{};
+    out.version = 1;  // traces written before they named their version
     char line[512];
+    int lineNumber = 0;
     while (std::fgets(line, sizeof line, f)) {
+        ++lineNumber;
+        const std::string_view text(line);
+        int cut = -1;
+        char tail = 0;
+        if (std::sscanf(line, "cut %d%c", &cut, &tail) >= 1 && cut >= 0 && (tail == 0 || tail == '\n')) {
+            out.updatesBeforeCut = cut;
+            continue;
+        }
+        if (lineNumber == 1 && text.starts_with(kTraceHeader)) {
+            const char* at = line + std::strlen(kTraceHeader);
+            char* end = nullptr;
+            const long v = std::strtol(at, &end, 10);
+            if (end == at || v <= 0 || v > 1000000) {
+                why = "line 1 names no hash version";
+                std::fclose(f);
+                return false;
+            }
+            if (!knownHashVersion(static_cast<int>(v))) {
+                why = "the trace is of hash version " + std::to_string(v) +
+                      "; this build reads versions 1 to " + std::to_string(kPlayHashVersion);
+                std::fclose(f);
+                return false;
+            }
+            out.version = static_cast<int>(v);
+            continue;
+        }
         PlayStateHash h;
         const char* at = line;
         char* end = nullptr;
         const unsigned long long index = std::strtoull(at, &end, 10);
-        bool good = end != at && index == out.size();
+        bool good = end != at && index == out.hashes.size();
         for (std::size_t k = 0; good && k < h.parts.size(); ++k) {
             at = end;
             h.parts[k] = std::strtoull(at, &end, 16);
             good = end != at;
         }
         if (!good) {
-            why = "line " + std::to_string(out.size() + 1) + " is not a trace line";
+            why = "line " + std::to_string(lineNumber) + " is not a trace line";
             std::fclose(f);
             return false;
         }
-        out.push_back(h);
+        out.hashes.push_back(h);
     }
     std::fclose(f);
     return true;

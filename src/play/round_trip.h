@@ -32,6 +32,7 @@ enum class PlayEnd {
     GameOverWithoutInput,  // a playback reached the game-over menu of a replay without an end marker: no
                            // input is left to leave it
     Limit,                 // the frame limit was reached
+    PastRecordedEnd,       // a playback went on past the frame at which its recording ended
 };
 const char* playEndName(PlayEnd e);
 
@@ -42,12 +43,18 @@ struct PlayRun {
     std::uint64_t score = 0;
     PlayStateHash finalHash;            // after the last update that advanced the play
     std::vector<PlayStateHash> hashes;  // every update's, when kept
+    // The updates before the play passed its stage type's ending cut, -1 when it did not (see
+    // compareWithEnding).
+    int updatesBeforeCut = -1;
+    // Hashing::Last missed the play's end and the playback was played again, hashing every update.
+    bool playedTwice = false;
 };
 
 struct RecordOptions {
     int frameLimit = 60000;
     // Every update's hash by default; a benchmark of the game's own speed takes none.
     HeadlessProgram::Hashing hashing = HeadlessProgram::Hashing::Every;
+    int hashVersion = kPlayHashVersion;
     // The rows of each program frame (0, 1, ...); the case's pilot's when empty.
     std::function<Rows(int frame)> input;
     // Called before each program frame of the recording (0, 1, ...), before the pilot reads the play.
@@ -64,7 +71,10 @@ enum class FastForward {
 };
 struct PlaybackOptions {
     FastForward fastForward = FastForward::On;
+    // Under Hashing::Last a playback whose last hash was missed (an end not foreseen) is played once more,
+    // hashing every update.
     HeadlessProgram::Hashing hashing = HeadlessProgram::Hashing::Every;
+    int hashVersion = kPlayHashVersion;
     long frameLimit = 2000000;  // program frames
     // The replay frame of its last recorded input (-1 when unknown): a playback that has not ended a minute
     // of play after it stops there (a replay closed without a marker before its stage ended has no more
@@ -73,6 +83,9 @@ struct PlaybackOptions {
     // False when the replay holds no end marker (ReplayCheck::endMarker): a playback that reaches the
     // game-over menu stops there at once, since no input can follow.
     bool endMarker = true;
+    // The frame at which the recorded play ended (ReplayCheck::endFrame, -1 when the file does not say): a
+    // playback still in play past it differs from its recording and stops there.
+    int endFrame = -1;
     bool tough = false;  // toughPilot() right after the playback starts, as the recording had it
     std::function<void(int frame)> eachFrame;
 };
@@ -85,10 +98,23 @@ std::optional<PlayRun> playBack(HeadlessProgram& program, const std::string& rep
 struct Desync {
     int update = 0;
     int part = -1;
+    bool atEnd = false;  // the plays' ends differ (plays with an ending: see compareWithEnding)
     std::string describe() const;
 };
 std::optional<Desync> firstDesync(const std::vector<PlayStateHash>& recorded,
                                   const std::vector<PlayStateHash>& played);
+
+// The parts of the play an ending changes by itself, which a recording runs on through its talk and roll and
+// its playback leaves out: the effects (the fades, the staff roll), the talk, the pause lock (the ending's
+// fades hold the pause row while they run), the replay frame, and the ship's draw counters (its animation,
+// marker turn and blink run on in the draw under the black of the cut; nothing moves the ship past the cut).
+bool endingPart(PlayPart part);
+// Compares a recording with its playback where the stage type has an ending (the final areas): the updates
+// before the cut (`recordedCut`, `playedCut`: updates before each play passed its ending cut, -1 for a play
+// that did not) update for update, then the end of the plays (the last hashes) in every part but the
+// ending's own. Plays without a cut are compared as firstDesync compares them.
+std::optional<Desync> compareWithEnding(const std::vector<PlayStateHash>& recorded, int recordedCut,
+                                        const std::vector<PlayStateHash>& played, int playedCut);
 
 struct RoundTrip {
     PlayRun recording;
@@ -113,8 +139,18 @@ struct RoundTripOptions {
 };
 RoundTrip runRoundTrip(HeadlessProgram& program, const PlayCase& c, const RoundTripOptions& options = {});
 
-// A trace: one line per update, its number and then the hash of each part in hexadecimal (replayrun --trace
-// writes it, --check reads it). False when the file cannot be written or read, or a line is not a trace line
-// (`why` says which).
-bool writePlayTrace(const std::string& path, const std::vector<PlayStateHash>& hashes);
-bool readPlayTrace(const std::string& path, std::vector<PlayStateHash>& out, std::string& why);
+// A trace: a first line naming the hash function's version ("velmora play trace, hash version 2"), then one
+// line per update, its number and then the hash of each part in hexadecimal (replayrun --trace writes it,
+// --check reads it). A file without the first line is of version 1, written before traces named theirs.
+// A play with an ending adds a last line "cut N", N the updates before its cut (PlayRun::updatesBeforeCut);
+// a trace without it reads -1.
+// False when the file cannot be written or read, a line is not a trace line, or the version is not one this
+// build can hash (`why` says which).
+struct PlayTrace {
+    int version = kPlayHashVersion;
+    std::vector<PlayStateHash> hashes;
+    int updatesBeforeCut = -1;
+};
+bool writePlayTrace(const std::string& path, const std::vector<PlayStateHash>& hashes,
+                    int version = kPlayHashVersion, int updatesBeforeCut = -1);
+bool readPlayTrace(const std::string& path, PlayTrace& out, std::string& why);

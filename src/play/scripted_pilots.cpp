@@ -72,6 +72,15 @@ Rows storyPilot(int f) {
     return weave(r, f);
 }
 
+Rows lotusPilot(int f) {
+    Rows r{RowShot};
+    if (talking(r, f)) return r;
+    if (!bossManager.present) return weave(r, f);
+    if (bossManager.y >= 0) return follow(r, bossManager.x, 380.0);
+    const Effect* shadow = effectManager.findFirst([](const Effect& e) { return e.key == "BSHADOW"; });
+    return follow(r, shadow ? shadow->x : 224.0, 380.0);
+}
+
 Rows keyTrapPilot(int f) {
     if (!talkManager.talking && bossManager.present && bossManager.kind == "BOSS" &&
         bossManager.phasesLeft == 5)
@@ -87,6 +96,19 @@ Rows bombingPilot(int f) {
     // fresh one.
     const bool open = !p.invincible || p.stateFrames >= 146 || p.hit;
     if (!talkManager.talking && !p.bombing && !p.dying && open && f % 2 == 0) r = r.with(RowBomb);
+    return r;
+}
+
+Rows steeringPilot(int f) {
+    const BossManager& b = bossManager;
+    const bool steering = !talkManager.talking && b.present && b.kind == "BOSS" && b.phasesLeft == 3 &&
+                          b.phaseStep == 3 && b.phaseFrame > 120;
+    if (!steering) return storyPilot(f);
+    Rows r{RowShot, RowSlow};
+    if (b.x < 220.0) r = r.with(RowRight);
+    if (b.x > 228.0) r = r.with(RowLeft);
+    if (b.y > 140.0) r = r.with(RowUp);
+    if (b.y < 120.0) r = r.with(RowDown);
     return r;
 }
 

@@ -23,6 +23,13 @@ Rows storyPilot(int frame);
 // As weavingPilot, sweeping from side to side during the key-trap card so that each column of orbs takes its
 // turn (stage type 6).
 Rows keyTrapPilot(int frame);
+// As weavingPilot; while the boss is away above the field (stage type 17's survival and last cards) it stays
+// under the first of her shadows, or in the middle when there is none.
+Rows lotusPilot(int frame);
+
+// As storyPilot (the focused shot under the boss); while the keys steer the boss and the ship is held in the
+// middle (stage type 13's control swap), it steers the boss to just above the ship, into its shots.
+Rows steeringPilot(int frame);
 // Stays under the boss with the focused shot, below the water line, dives to the full depth on the overdrive
 // card and bombs when the air runs low (stage type 5).
 Rows floodPilot(int frame);

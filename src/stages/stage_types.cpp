@@ -25,7 +25,10 @@ namespace stage09 { void registerPackage(); }
 namespace stage10 { void registerPackage(); }
 namespace stage11 { void registerPackage(); }
 namespace stage12 { void registerPackage(); }
+namespace stage13 { void registerPackage(); }
 namespace stage14 { void registerPackage(); }
+namespace stage17 { void registerPackage(); }
+namespace stage20 { void registerPackage(); }
 // clang-format on
 
 namespace {
@@ -35,7 +38,8 @@ constexpr void (*kBuiltPackages[])() = {
     &stage04::registerPackage, &stage05::registerPackage, &stage06::registerPackage,
     &stage07::registerPackage, &stage08::registerPackage, &stage09::registerPackage,
     &stage10::registerPackage, &stage11::registerPackage, &stage12::registerPackage,
-    &stage14::registerPackage,
+    &stage13::registerPackage, &stage14::registerPackage, &stage17::registerPackage,
+    &stage20::registerPackage,
 };
 
 using enum StageMode;
@@ -88,10 +92,13 @@ StageTraits story(MusicTraits music, const StageBackdrop* backdrop, const SpellB
     return t;
 }
 
-// The boss challenge: its own score and bomb gauge, the second chain of effects, the ending cut frame.
-StageTraits challenge(MusicTraits music, const StageBackdrop* backdrop, const SpellBackdrop* spell) {
+// The boss challenge: its own score and bomb gauge, the second chain of effects, the ending cut frame, and
+// the sets its boss is fought in (five; ten for the extra boss).
+StageTraits challenge(MusicTraits music, const StageBackdrop* backdrop, const SpellBackdrop* spell,
+                      int sets = 5) {
     StageTraits t;
     t.mode = Challenge;
+    t.challengeSets = sets;
     t.endingCutFrame = 3400;
     t.challengeEffects = true;
     t.music = music;
@@ -147,7 +154,7 @@ Table makeTable() {
     t[19].traits.lastPhaseTimerHolds = true;
     t[20].traits = challenge({5748, 5748}, &kChallenge, &kSpellBackBKU);
     t[21].traits = challenge({23120, 23120}, &kChallenge, &kSpellBackBS);
-    t[22].traits = challenge({4837, 21944, ThemeResume::ByForm}, &kExtraBoss, nullptr);
+    t[22].traits = challenge({4837, 21944, ThemeResume::ByForm}, &kExtraBoss, nullptr, 10);
     t[22].traits.talks = extraBossTalks();
     for (int type = 1; type <= kStageTypeCount; ++type) t[type].practice = practiceOf(type);
     return t;

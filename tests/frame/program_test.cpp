@@ -307,6 +307,17 @@ TEST_F(Program, StartUpFailuresExitNonZeroAfterOneMessage) {
             EXPECT_FALSE(folder.exists("ZVpictureManager.lock"));
             EXPECT_FALSE(folder.exists("SAVEDATA"));
         }
+        // A start that stops on a missing file or a running copy names the file and the folder, as the
+        // no-data message does, after the game's own words.
+        const std::string folderName = std::filesystem::path(folder.root()).filename().string();
+        if (c.data && !c.config) {
+            EXPECT_NE(shown.back().find("Config.cfg"), std::string::npos) << shown.back();
+            EXPECT_NE(shown.back().find(folderName), std::string::npos) << shown.back();
+        }
+        if (c.otherCopy) {
+            EXPECT_NE(shown.back().find("ZVpictureManager.lock"), std::string::npos) << shown.back();
+            EXPECT_NE(shown.back().find(folderName), std::string::npos) << shown.back();
+        }
         if (other >= 0) ::close(other);
         // The lock is free again for the next start.
         EXPECT_EQ(AcquireSingleInstanceLock("ZVpictureManager"), 1);
@@ -336,7 +347,10 @@ TEST_F(Program, NoBoxWaitsAfterTheProgramWasToldToEnd) {
     // The question, the four fonts that are missing, and boot's one message for the pictures and sounds that
     // are missing too.
     ASSERT_EQ(boxes.size(), 6u);
-    for (std::size_t i = 1; i < 5; ++i) EXPECT_NE(boxes[i].find("フォント読込失敗"), std::string::npos);
+    for (std::size_t i = 1; i < 5; ++i) {
+        EXPECT_NE(boxes[i].find("フォント読込失敗"), std::string::npos);
+        EXPECT_NE(boxes[i].find(kPrivateFontFiles[i]), std::string::npos) << boxes[i];  // the file it missed
+    }
     EXPECT_NE(boxes[5].find("cannot be loaded (and "), std::string::npos) << boxes[5];
     EXPECT_EQ(hb().recordOf({"RemovePrivateFontFile"}).size(), 2u);  // the hook's and the shutdown's
     EXPECT_EQ(countLog("フォント削除失敗\n"), 1);

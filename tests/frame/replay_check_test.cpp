@@ -1,5 +1,7 @@
 #include "frame/replay_check.h"
 
+#include "core/stagetype.h"
+#include "frame/program.h"
 #include "frame_fixture.h"
 
 namespace {
@@ -14,7 +16,9 @@ std::string header(std::int32_t team, std::int32_t type, std::int32_t lap,
     return h + s;
 }
 
+// The sets of each boss challenge come from the stage types' descriptors, as the joined game binds them.
 ReplayCheck check(const std::string& bytes) {
+    programHooks.challengeSets = [](int type) { return stageTypeDesc(type).traits.challengeSets; };
     return checkReplayBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
 }
 
@@ -30,6 +34,7 @@ TEST(ReplayCheck, EveryKindOfFileTheGameWritesPlays) {
         std::int32_t lastInputFrame;
         bool endMarker;
         bool cutShort;
+        std::int32_t endFrame = -1;
     };
     const Case cases[] = {
         {"a play that recorded nothing, entry 20 never written", kStory, -1, false, false},
@@ -41,6 +46,13 @@ TEST(ReplayCheck, EveryKindOfFileTheGameWritesPlays) {
         {"a game over", kStory + kEntry20 + le32({0, 4, 1, 5, 0, 3, -1, 6, 4, 1, 7, 5, 0, -1}), 5, true,
          false},
         {"a game over right away", kStory + kEntry20 + le32({-1}), -1, true, false},
+        // The frame at which the play ended, as a pause row alone in its frame before the marker.
+        {"a game over with its end frame", kStory + kEntry20 + le32({0, 4, 1, 5, 0, 3, 40, 7, 1, -1}), 40,
+         true, false, 40},
+        {"a held pause row is no end frame", kStory + kEntry20 + le32({0, 4, 1, 5, 0, 3, 5, 7, 2, -1}), 5,
+         true, false},
+        {"nor one beside other rows", kStory + kEntry20 + le32({0, 4, 1, 5, 0, 3, 5, 7, 1, -1}), 5, true,
+         false},
         {"a body cut inside a triple", kStory + kEntry20 + le32({0, 4, 1, 1, 4}) + "\x02", 0, false, true},
         {"level, seed and date as they come",
          le32({1, 9, 1, -3, -1, 99, 13, 32, 25, 61}) + std::string(40, '\0'), -1, false, false},
@@ -55,6 +67,7 @@ TEST(ReplayCheck, EveryKindOfFileTheGameWritesPlays) {
         EXPECT_EQ(r.lastInputFrame, c.lastInputFrame);
         EXPECT_EQ(r.endMarker, c.endMarker);
         EXPECT_EQ(r.cutShort, c.cutShort);
+        EXPECT_EQ(r.endFrame, c.endFrame);
     }
     const ReplayCheck r = check(header(1, 22, 1, {2, 2, 1, 1, 1, 2, 2, 2, 1, 1}));
     EXPECT_EQ(r.header.team, 1);

@@ -141,7 +141,10 @@ TEST_F(Replay, GameOverMarkerEndsPlaybackAtTheSameFrame) {
     inputManager.writeReplayEndMarker();  // leaving the game-over menu
     inputManager.closeReplayFile();
     const std::string file = bytes("SAVEDATA/Replay.svd");
-    EXPECT_EQ(file.substr(file.size() - 4), le32({-1}));
+    // The frame at which the play ended, as a pause row every reader drops, then the marker of the game over
+    // and the one of leaving its menu.
+    const auto ended = static_cast<std::int32_t>(recorded.size());
+    EXPECT_EQ(file.substr(file.size() - 20), le32({ended, RowPause, 1, -1, -1}));
 
     game.writeFile("r.rpy", file);
     play.frames.clear();
@@ -152,12 +155,42 @@ TEST_F(Replay, GameOverMarkerEndsPlaybackAtTheSameFrame) {
     EXPECT_EQ(menuManager.scene, 1u);
     EXPECT_FALSE(play.settings.replaying);
     EXPECT_GE(play.poolClears, 1);
-    // The marker is read right after the rows of the frame that lost the last life: the playback returns to
-    // the title there, having played every frame before it as recorded.
-    ASSERT_EQ(play.frames.size(), recorded.size() - 1);
+    // Every recorded frame plays, the one that lost the last life included; the marker ends the playback in
+    // the frame after it, where the live play ended.
+    ASSERT_EQ(play.frames.size(), recorded.size());
     for (std::size_t i = 0; i < play.frames.size(); ++i) {
         EXPECT_EQ(play.frames[i].rows, recorded[i].rows) << i;
         EXPECT_EQ(play.frames[i].updateDraw, recorded[i].updateDraw) << i;
+    }
+}
+
+TEST_F(Replay, AnIdleEndPlaysBackToTheGameOverWithAndWithoutTheEndFrame) {
+    // Keys for the first 20 frames, then none until the last life is lost at frame 60: the marker comes long
+    // after the last row.
+    play.gameOverAtFrame = 60;
+    startPlay(false);
+    runWhilePlaying(
+        [](int pass) -> std::set<int> { return pass < 20 ? std::set<int>{kKeyZ} : std::set<int>{}; }, 100);
+    const std::vector<StubPlay::Frame> recorded = play.frames;
+    inputManager.closeReplayFile();
+    const std::string file = bytes("SAVEDATA/Replay.svd");
+    const std::string endFrame = le32({static_cast<std::int32_t>(recorded.size()), RowPause, 1});
+    ASSERT_EQ(file.substr(file.size() - 16), endFrame + le32({-1}));
+    // The file as written, and in the form without the end frame (a recording of an older build).
+    const std::string withoutEnd = file.substr(0, file.size() - 16) + le32({-1});
+    for (const std::string& body : {file, withoutEnd}) {
+        SCOPED_TRACE(body.size() == file.size() ? "with the end frame" : "without it");
+        game.writeFile("r.rpy", body);
+        play.frames.clear();
+        startPlay(true, "r.rpy");
+        runWhilePlaying([](int) { return std::set<int>{}; });
+        EXPECT_EQ(gameManager.programState, StateFrontEnd);
+        EXPECT_EQ(menuManager.scene, 1u);
+        ASSERT_EQ(play.frames.size(), recorded.size());
+        for (std::size_t i = 0; i < play.frames.size(); ++i) {
+            EXPECT_EQ(play.frames[i].rows, recorded[i].rows) << i;
+            EXPECT_EQ(play.frames[i].updateDraw, recorded[i].updateDraw) << i;
+        }
     }
 }
 

@@ -57,6 +57,29 @@ TEST_F(Sound, FadeOutOverItsStepsThenHaltAndRestore) {
     EXPECT_EQ(soundManager.fadeAmount, 0.0);
 }
 
+TEST_F(Sound, MusicStartedAfterAFadeCutShortStartsWholeAndFadesFromItsFullVolume) {
+    game.writeWav("GameData/music/a.wav", 2000);
+    game.writeWav("GameData/music/b.wav", 2000);
+    const int a = OpenSoundFile("GameData/music/a.wav", 3, -1);
+    const int b = OpenSoundFile("GameData/music/b.wav", 3, -1);
+    soundManager.bgmVolume = 153.0;
+    soundManager.setBgmChannelHandle(a, 0);
+    soundManager.playBgmChannel(0, 0);
+    // 120 steps of a 120-step fade stop one call short of its end: the fade is left running.
+    for (int k = 1; k <= 120; ++k) soundManager.fadeOutBgm(120);
+    EXPECT_GT(soundManager.fadeAmount, 0.0);
+    // Both ways of starting a piece of music forget that fade.
+    soundManager.setBgmChannelHandle(b, 0);
+    soundManager.playBgmChannel(0, 0);
+    EXPECT_EQ(soundManager.fadeAmount, 0.0);
+    soundManager.fadeOutBgm(120);
+    EXPECT_EQ(IsSoundPlaying(b), 1);
+    EXPECT_EQ(hb().soundVolume(b), 153);
+    soundManager.fadeOutBgm(120);
+    soundManager.startMusic(a);
+    EXPECT_EQ(soundManager.fadeAmount, 0.0);
+}
+
 TEST_F(Sound, ChannelsIgnoreBadNumbersAndReleasedHandles) {
     game.writeWav("GameData/music/a.wav", 500);
     const int h = OpenSoundFile("GameData/music/a.wav", 3, -1);

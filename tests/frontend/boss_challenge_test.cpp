@@ -65,6 +65,7 @@ TEST_F(BossChallengeTest, ExtraBossJoinsTheCycleOnlyAfterAllFiveLapOneClears) {
 }
 
 TEST_F(BossChallengeTest, CancelClosesTheDoorBackToTheBossChallengeItem) {
+    setFlags({14, 15});  // FINAL AREA cleared by both teams: BOSS CHALLENGE is open
     enter(BossChallengeSelect);
     menuManager.cursor = 3;
     settle();

@@ -183,9 +183,10 @@ TEST_F(EndToEnd, OpeningToGameOverThenTheSavedReplayPlaysBackToTheTitle) {
     ASSERT_EQ(gameManager.programState, StateFrontEnd);
     EXPECT_EQ(menuManager.scene, TitleMenu);
     EXPECT_FALSE(statusManager.replaying);
-    // The end marker follows the rows of the frame that lost the last life, so the playback leaves in that
-    // frame's input step: every frame before it played as recorded (200 fast-forwarded frames ran four each).
-    EXPECT_EQ(frames, static_cast<int>(recorded.size()) + 1 - 200 * 3);
+    // Every recorded frame played as recorded, the one that lost the last life too (it stops the play, so it
+    // has no hash of its own); the marker ends the playback in the next frame's input step, where the live
+    // play ended (200 fast-forwarded frames ran four each).
+    EXPECT_EQ(frames, static_cast<int>(recorded.size()) + 2 - 200 * 3);
     const std::vector<std::uint64_t> playedBack(h.hashes().begin() + static_cast<long>(start),
                                                 h.hashes().end());
     ASSERT_EQ(playedBack.size(), recorded.size());

@@ -9,6 +9,7 @@
 
 #include "core/player.h"
 #include "core/stage.h"
+#include "core/stagetype.h"
 #include "core/status.h"
 #include "core/transition.h"
 #include "frame/game_manager.h"
@@ -33,6 +34,9 @@ class FrontEndTest : public ::testing::Test {
         resetGlobals();
         bootSetup();
         installFrontEnd();
+        // The replay check asks the stage types' descriptors for a boss challenge's sets, as the joined game
+        // lets it.
+        programHooks.challengeSets = [](int type) { return stageTypeDesc(type).traits.challengeSets; };
         gameManager.programState = StateFrontEnd;
     }
     ~FrontEndTest() override { resetGlobals(); }

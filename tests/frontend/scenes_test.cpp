@@ -41,6 +41,33 @@ TEST_F(FrontEndTest, TitleSkipsLockedBossChallengeAndWraps) {
     EXPECT_EQ(menuManager.cursor, 1);
 }
 
+// A return to the title keeps the cursor of the scene left, as the end of a replay keeps the replay list's
+// row: a row that is no title item, or the locked BOSS CHALLENGE, starts on GAME START, and decide there
+// never opens the locked entry.
+TEST_F(FrontEndTest, TitleNeverEntersALockedOrMissingItemWithTheCursorItWasLeftWith) {
+    for (const int kept : {1, 9, 24, -1}) {
+        SCOPED_TRACE(kept);
+        enter(TitleMenu);
+        settle();
+        menuManager.cursor = kept;
+        frame();
+        EXPECT_EQ(menuManager.cursor, 0);
+        press(kDecide);
+        frames(70);
+        EXPECT_EQ(menuManager.scene, PlayerSelect);
+    }
+    // Unlocked, BOSS CHALLENGE keeps the cursor and opens.
+    writeInts(savefile::kFlags, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1});
+    enter(TitleMenu);
+    settle();
+    menuManager.cursor = 1;
+    frame();
+    EXPECT_EQ(menuManager.cursor, 1);
+    press(kDecide);
+    frames(70);
+    EXPECT_EQ(menuManager.scene, BossChallengeSelect);
+}
+
 // Without Flags.svd every test of BOSS CHALLENGE reads both entries: two "R3" lines per title draw.
 TEST_F(FrontEndTest, TitleReadsBothBossChallengeFlagsEachDraw) {
     std::remove(game.path("SAVEDATA/Flags.svd").c_str());

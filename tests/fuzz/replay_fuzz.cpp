@@ -64,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const ReplayCheck split = pieces.finish();
     if (split.playable != whole.playable || split.reason != whole.reason ||
-        split.lastInputFrame != whole.lastInputFrame || split.endMarker != whole.endMarker)
+        split.lastInputFrame != whole.lastInputFrame || split.endMarker != whole.endMarker ||
+        split.endFrame != whole.endFrame)
         __builtin_trap();
     if (whole.playable == !whole.reason.empty()) __builtin_trap();
 

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
+#include "kit/movie/asf_header.h"
 #include "media_writers.h"
 
 namespace {
@@ -106,6 +109,37 @@ TEST(Movie, DamagedFilesAreRefused) {
     std::vector<std::uint8_t> cut(wmv().begin(), wmv().begin() + std::min<std::size_t>(wmv().size(), 300));
     auto d = kit::movie::Decoder::open(cut);
     if (d) d->showFrameAt(1000);  // a cut file may open; it must not crash
+}
+
+// The headless backend takes a movie's size from its header rather than opening the decoder: the two must
+// agree, and a header that cannot tell (cut short, not a movie) says so rather than guessing.
+TEST(Movie, TheHeaderStatesTheSizeTheDecoderGives) {
+    for (const auto& [w, h] : {std::pair{64, 48}, std::pair{160, 96}}) {
+        mediawriters::WmvSettings ws;
+        ws.width = w;
+        ws.height = h;
+        ws.fps = 10;
+        ws.frames = 2;
+        const std::vector<std::uint8_t> bytes = mediawriters::wmv(
+            ws, [&](int, std::uint8_t* rgba) { std::fill(rgba, rgba + w * h * 4, std::uint8_t{200}); });
+        ASSERT_FALSE(bytes.empty());
+        int hw = 0, hh = 0;
+        ASSERT_TRUE(kit::movie::asfVideoSize(bytes.data(), bytes.size(), hw, hh));
+        auto d = kit::movie::Decoder::open(bytes);
+        ASSERT_TRUE(d);
+        EXPECT_EQ(hw, d->width());
+        EXPECT_EQ(hh, d->height());
+        EXPECT_EQ(hw, w);
+        EXPECT_EQ(hh, h);
+    }
+    int w = 0, h = 0;
+    EXPECT_FALSE(kit::movie::asfVideoSize(wmv().data(), 100, w, h));  // cut inside the header
+    const std::vector<std::uint8_t> noise(4000, 0x55);
+    EXPECT_FALSE(kit::movie::asfVideoSize(noise.data(), noise.size(), w, h));
+    std::vector<std::uint8_t> lying = wmv();
+    lying[16] = 0xFF, lying[17] = 0xFF,
+    lying[18] = 0xFF;  // a header larger than the file: read up to its end
+    EXPECT_TRUE(kit::movie::asfVideoSize(lying.data(), lying.size(), w, h));
 }
 
 }  // namespace

@@ -4,7 +4,11 @@
 // their own exit status.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <vector>
 
@@ -60,9 +64,7 @@ TEST_F(ReplayTool, GameOverReplayPlaysToItsEndMarkerAsTheGameRecordedIt) {
     {
         HeadlessProgram program(game.root());
         ASSERT_TRUE(program.started());
-        // The ship stays where it starts until its lives are gone. The slow row is held all the way: a frame
-        // with nothing held leaves nothing in the file, and a playback reads the end marker as soon as the
-        // frame after the last recorded triple (kept as the game has it).
+        // The ship stays where it starts until its lives are gone, the slow row held all the way.
         RecordOptions o;
         o.input = [](int) { return Rows{RowSlow}; };
         recorded = recordPlay(program, *findPlayCase(1, false), o);
@@ -94,7 +96,8 @@ TEST_F(ReplayTool, GameOverReplayPlaysToItsEndMarkerAsTheGameRecordedIt) {
     std::stringstream lines;
     std::string line;
     for (int i = 0; std::getline(in, line); ++i) {
-        if (i == 300) line[line.size() - 1] = line.back() == '0' ? '1' : '0';  // the replay frame's part
+        // Line 0 names the hash version; line 301 is update 300, its last part the replay frame.
+        if (i == 301) line[line.size() - 1] = line.back() == '0' ? '1' : '0';
         lines << line << '\n';
     }
     in.close();
@@ -103,6 +106,95 @@ TEST_F(ReplayTool, GameOverReplayPlaysToItsEndMarkerAsTheGameRecordedIt) {
         runReplayTool("--check " + quoted(trace) + " " + quoted(game.path("Replay/Replay1.rpy")));
     EXPECT_EQ(c.exitCode, 1) << c.out;
     EXPECT_NE(c.out.find("first difference at update 300 in replay frame"), std::string::npos) << c.out;
+
+    // A run stopped by the frame limit still gives the verdict on what it played.
+    const ReplayToolRun early = runReplayTool("--max-frames 50 --check " + quoted(trace) + " " +
+                                              quoted(game.path("Replay/Replay1.rpy")));
+    EXPECT_EQ(early.exitCode, 4) << early.out;
+    EXPECT_NE(early.out.find("matches " + trace + " as far as it played"), std::string::npos) << early.out;
+    const ReplayToolRun late = runReplayTool("--max-frames 200 --check " + quoted(trace) + " " +
+                                             quoted(game.path("Replay/Replay1.rpy")));
+    EXPECT_EQ(late.exitCode, 1) << late.out;
+    EXPECT_NE(late.out.find("first difference at update 300"), std::string::npos) << late.out;
+}
+
+// Ten seconds of shots, then no key at all until the last life is lost: the file's last row comes long before
+// the game over, and the playback still ends on the live score and state, in the game and in the tool.
+TEST_F(ReplayTool, AnIdleEndPlaysBackToTheLiveEnd) {
+    PlayRun recorded;
+    {
+        HeadlessProgram program(game.root());
+        ASSERT_TRUE(program.started());
+        RecordOptions o;
+        o.input = [](int frame) { return frame < 600 ? Rows{RowShot} : Rows{}; };
+        recorded = recordPlay(program, *findPlayCase(1, false), o);
+        ASSERT_EQ(recorded.end, PlayEnd::GameOver);
+        ASSERT_GT(recorded.updates, 1200);
+        ASSERT_TRUE(copyReplayToSlot(1));
+        const auto played = playBack(program, replaySlotPath(1));
+        ASSERT_TRUE(played);
+        EXPECT_EQ(played->end, PlayEnd::GameOver);
+        EXPECT_EQ(played->score, recorded.score);
+        EXPECT_EQ(played->finalHash, recorded.finalHash);
+        EXPECT_FALSE(firstDesync(recorded.hashes, played->hashes));
+    }
+    const ReplayToolRun r = runReplayTool(quoted(game.path("Replay/Replay1.rpy")));
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(r.field("end"), "game over") << r.out;
+    EXPECT_EQ(r.field("frames"), std::to_string(recorded.updates)) << r.out;
+    EXPECT_EQ(r.field("score"), std::to_string(recorded.score)) << r.out;
+    EXPECT_EQ(r.field("hash"), hex64(recorded.finalHash.combined())) << r.out;
+}
+
+// A trace names the hash version it was written with, and a check hashes as that version did: a trace from
+// before traces named theirs (version 1, no first line) still checks, and one of a version this build does
+// not know is refused, saying so.
+TEST_F(ReplayTool, ChecksATraceUnderTheHashVersionItWasWrittenWith) {
+    std::vector<PlayStateHash> v1;
+    {
+        HeadlessProgram program(game.root());
+        ASSERT_TRUE(program.started());
+        RecordOptions o;
+        o.input = [](int) { return Rows{RowSlow}; };
+        ASSERT_EQ(recordPlay(program, *findPlayCase(1, false), o).end, PlayEnd::GameOver);
+        ASSERT_TRUE(copyReplayToSlot(1));
+        PlaybackOptions p;
+        p.hashVersion = 1;
+        const auto played = playBack(program, replaySlotPath(1), p);
+        ASSERT_TRUE(played);
+        v1 = played->hashes;
+        PlaybackOptions current;
+        const auto again = playBack(program, replaySlotPath(1), current);
+        ASSERT_TRUE(again);
+        ASSERT_EQ(again->hashes.size(), v1.size());
+        EXPECT_NE(again->hashes.back(), v1.back());  // the same play, other values
+    }
+    const std::string replay = quoted(game.path("Replay/Replay1.rpy"));
+    const std::string trace = game.path("v1.trace");
+    ASSERT_TRUE(writePlayTrace(trace, v1, 1));
+    std::ifstream in(trace);
+    std::string header, rest, line;
+    std::getline(in, header);
+    EXPECT_EQ(header, "velmora play trace, hash version 1");
+    while (std::getline(in, line)) rest += line + '\n';
+    in.close();
+    for (const std::string& text : {header + '\n' + rest, rest}) {  // named, and as written before
+        std::ofstream(trace) << text;
+        const ReplayToolRun r = runReplayTool("--check " + quoted(trace) + " " + replay);
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        EXPECT_EQ(r.field("hash-version"), "1") << r.out;
+        EXPECT_NE(r.out.find("matches"), std::string::npos) << r.out;
+    }
+    std::ofstream(trace) << "velmora play trace, hash version 9\n" << rest;
+    const ReplayToolRun future = runReplayTool("--check " + quoted(trace) + " " + replay);
+    EXPECT_EQ(future.exitCode, 2) << future.out;
+    EXPECT_NE(future.out.find("the trace is of hash version 9; this build reads versions 1 to " +
+                              std::to_string(kPlayHashVersion)),
+              std::string::npos)
+        << future.out;
+    // Without --check only the final state is hashed, under the current version.
+    const ReplayToolRun plain = runReplayTool(replay);
+    EXPECT_EQ(plain.field("hash-version"), std::to_string(kPlayHashVersion)) << plain.out;
 }
 
 TEST_F(ReplayTool, RefusesWhatItCannotPlayWithAMessageAndItsOwnStatus) {
@@ -163,12 +255,131 @@ TEST_F(ReplayTool, AReplayWhoseInputRunsOutAtTheGameOverMenuEndsWithItsOwnStatus
         << r.out;
     EXPECT_NE(r.field("frames"), "0") << r.out;
 
+    // The game plays a body cut inside a triple as far as its last whole one; the tool calls it damaged.
     std::string cut = replayFile(1, {0, 3, 1, 1, 3});
     cut.resize(cut.size() - 2);
     game.writeFile("Replay/Case.rpy", cut);
     const ReplayToolRun c = runReplayTool(quoted(game.path("Replay/Case.rpy")));
-    EXPECT_EQ(c.exitCode, 0) << c.out;
-    EXPECT_NE(c.field("frames"), "0") << c.out;
+    EXPECT_EQ(c.exitCode, 3) << c.out;
+    EXPECT_NE(c.out.find("damaged replay: the body ends inside a triple"), std::string::npos) << c.out;
+}
+
+// Every file and folder under root with its size and contents' hash, in order: what a run must leave alone.
+std::string folderState(const std::string& root) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> lines;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        std::string line = fs::relative(it->path(), root, ec).string();
+        if (it->is_symlink(ec)) {
+            it.disable_recursion_pending();
+            line += " -> " + fs::read_symlink(it->path(), ec).string();
+        } else if (it->is_regular_file(ec)) {
+            std::ifstream in(it->path(), std::ios::binary);
+            std::stringstream bytes;
+            bytes << in.rdbuf();
+            line += " " + std::to_string(std::hash<std::string>{}(bytes.str()));
+        }
+        lines.push_back(line);
+    }
+    std::sort(lines.begin(), lines.end());
+    std::string out;
+    for (const std::string& l : lines) out += l + "\n";
+    return out;
+}
+
+// Plays recorded in a real window on the stand-in data (tests/play/fixtures, recorded by an older build,
+// before the recording wrote the frame at which a play ended): a game over after a talk tapped through,
+// and two plays whose last seconds before the game over held no key. Each plays to its game over and the live
+// score, in the replay list's playback and in the tool, and the tool writes nothing into the folder.
+TEST_F(ReplayTool, PlaysRecordedInAWindowPlayBackToTheirLiveEnd) {
+    struct Case {
+        const char* file;
+        std::uint64_t liveScore;
+    };
+    const Case cases[] = {
+        {"talk-taps.rpy", 216925},
+        {"idle-tail-1.rpy", 811292},
+        {"idle-tail-2.rpy", 1342020},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::ifstream in(std::string(VELMORA_SOURCE_DIR) + "/tests/play/fixtures/" + c.file,
+                         std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        ASSERT_FALSE(bytes.str().empty());
+        game.writeFile(std::string("Replay/") + c.file, bytes.str());
+        {
+            HeadlessProgram program(game.root());
+            ASSERT_TRUE(program.started());
+            const auto played = playBack(program, std::string("Replay\\") + c.file);
+            ASSERT_TRUE(played);
+            EXPECT_EQ(played->end, PlayEnd::GameOver);
+            EXPECT_EQ(played->score, c.liveScore);
+        }
+        const std::string before = folderState(game.root());
+        const ReplayToolRun r = runReplayTool(quoted(game.path(std::string("Replay/") + c.file)));
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        EXPECT_EQ(r.field("end"), "game over") << r.out;
+        EXPECT_EQ(r.field("score"), std::to_string(c.liveScore)) << r.out;
+        EXPECT_EQ(folderState(game.root()), before);
+    }
+}
+
+// A folder whose game data the game itself reports damaged or incomplete is refused with the game's message:
+// an archive cut short, of random bytes, with a bad magic, or missing, beside the fonts and text tables.
+TEST_F(ReplayTool, RefusesADamagedOrIncompleteGameFolderWithTheGamesMessage) {
+    namespace fs = std::filesystem;
+    const std::string data = StandInFolder::sharedData();
+    std::string archive;
+    {
+        TempGame packed(false);
+        const std::string cmd = std::string(VELMORA_BINARY_DIR) + "/tools/archive/velmora-archive pack '" +
+                                data + "/GAMEDATA' '" + packed.path("GAMEDATA.dat") + "' --quiet";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        std::ifstream in(packed.path("GAMEDATA.dat"), std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        archive = bytes.str();
+    }
+    ASSERT_GT(archive.size(), 1000u);
+    std::string random(archive.size(), '\0');
+    std::uint32_t x = 12345;
+    for (char& ch : random) ch = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+    std::string badMagic = archive;
+    badMagic[0] = static_cast<char>(badMagic[0] ^ 0x5a);
+    struct Case {
+        const char* what;
+        std::string archive;  // empty: none
+    };
+    const Case cases[] = {
+        {"cut short", archive.substr(0, archive.size() / 2)},
+        {"random bytes", random},
+        {"a bad magic", badMagic},
+        {"missing", ""},
+    };
+    game.writeFile("Replay/Case.rpy", replayFile(1, {0, 4, 1}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempGame folder(false);
+        std::error_code ec;
+        fs::create_directories(folder.path("GAMEDATA"), ec);
+        for (const char* sub : {"font", "texts"})
+            fs::create_directory_symlink(fs::path(data) / "GAMEDATA" / sub, folder.path("GAMEDATA/") + sub,
+                                         ec);
+        fs::copy_file(fs::path(data) / "Config.cfg", folder.path("Config.cfg"), ec);
+        ASSERT_FALSE(ec) << ec.message();
+        if (!c.archive.empty()) folder.writeFile("GAMEDATA.dat", c.archive);
+        const std::string before = folderState(folder.root());
+        const ReplayToolRun r =
+            runReplayTool("--folder " + quoted(folder.root()) + " " + quoted(game.path("Replay/Case.rpy")));
+        EXPECT_EQ(r.exitCode, 6) << r.out;
+        EXPECT_NE(r.out.find("the game's data is damaged or incomplete"), std::string::npos) << r.out;
+        EXPECT_EQ(r.field("frames"), "") << r.out;
+        EXPECT_EQ(folderState(folder.root()), before);
+    }
 }
 
 }  // namespace

@@ -17,7 +17,11 @@ std::string ReplayToolRun::field(const std::string& name) const {
 }
 
 ReplayToolRun runReplayTool(const std::string& args) {
-    const std::string cmd = std::string(VELMORA_BINARY_DIR) + "/tools/replayrun/replayrun " + args + " 2>&1";
+    return runReplayToolAt(std::string(VELMORA_BINARY_DIR) + "/tools/replayrun/replayrun", args);
+}
+
+ReplayToolRun runReplayToolAt(const std::string& binary, const std::string& args) {
+    const std::string cmd = "'" + binary + "' " + args + " 2>&1";
     ReplayToolRun r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;

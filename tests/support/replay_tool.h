@@ -13,5 +13,7 @@ struct ReplayToolRun {
 
 // The shipped replayrun with the given arguments (options and the replay's host path).
 ReplayToolRun runReplayTool(const std::string& args);
+// The same with another build of the tool (a host path).
+ReplayToolRun runReplayToolAt(const std::string& binary, const std::string& args);
 // A 64-bit hash as the tools print it: 16 lower-case hex digits.
 std::string hex64(std::uint64_t v);

@@ -105,6 +105,15 @@ void StandInGameTest::frame(std::initializer_list<int> rows) {
     if (testClock) ++testClock->frames;
 }
 
+bool StandInGameTest::loopPass() {
+    if (inputManager.update() != 0) return false;
+    runFrame();
+    if (testClock) ++testClock->frames;
+    if (gameManager.quit) return false;
+    if (gameManager.programState != StateSessionInit) PresentFrame();
+    return true;
+}
+
 void StandInGameTest::frames(int n) {
     for (int i = 0; i < n; ++i) frame();
 }

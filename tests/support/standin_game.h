@@ -33,6 +33,9 @@ class StandInGameTest : public ::testing::Test {
     void frames(int n);
     // A press, then frames enough for the menus' move and decide locks to run out.
     void press(int row);
+    // One pass of the frame loop as the program runs it, without its wait: the poll (window events, and the
+    // keyboard as SDL reports it), the program frame, the present. False once the program would end.
+    bool loopPass();
 
     TempGame game{false};
     GlBackend* gl = nullptr;

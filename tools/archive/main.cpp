@@ -21,14 +21,19 @@ namespace {
 
 using namespace kitdata;
 
-int Usage() {
+int Usage(std::FILE* to = stderr) {
     std::fprintf(
-        stderr,
+        to,
         "usage: velmora-archive pack FOLDER ARCHIVE [--mode plain|lz|huffman|lzhuffman] [--huffman-kib N]\n"
         "                            [--raw-table] [--unscrambled] [--key KEY] [--utf8] [--quiet]\n"
         "       velmora-archive list ARCHIVE [--key KEY]\n"
         "       velmora-archive extract ARCHIVE DIR [--key KEY]\n");
-    return 2;
+    return to == stderr ? 2 : 0;
+}
+
+// A folder or file argument that starts with "-" is an option this tool does not know.
+bool IsOption(const char* a) {
+    return a[0] == '-';
 }
 
 struct Entry {
@@ -212,7 +217,11 @@ int ListOrExtract(const std::string& archivePath, const std::string* dir,
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) return Usage();
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) return Usage(stdout);
+    if (argc < 3 || IsOption(argv[2]) ||
+        (argc >= 4 && IsOption(argv[3]) && std::strcmp(argv[1], "list") != 0))
+        return Usage();
     const std::string cmd = argv[1];
     if (cmd == "pack" && argc >= 4) return Pack(argv[2], argv[3], {argv + 4, argv + argc});
     if (cmd == "list") return ListOrExtract(argv[2], nullptr, {argv + 3, argv + argc});

@@ -8,28 +8,45 @@
 // headless backend. The game folder holds the game data, "Config.cfg" and SAVEDATA; it defaults to the folder
 // above the replay's "Replay" folder, or the replay's own folder. A playback never writes save files.
 //
-// --trace FILE writes the play-state hash of every update, part by part; --check FILE plays the replay
-// against such a file and reports the first update and part that differ. --tough-pilot plays a replay that a
+// Only the final play state is hashed unless asked: --trace FILE writes the play-state hash of every update,
+// part by part, under the current hash version (named on the file's first line); --check FILE plays the
+// replay against such a file, hashing as that file's version did, and reports the first update and part
+// that differ. A play with an ending (the final areas) is compared up to its ending cut and then by its end:
+// the recording ran the ending talk and the staff roll, which a playback leaves out (play/round_trip.h).
+// --tough-pilot plays a replay that a
 // test's scripted pilot recorded made tough (play/scripted_pilots.h): the ship is made tough as that play
 // was, right after the playback starts.
 //
 // A replay is first checked as the game checks it before a playback (frame/replay_check.h): one the game
-// could not have written is refused with the check's reason. The run ends when the game leaves the play (a
-// stage clear, the end marker of a game over), at the game-over menu of a replay without an end marker (no
-// input can follow), or a minute of play after the last recorded input. Exit status: 0 the replay played to
-// its end (and matched the --check file), 1 it differs from the --check file, 2 bad arguments, 3 a missing
-// or damaged replay, 4 --max-frames reached, 5 a stage type this build of the game does not have, 6 not a
-// game folder, 7 the replay's input ran out before its play ended.
+// could not have written, or whose body is cut inside a triple, is refused with the reason. A game folder
+// whose data the game reports damaged or incomplete at start-up is refused with the game's own message: it
+// would play other numbers than the recording. The game runs on a scratch folder that links the game data
+// and holds a copy of SAVEDATA, so nothing is ever written into the folder checked.
+//
+// The run ends when the game leaves the play (a stage clear, the end marker of a game over), at the
+// game-over menu of a replay without an end marker (no input can follow), a minute of play after the last
+// recorded input of a replay without an end marker, or past the frame at which the recorded play ended.
+// --check gives its verdict on every end (on the updates played when the run stopped early). Exit status: 0
+// the replay played to its end (and matched the --check file), 1 it differs from the --check file or went on
+// past the end of its recording, 2 bad arguments, 3 a missing or damaged replay, 4 --max-frames reached, 5 a
+// stage type this build of the game does not have, 6 not a game folder, or one with damaged or missing game
+// data, 7 the replay's input ran out before its play ended.
+#include <stdlib.h>
+
+#include <cctype>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/stagetype.h"
 #include "frame/replay_check.h"
+#include "kit/headless.h"
+#include "play/game.h"
 #include "play/headless_program.h"
 #include "play/round_trip.h"
 
@@ -53,12 +70,77 @@ ReplayCheck checkReplayAt(const std::string& path) {
     return checker.finish();
 }
 
+constexpr const char* kUsage =
+    "usage: replayrun [--folder GAME_FOLDER] [--max-frames N] [--tough-pilot] [--trace FILE | --check FILE] "
+    "REPLAY\n";
+
+// A scratch game folder for one run: every entry of the game folder linked, SAVEDATA copied (the play reads
+// the player's settings and records from it) and the replay copied beside them. Removed when the run ends.
+class ScratchFolder {
+  public:
+    ScratchFolder(const fs::path& folder, const fs::path& replay) {
+        std::string pattern = (fs::temp_directory_path() / "replayrun-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) return;
+        root_ = pattern;
+        std::error_code ec;
+        for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {
+            const fs::path to = root_ / e.path().filename();
+            if (lower(e.path().filename().string()) == "savedata" && e.is_directory(ec))
+                fs::copy(e.path(), to, fs::copy_options::recursive, ec);
+            else
+                fs::create_symlink(fs::absolute(e.path()), to, ec);
+            if (ec) return;
+        }
+        if (!fs::copy_file(replay, root_ / kReplayName, ec)) return;
+        ready_ = true;
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        if (!root_.empty()) fs::remove_all(root_, ec);  // links are removed, never followed
+    }
+    bool ready() const { return ready_; }
+    std::string root() const { return root_.string(); }
+    static constexpr const char* kReplayName = "replayrun-playback.rpy";
+
+  private:
+    static std::string lower(std::string s) {
+        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    }
+    fs::path root_;
+    bool ready_ = false;
+};
+
+// The --check verdict on the updates played: a run stopped early is compared as far as it went.
+// A play with an ending is compared up to its cut and then by its end (play/round_trip.h).
+std::optional<Desync> checkVerdict(const PlayTrace& trace, const PlayRun& run) {
+    const std::vector<PlayStateHash>& expected = trace.hashes;
+    const bool whole = run.end == PlayEnd::Clear || run.end == PlayEnd::GameOver || run.end == PlayEnd::Left;
+    if (whole || run.hashes.size() > expected.size())
+        return compareWithEnding(expected, trace.updatesBeforeCut, run.hashes, run.updatesBeforeCut);
+    const std::vector<PlayStateHash> prefix(expected.begin(),
+                                            expected.begin() + static_cast<long>(run.hashes.size()));
+    return firstDesync(prefix, run.hashes);
+}
+
 int usage() {
-    std::fprintf(stderr,
-                 "usage: replayrun [--folder GAME_FOLDER] [--max-frames N] [--tough-pilot] [--trace FILE | "
-                 "--check FILE] "
-                 "REPLAY\n");
+    std::fputs(kUsage, stderr);
     return 2;
+}
+
+int help() {
+    std::fputs(kUsage, stdout);
+    std::fputs(
+        "Plays a replay as the game plays it (headless, fast-forwarded) and prints the updates played, the\n"
+        "score, how the play ended and the hash of the final play state.\n"
+        "  --folder DIR     the game folder (default: the folder above the replay's Replay folder)\n"
+        "  --max-frames N   stop after N program frames (default 2000000)\n"
+        "  --tough-pilot    make the ship tough as the tests' scripted pilots played\n"
+        "  --trace FILE     write the hash of every update, part by part\n"
+        "  --check FILE     play against such a file and name the first update and part that differ\n"
+        "  --help           print this and exit\n",
+        stdout);
+    return 0;
 }
 }  // namespace
 
@@ -68,6 +150,7 @@ int main(int argc, char** argv) {
     bool tough = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        if (a == "--help" || a == "-h") return help();
         if (a == "--tough-pilot") {
             tough = true;
         } else if ((a == "--folder" || a == "--max-frames" || a == "--trace" || a == "--check") &&
@@ -87,13 +170,17 @@ int main(int argc, char** argv) {
 
     std::error_code ec;
     const fs::path replayPath = fs::absolute(replay, ec);
+    // The check asks the stage types' descriptors for the sets of a boss challenge: the game is joined first.
+    joinGame();
     const ReplayCheck check = checkReplayAt(replayPath.string());
-    if (!check.playable) {
-        std::fprintf(stderr, "replayrun: %s: damaged replay: %s\n", replay.c_str(), check.reason.c_str());
+    if (!check.playable || check.cutShort) {
+        // The game plays a cut body as far as its last whole triple; the file is damaged all the same.
+        const std::string reason = check.playable ? "the body ends inside a triple" : check.reason;
+        std::fprintf(stderr, "replayrun: %s: damaged replay: %s\n", replay.c_str(), reason.c_str());
         return 3;
     }
     std::string why;
-    std::vector<PlayStateHash> expected;
+    PlayTrace expected;
     if (!checkPath.empty() && !readPlayTrace(checkPath, expected, why)) {
         std::fprintf(stderr, "replayrun: %s: %s\n", checkPath.c_str(), why.c_str());
         return 2;
@@ -111,9 +198,19 @@ int main(int argc, char** argv) {
         return 6;
     }
 
-    HeadlessProgram program(folder);
-    if (!program.started()) {
-        std::fprintf(stderr, "replayrun: %s: the game did not start\n", folder.c_str());
+    const ScratchFolder scratch(folder, replayPath);
+    if (!scratch.ready()) {
+        std::fprintf(stderr, "replayrun: %s: cannot make a scratch folder to play in\n", folder.c_str());
+        return 6;
+    }
+    HeadlessProgram program(scratch.root());
+    // What the game says of its data at start-up (a damaged or missing archive, pictures or sounds it could
+    // not load, fonts it could not register) is said here too, and such a folder is not played.
+    const std::vector<std::string>& said = program.kit().messages();
+    if (!program.started() || !said.empty()) {
+        std::fprintf(stderr, "replayrun: %s: the game's data is damaged or incomplete:\n", folder.c_str());
+        for (const std::string& m : said) std::fprintf(stderr, "%s\n", m.c_str());
+        if (said.empty()) std::fprintf(stderr, "the game did not start\n");
         return 6;
     }
     const StageRoles* roles = stageRoles(check.header.stageType);
@@ -122,26 +219,47 @@ int main(int argc, char** argv) {
                      replay.c_str(), check.header.stageType);
         return 5;
     }
-    const std::string gamePath = fs::relative(replayPath, folder, ec).string();
+    const std::string gamePath = ScratchFolder::kReplayName;
     PlaybackOptions options;
     options.hashing = !tracePath.empty() || !checkPath.empty() ? HeadlessProgram::Hashing::Every
                                                                : HeadlessProgram::Hashing::Last;
+    // A check hashes as its trace was hashed; a trace is written under the current version.
+    options.hashVersion = checkPath.empty() ? kPlayHashVersion : expected.version;
     options.frameLimit = maxFrames;
-    options.lastInputFrame = check.lastInputFrame;
+    // A marker says the play ended in a game over: the playback goes on, without input after the last row,
+    // until it does. Without one the input may simply have stopped.
+    options.lastInputFrame = check.endMarker ? -1 : check.lastInputFrame;
     options.endMarker = check.endMarker;
+    options.endFrame = check.endFrame;
     options.tough = tough;
-    const std::optional<PlayRun> run =
-        ec || gamePath.empty() ? std::nullopt : playBack(program, gamePath, options);
+    const std::optional<PlayRun> run = playBack(program, gamePath, options);
     if (!run) {
         std::fprintf(stderr, "replayrun: %s: the game refused the replay\n", replay.c_str());
         return 3;
     }
-    std::printf("frames %d\nscore %" PRIu64 "\nend %s\nhash %016" PRIx64 "\n", run->updates, run->score,
-                playEndName(run->end), run->finalHash.combined());
-    if (!tracePath.empty() && !writePlayTrace(tracePath, run->hashes)) {
+    std::printf("frames %d\nscore %" PRIu64 "\nend %s\nhash %016" PRIx64 "\nhash-version %d\n", run->updates,
+                run->score, playEndName(run->end), run->finalHash.combined(), options.hashVersion);
+    if (!tracePath.empty() &&
+        !writePlayTrace(tracePath, run->hashes, options.hashVersion, run->updatesBeforeCut)) {
         std::fprintf(stderr, "replayrun: %s: cannot write the trace\n", tracePath.c_str());
         return 2;
     }
+    bool differs = false;
+    if (!checkPath.empty()) {
+        if (const auto d = checkVerdict(expected, *run)) {
+            std::printf("differs from %s: %s\n", checkPath.c_str(), d->describe().c_str());
+            differs = true;
+        } else {
+            std::printf("matches %s%s\n", checkPath.c_str(),
+                        run->hashes.size() < expected.hashes.size() ? " as far as it played" : "");
+        }
+    }
+    if (run->end == PlayEnd::PastRecordedEnd) {
+        std::fprintf(stderr, "replayrun: %s: the play goes on past update %d, where its recording ended\n",
+                     replay.c_str(), check.endFrame);
+        return 1;
+    }
+    if (differs) return 1;
     if (run->end == PlayEnd::Limit) {
         std::fprintf(stderr, "replayrun: stopped after %d program frames without reaching the end\n",
                      run->programFrames);
@@ -152,13 +270,6 @@ int main(int argc, char** argv) {
                      run->end == PlayEnd::InputOver ? "a minute of play after its last input"
                                                     : "at the game-over menu, with no end marker");
         return 7;
-    }
-    if (!checkPath.empty()) {
-        if (const auto d = firstDesync(expected, run->hashes)) {
-            std::printf("differs from %s: %s\n", checkPath.c_str(), d->describe().c_str());
-            return 1;
-        }
-        std::printf("matches %s\n", checkPath.c_str());
     }
     return 0;
 }

@@ -6,14 +6,33 @@
 
 #include "standin.h"
 
+namespace {
+int usage(std::FILE* to) {
+    std::fprintf(to, "usage: velmora-standin <game folder> [--force]\n");
+    if (to == stdout)
+        std::fprintf(
+            to,
+            "Writes the stand-in game data into the folder (made when missing) and marks it as its own.\n"
+            "  --force   write it again even when it is up to date\n"
+            "  --help    print this and exit\n");
+    return to == stderr ? 2 : 0;
+}
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: velmora-standin <game folder> [--force]\n");
-        return 2;
-    }
-    const char* folder = argv[1];
+    const char* folder = nullptr;
     standin::Options options;
-    options.force = argc > 2 && std::strcmp(argv[2], "--force") == 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) return usage(stdout);
+        if (std::strcmp(argv[i], "--force") == 0) {
+            options.force = true;
+        } else if (argv[i][0] == '-' || folder) {
+            return usage(stderr);  // an option it does not know, or a second folder
+        } else {
+            folder = argv[i];
+        }
+    }
+    if (!folder || !*folder) return usage(stderr);
     int lastTenth = -1;
     options.progress = [&](int done, int total) {
         const int tenth = done * 10 / total;

@@ -1,9 +1,11 @@
 #include "kit/audio/mixer.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "kit/audio/sources.h"
 
@@ -171,10 +173,32 @@ Mixer::~Mixer() {
     closeDevice();
 }
 
+namespace {
+void quietAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA's library prints every failed probe of a device on stderr; SDL tries several before it gives up. Its
+// error handler is set once, before SDL loads the library (the same copy is shared), so a machine without a
+// sound device gets only the game's own line.
+void quietenAlsa() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!lib) return;  // no ALSA: nothing to quieten (the library stays loaded for SDL otherwise)
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(lib, "snd_lib_error_set_handler")))
+        set(&quietAlsaError);
+}
+}  // namespace
+
 bool Mixer::openDevice() {
     if (device_) return true;
+    quietenAlsa();
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            std::fprintf(stderr, "kit: no sound device (%s); the game runs silent\n", SDL_GetError());
+            return false;
+        }
         ownsAudioSubsystem_ = true;
     }
     SDL_AudioSpec want{};
@@ -187,6 +211,7 @@ bool Mixer::openDevice() {
     SDL_AudioSpec have{};
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);  // SDL converts to whatever the device takes
     if (!device_) {
+        std::fprintf(stderr, "kit: no sound device (%s); the game runs silent\n", SDL_GetError());
         if (ownsAudioSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         ownsAudioSubsystem_ = false;
         return false;

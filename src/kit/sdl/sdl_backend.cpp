@@ -123,6 +123,13 @@ int SdlBackend::pumpMessages() {
             case SDL_QUIT:
                 closed_ = true;
                 break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                // Keys as the events report them, beside SDL's own state: a key event pushed by another
+                // program (an automation tool, a test) counts as the key itself.
+                if (e.key.keysym.scancode >= 0 && e.key.keysym.scancode < SDL_NUM_SCANCODES)
+                    eventKeys_[e.key.keysym.scancode] = e.type == SDL_KEYDOWN;
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focused_ = false;
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
@@ -195,7 +202,7 @@ void SdlBackend::readKeyboard(std::uint8_t keys[256]) {
     int n = 0;
     const Uint8* state = SDL_GetKeyboardState(&n);
     for (int i = 0; i < n; ++i) {
-        if (!state[i]) continue;
+        if (!state[i] && !(i < SDL_NUM_SCANCODES && eventKeys_[i])) continue;
         int dik = DirectInputCodeOf(static_cast<SDL_Scancode>(i));
         if (dik > 0) keys[dik] = 1;
     }

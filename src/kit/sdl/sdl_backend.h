@@ -54,6 +54,7 @@ class SdlBackend : public KitBackend {
     unsigned frameTexture_ = 0;
     bool closed_ = false;
     bool focused_ = true;
+    bool eventKeys_[SDL_NUM_SCANCODES] = {};  // held by the key events pumped
     bool ownsVideo_ = false;
 };
 

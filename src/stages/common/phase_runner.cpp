@@ -8,11 +8,13 @@
 #include "core/item.h"
 #include "core/player.h"
 #include "core/stage.h"
+#include "core/stagetype.h"
 #include "core/status.h"
 #include "core/talk.h"
 #include "frame/picture_manager.h"
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
+#include "stages/common/challenge.h"
 #include "stages/common/stage_common.h"
 
 namespace stage {
@@ -20,6 +22,7 @@ namespace stage {
 namespace {
 
 std::uint64_t bonusOf(const BossManager& b, const PhaseDef& p) {
+    if (p.bonus == kChallengeBonus) return statusManager.practice ? 100000000u : b.getChallengeScore();
     return p.bonus == kBonusUnchanged ? b.spellBonus : static_cast<std::uint64_t>(p.bonus);
 }
 
@@ -73,12 +76,17 @@ void declareOnce(BossManager& b, const PhaseDef& p) {
 
 void moveIn(BossManager& b, const PhaseDef& p) {
     const Move& m = p.script.intro.move;
-    if (m.frames > 0 && (!m.practiceOnly || statusManager.practice)) b.moveTo(m.x, m.y, m.frames);
+    const int practiceFrames = p.script.intro.practiceMoveFrames;
+    const int frames = statusManager.practice && practiceFrames > 0 ? practiceFrames : m.frames;
+    if (m.frames > 0 && (!m.practiceOnly || statusManager.practice)) b.moveTo(m.x, m.y, frames);
 }
 
-void holdTimer(BossManager& b, const PhaseDef& p) {
-    b.secondsLeft = p.seconds;
+void holdTimer(BossManager& b, int seconds) {
+    b.secondsLeft = seconds;
     b.frameInSecond = 0.0;
+}
+void holdTimer(BossManager& b, const PhaseDef& p) {
+    holdTimer(b, p.seconds);
 }
 
 // The non-spell form: count, then test; the attack sees 0 first.
@@ -86,7 +94,7 @@ void countedIntro(BossManager& b, const PhaseDef& p) {
     const Intro& in = p.script.intro;
     if (!b.phaseDeclared) declareOnce(b, p);
     moveIn(b, p);
-    b.invulnerable = true;
+    if (!in.touchable) b.invulnerable = true;
     b.phaseFrame += 1;
     if (in.holdsTimer) holdTimer(b, p);
     if (in.beat) in.beat(b, p);
@@ -110,11 +118,15 @@ void testedIntro(BossManager& b, const PhaseDef& p) {
 void waitingIntro(BossManager& b, const PhaseDef& p) {
     const Intro& in = p.script.intro;
     if (b.phaseStep == 0) {
-        holdTimer(b, p);
+        holdTimer(b, in.wait.seconds > 0 ? in.wait.seconds : p.seconds);
         if (!b.phaseDeclared) {
             const LifeBar& l = p.bar.life;
             b.setLifeBar(l.x1, l.x2, l.y, l.length1, l.length2, l.colour);
-            b.maxHp = b.hp = in.wait.hp;
+            if (in.wait.provisionalSeconds > 0)
+                b.declarePhase(false, in.wait.hp, in.wait.provisionalSeconds, p.radii.body, p.radii.shot,
+                               p.bar.mode, b.spellBonus);
+            else
+                b.maxHp = b.hp = in.wait.hp;
         }
         b.invulnerable = true;
         if (!in.wait.movesAfter) moveIn(b, p);
@@ -247,6 +259,12 @@ void attack(BossManager& b, const PhaseDef& p) {
 void end(BossManager& b, const PhaseDef& p) {
     if (p.script.end) {
         p.script.end(b, p);
+    } else if (currentTraits().isChallenge()) {
+        // The boss challenge's own ends; its last and survival cards name theirs in their rows.
+        if (p.spell)
+            endChallengeCard(b, p);
+        else
+            endChallengeNonSpell(b, p);
     } else if (!p.spell) {
         endNonSpell(b, p);
     } else if (p.phasesLeft == 99) {
@@ -378,6 +396,7 @@ void endNonSpell(BossManager& b, const PhaseDef& p) {
     b.cancelBullets = true;
     shotManager.clear();
     b.cancelBullets = false;
+    dropExtras(p.script.drops);
     b.resetPhase();
     if (b.connectBonus != 0) b.addConnectBonusToScore();
 }

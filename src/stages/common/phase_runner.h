@@ -59,6 +59,9 @@ inline constexpr BarLayout kCardBarAlways{BarRule::Always, kCardBar, 2};
 inline constexpr BarLayout kMidBossBar{BarRule::Always, kMidBar, 2};
 // The bonus of a later non-spell: the boss's current spell bonus, unchanged.
 inline constexpr std::int64_t kBonusUnchanged = -1;
+// The bonus of a boss-challenge card: the challenge score at the declaration (100,000,000 in spell
+// practice).
+inline constexpr std::int64_t kChallengeBonus = -2;
 
 // ---------------------------------------------------------------------------------------------------------
 // How a row is played.
@@ -110,9 +113,9 @@ constexpr AttackCue cardCue(int pose) {
 //    `frames` and its first frame sees phaseFrame 0.
 //  - Tested (the card form): the test, then phaseFrame += 1; the intro lasts frames + 1 frames and the first
 //    attack frame sees 1.
-//  - Waiting (a late declaration, see Wait): step 0 holds the timer at the row's seconds and shows a full bar
-//    undeclared; step 1 declares on its first frame and begins the attack at its frame `frames`, whose first
-//    frame sees 1.
+//  - Waiting (a late declaration, see Wait): step 0 holds the timer at the row's seconds (or Wait::seconds)
+//    and shows a full bar undeclared (or declared provisionally, Wait::provisionalSeconds); step 1 declares
+//    on its first frame and begins the attack at its frame `frames`, whose first frame sees 1.
 //  - Talk (a mid-boss's last phase, a talk and the leave): declared once, without body contact or phase
 //    timer, passing the current bonus; it counts only while no talk runs, starts a talk at its frame 1 and
 //    leaves as beaten at its frame `frames`. It never attacks and has no end test.
@@ -130,6 +133,11 @@ struct Wait {
     int practiceFrames = 0;       // step 0's frames in spell practice (0: frames)
     bool stepsNextFrame = false;  // step 1 begins on the frame after step 0's last (else in the same call)
     bool movesAfter = false;      // the move belongs to step 1 (the boss waits where it stands)
+    int seconds = 0;              // the timer shown through step 0 (0: the row's seconds)
+    // Step 0 declares a provisional non-spell of `hp` points and these seconds with the current bonus (the
+    // bar and timer of the card to come) before it holds the timer from its next frame; 0: the bar is shown
+    // undeclared.
+    int provisionalSeconds = 0;
 };
 
 // Step 0 of a survival card (IntroForm::NamedLater): the frames before its name comes up.
@@ -150,8 +158,11 @@ struct Intro {
     // The attack begins with the boss still untouchable; its program clears invulnerable itself.
     bool staysInvulnerable = false;
     int stillFrames = 90;  // retreat: frames the mid-boss stands before it moves off
-    Wait wait{};           // Waiting only
-    Naming naming{};       // NamedLater only
+    // Counted: nothing makes the boss untouchable through the intro (it can be hurt while it enters).
+    bool touchable = false;
+    int practiceMoveFrames = 0;  // the move's frames in spell practice (0: the move's own)
+    Wait wait{};                 // Waiting only
+    Naming naming{};             // NamedLater only
     // Every intro frame, after the count (Counted) or before the test (Tested, Waiting step 0): the fades,
     // position swaps and pictures of an intro.
     PhaseStep beat = nullptr;
@@ -223,6 +234,9 @@ struct PhaseDef {
     CutIn cutIn{};
     PhaseScript script{};
     Radii radii{};
+    // The boss-challenge set the phase belongs to (0: none, as in the story); a card that closes a set other
+    // than the last hands the ship to the team of the next (stages/common/challenge.h).
+    int set = 0;
 };
 
 // ---------------------------------------------------------------------------------------------------------
@@ -260,7 +274,8 @@ void beginAttack(BossManager& b, const PhaseDef& p);
 // The attack cue of a row, once per attack.
 void playCue(BossManager& b, const AttackCue& cue);
 
-// Ends: a non-spell's (sound, count, mid-boss items when asked, field cancel, reset, connect bonus); a card's
+// Ends: a non-spell's (sound, count, mid-boss items when asked, field cancel, the row's extra drops, reset,
+// connect bonus); a card's
 // (endSpellCard, then 16 score items around the boss, or the mid-boss items); the last card's; phase 99's
 // (the slow rule back to normal, endSpellCard, no items).
 void endNonSpell(BossManager& b, const PhaseDef& p);

@@ -84,12 +84,12 @@ void runTalk() {
 void stageStart(const StageMusic& music) {
     for (int c = 0; c < 3; ++c) HaltSound(soundManager.bgmHandle[c]);
     replaceChannel(0, music.stageTheme);
-    replaceChannel(1, music.bossTheme);
+    if (music.bossTheme) replaceChannel(1, music.bossTheme);
     if (music.secondBossTheme) replaceChannel(2, music.secondBossTheme);
     const int ch0 = soundManager.bgmHandle[0];
     ScaleSoundVolume(volume(), ch0);
     SetSoundLoopBackTime(music.loopBackMs, ch0);
-    StartSound(ch0, 3, 0);
+    soundManager.startMusic(ch0);
     if (saveDataManager.readInt(kMusic, music.musicRoomTrack) != 1)
         saveDataManager.writeInt(kMusic, music.musicRoomTrack, 1);
     effectManager.addEffect(0, 0, 0, 0.0, 0.0, "FADEIN", 30.0);
@@ -181,34 +181,38 @@ void endOfPlay(unsigned haltedFirst) {
             if (haltedFirst & (1u << c)) HaltSound(soundManager.bgmHandle[c]);
     }
     soundManager.fadeOutBgm(120);
-    if (stageManager.waveCounter == 120) {
-        bool playback = false;
-        if (!statusManager.replaying) {
-            saveClearRecords();
-        } else {
-            statusManager.replaying = false;
-            playback = true;
-        }
-        // Without a replay file (it could not be opened) there is nothing to close.
-        inputManager.closeReplayFile();
-        gameManager.programState = StateFrontEnd;
-        for (int c = 0; c < 3; ++c) HaltSound(soundManager.bgmHandle[c]);
-        for (int c = 0; c < 3; ++c) ScaleSoundVolume(volume(), soundManager.bgmHandle[c]);
-        menuManager.reset();
-        if (!playback) {
-            menuManager.scene = ReplaySavePrompt;
-        } else {
-            menuManager.scene = ReplayList;
-            replaceChannel(0, "GameData/music/title.ogg");
-            const int ch0 = soundManager.bgmHandle[0];
-            ScaleSoundVolume(volume(), ch0);
-            SetSoundLoopBackTime(29432, ch0);
-            StartSound(ch0, 3, 0);
-            transitionManager.addTransition(0, 0, 0, 0, 30, "FADEOUT");
-            transitionManager.addTransition(0, 0, 0, 1, 0, "DOOR");
-        }
-    }
+    if (stageManager.waveCounter == 120) handOver();
     stageManager.waveCounter += 1;
+}
+
+void handOver() {
+    bool playback = false;
+    if (!statusManager.replaying) {
+        saveClearRecords();
+    } else {
+        statusManager.replaying = false;
+        playback = true;
+    }
+    // Without a replay file (it could not be opened) there is nothing to close.
+    inputManager.closeReplayFile();
+    gameManager.programState = StateFrontEnd;
+    for (int c = 0; c < 3; ++c) HaltSound(soundManager.bgmHandle[c]);
+    // The volumes are whole again: a fade cut short here must not carry into the next music.
+    soundManager.fadeAmount = 0.0;
+    for (int c = 0; c < 3; ++c) ScaleSoundVolume(volume(), soundManager.bgmHandle[c]);
+    menuManager.reset();
+    if (!playback) {
+        menuManager.scene = ReplaySavePrompt;
+    } else {
+        menuManager.scene = ReplayList;
+        replaceChannel(0, "GameData/music/title.ogg");
+        const int ch0 = soundManager.bgmHandle[0];
+        ScaleSoundVolume(volume(), ch0);
+        SetSoundLoopBackTime(29432, ch0);
+        soundManager.startMusic(ch0);
+        transitionManager.addTransition(0, 0, 0, 0, 30, "FADEOUT");
+        transitionManager.addTransition(0, 0, 0, 1, 0, "DOOR");
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -49,7 +49,7 @@ void runTalk();
 struct StageMusic {
     const char* stageTheme;  // channel 0, started looped
     int loopBackMs;
-    const char* bossTheme;                  // channel 1, started later by the talk script
+    const char* bossTheme;                  // channel 1, started later by the talk script (null: none)
     int musicRoomTrack;                     // Music.svd index unlocked by playing the stage
     const char* secondBossTheme = nullptr;  // channel 2, where the stage has one
 };
@@ -75,6 +75,9 @@ void payClearBonus();
 // front end (replay-save question after a recorded play, replay list after a playback). The music channels
 // of the mask (bit n: channel n) are halted on the first frame, before the fade starts.
 void endOfPlay(unsigned haltedFirst = 0);
+// The end of the play on its own, as endOfPlay does it at count 120 (and the final areas after their staff
+// roll): the saves (not in playback), the replay close, the music halted at full volume, and the front end.
+void handOver();
 // The save steps of the clear on their own (tests and stage types that end differently).
 void saveClearRecords();
 

@@ -339,7 +339,8 @@ void secondNonSpell(BossManager& b, const PhaseDef&) {
         b.spriteMode = 3;
     } else if (t > 120 && t < perLap(two, 221, 321)) {
         const int variants = perLap(two, 2, 3);
-        const BurstVariant& v = (two ? kBursts2 : kBursts1)[static_cast<int>(b.work[3]) % variants];
+        const BurstVariant* table = two ? kBursts2 : kBursts1;
+        const BurstVariant& v = table[static_cast<int>(b.work[3]) % variants];
         if (t % v.starPeriod == 0) {
             soundManager.playSe("SHOT");
             starRing(b, v.star, "BUPOIFUL", v.starParam, v.starCount, v.starStep, 80.0, 0.0);

@@ -23,10 +23,6 @@ namespace stage09 {
 
 namespace {
 
-int image(const char* key) {
-    return pictureManager.getHandle(key);
-}
-
 // The phoenix over the boss: its phases left tell it when its card is over.
 void phoenix(const BossManager& b, double phase) {
     se("BVUN");
@@ -58,7 +54,7 @@ void breathSweep(BossManager& b, const stage::PhaseDef&) {
         se("SHOT");
         auto breath = [&](const char* kind) {
             const int speed = randomInt(30);
-            shotManager.addBullet({.image = image("KOUDANR"),
+            shotManager.addBullet({.image = handle("KOUDANR"),
                                    .colour = 0,
                                    .additive = true,
                                    .animated = true,
@@ -102,7 +98,7 @@ void phoenixRain(BossManager& b, const stage::PhaseDef&) {
         for (int i = 0; i < 2; ++i) {
             const int s = randomInt(10);
             const int r = randomInt(384);
-            shotManager.addBullet({.image = image(perLap(two, "KOUDANR", "KOUDANPU")),
+            shotManager.addBullet({.image = handle(perLap(two, "KOUDANR", "KOUDANPU")),
                                    .colour = perLap(two, 0, 7),
                                    .additive = true,
                                    .animated = true,
@@ -126,7 +122,7 @@ void phoenixRain(BossManager& b, const stage::PhaseDef&) {
         double angle = 90;
         if (two) angle = randomInt(25) + 75;
         const int r = randomInt(128);
-        shotManager.addBullet({.image = image(perLap(two, "OODAMAR", "OODAMAPU")),
+        shotManager.addBullet({.image = handle(perLap(two, "OODAMAR", "OODAMAPU")),
                                .colour = perLap(two, 0, 7),
                                .additive = true,
                                .spinSprite = true,
@@ -161,7 +157,7 @@ void frogEdges(BossManager& b, const stage::PhaseDef&) {
         w[1] = randomInt(320);
         const bool first = w[2] == 0;
         auto frog = [&](double x, double y) {
-            shotManager.addBullet({.image = image(first ? "KOUDANR" : "KOUDANO"),
+            shotManager.addBullet({.image = handle(first ? "KOUDANR" : "KOUDANO"),
                                    .colour = first ? 0 : 1,
                                    .additive = true,
                                    .intParam = first ? 0 : 1,
@@ -191,7 +187,7 @@ void frogEdges(BossManager& b, const stage::PhaseDef&) {
     }
     if (t > 480 && t % perLap(two, 60, 15) == 0) {
         se("SHOT");
-        shotManager.addBulletFan({.image = image("SYOUDANW"),
+        shotManager.addBulletFan({.image = handle("SYOUDANW"),
                                   .colour = 9,
                                   .additive = true,
                                   .count = 20,
@@ -220,7 +216,7 @@ namespace {
 // A wall of fire: a row of faint, harmless, uncancellable bullets.
 void fireWallBullet(const char* key, int colour, int intParam, double x, double y, double angle) {
     shotManager.addBullet({.uncancellable = true,
-                           .image = image(key),
+                           .image = handle(key),
                            .colour = colour,
                            .additive = true,
                            .intParam = intParam,
@@ -245,7 +241,7 @@ void fallingWall(const char* key, int colour) {
 
 // A fan of four swords at right angles.
 void swordFan(const BossManager& b, const char* key, int colour, double angle, double speedLimit) {
-    shotManager.addBulletFan({.image = image(key),
+    shotManager.addBulletFan({.image = handle(key),
                               .colour = colour,
                               .count = 4,
                               .angleStep = 90,
@@ -378,7 +374,7 @@ void stillBullet(const char* key, int colour, int tint, double x, double y) {
     shotManager.addBullet({.brightR = tint,
                            .brightG = tint,
                            .uncancellable = true,
-                           .image = image(key),
+                           .image = handle(key),
                            .colour = colour,
                            .additive = true,
                            .spinSprite = true,
@@ -415,7 +411,7 @@ void mountain(BossManager& b, const stage::PhaseDef&) {
             const int a = randomInt(90);
             const int s = randomInt(3);
             const int r = randomInt(60);
-            shotManager.addBullet({.image = image("KOUDANR"),
+            shotManager.addBullet({.image = handle("KOUDANR"),
                                    .colour = 0,
                                    .additive = true,
                                    .animated = true,
@@ -433,7 +429,7 @@ void mountain(BossManager& b, const stage::PhaseDef&) {
     if (two ? t % 2 == 0 : t > 360 && t % 3 == 0) {
         const int a = randomInt(20);
         const int r = randomInt(416);
-        shotManager.addBullet({.image = image("TSUBUDANW"),
+        shotManager.addBullet({.image = handle("TSUBUDANW"),
                                .colour = 9,
                                .x = static_cast<double>(r),
                                .y = 8,

@@ -19,10 +19,6 @@ namespace stage09 {
 
 namespace {
 
-int image(const char* key) {
-    return pictureManager.getHandle(key);
-}
-
 // n score items scattered over 31 x 31 pixels around the enemy, the y offset drawn first for each.
 void scoreDrop(const Zako& z, int n) {
     stage::scatterScoreItems(n, 30, KitTruncate(z.x) - 15, KitTruncate(z.y) - 15);
@@ -66,7 +62,7 @@ void charmThrower(Zako& z) {
         if (z.stateFrame < 150 && z.stateFrame % 60 == 59) {
             se("SHOT");
             const double aim = stage::aimDegrees(z.x, z.y);
-            shotManager.addBulletRing({.image = image("FUDAR"),
+            shotManager.addBulletRing({.image = handle("FUDAR"),
                                        .colour = 0,
                                        .additive = true,
                                        .intParam = perLap(0, 1),
@@ -104,7 +100,7 @@ void gunship(Zako& z) {
         if (z.stateFrame % 5 == 0) {
             se("BELL");
             const double a = right ? z.work[1] + z.work[0] : z.work[0] - z.work[1];
-            shotManager.addBulletRing({.image = image(perLap("STARY", "STARR")),
+            shotManager.addBulletRing({.image = handle(perLap("STARY", "STARR")),
                                        .colour = perLap(2, 0),
                                        .additive = true,
                                        .spinSprite = true,
@@ -142,7 +138,7 @@ void mineLayer(Zako& z) {
         if (inside && z.stateFrame % perLap(20, 10) == 0) {
             se("SHOT");
             shotManager.addBullet({.uncancellable = true,
-                                   .image = image("BSTARPU"),
+                                   .image = handle("BSTARPU"),
                                    .colour = 7,
                                    .additive = true,
                                    .spinSprite = true,
@@ -178,7 +174,7 @@ void ghost(Zako& z) {
             se("SHOT");
             const double a = z.param1 == 0 ? z.work[0] - z.work[1] : z.work[0] + z.work[1];
             for (int i = 0; i < perLap(two, 3, 5); ++i)
-                shotManager.addBulletFan({.image = image("DANGANY"),
+                shotManager.addBulletFan({.image = handle("DANGANY"),
                                           .colour = 2,
                                           .additive = true,
                                           .count = 5,
@@ -217,7 +213,7 @@ void ghost(Zako& z) {
 // One side of the square of arrowheads: `count` bullets from (x, y) along (dx, dy), opening from `angle`.
 void squareSide(double x, double y, double dx, double dy, double angle, int count, double spread) {
     for (int i = 0; i < count; ++i)
-        shotManager.addBullet({.image = image("YADANLB"),
+        shotManager.addBullet({.image = handle("YADANLB"),
                                .colour = 4,
                                .additive = true,
                                .sheetSprite = true,
@@ -265,7 +261,7 @@ void fanShooter(Zako& z) {
         const bool two = lap2();
         if (z.stateFrame % perLap(two, 8, 4) == 0) {
             se("SHOT");
-            shotManager.addBulletFan({.image = image("KOMEDANPU"),
+            shotManager.addBulletFan({.image = handle("KOMEDANPU"),
                                       .colour = 7,
                                       .additive = true,
                                       .sheetSprite = true,

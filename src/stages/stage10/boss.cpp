@@ -29,17 +29,13 @@ using stage::BarRule;
 using stage::IntroForm;
 using stage::PhaseDef;
 
-int image(const char* key) {
-    return pictureManager.getHandle(key);
-}
-
 // ---------------------------------------------------------------------------------------------------------
 // The mid-boss: rings of small bullets from a circle of radius 20, aimed once at attack frame 60 and swaying
 // around that aim; they speed up by 0.1 a volley to 5. work: 0 speed bonus, 1 aim, 2 sway, 3 sway phase
 // (phases 3 and 2) or fire-rate toggle (phase 1), 4 sway phase (phase 1).
 
 void midRing(const BossManager& b, const char* key, int colour, int count, int step, double angle) {
-    shotManager.addBulletRing({.image = image(key),
+    shotManager.addBulletRing({.image = handle(key),
                                .colour = colour,
                                .count = count,
                                .angleStep = step,
@@ -126,7 +122,7 @@ struct Beam {
 
 // A fan of harmful beams from the boss: 20 stacked segments, 16 x 256, half width 5.
 void beamFan(const BossManager& b, const Beam& m, int count, int step) {
-    shotManager.addLaserFan({.image = image(m.key),
+    shotManager.addLaserFan({.image = handle(m.key),
                              .colour = m.colour,
                              .additive = true,
                              .intParam = m.intParam,
@@ -154,7 +150,7 @@ void beamFan(const BossManager& b, const Beam& m, int count, int step) {
 // A fan of big purple spinning bullets from the boss.
 void orbFan(const BossManager& b, int count, int step, double speed, double limit, double acceleration,
             double angle, double turnLimit = 0, double turn = 0) {
-    shotManager.addBulletFan({.image = image("TYUUDANPU"),
+    shotManager.addBulletFan({.image = handle("TYUUDANPU"),
                               .colour = 7,
                               .additive = true,
                               .spinSprite = true,
@@ -320,7 +316,7 @@ void randomBase(BossManager& b, const PhaseDef&) {
 LaserParams warningLine(const char* kind, const char* key, int colour, int intParam, int segments, double x,
                         double y, double angle) {
     return {.uncancellable = true,
-            .image = image(key),
+            .image = handle(key),
             .colour = colour,
             .additive = true,
             .intParam = intParam,
@@ -340,7 +336,7 @@ LaserParams warningLine(const char* kind, const char* key, int colour, int intPa
 }
 
 void beamRoot(const char* key, double x, double y, double angle) {
-    effectManager.addEffect(image(key), 7, 0, x, y, "HOTOROOT", angle);
+    effectManager.addEffect(handle(key), 7, 0, x, y, "HOTOROOT", angle);
 }
 
 // The curtain beams of the third card and the overdrive: a root and its warning line, vertical (from the top
@@ -374,7 +370,7 @@ void pagodaAndTigers(BossManager& b, const PhaseDef&) {
                      b.y + 96 * std::sin(bk * kDegToRad), (bk + 90) * kDegToRad);
         }
         shotManager.addLaserFan({.uncancellable = true,
-                                 .image = image(blue ? "HOUTOUB" : "HOUTOUR"),
+                                 .image = handle(blue ? "HOUTOUB" : "HOUTOUR"),
                                  .colour = blue ? 5 : 0,
                                  .additive = true,
                                  .intParam = blue ? 0 : 1,
@@ -403,7 +399,7 @@ void pagodaAndTigers(BossManager& b, const PhaseDef&) {
         const int n = perLap(two, 3, 4);
         for (int i = 0; i < n; ++i) {
             const double speed = two ? 1 + 1.5 * i : 1 + 2 * i;
-            shotManager.addLaser({.image = image("HLASERY"),
+            shotManager.addLaser({.image = handle("HLASERY"),
                                   .colour = 2,
                                   .additive = true,
                                   .grazeable = true,
@@ -436,7 +432,7 @@ void raysAndRings(BossManager& b, const PhaseDef&) {
     const int t = b.phaseFrame;
     auto whiteFan = [&b](double speed, double angle, int side) {
         shotManager.addBulletFan({.uncancellable = true,
-                                  .image = image("TYUUDANW"),
+                                  .image = handle("TYUUDANW"),
                                   .colour = 9,
                                   .spinSprite = true,
                                   .spinSpeed = 150,
@@ -466,7 +462,7 @@ void raysAndRings(BossManager& b, const PhaseDef&) {
     }
     if (t > 180 && t % 120 == 0) {
         se("BLASER");
-        shotManager.addLaserFan({.image = image("BLASERY"),
+        shotManager.addLaserFan({.image = handle("BLASERY"),
                                  .colour = 2,
                                  .additive = true,
                                  .grazeable = true,
@@ -498,7 +494,7 @@ void bendingRays(BossManager& b, const PhaseDef&) {
         se("BVUN");
         for (double x : {b.x - 96, b.x + 96})
             shotManager.addBullet({.uncancellable = true,
-                                   .image = image("SHINREIW"),
+                                   .image = handle("SHINREIW"),
                                    .colour = 9,
                                    .additive = true,
                                    .spinSprite = true,
@@ -522,7 +518,7 @@ void bendingRays(BossManager& b, const PhaseDef&) {
     if (t > 180 && t % 90 == 0) {
         se("BLASER");
         auto fan = [&b](double x, double angle) {
-            shotManager.addLaserFan({.image = image("BLASERY"),
+            shotManager.addLaserFan({.image = handle("BLASERY"),
                                      .colour = 2,
                                      .additive = true,
                                      .grazeable = true,
@@ -593,7 +589,7 @@ void sphereCard(BossManager& b, const PhaseDef&) {
     }
     if (t > 240 && t % 2 == 0) {
         w[2] = randomInt(360);
-        shotManager.addBulletRing({.image = image("SHINREIPI"),
+        shotManager.addBulletRing({.image = handle("SHINREIPI"),
                                    .colour = 8,
                                    .additive = true,
                                    .spinSprite = true,
@@ -614,7 +610,7 @@ void sphereCard(BossManager& b, const PhaseDef&) {
     if (t > 240 && t < 841 && t % 60 == 0) {
         se("SHOT");
         shotManager.addBulletFan({.uncancellable = true,
-                                  .image = image("WAKUDANPI"),
+                                  .image = handle("WAKUDANPI"),
                                   .colour = 8,
                                   .spinSprite = true,
                                   .spinSpeed = 150,
@@ -637,7 +633,7 @@ void sphereCard(BossManager& b, const PhaseDef&) {
         se("BLASER");
         const bool first = w[7] == 0;
         shotManager.addLaserFan({.uncancellable = true,
-                                 .image = image(perLap(two, "HLASERG", "HLASERLB")),
+                                 .image = handle(perLap(two, "HLASERG", "HLASERLB")),
                                  .colour = perLap(two, 3, 4),
                                  .additive = true,
                                  .grazeable = true,

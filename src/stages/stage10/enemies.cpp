@@ -20,10 +20,6 @@ namespace stage10 {
 
 namespace {
 
-int image(const char* key) {
-    return pictureManager.getHandle(key);
-}
-
 // The entry of the big robots and the small ones from the top: 60 frames down, then the main program.
 void comeDown(Zako& z) {
     z.moveAtAngle(4, 90, 60);
@@ -41,7 +37,7 @@ void comeDown(Zako& z) {
 void partingOrbs(Zako& z, double offset) {
     se("BAN");
     const bool two = lap2();
-    shotManager.addBulletFan({.image = image("OODAMAR"),
+    shotManager.addBulletFan({.image = handle("OODAMAR"),
                               .colour = 0,
                               .additive = true,
                               .spinSprite = true,
@@ -66,7 +62,7 @@ void connectPair(const Zako& z) {
 
 // A fan of small bullets from a big robot.
 void robotFan(const Zako& z, const char* key, int colour, int count, int step, double speed) {
-    shotManager.addBulletFan({.image = image(key),
+    shotManager.addBulletFan({.image = handle(key),
                               .colour = colour,
                               .count = count,
                               .angleStep = step,
@@ -133,7 +129,7 @@ void swingingRobot(Zako& z) {
         if (z.stateFrame % perLap(two, 30, 15) == 0) {
             se("SHOT");
             if (!two)
-                shotManager.addBullet({.image = image("DANGANO"),
+                shotManager.addBullet({.image = handle("DANGANO"),
                                        .colour = 1,
                                        .x = z.x,
                                        .y = z.y,
@@ -143,7 +139,7 @@ void swingingRobot(Zako& z) {
                                        .hitRadius = 3,
                                        .grazeRadius = 4.5});
             else
-                shotManager.addBulletFan({.image = image("DANGANO"),
+                shotManager.addBulletFan({.image = handle("DANGANO"),
                                           .colour = 1,
                                           .count = 3,
                                           .angleStep = 45,
@@ -163,7 +159,7 @@ void swingingRobot(Zako& z) {
         z.stateFrame += 1;
         if (z.stateFrame == 300) {
             se("BAN");
-            shotManager.addBullet({.image = image("KOUDANR"),
+            shotManager.addBullet({.image = handle("KOUDANR"),
                                    .colour = 0,
                                    .additive = true,
                                    .animated = true,
@@ -197,7 +193,7 @@ void wallTurret(Zako& z) {
             se("SHOT");
             const bool two = lap2();
             const double aim = stage::aimDegrees(z.x, z.y);
-            BulletFanParams f{.image = image(Climbs ? "SYOUDANB" : "SYOUDANR"),
+            BulletFanParams f{.image = handle(Climbs ? "SYOUDANB" : "SYOUDANR"),
                               .colour = Climbs ? 5 : 0,
                               .spinSprite = true,
                               .spinSpeed = 150,
@@ -254,7 +250,7 @@ void orbCarrier(Zako& z) {
         if (z.work[0] == 0) z.hp = 50;
         if (z.stateFrame == 30) {
             se("BVUN");
-            effectManager.addEffect(image("ENERGY"), 2, 0, z.x, z.y, "ITEMSHOT", 0);
+            effectManager.addEffect(handle("ENERGY"), 2, 0, z.x, z.y, "ITEMSHOT", 0);
             z.work[0] += 1;
         }
         z.stateFrame += 1;

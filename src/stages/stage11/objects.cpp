@@ -14,6 +14,7 @@
 #include "core/stage.h"
 #include "effects/fx_common.h"
 #include "frame/sound_manager.h"
+#include "stages/common/field_picture.h"
 #include "stages/stage11/stage11.h"
 
 namespace stage11 {
@@ -162,8 +163,7 @@ void railTrack(Effect& e) {
 // The field copied out of the draw target and drawn back over a cleared screen, magnified by a swing that
 // grows to its cap (and, on the overdrive, turned back and forth).
 void fieldTransform(Effect& e, bool turns) {
-    const KitHandle field = CreateBlankImage(384, 448, 1);
-    CaptureDrawTargetToImage(32, 16, 416, 464, field, 1);
+    const KitHandle field = stage::captureField();
     EraseDrawTarget();
     DrawImageAngled(224, 240, e.work[0] + 1, turns ? -e.work[3] * kDegToRad : 0.0, field, 0);
     ReleaseImageHandle(field);

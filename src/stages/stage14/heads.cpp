@@ -271,6 +271,27 @@ void searchlightHead(Effect& e) {
     finish(e, e.frame < 120 ? 0 : rowOf(w[2]), w[3]);
 }
 
+namespace {
+
+// The entry both circling heads share: up into the field (the gauge emptied), a laugh, then a slowing
+// glide outwards along the orbit angle. work[3] holds the glide's speed.
+void spreadOut(Effect& e, double& gauge) {
+    double* w = e.work;
+    if (e.frame < 60) {
+        e.y -= 1;
+        w[3] = 4.5;
+        gauge = 0;
+    }
+    if (e.frame >= 120 && e.frame <= 179) {
+        if (e.frame == 120) soundManager.playSe("LAUGH", 1.0);
+        w[3] = w[3] > 0 ? w[3] - 0.05 : 0;
+        e.x += std::cos(e.doubleParam) * w[3];
+        e.y += std::sin(e.doubleParam) * w[3];
+    }
+}
+
+}  // namespace
+
 // "HEAD2": five (nine) heads spread out, circle the centre, fire two lasers and freeze a search beam toward
 // the player for two seconds of every six; one gauge in the boss's work[0]. work: 0 orbit radius, 1 cycle
 // step, 2 beam facing less 90 (degrees), 3 spread or orbit speed, 5 seen, 6 first cycle done; doubleParam
@@ -282,17 +303,7 @@ void beamHead(Effect& e) {
     if (playRuns()) {
         const double b = bearing(e);
         if (e.frame < 240) {
-            if (e.frame < 60) {
-                e.y -= 1;
-                w[3] = 4.5;
-                gauge = 0;
-            }
-            if (e.frame >= 120 && e.frame <= 179) {
-                if (e.frame == 120) soundManager.playSe("LAUGH", 1.0);
-                w[3] = w[3] > 0 ? w[3] - 0.05 : 0;
-                e.x += std::cos(e.doubleParam) * w[3];
-                e.y += std::sin(e.doubleParam) * w[3];
-            }
+            spreadOut(e, gauge);
             if (e.frame == 210) {
                 w[0] = std::hypot(e.x - 224, e.y - 240);
                 w[3] = 3;
@@ -395,17 +406,7 @@ void sweepingHead(Effect& e) {
     double& gauge = sharedGauge();
     if (playRuns()) {
         if (e.frame < 240) {
-            if (e.frame < 60) {
-                e.y -= 1;
-                w[3] = 4.5;
-                gauge = 0;
-            }
-            if (e.frame >= 120 && e.frame <= 179) {
-                if (e.frame == 120) soundManager.playSe("LAUGH", 1.0);
-                w[3] = w[3] > 0 ? w[3] - 0.05 : 0;
-                e.x += std::cos(e.doubleParam) * w[3];
-                e.y += std::sin(e.doubleParam) * w[3];
-            }
+            spreadOut(e, gauge);
             if (e.frame == 210) {
                 w[0] = std::hypot(e.x - 224, e.y - 240);
                 w[2] = static_cast<double>(static_cast<float>(randomInt(360)) * kDegToRadF);

@@ -437,7 +437,9 @@ class StageTypeTest : public ::testing::Test {
         playerManager.hittable = false;
         int frames = 0;
         while (h->inGameplay() && frames < 12000) {
-            if (bossManager.phaseDeclared && run.declared.empty()) run.declared = bossManager.spellName;
+            // The card's own declaration (a waiting card may declare a provisional non-spell first).
+            if (bossManager.phaseDeclared && bossManager.isSpell && run.declared.empty())
+                run.declared = bossManager.spellName;
             if (bossManager.present && bossManager.isSpell) ++run.cardFrames;
             statusManager.lives = 9;  // practice gives one life; the run must reach its end
             Rows r{RowShot};

@@ -72,13 +72,17 @@ class StoryPlayTest : public ::testing::TestWithParam<bool> {
         }
 
         const std::string trace = game.path("recording.trace");
-        EXPECT_TRUE(writePlayTrace(trace, trip.recording.hashes));
+        EXPECT_TRUE(
+            writePlayTrace(trace, trip.recording.hashes, kPlayHashVersion, trip.recording.updatesBeforeCut));
         const ReplayToolRun tool = runReplayTool(std::string(c->tough ? "--tough-pilot " : "") + "--check '" +
                                                  trace + "' '" + game.path("Replay/Replay1.rpy") + "'");
         EXPECT_EQ(tool.exitCode, 0) << tool.out;
         EXPECT_EQ(tool.field("end"), "clear") << tool.out;
         EXPECT_EQ(tool.field("score"), std::to_string(trip.recording.score)) << tool.out;
-        EXPECT_EQ(tool.field("hash"), hex64(trip.recording.finalHash.combined())) << tool.out;
+        // A play with an ending ends on a hash of its own in playback (no talk, no roll).
+        if (trip.recording.updatesBeforeCut < 0) {
+            EXPECT_EQ(tool.field("hash"), hex64(trip.recording.finalHash.combined())) << tool.out;
+        }
         return trip;
     }
 

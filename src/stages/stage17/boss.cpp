@@ -1,0 +1,424 @@
+// Lotessa Amberlin's phase table of both laps and the practice-only card, played by the phase runner with the
+// boss challenge's ends (stages/common/challenge.h), and the attack programs of sets 1 and 2: rice-grain
+// ellipses from the magic circles, the flying storehouses and their bowls, and the talisman ring with its
+// rice grains. Random draws stay one per statement in the order below: replays depend on it.
+#include "core/boss.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "core/anglemath.h"
+#include "core/bullet.h"
+#include "core/effect.h"
+#include "core/player.h"
+#include "core/stage.h"
+#include "frame/picture_manager.h"
+#include "frame/random.h"
+#include "frame/sound_manager.h"
+#include "kit/kit.h"
+#include "stages/common/challenge.h"
+#include "stages/stage17/boss_programs.h"
+#include "stages/stage17/stage17.h"
+
+namespace stage17 {
+
+double singleX(double centre, double radius, int degrees) {
+    const float a = static_cast<float>(degrees) * 0.017453292f;
+    return static_cast<double>(static_cast<float>(centre) + static_cast<float>(radius) * std::cos(a));
+}
+
+double singleY(double centre, double radius, int degrees) {
+    const float a = static_cast<float>(degrees) * 0.017453292f;
+    return static_cast<double>(static_cast<float>(centre) + static_cast<float>(radius) * std::sin(a));
+}
+
+void effect(const char* imageKey, int layer, double x, double y, const char* key, double param) {
+    effectManager.addEffect(imageKey ? pictureManager.getHandle(imageKey) : 0, layer, 0, x, y, key, param);
+}
+
+BulletParams bulletAt(const char* imageKey, int colour, double x, double y, double hit, double graze,
+                      double fade) {
+    BulletParams p = stage::shot(imageKey, colour, x, y);
+    p.hitRadius = hit;
+    p.grazeRadius = graze;
+    p.fadeFrames = fade;
+    return p;
+}
+
+double aimAtPlayer(double x, double y) {
+    return std::atan2(playerManager.getY() - y, playerManager.getX() - x) * kRadToDeg;
+}
+
+namespace {
+
+using stage::BarRule;
+using stage::Intro;
+using stage::IntroForm;
+using stage::kBonusUnchanged;
+using stage::kChallengeBonus;
+using stage::PhaseScript;
+
+// ---------------------------------------------------------------------------------------------------------
+// Sets 1 and 2.
+
+// A rice grain of the magic circles' ellipses: it falls (or rises) from rest.
+BulletParams riceGrain(const char* imageKey, int colour, double x, double y, double angle, double limit) {
+    BulletParams p = bulletAt(imageKey, colour, x, y, 2.25, 3.375);
+    p.speed = 0;
+    p.speedLimit = limit;
+    p.angle = angle;
+    p.acceleration = 0.0098;
+    return p;
+}
+
+// Lap 2's slow aimed ball from the boss every 240 frames.
+void aimedBall(const BossManager& b, const char* imageKey, int colour, double speed) {
+    BulletParams p = bulletAt(imageKey, colour, b.x, b.y, 3.5, 5.25);
+    p.speed = speed;
+    p.angle = aimAtPlayer(b.x, b.y);
+    shotManager.addBullet(p);
+}
+
+// The storehouse of slot k, rising from below the field.
+void storehouse(int k) {
+    BulletParams p = bulletAt("OODAMAO", 1, 32 + 55 * k, 528, 15, 22.5, 0);
+    p.kind = "KURA";
+    p.uncancellable = true;
+    p.additive = true;
+    p.spinSprite = true;
+    p.spinSpeed = 150;
+    p.killOffscreen = false;
+    p.intParam = k;
+    p.speed = 3;
+    p.angle = 270;
+    p.acceleration = -0.05;
+    shotManager.addBullet(p);
+}
+
+bool storehouseAt(int k) {
+    const int image = pictureManager.getHandle("OODAMAO");
+    for (int i = 0; i < shotManager.liveBullets; ++i) {
+        const Bullet& s = shotManager.bullet(i);
+        if (s.image == image && s.intParam == k) return true;
+    }
+    return false;
+}
+
+void bowl(const BossManager& b, double phi) {
+    const int s = randomInt(15);
+    const int m = randomInt(4);
+    const double a = phi * kDegToRad;
+    BulletParams p =
+        bulletAt("TYUUDANW", perLap(9, 4), b.x + 30 * std::cos(a), b.y + 15 * std::sin(a), 5, 7.5);
+    if (stage::lap2()) p.brightR = 0;
+    p.kind = "HATI";
+    p.uncancellable = true;
+    p.spinSprite = true;
+    p.spinSpeed = 150;
+    p.killOffscreen = false;
+    p.intParam = m - 2;
+    p.speed = -(1 + s / 10.0);
+    p.speedLimit = 2;
+    p.angle = 0;
+    p.acceleration = 0.0098;
+    shotManager.addBullet(p);
+}
+
+void aimAtPlayerStart(BossManager& b, const PhaseDef&) {
+    b.work[0] = aimAtPlayer(b.x, b.y);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The table.
+
+constexpr const char* kCutIn = "LOTESSAPIC";
+constexpr int kFirstRecord = 162;  // the lap-1 cards' attempts at 324, 326, ...; lap 2 from 334; card 99 344
+
+constexpr Intro kFirstIntro{.frames = 180, .move = {224, 196, 180}, .staysInvulnerable = true};
+constexpr Intro kNextIntro{.frames = 90, .move = {224, 196, 90}, .staysInvulnerable = true};
+constexpr Intro kCardIntro{.frames = 180, .move = {224, 196, 180}, .staysInvulnerable = true};
+constexpr Intro kCentreCardIntro{.frames = 180, .move = {224, 240, 180}, .staysInvulnerable = true};
+// The survival card waits (timer at 80, a provisional full bar) where the boss stands, then declares and
+// leaves the field upwards.
+constexpr Intro kSurvivalIntro{.form = IntroForm::Waiting,
+                               .frames = 180,
+                               .move = {224, -500, 180},
+                               .staysInvulnerable = true,
+                               .wait = {.frames = 120,
+                                        .hp = 9999,
+                                        .practiceFrames = 30,
+                                        .movesAfter = true,
+                                        .seconds = 80,
+                                        .provisionalSeconds = 60}};
+// The last card moves to the middle with a full bar of 750 undeclared, then declares and waits.
+constexpr Intro kLastIntro{.form = IntroForm::Waiting,
+                           .frames = 180,
+                           .move = {224, 240, 300},
+                           .staysInvulnerable = true,
+                           .practiceMoveFrames = 60,
+                           .wait = {.frames = 300, .hp = 750, .practiceFrames = 60}};
+
+void fixBonus(BossManager& b, const PhaseDef&) {
+    b.bonusFrozen = true;
+    b.isSpell = true;
+}
+
+constexpr PhaseDef nonSpell(bool lap2, int phase, int hp, int set, Intro intro, stage::PhaseStep attack) {
+    return {.lap2 = lap2,
+            .phasesLeft = phase,
+            .hp = hp,
+            .seconds = 40,
+            .bonus = kBonusUnchanged,
+            .bar = stage::kNonSpellBar,
+            .script = {.intro = intro, .cue = stage::nonSpellCue(0), .attack = attack},
+            .set = set};
+}
+
+constexpr PhaseDef card(bool lap2, int phase, int hp, int seconds, const char* name, int record, int set,
+                        PhaseScript script) {
+    return {.lap2 = lap2,
+            .phasesLeft = phase,
+            .spell = true,
+            .hp = hp,
+            .seconds = seconds,
+            .bonus = kChallengeBonus,
+            .bar = stage::kCardBarInPractice,
+            .cardName = name,
+            .record = record,
+            .cutIn = {kCutIn},
+            .script = script,
+            .set = set};
+}
+
+// Ended by its time alone, by the battle itself.
+constexpr PhaseScript kSurvival{.intro = kSurvivalIntro,
+                                .declared = &fixBonus,
+                                .attack = &skyCard,
+                                .endTest = stage::EndTest::TimeOnly,
+                                .end = &stage::endChallengeSurvival};
+
+constexpr PhaseDef waitingCard(bool lap2, int phase, int hp, int seconds, const char* name, int record,
+                               int set, PhaseScript script) {
+    PhaseDef p = card(lap2, phase, hp, seconds, name, record, set, script);
+    p.bar.rule = BarRule::None;
+    return p;
+}
+
+constexpr const char* kLastCardName = "「異時同図Amberlin」";
+
+constexpr PhaseDef kPhases[] = {
+    // Lap 1.
+    nonSpell(false, 8, 800, 1, kFirstIntro, &ricePhase8),
+    card(false, 7, 1250, 70, "鉢符「フラインググレイナリー」", kFirstRecord, 1,
+         {.intro = kCardIntro, .cue = stage::cardCue(7), .attack = &storehouseCard}),
+    nonSpell(false, 6, 800, 2, kNextIntro, &ricePhase6),
+    card(false, 5, 1250, 70, "飛鉢「ボウルチェイサー」", kFirstRecord + 1, 2,
+         {.intro = kCardIntro, .start = &aimAtPlayerStart, .attack = &talismanCard}),
+    nonSpell(false, 4, 1000, 3, kNextIntro, &ricePhase4),
+    card(false, 3, 1000, 70, "加持祈祷「剣鎧乱舞」", kFirstRecord + 2, 3,
+         {.intro = kCentreCardIntro, .attack = &lotusCard}),
+    waitingCard(false, 2, 9999, 70, "「尼公の奇妙な冒険」", kFirstRecord + 3, 4, kSurvival),
+    waitingCard(false, 1, 5000, 150, kLastCardName, kFirstRecord + 4, 5,
+                {.intro = kLastIntro,
+                 .start = &shadowCardStart,
+                 .cue = stage::cardCue(4),
+                 .attack = &shadowCard,
+                 .end = &stage::endChallengeLastCard}),
+    // Lap 2.
+    nonSpell(true, 8, 800, 1, kFirstIntro, &ricePhase8),
+    card(true, 7, 1250, 70, "飛倉「天空の倉の復活」", kFirstRecord + 5, 1,
+         {.intro = kCardIntro, .cue = stage::cardCue(7), .attack = &storehouseCard}),
+    nonSpell(true, 6, 800, 2, kNextIntro, &ricePhase6),
+    card(true, 5, 900, 70, "薩座「尼公は魔法僧侶」", kFirstRecord + 6, 2,
+         {.intro = kCardIntro, .start = &aimAtPlayerStart, .attack = &talismanCard}),
+    nonSpell(true, 4, 1000, 3, kNextIntro, &ricePhase4),
+    card(true, 3, 1000, 70, "加持祈祷「ソードエイドオペレーション」", kFirstRecord + 7, 3,
+         {.intro = kCentreCardIntro, .attack = &lotusCard}),
+    waitingCard(true, 2, 9999, 70, "「Tigrane仏の宴　宴の思索」", kFirstRecord + 8, 4, kSurvival),
+    waitingCard(true, 1, 3000, 150, kLastCardName, kFirstRecord + 9, 5,
+                {.intro = kLastIntro,
+                 .start = &shadowCardStart,
+                 .cue = stage::cardCue(4),
+                 .attack = &shadowCard,
+                 .end = &stage::endChallengeLastCard}),
+    // The practice-only card: no set, no team change after it.
+    card(true, 99, 1000, 99, "「テンプテーショナル護法Tigrane」", kFirstRecord + 10, 0,
+         {.intro = kCentreCardIntro, .attack = &starLotusCard}),
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------
+// Set 1.
+
+void ricePhase8(BossManager& b, const PhaseDef&) {
+    const int c = b.phaseFrame;
+    const bool lap2 = stage::lap2();
+    if (c == 60) {
+        se("BVUN");
+        effect("HMAGIC", 3, 0.0, 66.0, "LOTESHACIRCLE", 0.0);
+    }
+    if (c >= 120) {
+        b.invulnerable = false;
+        if (c % 5 == 0) {
+            se("SHOT");
+            for (int i = 0; i <= 174; i += 6) {
+                const int theta = 2 * (i - c);
+                double a = theta % 360 > 180 ? 270 : 90;
+                if (b.work[0] == 1.0) a += 180;
+                shotManager.addBullet(riceGrain(lap2 ? "KOMEDANO" : "KOMEDANY", lap2 ? 1 : 2,
+                                                singleX(224, 180, theta), singleY(66, 30, theta), a, 2.0));
+            }
+        }
+        if (c % 30 == 29) b.work[0] = 1 - b.work[0];
+    }
+    if (lap2 && c % 240 == 121) aimedBall(b, "TYOUDANPU", 7, 0.5);
+    b.phaseFrame += 1;
+}
+
+void storehouseCard(BossManager& b, const PhaseDef&) {
+    const int c = b.phaseFrame;
+    if (c == 1)
+        for (int k = 0; k < 8; ++k) effect(nullptr, 2, 32 + 55 * k, 464.0, "POWER", 60.0);
+    if (c == 120) {
+        se("BVUN");
+        for (int k = 0; k < 8; ++k) storehouse(k);
+    }
+    if (c == 240) {
+        se("CONS");
+        b.chargeShort = true;
+        b.invulnerable = false;
+        b.spriteMode = 7;
+    }
+    if (c >= 300 && c <= 420 && c % (perLap(20, 18)) == 0) {
+        se("SHOT");
+        const double phi = b.work[0];
+        bowl(b, phi);
+        bowl(b, phi + 180);
+        b.work[0] += 40;
+    }
+    if (c >= 640) b.wander(1.5, 45);
+    // The boss has wandered: the bowls start again from frame 240 (the frame's count makes it 240).
+    if (c > 680 && !b.moving) b.phaseFrame = 239;
+    if (c >= 230) {
+        for (int k = 0; k < 8; ++k) {
+            if (storehouseAt(k)) continue;
+            se("BVUN");
+            storehouse(k);
+        }
+    }
+    b.phaseFrame += 1;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Set 2.
+
+void ricePhase6(BossManager& b, const PhaseDef&) {
+    const int c = b.phaseFrame;
+    const bool lap2 = stage::lap2();
+    const int period = lap2 ? 120 : 150;
+    if (c == 60) {
+        se("BVUN");
+        effect("HMAGIC", 3, 82.0, 0.0, "LOTESHACIRCLE", 1.0);
+        effect("HMAGIC", 3, 366.0, 0.0, "LOTESHACIRCLE", 2.0);
+    }
+    if (c >= 120) {
+        b.invulnerable = false;
+        if (c % period < 45 && c % 5 == 0) {
+            se("SHOT");
+            const double limit = lap2 ? 1.5 : 1.0;
+            for (int i = 0; i <= 114; i += 6) {
+                const int left = 3 * (i - c);
+                const int m = std::abs(left) % 360;
+                double a = m >= 90 && m <= 270 ? 270 : 90;
+                if (b.work[0] == 1.0) a += 180;
+                shotManager.addBullet(riceGrain(lap2 ? "KOMEDANLB" : "KOMEDANB", lap2 ? 4 : 5,
+                                                singleX(82, 30, left), singleY(240, 210, left), a + 90,
+                                                limit));
+                const int right = 3 * (c + i);
+                const int mr = right % 360;
+                const double ar = mr >= 90 && mr <= 270 ? 360 : 180;
+                shotManager.addBullet(riceGrain(lap2 ? "KOMEDANDB" : "KOMEDANG", lap2 ? 6 : 3,
+                                                singleX(366, 30, right), singleY(240, 210, right), ar,
+                                                limit));
+            }
+        }
+        if (c % period == 46) b.work[0] = 1 - b.work[0];
+    }
+    if (lap2 && c % 240 == 121) aimedBall(b, "TYOUDANPI", 8, 0.75);
+    b.phaseFrame += 1;
+}
+
+void talismanCard(BossManager& b, const PhaseDef&) {
+    const int c = b.phaseFrame;
+    const bool lap2 = stage::lap2();
+    if (c == 60) {
+        se("BVUN");
+        effect("LOTESHAOBJ3", 5, b.x, b.y, "LOTESSAOBJ", 0.0);
+    }
+    if (c == 150) {
+        se("CONS");
+        b.chargeShort = true;
+        if (lap2) b.attackCuePlayed = true;
+        b.spriteMode = 7;
+    }
+    if (c == 210) {
+        b.invulnerable = false;
+        b.work[1] = playerManager.getX();
+        b.work[2] = playerManager.getY();
+        se("BELL2");
+        BulletRingParams p = stage::ring("FUDAY", 2, b.work[1], b.work[2], 60, 6);
+        p.kind = "HATIFUDA";
+        p.uncancellable = true;
+        p.killOffscreen = false;
+        p.speed = 3;
+        p.angle = b.work[0] + 45;
+        p.acceleration = -0.2;
+        p.fadeFrames = 2;
+        p.hitRadius = 3;
+        p.grazeRadius = 4.5;
+        p.spawnAngle = b.work[0];
+        p.spawnRadius = 30;
+        shotManager.addBulletRing(p);
+    }
+    if (c > 270 && c <= 390 && c % (lap2 ? 5 : 10) == 0) {
+        se("BELL");
+        for (int a : {30, 150, 270}) {
+            const float ar = static_cast<float>(a) * 0.017453292f;
+            const double qx = KitTruncate(b.x + static_cast<double>(150.0f * std::cos(ar)));
+            const double qy = KitTruncate(b.y + static_cast<double>(150.0f * std::sin(ar)));
+            for (int j = 0; j < 10; ++j) {
+                BulletParams p =
+                    lap2 ? bulletAt("STARLB", 4, qx, qy, 3.5, 5.25) : bulletAt("KOMEDANO", 1, qx, qy, 3, 4.5);
+                p.kind = "KOME";
+                p.speed = lap2 ? 1.5 + 0.25 * j : 1.5 + 0.15 * j;
+                p.angle =
+                    std::atan2(qy - b.work[2], qx - b.work[1]) * kRadToDeg + (lap2 ? 15 : 30) * b.work[3];
+                p.acceleration = -0.03;
+                shotManager.addBullet(p);
+            }
+        }
+        b.work[3] += 1;
+    }
+    if (c == 480) {
+        se("LVUN");
+        b.work[4] = 1.0;
+    }
+    b.phaseFrame += 1;
+    if (b.phaseFrame == 750) {
+        b.phaseFrame = 150;
+        b.work[4] = 0.0;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+void bossBattle(BossManager& b) {
+    stage::runBossBattle(b, kPhases);
+}
+
+std::span<const stage::PhaseDef> phaseTable() {
+    return kPhases;
+}
+
+}  // namespace stage17

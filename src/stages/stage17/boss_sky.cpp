@@ -1,0 +1,105 @@
+// Lotessa Amberlin's survival card (set 4), fought with the boss above the field: blocks of rain, falling
+// stars and two suns on a fixed timeline; from frame 3760 to the end of its time nothing more is fired.
+#include "core/boss.h"
+#include "core/bullet.h"
+#include "frame/random.h"
+#include "stages/stage17/boss_programs.h"
+#include "stages/stage17/stage17.h"
+
+namespace stage17 {
+
+namespace {
+
+void raindrop(int block) {
+    const int x = randomInt(484) - 68;
+    BulletParams p = bulletAt("MIZUDANB", 5, x, 8, 3, 4.5, 0);
+    p.kind = "RAIN";
+    p.intParam = block;
+    p.speed = 5;
+    p.speedLimit = 5;
+    p.angle = 92;
+    p.acceleration = 0.125;
+    p.killOffscreen = false;
+    shotManager.addBullet(p);
+}
+
+struct BigStar {
+    const char* kind;
+    int intParam;
+    bool purple = false;
+};
+
+void star(bool big, const BigStar& s) {
+    const int angle = big ? 100 + randomInt(10) : 135 + randomInt(25);
+    const int x = 32 + randomInt(484);
+    BulletParams p = big ? bulletAt(s.purple ? "BSTARPU" : "BSTARY", s.purple ? 7 : 2, x, 0, 5, 7.5, 0)
+                         : bulletAt("STARY", 2, x, 8, 3.5, 5.25, 0);
+    if (big) {
+        p.kind = s.kind;
+        p.intParam = s.intParam;
+    }
+    p.spinSprite = true;
+    p.spinSpeed = 2;
+    p.speed = 8;
+    p.angle = angle;
+    shotManager.addBullet(p);
+}
+
+// One star of a block: every N-th since the last reset is a big one.
+void stars(BossManager& b, bool clearsSun, int n, const BigStar& big) {
+    if (clearsSun) b.work[1] = 0.0;
+    se("BELL2");
+    star(static_cast<int>(b.work[0]) % n == 0, big);
+    b.work[0] += 1;
+}
+
+void sun(BossManager& b, int intParam) {
+    b.work[1] = 1.0;
+    BulletParams p = bulletAt("SHINREIR", 0, 0, 0, 14, 21, 0);
+    p.kind = "SUN";
+    p.intParam = intParam;
+    p.uncancellable = true;
+    p.additive = true;
+    p.spinSprite = true;
+    p.spinSpeed = 150;
+    p.scaled = true;
+    p.scale = 2.5;
+    p.killOffscreen = false;
+    shotManager.addBullet(p);
+    b.work[0] = 0.0;
+}
+
+}  // namespace
+
+void skyCard(BossManager& b, const PhaseDef&) {
+    const int c = b.phaseFrame;
+    const bool lap2 = stage::lap2();
+    const bool even = c % 2 == 0;
+    if (c >= 60 && c < 360) {
+        if (lap2 ? even : c % 5 == 0) {
+            se("SHOT");
+            raindrop(c - 60);
+        }
+    } else if (c >= 480 && c < 780) {
+        if (lap2 ? even : c % 4 == 0) stars(b, false, 5, {lap2 ? "HOSI" : "NORMAL", 0});
+    } else if (c == 810) {
+        sun(b, lap2 ? 1 : 0);
+    } else if (c >= 1500 && c < 1800) {
+        if (even) stars(b, true, 5, {lap2 ? "HOSI" : "NORMAL", lap2 ? 1 : 0});
+    } else if (c >= 1920 && c < 2220) {
+        if (lap2 || even) {
+            se("SHOT");
+            raindrop(c - 1920);
+            b.work[0] = 0.0;
+        }
+    } else if (c >= 2340 && c < 2640) {
+        if (lap2 || even) stars(b, true, lap2 ? 3 : 5, {"HOSI", 0});
+    } else if (c == 2670) {
+        sun(b, lap2 ? 2 : 1);
+    } else if (c >= 3460 && c < 3760) {
+        if (lap2 || even) stars(b, true, lap2 ? 3 : 5, {"HOSI", 1, true});
+    }
+    b.phaseFrame += 1;
+}
+
+}  // namespace stage17

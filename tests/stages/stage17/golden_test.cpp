@@ -1,0 +1,55 @@
+// A frame of stage type 17 drawn by the real GL backend (SDL's offscreen driver) with stand-in sprites of one
+// colour per key, compared with tests/stages/golden (VELMORA_UPDATE_GOLDEN=1 rewrites it): the lotus card
+// with its three pods joined by lines to each other and to the boss, the ornament on the boss and the first
+// pod on its way to the player.
+#include <gtest/gtest.h>
+
+#include "core/boss.h"
+#include "core/bullet.h"
+#include "core/effect.h"
+#include "core/player.h"
+#include "core/stage.h"
+#include "core/talk.h"
+#include "frame/input_manager.h"
+#include "frame/picture_manager.h"
+#include "stages/stage17/stage17.h"
+#include "stages/stages.h"
+#include "support/stage_golden.h"
+
+namespace {
+
+constexpr GoldenSprite kSprites[] = {
+    {"LOTESSADOT", 344, 344, 86, 193, 184, 228, false},   {"LOTESHAOBJ1", 64, 64, 64, 250, 200, 220, false},
+    {"LOTESHAOBJ2", 194, 194, 194, 240, 150, 200, false}, {"LOTESHAOBJ3", 48, 48, 48, 255, 120, 180, false},
+    {"SLASERPU", 26, 256, 26, 190, 90, 255, true},        {"KNIFEY", 20, 30, 20, 250, 240, 80, false},
+    {"TARGET", 64, 64, 64, 255, 80, 80, false},           {"CHARGE", 64, 64, 64, 255, 255, 255, false},
+};
+
+class Stage17Golden : public StageGoldenTest {
+  protected:
+    void SetUp() override {
+        inputManager.stopReplay();
+        for (std::int32_t& k : inputManager.keyHold) k = 0;
+        for (std::int32_t& p : inputManager.padHold) p = 0;
+        playerManager.setTeam(false, false);
+        startStage(17, &stage17::registerPackage, kSprites);
+    }
+};
+
+TEST_F(Stage17Golden, LotusCardWithItsLines) {
+    bossManager.spawn(8, 5, pictureManager.getHandle("LOTESSADOT"), "BOSS", "Lotessa Amberlin");
+    bossManager.present = true;
+    bossManager.phasesLeft = 3;
+    bossManager.x = 224.0;
+    bossManager.y = 240.0;
+    talkManager.talking = false;
+    stageManager.stageFrame = 121;
+    stageManager.hold = true;
+    playerManager.setHittable(false);
+    int guard = 0;
+    while (!(bossManager.phaseStep == 3 && bossManager.phaseFrame == 400) && guard++ < 2000) step();
+    EXPECT_EQ(shotManager.liveLasers, 6);
+    expectGolden("17_lotus_card");
+}
+
+}  // namespace
