@@ -54,9 +54,7 @@ constexpr PhaseDef nonSpell(bool lap2, int phase, int set, int frames, PhaseStep
             .hp = 800,
             .seconds = 60,
             .bonus = stage::kBonusUnchanged,
-            .barRule = BarRule::Always,
-            .bar = stage::kTwoPartBar,
-            .barMode = 1,
+            .bar = stage::kNonSpellBar,
             .cardName = nullptr,
             .record = -1,
             .script = {.intro = {.form = IntroForm::Counted,
@@ -81,9 +79,7 @@ constexpr PhaseDef card(bool lap2, int phase, int set, int hp, int seconds, cons
             .hp = hp,
             .seconds = seconds,
             .bonus = stage::kChallengeBonus,
-            .barRule = BarRule::PracticeOnly,
-            .bar = stage::kCardBar,
-            .barMode = 2,
+            .bar = stage::kCardBarInPractice,
             .cardName = name,
             .record = record,
             .cutIn = {.key = "PELLAMPIC"},
@@ -109,14 +105,12 @@ constexpr Intro waitingFinal(double y) {
             .frames = 180,
             .move = {224, y, 180},
             .staysInvulnerable = true,
-            .waitFrames = 180,
-            .waitHp = 750,
-            .movesAfterWait = true,
+            .wait = {.frames = 180, .hp = 750, .movesAfter = true},
             .beat = &practiceGlide};
 }
 
 constexpr PhaseDef finalCard(PhaseDef p) {
-    p.barRule = BarRule::None;
+    p.bar.rule = BarRule::None;
     p.script.end = &stage::endChallengeLastCard;
     return p;
 }
@@ -158,11 +152,9 @@ constexpr PhaseDef etemCard(const char* name, int record) {
                       {.form = IntroForm::Waiting,
                        .frames = 180,
                        .move = {224, 240, 60},
-                       .waitFrames = 60,
-                       .waitHp = 9999,
-                       .provisionalSeconds = 60},
+                       .wait = {.frames = 60, .hp = 9999, .provisionalSeconds = 60}},
                       stage::cardCue(4), &etem);
-    p.barRule = BarRule::None;
+    p.bar.rule = BarRule::None;
     p.radii = {0.0, 0.0};
     p.script.declared = &etemDeclared;
     p.script.endTest = stage::EndTest::TimeOnly;
@@ -297,10 +289,6 @@ void nonSpellFloat(BossManager& b, int phase) {
     if (w[3] < v.yLimit) w[3] += v.yStep;
     const int turn = static_cast<int>(w[0]);
     b.spriteMode = (v.signedPose ? turn % 360 : std::abs(turn) % 360) < 180 ? 2 : 1;
-}
-
-double aim(const BossManager& b) {
-    return stage::aimDegrees(b.x, b.y);
 }
 
 bool hpBelowFraction(const BossManager& b, double fraction) {

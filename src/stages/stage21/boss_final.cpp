@@ -24,7 +24,7 @@ BulletParams giantBird(const char* kind, double x, double y, double angle) {
     s.uncancellable = true;
     s.additive = true;
     s.scaled = true;
-    s.scale = lap2() ? 3.25 : 2.5;
+    s.scale = perLap(2.5, 3.25);
     s.animated = true;
     s.angle = angle;
     s.fadeFrames = 5.0;
@@ -36,7 +36,6 @@ BulletParams giantBird(const char* kind, double x, double y, double angle) {
 }  // namespace
 
 void giantBirds(BossManager& b, const PhaseDef&) {
-    const bool l2 = lap2();
     double* w = b.work;
     const int c = b.phaseFrame;
     // The burst: sixty birds alternately into the upper left and upper right, turning until they head up.
@@ -83,29 +82,29 @@ void giantBirds(BossManager& b, const PhaseDef&) {
             if (c % period == 0) {
                 // A side bird with a block sliding in beside it; a speed limit other than 0 marks one from
                 // the left.
-                w[0] = randomInt(144) + (l2 ? 136 : 116);
+                w[0] = randomInt(144) + perLap(116, 136);
                 const bool left = w[1] == 0.0;
                 w[2] = left ? randomInt(30) + 345 : randomInt(30) + 165;
                 BulletParams s = giantBird("ROCK2", left ? -8.0 : 456.0, w[0], w[2]);
-                s.intParam = l2 ? 52 : 40;
+                s.intParam = perLap(40, 52);
                 s.killOffscreen = false;
                 s.speed = 2.5;
                 s.speedLimit = left ? 1.0 : 0.0;
                 shotManager.addBullet(s);
-                const double blockX = left ? (l2 ? -20.0 : -8.0) : (l2 ? 468.0 : 456.0);
+                const double blockX = left ? perLap(-8.0, -20.0) : perLap(456.0, 468.0);
                 effectManager.addEffect(pictureManager.handle<"WALLI">(), 2, 0, blockX, w[0], "POBLOCK3",
                                         w[2]);
                 w[1] = 1 - w[1];
             }
         }
         if (hpBelowPercent(b, 40) || timeShort) {
-            const int period = timeShort               ? (l2 ? 5 : 10)
-                               : hpBelowPercent(b, 20) ? (l2 ? 15 : 20)
-                                                       : (l2 ? 30 : 45);
+            const int period = timeShort               ? perLap(10, 5)
+                               : hpBelowPercent(b, 20) ? perLap(20, 15)
+                                                       : perLap(45, 30);
             if (c % period == 0) {
                 soundManager.playSe<"BELL2">();
-                BulletFanParams f =
-                    l2 ? stage::fan("ONPPU", 7, b.x, b.y, 5, 72) : stage::fan("ONPW", 9, b.x, b.y, 3, 120);
+                BulletFanParams f = stage::fan(perLap("ONPW", "ONPPU"), perLap(9, 7), b.x, b.y, perLap(3, 5),
+                                               perLap(120, 72));
                 f.kind = "PSOUND2";
                 f.additive = true;
                 f.sheetSprite = true;
@@ -122,10 +121,7 @@ void giantBirds(BossManager& b, const PhaseDef&) {
                 shotManager.addBulletFan(f);
             }
             // The fan's angle turns on every active frame, fired or not.
-            if (l2)
-                w[3] -= 7.5;
-            else
-                w[3] += 7.5;
+            w[3] += perLap(7.5, -7.5);
             w[4] = 1 - w[4];
         }
     }

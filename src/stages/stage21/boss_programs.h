@@ -35,8 +35,6 @@ void etem(BossManager& b, const PhaseDef& p);        // 99
 // The float every non-spell moves the boss by from its attack frame 181 on (after the phase's shots), one
 // of the type's eight variants by lap and phase.
 void nonSpellFloat(BossManager& b, int phase);
-// The direction from the boss to the player in degrees, taken now.
-double aim(const BossManager& b);
 // The hit points are below a fraction of the phase's (maxHp x fraction > hp), or below p percent of them
 // (maxHp x p / 100 > hp): the cards write it both ways.
 bool hpBelowFraction(const BossManager& b, double fraction);

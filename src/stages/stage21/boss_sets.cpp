@@ -30,7 +30,7 @@ void throwBlock(const BossManager& b, double degrees) {
 
 void cloud(BossManager& b, const PhaseDef& p) {
     const int c = b.phaseFrame;
-    if (c > 60 && c % (lap2() ? 2 : 3) == 0) {
+    if (c > 60 && c % perLap(3, 2) == 0) {
         soundManager.playSe<"SHOT">();
         for (int i = 0; i < 10; ++i) {
             const int y = randomInt(1344) - 432;
@@ -57,7 +57,7 @@ void stoneBlocks(BossManager& b, const PhaseDef&) {
     const int c = b.phaseFrame;
     if (c == 120) {
         soundManager.playSe<"BVUN">();
-        const double half = l2 ? 75.0 : 64.0;
+        const double half = perLap(64.0, 75.0);
         const int wall = pictureManager.handle<"WALLI">();
         effectManager.addEffect(wall, 2, 0, 112.0, -80.0, "POBLOCK1", half);
         effectManager.addEffect(wall, 2, 0, 336.0, -80.0, "POBLOCK1", half);
@@ -71,7 +71,7 @@ void stoneBlocks(BossManager& b, const PhaseDef&) {
     if (c == 599) w[0] = 0.0;
     if (c == 600 || (!l2 && c == 1380)) {
         soundManager.playSe<"LVUN">();
-        w[1] = l2 ? aim(b) : aim(b) + 18;
+        w[1] = aim(b) + perLap(18, 0);
         for (int i = 0; i <= 315; i += 45) throwBlock(b, i + w[1]);
     }
     if (c == 720 || (!l2 && c == 1500)) {
@@ -117,7 +117,7 @@ void stoneBlocks(BossManager& b, const PhaseDef&) {
     }
     b.phaseFrame = c + 1;
     // The card starts its cycle over: new wall blocks at 120, and so on.
-    if (b.phaseFrame == (l2 ? 1260 : 1610)) {
+    if (b.phaseFrame == perLap(1610, 1260)) {
         b.phaseFrame = 0;
         for (int i = 0; i <= 3; ++i) w[i] = 0.0;
     }
@@ -127,12 +127,11 @@ void stoneBlocks(BossManager& b, const PhaseDef&) {
 // Set 2.
 
 void orbRings(BossManager& b, const PhaseDef& p) {
-    const bool l2 = lap2();
     double* w = b.work;
     const int c = b.phaseFrame;
     if (c > 60 && c % 60 == 0) {
         soundManager.playSe<"SHOT">();
-        BulletFanParams f = stage::fan("OODAMAY", 2, b.x, b.y, l2 ? 10 : 6, l2 ? 36 : 60);
+        BulletFanParams f = stage::fan("OODAMAY", 2, b.x, b.y, perLap(6, 10), perLap(60, 36));
         f.kind = "KOUTEN2";
         f.additive = true;
         f.spinSprite = true;
@@ -148,8 +147,8 @@ void orbRings(BossManager& b, const PhaseDef& p) {
         if (w[5] == 1.0) {
             f.image = pictureManager.handle<"OODAMAPU">();
             f.colour = 7;
-            f.count = l2 ? 12 : 8;
-            f.angleStep = l2 ? 30 : 45;
+            f.count = perLap(8, 12);
+            f.angleStep = perLap(45, 30);
             f.speed = 2.0;
             f.angle = aim(b);
             shotManager.addBulletFan(f);
@@ -250,7 +249,7 @@ void spiral(BossManager& b, const PhaseDef& p) {
         f.speed = 1.5;
         f.angle = w[7];
         f.turnLimit = 360.0;
-        f.angularVelocity = l2 ? 0.375 : 0.25;
+        f.angularVelocity = perLap(0.25, 0.375);
         f.fadeFrames = 10.0;
         f.hitRadius = 5.0;
         f.grazeRadius = 7.5;
@@ -289,7 +288,6 @@ void spiral(BossManager& b, const PhaseDef& p) {
 }
 
 void noteRings(BossManager& b, const PhaseDef&) {
-    const bool l2 = lap2();
     double* w = b.work;
     const int c = b.phaseFrame;
     if (c == 1) b.invulnerable = false;
@@ -298,18 +296,18 @@ void noteRings(BossManager& b, const PhaseDef&) {
         // The ring's circle breathes in and out through the boss.
         const double t = 75 * std::sin(c * 0.75 * kDegToRad);
         const bool first = w[4] == 0.0;
-        BulletRingParams r = first ? stage::ring(l2 ? "ONPG" : "ONPR", l2 ? 3 : 0, b.x, b.y, 0, 0)
-                                   : stage::ring(l2 ? "ONPY" : "ONPB", l2 ? 2 : 5, b.x, b.y, 0, 0);
+        BulletRingParams r = first ? stage::ring(perLap("ONPR", "ONPG"), perLap(0, 3), b.x, b.y, 0, 0)
+                                   : stage::ring(perLap("ONPB", "ONPY"), perLap(5, 2), b.x, b.y, 0, 0);
         r.kind = "PSOUND2";
         r.additive = true;
         r.sheetSprite = true;
         r.animated = true;
-        r.count = l2 ? 10 : 8;
-        r.angleStep = l2 ? 36 : 45;
+        r.count = perLap(8, 10);
+        r.angleStep = perLap(45, 36);
         r.speed = 5.0;
         r.speedLimit = 2.0;
         r.angle = first ? w[0] + 45 : -w[0] - 45;
-        r.turnLimit = l2 ? 0.0875 : 0.275;
+        r.turnLimit = perLap(0.275, 0.0875);
         r.fadeFrames = 5.0;
         r.angularVelocity = 20.0;
         r.acceleration = 0.03;
@@ -318,10 +316,7 @@ void noteRings(BossManager& b, const PhaseDef&) {
         r.spawnAngle = first ? w[0] : -w[0];
         r.spawnRadius = t;
         shotManager.addBulletRing(r);
-        if (l2)
-            w[0] -= 29.8;
-        else
-            w[0] += 27.5;
+        w[0] += perLap(27.5, -29.8);
         w[4] = 1 - w[4];
     }
     b.phaseFrame = c + 1;

@@ -75,7 +75,7 @@ void bird(Bullet& b) {
         BulletParams s = stage::shot("SYOUDANB", 5, b.x, b.y);
         s.spinSprite = true;
         s.spinSpeed = 150;
-        s.speed = lap2() ? 3.0 : 2.0;
+        s.speed = perLap(2.0, 3.0);
         s.angle = 90.0;
         s.fadeFrames = 5.0;
         s.hitRadius = 3.5;

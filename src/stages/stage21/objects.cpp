@@ -21,7 +21,7 @@
 namespace stage21 {
 
 int slidingBlockHalf() {
-    return lap2() ? 52 : 40;
+    return perLap(40, 52);
 }
 
 namespace {
@@ -175,7 +175,7 @@ void wallMove(Effect& e, int s) {
         if (beyondBorder(e, s)) borderHit(e);
         e.x += std::cos(w[4] * kDegToRad) * w[1];
         e.y += std::sin(w[4] * kDegToRad) * w[1];
-        w[1] += lap2() ? 1.0 : 0.5;
+        w[1] += perLap(0.5, 1.0);
     } else if (breakSignal()) {
         breakUp(e, Block::Wall, s);
     }
