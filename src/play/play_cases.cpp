@@ -264,7 +264,7 @@ constexpr PlayCase kCases[] = {
      .wallClock = 1700021010,
      .script = &weavingPilot,
      .tough = true,
-     .pinned = {},
+     .pinned = {32099, 1565233815u, 0x9eb5d737fe0f4dbeu, 0x0454494bf1c6eb31u},
      .sets = {1, 2, 1, 2, 1}},
     {.name = "Stage21Lap2",
      .stageType = 21,
@@ -273,7 +273,7 @@ constexpr PlayCase kCases[] = {
      .wallClock = 1700021020,
      .script = &weavingPilot,
      .tough = true,
-     .pinned = {},
+     .pinned = {20432, 3416194735u, 0x533eab5c00b91ed6u, 0x07fecfd02179962au},
      .sets = {2, 1, 2, 1, 2}},
 };
 
