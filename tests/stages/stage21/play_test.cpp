@@ -7,6 +7,9 @@
 #include "core/boss.h"
 #include "core/effect.h"
 #include "core/stage.h"
+#include "frame/game_manager.h"
+#include "frame/input_manager.h"
+#include "frame/replay_files.h"
 #include "stages/common/challenge_play.h"
 
 namespace {
@@ -43,5 +46,50 @@ TEST_P(Stage21Play, ChallengeReachesTheClearThroughEverySetAndItsReplayPlaysBack
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLaps, Stage21Play, ::testing::Bool(), lapName);
+
+// The skip row held from before the first update gives 99 lives, in the recording and in its playback, which
+// reads the row from the replay; without it the lives stay as the play began.
+class Stage21SkipRow : public ::testing::TestWithParam<bool> {
+  protected:
+    StandInFolder game;
+};
+
+TEST_P(Stage21SkipRow, HeldFromTheStartItGives99LivesInTheRecordingAndItsPlayback) {
+    const bool held = GetParam();
+    ASSERT_TRUE(game.ready()) << game.error();
+    HeadlessProgram program(game.root());
+    ASSERT_TRUE(program.started());
+    PlayCase c = *findPlayCase(21, false);
+    c.tough = false;  // a tough pilot has 99 lives of its own
+    int lives = -1;
+    const auto watch = [&](int) {
+        if (gameManager.programState == StateGameplay && stageManager.stageFrame > 0 && lives < 0)
+            lives = statusManager.lives;
+    };
+    RecordOptions o;
+    o.frameLimit = 120;
+    o.input = [held](int) { return held ? Rows{RowShot, RowSkip} : Rows{RowShot}; };
+    o.eachFrame = [&](int frame) {
+        // Held since the menu: a frame already counted when the play's first update reads the row.
+        if (frame == 0 && held) inputManager.keyHold[kRowKeys[RowSkip]] = 1;
+        watch(frame);
+    };
+    recordPlay(program, c, o);
+    EXPECT_EQ(lives == 99, held) << lives;
+    inputManager.closeReplayFile();
+    ASSERT_TRUE(copyReplayToSlot(1));
+    lives = -1;
+    PlaybackOptions p;
+    p.fastForward = FastForward::Off;
+    p.frameLimit = 200;
+    p.eachFrame = watch;
+    ASSERT_TRUE(playBack(program, replaySlotPath(1), p));
+    EXPECT_EQ(lives == 99, held) << lives;
+}
+
+INSTANTIATE_TEST_SUITE_P(HeldOrNot, Stage21SkipRow, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return i.param ? "Held" : "NotHeld";
+                         });
 
 }  // namespace
