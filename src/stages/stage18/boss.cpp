@@ -64,7 +64,6 @@ void burstFamiliar(int k, double x, double y) {
 
 namespace {
 
-using stage::BarRule;
 using stage::Intro;
 using stage::IntroForm;
 using stage::PhaseScript;
@@ -196,11 +195,7 @@ constexpr PhaseDef ringPhase(bool lap2, int phase, int set, Intro intro, PhaseSt
             .hp = 300,
             .seconds = 40,
             .bonus = stage::kBonusUnchanged,
-            .barRule = BarRule::Always,
-            .bar = stage::kTwoPartBar,
-            .barMode = 1,
-            .cardName = nullptr,
-            .record = -1,
+            .bar = stage::kNonSpellBar,
             .script = {.intro = intro,
                        .declared = declared,
                        .start = start,
@@ -231,9 +226,7 @@ constexpr PhaseDef card(bool lap2, int phase, int set, int hp, int seconds, cons
             .hp = hp,
             .seconds = seconds,
             .bonus = stage::kChallengeBonus,
-            .barRule = BarRule::PracticeOnly,
-            .bar = stage::kCardBar,
-            .barMode = 2,
+            .bar = stage::kCardBarInPractice,
             .cardName = name,
             .record = record,
             .cutIn = {.key = kCutIn},
@@ -260,8 +253,7 @@ constexpr PhaseScript lastCard(int waitHp, PhaseStep attack) {
     return {.intro = {.form = IntroForm::Waiting,
                       .frames = 120,
                       .staysInvulnerable = true,
-                      .waitFrames = 180,
-                      .waitHp = waitHp,
+                      .wait = {.frames = 180, .hp = waitHp},
                       .beat = &lastCardBeat},
             .start = &lastCardStart,
             .attack = attack,

@@ -62,7 +62,7 @@ void cosmicShower(BossManager& b, const PhaseDef&) {
     if (c == 1) b.attackCuePlayed = false;
     if (c >= 301) b.invulnerable = false;
     if (c >= 121 && (c - 121) % 10 == 0) {
-        const double base = (c - 121) * 0.4 + (lap2 ? 90 : -90);
+        const double base = (c - 121) * 0.4 + perLap(-90, 90);
         soundManager.playSe<"BELL2">();
         for (int i = 0; i < 20; ++i) {
             const StarPicture& s = kShowerStars[randomInt(9)];
@@ -136,12 +136,12 @@ void antiSpark(BossManager& b, const PhaseDef&) {
         b.work[0] += 1;
     }
     if (c == 301) b.spriteMode = 0;
-    if (c == (lap2 ? 391 : 421)) sinMove(playerManager.x, playerManager.y, 90.0, 7);
-    const int first = lap2 ? 391 : 421, last = lap2 ? 475 : 511, period = lap2 ? 12 : 15;
+    if (c == perLap(421, 391)) sinMove(playerManager.x, playerManager.y, 90.0, 7);
+    const int first = perLap(421, 391), last = perLap(511, 475), period = perLap(15, 12);
     if (c >= first && c <= last && (c - first) % period == 0) {
         soundManager.playSe<"BELL2">();
         const double base = lap2 ? stage::aimDegrees(b.x, b.y) + 4.5 : randomInt(359) + 4.5;
-        for (int i = 0; i < (lap2 ? 3 : 2); ++i) {
+        for (int i = 0; i < perLap(2, 3); ++i) {
             const char* key = inverted ? (i == 0 ? "INVBSTARR" : "INVSTARY") : (i == 0 ? "BSTARR" : "STARY");
             BulletFanParams p = stage::fan(key, i == 0 ? 0 : 2, b.x, b.y, 16, 22);
             p.angle = base;
@@ -164,7 +164,7 @@ void antiSpark(BossManager& b, const PhaseDef&) {
             shotManager.addBulletFan(p);
         }
     }
-    if (c >= (lap2 ? 541 : 571)) {
+    if (c >= perLap(571, 541)) {
         b.work[0] = 0.0;
         b.work[1] = stage::flipped(b.work[1]);
         b.phaseFrame = 0;
@@ -204,8 +204,8 @@ void blackHoles(BossManager& b, const PhaseDef&) {
         soundManager.playSe<"SHOT">();
         const double grow = std::min((c - 271) / 180.0, 1.0);
         const double radius = 100 + 200 * std::sin(grow * 90 * kDegToRad);
-        const int n = lap2 ? 12 : 7;
-        const double step = lap2 ? 30.0 : 51.42857142857143;
+        const int n = perLap(7, 12);
+        const double step = perLap(51.42857142857143, 30.0);
         for (int i = 0; i < n; ++i) {
             const double v = step * i + step * b.work[0] * 0.27;
             const double x = 224 + radius * cosDeg(v), y = 240 + radius * sinDeg(v);
@@ -400,11 +400,11 @@ void starElement(BossManager& b, const PhaseDef&) {
             }
             b.work[0] += 1;
         }
-        if ((f - 841) % (lap2 ? 40 : 60) == 0) {
+        if ((f - 841) % perLap(60, 40) == 0) {
             for (int k = 0; k < 4; ++k) {
                 const double aim = stage::aimDegrees(e[k].x, e[k].y);
-                const double speeds[2] = {lap2 ? 1.4 : 1.0, 1.1};
-                for (int n = 0; n < (lap2 ? 2 : 1); ++n) {
+                const double speeds[2] = {perLap(1.0, 1.4), 1.1};
+                for (int n = 0; n < perLap(1, 2); ++n) {
                     BulletRingParams p =
                         stage::ring(k % 2 == 0 ? "STARR" : "STARB", colourOf(k), e[k].x, e[k].y, 10, 36);
                     p.spawnRadius = 24.0;
@@ -428,8 +428,8 @@ void starElement(BossManager& b, const PhaseDef&) {
                                        : std::min(f - 1201, 120) * 21.176470588235293 / 120;
             for (int k = 0; k < 4; ++k) {
                 BulletFanParams p =
-                    stage::fan("STARW", 9, e[k].x, e[k].y, lap2 ? 21 : 17, KitTruncate(spread));
-                p.angle = -90 * (k + 1) - (lap2 ? 10 : 8) * spread;
+                    stage::fan("STARW", 9, e[k].x, e[k].y, perLap(17, 21), KitTruncate(spread));
+                p.angle = -90 * (k + 1) - perLap(8, 10) * spread;
                 p.additive = true;
                 p.spinSprite = true;
                 p.spinSpeed = 4;
@@ -446,8 +446,8 @@ void starElement(BossManager& b, const PhaseDef&) {
         const double s = randomInt(30) / 10.0 + 1;
         const double m = randomInt(50) / 100.0 + 0.3;
         for (int k = 0; k < 4; ++k) {
-            BulletFanParams p = stage::fan("KOUDANW", 9, e[k].x, e[k].y, lap2 ? 3 : 2, lap2 ? 60 : 90);
-            p.angle = a - 90 * k - (lap2 ? 60 : 45);
+            BulletFanParams p = stage::fan("KOUDANW", 9, e[k].x, e[k].y, perLap(2, 3), perLap(90, 60));
+            p.angle = a - 90 * k - perLap(45, 60);
             p.additive = true;
             p.animated = true;
             p.killOffscreen = false;

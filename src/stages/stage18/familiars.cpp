@@ -35,8 +35,7 @@ BulletParams familiarStar(const char* key, int colour, const Zako& z, double spe
 // Lines of stars that slow down, 5 x 2 (lap 2: 7 x 3), outwards.
 void starVolley(const Zako& z, int kind) {
     soundManager.playSe<"SHOT">();
-    const bool lap2 = stage::lap2();
-    const int n = lap2 ? 7 : 5, k = lap2 ? 3 : 2;
+    const int n = perLap(5, 7), k = perLap(2, 3);
     const double a = outward(z) + (kind == 4 ? 30 : 0);
     const FamiliarLook& look = familiarLook(z.param1);
     for (int d = 0; d < n; ++d) {
@@ -55,7 +54,7 @@ void starVolley(const Zako& z, int kind) {
 // Stars that stop and re-aim at the player turned by their direction's angle.
 void reaimingStars(const Zako& z) {
     soundManager.playSe<"SHOT">();
-    const int n = stage::lap2() ? 8 : 6;
+    const int n = perLap(6, 8);
     const double a = outward(z);
     for (int d = 0; d < n; ++d) {
         for (int j = 0; j < 2; ++j) {
@@ -72,7 +71,7 @@ void reaimingStars(const Zako& z) {
 // Stars that stop and curl a quarter turn, the sense flipped at every wrap of the familiar's clock.
 void curlingStars(Zako& z) {
     soundManager.playSe<"SHOT">();
-    const int n = stage::lap2() ? 8 : 5;
+    const int n = perLap(5, 8);
     const double a = outward(z);
     for (int d = 0; d < n; ++d) {
         const double s = 4.5 - 2 * (KitTruncate(z.work[1]) % 2);
@@ -120,7 +119,7 @@ void risingStar(const Zako& z) {
     soundManager.playSe<"SHOT">();
     const bool lap2 = stage::lap2();
     BulletParams p = familiarStar(lap2 ? "BSTARY" : "STARY", 2, z, 5.0, -90.0);
-    p.hitRadius = lap2 ? 5.0 : 3.5;
+    p.hitRadius = perLap(3.5, 5.0);
     p.grazeRadius = 1.5 * p.hitRadius;
     p.scale = 1.0;
     p.killOffscreen = false;
@@ -129,20 +128,19 @@ void risingStar(const Zako& z) {
 }
 
 void secondAttack(Zako& z, int kind, int f) {
-    const bool lap2 = stage::lap2();
     const int t = f - 270;
     switch (kind) {
         case 1:
             if (t % 6 == 0) reaimingStars(z);
             break;
         case 2:
-            if (t % (lap2 ? 5 : 7) == 0) curlingStars(z);
+            if (t % perLap(7, 5) == 0) curlingStars(z);
             break;
         case 3:
-            if (t % (lap2 ? 3 : 6) == 0) outwardBeam(z);
+            if (t % perLap(6, 3) == 0) outwardBeam(z);
             break;
         default:
-            if (t % (lap2 ? 3 : 4) == 0) risingStar(z);
+            if (t % perLap(4, 3) == 0) risingStar(z);
             break;
     }
 }

@@ -132,7 +132,7 @@ void showerFamiliar(Effect& e) {
         const bool inside = e.x >= 32 && e.x <= 416 && e.y >= 16 && e.y <= 464;
         if (inside && e.frame % 90 == 0) {
             const bool lap2 = stage::lap2();
-            const int n = lap2 ? 24 : 20;
+            const int n = stage::perLap(20, 24);
             const double aim = std::atan2(playerManager.y - e.y, playerManager.x - e.x) * kRadToDeg;
             if (lap2) soundManager.playSe<"BLASER">();
             soundManager.playSe<"SHOT">();
@@ -160,7 +160,7 @@ void showerFamiliar(Effect& e) {
                 BulletParams p = stage::shot(lap2 ? "SYOUDANB" : "SYOUDANW",
                                              static_cast<std::int32_t>(colorWhite), e.x, e.y);
                 p.additive = true;
-                p.speed = lap2 ? 2.0 : 1.0;
+                p.speed = stage::perLap(1.0, 2.0);
                 p.angle = lap2 ? dir + 180.0 / n : dir;
                 p.fadeFrames = 10.0;
                 p.hitRadius = 3.5;

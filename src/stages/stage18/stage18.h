@@ -11,6 +11,8 @@ namespace stage18 {
 
 #include "stages/common/package_functions.inc"
 
+using stage::perLap;
+
 // ---------------------------------------------------------------------------------------------------------
 // Pieces the attack programs, the familiars, the bullets and the objects share (boss.cpp).
 

@@ -109,9 +109,11 @@ TEST_F(Stage18Boss, TheFirstFormationComesAtAttackFrame101AndTheNextSixtyFramesA
     EXPECT_EQ(familiars(), 4);
     EXPECT_EQ(bossManager.work[0], 15.0);
     EXPECT_EQ(countEffects("WEMBRY_SLAVEPARENT"), 1);
-    // The start places, radius 0.
-    EXPECT_EQ(bossManager.work[1], 18000.0);
-    EXPECT_EQ(bossManager.work[4], 45000.0);
+    // The start places 180 .. 450 at radius 0, spread once in the same frame: (a + 0.05 (360 + 90 (k - 1))) /
+    // 1.05, packed to hundredths.
+    EXPECT_EQ(bossManager.work[1], 18857.0);
+    EXPECT_EQ(bossManager.work[4], 45857.0);
+    EXPECT_EQ(bossManager.work[5], 1.0);
     // The familiars take their hit points on their first update, then all four fall in one pass: each reads
     // the mask after the one before it wrote.
     zakoManager.update();
@@ -130,8 +132,8 @@ TEST_F(Stage18Boss, TheFirstFormationComesAtAttackFrame101AndTheNextSixtyFramesA
     }
     EXPECT_EQ(calls, 61);  // the battle of the frame they fell, then 60 more
     // The ring starts again from radius 0 and the start angles.
-    EXPECT_EQ(bossManager.work[5], 0.0);
-    EXPECT_EQ(bossManager.work[2], 27000.0);
+    EXPECT_EQ(bossManager.work[5], 1.0);
+    EXPECT_EQ(bossManager.work[2], 27857.0);
 }
 
 TEST_F(Stage18Boss, TheRingSpreadsItsSurvivorsAndGrowsOnlyWhileOneLives) {
@@ -141,7 +143,8 @@ TEST_F(Stage18Boss, TheRingSpreadsItsSurvivorsAndGrowsOnlyWhileOneLives) {
     zakoManager.update();
     for (int n = 0; n < 120; ++n) runBoss();
     const stage::RingPlace p = stage::unpackRingPlace(bossManager.work[1]);
-    EXPECT_NEAR(p.radius, 100.0, 0.01);  // 100 sin(min(age, 90) degrees)
+    // 100 sin(90 degrees), a hair under 1 with the single-precision factor: packed as 99.99.
+    EXPECT_NEAR(p.radius, 100.0, 0.02);
     EXPECT_EQ(bossManager.work[6], 20.0);
     // Familiars 2, 3, 4 fall; the survivor of phase 9's spread is pulled towards 360 (here the spin turns
     // it).
@@ -181,9 +184,11 @@ TEST_F(Stage18Boss, TheSurvivalCardRunsItsTimeWhateverItsHitPointsAndLeavesTheBo
         EXPECT_EQ(bossManager.phasesLeft, 2);
         EXPECT_TRUE(bossManager.invulnerable);
     }
+    // The time runs out (the core's timer counts it down).
     const int setsBefore = statusManager.setsLeft;
-    int guard = 0;
-    while (bossManager.phasesLeft == 2 && guard++ < 3000) runBoss();
+    bossManager.secondsLeft = 0;
+    bossManager.frameInSecond = 1.0;
+    runBoss();
     EXPECT_EQ(bossManager.phasesLeft, 1);
     EXPECT_EQ(statusManager.setsLeft, setsBefore - 1);
     EXPECT_EQ(bossManager.x, 224.0);
@@ -200,12 +205,14 @@ TEST_F(Stage18Boss, TheLastCardOfLapOneStepsByHitPointsAndByTime) {
     runIntro(400);
     for (int n = 0; n < 130; ++n) runBoss();
     EXPECT_EQ(bossManager.work[0], 1.0);
-    shotManager.addBullet(stage::shot("STARR", 0, 200, 200));
     const int items = itemManager.liveItems;
+    effectManager.clear();
     bossManager.hp = static_cast<int>(0.2 * bossManager.maxHp);  // through two thresholds at once
+    const int bullets = shotManager.liveBullets;
+    EXPECT_GT(bullets, 0);
     runBoss();
     EXPECT_EQ(bossManager.work[0], 2.0);
-    EXPECT_EQ(countEffects("BULLETEFFECT"), 1);
+    EXPECT_EQ(countEffects("BULLETEFFECT"), bullets);
     EXPECT_EQ(shotManager.liveBullets, 0);
     EXPECT_EQ(itemManager.liveItems, items);
     runBoss();

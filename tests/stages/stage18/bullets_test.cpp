@@ -20,7 +20,10 @@ class Stage18Bullets : public Stage18Test {
     }
 };
 
-TEST_F(Stage18Bullets, ATurnOvershootsItsLimitByOneStepAndIsThenPutOntoIt) {
+// The turn and the speed step while they have not passed their limits and are put back onto a limit they
+// passed: at the limit the step is taken again, so a bullet at its limit alternates between the limit and one
+// step past it (kept as the game moves them: replays depend on it).
+TEST_F(Stage18Bullets, ATurnAndASpeedPassTheirLimitsByOneStepAndArePutBackOntoThem) {
     BulletParams p = of("NORMAL");
     p.angularVelocity = 20.0;
     p.turnLimit = 50.0;
@@ -28,15 +31,25 @@ TEST_F(Stage18Bullets, ATurnOvershootsItsLimitByOneStepAndIsThenPutOntoIt) {
     p.speedLimit = 1.5;
     p.acceleration = 0.3;
     Bullet& b = shotManager.bullet(addBullet(p));
-    runBullet(b, 3);  // 20, 40, 60: past the limit by one step
-    EXPECT_NEAR(b.turned, 60.0 * kDegToRad, 1e-12);
-    EXPECT_NEAR(b.speed, 1.9, 1e-12);
+    runBullet(b, 3);  // turn 20, 40, 60; speed 1.3, 1.6, then back to 1.5
+    EXPECT_NEAR(b.turned, 3 * (20.0 * kDegToRad), 1e-12);
+    EXPECT_DOUBLE_EQ(b.speed, 1.5);
     runBullet(b);
     EXPECT_DOUBLE_EQ(b.turned, b.turnLimit);
+    EXPECT_NEAR(b.speed, 1.8, 1e-12);
+    runBullet(b);
+    EXPECT_NEAR(b.turned, b.turnLimit + 20.0 * kDegToRad, 1e-12);
     EXPECT_DOUBLE_EQ(b.speed, 1.5);
-    runBullet(b, 5);
-    EXPECT_DOUBLE_EQ(b.turned, b.turnLimit);
-    EXPECT_DOUBLE_EQ(b.speed, 1.5);
+    // Slowing to a limit of 0 the same way: never below one step under it.
+    BulletParams q = of("NORMAL");
+    q.speed = 0.25;
+    q.acceleration = -0.1;
+    Bullet& c = shotManager.bullet(addBullet(q));
+    for (int n = 0; n < 10; ++n) {
+        runBullet(c);
+        EXPECT_GE(c.speed, -0.1 - 1e-12);
+        EXPECT_LE(c.speed, 0.25);
+    }
 }
 
 TEST_F(Stage18Bullets, TheRainingStarDrawsThreeNumbersAtFrame120AndIsRemovedOffTheFieldFromThen) {
@@ -116,8 +129,8 @@ TEST_F(Stage18Bullets, APowerShotBurstsOnceAtTheWallItReaches) {
     Bullet& b = shotManager.bullet(addBullet(p));
     runBullet(b);
     EXPECT_EQ(shotManager.liveBullets, 1 + 1 + 3 + 3);
-    EXPECT_DOUBLE_EQ(shotManager.bullet(1).x, 32.0);
-    EXPECT_DOUBLE_EQ(shotManager.bullet(1).y, 200.0);
+    EXPECT_DOUBLE_EQ(shotManager.bullet(1).x, 32.0);  // at the wall, not where the shot overshot it
+    EXPECT_NEAR(shotManager.bullet(1).y, 200.0, 1e-6);
     runBullet(shotManager.bullet(0), 3);
     EXPECT_EQ(shotManager.liveBullets, 8);
 }

@@ -27,8 +27,9 @@ TEST_F(Stage18Familiars, AFamiliarStandsOnItsRingPlaceAndFiresNothingOnItsFirstF
     startFamiliars();
     const int i = familiarAt(1, 2, 80.0, 90.0);
     runEnemy(enemy(i));
-    EXPECT_DOUBLE_EQ(enemy(i).x, 224.0 + 80.0 * std::cos(90.0 * kDegToRad));
-    EXPECT_DOUBLE_EQ(enemy(i).y, 136.0 + 80.0);
+    // About the boss's whole-pixel position (224, 136); the angle comes back from the packed value.
+    EXPECT_NEAR(enemy(i).x, 224.0 + 80.0 * std::cos(90.0 * kDegToRad), 1e-6);
+    EXPECT_NEAR(enemy(i).y, 136.0 + 80.0, 1e-6);
     EXPECT_EQ(enemy(i).hp, 150);
     EXPECT_EQ(enemy(i).state, 3);
     EXPECT_EQ(shotManager.liveBullets, 0);
