@@ -245,6 +245,7 @@ constexpr PlayCase kCases[] = {
      .wallClock = 1700018010,
      .script = &weavingPilot,
      .tough = true,
+     .pinned = {26464, 88604490015u, 0xa8ae501c69a01c80u, 0x7d775bc209649defu},
      .sets = {1, 2, 1, 2, 1}},
     {.name = "Stage18Lap2",
      .stageType = 18,
@@ -253,6 +254,7 @@ constexpr PlayCase kCases[] = {
      .wallClock = 1700018020,
      .script = &weavingPilot,
      .tough = true,
+     .pinned = {15777, 171405067215u, 0x1e13879155260238u, 0xd4605c3d9fe1398eu},
      .sets = {2, 1, 2, 1, 2}},
     // The ice boss: the weaving pilot, made tough, follows her under the blocks; the teams take turns.
     {.name = "Stage20Lap1",

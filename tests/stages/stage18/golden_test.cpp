@@ -87,8 +87,8 @@ TEST_F(Stage18Golden, ABubbleSheet) {
         return n;
     };
     int guard = 0;
-    while (stars() < 40 && guard++ < 2000) step();
-    EXPECT_GE(stars(), 40);
+    while (stars() < 150 && guard++ < 2000) step();
+    EXPECT_GE(stars(), 150);
     expectGolden("18_bubble_sheet");
 }
 
