@@ -7,12 +7,8 @@
 #include <cstdlib>
 
 #include "core/anglemath.h"
-#include "core/bullet.h"
-#include "core/effect.h"
 #include "core/status.h"
-#include "frame/picture_manager.h"
 #include "frame/random.h"
-#include "frame/sound_manager.h"
 #include "stages/common/challenge.h"
 #include "stages/stage21/boss_programs.h"
 #include "stages/stage21/stage21.h"
@@ -115,36 +111,6 @@ constexpr PhaseDef finalCard(PhaseDef p) {
     return p;
 }
 
-// Card 99, once declared, keeps its bonus, hides the boss and counts as a card.
-void etemDeclared(BossManager& b, const PhaseDef&) {
-    b.bonusFrozen = true;
-    b.isSpell = true;
-    b.hidden = true;
-}
-
-// Card 99 ends by its time alone, in every run as a practice card does: captured unless the player was hit,
-// the boss broken up in the middle of the field and gone. It changes no set and no team.
-void etemEnd(BossManager& b, const PhaseDef& p) {
-    soundManager.playSe<"BFBREAK">();
-    if (!b.bonusFailed) {
-        soundManager.playSe<"SPELLGET">();
-        statusManager.score += b.spellBonus;
-        b.countCapture(2 * p.record + 1);
-    }
-    b.recordDefeatTime();
-    b.phasesLeft -= 1;
-    b.spellsLeft -= 1;
-    b.cancelBullets = true;
-    shotManager.clear();
-    b.cancelBullets = false;
-    effectManager.addEffect(0, 8, 0, 0.0, 0.0, "SPELLGET", 0.0);
-    effectManager.addEffect(pictureManager.handle<"BOSSBREAK">(), 8, 0, 224.0, 240.0, "BOSSBREAKB", 0.0);
-    b.present = false;
-    b.defeated = true;
-    b.isSpell = false;
-    b.applyChallengeMultiplier();
-}
-
 // Card 99: 61 frames of a provisional 9999-point non-spell on a 60-second timer held at 75 while the boss
 // comes to the middle, then the card, 180 frames untouchable and still.
 constexpr PhaseDef etemCard(const char* name, int record) {
@@ -156,9 +122,11 @@ constexpr PhaseDef etemCard(const char* name, int record) {
                       stage::cardCue(4), &etem);
     p.bar.rule = BarRule::None;
     p.radii = {0.0, 0.0};
-    p.script.declared = &etemDeclared;
+    // Once declared it keeps its bonus and hides the boss; it ends by its time alone, in every run as a
+    // practice card does, and changes no set and no team.
+    p.script.declared = &stage::freezeCardBonusHidden;
     p.script.endTest = stage::EndTest::TimeOnly;
-    p.script.end = &etemEnd;
+    p.script.end = &stage::endChallengeHiddenCard;
     return p;
 }
 
