@@ -216,6 +216,22 @@ constexpr PlayCase kCases[] = {
      .script = &bombingPilot,
      .tough = true,
      .pinned = {22725, 1020116573u, 0x0a0eda2791cec5d6u, 0xfcb6e1f20dde3171u}},
+    // The final area of team A: the weaving pilot, made tough, follows both bosses and plays on through the
+    // ending talk and the staff roll to the replay question.
+    {.name = "Stage15Lap1",
+     .stageType = 15,
+     .teamB = false,
+     .lap2 = false,
+     .wallClock = 1700015010,
+     .script = &weavingPilot,
+     .tough = true},
+    {.name = "Stage15Lap2",
+     .stageType = 15,
+     .teamB = false,
+     .lap2 = true,
+     .wallClock = 1700015020,
+     .script = &weavingPilot,
+     .tough = true},
     // The boss challenge: the lotus pilot, made tough, follows the boss and, while she is above the field,
     // her shadows; the teams take turns over the five sets.
     {.name = "Stage17Lap1",
