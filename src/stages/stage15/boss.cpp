@@ -137,16 +137,14 @@ constexpr PhaseDef nonSpell(bool lap2, const char* kind, int phase, int hp, int 
             .hp = hp,
             .seconds = seconds,
             .bonus = bonus,
-            .barRule = BarRule::Always,
-            .bar = stage::kTwoPartBar,
-            .barMode = 1,
+            .bar = stage::kNonSpellBar,
             .cardName = nullptr,
             .record = -1,
             .script = script,
             .radii = {.body = body}};
 }
 
-constexpr PhaseDef card(const Card& c, BarRule bar, stage::PhaseScript script) {
+constexpr PhaseDef card(const Card& c, stage::BarLayout bar, stage::PhaseScript script) {
     if (!script.end) script.end = &cardEnd;
     return {.lap2 = c.lap2,
             .kind = c.kind,
@@ -156,9 +154,7 @@ constexpr PhaseDef card(const Card& c, BarRule bar, stage::PhaseScript script) {
             .hp = c.hp,
             .seconds = c.seconds,
             .bonus = c.bonus,
-            .barRule = bar,
-            .bar = stage::kCardBar,
-            .barMode = 2,
+            .bar = bar,
             .cardName = c.name,
             .record = c.record,
             .cutIn = {.key = c.cutIn},
@@ -184,16 +180,12 @@ constexpr Intro kMidLastIntro{.form = IntroForm::Waiting,
                               .frames = 180,
                               .move = {224, 166, 180, true},
                               .staysInvulnerable = false,
-                              .waitFrames = 180,
-                              .waitHp = 750,
-                              .practiceWaitFrames = 30,
-                              .movesAfterWait = true};
+                              .wait = {.frames = 180, .hp = 750, .practiceFrames = 30, .movesAfter = true}};
 
-// A value by lap.
-template <class V>
-constexpr V perLap(bool two, V lap1, V lap2) {
-    return two ? lap2 : lap1;
-}
+using stage::perLap;
+
+// The late cards' bar is set through their intro; the declaration leaves it.
+constexpr stage::BarLayout kCardBarHeld{BarRule::None, stage::kCardBar, 2};
 
 // Ripplan Kalvo.
 
@@ -215,7 +207,7 @@ constexpr PhaseDef midFloatingMines(bool two) {
                  .name = perLap(two, "兵器「フローティングマイン」", "兵器「鏖殺機械空雷」"),
                  .record = perLap(two, 110, 119),
                  .cutIn = "KALVOPIC"},
-                BarRule::PracticeOnly,
+                stage::kCardBarInPractice,
                 {.intro = midCardIntro(136, false),
                  .start = &plainPose,
                  .cue = stage::cardCue(4),
@@ -241,7 +233,7 @@ constexpr PhaseDef midMosaic(bool two) {
                  .name = perLap(two, "光学「モザイクのかかった弾幕ごっこ」", "「モザイキングバレットヘル」"),
                  .record = perLap(two, 111, 120),
                  .cutIn = "KALVOPIC"},
-                BarRule::PracticeOnly,
+                stage::kCardBarInPractice,
                 {.intro = midCardIntro(166, true),
                  .start = &plainPose,
                  .cue = stage::cardCue(4),
@@ -258,7 +250,7 @@ constexpr PhaseDef midMineField(bool two) {
                  .name = "「接触感知型機雷原」",
                  .record = perLap(two, 112, 121),
                  .cutIn = "KALVOPIC"},
-                BarRule::None,
+                kCardBarHeld,
                 {.intro = kMidLastIntro,
                  .start = &mineFieldStart,
                  .attack = &mineField,
@@ -276,15 +268,12 @@ constexpr Intro bossLateIntro(int holdHp, int seconds, bool staysInvulnerable, P
     return {.form = IntroForm::Waiting,
             .frames = 180,
             .staysInvulnerable = staysInvulnerable,
-            .waitFrames = 120,
-            .waitHp = holdHp,
-            .practiceWaitFrames = 60,
-            .provisionalSeconds = seconds,
+            .wait = {.frames = 120, .hp = holdHp, .practiceFrames = 60, .provisionalSeconds = seconds},
             .beat = land};
 }
 
 constexpr PhaseDef bossCard(const Card& c, PhaseStep declared, PhaseStep attack, stage::Drops drops = {}) {
-    return card(c, BarRule::PracticeOnly,
+    return card(c, stage::kCardBarInPractice,
                 {.intro = kBossCardIntro,
                  .declared = declared,
                  .start = &plainPose,
@@ -383,7 +372,7 @@ constexpr PhaseDef survivalCard(bool two) {
                  .name = perLap(two, "「弾幕星団の引力圏」", "「宇宙項が存在する世界」"),
                  .record = perLap(two, 117, 126),
                  .cutIn = "SOLVINEPICA"},
-                BarRule::None,
+                kCardBarHeld,
                 {.intro = bossLateIntro(9999, 75, false, &landOnce<224, 240, true>),
                  .declared = &survivalDeclared,
                  .attack = &starCluster,
@@ -401,7 +390,7 @@ constexpr PhaseDef projectionCard(bool two) {
                  .name = perLap(two, "「プロジェクションLattimer」", "「魂と肉体の分波」"),
                  .record = perLap(two, 118, 127),
                  .cutIn = "SOLVINEPICA"},
-                BarRule::None,
+                kCardBarHeld,
                 {.intro = bossLateIntro(3750, 200, true, &landOnce<224, 166, false>),
                  .declared = &secondCutIn,
                  .attack = &projection,
@@ -417,7 +406,7 @@ constexpr PhaseDef overdriveCard() {
                        .bonus = 9999999999LL,
                        .name = "「N次元生命体射影分散術」",
                        .record = 160},
-                      BarRule::Always,
+                      stage::kCardBarAlways,
                       {.intro = kBossCardIntro,
                        .declared = &overdriveDeclared,
                        .attack = &overdrive,
@@ -480,10 +469,6 @@ void bossBattle(BossManager& b) {
 
 // ---------------------------------------------------------------------------------------------------------
 // Shared pieces.
-
-double aim(const BossManager& b) {
-    return stage::aimDegrees(b.x, b.y);
-}
 
 void warpFlash(double x, double y, double frames) {
     effectManager.addEffect(pictureManager.handle<"WHITE">(), 3, 0, x, y, "WARPBOSS", frames);

@@ -2,6 +2,7 @@
 // The steps of Ripplan Kalvo's and Delmarch Solvine's phases, named by the rows of the phase table (boss.cpp)
 // and played by the phase runner. In the programs c is bossManager.phaseFrame; each program counts it itself.
 #include "stages/common/phase_runner.h"
+#include "stages/common/stage_common.h"
 
 class BossManager;
 
@@ -36,8 +37,7 @@ void overdrive(BossManager& b, const PhaseDef& p);      // 99
 // ---------------------------------------------------------------------------------------------------------
 // Pieces the programs share (boss.cpp).
 
-// The aim from the boss, degrees.
-double aim(const BossManager& b);
+using stage::aim;
 // A "WARPBOSS" flash at (x, y) lasting `frames`.
 void warpFlash(double x, double y, double frames);
 // "LVUN", a flash at the boss, the boss at x = 96 + randomInt(256), then y = 80 + randomInt(yRange), and a

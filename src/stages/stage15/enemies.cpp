@@ -22,9 +22,7 @@ int T(double v) {
     return KitTruncate(v);
 }
 
-double aim(const Zako& z) {
-    return stage::aimDegrees(z.x, z.y);
-}
+using stage::aim;
 
 double cosD(double degrees) {
     return std::cos(degrees * kDegToRad);

@@ -10,9 +10,9 @@
 #include "core/talk.h"
 #include "frame/input_manager.h"
 #include "frame/picture_manager.h"
-#include "kitdata/model_writer.h"
 #include "stages/stage15/stage15.h"
-#include "standin/models.h"
+#include "support/golden_frame.h"
+#include "support/scene3d.h"
 #include "support/stage_golden.h"
 
 namespace {
@@ -30,7 +30,8 @@ class Stage15Golden : public StageGoldenTest {
         inputManager.stopReplay();
         for (std::int32_t& k : inputManager.keyHold) k = 0;
         for (std::int32_t& p : inputManager.padHold) p = 0;
-        game_.writeFile("GameData/movie/1-8.mv1", kitdata::WriteModelFile(standin::towerModel()));
+        writeStandInModels(game_);
+        useModelReader(true);
         game_.writePng("GameData/movie/Stage13.png", 640, 480, 0x283c6eFFu);
         game_.writePng("GAMEDATA/img/back/spell/back5-1.png", 384, 448, 0x402850FFu);
         game_.writePng("GAMEDATA/img/back/spell/back5-2.png", 384, 512, 0xC0A0E0FFu);
@@ -41,11 +42,18 @@ class Stage15Golden : public StageGoldenTest {
         playerManager.x = 224.0;
         playerManager.y = 400.0;
     }
+    void TearDown() override {
+        useModelReader(false);
+        StageGoldenTest::TearDown();
+    }
 };
 
+// The tower stands right of the field, under the panel: the whole frame is compared.
 TEST_F(Stage15Golden, TowerInFog) {
     while (stageManager.stageFrame < 50) step();
-    expectGolden("15_tower_fog");
+    ASSERT_GT(stageManager.backgroundModel, 0);
+    ASSERT_GT(stageManager.backgroundImage, 0);
+    expectGoldenFrame(*gl_, "tests/stages/golden", "15_tower_fog", 0, 0, 640, 480, 8);
 }
 
 TEST_F(Stage15Golden, MosaicCard) {

@@ -29,7 +29,7 @@ class Stage15Script : public Stage15Test {
 TEST_F(Stage15Script, WaveTwoAlternatesTheVolleyKindsOfItsPairs) {
     startQuiet();
     std::vector<int> kinds;
-    for (int c : {0, 90, 1290, 1380}) {
+    for (int c : {0, 90, 1260, 1350}) {
         zakoManager.clear();
         at(640, c);
         for (int i = 0; i < zakoManager.liveZakos; ++i)
