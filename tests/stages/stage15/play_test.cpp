@@ -30,7 +30,9 @@ TEST_P(Stage15Play, PlayReachesTheReplayQuestionThroughTheEndingAndItsReplayPlay
             if (stageManager.backgroundSwitched) switched = true;
         },
         [&] {
-            EXPECT_EQ(saveDataManager.readInt(savefile::kMusic, 22), 1);
+            // The stage theme, the boss theme, the ending theme and the staff roll's theme.
+            for (int track : {22, 23, 25, 26})
+                EXPECT_EQ(saveDataManager.readInt(savefile::kMusic, track), 1) << track;
             const int first = lap2() ? 119 : 110;
             for (int k : {first, first + 1, first + 2})
                 EXPECT_EQ(saveDataManager.readInt(savefile::kSpells, 2 * k), 1) << k;
