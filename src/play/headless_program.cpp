@@ -22,6 +22,7 @@
 #include "kit/kit.h"
 #include "play/game.h"
 #include "play/program_globals.h"
+#include "stages/common/ending.h"
 
 HeadlessProgram* HeadlessProgram::active_ = nullptr;
 
@@ -111,9 +112,12 @@ bool playbackEndsNext() {
 
 // Whether the coming update may leave the play or stop it, so that the state it starts from would be the
 // play's last: the stage's end leaves at its 120th frame, a death may end in the game-over menu, the pause
-// row pauses a play or ends a playback, and the replay's input may end at its marker or a damaged body.
+// row pauses a play or ends a playback, and the replay's input may end at its marker or a damaged body; a
+// final area hands the play over at the last frame of its ending.
 bool HeadlessProgram::mayStopAdvancing() {
-    return (stageManager.hold && stageManager.waveCounter == 120) || playerManager.dying ||
+    const bool endingHandOver =
+        currentTraits().endingCutFrame > 0 && stageManager.stageFrame == stage::kEndingLastFrame;
+    return (stageManager.hold && stageManager.waveCounter == 120) || endingHandOver || playerManager.dying ||
            playerManager.hit || inputManager.getLiveHeldFrames(RowPause) > 0 ||
            inputManager.getHeldFrames(RowPause) > 0 || playbackEndsNext();
 }

@@ -53,7 +53,9 @@ TEST(PlayTable, HoldsEveryStageTypeTheGameHasInBothLapsWithItsTeams) {
 // Every case of the table, recorded by its pilot and played back as the replay tool plays it (the ship made
 // tough as the recording had it, the play state hashed only at the end): the playback reaches the clear with
 // the recording's updates and score, and ends on the pinned hash under both hash versions, with no second
-// run.
+// run. A play with an ending (the final areas) plays back without its talk and roll, so its playback ends
+// sooner on a state of its own: it matches the recording up to the cut and in its score, and the pinned end,
+// the recording's, is the end of a recording hashed only at its end under each version.
 class PlayTableCase : public ::testing::TestWithParam<std::size_t> {};
 
 TEST_P(PlayTableCase, PlaysBackToItsClearOnThePinnedHashTakenOnlyAtTheEnd) {
@@ -69,6 +71,8 @@ TEST_P(PlayTableCase, PlaysBackToItsClearOnThePinnedHashTakenOnlyAtTheEnd) {
     const PlayRun recording = recordPlay(program, c, record);
     ASSERT_EQ(recording.end, PlayEnd::Clear);
     ASSERT_TRUE(copyReplayToSlot(1));
+    const bool ending = recording.updatesBeforeCut >= 0;
+    EXPECT_EQ(recording.updates, pin->updates);
     for (const int version : {kPlayHashVersion, 1}) {
         SCOPED_TRACE("hash version " + std::to_string(version));
         PlaybackOptions o;
@@ -79,12 +83,32 @@ TEST_P(PlayTableCase, PlaysBackToItsClearOnThePinnedHashTakenOnlyAtTheEnd) {
         ASSERT_TRUE(played);
         EXPECT_EQ(played->end, PlayEnd::Clear);
         EXPECT_FALSE(played->playedTwice);
-        EXPECT_EQ(played->updates, recording.updates);
         EXPECT_EQ(played->score, recording.score);
-        EXPECT_EQ(played->updates, pin->updates);
         EXPECT_EQ(played->score, pin->score);
+        if (ending) {
+            EXPECT_EQ(played->updatesBeforeCut, recording.updatesBeforeCut);
+            continue;
+        }
+        EXPECT_EQ(played->updates, recording.updates);
         EXPECT_EQ(played->finalHash.combined(), version == 1 ? pin->finalHashV1 : pin->finalHash)
             << c.name << " ends on 0x" << hex64(played->finalHash.combined());
+    }
+    if (!ending) return;
+    // The pinned end of a play with an ending: its recording's, each from a folder and a program of its own
+    // as the pin was taken.
+    for (const int version : {kPlayHashVersion, 1}) {
+        SCOPED_TRACE("recording, hash version " + std::to_string(version));
+        StandInFolder fresh;
+        ASSERT_TRUE(fresh.ready()) << fresh.error();
+        HeadlessProgram freshProgram(fresh.root());
+        ASSERT_TRUE(freshProgram.started());
+        RecordOptions hashed;
+        hashed.hashing = HeadlessProgram::Hashing::Last;
+        hashed.hashVersion = version;
+        const PlayRun again = recordPlay(freshProgram, c, hashed);
+        EXPECT_EQ(again.updates, pin->updates);
+        EXPECT_EQ(again.finalHash.combined(), version == 1 ? pin->finalHashV1 : pin->finalHash)
+            << c.name << " ends on 0x" << hex64(again.finalHash.combined());
     }
 }
 

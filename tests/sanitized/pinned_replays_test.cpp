@@ -1,13 +1,15 @@
 // Every pinned play, recorded by this (Release) build as the play table plays it, then played back by the
 // replay tool built with the address and undefined-behaviour sanitizers (run.sh builds it and passes its path
 // in VELMORA_SANITIZED_REPLAYRUN): the sanitized build must play each to the Release build's end, update for
-// update, on the same score and hash. A value the sanitized optimiser computes in another order, or reads
-// uninitialised, shows up here as a play that ends elsewhere.
+// update, on the same score and hash (a play with an ending, which plays back without its talk and roll, to
+// the Release build's playback of its replay). A value the sanitized optimiser computes in another order, or
+// reads uninitialised, shows up here as a play that ends elsewhere.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +26,9 @@ namespace {
 struct Job {
     const PlayCase* play = nullptr;
     PlayRun recording;
+    // Where the Release build's playback ends: the recording's end, or its own for a play with an ending.
+    int updates = 0;
+    std::uint64_t hash = 0;
     std::string replay;  // host path of its saved replay
     ReplayToolRun tool;
 };
@@ -56,6 +61,17 @@ TEST(SanitizedReplayTool, EveryPinnedPlayEndsOnTheReleaseHash) {
             std::filesystem::copy_file(game.path("Replay/Replay1.rpy"), job.replay,
                                        std::filesystem::copy_options::overwrite_existing, ec);
             ASSERT_FALSE(ec) << ec.message();
+            job.updates = job.recording.updates;
+            job.hash = job.recording.finalHash.combined();
+            if (job.recording.updatesBeforeCut >= 0) {
+                PlaybackOptions back;
+                back.hashing = HeadlessProgram::Hashing::Last;
+                back.tough = c.tough;
+                const std::optional<PlayRun> played = playBack(program, replaySlotPath(1), back);
+                ASSERT_TRUE(played && played->end == PlayEnd::Clear) << c.name;
+                job.updates = played->updates;
+                job.hash = played->finalHash.combined();
+            }
             jobs.push_back(std::move(job));
         }
         ASSERT_FALSE(jobs.empty());
@@ -80,9 +96,9 @@ TEST(SanitizedReplayTool, EveryPinnedPlayEndsOnTheReleaseHash) {
         SCOPED_TRACE(job.play->name);
         EXPECT_EQ(job.tool.exitCode, 0) << job.tool.out;
         EXPECT_EQ(job.tool.field("end"), "clear") << job.tool.out;
-        EXPECT_EQ(job.tool.field("frames"), std::to_string(job.recording.updates)) << job.tool.out;
+        EXPECT_EQ(job.tool.field("frames"), std::to_string(job.updates)) << job.tool.out;
         EXPECT_EQ(job.tool.field("score"), std::to_string(job.recording.score)) << job.tool.out;
-        EXPECT_EQ(job.tool.field("hash"), hex64(job.recording.finalHash.combined())) << job.tool.out;
+        EXPECT_EQ(job.tool.field("hash"), hex64(job.hash)) << job.tool.out;
     }
 }
 

@@ -3,8 +3,10 @@
 // Delmarch Solvine with her mosaic, wrapping-laser and survival cards, then the ending talk and the staff
 // roll (stages/common/ending.h, staff_roll.h).
 //
-// Built so far: the scripted objects (objects.cpp). The package is not registered yet: its stage script,
-// backgrounds, enemies, bullets, lasers and boss battle are still to come.
+// The files: script.cpp (the timeline), background.cpp (the tower, the second look and the card
+// backgrounds), enemies.cpp, bullets.cpp (bullet and laser kinds), boss.cpp (the phase table), boss_mid.cpp
+// and boss_phases.cpp (the attack programs), objects.cpp (the scripted objects).
+#include "core/effect.h"
 #include "stages/common/package.h"
 
 namespace stage15 {
@@ -16,6 +18,27 @@ struct ObjectState {
     int mosaicShader = 0;
 };
 extern ObjectState objectState;
+
+// The backgrounds the package draws itself (background.cpp).
+void stageBackground();
+void spellBackground();
+
+// What the backgrounds keep outside the records. The camera heights and tower turns (a story pair and a
+// practice pair) and the boss card's two sideways scrolls run on from play to play: they only move the
+// pictures. The load latches of the second look are reset at every play start, so each play loads it once at
+// its load point.
+struct BackgroundState {
+    double storyHeight = 160.0, storyTurn = 0.0;
+    double practiceHeight = 160.0, practiceTurn = 0.0;
+    double slideA = 0.0, slideB = 0.0;
+    bool secondLookLoaded = false;
+    bool practiceLookLoaded = false;
+};
+extern BackgroundState backgroundState;
+
+// The package's state outside the pooled records: reset at play start, hashed with the play.
+void resetState();
+std::uint64_t hashState();
 
 // The scripted objects one by one (tests run single records through them).
 void mineCircle(Effect& e);     // "MINEC"

@@ -1,0 +1,353 @@
+// Stage type 15's small enemies: fluff balls that fly in and spray slow bullets, small robots that fade in
+// and breathe rings of curling shots, gliding robots with their ellipse volleys, and the large robots with
+// their four-armed streams or their beams. Every kind runs an entry step 0 and an attack step 3, then tests
+// its hit points. Every random draw sits in its own statement, in the order the enemies make them.
+#include <cmath>
+
+#include "core/anglemath.h"
+#include "core/item.h"
+#include "core/player.h"
+#include "core/zako.h"
+#include "frame/picture_manager.h"
+#include "frame/random.h"
+#include "frame/sound_manager.h"
+#include "kit/kit.h"
+#include "stages/stage15/stage15.h"
+
+namespace stage15 {
+
+namespace {
+
+int T(double v) {
+    return KitTruncate(v);
+}
+
+using stage::aim;
+
+double cosD(double degrees) {
+    return std::cos(degrees * kDegToRad);
+}
+double sinD(double degrees) {
+    return std::sin(degrees * kDegToRad);
+}
+
+template <class P>
+P spinning(P p) {
+    p.spinSprite = true;
+    p.spinSpeed = 150;
+    return p;
+}
+
+// The point lies within 45 pixels of the player: no bullet there.
+bool nearPlayer(double x, double y) {
+    const double dx = playerManager.x - x, dy = playerManager.y - y;
+    return dx * dx + dy * dy <= 2025;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The fade-in entry of the robots that come out of the background.
+
+struct FadeIn {
+    int hp;
+    double fall, drift, scaleStep, tintStep;
+    int frames;
+    double body, shot;
+};
+constexpr FadeIn kLargeFade{100, 1.0 / 30.0, 90, 1.0 / 90.0, 2.8333333333333335, 90, 16, 48};
+constexpr FadeIn kSmallFade{15, 0.05, 60, 1.0 / 60.0, 4.25, 60, 8, 24};
+
+// True on the frame the entry ends (the caller then sets up its attack).
+bool fadeIn(Zako& z, const FadeIn& f) {
+    if (!z.started) {
+        z.hp = z.maxHp = f.hp;
+        z.started = true;
+        z.bodyRadius = z.shotRadius = 0.0;
+        z.work[3] = z.param1;
+        z.work[4] = z.param2;
+        z.work[5] = z.param3;
+        z.x = z.param1;
+        z.y = z.param2;
+        z.work[6] = 0.0;
+        z.scale = 0.0;
+        z.brightR = z.brightG = z.brightB = 0;
+    }
+    z.y += z.work[6];
+    if (z.stateFrame % 3 == 0) z.x -= z.work[5];
+    z.work[5] -= z.work[5] / f.drift;
+    z.work[6] += f.fall;
+    z.scale += f.scaleStep;
+    const int tint = T(z.brightR + f.tintStep);
+    z.brightR = z.brightG = z.brightB = tint;
+    z.stateFrame += 1;
+    if (z.stateFrame <= f.frames) return false;
+    z.bodyRadius = f.body;
+    z.shotRadius = f.shot;
+    z.moving = false;
+    z.state = 3;
+    z.stateFrame = 0;
+    z.facing = 0;
+    return true;
+}
+
+// The glide or angle move that ends in the attack step.
+void attackFrom(Zako& z) {
+    z.moving = false;
+    z.state = 3;
+    z.stateFrame = 0;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Drops.
+
+void scoreItem(const Zako& z) {
+    const int dy = randomInt(30);
+    const int dx = randomInt(30);
+    stage::dropItem(T(z.x) - 15 + dx, T(z.y) - 15 + dy, ItemScore, "SCOREITEM");
+}
+
+void largeDeath(Zako& z) {
+    stage::clearBulletsToItems();
+    stage::dropItem(T(z.x - 64), T(z.y), ItemConnect, "CONECTITEM");
+    stage::dropItem(T(z.x + 64), T(z.y), ItemConnect, "CONECTITEM");
+    z.dead = true;
+}
+
+void smallDeath(Zako& z, int items) {
+    for (int i = 0; i < items; ++i) scoreItem(z);
+    z.dead = true;
+}
+
+// The parting fan of a robot whose attack is over.
+void partingFan(Zako& z, int count, double firstOffset, double speed) {
+    soundManager.playSe<"BAN">();
+    BulletFanParams f = stage::fan("KOUDANR", 0, z.x, z.y, count, 10);
+    f.additive = true;
+    f.animated = true;
+    f.speed = speed;
+    f.angle = aim(z) + firstOffset;
+    f.fadeFrames = 5;
+    f.hitRadius = 3.5;
+    f.grazeRadius = 5.25;
+    shotManager.addBulletFan(f);
+    z.dead = true;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The kinds.
+
+void streamRobot(Zako& z) {
+    if (z.state == 0) {
+        if (fadeIn(z, kLargeFade)) z.work[0] = z.work[1] = 0.0;
+    } else if (z.state == 3) {
+        const bool two = lap2();
+        if (two || z.stateFrame % 2 == 1) {
+            soundManager.playSe<"SHOT">();
+            const double b = z.work[1];
+            // Each bullet takes the aim anew.
+            for (int k = 0; k < 4; ++k) {
+                const double a = aim(z) + z.work[0];
+                const double armA = k < 2 ? a : a + 180;
+                const double armB = k % 2 == 0 ? b : b + 180;
+                const double heading = k == 0 || k == 3 ? a + b : a + b + 180;
+                BulletParams p = spinning(stage::shot("SYOUDANPU", 7, z.x + 60 * cosD(armA) + 30 * cosD(armB),
+                                                      z.y + 60 * sinD(armA) + 30 * sinD(armB)));
+                p.additive = true;
+                p.speed = 2;
+                p.speedLimit = two ? 4 : 0;
+                p.acceleration = two ? 0.03 : 0;
+                p.angle = heading;
+                p.fadeFrames = 5;
+                p.hitRadius = 3.5;
+                p.grazeRadius = 5.25;
+                shotManager.addBullet(p);
+            }
+            z.work[1] += two ? 30 : 60;
+            if (z.work[1] == 360) {
+                z.work[1] = 0;
+                z.work[0] += two ? 30 : 60;
+            }
+        }
+        z.stateFrame += 1;
+        if (z.stateFrame > 360) {
+            z.y -= 1;
+            if (z.y < -16) z.dead = true;
+        }
+    }
+    if (z.hp <= 0) largeDeath(z);
+}
+
+void beamRobot(Zako& z) {
+    if (z.state == 0) {
+        if (fadeIn(z, kLargeFade)) {
+            const int r = randomInt(180);
+            z.work[0] = aim(z) - 270 + r;
+            z.work[1] = 0.0;
+        }
+    } else if (z.state == 3) {
+        const bool two = lap2();
+        if (z.stateFrame <= 410 && (two ? z.stateFrame % 2 == 0 : z.stateFrame % 5 == 0)) {
+            LaserParams l;
+            l.image = pictureManager.handle<"SLASERPI">();
+            l.colour = 8;
+            l.additive = true;
+            l.grazeable = false;
+            l.segmentCount = 64;
+            l.stacked = false;
+            l.stripWidth = 26;
+            l.beamLength = 256;
+            l.headX = z.x;
+            l.headY = z.y;
+            l.angle = z.work[0] + z.work[1];
+            l.halfWidth = 2;
+            l.hitRadius = 0;
+            l.grazeRadius = 0;
+            l.kind = "SET";
+            shotManager.addLaser(l);
+            z.work[1] += two ? -17.5 : 17.5;
+        }
+        z.stateFrame += 1;
+        if (z.stateFrame > 500) {
+            soundManager.playSe<"BAN">();
+            BulletFanParams f = spinning(stage::fan("OODAMAR", 0, z.x, z.y, two ? 36 : 24, two ? 10 : 15));
+            f.additive = true;
+            f.speed = two ? 8 : 6;
+            f.angle = aim(z);
+            f.fadeFrames = 5;
+            f.hitRadius = 15;
+            f.grazeRadius = 22.5;
+            shotManager.addBulletFan(f);
+            z.dead = true;
+        }
+    }
+    if (z.hp <= 0) largeDeath(z);
+}
+
+void ringRobot(Zako& z) {
+    if (z.state == 0) {
+        if (fadeIn(z, kSmallFade)) {
+            z.work[0] = randomInt(360);
+            z.work[1] = z.work[2] = z.work[3] = 0.0;
+        }
+    } else if (z.state == 3) {
+        const bool two = lap2();
+        const int period = two ? 6 : 15;
+        if (z.stateFrame % period == period - 1) {
+            soundManager.playSe<"SHOT">();
+            const double r = z.work[2] = 60 + 30 * sinD(30 * z.work[3] - 90);
+            const bool even = T(z.work[3]) % 2 == 0;
+            for (int k = 0; k <= 336; k += 24) {
+                const double a = z.work[0] + z.work[1] + k;
+                const double px = z.x + r * cosD(a), py = z.y - r * sinD(a);
+                if (nearPlayer(px, py)) continue;
+                BulletParams p = stage::shot("KYUY", 2, px, py);
+                p.additive = true;
+                p.speed = two ? 3.0 : 1.25;
+                p.angle = a + 20 * z.work[3];
+                p.turnLimit = even ? 45 : -45;
+                p.angularVelocity = even ? 0.1 : -0.1;
+                p.fadeFrames = 10;
+                p.hitRadius = 3;
+                p.grazeRadius = 4.5;
+                shotManager.addBullet(p);
+            }
+            z.work[3] += 1;
+            z.work[1] += two ? 17.5 : -17.5;
+        }
+        z.stateFrame += 1;
+        if (z.stateFrame == 300) partingFan(z, two ? 5 : 3, two ? -20 : -10, two ? 8 : 6);
+    }
+    if (z.hp <= 0) smallDeath(z, 2);
+}
+
+void ellipseVolley(Zako& z) {
+    const bool two = lap2();
+    soundManager.playSe<"BELL">();
+    const bool behind = z.param1 == 0;
+    const double a = aim(z);
+    const double cx = behind ? z.x + 60 * cosD(a + 180) : z.x;
+    const double cy = behind ? z.y + 60 * sinD(a + 180) : z.y;
+    const double t = behind ? a + 90 : a - 90;
+    double& offset = behind ? z.work[4] : z.work[2];
+    for (int k = 0; k <= 336; k += 24) {
+        const double e = k + offset;
+        const double u = 90 * cosD(e), v = 30 * sinD(e);
+        const double px = cx + (u * cosD(t) + v * sinD(t));
+        const double py = cy + (-u * sinD(t) + v * cosD(t));
+        if (nearPlayer(px, py)) continue;
+        BulletParams p =
+            spinning(behind ? stage::shot("SYOUDANB", 5, px, py) : stage::shot("SYOUDANR", 0, px, py));
+        p.additive = true;
+        p.speedLimit = two ? 3.5 : 2.5;
+        p.acceleration = 0.02;
+        p.angle = behind ? std::atan2(z.y - py, z.x - px) * kRadToDeg : stage::aimDegrees(px, py);
+        p.fadeFrames = 10;
+        p.hitRadius = 3.5;
+        p.grazeRadius = 5.25;
+        shotManager.addBullet(p);
+    }
+    offset += 17.5;
+}
+
+void gliderRobot(Zako& z) {
+    if (z.state == 0) {
+        z.moveTo(z.param2, z.param3, 30);
+        z.facing = 0;
+        z.stateFrame += 1;
+        if (z.stateFrame > 30) attackFrom(z);
+    } else if (z.state == 3) {
+        const bool two = lap2();
+        if (z.stateFrame % (two ? 15 : 30) == 0) ellipseVolley(z);
+        z.stateFrame += 1;
+        if (z.stateFrame == 300) partingFan(z, two ? 4 : 2, two ? -15 : -5, two ? 8 : 6);
+    }
+    if (z.hp <= 0) smallDeath(z, 2);
+}
+
+void fluffBall(Zako& z) {
+    if (z.state == 0) {
+        z.moveAtAngle(z.param1, z.param2, z.param3);
+        z.stateFrame += 1;
+        if (z.stateFrame > z.param3) attackFrom(z);
+    } else if (z.state == 3) {
+        if (z.stateFrame % 24 == 23) {
+            soundManager.playSe<"SHOT">();
+            const int angle = randomInt(360);
+            const int speed = randomInt(5);
+            const bool two = lap2();
+            BulletFanParams f = spinning(stage::fan("WAKUDANPI", 8, z.x, z.y, two ? 2 : 1, two ? 180 : 360));
+            f.angle = angle;
+            f.speed = speed / 10.0 + 0.5;
+            f.fadeFrames = 10;
+            f.hitRadius = 3.5;
+            f.grazeRadius = 5.25;
+            shotManager.addBulletFan(f);
+        }
+        z.stateFrame += 1;
+        if (z.stateFrame == 300) {
+            z.work[0] = std::atan2(playerManager.y - z.y, playerManager.x - z.x);
+            z.work[1] = 0.0;
+        } else if (z.stateFrame > 300) {
+            z.x += std::cos(z.work[0]) * z.work[1];
+            z.y += std::sin(z.work[0]) * z.work[1];
+            z.work[1] += 0.03;
+            if (z.x > 448 || z.x < -16 || z.y > 496 || z.y < -16) z.dead = true;
+        }
+    }
+    if (z.hp <= 0) smallDeath(z, 1);
+}
+
+constexpr EnemyKind kEnemies[] = {
+    {"MROBOW", &streamRobot},
+    {"MROBOL", &beamRobot},
+    {"LROBOE", &ringRobot},
+    {"LROBOD", &stage::withHitPoints<&gliderRobot, 8, 8.0, 24.0>},
+    {"KEDAMA", &stage::withHitPoints<&fluffBall, 3, 8.0, 24.0>},
+};
+
+}  // namespace
+
+std::span<const EnemyKind> enemyKinds() {
+    return kEnemies;
+}
+
+}  // namespace stage15
