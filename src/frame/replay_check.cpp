@@ -72,14 +72,15 @@ void ReplayChecker::word(std::int32_t v) {
     if (tripleCount_ < 3) return;
     tripleCount_ = 0;
     const std::int32_t frame = triple_[0], row = triple_[1], hold = triple_[2];
-    const std::string where = " at byte " + num(static_cast<long long>(at - 8));
-    if (frame < 0) return fail("frame " + num(frame) + where + " (0 or more expected)");
-    if (frame < lastFrame_) return fail("frame " + num(frame) + where + " after frame " + num(lastFrame_));
-    if (row < 0 || row > 8) return fail("row " + num(row) + where + " (0 to 8 expected)");
+    // Written only for a fault: a replay holds tens of thousands of triples.
+    const auto where = [at] { return " at byte " + num(static_cast<long long>(at - 8)); };
+    if (frame < 0) return fail("frame " + num(frame) + where() + " (0 or more expected)");
+    if (frame < lastFrame_) return fail("frame " + num(frame) + where() + " after frame " + num(lastFrame_));
+    if (row < 0 || row > 8) return fail("row " + num(row) + where() + " (0 to 8 expected)");
     if (frame == lastFrame_ && row <= lastRow_)
-        return fail("row " + num(row) + " of frame " + num(frame) + where + " after row " + num(lastRow_) +
+        return fail("row " + num(row) + " of frame " + num(frame) + where() + " after row " + num(lastRow_) +
                     " (each row once, in order)");
-    if (hold < 1) return fail("hold " + num(hold) + where + " (1 or more expected)");
+    if (hold < 1) return fail("hold " + num(hold) + where() + " (1 or more expected)");
     triplesInFrame_ = frame == lastFrame_ ? triplesInFrame_ + 1 : 1;
     lastFrame_ = frame;
     lastRow_ = row;

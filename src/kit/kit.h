@@ -606,6 +606,21 @@ void SetGameFolder(const std::string& folder);
 std::string GameFolder();
 // The host path of a game path: separators mapped, each existing component matched case-insensitively.
 std::string ResolveGamePath(std::string_view path);
+// The same; missing tells that the path surely names nothing on disk (a component of it was not found).
+std::string ResolveGamePath(std::string_view path, bool& missing);
+// While one lives on a thread, the resolver checks each folder against its cached listing once: the lookups
+// of one file open (the archive probing of every folder on its path, then the file itself) see the folders
+// as they were when it began.
+class GamePathLookups {
+  public:
+    GamePathLookups();
+    ~GamePathLookups();
+    GamePathLookups(const GamePathLookups&) = delete;
+    GamePathLookups& operator=(const GamePathLookups&) = delete;
+};
+// How many folder listings the resolver has read into its cache so far (a folder is read again only after it
+// changed); for tests and diagnostics.
+std::uint64_t CountFolderListingReads();
 std::FILE* OpenGameFile(const char* path, const char* mode);  // fopen through the resolver
 bool PlainFileExists(const char* path);
 bool ReadWholePlainFile(const char* path, std::vector<std::uint8_t>& out);

@@ -14,6 +14,9 @@
 #include <ctime>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "kit/kit.h"
 
@@ -50,6 +53,13 @@ std::string joinPath(const std::string& base, std::string_view comp) {
     return base + "/" + std::string(comp);
 }
 
+std::string foldAscii(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
 // The entry of folder whose name equals comp ignoring ASCII case; the smallest name when several do, so the
 // choice does not depend on the order of the folder listing.
 bool findCaseless(const std::string& folder, std::string_view comp, std::string& found) {
@@ -65,6 +75,150 @@ bool findCaseless(const std::string& folder, std::string_view comp, std::string&
     }
     ::closedir(d);
     return any;
+}
+
+// Folder listings, each read once and kept while the folder stays as it was read. Every asset load resolves
+// its path component by component, and the archive probing tries a folder name per component, so without
+// them the asset manifest read the same few folders thousands of times at start.
+//
+// A listing is used only while a stat of its folder shows the same folder (device and inode) with the same
+// modification and change times: creating, removing or renaming an entry changes both, whoever does it (the
+// game's saves, replays and screenshots, or another program). A folder changed so recently that a further
+// change could still carry the same time stamp is not listed: it is looked up as before until its stamps
+// are older than the file system's time granularity.
+struct Listing {
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec modified{};
+    timespec changed{};
+    std::unordered_set<std::string> names;
+    // Names a stat may still refuse though the folder lists them (links, entries of unknown type).
+    std::unordered_set<std::string> unsure;
+    // Folded name to the smallest name that folds to it.
+    std::unordered_map<std::string, std::string> caseless;
+};
+
+constexpr std::size_t kMaxListings = 512;
+
+struct Listings {
+    std::mutex lock;
+    std::unordered_map<std::string, Listing> byFolder;
+    std::uint64_t folderReads = 0;
+};
+Listings& listings() {
+    static Listings* l = new Listings;  // never destroyed: files may still be opened during exit
+    return *l;
+}
+
+bool sameStamp(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+bool sameFolder(const Listing& l, const struct stat& st) {
+    return l.device == st.st_dev && l.inode == st.st_ino && sameStamp(l.modified, st.st_mtim) &&
+           sameStamp(l.changed, st.st_ctim);
+}
+
+std::int64_t nanoseconds(const timespec& t) {
+    return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// True when a change to the folder from now on could leave both its time stamps as they are: both are within
+// the file system's granularity of now. Stamps without nanoseconds come from a file system that keeps
+// seconds (or two), others from one that keeps at least hundredths.
+bool changedTooRecently(const struct stat& st, const timespec& now) {
+    const bool wholeSeconds = st.st_mtim.tv_nsec == 0 && st.st_ctim.tv_nsec == 0;
+    const std::int64_t margin = wholeSeconds ? 3000000000 : 50000000;
+    const std::int64_t older = std::min(nanoseconds(st.st_mtim), nanoseconds(st.st_ctim));
+    return older > nanoseconds(now) - margin;
+}
+
+// The listing of folder as it is now, or null when the folder cannot be listed, changed too recently, or
+// cannot be searched (a stat of its entries would fail, so the listing would answer otherwise).
+const Listing* readListing(Listings& all, const std::string& folder) {
+    const char* host = folder.empty() ? "." : folder.c_str();
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    struct stat st;
+    if (::stat(host, &st) != 0 || !S_ISDIR(st.st_mode)) {
+        all.byFolder.erase(folder);
+        return nullptr;
+    }
+    auto it = all.byFolder.find(folder);
+    if (it != all.byFolder.end()) {
+        if (sameFolder(it->second, st)) return &it->second;
+        all.byFolder.erase(it);
+    }
+    if (changedTooRecently(st, now) || ::faccessat(AT_FDCWD, host, X_OK, AT_EACCESS) != 0) return nullptr;
+    DIR* d = ::opendir(host);
+    if (!d) return nullptr;
+    ++all.folderReads;
+    Listing l;
+    l.device = st.st_dev;
+    l.inode = st.st_ino;
+    l.modified = st.st_mtim;
+    l.changed = st.st_ctim;
+    while (dirent* e = ::readdir(d)) {
+        std::string name(e->d_name);
+        if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) l.unsure.insert(name);
+        auto [slot, added] = l.caseless.try_emplace(foldAscii(name), name);
+        if (!added && name < slot->second) slot->second = name;
+        l.names.insert(std::move(name));
+    }
+    ::closedir(d);
+    // A change while it was read leaves a listing that may hold part of it.
+    struct stat after;
+    if (::stat(host, &after) != 0 || !sameFolder(l, after)) return nullptr;
+    if (all.byFolder.size() >= kMaxListings) all.byFolder.clear();
+    return &all.byFolder.emplace(folder, std::move(l)).first->second;
+}
+
+// The folders checked in the current GamePathLookups of this thread.
+struct CheckedFolders {
+    int depth = 0;
+    std::vector<std::string> folders;
+};
+thread_local CheckedFolders checked;
+
+bool checkedInScope(const std::string& folder) {
+    return checked.depth > 0 &&
+           std::find(checked.folders.begin(), checked.folders.end(), folder) != checked.folders.end();
+}
+
+// The listing of folder, checked once per GamePathLookups.
+const Listing* listingOf(Listings& all, const std::string& folder) {
+    if (checkedInScope(folder)) {
+        auto it = all.byFolder.find(folder);
+        if (it != all.byFolder.end()) return &it->second;
+    }
+    const Listing* l = readListing(all, folder);
+    if (l && checked.depth > 0) checked.folders.push_back(folder);
+    return l;
+}
+
+// The name under which comp is found in folder: comp itself when a stat finds it, else the smallest entry
+// equal to it ignoring ASCII case; false when there is none.
+bool findComponent(const std::string& folder, std::string_view comp, std::string& found) {
+    Listings& all = listings();
+    {
+        std::lock_guard<std::mutex> g(all.lock);
+        if (const Listing* l = listingOf(all, folder)) {
+            const std::string name(comp);
+            if (l->names.count(name) && (!l->unsure.count(name) || existsPath(joinPath(folder, comp)))) {
+                found = name;
+                return true;
+            }
+            auto it = l->caseless.find(foldAscii(comp));
+            if (it == l->caseless.end()) return false;
+            found = it->second;
+            return true;
+        }
+    }
+    if (existsPath(joinPath(folder, comp))) {
+        found.assign(comp);
+        return true;
+    }
+    return findCaseless(folder, comp, found);
 }
 
 std::string parentOf(const std::string& p) {
@@ -90,7 +244,20 @@ std::string GameFolder() {
     return gameFolderRef();
 }
 
+GamePathLookups::GamePathLookups() {
+    ++checked.depth;
+}
+
+GamePathLookups::~GamePathLookups() {
+    if (--checked.depth == 0) checked.folders.clear();
+}
+
 std::string ResolveGamePath(std::string_view path) {
+    bool missing = false;
+    return ResolveGamePath(path, missing);
+}
+
+std::string ResolveGamePath(std::string_view path, bool& missing) {
     std::string out;
     std::size_t i = 0;
     if (!path.empty() && isSep(path[0])) {
@@ -100,6 +267,7 @@ std::string ResolveGamePath(std::string_view path) {
         out = gameFolderRef();
     }
     bool matching = true;  // once a component is missing, the rest are taken as written
+    missing = false;       // surely: a ".." after a missing component may lead back to what exists
     while (i < path.size()) {
         std::size_t j = i;
         while (j < path.size() && !isSep(path[j])) ++j;
@@ -109,26 +277,35 @@ std::string ResolveGamePath(std::string_view path) {
         if (comp.empty() || comp == ".") continue;
         if (comp == "..") {
             out = parentOf(out);
+            missing = false;
             continue;
         }
-        std::string exact = joinPath(out, comp);
-        if (matching && !existsPath(exact)) {
+        if (matching) {
             std::string found;
-            if (findCaseless(out, comp, found)) {
+            if (findComponent(out, comp, found)) {
                 out = joinPath(out, found);
                 continue;
             }
             matching = false;
+            missing = true;
         }
-        out = std::move(exact);
+        out = joinPath(out, comp);
     }
     if (out.empty()) out = ".";
     return out;
 }
 
+std::uint64_t CountFolderListingReads() {
+    Listings& all = listings();
+    std::lock_guard<std::mutex> g(all.lock);
+    return all.folderReads;
+}
+
 std::FILE* OpenGameFile(const char* path, const char* mode) {
     if (!path || !mode) return nullptr;
-    std::string p = ResolveGamePath(path);
+    bool missing = false;
+    std::string p = ResolveGamePath(path, missing);
+    if (missing && mode[0] == 'r') return nullptr;  // nothing there to read
     struct stat st;
     if (::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return nullptr;
     return std::fopen(p.c_str(), mode);
@@ -410,10 +587,14 @@ std::string ResolveFullPath(const char* path, const char* currentFolder) {
         if (currentFolder && *currentFolder) {
             base = currentFolder;
         } else {
-            char cwd[PATH_MAX];
-            base = ::getcwd(cwd, sizeof cwd) ? cwd : "/";
             const std::string& gf = gameFolderRef();
-            if (!gf.empty()) base = gf[0] == '/' ? gf : base + "/" + gf;
+            if (!gf.empty() && gf[0] == '/') {
+                base = gf;
+            } else {
+                char cwd[PATH_MAX];
+                base = ::getcwd(cwd, sizeof cwd) ? cwd : "/";
+                if (!gf.empty()) base += "/" + gf;
+            }
         }
         p = base + "/" + p;
     }

@@ -198,8 +198,10 @@ std::optional<FoundArchive> FindArchiveForPath(Layer& l, const char* path, size_
         while (true) {
             const size_t sep = rel.find('/', pos);
             if (sep == std::string::npos) return std::nullopt;  // the file name itself is never tried
-            const std::string candidate = AbsoluteHostPath(ResolveGamePath(rel.substr(0, sep) + "." + ext));
-            found.slot = AcquireArchive(l, candidate, -1);
+            bool missing = false;
+            const std::string candidate =
+                AbsoluteHostPath(ResolveGamePath(rel.substr(0, sep) + "." + ext, missing));
+            found.slot = missing ? -1 : AcquireArchive(l, candidate, -1);
             if (found.slot >= 0) {
                 prefixLength = sep;
                 l.cache.valid = true;
@@ -306,6 +308,7 @@ KitStream OpenStreamFile(const char* path, int cacheFlag, int asyncFlag) {
         return 0;
     }
     bool opened = false;
+    const GamePathLookups lookups;  // the probing and the open see each folder as one
     if (std::optional<FoundArchive> found = FindArchiveForPath(l, path, ~size_t(0))) {
         Archive& a = *l.archives[size_t(found->slot)].archive;
         if (OpenArchiveStream(entry->stream, a, found->inside, asyncFlag != 0) == 0) {
@@ -394,6 +397,7 @@ std::int64_t StartStreamSearch(const char* pattern, KitFileInfo* out) {
     Layer& l = layer();
     std::lock_guard<std::recursive_mutex> g(l.lock);
     SearchRecord rec;
+    const GamePathLookups lookups;
     if (std::optional<FoundArchive> found = FindArchiveForPath(l, pattern, kMaxSearchPathBytes)) {
         ArchiveFileInfo info;
         rec.search = StartArchiveSearch(*l.archives[size_t(found->slot)].archive, found->inside, info);

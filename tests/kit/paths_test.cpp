@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "kit/kit.h"
 #include "support/tempgame.h"
@@ -59,6 +62,101 @@ TEST(PathResolverMissing, PrefersTheExactSpellingWhenSeveralMatch) {
     EXPECT_EQ(s, "upper");
     ASSERT_TRUE(ReadWholePlainFile("data/a.txt", s));
     EXPECT_EQ(s, "lower");
+}
+
+// The resolver keeps each folder's listing while the folder stays as it was. The folders below are dated
+// back after every change (DateFoldersBack) so that the lookups that follow answer from the listings.
+TEST(FolderListings, AnswerAsAPlainLookupForEveryKindOfPath) {
+    TempGame game;
+    game.writeFile("data/a.txt", "lower");
+    game.writeFile("data/A.txt", "upper");
+    game.writeFile("data/b.TXT", "b");
+    game.writeFile("GameData/Img/Back/BACK1-1.PNG", "png");
+    game.writeFile("GameData/Img/Back/back1-1.png", "png");
+    game.makeFolder("GameData/movie");
+    namespace fs = std::filesystem;
+    fs::create_symlink(game.path("GameData/Img"), game.path("Linked"));
+    fs::create_symlink(game.path("nowhere"), game.path("data/Dangling.txt"));
+    game.writeFile("data/Q.txt", "q");
+    fs::create_symlink(game.path("nowhere"), game.path("data/q.txt"));
+    fs::create_symlink(game.path("data/b.TXT"), game.path("data/Link.txt"));
+    const std::vector<std::string> paths = {
+        "data/a.txt",
+        "data/A.txt",
+        "DATA/a.TXT",
+        "data\\B.txt",
+        "data/c.txt",
+        "data/a.txt/x",
+        "data/DANGLING.TXT",
+        "data/q.txt",
+        "data/LINK.TXT",
+        "linked/back/back1-1.PNG",
+        "GAMEDATA/img/back/Back1-1.png",
+        "gamedata/movie/1-8.mv1",
+        "NoSuch/Dir/x.png",
+        "./data/../DATA/b.txt",
+        game.path("DATA/A.TXT"),
+    };
+    // Just written, the folders are too fresh to be listed: these are the plain lookups.
+    std::vector<std::string> plain;
+    for (const std::string& p : paths) plain.push_back(ResolveGamePath(p));
+    EXPECT_EQ(plain[2], game.path("data/A.txt"));  // the smallest of the spellings that match
+    EXPECT_EQ(plain[7], game.path("data/Q.txt"));  // a link to nothing is not found by its own name
+    DateFoldersBack(game.root());
+    const std::uint64_t readsBefore = CountFolderListingReads();
+    for (int round = 0; round < 3; ++round)
+        for (std::size_t i = 0; i < paths.size(); ++i)
+            EXPECT_EQ(ResolveGamePath(paths[i]), plain[i]) << paths[i];
+    // Each folder was listed once for all the rounds: the game folder, data, GameData, Img, Back, movie, the
+    // linked Img folder, and the folders above the game folder for the absolute path.
+    const std::uint64_t reads = CountFolderListingReads() - readsBefore;
+    EXPECT_GE(reads, 7u);
+    for (int round = 0; round < 3; ++round)
+        for (std::size_t i = 0; i < paths.size(); ++i) ResolveGamePath(paths[i]);
+    EXPECT_EQ(CountFolderListingReads() - readsBefore, reads);
+}
+
+TEST(FolderListings, SeeFilesMadeRemovedAndRenamedAfterAListing) {
+    TempGame game;
+    game.writeFile("SaveData/Score.svd", "1");
+    DateFoldersBack(game.root());
+    EXPECT_EQ(ResolveGamePath("SAVEDATA\\Score.svd"), game.path("SaveData/Score.svd"));
+    EXPECT_EQ(ResolveGamePath("SAVEDATA\\Replay.svd"), game.path("SaveData/Replay.svd"));
+
+    // Another program writes a file into the listed folder.
+    game.writeFile("SaveData/REPLAY.SVD", "2");
+    EXPECT_EQ(ResolveGamePath("SAVEDATA\\Replay.svd"), game.path("SaveData/REPLAY.SVD"));
+    EXPECT_TRUE(PlainFileExists("savedata/replay.svd"));
+
+    // The game's own saves, copies, renames and removals.
+    DateFoldersBack(game.root());
+    EXPECT_FALSE(PlainFileExists("SAVEDATA\\Spells.svd"));
+    EXPECT_TRUE(WriteWholePlainFile("SAVEDATA\\Spells.svd", "s", 1));
+    EXPECT_TRUE(PlainFileExists("savedata\\SPELLS.svd"));
+    DateFoldersBack(game.root());
+    EXPECT_NE(CopyPlainFile("SAVEDATA\\Replay.svd", "SAVEDATA\\Copy.svd", 1), 0);
+    EXPECT_EQ(ResolveGamePath("savedata/COPY.SVD"), game.path("SaveData/Copy.svd"));
+    DateFoldersBack(game.root());
+    EXPECT_EQ(RenamePlainFile("SAVEDATA\\Copy.svd", "SAVEDATA\\Moved.svd"), 0);
+    EXPECT_FALSE(PlainFileExists("SAVEDATA\\Copy.svd"));
+    EXPECT_EQ(ResolveGamePath("SAVEDATA\\copy.svd"), game.path("SaveData/copy.svd"));
+    EXPECT_EQ(ResolveGamePath("SAVEDATA\\moved.SVD"), game.path("SaveData/Moved.svd"));
+    DateFoldersBack(game.root());
+    EXPECT_EQ(DeletePlainFile("savedata\\score.svd"), 0);
+    EXPECT_EQ(ResolveGamePath("SAVEDATA\\Score.svd"), game.path("SaveData/Score.svd"));
+    EXPECT_FALSE(PlainFileExists("SAVEDATA\\Score.svd"));
+    DateFoldersBack(game.root());
+    EXPECT_EQ(MakeGameFolder("Replay"), 0);
+    EXPECT_EQ(ResolveGamePath("REPLAY/Replay1.rpy"), game.path("Replay/Replay1.rpy"));
+
+    // The listed folder replaced by another of another spelling, and a file turned into a folder.
+    DateFoldersBack(game.root());
+    std::filesystem::remove_all(game.path("SaveData"));
+    game.writeFile("savedata/Score.svd", "new");
+    EXPECT_EQ(ResolveGamePath("SAVEDATA\\score.svd"), game.path("savedata/Score.svd"));
+    std::string bytes;
+    ASSERT_TRUE(ReadWholePlainFile("SAVEDATA\\Score.svd", bytes));
+    EXPECT_EQ(bytes, "new");
 }
 
 TEST(PlainFiles, CopyDeleteRenameAndWrite) {

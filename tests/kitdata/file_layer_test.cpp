@@ -8,6 +8,7 @@
 #include "kit/kit.h"
 #include "kitdata/archive_format.h"
 #include "kitdata/archive_test_util.h"
+#include "support/tempgame.h"
 
 using namespace kitdata;
 using namespace kitdata_test;
@@ -71,6 +72,20 @@ TEST_F(FileLayer, ArchiveFirstThenTheFolder) {
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "FOLD");
     EnableArchiveAccess(1);
     EXPECT_EQ(GetArchiveLayerState().openFiles, 0);
+}
+
+// The resolver keeps folder listings; an archive put beside the folder afterwards, in any spelling, takes
+// over at the next open.
+TEST_F(FileLayer, AnArchiveMadeAfterTheFolderWasListedIsReadFirst) {
+    WriteFile(game() / "GAMEDATA" / "img" / "a.png", {'F', 'O', 'L', 'D'});
+    DateFoldersBack(game().string());
+    bool inArchive = true;
+    EXPECT_EQ(ReadThrough("GameData/img/A.png", &inArchive), "FOLD");
+    EXPECT_FALSE(inArchive);
+    EXPECT_EQ(ReadThrough("GameData/img/A.png", &inArchive), "FOLD");
+    WriteFile(game() / "gamedata.DAT", Hex(kTinyArchive));
+    EXPECT_EQ(ReadThrough("GameData/img/A.png", &inArchive), "HELLO");
+    EXPECT_TRUE(inArchive);
 }
 
 TEST_F(FileLayer, WithoutAnArchiveEveryFileComesFromTheFolder) {

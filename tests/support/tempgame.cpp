@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -29,6 +30,13 @@ TempGame::~TempGame() {
     SetGameFolder(previousFolder_);
     std::error_code ec;
     fs::remove_all(root_, ec);
+}
+
+void DateFoldersBack(const std::string& root) {
+    const auto anHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    fs::last_write_time(root, anHourAgo);
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(root))
+        if (e.is_directory() && !e.is_symlink()) fs::last_write_time(e.path(), anHourAgo);
 }
 
 std::string TempGame::path(const std::string& rel) const {

@@ -43,6 +43,10 @@ class TempGame {
     HeadlessBackend* headless_ = nullptr;
 };
 
+// Dates the folder and every folder in it an hour back, as a game folder installed earlier is: the path
+// resolver lists a folder only once its time stamps are older than a change just made could still carry.
+void DateFoldersBack(const std::string& root);
+
 // Little-endian int32 values as the bytes of a save file.
 std::string Le32Bytes(std::initializer_list<std::int32_t> values);
 

@@ -838,8 +838,13 @@ void drawDoor(Picture& pic, const std::string& path, std::uint32_t col) {
     p.rect(x0, 0, x0 + pic.w / 2, pic.h, darker(col, 0.5));
     for (int k = 0; k < 6; ++k) p.rect(x0, 40 + k * 76, x0 + pic.w / 2, 46 + k * 76, darker(col, 0.3));
     p.outline(x0, 0, x0 + pic.w / 2, pic.h, 4, darker(col, 0.2));
-    p.label({x0, pic.h - 40, pic.w / 2, 30}, fileKey(path), withAlpha(kWhite, 150), withAlpha(kBlack, 150),
-            2);
+    // The key small, one letter under the other along the leaf's outer edge: the menus shown between the
+    // closed doors write their titles, rows and hints over every other part of the screen.
+    const std::string key = fileKey(path);
+    const int x = right ? pic.w - 6 - 5 : 6, top = pic.h / 2 - static_cast<int>(key.size()) * 9 / 2;
+    for (std::size_t k = 0; k < key.size(); ++k)
+        p.text(x, top + static_cast<int>(k) * 9, 1, std::string(1, key[k]), withAlpha(kWhite, 150),
+               withAlpha(kBlack, 150));
 }
 
 // A character's portraits (tavi01 to tavi09-2 and so on) share one figure in the character's colour, drawn
@@ -864,7 +869,10 @@ void drawPortrait(Picture& pic, const std::string& key, const std::string& path)
         std::lock_guard<std::mutex> lock(cacheMutex);
         figures.emplace(col, pic);
     }
-    p.label({0, pic.h - 60, pic.w, 56}, key, kWhite, inkEdge(), 4);
+    // The key small on the dress: the talks show a portrait half out of the field, the menus write beside
+    // and below it.
+    const double s = pic.w / 86.0, hemY = 8 * s + 72 * s;
+    p.label({0, static_cast<int>(hemY - 22 * s), pic.w, static_cast<int>(12 * s)}, key, kWhite, inkEdge(), 1);
 }
 
 // Cells of a boss sheet: row 0 front (four steps of a bob), 1 moving right, 2 moving left, 3 and 4 poses.
@@ -1084,26 +1092,25 @@ void drawWholeLook(Picture& pic, const std::string& path, const WholeRule& rule)
                 p.text(pic.w - static_cast<int>(key.size()) * 6 - 4, pic.h - 11, 1, key,
                        withAlpha(kWhite, 90), withAlpha(kBlack, 90));
             break;
-        case Look::Highlight:
+        case Look::Highlight:  // no key: a menu row is written over its whole length
             for (int x = 0; x < pic.w; ++x)
                 p.rect(x, 0, x + 1, pic.h, argb(120 - 100 * x / pic.w, 120, 170, 255));
-            p.text(pic.w - 6 * static_cast<int>(key.size()) - 4, 9, 1, key, withAlpha(kWhite, 160),
-                   inkEdge());
             break;
         case Look::Cursor:
             p.polygon({{3, 3}, {21, 12}, {3, 21}}, argb(255, 255, 230, 120));
             p.polygon({{6, 8}, {14, 12}, {6, 16}}, kWhite);
             break;
         case Look::GearPicture:
-            gear(p, cx, cy, r - 1, 0,
-                 has(path, "saw") || has(path, "nokogiri") ? argb(255, 200, 200, 210) : col);
-            if (pic.w >= 96) footKey(p, all, key);
+            if (has(path, "saw") || has(path, "nokogiri"))  // bullets
+                gear(p, cx, cy, r - 1, 0, argb(255, 200, 200, 210));
+            else  // decorations the screens draw over texts: see-through, no key
+                gear(p, cx, cy, r - 1, 0, withAlpha(col, 90));
             break;
-        case Look::Gears:
+        case Look::Gears:  // the menus' turning gears, over their rows: see-through
             for (int k = 0; k < 4; ++k) {
                 const Rect c{(k % 2) * 64, (k / 2) * 64, 64, 64};
                 Painter q(pic, c);
-                gear(q, c.cx(), c.cy(), 30, k * 0.2, argb(255, 170, 150, 110));
+                gear(q, c.cx(), c.cy(), 30, k * 0.2, argb(90, 170, 150, 110));
             }
             break;
         case Look::NameRows:
@@ -1211,8 +1218,10 @@ Picture drawMovieFrame(const std::string& name, int w, int h, int frame, int fps
         const double x = (k * 97) % w, y = ((k * 61 + frame * (3 + k % 4)) % (h + 20)) - 10.0;
         p.disc(x, y, 1.5 + k % 3, withAlpha(lighter(col, 0.7), 100));
     }
+    // Small in the middle: the stages draw their movie from different corners, so only the middle is sure
+    // to show, and the field's texts sit at its top and bottom.
     const std::string time = std::to_string(frame * 1000 / fps) + " MS";
-    p.text(8, h - 24, 2, name + " " + time, withAlpha(kWhite, 90), withAlpha(kBlack, 90));
+    p.label({0, h / 2 - 40, w, 12}, name + " " + time, withAlpha(kWhite, 90), withAlpha(kBlack, 90), 1);
     return pic;
 }
 
