@@ -216,6 +216,22 @@ constexpr PlayCase kCases[] = {
      .script = &bombingPilot,
      .tough = true,
      .pinned = {22725, 1020116573u, 0x0a0eda2791cec5d6u, 0xfcb6e1f20dde3171u}},
+    // The final area of team B: the weaving pilot, made tough, under the boss; the corridor card's pull and
+    // the wind carry it where they will. Both plays run on through the ending talk and the staff roll.
+    {.name = "Stage16Lap1",
+     .stageType = 16,
+     .teamB = true,
+     .lap2 = false,
+     .wallClock = 1700016010,
+     .script = &weavingPilot,
+     .tough = true},
+    {.name = "Stage16Lap2",
+     .stageType = 16,
+     .teamB = true,
+     .lap2 = true,
+     .wallClock = 1700016020,
+     .script = &weavingPilot,
+     .tough = true},
     // The boss challenge: the lotus pilot, made tough, follows the boss and, while she is above the field,
     // her shadows; the teams take turns over the five sets.
     {.name = "Stage17Lap1",

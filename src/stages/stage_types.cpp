@@ -27,6 +27,7 @@ namespace stage11 { void registerPackage(); }
 namespace stage12 { void registerPackage(); }
 namespace stage13 { void registerPackage(); }
 namespace stage14 { void registerPackage(); }
+namespace stage16 { void registerPackage(); }
 namespace stage17 { void registerPackage(); }
 namespace stage20 { void registerPackage(); }
 // clang-format on
@@ -38,8 +39,8 @@ constexpr void (*kBuiltPackages[])() = {
     &stage04::registerPackage, &stage05::registerPackage, &stage06::registerPackage,
     &stage07::registerPackage, &stage08::registerPackage, &stage09::registerPackage,
     &stage10::registerPackage, &stage11::registerPackage, &stage12::registerPackage,
-    &stage13::registerPackage, &stage14::registerPackage, &stage17::registerPackage,
-    &stage20::registerPackage,
+    &stage13::registerPackage, &stage14::registerPackage, &stage16::registerPackage,
+    &stage17::registerPackage, &stage20::registerPackage,
 };
 
 using enum StageMode;

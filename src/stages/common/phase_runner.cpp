@@ -436,7 +436,7 @@ void endCardTwice(BossManager& b, const PhaseDef& p) {
     b.addConnectBonusToScore();
 }
 
-void captureSurvivalCard(BossManager& b, int captureIndex, double x, double y) {
+void captureSurvivalCard(BossManager& b, int captureIndex, double x, double y, const Drops& extras) {
     if (!b.bonusFailed) {
         soundManager.playSe("SPELLGET");
         statusManager.score += b.spellBonus;
@@ -446,6 +446,7 @@ void captureSurvivalCard(BossManager& b, int captureIndex, double x, double y) {
     b.phasesLeft -= 1;
     b.spellsLeft -= 1;
     scoreItemRing(x, y, 50.0, 16, 22.5, 22.5);
+    dropExtras(extras);
     clearBulletsToItems();
     effectManager.addEffect(0, 8, 0, 0.0, 0.0, "SPELLGET", 0.0);
 }

@@ -274,8 +274,9 @@ void endExplosion(BossManager& b, const PhaseDef& p);
 void endCardTwice(BossManager& b, const PhaseDef& p);
 // What every survival card's end does (it ends by its time alone: no "FAILED", no time-out test): the capture
 // unless the bonus failed, the defeat time, the phase and card counts down, the 16 score items around
-// (x, y), the field cancelled into items and the capture effect. The caller adds the boss's break or goes on.
-void captureSurvivalCard(BossManager& b, int captureIndex, double x, double y);
+// (x, y) and the card's extra drops after them, the field cancelled into items and the capture effect. The
+// caller adds the boss's break or goes on.
+void captureSurvivalCard(BossManager& b, int captureIndex, double x, double y, const Drops& extras = {});
 // The row's extra drops (scattered, then fixed).
 void dropExtras(const Drops& d);
 // 20 score items around (209..268, 165..224), y offset drawn before x, then one bomb item.
