@@ -15,9 +15,7 @@ namespace stage16 {
 namespace {
 
 using stage::AttackCue;
-using stage::BarRule;
 using stage::Drops;
-using stage::Intro;
 using stage::IntroForm;
 using stage::LifeBar;
 using stage::PhaseStep;
@@ -43,11 +41,7 @@ constexpr PhaseDef nonSpell(bool lap2, int phase, int hp, double y, PhaseStep st
             .hp = hp,
             .seconds = 50,
             .bonus = stage::kBonusUnchanged,
-            .barRule = BarRule::Always,
-            .bar = stage::kTwoPartBar,
-            .barMode = 1,
-            .cardName = nullptr,
-            .record = -1,
+            .bar = stage::kNonSpellBar,
             .script = {.intro = {.form = IntroForm::Counted,
                                  .frames = 90,
                                  .move = {224, y, 90},
@@ -62,7 +56,7 @@ constexpr PhaseDef nonSpell(bool lap2, int phase, int hp, double y, PhaseStep st
 constexpr PhaseDef firstPhase(bool lap2) {
     PhaseDef p = nonSpell(lap2, 15, 500, 0, &frontPose, stage::kNoCue, &bombRings, true);
     p.bonus = 0;
-    p.bar = lap2 ? kTwoPartBarLap2 : stage::kTwoPartBar;
+    p.bar.life = stage::perLap(lap2, stage::kTwoPartBar, kTwoPartBarLap2);
     p.script.intro.frames = 60;
     p.script.intro.move = {};
     p.script.intro.waitsForTalk = true;
@@ -81,9 +75,7 @@ constexpr PhaseDef card(bool lap2, int phase, int hp, std::int64_t bonus, const 
             .hp = hp,
             .seconds = 70,
             .bonus = bonus,
-            .barRule = BarRule::PracticeOnly,
-            .bar = stage::kCardBar,
-            .barMode = 2,
+            .bar = stage::kCardBarInPractice,
             .cardName = name,
             .record = record,
             .cutIn = {.key = "GLOWMAWPIC"},
@@ -103,30 +95,27 @@ constexpr PhaseDef card(bool lap2, int phase, int hp, std::int64_t bonus, const 
 constexpr PhaseDef longCard(bool lap2, int phase, int hp, int placeholderHp, int seconds, std::int64_t bonus,
                             const char* name, int record, int wait, stage::Move move, PhaseStep start,
                             PhaseStep attack) {
-    return {.lap2 = lap2,
-            .kind = "BOSS",
-            .phasesLeft = phase,
-            .spell = true,
-            .retreat = false,
-            .hp = hp,
-            .seconds = seconds,
-            .bonus = bonus,
-            .barRule = BarRule::Always,
-            .bar = stage::kCardBar,
-            .barMode = 2,
-            .cardName = name,
-            .record = record,
-            .cutIn = {.key = "GLOWMAWPIC"},
-            .script = {.intro = {.form = IntroForm::Waiting,
-                                 .frames = 180,
-                                 .move = move,
-                                 .staysInvulnerable = true,
-                                 .waitFrames = wait,
-                                 .waitHp = placeholderHp,
-                                 .provisionalSeconds = seconds},
-                       .start = start,
-                       .attack = attack},
-            .radii = kSmallBody};
+    return {
+        .lap2 = lap2,
+        .kind = "BOSS",
+        .phasesLeft = phase,
+        .spell = true,
+        .retreat = false,
+        .hp = hp,
+        .seconds = seconds,
+        .bonus = bonus,
+        .bar = stage::kCardBarAlways,
+        .cardName = name,
+        .record = record,
+        .cutIn = {.key = "GLOWMAWPIC"},
+        .script = {.intro = {.form = IntroForm::Waiting,
+                             .frames = 180,
+                             .move = move,
+                             .staysInvulnerable = true,
+                             .wait = {.frames = wait, .hp = placeholderHp, .provisionalSeconds = seconds}},
+                   .start = start,
+                   .attack = attack},
+        .radii = kSmallBody};
 }
 
 // Phase 3: the boss flies off the top of the field in the second stage; the first lasts 30 frames in spell
@@ -134,8 +123,8 @@ constexpr PhaseDef longCard(bool lap2, int phase, int hp, int placeholderHp, int
 constexpr PhaseDef corridor(bool lap2, std::int64_t bonus, int record) {
     PhaseDef p = longCard(lap2, 3, 9999, 9999, 50, bonus, "「あべこべ重力閉回廊」", record, 120,
                           {224, -500, 180}, &frontPose, &corridorCard);
-    p.script.intro.movesAfterWait = true;
-    p.script.intro.practiceWaitFrames = 30;
+    p.script.intro.wait.movesAfter = true;
+    p.script.intro.wait.practiceFrames = 30;
     p.script.intro.staysInvulnerable = false;
     p.script.declared = &corridorBonusFixed;
     p.script.endTest = stage::EndTest::TimeOnly;
@@ -148,7 +137,7 @@ constexpr PhaseDef overdrive() {
     PhaseDef p = card(true, 99, 3750, 9999999999, "「究極兵器の暴走」", 161, 240, &lastStart, stage::kNoCue,
                       &lastCard);
     p.seconds = 99;
-    p.barRule = BarRule::Always;
+    p.bar = stage::kCardBarAlways;
     p.radii = kSmallBody;
     return p;
 }
@@ -216,10 +205,6 @@ void bossBattle(BossManager& b) {
 
 // ---------------------------------------------------------------------------------------------------------
 // Shared pieces.
-
-double aim(const BossManager& b) {
-    return stage::aimDegrees(b.x, b.y);
-}
 
 void frontPose(BossManager& b, const PhaseDef&) {
     b.spriteMode = 0;

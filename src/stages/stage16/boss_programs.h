@@ -4,6 +4,7 @@
 // counts f itself.
 #include "core/bullet.h"
 #include "stages/common/phase_runner.h"
+#include "stages/common/stage_common.h"
 
 class BossManager;
 
@@ -48,7 +49,7 @@ void lastCard(BossManager& b, const PhaseDef& p);            // 1 and 99
 // Pieces several programs share (boss.cpp).
 
 // Angle from the boss to the player in degrees, taken afresh at each use.
-double aim(const BossManager& b);
+using stage::aim;
 // An attack begins: the boss shows its front (every start does this first).
 void frontPose(BossManager& b, const PhaseDef& p);
 // A bullet (fan, ring) of a picture and colour at (x, y): the record's defaults otherwise (fade-in 5).

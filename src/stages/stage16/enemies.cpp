@@ -23,9 +23,7 @@ constexpr int kTargetX = 6, kTargetY = 7;
 // Where they appear.
 constexpr double kCentreX = 224.0, kCentreY = 136.0;
 
-double aim(const Zako& z) {
-    return stage::aimDegrees(z.x, z.y);
-}
+using stage::aim;
 
 // A bullet of the enemies at the enemy: the record's defaults with a 3 / 4.5 hit and graze radius.
 BulletParams enemyShot(const Zako& z, int image, int colour) {

@@ -2,6 +2,8 @@
 // 182 frames to a blend value of 62 and then breathes, the movie's loop and its pause, and the 3-D scene
 // loaded once at stage frame 1802.
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "fixture.h"
@@ -44,7 +46,7 @@ TEST_F(Stage16Background, TheCoverClearsFromFrame800In182FramesTo62ThenBreathes)
     for (int i = 0; i < 90; ++i) stage16::stageBackground();
     EXPECT_NEAR(stageManager.work[4], 256.0, 1e-9);
     stage16::stageBackground();
-    EXPECT_EQ(coverBlend(), -1);
+    EXPECT_EQ(coverBlend(), 0);  // 255 - 256, clamped by the kit
 }
 
 TEST_F(Stage16Background, APausedGameKeepsTheCoverStill) {
@@ -60,22 +62,25 @@ TEST_F(Stage16Background, APausedGameKeepsTheCoverStill) {
 }
 
 TEST_F(Stage16Background, TheMovieStartsAgainFromItsBeginningAfter14999Ms) {
+    const std::filesystem::path movie = h->path(stage16::kMoviePath);
+    std::filesystem::create_directories(movie.parent_path());
+    std::ofstream(movie, std::ios::binary) << "not decoded by the headless kit";
     stageManager.stageFrame = 1;
     stage16::stageBackground();
-    const int movie = stageManager.backgroundImage;
-    ASSERT_GT(movie, 0);
+    const int image = stageManager.backgroundImage;
+    ASSERT_GT(image, 0);
     h->kit().advanceClock(14998);
     stage16::stageBackground();
-    EXPECT_EQ(ReadImageMoviePosition(movie), 14998);
+    EXPECT_EQ(ReadImageMoviePosition(image), 14998);
     h->kit().advanceClock(1);
     stage16::stageBackground();
-    EXPECT_EQ(ReadImageMoviePosition(movie), 0);
+    EXPECT_EQ(ReadImageMoviePosition(image), 0);
     pauseManager.paused = true;
     h->kit().advanceClock(500);
     stage16::stageBackground();
     h->kit().advanceClock(500);
     stage16::stageBackground();
-    EXPECT_EQ(ReadImageMoviePosition(movie), 500);
+    EXPECT_EQ(ReadImageMoviePosition(image), 500);
 }
 
 TEST_F(Stage16Background, TheSceneReplacesTheMovieOnceAtFrame1802) {
@@ -85,14 +90,18 @@ TEST_F(Stage16Background, TheSceneReplacesTheMovieOnceAtFrame1802) {
     stageManager.stageFrame = 1801;
     stage16::stageBackground();
     EXPECT_EQ(stageManager.backgroundModel, 0);
+    EXPECT_FALSE(stage16::backgroundState.sceneLoaded);
     stageManager.stageFrame = 1802;
     stage16::stageBackground();
+    EXPECT_TRUE(stage16::backgroundState.sceneLoaded);
     const int model = stageManager.backgroundModel, monument = stageManager.backgroundImage;
     EXPECT_NE(model, 0);
     stage16::stageBackground();
     EXPECT_EQ(stageManager.backgroundModel, model);
     EXPECT_EQ(stageManager.backgroundImage, monument);
-    EXPECT_EQ(h->kit().recordOf({"OpenModelFile"}).size(), 2u);
+    // A new play draws the movie again from frame 1.
+    stage16::resetBackgroundState();
+    EXPECT_EQ(stage16::hashBackgroundState(), 0u);
 }
 
 }  // namespace

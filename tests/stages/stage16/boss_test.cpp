@@ -125,11 +125,11 @@ TEST_F(Stage16Boss, CorridorRegionsFollowTheirBoundsInOrder) {
         double x, y;
         int region;
     };
-    const Point points[] = {{33, 166},  {159, 463}, {160, 200}, {33, 165},  {288, 17}, {289, 314}, {415, 17},
-                            {160, 315}, {415, 463}, {224, 240}, {288, 314}, {32, 300}, {300, 464}};
-    const int expected[] = {0, 0, -1, 1, 1, 2, 2, 3, 3, -1, -1, -1, -1};
-    for (std::size_t i = 0; i < std::size(points); ++i)
-        EXPECT_EQ(stage16::corridorRegion(points[i].x, points[i].y), expected[i]) << i;
+    const Point points[] = {{33, 166, 0},   {159, 463, 0}, {160, 200, -1}, {33, 165, 1},  {288, 17, 1},
+                            {289, 314, 2},  {415, 17, 2},  {160, 315, 3},  {415, 463, 3}, {224, 240, -1},
+                            {288, 314, -1}, {32, 300, -1}, {300, 464, -1}};
+    for (const Point& p : points)
+        EXPECT_EQ(stage16::corridorRegion(p.x, p.y), p.region) << p.x << ", " << p.y;
 }
 
 TEST_F(Stage16Boss, TheCorridorPullCarriesThePlayerUpTheLeftColumnFasterEachFrame) {
