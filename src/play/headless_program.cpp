@@ -22,6 +22,7 @@
 #include "kit/kit.h"
 #include "play/game.h"
 #include "play/program_globals.h"
+#include "stages/common/ending.h"
 
 HeadlessProgram* HeadlessProgram::active_ = nullptr;
 
@@ -113,7 +114,10 @@ bool playbackEndsNext() {
 // play's last: the stage's end leaves at its 120th frame, a death may end in the game-over menu, the pause
 // row pauses a play or ends a playback, and the replay's input may end at its marker or a damaged body.
 bool HeadlessProgram::mayStopAdvancing() {
-    return (stageManager.hold && stageManager.waveCounter == 120) || playerManager.dying ||
+    // The end of a play: its last fade's count, or the last frame of a final area's ending (the hand-over).
+    const bool endingEnds =
+        currentTraits().endingCutFrame > 0 && stageManager.stageFrame == stage::kEndingLastFrame;
+    return (stageManager.hold && stageManager.waveCounter == 120) || endingEnds || playerManager.dying ||
            playerManager.hit || inputManager.getLiveHeldFrames(RowPause) > 0 ||
            inputManager.getHeldFrames(RowPause) > 0 || playbackEndsNext();
 }

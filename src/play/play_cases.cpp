@@ -224,14 +224,18 @@ constexpr PlayCase kCases[] = {
      .lap2 = false,
      .wallClock = 1700016010,
      .script = &weavingPilot,
-     .tough = true},
+     .tough = true,
+     .pinned =
+         {30116, 1104117470u, 0xb25cc3ce8511604au, 0, {26974, 0x65e7ff71f122d0d4u, 0x7d1134af4709bffbu}}},
     {.name = "Stage16Lap2",
      .stageType = 16,
      .teamB = true,
      .lap2 = true,
      .wallClock = 1700016020,
      .script = &weavingPilot,
-     .tough = true},
+     .tough = true,
+     .pinned =
+         {29612, 1204392345u, 0x5301ec3bc3e917a6u, 0, {26470, 0xa8640bbbde240aabu, 0x95b97a3129e95e95u}}},
     // The boss challenge: the lotus pilot, made tough, follows the boss and, while she is above the field,
     // her shadows; the teams take turns over the five sets.
     {.name = "Stage17Lap1",

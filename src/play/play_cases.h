@@ -15,11 +15,27 @@
 // check). A change to the engine that means to leave every play as it was (a faster pool, a cached lookup)
 // must keep these; a change that means to change a play updates its row, in a commit that says why. All 0:
 // not pinned yet.
+// A play with an ending (the final areas) is played back without its talk and roll: its playback ends on
+// updates and hashes of its own (the score is the recording's). All 0 for a play without an ending, whose
+// playback ends where its recording does.
+struct PlaybackEnd {
+    int updates = 0;
+    std::uint64_t finalHash = 0;    // under kPlayHashVersion
+    std::uint64_t finalHashV1 = 0;  // under version 1
+};
 struct PinnedEnd {
     int updates = 0;
     std::uint64_t score = 0;
     std::uint64_t finalHash = 0;    // under kPlayHashVersion (core/playhash.h)
-    std::uint64_t finalHashV1 = 0;  // under version 1
+    std::uint64_t finalHashV1 = 0;  // under version 1 (0 for a play with an ending: see playback)
+    PlaybackEnd playback{};
+    bool hasEnding() const { return playback.updates != 0; }
+    // What a playback of the play ends on.
+    int playbackUpdates() const { return hasEnding() ? playback.updates : updates; }
+    std::uint64_t playbackHash(int version) const {
+        if (hasEnding()) return version == 1 ? playback.finalHashV1 : playback.finalHash;
+        return version == 1 ? finalHashV1 : finalHash;
+    }
 };
 
 // One row of the table: a stage type played by a team in a lap, from a fixed wall clock (the replay's seed),

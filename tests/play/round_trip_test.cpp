@@ -79,11 +79,14 @@ TEST_P(PlayTableCase, PlaysBackToItsClearOnThePinnedHashTakenOnlyAtTheEnd) {
         ASSERT_TRUE(played);
         EXPECT_EQ(played->end, PlayEnd::Clear);
         EXPECT_FALSE(played->playedTwice);
-        EXPECT_EQ(played->updates, recording.updates);
+        // A play with an ending is played back without its talk and roll: fewer updates, an end of its own.
+        if (!pin->hasEnding()) {
+            EXPECT_EQ(played->updates, recording.updates);
+        }
         EXPECT_EQ(played->score, recording.score);
-        EXPECT_EQ(played->updates, pin->updates);
+        EXPECT_EQ(played->updates, pin->playbackUpdates());
         EXPECT_EQ(played->score, pin->score);
-        EXPECT_EQ(played->finalHash.combined(), version == 1 ? pin->finalHashV1 : pin->finalHash)
+        EXPECT_EQ(played->finalHash.combined(), pin->playbackHash(version))
             << c.name << " ends on 0x" << hex64(played->finalHash.combined());
     }
 }

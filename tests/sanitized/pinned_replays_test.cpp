@@ -80,9 +80,14 @@ TEST(SanitizedReplayTool, EveryPinnedPlayEndsOnTheReleaseHash) {
         SCOPED_TRACE(job.play->name);
         EXPECT_EQ(job.tool.exitCode, 0) << job.tool.out;
         EXPECT_EQ(job.tool.field("end"), "clear") << job.tool.out;
-        EXPECT_EQ(job.tool.field("frames"), std::to_string(job.recording.updates)) << job.tool.out;
+        // A play with an ending is played back without its talk and roll, to an end of its own.
+        const PinnedEnd& pin = job.play->pinned;
+        const int frames = pin.hasEnding() ? pin.playbackUpdates() : job.recording.updates;
+        const std::uint64_t hash =
+            pin.hasEnding() ? pin.playbackHash(kPlayHashVersion) : job.recording.finalHash.combined();
+        EXPECT_EQ(job.tool.field("frames"), std::to_string(frames)) << job.tool.out;
         EXPECT_EQ(job.tool.field("score"), std::to_string(job.recording.score)) << job.tool.out;
-        EXPECT_EQ(job.tool.field("hash"), hex64(job.recording.finalHash.combined())) << job.tool.out;
+        EXPECT_EQ(job.tool.field("hash"), hex64(hash)) << job.tool.out;
     }
 }
 
