@@ -27,9 +27,16 @@ void SoundManager::setBgmChannelHandle(int soundHandle, int channel) {
 void SoundManager::playBgmChannel(int loopMs, int channel) {
     if (!validChannel(channel)) return;
     const int h = bgmHandle[channel];
-    ScaleSoundVolume(KitTruncate(bgmVolume), h);
+    ScaleSoundVolume(KitTruncate(playingVolume()), h);
     SetSoundLoopBackTime(loopMs, h);
     startMusic(h);
+}
+
+void SoundManager::clearBgmGain() {
+    if (!gainOn) return;
+    gainOn = false;
+    gainVolume = 0.0;
+    ScaleSoundVolume(KitTruncate(bgmVolume), bgmHandle[0]);
 }
 
 void SoundManager::startMusic(int handle) {

@@ -20,6 +20,11 @@ class SoundManager {
     NameRegistry sounds;
     std::bitset<40> unlockedTracks;  // bit k+1 set when Music.svd entry k > 0 (filled by the music room)
     double fadeAmount = 0.0;
+    // A music gain of the game's own (the late start of stage type 16's theme fades in through it): while it
+    // is on, the music channels are started at gainVolume (0..255) instead of the player's setting, which no
+    // fade ever rewrites.
+    bool gainOn = false;
+    double gainVolume = 0.0;
 
     void setBgmChannelHandle(int soundHandle, int channel);
     // Plays the channel looped from loopMs, without rewinding (a halted channel resumes), at the music
@@ -37,6 +42,14 @@ class SoundManager {
     int isBgmChannel1Playing();
     void setBgmVolume(double volume) { bgmVolume = volume; }
     double getBgmVolume() const { return bgmVolume; }
+    // The volume the music channels are started at: the gain while it is on, else the setting.
+    double playingVolume() const { return gainOn ? gainVolume : bgmVolume; }
+    void setBgmGain(double volume) {
+        gainOn = true;
+        gainVolume = volume;
+    }
+    // The gain off: channel 0 (the one it faded) plays at the player's setting again.
+    void clearBgmGain();
 
     // Plays the effect registered under key from its start at trunc(trunc(seVolume) * factor).
     void playSe(std::string_view key, double factor = 1.0) { playSeHandle(sounds.get(key), factor); }

@@ -28,6 +28,7 @@ namespace stage12 { void registerPackage(); }
 namespace stage13 { void registerPackage(); }
 namespace stage14 { void registerPackage(); }
 namespace stage15 { void registerPackage(); }
+namespace stage16 { void registerPackage(); }
 namespace stage17 { void registerPackage(); }
 namespace stage18 { void registerPackage(); }
 namespace stage19 { void registerPackage(); }
@@ -43,8 +44,8 @@ constexpr void (*kBuiltPackages[])() = {
     &stage07::registerPackage, &stage08::registerPackage, &stage09::registerPackage,
     &stage10::registerPackage, &stage11::registerPackage, &stage12::registerPackage,
     &stage13::registerPackage, &stage14::registerPackage, &stage15::registerPackage,
-    &stage17::registerPackage, &stage18::registerPackage, &stage19::registerPackage,
-    &stage20::registerPackage, &stage21::registerPackage,
+    &stage16::registerPackage, &stage17::registerPackage, &stage18::registerPackage,
+    &stage19::registerPackage, &stage20::registerPackage, &stage21::registerPackage,
 };
 
 using enum StageMode;

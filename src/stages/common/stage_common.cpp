@@ -81,11 +81,15 @@ void runTalk() {
     continueTalk();
 }
 
-void stageStart(const StageMusic& music) {
+void loadStageMusic(const StageMusic& music) {
     for (int c = 0; c < 3; ++c) HaltSound(soundManager.bgmHandle[c]);
     replaceChannel(0, music.stageTheme);
     if (music.bossTheme) replaceChannel(1, music.bossTheme);
     if (music.secondBossTheme) replaceChannel(2, music.secondBossTheme);
+}
+
+void stageStart(const StageMusic& music) {
+    loadStageMusic(music);
     const int ch0 = soundManager.bgmHandle[0];
     ScaleSoundVolume(volume(), ch0);
     SetSoundLoopBackTime(music.loopBackMs, ch0);
@@ -199,6 +203,7 @@ void handOver() {
     for (int c = 0; c < 3; ++c) HaltSound(soundManager.bgmHandle[c]);
     // The volumes are whole again: a fade cut short here must not carry into the next music.
     soundManager.fadeAmount = 0.0;
+    soundManager.clearBgmGain();
     for (int c = 0; c < 3; ++c) ScaleSoundVolume(volume(), soundManager.bgmHandle[c]);
     menuManager.reset();
     if (!playback) {

@@ -53,6 +53,8 @@ struct StageMusic {
     int musicRoomTrack;                     // Music.svd index unlocked by playing the stage
     const char* secondBossTheme = nullptr;  // channel 2, where the stage has one
 };
+// Halts the last play's music and opens the themes into their channels, starting none.
+void loadStageMusic(const StageMusic& music);
 // Halts the last play's music, opens and starts the themes, unlocks the track, fades in from black and zeroes
 // work[0].
 void stageStart(const StageMusic& music);
