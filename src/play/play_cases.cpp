@@ -255,6 +255,26 @@ constexpr PlayCase kCases[] = {
      .tough = true,
      .pinned = {32930, 323553360u, 0xce4bef0d4dec5e11u, 0x1fa5000cd4b5a839u},
      .sets = {1, 2, 1, 2, 1}},
+    // The extra boss: the weaving pilot, made tough, follows her through both forms and her talks; the teams
+    // take turns over the ten sets.
+    {.name = "Stage22Lap1",
+     .stageType = 22,
+     .teamB = false,
+     .lap2 = false,
+     .wallClock = 1700022010,
+     .script = &weavingPilot,
+     .tough = true,
+     .pinned = {0, 0u, 0x0u, 0x0u},
+     .sets = {1, 2, 1, 2, 1, 2, 1, 2, 1, 2}},
+    {.name = "Stage22Lap2",
+     .stageType = 22,
+     .teamB = true,
+     .lap2 = true,
+     .wallClock = 1700022020,
+     .script = &weavingPilot,
+     .tough = true,
+     .pinned = {0, 0u, 0x0u, 0x0u},
+     .sets = {2, 1, 2, 1, 2, 1, 2, 1, 2, 1}},
 };
 
 }  // namespace

@@ -77,7 +77,11 @@ void moveIn(BossManager& b, const PhaseDef& p) {
     const Move& m = p.script.intro.move;
     const int practiceFrames = p.script.intro.practiceMoveFrames;
     const int frames = statusManager.practice && practiceFrames > 0 ? practiceFrames : m.frames;
-    if (m.frames > 0 && (!m.practiceOnly || statusManager.practice)) b.moveTo(m.x, m.y, frames);
+    if (m.frames <= 0 || (m.practiceOnly && !statusManager.practice)) return;
+    if (!m.pulse)
+        b.moveTo(m.x, m.y, frames);
+    else if (b.phaseFrame <= frames)
+        b.moveToThenPulse(m.x, m.y, frames);
 }
 
 void holdTimer(BossManager& b, int seconds) {
@@ -121,8 +125,8 @@ void waitingIntro(BossManager& b, const PhaseDef& p) {
         if (!b.phaseDeclared) {
             b.setLifeBar(p.bar.x1, p.bar.x2, p.bar.y, p.bar.length1, p.bar.length2, p.bar.colour);
             if (in.provisionalSeconds > 0)
-                b.declarePhase(false, in.waitHp, in.provisionalSeconds, p.radii.body, p.radii.shot, p.barMode,
-                               b.spellBonus);
+                b.declarePhase(false, in.waitHp, in.provisionalSeconds, in.provisionalNoRadii ? 0.0 : p.radii.body,
+                               in.provisionalNoRadii ? 0.0 : p.radii.shot, p.barMode, b.spellBonus);
             else
                 b.maxHp = b.hp = in.waitHp;
         }
@@ -249,6 +253,8 @@ void intro(BossManager& b, const PhaseDef& p) {
 }
 
 void attack(BossManager& b, const PhaseDef& p) {
+    const int gate = p.script.damageGateFrom;
+    if (gate > 0 && b.phaseFrame >= gate) damageGate(b);
     playCue(b, p.script.cue);
     if (p.script.attack) p.script.attack(b, p);
     if (p.spell) b.penalizeSpellBonus();
@@ -316,6 +322,7 @@ void runPhase(BossManager& b, const PhaseDef& p) {
     }
     if (p.script.intro.waitsForTalk && talkManager.isTalking()) {
         b.invulnerable = true;
+        if (p.script.intro.talkHoldSeconds > 0) b.secondsLeft = p.script.intro.talkHoldSeconds;
         return;
     }
     if (b.phaseStep == 3)
@@ -367,6 +374,11 @@ void announceCard(BossManager& b, const PhaseDef& p) {
     b.countSpellAttempt(p.record);
 }
 
+void damageGate(BossManager& b) {
+    const PlayerManager& pl = playerManager;
+    b.invulnerable = pl.isBombing() || pl.isHit() || pl.isInvincible() || pl.isDying();
+}
+
 void beginAttack(BossManager& b, const PhaseDef& p) {
     b.moving = false;
     if (!p.script.intro.staysInvulnerable) b.invulnerable = false;
@@ -384,6 +396,10 @@ void playCue(BossManager& b, const AttackCue& cue) {
     else
         b.chargeShort = true;
     b.attackCuePlayed = true;
+    if (cue.restartsAnimation) {
+        b.spriteFrame = 0;
+        b.animStep = 0;
+    }
     if (cue.pose >= 0) b.spriteMode = cue.pose;
 }
 
