@@ -128,7 +128,11 @@ inline constexpr stage::Drops kMidBossCardDrops{.items = {{3, 224, 180}, {4, 224
 // ---------------------------------------------------------------------------------------------------------
 // Shared helpers.
 
+using stage::aim;
+using stage::handle;
 using stage::lap2;
+using stage::perLap;
+using stage::se;
 
 // Bullets as these stage types start them (picture, colour and place; the caller sets the rest).
 using stage::fan;
@@ -139,9 +143,6 @@ using stage::shot;
 void dropScoreItems(const Zako& z, int n);
 // The connect item at the enemy.
 void dropConnectItem(const Zako& z);
-
-// The angle from (x, y) to the player in degrees.
-double aim(double x, double y);
 
 // The scripted object both stage types add: "SETSHOT", the fairy's parting fire.
 

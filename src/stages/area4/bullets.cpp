@@ -67,7 +67,7 @@ void stopAndGo(Bullet& b) {
         if (n == 210 && b.intParam == 1) soundManager.playSe("BELL");
         b.image = pictureManager.handle<"TYOUDANPU">();
         b.colour = 7;
-        b.speed = lap2() ? 4.0 : 2.0;
+        b.speed = perLap(2.0, 4.0);
         b.moveStraight();
     }
     b.frame += 1;

@@ -14,7 +14,7 @@ namespace area4 {
 void partingFire(Effect& e) {
     if (!fx::playRuns()) return;
     const bool two = lap2();
-    if (e.frame % (two ? 3 : 5) == 0) {
+    if (e.frame % perLap(two, 5, 3) == 0) {
         soundManager.playSe("SHOT");
         const char* key = "DAENR";
         int colour = 0;
@@ -45,7 +45,7 @@ void partingFire(Effect& e) {
         }
     }
     e.frame += 1;
-    if (e.frame == (two ? 180 : 120)) e.finished = true;
+    if (e.frame == perLap(two, 120, 180)) e.finished = true;
 }
 
 }  // namespace area4

@@ -20,8 +20,4 @@ void dropConnectItem(const Zako& z) {
     stage::dropItem(KitTruncate(z.x), KitTruncate(z.y), ItemConnect, "CONECTITEM");
 }
 
-double aim(double x, double y) {
-    return stage::aimDegrees(x, y);
-}
-
 }  // namespace area4

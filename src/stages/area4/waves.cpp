@@ -43,7 +43,7 @@ void setShotFairy(Zako& z) {
         z.stateFrame += 1;
         if (z.stateFrame > 60) activate(z);
     } else if (z.state == kActive) {
-        if (z.stateFrame % (lap2() ? 10 : 20) == 0) {
+        if (z.stateFrame % perLap(20, 10) == 0) {
             soundManager.playSe("SHOT");
             for (const auto& [key, colour] : {std::pair{"WAKUDANG", 3}, std::pair{"WAKUDANPI", 8}}) {
                 BulletParams p = shot(key, colour, z.x, z.y);
@@ -74,7 +74,7 @@ static void ringBurst(const Zako& z, const WaveRules& rules) {
     soundManager.playSe("BELL");
     const double a = aim(z.x, z.y);
     BulletRingParams seeds = ring("SYOUDANY", 2, z.x, z.y, 5, 72);
-    seeds.speed = lap2() ? 3.0 : 2.0;
+    seeds.speed = perLap(2.0, 3.0);
     seeds.angle = a;
     seeds.spawnAngle = a;
     seeds.spawnRadius = 64.0;
@@ -125,7 +125,7 @@ void heavyOrb(Zako& z) {
         z.stateFrame += 1;
         if (z.stateFrame > 55) activate(z);
     } else if (z.state == kActive) {
-        if (z.stateFrame <= 500 && z.stateFrame % (lap2() ? 60 : 120) == 0) {
+        if (z.stateFrame <= 500 && z.stateFrame % perLap(120, 60) == 0) {
             soundManager.playSe("SHOT");
             z.work[0] = randomInt(360);
             struct Burst {
@@ -230,7 +230,7 @@ void wideRings(Zako& z) {
             z.work[1] = 0.0;
         }
     } else if (z.state == kActive) {
-        if (z.stateFrame <= 360 && z.stateFrame % (lap2() ? 30 : 45) == 0) {
+        if (z.stateFrame <= 360 && z.stateFrame % perLap(45, 30) == 0) {
             soundManager.playSe("SHOT");
             z.work[1] = aim(z.x, z.y);
             BulletParams first = shot("KOORIDANW", 9, z.x, z.y);
@@ -242,8 +242,8 @@ void wideRings(Zako& z) {
             first.intParam = 1;
             first.angle = z.work[1];
             shotManager.addBullet(first);
-            const int count = lap2() ? 19 : 9;
-            const int step = lap2() ? 18 : 36;
+            const int count = perLap(9, 19);
+            const int step = perLap(36, 18);
             BulletFanParams rest = fan("KOORIDANW", 9, z.x, z.y, count, step);
             rest.speed = 2.5;
             rest.angle = z.work[1] + step;

@@ -27,9 +27,10 @@ std::uint64_t bonusOf(const BossManager& b, const PhaseDef& p) {
 }
 
 void setBar(BossManager& b, const PhaseDef& p) {
-    const bool show =
-        p.barRule == BarRule::Always || (p.barRule == BarRule::PracticeOnly && statusManager.practice);
-    if (show) b.setLifeBar(p.bar.x1, p.bar.x2, p.bar.y, p.bar.length1, p.bar.length2, p.bar.colour);
+    const BarRule rule = p.bar.rule;
+    const bool show = rule == BarRule::Always || (rule == BarRule::PracticeOnly && statusManager.practice);
+    const LifeBar& l = p.bar.life;
+    if (show) b.setLifeBar(l.x1, l.x2, l.y, l.length1, l.length2, l.colour);
 }
 
 // A picture of the card's own replaces the one a slot held.
@@ -121,20 +122,23 @@ void testedIntro(BossManager& b, const PhaseDef& p) {
 void waitingIntro(BossManager& b, const PhaseDef& p) {
     const Intro& in = p.script.intro;
     if (b.phaseStep == 0) {
-        holdTimer(b, in.waitSeconds > 0 ? in.waitSeconds : p.seconds);
+        holdTimer(b, in.wait.seconds > 0 ? in.wait.seconds : p.seconds);
         if (!b.phaseDeclared) {
-            b.setLifeBar(p.bar.x1, p.bar.x2, p.bar.y, p.bar.length1, p.bar.length2, p.bar.colour);
-            if (in.provisionalSeconds > 0)
-                b.declarePhase(false, in.waitHp, in.provisionalSeconds, in.provisionalNoRadii ? 0.0 : p.radii.body,
-                               in.provisionalNoRadii ? 0.0 : p.radii.shot, p.barMode, b.spellBonus);
+            const LifeBar& l = p.bar.life;
+            b.setLifeBar(l.x1, l.x2, l.y, l.length1, l.length2, l.colour);
+            if (in.wait.provisionalSeconds > 0) {
+                const bool none = in.wait.provisionalNoRadii;
+                b.declarePhase(false, in.wait.hp, in.wait.provisionalSeconds, none ? 0.0 : p.radii.body,
+                               none ? 0.0 : p.radii.shot, p.bar.mode, b.spellBonus);
+            }
             else
-                b.maxHp = b.hp = in.waitHp;
+                b.maxHp = b.hp = in.wait.hp;
         }
         b.invulnerable = true;
-        if (!in.movesAfterWait) moveIn(b, p);
+        if (!in.wait.movesAfter) moveIn(b, p);
         if (in.beat) in.beat(b, p);
         const int wait =
-            statusManager.practice && in.practiceWaitFrames > 0 ? in.practiceWaitFrames : in.waitFrames;
+            statusManager.practice && in.wait.practiceFrames > 0 ? in.wait.practiceFrames : in.wait.frames;
         if (b.phaseFrame < wait) {
             b.phaseFrame += 1;
             return;
@@ -142,13 +146,13 @@ void waitingIntro(BossManager& b, const PhaseDef& p) {
         b.moving = false;
         b.phaseStep = 1;
         b.phaseFrame = 1;
-        if (in.stepsNextFrame) return;
+        if (in.wait.stepsNextFrame) return;
     }
     if (b.phaseFrame == 1) {
         declare(b, p);
         if (p.script.declared) p.script.declared(b, p);
     }
-    if (in.movesAfterWait) moveIn(b, p);
+    if (in.wait.movesAfter) moveIn(b, p);
     b.invulnerable = true;
     if (b.phaseFrame == in.frames) beginAttack(b, p);
     b.phaseFrame += 1;
@@ -164,7 +168,7 @@ void namedLaterIntro(BossManager& b, const PhaseDef& p) {
         if (!b.phaseDeclared) declarePhase(b, p);
         b.invulnerable = true;
         b.phaseFrame += 1;
-        if (b.phaseFrame < (statusManager.practice ? in.practiceNameAfter : in.nameAfter)) return;
+        if (b.phaseFrame < (statusManager.practice ? in.naming.practiceAfter : in.naming.after)) return;
         b.phaseStep = 1;
         b.moving = false;
         b.phaseFrame = 1;
@@ -356,7 +360,7 @@ void declare(BossManager& b, const PhaseDef& p) {
 
 void declarePhase(BossManager& b, const PhaseDef& p) {
     setBar(b, p);
-    b.declarePhase(p.spell, p.hp, p.seconds, p.radii.body, p.radii.shot, p.barMode, bonusOf(b, p));
+    b.declarePhase(p.spell, p.hp, p.seconds, p.radii.body, p.radii.shot, p.bar.mode, bonusOf(b, p));
 }
 
 void announceCard(BossManager& b, const PhaseDef& p) {
@@ -372,11 +376,6 @@ void announceCard(BossManager& b, const PhaseDef& p) {
     // The card's start time, from which its end works out the time taken (no pattern reads the clock).
     b.defeatSeconds = ReadMillisecondClock();
     b.countSpellAttempt(p.record);
-}
-
-void damageGate(BossManager& b) {
-    const PlayerManager& pl = playerManager;
-    b.invulnerable = pl.isBombing() || pl.isHit() || pl.isInvincible() || pl.isDying();
 }
 
 void beginAttack(BossManager& b, const PhaseDef& p) {
@@ -401,6 +400,11 @@ void playCue(BossManager& b, const AttackCue& cue) {
         b.animStep = 0;
     }
     if (cue.pose >= 0) b.spriteMode = cue.pose;
+}
+
+void damageGate(BossManager& b) {
+    const PlayerManager& pl = playerManager;
+    b.invulnerable = pl.isBombing() || pl.isHit() || pl.isInvincible() || pl.isDying();
 }
 
 void endNonSpell(BossManager& b, const PhaseDef& p) {

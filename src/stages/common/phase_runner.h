@@ -11,9 +11,9 @@
 // their drops) is written once, here. A stage type's own departure is a step of its own named in its row.
 //
 //   constexpr stage::PhaseDef kPhases[] = {
-//       {false, "BOSS", 4, false, false, 650, 40, 0, BarRule::Always, kTwoPartBar, 1, nullptr, -1,
-//        {.intro = {.frames = 90, .move = {224, 76, 90}, .waitsForTalk = true}, .start = &aimStart,
-//         .cue = stage::kNonSpellCue, .attack = &streams}},
+//       {.lap2 = false, .kind = "BOSS", .phasesLeft = 4, .hp = 650, .seconds = 40,
+//        .script = {.intro = {.frames = 90, .move = {224, 76, 90}, .waitsForTalk = true}, .start = &aimStart,
+//                   .cue = stage::kNonSpellCue, .attack = &streams}},
 //       ...
 //   };
 //   void bossBattle(BossManager& b) { stage::runBossBattle(b, kPhases); }
@@ -48,6 +48,16 @@ inline constexpr LifeBar kMidBar{40, 40, 20, 0, 317, 0};
 // When the declaration sets the row's bar: always, never (the layout of the phase before stays), or only in
 // spell practice (a card then shows a bar of its own; in the story it drains the non-spell's second part).
 enum class BarRule : std::uint8_t { None, Always, PracticeOnly };
+// The bar of a row: its rule, its layout and its mode (1 two-part bar, 2 one bar).
+struct BarLayout {
+    BarRule rule = BarRule::Always;
+    LifeBar life = kTwoPartBar;
+    int mode = 1;
+};
+inline constexpr BarLayout kNonSpellBar{};
+inline constexpr BarLayout kCardBarInPractice{BarRule::PracticeOnly, kCardBar, 2};
+inline constexpr BarLayout kCardBarAlways{BarRule::Always, kCardBar, 2};
+inline constexpr BarLayout kMidBossBar{BarRule::Always, kMidBar, 2};
 // The bonus of a later non-spell: the boss's current spell bonus, unchanged.
 inline constexpr std::int64_t kBonusUnchanged = -1;
 // The bonus of a boss-challenge card: the challenge score at the declaration (100,000,000 in spell
@@ -109,19 +119,40 @@ constexpr AttackCue cardCue(int pose) {
 //    `frames` and its first frame sees phaseFrame 0.
 //  - Tested (the card form): the test, then phaseFrame += 1; the intro lasts frames + 1 frames and the first
 //    attack frame sees 1.
-//  - Waiting (a late declaration): step 0 holds the timer at the row's seconds (or `waitSeconds`) and shows
-//    a full bar of `waitHp` undeclared (or declared provisionally, `provisionalSeconds`) for `waitFrames`
-//    frames; step 1 declares on its first frame and begins the attack at its frame `frames`, whose first
-//    frame sees 1. Step 1 follows in the same call, or on the next frame (`stepsNextFrame`).
+//  - Waiting (a late declaration, see Wait): step 0 holds the timer at the row's seconds (or Wait::seconds)
+//    and shows a full bar undeclared (or declared provisionally, Wait::provisionalSeconds); step 1 declares
+//    on its first frame and begins the attack at its frame `frames`, whose first frame sees 1.
 //  - Talk (a mid-boss's last phase, a talk and the leave): declared once, without body contact or phase
 //    timer, passing the current bonus; it counts only while no talk runs, starts a talk at its frame 1 and
 //    leaves as beaten at its frame `frames`. It never attacks and has no end test.
-//  - NamedLater (a survival card): step 0 declares the card at once (unnamed) and holds its timer at the
-//    row's seconds, untouchable, for `nameAfter` frames (`practiceNameAfter` in spell practice); step 1
-//    follows in the same call, announces the card on its first frame with the bonus frozen, and begins the
-//    attack at its frame `frames`, whose first frame sees 1. The move belongs to step 1.
+//  - NamedLater (a survival card, see Naming): step 0 declares the card at once (unnamed) and holds its timer
+//    at the row's seconds, untouchable; step 1 follows in the same call, announces the card on its first
+//    frame with the bonus frozen, and begins the attack at its frame `frames`, whose first frame sees 1. The
+//    move belongs to step 1.
 //  - Default: Counted for a non-spell, Tested for a card.
 enum class IntroForm : std::uint8_t { Default, Counted, Tested, Waiting, Talk, NamedLater };
+
+// Step 0 of a late declaration (IntroForm::Waiting).
+struct Wait {
+    int frames = 0;               // step 0's frames
+    int hp = 0;                   // the full bar shown before the declaration
+    int practiceFrames = 0;       // step 0's frames in spell practice (0: frames)
+    bool stepsNextFrame = false;  // step 1 begins on the frame after step 0's last (else in the same call)
+    bool movesAfter = false;      // the move belongs to step 1 (the boss waits where it stands)
+    int seconds = 0;              // the timer shown through step 0 (0: the row's seconds)
+    // Step 0 declares a provisional non-spell of `hp` points and these seconds with the current bonus (the
+    // bar and timer of the card to come) before it holds the timer from its next frame; 0: the bar is shown
+    // undeclared.
+    int provisionalSeconds = 0;
+    // The provisional declaration has neither body nor shot radius (the row's radii come with the card).
+    bool provisionalNoRadii = false;
+};
+
+// Step 0 of a survival card (IntroForm::NamedLater): the frames before its name comes up.
+struct Naming {
+    int after = 0;
+    int practiceAfter = 0;  // in spell practice
+};
 
 struct Intro {
     IntroForm form = IntroForm::Default;
@@ -139,22 +170,9 @@ struct Intro {
     int stillFrames = 90;  // retreat: frames the mid-boss stands before it moves off
     // Counted: nothing makes the boss untouchable through the intro (it can be hurt while it enters).
     bool touchable = false;
-    int waitFrames = 0;           // Waiting: frames of step 0
-    int waitHp = 0;               // Waiting: the full bar shown before the declaration
-    bool stepsNextFrame = false;  // Waiting: step 1 begins on the frame after step 0's last
-    int practiceWaitFrames = 0;   // Waiting: step 0's frames in spell practice (0: waitFrames)
-    bool movesAfterWait = false;  // Waiting: the move belongs to step 1 (the boss waits where it stands)
-    int waitSeconds = 0;          // Waiting: the timer shown through step 0 (0: the row's seconds)
-    // Waiting: step 0 declares a provisional non-spell of waitHp points and these seconds with the current
-    // bonus (the bar and timer of the card to come), before it holds the timer from its next frame; 0: it
-    // shows the bar undeclared.
-    int provisionalSeconds = 0;
-    // Waiting: the provisional declaration has neither body nor shot radius (the row's radii come with the
-    // card).
-    bool provisionalNoRadii = false;
     int practiceMoveFrames = 0;  // the move's frames in spell practice (0: the move's own)
-    int nameAfter = 0;           // NamedLater: frames of step 0
-    int practiceNameAfter = 0;   // NamedLater: step 0's frames in spell practice
+    Wait wait{};                 // Waiting only
+    Naming naming{};             // NamedLater only
     // Every intro frame, after the count (Counted) or before the test (Tested, Waiting step 0): the fades,
     // position swaps and pictures of an intro.
     PhaseStep beat = nullptr;
@@ -213,21 +231,19 @@ struct Radii {
 
 // One phase: which (lap set, boss kind, phases left), its declaration, and how it is played. A retreat row is
 // the mid-boss leaving the field: declared, `intro.stillFrames` frames still, then a move to `intro.move`,
-// gone at `intro.frames`; it has no end test.
+// gone at `intro.frames`; it has no end test. Rows name their fields; what a row leaves out is a non-spell's.
 struct PhaseDef {
-    bool lap2;
-    const char* kind;  // "MIDDLE" or "BOSS"
-    int phasesLeft;
-    bool spell;
-    bool retreat;
-    int hp;
-    int seconds;
-    std::int64_t bonus;  // kBonusUnchanged: the boss's current spell bonus
-    BarRule barRule;
-    LifeBar bar;
-    int barMode;           // 1 two-part bar, 2 one bar
-    const char* cardName;  // spell cards only
-    int record;            // card record k (attempts 2k, captures 2k + 1); -1 for non-spells
+    bool lap2 = false;
+    const char* kind = "BOSS";  // "MIDDLE" or "BOSS"
+    int phasesLeft = 0;
+    bool spell = false;
+    bool retreat = false;
+    int hp = 0;
+    int seconds = 0;
+    std::int64_t bonus = 0;  // kBonusUnchanged: the boss's current spell bonus
+    BarLayout bar{};
+    const char* cardName = nullptr;  // spell cards only
+    int record = -1;                 // card record k (attempts 2k, captures 2k + 1); -1 for non-spells
     CutIn cutIn{};
     PhaseScript script{};
     Radii radii{};
@@ -246,7 +262,6 @@ const PhaseDef* findPhase(const PhaseDef* table, int count, bool lap2, std::stri
 // One frame of the boss battle: the row of the boss's lap, kind and phases left, played. A kind or a phase
 // count without a row does nothing (the boss stays until the stage script acts).
 void runBossBattle(BossManager& b, std::span<const PhaseDef> table);
-
 // One frame of one row.
 void runPhase(BossManager& b, const PhaseDef& p);
 
@@ -274,8 +289,8 @@ class PhaseIndex {
     int base_;
 };
 
-// One frame of the row that an index finds for the boss's phases left (nothing unless the boss is of the
-// index's kind, which the caller checks by choosing the index).
+// One frame of the row that an index finds for the boss's phases left (the caller picks the index of the
+// boss's lap and kind).
 template <std::size_t N>
 void runBossBattle(BossManager& b, const PhaseIndex<N>& index, int phasesLeft) {
     if (const PhaseDef* p = index.find(phasesLeft)) runPhase(b, *p);

@@ -362,6 +362,14 @@ BulletRingParams ring(const char* imageKey, int colour, double x, double y, int 
 
 #undef STAGE_COPY_COMMON
 
+int handle(std::string_view key) {
+    return pictureManager.getHandle(key);
+}
+
+void se(std::string_view key) {
+    soundManager.playSe(key);
+}
+
 double aimDegrees(double x, double y) {
     return std::atan2(playerManager.getY() - y, playerManager.getX() - x) * kRadToDeg;
 }

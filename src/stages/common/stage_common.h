@@ -141,6 +141,18 @@ void withHitPoints(Zako& z) {
 // Angle from (x, y) to the player in degrees.
 double aimDegrees(double x, double y);
 
+// Small steps every stage type takes: a picture's handle by its key, a sound effect by its key, and the angle
+// to the player in degrees from a point or from a record (anything with x and y: the boss, an enemy).
+int handle(std::string_view key);
+void se(std::string_view key);
+inline double aim(double x, double y) {
+    return aimDegrees(x, y);
+}
+template <class At>
+double aim(const At& at) {
+    return aimDegrees(at.x, at.y);
+}
+
 // A work value kept as an on/off flag, turned over: 1 when it was 0, else 0.
 inline double flipped(double flag) {
     return flag == 0.0 ? 1.0 : 0.0;
@@ -148,12 +160,26 @@ inline double flipped(double flag) {
 
 }  // namespace stage
 
+#include <type_traits>
+
 #include "core/stage.h"
 
 namespace stage {
 // Whether the play is in its second lap, which most patterns ask.
 inline bool lap2() {
     return stageManager.lap2;
+}
+
+// A value by lap: the first lap's, or the second lap's when `second`. Both values are computed, so they are
+// plain values (no draw, no pool add).
+template <class Lap1, class Lap2>
+constexpr std::common_type_t<Lap1, Lap2> perLap(bool second, Lap1 lap1Value, Lap2 lap2Value) {
+    return second ? lap2Value : lap1Value;
+}
+// The same for the lap being played.
+template <class Lap1, class Lap2>
+std::common_type_t<Lap1, Lap2> perLap(Lap1 lap1Value, Lap2 lap2Value) {
+    return perLap(lap2(), lap1Value, lap2Value);
 }
 }  // namespace stage
 

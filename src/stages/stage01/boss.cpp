@@ -45,10 +45,6 @@ int& T() {
     return bossManager.phaseFrame;
 }
 
-void se(const char* key) {
-    soundManager.playSe(key);
-}
-
 // A bullet, fan or ring of the given image that starts at the boss.
 BulletParams fromBoss(const char* key) {
     BulletParams p = stage::bulletOf(key);
@@ -220,15 +216,15 @@ void bossPhase4(BossManager&, const PhaseDef& p) {
         B().spriteMode = 3;
         se("SHOT");
         const double angle = w(2) == 0 ? w(0) - 135 : w(0) + 135;
-        bossRing("SYOUDANY", 12, 30, 150, w(0), angle, lap2 ? 6.0 : 3.0);
+        bossRing("SYOUDANY", 12, 30, 150, w(0), angle, perLap(lap2, 3.0, 6.0));
     }
     T() += 1;
-    wanderThenRestart(lap2 ? 180 : 290);
+    wanderThenRestart(perLap(lap2, 290, 180));
 }
 
 void bossPhase2(BossManager&, const PhaseDef& p) {
     const bool lap2 = p.lap2;
-    const double limit = lap2 ? 6.0 : 3.0;
+    const double limit = perLap(lap2, 3.0, 6.0);
     if (T() == 120) {
         B().spriteMode = 3;
         se("SHOT");
@@ -239,7 +235,7 @@ void bossPhase2(BossManager&, const PhaseDef& p) {
         bossRing("SYOUDANLB", 6, 60, 175, w(0) + 30, (w(2) == 0 ? w(0) + 135 : w(0) - 135) + 30, limit);
     }
     T() += 1;
-    wanderThenRestart(lap2 ? 180 : 290);
+    wanderThenRestart(perLap(lap2, 290, 180));
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -298,7 +294,7 @@ void trapLight(BossManager&, const PhaseDef& p) {
         }
     }
     markAndLight(300, 390);
-    if (T() >= 240 && T() < 600 && T() % (lap2 ? 30 : 60) == 0) {
+    if (T() >= 240 && T() < 600 && T() % perLap(lap2, 60, 30) == 0) {
         se("SHOT");
         if (lap2) {
             butterflyFan("TYOUDANDB", 0.5);
@@ -519,50 +515,163 @@ constexpr Intro kFortressIntro{.frames = 180, .move = {224, 136, 180}, .staysInv
 // Leaving: 90 frames still, then off the top right.
 constexpr Intro kRetreat{.frames = 180, .move = {416, -100, 90}};
 
-// lap2, kind, phases left, spell, retreat, HP, seconds, bonus, bar rule, bar, bar mode, card name, record,
-// cut-in, script. Lap 1's mid-boss leaves its items with its only attack; lap 2's with the card after it.
-// clang-format off
+// Lap 1's mid-boss leaves its items with its only attack; lap 2's with the card after it.
 constexpr PhaseDef kPhases[] = {
-    {false, "MIDDLE", 2, false, false, 700, 40, 0, BarRule::Always, kMidBar, 2, nullptr, -1, {},
-     {.intro = kMidIntro, .start = randomAngle, .cue = nonSpellCue(3), .attack = midFans, .midBossItems = true}},
-    {false, "MIDDLE", 1, false, true, 625, 40, 0, BarRule::None, kMidBar, 2, nullptr, -1, {}, {.intro = kRetreat}},
-    {false, "BOSS", 4, false, false, 750, 40, 0, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {},
-     {.intro = kFirstIntro, .start = randomAngle, .cue = kNonSpellCue, .attack = bossPhase4}},
-    {false, "BOSS", 3, true, false, 900, 70, 1000000, BarRule::PracticeOnly, kCardBar, 2,
-     "蛍符「オポジット・トラップライト」", 0, kPortrait,
-     {.intro = kCardIntro, .declared = countAttemptUnderWay, .start = trapLightStart, .cue = kCardCue,
-      .attack = trapLight}},
-    {false, "BOSS", 2, false, false, 750, 40, kBonusUnchanged, BarRule::Always, kTwoPartBar, 1, nullptr, -1,
-     {}, {.intro = kNonSpellIntro, .start = randomAngleFront, .cue = kNonSpellCue, .attack = bossPhase2}},
-    {false, "BOSS", 1, true, false, 1000, 70, 1200000, BarRule::PracticeOnly, kCardBar, 2,
-     "光符「飛んで火に入る夏の虫」", 1, kPortrait,
-     {.intro = kCardIntro, .declared = countAttemptUnderWay, .cue = cardCue(4), .attack = summerInsects}},
-    {true, "MIDDLE", 3, false, false, 700, 40, 0, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {},
-     {.intro = kMidIntro, .start = randomAngle, .cue = nonSpellCue(3), .attack = midFans}},
-    {true, "MIDDLE", 2, true, false, 700, 70, 1500000, BarRule::PracticeOnly, kCardBar, 2,
-     "落星「異郷土蛍」", 2, kPortrait,
-     {.intro = kMidCardIntro, .declared = countAttemptUnderWay, .start = midCardStart, .cue = kCardCue,
-      .attack = midCard, .midBossItems = true}},
-    {true, "MIDDLE", 1, false, true, 625, 40, kBonusUnchanged, BarRule::None, kMidBar, 2, nullptr, -1, {},
-     {.intro = kRetreat}},
-    {true, "BOSS", 4, false, false, 750, 40, 0, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {},
-     {.intro = kFirstIntro, .start = randomAngle, .cue = kNonSpellCue, .attack = bossPhase4}},
-    {true, "BOSS", 3, true, false, 900, 70, 2000000, BarRule::PracticeOnly, kCardBar, 2,
-     "蛍符「オポジット・トラップライト」", 3, kPortrait,
-     {.intro = kCardIntro, .declared = countAttemptUnderWay, .start = trapLightStart, .cue = kCardCue,
-      .attack = trapLight}},
-    {true, "BOSS", 2, false, false, 750, 40, kBonusUnchanged, BarRule::Always, kTwoPartBar, 1, nullptr, -1,
-     {}, {.intro = kNonSpellIntro, .start = randomAngleFront, .cue = kNonSpellCue, .attack = bossPhase2}},
-    {true, "BOSS", 1, true, false, 1000, 70, 2200000, BarRule::PracticeOnly, kCardBar, 2,
-     "蟲符「蚊柱包囲網」", 4, kPortrait,
-     {.intro = kCardIntro, .declared = countAttemptUnderWay, .cue = cardCue(4), .attack = summerInsects}},
+    {.lap2 = false,
+     .kind = "MIDDLE",
+     .phasesLeft = 2,
+     .hp = 700,
+     .seconds = 40,
+     .bar = stage::kMidBossBar,
+     .script = {.intro = kMidIntro,
+                .start = randomAngle,
+                .cue = nonSpellCue(3),
+                .attack = midFans,
+                .midBossItems = true}},
+    {.lap2 = false,
+     .kind = "MIDDLE",
+     .phasesLeft = 1,
+     .retreat = true,
+     .hp = 625,
+     .seconds = 40,
+     .bar = {.rule = BarRule::None, .life = kMidBar, .mode = 2},
+     .script = {.intro = kRetreat}},
+    {.lap2 = false,
+     .kind = "BOSS",
+     .phasesLeft = 4,
+     .hp = 750,
+     .seconds = 40,
+     .script = {.intro = kFirstIntro, .start = randomAngle, .cue = kNonSpellCue, .attack = bossPhase4}},
+    {.lap2 = false,
+     .kind = "BOSS",
+     .phasesLeft = 3,
+     .spell = true,
+     .hp = 900,
+     .seconds = 70,
+     .bonus = 1000000,
+     .bar = stage::kCardBarInPractice,
+     .cardName = "蛍符「オポジット・トラップライト」",
+     .record = 0,
+     .cutIn = kPortrait,
+     .script = {.intro = kCardIntro,
+                .declared = countAttemptUnderWay,
+                .start = trapLightStart,
+                .cue = kCardCue,
+                .attack = trapLight}},
+    {.lap2 = false,
+     .kind = "BOSS",
+     .phasesLeft = 2,
+     .hp = 750,
+     .seconds = 40,
+     .bonus = kBonusUnchanged,
+     .script =
+         {.intro = kNonSpellIntro, .start = randomAngleFront, .cue = kNonSpellCue, .attack = bossPhase2}},
+    {.lap2 = false,
+     .kind = "BOSS",
+     .phasesLeft = 1,
+     .spell = true,
+     .hp = 1000,
+     .seconds = 70,
+     .bonus = 1200000,
+     .bar = stage::kCardBarInPractice,
+     .cardName = "光符「飛んで火に入る夏の虫」",
+     .record = 1,
+     .cutIn = kPortrait,
+     .script =
+         {.intro = kCardIntro, .declared = countAttemptUnderWay, .cue = cardCue(4), .attack = summerInsects}},
+    {.lap2 = true,
+     .kind = "MIDDLE",
+     .phasesLeft = 3,
+     .hp = 700,
+     .seconds = 40,
+     .script = {.intro = kMidIntro, .start = randomAngle, .cue = nonSpellCue(3), .attack = midFans}},
+    {.lap2 = true,
+     .kind = "MIDDLE",
+     .phasesLeft = 2,
+     .spell = true,
+     .hp = 700,
+     .seconds = 70,
+     .bonus = 1500000,
+     .bar = stage::kCardBarInPractice,
+     .cardName = "落星「異郷土蛍」",
+     .record = 2,
+     .cutIn = kPortrait,
+     .script = {.intro = kMidCardIntro,
+                .declared = countAttemptUnderWay,
+                .start = midCardStart,
+                .cue = kCardCue,
+                .attack = midCard,
+                .midBossItems = true}},
+    {.lap2 = true,
+     .kind = "MIDDLE",
+     .phasesLeft = 1,
+     .retreat = true,
+     .hp = 625,
+     .seconds = 40,
+     .bonus = kBonusUnchanged,
+     .bar = {.rule = BarRule::None, .life = kMidBar, .mode = 2},
+     .script = {.intro = kRetreat}},
+    {.lap2 = true,
+     .kind = "BOSS",
+     .phasesLeft = 4,
+     .hp = 750,
+     .seconds = 40,
+     .script = {.intro = kFirstIntro, .start = randomAngle, .cue = kNonSpellCue, .attack = bossPhase4}},
+    {.lap2 = true,
+     .kind = "BOSS",
+     .phasesLeft = 3,
+     .spell = true,
+     .hp = 900,
+     .seconds = 70,
+     .bonus = 2000000,
+     .bar = stage::kCardBarInPractice,
+     .cardName = "蛍符「オポジット・トラップライト」",
+     .record = 3,
+     .cutIn = kPortrait,
+     .script = {.intro = kCardIntro,
+                .declared = countAttemptUnderWay,
+                .start = trapLightStart,
+                .cue = kCardCue,
+                .attack = trapLight}},
+    {.lap2 = true,
+     .kind = "BOSS",
+     .phasesLeft = 2,
+     .hp = 750,
+     .seconds = 40,
+     .bonus = kBonusUnchanged,
+     .script =
+         {.intro = kNonSpellIntro, .start = randomAngleFront, .cue = kNonSpellCue, .attack = bossPhase2}},
+    {.lap2 = true,
+     .kind = "BOSS",
+     .phasesLeft = 1,
+     .spell = true,
+     .hp = 1000,
+     .seconds = 70,
+     .bonus = 2200000,
+     .bar = stage::kCardBarInPractice,
+     .cardName = "蟲符「蚊柱包囲網」",
+     .record = 4,
+     .cutIn = kPortrait,
+     .script =
+         {.intro = kCardIntro, .declared = countAttemptUnderWay, .cue = cardCue(4), .attack = summerInsects}},
     // The fortress takes its pose with its turrets.
-    {true, "BOSS", 99, true, false, 750, 99, 9999999999LL, BarRule::Always, kCardBar, 2,
-     "「ルミネフォートレス」", 146, kFortressPortrait,
-     {.intro = kFortressIntro, .declared = countAttemptUnderWay, .start = fortressStart, .cue = cardCue(-1),
-      .attack = fortress}},
+    {.lap2 = true,
+     .kind = "BOSS",
+     .phasesLeft = 99,
+     .spell = true,
+     .hp = 750,
+     .seconds = 99,
+     .bonus = 9999999999LL,
+     .bar = stage::kCardBarAlways,
+     .cardName = "「ルミネフォートレス」",
+     .record = 146,
+     .cutIn = kFortressPortrait,
+     .script = {.intro = kFortressIntro,
+                .declared = countAttemptUnderWay,
+                .start = fortressStart,
+                .cue = cardCue(-1),
+                .attack = fortress}},
 };
-// clang-format on
 
 }  // namespace
 

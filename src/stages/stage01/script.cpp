@@ -13,12 +13,8 @@ namespace stage01 {
 
 namespace {
 
-int img(const char* key) {
-    return pictureManager.getHandle(key);
-}
-
 void zako(int x, int y, const char* image, int draw, int brk, int variant, int p2, int p3, const char* kind) {
-    zakoManager.addZako(x, y, img(image), draw, brk, variant, p2, p3, kind);
+    zakoManager.addZako(x, y, handle(image), draw, brk, variant, p2, p3, kind);
 }
 
 double& work(int i) {
@@ -132,7 +128,7 @@ void stageScript() {
             if (stage::waitForEmptyField()) stageManager.stageFrame = 799;
             break;
         case 800:
-            stage::spawnMidBoss(lap2 ? 3 : 2, lap2 ? 1 : 0, "LUMBRIDOT", " ");
+            stage::spawnMidBoss(perLap(lap2, 2, 3), perLap(lap2, 0, 1), "LUMBRIDOT", " ");
             break;
         case 839:
             bossManager.present = true;

@@ -173,14 +173,14 @@ void midLeftStream(const BossManager& b, bool two) {
         BulletParams fast = bullet(fastKey, fastColour, 3.0, 4.5);
         fast.x = leftArcX(p, s);
         fast.y = arcY(90 - w);
-        fast.speed = two ? 4.0 : 2.5;
+        fast.speed = perLap(two, 2.5, 4.0);
         fast.angle = 90 - w;
         shotManager.addBullet(fast);
         BulletParams slow = bullet(slowKey, slowColour, 3.5, 5.25);
         slow.additive = slow.animated = true;
         slow.x = fast.x;
         slow.y = fast.y;
-        slow.speed = two ? 3.5 : 2.0;
+        slow.speed = perLap(two, 2.0, 3.5);
         slow.angle = slowAngle;
         shotManager.addBullet(slow);
     };
@@ -196,14 +196,14 @@ void midRightStream(const BossManager& b, bool two) {
         BulletParams fast = bullet(fastKey, fastColour, 3.0, 4.5);
         fast.x = rightArcX(p, s);
         fast.y = arcY(w + 90);
-        fast.speed = two ? 4.0 : 2.5;
+        fast.speed = perLap(two, 2.5, 4.0);
         fast.angle = 90 + w;
         shotManager.addBullet(fast);
         BulletParams slow = bullet(slowKey, slowColour, 3.5, 5.25);
         slow.additive = slow.animated = true;
         slow.x = fast.x;
         slow.y = fast.y;
-        slow.speed = two ? 3.5 : 2.0;
+        slow.speed = perLap(two, 2.0, 3.5);
         slow.angle = slowAngle;
         shotManager.addBullet(slow);
     };
@@ -214,7 +214,7 @@ void midRightStream(const BossManager& b, bool two) {
 void midAttack(BossManager& b, const PhaseDef&) {
     const bool two = stageManager.lap2;
     const int t = b.phaseFrame;
-    const double step = two ? 4 : 10;
+    const double step = perLap(two, 10, 4);
     if (t >= 120) {
         if (t == 150) {
             b.spriteMode = 5;
@@ -454,49 +454,152 @@ constexpr Intro kOverdriveIntro{.frames = 180, .move = {224, 240, 180}, .staysIn
 // 119 more untouchable frames, then the attack.
 constexpr Intro kMaxiWaveIntro{.form = stage::IntroForm::Waiting,
                                .frames = 120,
-                               .waitFrames = 180,
-                               .waitHp = 750,
+                               .wait = {.frames = 180, .hp = 750},
                                .beat = maxiWaveEntry};
 
-// lap2, kind, phases left, spell, retreat, HP, seconds, bonus, bar rule, bar, bar mode, card name, record,
-// cut-in, script.
-// clang-format off
 constexpr PhaseDef kPhases[] = {
-    {false, "MIDDLE", 2, false, false, 550, 40, 0, BarRule::Always, kMidBar, 2, nullptr, -1, {},
-     {.intro = kMidIntro, .start = midStart, .cue = kNonSpellCue, .attack = midAttack, .midBossItems = true}},
-    {false, "MIDDLE", 1, false, true, 625, 40, 0, BarRule::None, {}, 2, nullptr, -1, {}, {.intro = kRetreat}},
-    {false, "BOSS", 4, false, false, 650, 40, 0, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {},
-     {.intro = kFirstIntro, .start = boss4Start, .cue = kNonSpellCue, .attack = boss4Attack}},
-    {false, "BOSS", 3, true, false, 1750, 70, 1000000, BarRule::PracticeOnly, kCardBar, 2,
-     "舟幽霊「ウォーターストレージ」", 5, kPortrait,
-     {.intro = kHighCardIntro, .start = risingWaterStart, .cue = kCardCue, .attack = risingWaterAttack}},
-    {false, "BOSS", 2, false, false, 600, 40, kBonusUnchanged, BarRule::Always, kTwoPartBar, 1, nullptr, -1,
-     {}, {.intro = kNonSpellIntro, .start = bothStreamsStart, .cue = kNonSpellCue, .attack = boss2Attack}},
-    {false, "BOSS", 1, true, false, 1250, 70, 1500000, BarRule::PracticeOnly, kCardBar, 2,
-     "渦符「セイル・ウォッシャー」", 6, kPortrait,
-     {.intro = kCentreCardIntro, .cue = kCardCue, .attack = sailWasherAttack}},
-    {true, "MIDDLE", 2, false, false, 550, 40, 0, BarRule::Always, kMidBar, 2, nullptr, -1, {},
-     {.intro = kMidIntro, .start = midStart, .cue = kNonSpellCue, .attack = midAttack, .midBossItems = true}},
-    {true, "MIDDLE", 1, false, true, 625, 40, 0, BarRule::None, {}, 2, nullptr, -1, {}, {.intro = kRetreat}},
-    {true, "BOSS", 5, false, false, 600, 40, 0, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {},
-     {.intro = kFirstIntro, .start = boss5Start, .cue = kNonSpellCue, .attack = boss5Attack}},
-    {true, "BOSS", 4, true, false, 1750, 70, 1750000, BarRule::PracticeOnly, kCardBar, 2,
-     "潮符「Wendlecoveの怪異」", 7, kPortrait,
-     {.intro = kHighCardIntro, .start = tideStart, .cue = kCardCue, .attack = tideAttack}},
-    {true, "BOSS", 3, false, false, 600, 40, kBonusUnchanged, BarRule::Always, kTwoPartBar, 1, nullptr, -1,
-     {}, {.intro = kNonSpellIntro, .start = bothStreamsStart, .cue = kNonSpellCue, .attack = boss3Attack}},
-    {true, "BOSS", 2, true, false, 1500, 70, 2500000, BarRule::PracticeOnly, kCardBar, 2,
-     "大渦「クルーズ・ウォッシャー」", 8, kPortrait,
-     {.intro = kCentreCardIntro, .cue = kCardCue, .attack = cruiseWasherAttack}},
+    {.lap2 = false,
+     .kind = "MIDDLE",
+     .phasesLeft = 2,
+     .hp = 550,
+     .seconds = 40,
+     .bar = stage::kMidBossBar,
+     .script = {.intro = kMidIntro,
+                .start = midStart,
+                .cue = kNonSpellCue,
+                .attack = midAttack,
+                .midBossItems = true}},
+    {.lap2 = false,
+     .kind = "MIDDLE",
+     .phasesLeft = 1,
+     .retreat = true,
+     .hp = 625,
+     .seconds = 40,
+     .bar = {.rule = BarRule::None, .life = {}, .mode = 2},
+     .script = {.intro = kRetreat}},
+    {.lap2 = false,
+     .kind = "BOSS",
+     .phasesLeft = 4,
+     .hp = 650,
+     .seconds = 40,
+     .script = {.intro = kFirstIntro, .start = boss4Start, .cue = kNonSpellCue, .attack = boss4Attack}},
+    {.lap2 = false,
+     .kind = "BOSS",
+     .phasesLeft = 3,
+     .spell = true,
+     .hp = 1750,
+     .seconds = 70,
+     .bonus = 1000000,
+     .bar = stage::kCardBarInPractice,
+     .cardName = "舟幽霊「ウォーターストレージ」",
+     .record = 5,
+     .cutIn = kPortrait,
+     .script =
+         {.intro = kHighCardIntro, .start = risingWaterStart, .cue = kCardCue, .attack = risingWaterAttack}},
+    {.lap2 = false,
+     .kind = "BOSS",
+     .phasesLeft = 2,
+     .hp = 600,
+     .seconds = 40,
+     .bonus = kBonusUnchanged,
+     .script =
+         {.intro = kNonSpellIntro, .start = bothStreamsStart, .cue = kNonSpellCue, .attack = boss2Attack}},
+    {.lap2 = false,
+     .kind = "BOSS",
+     .phasesLeft = 1,
+     .spell = true,
+     .hp = 1250,
+     .seconds = 70,
+     .bonus = 1500000,
+     .bar = stage::kCardBarInPractice,
+     .cardName = "渦符「セイル・ウォッシャー」",
+     .record = 6,
+     .cutIn = kPortrait,
+     .script = {.intro = kCentreCardIntro, .cue = kCardCue, .attack = sailWasherAttack}},
+    {.lap2 = true,
+     .kind = "MIDDLE",
+     .phasesLeft = 2,
+     .hp = 550,
+     .seconds = 40,
+     .bar = stage::kMidBossBar,
+     .script = {.intro = kMidIntro,
+                .start = midStart,
+                .cue = kNonSpellCue,
+                .attack = midAttack,
+                .midBossItems = true}},
+    {.lap2 = true,
+     .kind = "MIDDLE",
+     .phasesLeft = 1,
+     .retreat = true,
+     .hp = 625,
+     .seconds = 40,
+     .bar = {.rule = BarRule::None, .life = {}, .mode = 2},
+     .script = {.intro = kRetreat}},
+    {.lap2 = true,
+     .kind = "BOSS",
+     .phasesLeft = 5,
+     .hp = 600,
+     .seconds = 40,
+     .script = {.intro = kFirstIntro, .start = boss5Start, .cue = kNonSpellCue, .attack = boss5Attack}},
+    {.lap2 = true,
+     .kind = "BOSS",
+     .phasesLeft = 4,
+     .spell = true,
+     .hp = 1750,
+     .seconds = 70,
+     .bonus = 1750000,
+     .bar = stage::kCardBarInPractice,
+     .cardName = "潮符「Wendlecoveの怪異」",
+     .record = 7,
+     .cutIn = kPortrait,
+     .script = {.intro = kHighCardIntro, .start = tideStart, .cue = kCardCue, .attack = tideAttack}},
+    {.lap2 = true,
+     .kind = "BOSS",
+     .phasesLeft = 3,
+     .hp = 600,
+     .seconds = 40,
+     .bonus = kBonusUnchanged,
+     .script =
+         {.intro = kNonSpellIntro, .start = bothStreamsStart, .cue = kNonSpellCue, .attack = boss3Attack}},
+    {.lap2 = true,
+     .kind = "BOSS",
+     .phasesLeft = 2,
+     .spell = true,
+     .hp = 1500,
+     .seconds = 70,
+     .bonus = 2500000,
+     .bar = stage::kCardBarInPractice,
+     .cardName = "大渦「クルーズ・ウォッシャー」",
+     .record = 8,
+     .cutIn = kPortrait,
+     .script = {.intro = kCentreCardIntro, .cue = kCardCue, .attack = cruiseWasherAttack}},
     // Its cue is the short sound with the long charge and the raised pose.
-    {true, "BOSS", 1, true, false, 1000, 70, 2750000, BarRule::Always, kCardBar, 2,
-     "造波「マキシウェイブアンカーズ」", 9, kPortrait,
-     {.intro = kMaxiWaveIntro, .start = clearWork, .cue = {"CONS", true, 3}, .attack = maxiWaveAnchors}},
-    {true, "BOSS", 99, true, false, 1600, 99, 9999999999LL, BarRule::Always, kCardBar, 2,
-     "「海竜の大渦潮」", 147, kOverdrivePortrait,
-     {.intro = kOverdriveIntro, .start = clearWork, .cue = kCardCue, .attack = overdriveAttack}},
+    {.lap2 = true,
+     .kind = "BOSS",
+     .phasesLeft = 1,
+     .spell = true,
+     .hp = 1000,
+     .seconds = 70,
+     .bonus = 2750000,
+     .bar = stage::kCardBarAlways,
+     .cardName = "造波「マキシウェイブアンカーズ」",
+     .record = 9,
+     .cutIn = kPortrait,
+     .script =
+         {.intro = kMaxiWaveIntro, .start = clearWork, .cue = {"CONS", true, 3}, .attack = maxiWaveAnchors}},
+    {.lap2 = true,
+     .kind = "BOSS",
+     .phasesLeft = 99,
+     .spell = true,
+     .hp = 1600,
+     .seconds = 99,
+     .bonus = 9999999999LL,
+     .bar = stage::kCardBarAlways,
+     .cardName = "「海竜の大渦潮」",
+     .record = 147,
+     .cutIn = kOverdrivePortrait,
+     .script = {.intro = kOverdriveIntro, .start = clearWork, .cue = kCardCue, .attack = overdriveAttack}},
 };
-// clang-format on
 
 }  // namespace
 

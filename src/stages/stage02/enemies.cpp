@@ -86,18 +86,18 @@ void ceiling(Zako& z) {
                 two ? stage02::bullet("SYOUDANDB", 6, 3.5, 5.25) : stage02::bullet("SYOUDANLB", 4, 3.5, 5.25);
             stage02::spinning(p);
             p.fadeFrames = 10.0;
-            const int columns = two ? 40 : 7;
-            const int step = two ? 12 : 64;
+            const int columns = perLap(two, 7, 40);
+            const int step = perLap(two, 64, 12);
             for (int c = 0; c < columns; ++c) {
                 p.x = 32 + step * c;
                 p.y = z.y - 30;
                 p.angle = 90;
-                const int down = randomInt(two ? 25 : 10);
+                const int down = randomInt(perLap(two, 10, 25));
                 p.speed = 1.0 + down / 10.0;
                 shotManager.addBullet(p);
                 p.y = z.y + 30;
                 p.angle = 270;
-                const int up = randomInt(two ? 25 : 10);
+                const int up = randomInt(perLap(two, 10, 25));
                 p.speed = 1.0 + up / 10.0;
                 shotManager.addBullet(p);
             }
@@ -166,14 +166,14 @@ void cway(Zako& z) {
             z.work[3] = randomInt(59);
         }
     } else {
-        const int every = lap2() ? 15 : 30;
+        const int every = perLap(30, 15);
         if (z.stateFrame >= 31 && z.stateFrame <= 959 && z.stateFrame % every == 0) {
             soundManager.playSe("SHOT");
             const double b = (z.work[0] + 270) * kDegToRad;
             BulletFanParams p =
                 lap2() ? stage02::fan("UROKODANY", 2, 3.0, 4.5) : stage02::fan("UROKODANR", 0, 3.0, 4.5);
-            p.count = lap2() ? 9 : 3;
-            p.angleStep = lap2() ? 40 : 120;
+            p.count = perLap(3, 9);
+            p.angleStep = perLap(120, 40);
             p.x = z.x + 100 * std::cos(b);
             p.y = z.y + 100 * std::sin(b);
             p.angle = randomInt(360);
@@ -221,16 +221,16 @@ void lshot(Zako& z) {
             stage02::spinning(p);
             p.fadeFrames = 10.0;
             p.acceleration = -0.05;
-            p.speedLimit = two ? 1.5 : 1.25;
-            p.count = two ? 6 : 2;
-            p.angleStep = two ? 60 : 180;
+            p.speedLimit = perLap(two, 1.25, 1.5);
+            p.count = perLap(two, 2, 6);
+            p.angleStep = perLap(two, 180, 60);
             p.x = z.x;
             p.y = z.y;
-            for (int i = 0; i < (two ? 5 : 1); ++i) {
+            for (int i = 0; i < perLap(two, 1, 5); ++i) {
                 p.angle = z.work[1] + s * z.work[0];
                 p.speed = z.work[2] + 2.0;
                 shotManager.addBulletFan(p);
-                z.work[0] += two ? 10 : 20;
+                z.work[0] += perLap(two, 20, 10);
                 z.work[2] += 0.5;
             }
         }
@@ -249,14 +249,14 @@ void mkunai(Zako& z) {
         leaveEntry(z);
     } else {
         const bool two = lap2();
-        if (z.stateFrame > 30 && z.stateFrame % (two ? 15 : 45) == 0) {
+        if (z.stateFrame > 30 && z.stateFrame % perLap(two, 45, 15) == 0) {
             soundManager.playSe("SHOT");
             const double w = z.work[0];
             const double aim = aimFrom(z);
             BulletParams pu = stage02::bullet("KUNAIDANPU", 7, 3.0, 4.5);
             BulletParams db = stage02::bullet("KUNAIDANDB", 6, 3.0, 4.5);
             pu.angle = db.angle = aim;
-            pu.speed = db.speed = two ? 3.0 : 1.75;
+            pu.speed = db.speed = perLap(two, 1.75, 3.0);
             auto at = [](double deg) { return deg * kDegToRad; };
             if (two) {
                 pu.x = z.x + 50 * std::cos(at(w + 270));
@@ -300,7 +300,7 @@ void flower(Zako& z) {
             z.work[4] = 0.0;
         }
     } else {
-        if (z.stateFrame >= 31 && z.stateFrame <= 150 && z.stateFrame % (two ? 2 : 5) == 0) {
+        if (z.stateFrame >= 31 && z.stateFrame <= 150 && z.stateFrame % perLap(two, 5, 2) == 0) {
             soundManager.playSe("SHOT");
             BulletRingParams p = stage02::ring("KOORIDANPI", 8, 3.0, 4.5);
             p.kind = "FLOWER";
@@ -312,13 +312,13 @@ void flower(Zako& z) {
             p.fadeFrames = 15.0;
             p.intParam = KitTruncate(z.work[0]);
             p.brightR = p.brightG = p.brightB = KitTruncate(z.work[2]);
-            p.count = two ? 4 : 2;
-            p.angleStep = two ? 90 : 180;
+            p.count = perLap(two, 2, 4);
+            p.angleStep = perLap(two, 180, 90);
             p.spawnAngle = z.work[1] + z.work[4];
             p.spawnRadius = z.work[3];
             p.angle = (z.work[0] + z.work[1]) * 7.5;
             shotManager.addBulletRing(p);
-            p.spawnAngle = z.work[1] + (two ? 18 : 60) - z.work[4];
+            p.spawnAngle = z.work[1] + perLap(two, 60, 18) - z.work[4];
             p.spawnRadius = 140.625 - z.work[3];
             p.angle = (z.work[1] - z.work[0]) * 7.5;
             shotManager.addBulletRing(p);

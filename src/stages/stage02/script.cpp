@@ -155,7 +155,7 @@ void stageScript() {
             break;
         case 1960: {
             const bool lap2 = stageManager.lap2;
-            stage::spawnBossWithTalk(lap2 ? 5 : 4, lap2 ? 3 : 2, "SARVODOT", "Sarvo Anchorie");
+            stage::spawnBossWithTalk(perLap(lap2, 4, 5), perLap(lap2, 2, 3), "SARVODOT", "Sarvo Anchorie");
             break;
         }
         case 1961:

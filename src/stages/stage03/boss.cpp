@@ -57,12 +57,6 @@ constexpr QuilletFans kQuilletFans[2] = {{60.0, 180, 5, 2.0, 0.25, 8, 45, 6.0, 1
 // ---------------------------------------------------------------------------------------------------------
 // Small steps.
 
-int handle(const char* key) {
-    return pictureManager.getHandle(key);
-}
-void sound(const char* key) {
-    soundManager.playSe(key, 1.0);
-}
 void screenFade(const char* key, double frames) {
     effectManager.addEffect(0, 8, 0, 0.0, 0.0, key, frames);
 }
@@ -183,7 +177,7 @@ void heskRings(BossManager& b, const PhaseDef& phase) {
     double* w = b.work;
     int t = b.phaseFrame;
     if (t >= k.r0 && t < k.r1 && t % k.every == 0) {
-        sound("SHOT");
+        se("SHOT");
         BulletFanParams p = bulletFan("WAKUDANB", 5, 3.5, 5.25);
         p.count = k.count;
         p.angle = w[0] + w[1];
@@ -200,7 +194,7 @@ void heskRings(BossManager& b, const PhaseDef& phase) {
     }
     if (t == 270) b.spriteMode = 3;
     if (t >= 300 && t < k.pairsEnd) {
-        sound("SHOT");
+        se("SHOT");
         for (int side = 0; side < 2; ++side) {
             const double a = side == 0 ? 8.0 * w[3] : 8.0 * w[3] + 180.0;
             const double r = 10.0 + 1.5 * w[3];
@@ -238,7 +232,7 @@ void heskBeams(BossManager& b, const PhaseDef& phase) {
     double* w = b.work;
     const int t = b.phaseFrame;
     if (t == 180) {
-        sound("BLASER");
+        se("BLASER");
         for (int i = 0; i < k.columns; ++i) {
             LaserParams p;
             p.brightR = p.brightG = p.brightB = 255;
@@ -268,7 +262,7 @@ void heskBeams(BossManager& b, const PhaseDef& phase) {
         }
     }
     if (t == 240) {
-        sound("BLASER");
+        se("BLASER");
         LaserFanParams p;
         p.uncancellable = false;
         p.image = handle("BLASERY");
@@ -316,7 +310,7 @@ void quilletFans(BossManager& b, const PhaseDef& phase) {
     // The interval is cut to a whole number before the test; the volleys of both laps depend on it.
     const int interval = static_cast<int>(w[1]);
     if (t >= 120 && interval != 0 && t % interval == 0 && w[1] >= k.minInterval && !b.moving) {
-        sound("SHOT");
+        se("SHOT");
         for (int o = 0; o < 360; o += k.wedgeGap) {
             for (int i = 0; i < k.wedgeRows; ++i) {
                 BulletFanParams p = bulletFan("KOORIDANR", 0, 3.0, 4.5);
@@ -357,7 +351,7 @@ void quilletLeaves(BossManager& b, const PhaseDef& phase) {
     const bool window =
         lap2 ? ((t > 180 && t < 270) || (t > 330 && t <= 600 && t % 3 == 0)) : (t > 180 && t < 210);
     if (window) {
-        sound("BELL");
+        se("BELL");
         struct Leaf {
             const char* image;
             int colour;
@@ -375,7 +369,7 @@ void quilletLeaves(BossManager& b, const PhaseDef& phase) {
             p.y = 14.0;
             p.angle = angle;
             p.speed = 0.5 + speed / 100.0;
-            p.speedLimit = lap2 ? 5.0 : 4.0;
+            p.speedLimit = perLap(lap2, 4.0, 5.0);
             p.acceleration = 0.075;
             p.fadeFrames = 5.0;
             p.brightR = 224 + red;
@@ -386,7 +380,7 @@ void quilletLeaves(BossManager& b, const PhaseDef& phase) {
         }
     }
     b.phaseFrame = t + 1;
-    if (b.phaseFrame > (lap2 ? 630 : 330)) {
+    if (b.phaseFrame > (perLap(lap2, 330, 630))) {
         b.phaseFrame = 0;
         b.attackCuePlayed = false;
     }
@@ -467,7 +461,7 @@ void sistersCard(BossManager& b, const PhaseDef& phase) {
         else if (t % 150 == 0)
             b.spriteMode = 3;
         if (t % 180 == 0) {
-            sound("BBREAK");
+            se("BBREAK");
             if (!lap2) {
                 ball("OODAMAR", 0, stage::aimDegrees(b.x, b.y), 15.0, 22.5);
             } else {
@@ -494,7 +488,7 @@ void overdriveCard(BossManager& b, const PhaseDef&) {
         if (u == 160) b.spriteMode = 0;
         const auto window = [&](const char* image, int colour, double base, double sense) {
             if (static_cast<int>(w[0]) % 5 == 0) {
-                sound("BBREAK");
+                se("BBREAK");
                 ball(image, colour, stage::aimDegrees(b.x, b.y) + base + sense * 27.0 * w[1], 11.25, 16.875);
                 w[1] += 1.0;
             }
@@ -530,54 +524,130 @@ constexpr Intro kCardIntro{.frames = 180, .move = {224.0, 136.0, 180}};
 // The joint cards: the timer and a full bar of 750 held while the screen fades, then the declaration with the
 // cut-in of both sisters and 119 frames before the attack.
 constexpr Intro kSistersIntro{
-    .form = IntroForm::Waiting, .frames = 120, .waitFrames = 300, .waitHp = 750, .beat = sistersEntry};
+    .form = IntroForm::Waiting, .frames = 120, .wait = {.frames = 300, .hp = 750}, .beat = sistersEntry};
 // The overdrive stays untouchable until t = 220.
 constexpr Intro kOverdriveIntro{.form = IntroForm::Waiting,
                                 .frames = 120,
                                 .staysInvulnerable = true,
-                                .waitFrames = 120,
-                                .waitHp = 750,
+                                .wait = {.frames = 120, .hp = 750},
                                 .beat = overdriveEntry};
 constexpr CutIn kSisters{.key = "HESKPIC", .partnerKey = "QUILLETPIC"};
 // The overdrive's own pictures (the partner's loaded first).
 constexpr CutIn kSistersOverdrive{.file = "GameData/img/enemy/boss/char/hesk04.png",
                                   .partnerFile = "GameData/img/enemy/boss/char/quillet02.png"};
 
-// lap2, kind, phases left, spell, retreat, HP, seconds, bonus, bar rule, bar, bar mode, card name, record,
-// cut-in, script.
-// clang-format off
 constexpr PhaseDef kPhases[] = {
-    {false, "BOSS", 5, false, false, 450, 40, 0, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {},
-     {.intro = kHeskIntro, .start = heskStart, .cue = kNonSpellCue, .attack = heskRings}},
-    {false, "BOSS", 4, true, false, 450, 70, 1500000, BarRule::PracticeOnly, kCardBar, 2,
-     "穣符「忘れられたCorvenna」", 10, {.key = "HESKPIC"},
-     {.intro = kCardIntro, .start = heskCardStart, .cue = cardCue(4), .attack = heskBeams}},
-    {false, "BOSS", 3, false, false, 1100, 40, kBonusUnchanged, BarRule::Always, kTwoPartBar, 1, nullptr, -1,
-     {}, {.intro = kQuilletIntro, .start = quilletStart, .cue = kNonSpellCue, .attack = quilletFans}},
-    {false, "BOSS", 2, true, false, 1000, 70, 1500000, BarRule::PracticeOnly, kCardBar, 2,
-     "落葉「紅時雨」", 11, {.key = "QUILLETPIC"},
-     {.intro = kCardIntro, .cue = cardCue(4), .attack = quilletLeaves}},
-    {false, "BOSS", 1, true, false, 900, 70, 2000000, BarRule::Always, kCardBar, 2,
-     "「Pallidorの祭り」", 12, kSisters,
-     {.intro = kSistersIntro, .start = jointStart, .cue = kNoCue, .attack = sistersCard}},
-    {true, "BOSS", 5, false, false, 450, 40, 0, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {},
-     {.intro = kHeskIntro, .start = heskStart, .cue = kNonSpellCue, .attack = heskRings}},
-    {true, "BOSS", 4, true, false, 450, 70, 2500000, BarRule::PracticeOnly, kCardBar, 2,
-     "豊穣「Corvenna降臨」", 13, {.key = "HESKPIC"},
-     {.intro = kCardIntro, .start = heskCardStart, .cue = cardCue(4), .attack = heskBeams}},
-    {true, "BOSS", 3, false, false, 900, 40, kBonusUnchanged, BarRule::Always, kTwoPartBar, 1, nullptr, -1,
-     {}, {.intro = kQuilletIntro, .start = quilletStart, .cue = kNonSpellCue, .attack = quilletFans}},
-    {true, "BOSS", 2, true, false, 900, 70, 2500000, BarRule::PracticeOnly, kCardBar, 2,
-     "紅符「フォーリンスコール」", 14, {.key = "QUILLETPIC"},
-     {.intro = kCardIntro, .cue = cardCue(4), .attack = quilletLeaves}},
-    {true, "BOSS", 1, true, false, 900, 70, 3000000, BarRule::Always, kCardBar, 2,
-     "「Pallidorの聖寵」", 15, kSisters,
-     {.intro = kSistersIntro, .start = jointStart, .cue = kNoCue, .attack = sistersCard}},
-    {true, "BOSS", 99, true, false, 1000, 99, 9999999999LL, BarRule::Always, kCardBar, 2,
-     "「オータムナルフューリー」", 148, kSistersOverdrive,
-     {.intro = kOverdriveIntro, .start = jointStart, .cue = kNoCue, .attack = overdriveCard}},
+    {.lap2 = false,
+     .kind = "BOSS",
+     .phasesLeft = 5,
+     .hp = 450,
+     .seconds = 40,
+     .script = {.intro = kHeskIntro, .start = heskStart, .cue = kNonSpellCue, .attack = heskRings}},
+    {.lap2 = false,
+     .kind = "BOSS",
+     .phasesLeft = 4,
+     .spell = true,
+     .hp = 450,
+     .seconds = 70,
+     .bonus = 1500000,
+     .bar = stage::kCardBarInPractice,
+     .cardName = "穣符「忘れられたCorvenna」",
+     .record = 10,
+     .cutIn = {.key = "HESKPIC"},
+     .script = {.intro = kCardIntro, .start = heskCardStart, .cue = cardCue(4), .attack = heskBeams}},
+    {.lap2 = false,
+     .kind = "BOSS",
+     .phasesLeft = 3,
+     .hp = 1100,
+     .seconds = 40,
+     .bonus = kBonusUnchanged,
+     .script = {.intro = kQuilletIntro, .start = quilletStart, .cue = kNonSpellCue, .attack = quilletFans}},
+    {.lap2 = false,
+     .kind = "BOSS",
+     .phasesLeft = 2,
+     .spell = true,
+     .hp = 1000,
+     .seconds = 70,
+     .bonus = 1500000,
+     .bar = stage::kCardBarInPractice,
+     .cardName = "落葉「紅時雨」",
+     .record = 11,
+     .cutIn = {.key = "QUILLETPIC"},
+     .script = {.intro = kCardIntro, .cue = cardCue(4), .attack = quilletLeaves}},
+    {.lap2 = false,
+     .kind = "BOSS",
+     .phasesLeft = 1,
+     .spell = true,
+     .hp = 900,
+     .seconds = 70,
+     .bonus = 2000000,
+     .bar = stage::kCardBarAlways,
+     .cardName = "「Pallidorの祭り」",
+     .record = 12,
+     .cutIn = kSisters,
+     .script = {.intro = kSistersIntro, .start = jointStart, .cue = kNoCue, .attack = sistersCard}},
+    {.lap2 = true,
+     .kind = "BOSS",
+     .phasesLeft = 5,
+     .hp = 450,
+     .seconds = 40,
+     .script = {.intro = kHeskIntro, .start = heskStart, .cue = kNonSpellCue, .attack = heskRings}},
+    {.lap2 = true,
+     .kind = "BOSS",
+     .phasesLeft = 4,
+     .spell = true,
+     .hp = 450,
+     .seconds = 70,
+     .bonus = 2500000,
+     .bar = stage::kCardBarInPractice,
+     .cardName = "豊穣「Corvenna降臨」",
+     .record = 13,
+     .cutIn = {.key = "HESKPIC"},
+     .script = {.intro = kCardIntro, .start = heskCardStart, .cue = cardCue(4), .attack = heskBeams}},
+    {.lap2 = true,
+     .kind = "BOSS",
+     .phasesLeft = 3,
+     .hp = 900,
+     .seconds = 40,
+     .bonus = kBonusUnchanged,
+     .script = {.intro = kQuilletIntro, .start = quilletStart, .cue = kNonSpellCue, .attack = quilletFans}},
+    {.lap2 = true,
+     .kind = "BOSS",
+     .phasesLeft = 2,
+     .spell = true,
+     .hp = 900,
+     .seconds = 70,
+     .bonus = 2500000,
+     .bar = stage::kCardBarInPractice,
+     .cardName = "紅符「フォーリンスコール」",
+     .record = 14,
+     .cutIn = {.key = "QUILLETPIC"},
+     .script = {.intro = kCardIntro, .cue = cardCue(4), .attack = quilletLeaves}},
+    {.lap2 = true,
+     .kind = "BOSS",
+     .phasesLeft = 1,
+     .spell = true,
+     .hp = 900,
+     .seconds = 70,
+     .bonus = 3000000,
+     .bar = stage::kCardBarAlways,
+     .cardName = "「Pallidorの聖寵」",
+     .record = 15,
+     .cutIn = kSisters,
+     .script = {.intro = kSistersIntro, .start = jointStart, .cue = kNoCue, .attack = sistersCard}},
+    {.lap2 = true,
+     .kind = "BOSS",
+     .phasesLeft = 99,
+     .spell = true,
+     .hp = 1000,
+     .seconds = 99,
+     .bonus = 9999999999LL,
+     .bar = stage::kCardBarAlways,
+     .cardName = "「オータムナルフューリー」",
+     .record = 148,
+     .cutIn = kSistersOverdrive,
+     .script = {.intro = kOverdriveIntro, .start = jointStart, .cue = kNoCue, .attack = overdriveCard}},
 };
-// clang-format on
 
 }  // namespace
 

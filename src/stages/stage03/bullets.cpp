@@ -54,7 +54,7 @@ void burst(Bullet& b) {
         p.x = b.x;
         p.y = b.y;
         p.angle = b.work[0] + b.work[1];
-        p.speed = lap2 ? 0.5 : 1.0;
+        p.speed = perLap(lap2, 1.0, 0.5);
         p.angularVelocity = 0.25;
         p.fadeFrames = 5.0;
         p.hitRadius = overdrive ? 1.5 : 3.0;

@@ -83,10 +83,10 @@ void shotLittle(Zako& z) {
         z.facing = 0;
     } else {
         const int s = z.stateFrame;
-        if (s % (lap2() ? 5 : 60) == 0) {
+        if (s % perLap(60, 5) == 0) {
             volleySound();
-            const double speed = lap2() ? 2.0 : 1.5;
-            const double limit = lap2() ? 135.0 : 90.0;
+            const double speed = perLap(1.5, 2.0);
+            const double limit = perLap(90.0, 135.0);
             for (int k = 0; k < 2; ++k) {
                 const int a = randomInt(360);
                 BulletParams p = shot("KOMEDANO", 1, z);
@@ -221,11 +221,11 @@ void kedama(Zako& z) {
         if (z.stateFrame % 5 == 0) {
             volleySound();
             const double aim = stage::aimDegrees(z.x, z.y);
-            BulletFanParams p = fan(lap2() ? "TSUBUDANPU" : "TSUBUDANG", lap2() ? 7 : 3, z);
+            BulletFanParams p = fan(perLap("TSUBUDANG", "TSUBUDANPU"), perLap(3, 7), z);
             p.count = 2;
-            p.angle = aim - (lap2() ? 10.0 : 30.0);
-            p.angleStep = lap2() ? 15 : 60;
-            p.speed = lap2() ? 6.0 : 1.0;
+            p.angle = aim - perLap(30.0, 10.0);
+            p.angleStep = perLap(60, 15);
+            p.speed = perLap(1.0, 6.0);
             shotManager.addBulletFan(p);
         }
         const int n = z.stateFrame + 1;
@@ -269,15 +269,15 @@ void shotMiddle(Zako& z) {
         settle(z);
         z.facing = 0;
     } else {
-        if (z.stateFrame % (lap2() ? 60 : 120) == 0) {
+        if (z.stateFrame % perLap(120, 60) == 0) {
             volleySound();
             const double aim = stage::aimDegrees(z.x, z.y);
             for (int o = 0; o < 360; o += 90) {
                 for (int i = 0; i < 10; ++i) {
-                    BulletFanParams p = fan(lap2() ? "UROKODANR" : "UROKODANY", lap2() ? 0 : 2, z);
+                    BulletFanParams p = fan(perLap("UROKODANY", "UROKODANR"), perLap(2, 0), z);
                     p.count = i + 1;
-                    p.angleStep = lap2() ? 5 : 3;
-                    p.angle = aim - (lap2() ? 2.5 : 1.5) * i + o;
+                    p.angleStep = perLap(3, 5);
+                    p.angle = aim - perLap(1.5, 2.5) * i + o;
                     p.speed = lap2() ? 4.0 - 0.25 * i : 1.5 - 0.1 * i;
                     p.brightR = p.brightG = p.brightB = 255 - 10 * i;
                     p.fadeFrames = 8.0;

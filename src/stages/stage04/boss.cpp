@@ -265,7 +265,7 @@ void secondNonSpell(BossManager& b, const PhaseDef&) {
         BulletFanParams f;
         f.image = pictureManager.getHandle(green ? "DAENG" : "DAENY");
         f.colour = green ? 3 : 2;
-        f.intParam = two ? 3 : 1;
+        f.intParam = perLap(two, 1, 3);
         f.killOffscreen = two;
         f.count = 8;
         f.angleStep = 45;
@@ -357,7 +357,7 @@ void laserCard(BossManager& b, const PhaseDef&) {
     int& t = b.phaseFrame;
     if (t == 120) {
         soundManager.playSe("BLASER");
-        laserFan(b, two ? 2 : 1);
+        laserFan(b, perLap(two, 1, 2));
     }
     if (t == 180) {
         b.work[0] = randomInt(360);
@@ -451,8 +451,8 @@ void moonCard(BossManager& b, const PhaseDef&) {
     } else if (t > 180 && t < 205 && t % 5 == 0) {
         soundManager.playSe("SHOT");
         const double r = two ? 468.75 - 18.75 * b.work[1] : 93.75 - 18.75 * b.work[1];
-        const int count = two ? 4 : 3;
-        const double acceleration = two ? -0.075 : 0.075;
+        const int count = perLap(two, 3, 4);
+        const double acceleration = perLap(two, 0.075, -0.075);
         moonRing(b, "SHINREIY", 2, count, r, acceleration, 0.5);
         moonRing(b, "SHINREIW", 9, count, r, acceleration, -0.5);
         b.work[0] += 27.5;
@@ -530,46 +530,124 @@ constexpr Intro kBallIntro{.frames = 180, .move = {224.0, 240.0, 180}};
 constexpr Intro kLaserIntro{.form = IntroForm::Counted, .frames = 180, .move = {224.0, 136.0, 180}};
 // The last cards set their bar in a 301-frame pre-intro with the screen faded, before they declare.
 constexpr Intro kMoonIntro{
-    .form = IntroForm::Waiting, .frames = 120, .waitFrames = 300, .waitHp = 1250, .beat = moonEntry};
+    .form = IntroForm::Waiting, .frames = 120, .wait = {.frames = 300, .hp = 1250}, .beat = moonEntry};
 // The overdrive stays untouchable until its second ball.
 constexpr Intro kOverdriveIntro{.frames = 180, .move = {224.0, 240.0, 180}, .staysInvulnerable = true};
 
-// lap2, kind, phases left, spell, retreat, HP, seconds, bonus, bar rule, bar, bar mode, card name, record
-// (attempts 2k, captures 2k + 1 in the spell files), cut-in, script.
-// clang-format off
+// A card's record k counts its attempts at 2k and its captures at 2k + 1 in the spell files.
 constexpr PhaseDef kPhases[] = {
-    {false, "BOSS", 5, false, false, 750, 40, 0, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {},
-     {.intro = kFirstIntro, .cue = kNonSpellCue, .attack = firstNonSpell}},
-    {false, "BOSS", 4, true, false, 1000, 70, 1500000, BarRule::PracticeOnly, kCardBar, 2,
-     "群符「月の兎と地上の兎」", 16, kPortrait,
-     {.intro = kBallIntro, .start = ballStart, .cue = cardCue(4), .attack = ballCard}},
-    {false, "BOSS", 3, false, false, 750, 40, kBonusUnchanged, BarRule::Always, kTwoPartBar, 1, nullptr, -1,
-     {}, {.intro = kSecondIntro, .start = clearWork1, .cue = kNonSpellCue, .attack = secondNonSpell}},
-    {false, "BOSS", 2, true, false, 900, 60, 1500000, BarRule::PracticeOnly, kCardBar, 2,
-     "武装兎「サイバートリックスター」", 17, kPortrait,
-     {.intro = kLaserIntro, .start = laserCardStart, .cue = cardCue(4), .attack = laserCard}},
+    {.lap2 = false,
+     .kind = "BOSS",
+     .phasesLeft = 5,
+     .hp = 750,
+     .seconds = 40,
+     .script = {.intro = kFirstIntro, .cue = kNonSpellCue, .attack = firstNonSpell}},
+    {.lap2 = false,
+     .kind = "BOSS",
+     .phasesLeft = 4,
+     .spell = true,
+     .hp = 1000,
+     .seconds = 70,
+     .bonus = 1500000,
+     .bar = stage::kCardBarInPractice,
+     .cardName = "群符「月の兎と地上の兎」",
+     .record = 16,
+     .cutIn = kPortrait,
+     .script = {.intro = kBallIntro, .start = ballStart, .cue = cardCue(4), .attack = ballCard}},
+    {.lap2 = false,
+     .kind = "BOSS",
+     .phasesLeft = 3,
+     .hp = 750,
+     .seconds = 40,
+     .bonus = kBonusUnchanged,
+     .script = {.intro = kSecondIntro, .start = clearWork1, .cue = kNonSpellCue, .attack = secondNonSpell}},
+    {.lap2 = false,
+     .kind = "BOSS",
+     .phasesLeft = 2,
+     .spell = true,
+     .hp = 900,
+     .seconds = 60,
+     .bonus = 1500000,
+     .bar = stage::kCardBarInPractice,
+     .cardName = "武装兎「サイバートリックスター」",
+     .record = 17,
+     .cutIn = kPortrait,
+     .script = {.intro = kLaserIntro, .start = laserCardStart, .cue = cardCue(4), .attack = laserCard}},
     // Lap 1's last card keeps its pose at the cue.
-    {false, "BOSS", 1, true, false, 1250, 70, 2000000, BarRule::None, kCardBar, 2,
-     "「Orrinvastの月移し」", 18, kPortrait,
-     {.intro = kMoonIntro, .start = moonStart, .cue = cardCue(-1), .attack = moonCard}},
-    {true, "BOSS", 5, false, false, 750, 40, 0, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {},
-     {.intro = kFirstIntro, .cue = kNonSpellCue, .attack = firstNonSpell}},
-    {true, "BOSS", 4, true, false, 1000, 70, 2500000, BarRule::PracticeOnly, kCardBar, 2,
-     "注視「刺繍の中にSollenmere在り」", 19, kPortrait,
-     {.intro = kBallIntro, .start = ballStart, .cue = cardCue(4), .attack = ballCard}},
-    {true, "BOSS", 3, false, false, 900, 40, kBonusUnchanged, BarRule::Always, kTwoPartBar, 1, nullptr, -1,
-     {}, {.intro = kSecondIntro, .start = clearWork1, .cue = kNonSpellCue, .attack = secondNonSpell}},
-    {true, "BOSS", 2, true, false, 900, 60, 2500000, BarRule::PracticeOnly, kCardBar, 2,
-     "巧符「有用兎兵法」", 20, kPortrait,
-     {.intro = kLaserIntro, .start = laserCardStart, .cue = cardCue(4), .attack = laserCard}},
-    {true, "BOSS", 1, true, false, 1250, 70, 3000000, BarRule::None, kCardBar, 2,
-     "「Orrinvastの月移し」", 21, kPortrait,
-     {.intro = kMoonIntro, .start = moonStart, .cue = cardCue(4), .attack = moonCard}},
-    {true, "BOSS", 99, true, false, 1000, 99, 9999999999LL, BarRule::Always, kCardBar, 2,
-     "「真実の月と贋物の月」", 149, kOverdrivePortrait,
-     {.intro = kOverdriveIntro, .start = ballStart, .cue = cardCue(4), .attack = overdrive}},
+    {.lap2 = false,
+     .kind = "BOSS",
+     .phasesLeft = 1,
+     .spell = true,
+     .hp = 1250,
+     .seconds = 70,
+     .bonus = 2000000,
+     .bar = {.rule = BarRule::None, .life = kCardBar, .mode = 2},
+     .cardName = "「Orrinvastの月移し」",
+     .record = 18,
+     .cutIn = kPortrait,
+     .script = {.intro = kMoonIntro, .start = moonStart, .cue = cardCue(-1), .attack = moonCard}},
+    {.lap2 = true,
+     .kind = "BOSS",
+     .phasesLeft = 5,
+     .hp = 750,
+     .seconds = 40,
+     .script = {.intro = kFirstIntro, .cue = kNonSpellCue, .attack = firstNonSpell}},
+    {.lap2 = true,
+     .kind = "BOSS",
+     .phasesLeft = 4,
+     .spell = true,
+     .hp = 1000,
+     .seconds = 70,
+     .bonus = 2500000,
+     .bar = stage::kCardBarInPractice,
+     .cardName = "注視「刺繍の中にSollenmere在り」",
+     .record = 19,
+     .cutIn = kPortrait,
+     .script = {.intro = kBallIntro, .start = ballStart, .cue = cardCue(4), .attack = ballCard}},
+    {.lap2 = true,
+     .kind = "BOSS",
+     .phasesLeft = 3,
+     .hp = 900,
+     .seconds = 40,
+     .bonus = kBonusUnchanged,
+     .script = {.intro = kSecondIntro, .start = clearWork1, .cue = kNonSpellCue, .attack = secondNonSpell}},
+    {.lap2 = true,
+     .kind = "BOSS",
+     .phasesLeft = 2,
+     .spell = true,
+     .hp = 900,
+     .seconds = 60,
+     .bonus = 2500000,
+     .bar = stage::kCardBarInPractice,
+     .cardName = "巧符「有用兎兵法」",
+     .record = 20,
+     .cutIn = kPortrait,
+     .script = {.intro = kLaserIntro, .start = laserCardStart, .cue = cardCue(4), .attack = laserCard}},
+    {.lap2 = true,
+     .kind = "BOSS",
+     .phasesLeft = 1,
+     .spell = true,
+     .hp = 1250,
+     .seconds = 70,
+     .bonus = 3000000,
+     .bar = {.rule = BarRule::None, .life = kCardBar, .mode = 2},
+     .cardName = "「Orrinvastの月移し」",
+     .record = 21,
+     .cutIn = kPortrait,
+     .script = {.intro = kMoonIntro, .start = moonStart, .cue = cardCue(4), .attack = moonCard}},
+    {.lap2 = true,
+     .kind = "BOSS",
+     .phasesLeft = 99,
+     .spell = true,
+     .hp = 1000,
+     .seconds = 99,
+     .bonus = 9999999999LL,
+     .bar = stage::kCardBarAlways,
+     .cardName = "「真実の月と贋物の月」",
+     .record = 149,
+     .cutIn = kOverdrivePortrait,
+     .script = {.intro = kOverdriveIntro, .start = ballStart, .cue = cardCue(4), .attack = overdrive}},
 };
-// clang-format on
 
 }  // namespace
 

@@ -56,19 +56,19 @@ constexpr TreeFan kTreeFans[] = {{"YADANR", 0},  {"YADANY", 1},  {"YADANW", 2}, 
 void treeBurst(const Zako& z) {
     soundManager.playSe("SHOT");
     const bool two = lap2();
-    const int fans = two ? 8 : 4;
+    const int fans = perLap(two, 4, 8);
     for (int i = 0; i < fans; ++i) {
         BulletFanParams f;
         f.image = pictureManager.getHandle(kTreeFans[i].image);
         f.colour = stage::colourOfKey(kTreeFans[i].image);
         f.intParam = kTreeFans[i].turn;
         f.sheetSprite = true;
-        f.count = two ? 12 : 8;
-        f.angleStep = two ? 30 : 45;
+        f.count = perLap(two, 8, 12);
+        f.angleStep = perLap(two, 45, 30);
         f.x = z.x;
         f.y = z.y;
         f.speed = 0.0;
-        f.speedLimit = two ? 3.5 : 2.5;
+        f.speedLimit = perLap(two, 2.5, 3.5);
         f.angle = z.work[0];
         f.fadeFrames = 15.0;
         f.acceleration = 0.05;
@@ -94,7 +94,7 @@ void tree(Zako& z) {
         }
     } else if (z.state == 3) {
         if (z.stateFrame <= 360) {
-            const int every = lap2() ? 60 : 120;
+            const int every = perLap(120, 60);
             if (z.stateFrame % every == 0) treeBurst(z);
             // Drawn every frame: a burst uses the angle of the frame before.
             z.work[0] = randomInt(360);
@@ -122,9 +122,9 @@ void upFairy(Zako& z) {
     }
     if (z.state == 3) {
         const bool two = lap2();
-        if (z.stateFrame % (two ? 30 : 90) == 1) {
+        if (z.stateFrame % perLap(two, 90, 30) == 1) {
             soundManager.playSe("SHOT");
-            const int n = two ? 10 : 6;
+            const int n = perLap(two, 6, 10);
             for (int i = 0; i < n; ++i) {
                 BulletParams p = enemyBullet("FUDAR", z);
                 p.speed = 0.75 + 0.125 * i;
@@ -165,20 +165,20 @@ void furBall(Zako& z) {
             z.state = 3;
             z.stateFrame = 0;
             z.work[0] = randomInt(240);
-            z.work[1] = randomInt(two ? 90 : 180);
+            z.work[1] = randomInt(perLap(two, 180, 90));
         }
     } else if (z.state == 3) {
         const bool fires = two ? (z.stateFrame > 30 && z.stateFrame % 60 == 0) : z.stateFrame == 120;
         if (fires) {
             soundManager.playSe("SHOT");
-            const int n = two ? 8 : 4;
+            const int n = perLap(two, 4, 8);
             for (int i = 0; i < n; ++i) {
-                BulletParams p = enemyBullet(two ? "YADANW" : "YADANPU", z);
+                BulletParams p = enemyBullet(perLap(two, "YADANPU", "YADANW"), z);
                 p.kind = "SLIDE";
                 p.intParam = i;
                 p.sheetSprite = true;
-                p.speed = two ? 3.0 : 2.25;
-                p.angle = z.work[1] + (two ? 45.0 : 90.0);
+                p.speed = perLap(two, 2.25, 3.0);
+                p.angle = z.work[1] + perLap(two, 90.0, 45.0);
                 p.fadeFrames = 10.0;
                 shotManager.addBullet(p);
             }
@@ -205,9 +205,9 @@ void diveFairy(Zako& z) {
     }
     if (z.state == 3) {
         const bool two = lap2();
-        if (z.stateFrame % (two ? 30 : 60) == (two ? 29 : 59)) {
+        if (z.stateFrame % perLap(two, 60, 30) == perLap(two, 59, 29)) {
             soundManager.playSe("SHOT");
-            const int n = two ? 4 : 2;
+            const int n = perLap(two, 2, 4);
             for (int i = 0; i < n; ++i) {
                 BulletParams p = enemyBullet("FUDAY", z);
                 p.speedLimit = 1.0;

@@ -30,13 +30,6 @@ using stage::BarRule;
 using stage::IntroForm;
 using stage::PhaseDef;
 
-void se(const char* key) {
-    soundManager.playSe(key);
-}
-double aimFromBoss(const BossManager& b) {
-    return stage::aimDegrees(b.x, b.y);
-}
-
 // A card's flood: it keeps the player's air in work 1 and recedes when the card is over.
 void flood(const char* key) {
     effectManager.addEffect(pictureManager.getHandle("WATER"), 8, 0, 0.0, 0.0, key, 0.0);
@@ -60,7 +53,7 @@ void devazuzu(BossManager& b, const PhaseDef&) {
     b.spriteMode = 6;
     const bool two = lap2();
     const int t = b.phaseFrame;
-    if (t >= 120 && t % (two ? 45 : 75) == 0) {
+    if (t >= 120 && t % perLap(two, 75, 45) == 0) {
         se("SHOT");
         auto knife = [&b](auto& p, double speed) {
             p.kind = "RKNIFEP";
@@ -148,7 +141,7 @@ void interceptor(BossManager& b, const PhaseDef&) {
                                   .grazeRadius = 0,
                                   .kind = c.kind});
     }
-    if (t == 180) b.work[0] = aimFromBoss(b) - (two ? 60 : 90);
+    if (t == 180) b.work[0] = aim(b) - perLap(two, 90, 60);
     if (t >= 180 && t % 5 == 0) {
         for (int k = 0; k <= 10; k += 5) {
             const double base = b.work[0] - 5 + k + b.work[2];
@@ -181,7 +174,7 @@ void interceptor(BossManager& b, const PhaseDef&) {
                 shotManager.addBulletFan(f);
             }
         }
-        if (t >= 360) b.work[2] += two ? 3.0 : 2.25;
+        if (t >= 360) b.work[2] += perLap(two, 2.25, 3.0);
     }
     b.phaseFrame += 1;
 }
@@ -268,10 +261,10 @@ void wideningFans(BossManager& b, const PhaseDef&) {
         se("CONL");
         b.chargeLong = true;
     }
-    if (t == 300) w[0] = aimFromBoss(b);
-    if (t >= 300 && t <= 420 && t % (two ? 3 : 10) == 0) {
+    if (t == 300) w[0] = aim(b);
+    if (t >= 300 && t <= 420 && t % perLap(two, 10, 3) == 0) {
         se("SHOT");
-        const int g = two ? 5 : 10;
+        const int g = perLap(two, 10, 5);
         const double drift = two ? w[5] : 5;
         for (int s = 0; s <= 240; s += 120) {
             BulletFanParams f = fan("DANGANLB", 4, b.x, b.y, KitTruncate(2 * w[3] + 1), g);
@@ -316,7 +309,7 @@ void wideningFansStart(BossManager& b, const PhaseDef&) {
 void pulsingRings(BossManager& b, const PhaseDef&) {
     const bool two = lap2();
     if (b.phaseFrame >= 120) {
-        if (KitTruncate(b.work[1]) % (two ? 40 : 100) == 0) {
+        if (KitTruncate(b.work[1]) % perLap(two, 100, 40) == 0) {
             b.work[0] = randomInt(360);
             BulletRingParams r;
             r.kind = "WAVE2";
@@ -325,15 +318,15 @@ void pulsingRings(BossManager& b, const PhaseDef&) {
             r.colour = 5;
             r.spinSprite = true;
             r.spinSpeed = 150;
-            r.count = two ? 60 : 36;
-            r.angleStep = two ? 6 : 10;
+            r.count = perLap(two, 36, 60);
+            r.angleStep = perLap(two, 10, 6);
             r.x = b.x;
             r.y = b.y;
             r.speed = 0;
             r.speedLimit = 1.5;
             r.angle = b.work[0];
             r.fadeFrames = 30.0;
-            r.acceleration = two ? 0.08 : 0.05;
+            r.acceleration = perLap(two, 0.05, 0.08);
             r.hitRadius = 3.5;
             r.grazeRadius = 5.25;
             r.scale = 0.0;
@@ -394,7 +387,7 @@ void dockDive(BossManager& b, const PhaseDef&) {
     }
     diveGuard(b);
     if (t >= 240 && t % 15 == 0) {
-        const int n = lap2() ? 2 : 1;
+        const int n = perLap(1, 2);
         for (int i = 0; i < n; ++i) risingBubble("KIHOUDAN", "KOUDANLB", 4, 10, 1, 494);
     }
     b.phaseFrame += 1;
@@ -419,7 +412,7 @@ void airTable(BossManager& b, const PhaseDef&) {
             const double start = radiansOfFloat(static_cast<float>(k));
             effectManager.addEffect(bubble, 7, 0, 224.0, 240.0, "BUBBLE2", start);
         }
-        BulletFanParams f = fan("OODAMAPI", 8, b.x, b.y, two ? 4 : 2, two ? 90 : 180);
+        BulletFanParams f = fan("OODAMAPI", 8, b.x, b.y, perLap(two, 2, 4), perLap(two, 180, 90));
         f.kind = "BIGKIHOU";
         f.uncancellable = true;
         f.additive = true;
@@ -438,11 +431,11 @@ void airTable(BossManager& b, const PhaseDef&) {
         se("CONL");
         b.chargeLong = true;
     }
-    if (t >= 420 && t <= 540 && t % (two ? 3 : 10) == 0) {
+    if (t >= 420 && t <= 540 && t % perLap(two, 10, 3) == 0) {
         se("SHOT");
-        const int fans = two ? 3 : 1;
+        const int fans = perLap(two, 1, 3);
         for (int i = 0; i < fans; ++i) {
-            const double first = two ? aimFromBoss(b) - 2.5 * w[3] + 120 * i : aimFromBoss(b) - 2 * w[3];
+            const double first = two ? aim(b) - 2.5 * w[3] + 120 * i : aim(b) - 2 * w[3];
             BulletFanParams g = fan("DANGANB", 5, b.x, b.y, KitTruncate(two ? 2 * w[3] + 1 : w[3] + 1), 2);
             g.speed = 3;
             g.angle = first;
@@ -548,147 +541,112 @@ constexpr stage::Drops kInterceptorDrops{
 
 constexpr PhaseDef midBoss(bool two, const char* kind, int hp, int seconds, stage::PhaseStep start,
                            stage::PhaseStep attack, stage::Drops drops) {
-    return {two,
-            kind,
-            1,
-            false,
-            false,
-            hp,
-            seconds,
-            0,
-            BarRule::Always,
-            stage::kMidBar,
-            2,
-            nullptr,
-            -1,
-            {},
-            {.intro = midBossIntro(),
-             .start = start,
-             .cue = stage::kNoCue,
-             .attack = attack,
-             .endTest = kAtZero,
-             .end = &stage::endExplosion,
-             .drops = drops}};
+    return {.lap2 = two,
+            .kind = kind,
+            .phasesLeft = 1,
+            .hp = hp,
+            .seconds = seconds,
+            .bar = stage::kMidBossBar,
+            .script = {.intro = midBossIntro(),
+                       .start = start,
+                       .cue = stage::kNoCue,
+                       .attack = attack,
+                       .endTest = kAtZero,
+                       .end = &stage::endExplosion,
+                       .drops = drops}};
 }
 
 constexpr PhaseDef curtainPhase(bool two) {
-    return {two,
-            "BOSS",
-            5,
-            false,
-            false,
-            950,
-            80,
-            0,
-            BarRule::Always,
-            stage::kTwoPartBar,
-            1,
-            nullptr,
-            -1,
-            {},
-            {.intro = {.frames = 90, .waitsForTalk = true},
-             .start = &curtainsStart,
-             .cue = stage::kNonSpellCue,
-             .attack = &curtains,
-             .endTest = kAtZero}};
+    return {.lap2 = two,
+            .kind = "BOSS",
+            .phasesLeft = 5,
+            .hp = 950,
+            .seconds = 80,
+            .script = {.intro = {.frames = 90, .waitsForTalk = true},
+                       .start = &curtainsStart,
+                       .cue = stage::kNonSpellCue,
+                       .attack = &curtains,
+                       .endTest = kAtZero}};
 }
 
 constexpr PhaseDef fanCard(bool two) {
-    return {two,
-            "BOSS",
-            4,
-            true,
-            false,
-            950,
-            80,
-            two ? 3000000 : 2000000,
-            BarRule::PracticeOnly,
-            stage::kCardBar,
-            2,
-            two ? "覆水「機関室完全水没」" : "緊急「エンジンルーム・イナデーション」",
-            two ? 25 : 22,
-            {.key = "KALVOPIC"},
-            {.intro = {.frames = 180, .move = {224, 136, 180}},
-             .start = &wideningFansStart,
-             .cue = stage::kCardCue,
-             .attack = &wideningFans,
-             .endTest = kAtZero}};
+    return {.lap2 = two,
+            .kind = "BOSS",
+            .phasesLeft = 4,
+            .spell = true,
+            .hp = 950,
+            .seconds = 80,
+            .bonus = perLap(two, 2000000, 3000000),
+            .bar = stage::kCardBarInPractice,
+            .cardName = perLap(two, "緊急「エンジンルーム・イナデーション」", "覆水「機関室完全水没」"),
+            .record = perLap(two, 22, 25),
+            .cutIn = {.key = "KALVOPIC"},
+            .script = {.intro = {.frames = 180, .move = {224, 136, 180}},
+                       .start = &wideningFansStart,
+                       .cue = stage::kCardCue,
+                       .attack = &wideningFans,
+                       .endTest = kAtZero}};
 }
 
 constexpr PhaseDef ringPhase(bool two) {
-    return {two,
-            "BOSS",
-            3,
-            false,
-            false,
-            950,
-            two ? 40 : 80,
-            stage::kBonusUnchanged,
-            BarRule::Always,
-            stage::kTwoPartBar,
-            1,
-            nullptr,
-            -1,
-            {},
-            {.intro = {.frames = 90, .move = {224, 240, 90}},
-             .start = &pulsingRingsStart,
-             .cue = stage::kNonSpellCue,
-             .attack = &pulsingRings,
-             .endTest = kAtZero},
-            {45, 25}};
+    return {.lap2 = two,
+            .kind = "BOSS",
+            .phasesLeft = 3,
+            .hp = 950,
+            .seconds = perLap(two, 80, 40),
+            .bonus = stage::kBonusUnchanged,
+            .script = {.intro = {.frames = 90, .move = {224, 240, 90}},
+                       .start = &pulsingRingsStart,
+                       .cue = stage::kNonSpellCue,
+                       .attack = &pulsingRings,
+                       .endTest = kAtZero},
+            .radii = {45, 25}};
 }
 
 // The dive cards: lap 1 moves the boss in only in practice; it stays untouchable until attack frame 120.
 constexpr PhaseDef diveCard(bool two) {
-    return {
-        two,
-        "BOSS",
-        2,
-        true,
-        false,
-        two ? 750 : 600,
-        80,
-        two ? 3200000 : 2200000,
-        BarRule::PracticeOnly,
-        stage::kCardBar,
-        2,
-        "泳符「船渠への素潜り」",
-        two ? 26 : 23,
-        {.key = "KALVOPIC"},
-        {.intro = {.frames = 180, .move = {224, two ? 300.0 : 240.0, 180, !two}, .staysInvulnerable = true},
-         .start = &dockDiveStart,
-         .cue = stage::cardCue(4),
-         .attack = &dockDive,
-         .endTest = kAtZero}};
+    return {.lap2 = two,
+            .kind = "BOSS",
+            .phasesLeft = 2,
+            .spell = true,
+            .hp = perLap(two, 600, 750),
+            .seconds = 80,
+            .bonus = perLap(two, 2200000, 3200000),
+            .bar = stage::kCardBarInPractice,
+            .cardName = "泳符「船渠への素潜り」",
+            .record = perLap(two, 23, 26),
+            .cutIn = {.key = "KALVOPIC"},
+            .script = {.intro = {.frames = 180,
+                                 .move = {224, perLap(two, 240.0, 300.0), 180, !two},
+                                 .staysInvulnerable = true},
+                       .start = &dockDiveStart,
+                       .cue = stage::cardCue(4),
+                       .attack = &dockDive,
+                       .endTest = kAtZero}};
 }
 
 // The last card waits 180 frames undeclared, its bar full at 750 and its clock at 70, then declares and
 // attacks 120 frames later.
 constexpr PhaseDef lastCard(bool two) {
-    return {two,
-            "BOSS",
-            1,
-            true,
-            false,
-            1000,
-            70,
-            two ? 3750000 : 2750000,
-            BarRule::None,
-            stage::kCardBar,
-            2,
-            two ? "水符「サブマージエイディング」" : "新技術「河童のエアーテーブル」",
-            two ? 27 : 24,
-            {.key = "KALVOPIC"},
-            {.intro = {.form = IntroForm::Waiting,
-                       .frames = 120,
-                       .move = {224, 240, 180, !two},
-                       .waitFrames = 180,
-                       .waitHp = 750,
-                       .stepsNextFrame = true},
-             .start = &airTableStart,
-             .cue = stage::kCardCue,
-             .attack = &airTable,
-             .endTest = kAtZero}};
+    return {.lap2 = two,
+            .kind = "BOSS",
+            .phasesLeft = 1,
+            .spell = true,
+            .hp = 1000,
+            .seconds = 70,
+            .bonus = perLap(two, 2750000, 3750000),
+            .bar = {.rule = BarRule::None, .life = stage::kCardBar, .mode = 2},
+            .cardName = perLap(two, "新技術「河童のエアーテーブル」", "水符「サブマージエイディング」"),
+            .record = perLap(two, 24, 27),
+            .cutIn = {.key = "KALVOPIC"},
+            .script = {.intro = {.form = IntroForm::Waiting,
+                                 .frames = 120,
+                                 .move = {224, 240, 180, !two},
+                                 .wait = {.frames = 180, .hp = 750, .stepsNextFrame = true}},
+                       .start = &airTableStart,
+                       .cue = stage::kCardCue,
+                       .attack = &airTable,
+                       .endTest = kAtZero}};
 }
 
 constexpr PhaseDef kPhases[] = {
@@ -707,24 +665,21 @@ constexpr PhaseDef kPhases[] = {
     diveCard(true),
     lastCard(true),
     // The overdrive card (spell practice only) ends on the second's last frame, as every other stage's cards.
-    {true,
-     "BOSS",
-     99,
-     true,
-     false,
-     825,
-     99,
-     9999999999LL,
-     BarRule::Always,
-     stage::kCardBar,
-     2,
-     "「命懸けディープシュノーケリング」",
-     150,
-     {.file = kOverdriveCutIn},
-     {.intro = {.frames = 180, .move = {224, 300, 180}, .staysInvulnerable = true},
-      .start = &deepSnorkelStart,
-      .cue = stage::cardCue(4),
-      .attack = &deepSnorkel}},
+    {.lap2 = true,
+     .kind = "BOSS",
+     .phasesLeft = 99,
+     .spell = true,
+     .hp = 825,
+     .seconds = 99,
+     .bonus = 9999999999LL,
+     .bar = stage::kCardBarAlways,
+     .cardName = "「命懸けディープシュノーケリング」",
+     .record = 150,
+     .cutIn = {.file = kOverdriveCutIn},
+     .script = {.intro = {.frames = 180, .move = {224, 300, 180}, .staysInvulnerable = true},
+                .start = &deepSnorkelStart,
+                .cue = stage::cardCue(4),
+                .attack = &deepSnorkel}},
 };
 
 }  // namespace

@@ -27,10 +27,10 @@ double depth() {
 void splittingKnife(Bullet& b) {
     if (b.frame == 30 && stage::insideField(b.x, b.y)) {
         const bool two = lap2();
-        BulletFanParams f = fan("KNIFEPU", 7, b.x, b.y, two ? 4 : 2, two ? 90 : 180);
+        BulletFanParams f = fan("KNIFEPU", 7, b.x, b.y, perLap(two, 2, 4), perLap(two, 180, 90));
         f.kind = "RKNIFEC";
-        f.speed = two ? 2.5 : 2.125;
-        f.angle = b.angle * kRadToDeg + (two ? 45.0 : 90.0);
+        f.speed = perLap(two, 2.125, 2.5);
+        f.angle = b.angle * kRadToDeg + perLap(two, 90.0, 45.0);
         f.fadeFrames = 0.0;
         f.hitRadius = 3.5;
         f.grazeRadius = 5.25;
@@ -105,12 +105,12 @@ void pulse(Bullet& b, int rest) {
 }
 
 void curtain(Bullet& b) {
-    pulse(b, lap2() ? 150 : 240);
+    pulse(b, perLap(240, 150));
     if (b.y > 480) b.dead = true;
 }
 
 void ring(Bullet& b) {
-    pulse(b, lap2() ? 10 : 55);
+    pulse(b, perLap(55, 10));
 }
 
 // Bubbles bounce off the side walls without limit.

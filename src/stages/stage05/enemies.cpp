@@ -73,9 +73,9 @@ void turretVolley(const Zako& z) {
     soundManager.playSe("SHOT");
     soundManager.playSe("BLASER");
     const bool two = lap2();
-    const int fans = two ? 5 : 3;
+    const int fans = perLap(two, 3, 5);
     for (int i = 0; i < fans; ++i) {
-        BulletFanParams f = fan("DANGANW", 9, z.x, z.y, two ? 24 : 18, two ? 15 : 20);
+        BulletFanParams f = fan("DANGANW", 9, z.x, z.y, perLap(two, 18, 24), perLap(two, 20, 15));
         f.speed = two ? 1.5 + 0.375 * i : 1.5 + 0.5 * i;
         f.angle = stage::aimDegrees(z.x, z.y) + (two ? 5.0 * i : 7.5 * i);
         f.fadeFrames = 15.0;
@@ -93,8 +93,8 @@ void turretVolley(const Zako& z) {
     l.stacked = true;
     l.stripWidth = 16;
     l.beamLength = 256;
-    l.count = two ? 15 : 8;
-    l.angleStep = two ? 24 : 45;
+    l.count = perLap(two, 8, 15);
+    l.angleStep = perLap(two, 45, 24);
     l.headX = z.x;
     l.headY = z.y;
     l.speed = 6;
@@ -142,13 +142,13 @@ void wallBubble(const Zako& z, double angle) {
     p.spinSpeed = 150;
     p.speed = 0;
     p.acceleration = 0.03;
-    p.speedLimit = two ? 4 : 2;
+    p.speedLimit = perLap(two, 2, 4);
     p.angle = angle;
     p.fadeFrames = 10.0;
     p.hitRadius = 15;
     p.grazeRadius = 22.5;
     p.scaled = two;
-    p.scale = two ? 2.0 : 1.0;
+    p.scale = perLap(two, 1.0, 2.0);
     shotManager.addBullet(p);
 }
 

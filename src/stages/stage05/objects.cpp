@@ -50,7 +50,7 @@ bool rightSide(const Effect& e) {
 }
 
 void cannonFire(const Effect& e) {
-    const int n = lap2() ? 2 : 1;
+    const int n = perLap(1, 2);
     for (int i = 0; i < n; ++i) {
         BulletParams p = shot("KOUDANR", 0, e.work[3], e.work[4]);
         p.additive = true;
@@ -81,7 +81,7 @@ void trackingCannon(Effect& e) {
     const double py = playerManager.getY();
     if (w[5] == 1.0 || (py > w[1] + 24 && py < w[0] - 8)) {
         if (playRuns()) {
-            const double v = lap2() ? 1.5 : 1.0;
+            const double v = perLap(1.0, 1.5);
             const double a1 = std::atan2(py - w[4], px - w[3]);
             w[3] += v * std::cos(a1);
             const double a2 = std::atan2(py - w[4], px - w[3]);
@@ -97,7 +97,7 @@ void trackingCannon(Effect& e) {
         fx::resetBlend();
         DrawImageRegion(right ? 400 : 32, T(w[2] - 32), T(16 * w[6]), 0, 16, 64,
                         pictureManager.handle<"CANNON">(), 1, right ? 1 : 0);
-        if (e.frame % (lap2() ? 3 : 4) == 0 && playRuns() && py > w[1] && py < w[0]) cannonFire(e);
+        if (e.frame % perLap(4, 3) == 0 && playRuns() && py > w[1] && py < w[0]) cannonFire(e);
         w[5] = 1.0;
     }
     if (playRuns()) {
@@ -291,7 +291,7 @@ void risingBubble(Effect& e) {
     }
     if (playRuns()) {
         e.x = e.work[0] + 64 * std::sin(0.5 * e.frame * kDegToRad);
-        e.y -= lap2() ? 1.5 : 1.0;
+        e.y -= perLap(1.0, 1.5);
         if (e.y <= -100) e.finished = true;
     }
     const double dx = e.x - playerManager.getX();
@@ -311,7 +311,7 @@ void risingBubble(Effect& e) {
 // and it shrinks while breathed from. Work: 0 its scale, 1 its start angle (radians), 2 its orbit radius.
 void circlingBubble(Effect& e) {
     const bool two = lap2();
-    const double full = two ? 0.75 : 1.5;
+    const double full = perLap(two, 1.5, 0.75);
     if (e.frame == 0) {
         e.work[0] = full;
         e.work[1] = e.doubleParam;
@@ -322,17 +322,17 @@ void circlingBubble(Effect& e) {
     e.x = 224 + e.work[2] * std::cos(angle);
     e.y = 240 + e.work[2] * std::sin(angle);
     if (playRuns() && e.work[2] <= 150) e.work[2] += 0.75;
-    const double reach = two ? 20 : 40;
+    const double reach = perLap(two, 40, 20);
     const double dx = e.x - playerManager.getX();
     const double dy = e.y - playerManager.getY();
     if (dx * dx + dy * dy < reach * reach) {
         if (playRuns()) {
             air() += 0.3;
-            if (e.work[0] >= 0.03125) e.work[0] = std::max(e.work[0] - (two ? 0.0025 : 0.00375), 0.03125);
+            if (e.work[0] >= 0.03125) e.work[0] = std::max(e.work[0] - perLap(two, 0.00375, 0.0025), 0.03125);
         }
         air() = std::min(air(), 100.0);
     } else if (playRuns() && e.work[0] <= full) {
-        e.work[0] = std::min(e.work[0] + (two ? 0.0025 : 0.005), full);
+        e.work[0] = std::min(e.work[0] + perLap(two, 0.005, 0.0025), full);
     }
     SetTextureSampling(1);
     ChooseBlendMode(KitBlendAdd, 255);

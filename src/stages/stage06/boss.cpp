@@ -23,13 +23,6 @@ namespace {
 
 using stage::PhaseDef;
 
-int handle(const char* key) {
-    return pictureManager.getHandle(key);
-}
-double aimFromBoss(const BossManager& b) {
-    return angleToward(b.x, b.y, playerManager.getX(), playerManager.getY());
-}
-
 // At the first attack frame of the orb cards: a glint where each of the 26 key-trap orbs will stand.
 void orbGlints() {
     for (int y = 48; y <= 432; y += 32) {
@@ -156,7 +149,7 @@ void rabbitCage() {
 // A rabbit heading for the cage: sort A turns one way once it has reached the fire, sort B the other.
 void rabbit(double x, double y, bool sortA) {
     const bool two = lap2();
-    const double turn = two ? 0.75 : 0.5;
+    const double turn = perLap(two, 0.5, 0.75);
     shotManager.addBullet({.image = handle("USAGIW"),
                            .colour = 9,
                            .animated = true,
@@ -168,7 +161,7 @@ void rabbit(double x, double y, bool sortA) {
                            .turnLimit = sortA ? 90.0 : -90.0,
                            .fadeFrames = 0.0,
                            .angularVelocity = sortA ? turn : -turn,
-                           .acceleration = two ? 0.01875 : 0.0125,
+                           .acceleration = perLap(two, 0.0125, 0.01875),
                            .hitRadius = 5.0,
                            .grazeRadius = 7.5,
                            .kind = "RABBIT"});
@@ -187,7 +180,7 @@ void rabbitCard(BossManager& b, const PhaseDef&) {
         soundManager.playSe("BVUN");
         rabbitCage();
     }
-    if (t > 180 && t % (lap2() ? 24 : 40) == 0) {
+    if (t > 180 && t % perLap(40, 24) == 0) {
         if (w[3] < 192.0) {
             rabbit(224 - within(w[3]), -16, true);
             rabbit(224 + within(w[3]), -16, false);
@@ -302,10 +295,11 @@ void firstNonSpell(BossManager& b, const PhaseDef&) {
             effectManager.addEffect(handle("ZAKOBREAKY"), 3, 0, b.x, b.y, "POWERBAN", 0.0);
             soundManager.playSe("BAN");
         }
-        if (t > 120 && t % (two ? 15 : 30) == 0) {
+        if (t > 120 && t % perLap(two, 30, 15) == 0) {
             soundManager.playSe("SHOT");
-            starRing(b, kBlueStar, "STPOIFUL", two ? 2 : 1, 2, 180, 80.0, 180.0);
-            reversingRing(b, kYellowReverser, two ? 2 : 1, two ? 8 : 4, two ? 45 : 90, 60.0, 0.0, -0.05);
+            starRing(b, kBlueStar, "STPOIFUL", perLap(two, 1, 2), 2, 180, 80.0, 180.0);
+            reversingRing(b, kYellowReverser, perLap(two, 1, 2), perLap(two, 4, 8), perLap(two, 90, 45), 60.0,
+                          0.0, -0.05);
             b.work[1] += 55.0;
             b.work[2] += 31.4;
         }
@@ -343,8 +337,8 @@ void secondNonSpell(BossManager& b, const PhaseDef&) {
     const bool two = lap2();
     if (t == 120) {
         b.spriteMode = 3;
-    } else if (t > 120 && t < (two ? 321 : 221)) {
-        const int variants = two ? 3 : 2;
+    } else if (t > 120 && t < perLap(two, 221, 321)) {
+        const int variants = perLap(two, 2, 3);
         const BurstVariant* table = two ? kBursts2 : kBursts1;
         const BurstVariant& v = table[static_cast<int>(b.work[3]) % variants];
         if (t % v.starPeriod == 0) {
@@ -353,13 +347,13 @@ void secondNonSpell(BossManager& b, const PhaseDef&) {
         }
         if (t % v.ringPeriod == 0)
             reversingRing(b, v.ring, v.ringParam, v.ringCount, v.ringStep, 80.0, 180.0, -0.025);
-        b.work[1] += two ? 55.0 : 82.5;
+        b.work[1] += perLap(two, 82.5, 55.0);
         b.work[2] += 47.1;
     }
     t += 1;
-    if (t >= (two ? 381 : 341)) {
+    if (t >= perLap(two, 341, 381)) {
         t = 120;
-        b.work[3] = static_cast<double>((static_cast<int>(b.work[3]) + 1) % (two ? 3 : 2));
+        b.work[3] = static_cast<double>((static_cast<int>(b.work[3]) + 1) % perLap(two, 2, 3));
     }
 }
 
@@ -374,10 +368,12 @@ void thirdNonSpell(BossManager& b, const PhaseDef&) {
     const bool two = lap2();
     if (t == 120) {
         b.spriteMode = 3;
-    } else if (t > 120 && t % (two ? 10 : 15) == 0) {
+    } else if (t > 120 && t % perLap(two, 15, 10) == 0) {
         soundManager.playSe("SHOT");
-        starRing(b, kBlueStar, "LOPOIFUL", two ? 2 : 1, two ? 4 : 3, two ? 90 : 120, 60.0, 90.0);
-        reversingRing(b, kPinkReverser, 1, two ? 5 : 4, two ? 72 : 90, 60.0, two ? 180.0 : 0.0, -0.05);
+        starRing(b, kBlueStar, "LOPOIFUL", perLap(two, 1, 2), perLap(two, 3, 4), perLap(two, 120, 90), 60.0,
+                 90.0);
+        reversingRing(b, kPinkReverser, 1, perLap(two, 4, 5), perLap(two, 90, 72), 60.0,
+                      perLap(two, 0.0, 180.0), -0.05);
         b.work[1] += 27.5;
         b.work[2] += 15.7;
     }
@@ -405,7 +401,7 @@ void aimedRing(const BossManager& b, const char* image, int count, int step, dou
                               .x = b.x,
                               .y = b.y,
                               .speed = speed,
-                              .angle = aimFromBoss(b),
+                              .angle = aim(b),
                               .fadeFrames = 5.0,
                               .hitRadius = 3.0,
                               .grazeRadius = 4.5});
@@ -440,9 +436,9 @@ void keyTrapCard(BossManager& b, const PhaseDef&) {
             orb("TOROI", "OODAMAG", 3, 384.0, y, 4);
         }
     }
-    if (t >= 240 && t % (two ? 30 : 60) == 0) {
+    if (t >= 240 && t % perLap(two, 60, 30) == 0) {
         soundManager.playSe("SHOT");
-        aimedRing(b, "KOMEDANPU", two ? 20 : 10, two ? 18 : 36, 2.0);
+        aimedRing(b, "KOMEDANPU", perLap(two, 10, 20), perLap(two, 36, 18), 2.0);
     }
     t += 1;
 }
@@ -474,7 +470,7 @@ void armFan(const BossManager& b, int count, int step) {
 void armCard(BossManager& b, const PhaseDef&) {
     int& t = b.phaseFrame;
     const bool two = lap2();
-    if (t % (two ? 45 : 60) == 0) {
+    if (t % perLap(two, 60, 45) == 0) {
         const double s = b.work[3] == 0.0 ? 1.0 : -1.0;
         b.work[0] = (randomInt(75) / 100.0 + 0.25) * s;
         b.work[1] = randomInt(360);
@@ -555,7 +551,7 @@ void fallingRow(BossManager& b) {
 
 // The grid of vertical lasers: one every 96 pixels from x 80, the neighbours sliding in opposite senses.
 void laserGrid(bool two) {
-    for (int k = 0; 80 + 96 * k < (two ? 2000 : 1040); ++k) {
+    for (int k = 0; 80 + 96 * k < perLap(two, 1040, 2000); ++k) {
         const bool even = k % 2 == 0;
         shotManager.addLaser({.uncancellable = true,
                               .image = handle(even ? "SLASERG" : "SLASERLB"),
@@ -563,7 +559,7 @@ void laserGrid(bool two) {
                               .additive = true,
                               .intParam = even ? 0 : 1,
                               .grazeable = false,
-                              .segmentCount = two ? 180 : 210,
+                              .segmentCount = perLap(two, 210, 180),
                               .stacked = false,
                               .stripWidth = 26,
                               .beamLength = 256,
@@ -575,7 +571,7 @@ void laserGrid(bool two) {
                               .halfWidth = 3.0,
                               .hitRadius = 0.0,
                               .grazeRadius = 0.0,
-                              .kind = two ? "DLASERY" : "DLASER"});
+                              .kind = perLap(two, "DLASER", "DLASERY")});
     }
 }
 
@@ -583,16 +579,16 @@ void laserGrid(bool two) {
 void lastCard(BossManager& b, const PhaseDef&) {
     int& t = b.phaseFrame;
     const bool two = lap2();
-    if (t > 120 && t % (two ? 52 : 53) == 0) {
+    if (t > 120 && t % perLap(two, 53, 52) == 0) {
         soundManager.playSe("SHOT");
-        for (int pass = 0; pass < (two ? 4 : 2); ++pass) {
+        for (int pass = 0; pass < perLap(two, 2, 4); ++pass) {
             twinRing(b, "SYOUDANG", 3, 2.0, b.work[1]);
             if (t >= 360) twinRing(b, "SYOUDANLB", 4, 2.5, -b.work[2]);
         }
         b.work[1] += 10.0;
         if (t >= 360) b.work[2] += 20.0;
     }
-    if (t > 600 && t % (two ? 15 : 30) == 0) fallingRow(b);
+    if (t > 600 && t % perLap(two, 30, 15) == 0) fallingRow(b);
     if (t == 840) laserGrid(two);
     t += 1;
 }
@@ -676,49 +672,178 @@ constexpr Radii kWideBody{45.0, 25.0};
 constexpr Radii kPointBody{0.45, 25.0};
 
 // The card names are the spell-card table's, so that practice, play and the records show one name.
-// lap2, kind, phases left, spell, retreat, HP, seconds, bonus, bar rule, bar, bar mode, card name, record
-// (attempts 2k, captures 2k + 1 in the spell files), cut-in, script, radii.
-// clang-format off
+// A card's record k counts its attempts at 2k and its captures at 2k + 1 in the spell files.
 constexpr PhaseDef kPhases[] = {
-    {false, "MIDDLE", 3, false, false, 1000, 40, 0, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {}, kMidNonSpell1,
-     kWideBody},
-    {false, "MIDDLE", 2, true, false, 1400, 70, 2000000, BarRule::PracticeOnly, kCardBar, 2,
-     "施符「闍多伽献兎」", 28, kNubbi, kRabbitCard},
-    {false, "MIDDLE", 1, false, false, 625, 40, kBonusUnchanged, BarRule::None, kTwoPartBar, 1, nullptr, -1, {},
-     kTalkPhase},
-    {false, "BOSS", 6, false, false, 1250, 40, 0, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {}, kFirstNonSpell},
-    {false, "BOSS", 5, true, false, 1200, 70, 2200000, BarRule::PracticeOnly, kCardBar, 2,
-     "最新難題「キーロギング・トロイ」", 29, kLunessa, kKeyTrapCard},
-    {false, "BOSS", 4, false, false, 1500, 40, kBonusUnchanged, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {},
-     kSecondNonSpell},
-    {false, "BOSS", 3, true, false, 1500, 70, 2500000, BarRule::PracticeOnly, kCardBar, 2,
-     "最新難題「人造Brakkus試作型」", 30, kLunessa, kArmCard},
-    {false, "BOSS", 2, false, false, 1250, 40, kBonusUnchanged, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {},
-     kThirdNonSpell},
-    {false, "BOSS", 1, true, false, 2500, 99, 3000000, BarRule::PracticeOnly, kCardBar, 2,
-     "最新難題「Tarvelleの武装天井」", 31, kLunessa, kLastCard},
+    {.lap2 = false,
+     .kind = "MIDDLE",
+     .phasesLeft = 3,
+     .hp = 1000,
+     .seconds = 40,
+     .script = kMidNonSpell1,
+     .radii = kWideBody},
+    {.lap2 = false,
+     .kind = "MIDDLE",
+     .phasesLeft = 2,
+     .spell = true,
+     .hp = 1400,
+     .seconds = 70,
+     .bonus = 2000000,
+     .bar = stage::kCardBarInPractice,
+     .cardName = "施符「闍多伽献兎」",
+     .record = 28,
+     .cutIn = kNubbi,
+     .script = kRabbitCard},
+    {.lap2 = false,
+     .kind = "MIDDLE",
+     .phasesLeft = 1,
+     .hp = 625,
+     .seconds = 40,
+     .bonus = kBonusUnchanged,
+     .bar = {.rule = BarRule::None, .life = kTwoPartBar, .mode = 1},
+     .script = kTalkPhase},
+    {.lap2 = false, .kind = "BOSS", .phasesLeft = 6, .hp = 1250, .seconds = 40, .script = kFirstNonSpell},
+    {.lap2 = false,
+     .kind = "BOSS",
+     .phasesLeft = 5,
+     .spell = true,
+     .hp = 1200,
+     .seconds = 70,
+     .bonus = 2200000,
+     .bar = stage::kCardBarInPractice,
+     .cardName = "最新難題「キーロギング・トロイ」",
+     .record = 29,
+     .cutIn = kLunessa,
+     .script = kKeyTrapCard},
+    {.lap2 = false,
+     .kind = "BOSS",
+     .phasesLeft = 4,
+     .hp = 1500,
+     .seconds = 40,
+     .bonus = kBonusUnchanged,
+     .script = kSecondNonSpell},
+    {.lap2 = false,
+     .kind = "BOSS",
+     .phasesLeft = 3,
+     .spell = true,
+     .hp = 1500,
+     .seconds = 70,
+     .bonus = 2500000,
+     .bar = stage::kCardBarInPractice,
+     .cardName = "最新難題「人造Brakkus試作型」",
+     .record = 30,
+     .cutIn = kLunessa,
+     .script = kArmCard},
+    {.lap2 = false,
+     .kind = "BOSS",
+     .phasesLeft = 2,
+     .hp = 1250,
+     .seconds = 40,
+     .bonus = kBonusUnchanged,
+     .script = kThirdNonSpell},
+    {.lap2 = false,
+     .kind = "BOSS",
+     .phasesLeft = 1,
+     .spell = true,
+     .hp = 2500,
+     .seconds = 99,
+     .bonus = 3000000,
+     .bar = stage::kCardBarInPractice,
+     .cardName = "最新難題「Tarvelleの武装天井」",
+     .record = 31,
+     .cutIn = kLunessa,
+     .script = kLastCard},
 
-    {true, "MIDDLE", 3, false, false, 1000, 40, 0, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {}, kMidNonSpell2,
-     kPointBody},
-    {true, "MIDDLE", 2, true, false, 1400, 70, 3000000, BarRule::PracticeOnly, kCardBar, 2,
-     "施符「闍多伽献兎」", 32, kNubbi, kRabbitCard},
-    {true, "MIDDLE", 1, false, false, 625, 40, kBonusUnchanged, BarRule::None, kTwoPartBar, 1, nullptr, -1, {},
-     kTalkPhase},
-    {true, "BOSS", 6, false, false, 1250, 40, 0, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {}, kFirstNonSpell},
-    {true, "BOSS", 5, true, false, 1200, 70, 3200000, BarRule::PracticeOnly, kCardBar, 2,
-     "最新難題「キーロギング・トロイ」", 33, kLunessa, kKeyTrapCard},
-    {true, "BOSS", 4, false, false, 1500, 40, kBonusUnchanged, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {},
-     kSecondNonSpell},
-    {true, "BOSS", 3, true, false, 1500, 70, 3500000, BarRule::PracticeOnly, kCardBar, 2,
-     "最新難題「デミ・Brakkusmk-Ⅱ」", 34, kLunessa, kArmCard},
-    {true, "BOSS", 2, false, false, 1250, 40, kBonusUnchanged, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {},
-     kThirdNonSpell},
-    {true, "BOSS", 1, true, false, 2150, 70, 4000000, BarRule::PracticeOnly, kCardBar, 2,
-     "最新難題「Tarvelleの武装天井」", 35, kLunessa, kLastCard},
-    {true, "BOSS", 99, true, false, 1200, 99, 9999999999LL, BarRule::Always, kCardBar, 2,
-     "「ルナティックアンブッシュ」", 151, kOverdrivePortrait, kOverdrive},
+    {.lap2 = true,
+     .kind = "MIDDLE",
+     .phasesLeft = 3,
+     .hp = 1000,
+     .seconds = 40,
+     .script = kMidNonSpell2,
+     .radii = kPointBody},
+    {.lap2 = true,
+     .kind = "MIDDLE",
+     .phasesLeft = 2,
+     .spell = true,
+     .hp = 1400,
+     .seconds = 70,
+     .bonus = 3000000,
+     .bar = stage::kCardBarInPractice,
+     .cardName = "施符「闍多伽献兎」",
+     .record = 32,
+     .cutIn = kNubbi,
+     .script = kRabbitCard},
+    {.lap2 = true,
+     .kind = "MIDDLE",
+     .phasesLeft = 1,
+     .hp = 625,
+     .seconds = 40,
+     .bonus = kBonusUnchanged,
+     .bar = {.rule = BarRule::None, .life = kTwoPartBar, .mode = 1},
+     .script = kTalkPhase},
+    {.lap2 = true, .kind = "BOSS", .phasesLeft = 6, .hp = 1250, .seconds = 40, .script = kFirstNonSpell},
+    {.lap2 = true,
+     .kind = "BOSS",
+     .phasesLeft = 5,
+     .spell = true,
+     .hp = 1200,
+     .seconds = 70,
+     .bonus = 3200000,
+     .bar = stage::kCardBarInPractice,
+     .cardName = "最新難題「キーロギング・トロイ」",
+     .record = 33,
+     .cutIn = kLunessa,
+     .script = kKeyTrapCard},
+    {.lap2 = true,
+     .kind = "BOSS",
+     .phasesLeft = 4,
+     .hp = 1500,
+     .seconds = 40,
+     .bonus = kBonusUnchanged,
+     .script = kSecondNonSpell},
+    {.lap2 = true,
+     .kind = "BOSS",
+     .phasesLeft = 3,
+     .spell = true,
+     .hp = 1500,
+     .seconds = 70,
+     .bonus = 3500000,
+     .bar = stage::kCardBarInPractice,
+     .cardName = "最新難題「デミ・Brakkusmk-Ⅱ」",
+     .record = 34,
+     .cutIn = kLunessa,
+     .script = kArmCard},
+    {.lap2 = true,
+     .kind = "BOSS",
+     .phasesLeft = 2,
+     .hp = 1250,
+     .seconds = 40,
+     .bonus = kBonusUnchanged,
+     .script = kThirdNonSpell},
+    {.lap2 = true,
+     .kind = "BOSS",
+     .phasesLeft = 1,
+     .spell = true,
+     .hp = 2150,
+     .seconds = 70,
+     .bonus = 4000000,
+     .bar = stage::kCardBarInPractice,
+     .cardName = "最新難題「Tarvelleの武装天井」",
+     .record = 35,
+     .cutIn = kLunessa,
+     .script = kLastCard},
+    {.lap2 = true,
+     .kind = "BOSS",
+     .phasesLeft = 99,
+     .spell = true,
+     .hp = 1200,
+     .seconds = 99,
+     .bonus = 9999999999LL,
+     .bar = stage::kCardBarAlways,
+     .cardName = "「ルナティックアンブッシュ」",
+     .record = 151,
+     .cutIn = kOverdrivePortrait,
+     .script = kOverdrive},
 };
-// clang-format on
 
 }  // namespace
 

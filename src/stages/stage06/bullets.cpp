@@ -20,10 +20,6 @@ namespace stage06 {
 
 namespace {
 
-int handle(const char* key) {
-    return pictureManager.getHandle(key);
-}
-
 // ---------------------------------------------------------------------------------------------------------
 // Plain kinds.
 
@@ -143,7 +139,7 @@ void burstAt(const Bullet& b, double angle) {
                               .x = b.x,
                               .y = b.y,
                               .speed = 0.0,
-                              .speedLimit = lap2() ? 1.5 : 0.75,
+                              .speedLimit = perLap(0.75, 1.5),
                               .angle = angle,
                               .fadeFrames = 5.0,
                               .acceleration = 0.025,
@@ -227,8 +223,8 @@ void keyOrb(Bullet& b) {
     const int row = b.intParam == 3 ? 0 : b.intParam == 4 ? 2 : -1;
     if (b.frame >= 121 && row >= 0) {
         const bool two = lap2();
-        watchRow<"OODAMAR", "OODAMAG">(b, row, two ? 30 : 60, [&] {
-            if (shotManager.liveBullets >= (two ? 600 : 400)) return;
+        watchRow<"OODAMAR", "OODAMAG">(b, row, perLap(two, 60, 30), [&] {
+            if (shotManager.liveBullets >= perLap(two, 400, 600)) return;
             if (two)
                 orbShot(b, "HITOO", 1, 3, 3.25);
             else

@@ -18,13 +18,6 @@ namespace stage06 {
 
 namespace {
 
-int handle(const char* key) {
-    return pictureManager.getHandle(key);
-}
-double aim(const Zako& z) {
-    return stage::aimDegrees(z.x, z.y);
-}
-
 // The first frame of a kind without an entry move: its values, and it runs from the next frame on.
 void setUp(Zako& z, int hp, double body, double shot, int facing) {
     if (!z.started) z.setHpAndRadii(hp, body, shot);
@@ -85,13 +78,13 @@ void reflect(Zako& z) {
     if (z.state == 0) {
         setUp(z, 10, 8.0, 24.0, right ? 1 : 2);
     } else if (z.state == 3) {
-        if (z.stateFrame % (lap2() ? 5 : 15) == 1) {
+        if (z.stateFrame % perLap(15, 5) == 1) {
             soundManager.playSe("SHOT");
             shotManager.addBullet({.image = handle("SYOUDANB"),
                                    .colour = 5,
                                    .spinSprite = true,
                                    .spinSpeed = 150,
-                                   .intParam = lap2() ? 3 : 2,
+                                   .intParam = perLap(2, 3),
                                    .x = z.x,
                                    .y = z.y,
                                    .speed = 2.0,
@@ -114,7 +107,7 @@ void fall(Zako& z) {
     if (z.state == 0) {
         setUp(z, 10, 8.0, 24.0, 0);
     } else if (z.state == 3) {
-        if (z.stateFrame % (lap2() ? 20 : 45) == 1) {
+        if (z.stateFrame % perLap(45, 20) == 1) {
             soundManager.playSe("SHOT");
             for (int side = 0; side < 2; ++side) {
                 const double speed = 1 + randomInt(10) / 10.0;
@@ -155,7 +148,7 @@ void middle(Zako& z) {
     } else if (z.state == 3) {
         const bool two = lap2();
         const double k = z.work[1];
-        if (z.stateFrame <= 80 && z.stateFrame % (two ? 5 : 10) == 0) {
+        if (z.stateFrame <= 80 && z.stateFrame % perLap(two, 10, 5) == 0) {
             soundManager.playSe("BELL");
             for (int o = 0; o < 4; ++o) {
                 const double turn = 90.0 * o;
@@ -174,8 +167,8 @@ void middle(Zako& z) {
                                            .angle = z.work[0] + 12 * k + turn,
                                            .fadeFrames = 30.0,
                                            .acceleration = 0.025,
-                                           .hitRadius = two ? 15.0 : 5.0,
-                                           .grazeRadius = two ? 22.5 : 7.5,
+                                           .hitRadius = perLap(two, 5.0, 15.0),
+                                           .grazeRadius = perLap(two, 7.5, 22.5),
                                            .kind = "STOPGO",
                                            .spawnAngle = z.work[0] + 27.5 * k + turn,
                                            .spawnRadius = two ? 60 + 10 * k : 60 + 16 * k});
@@ -195,7 +188,7 @@ void little(Zako& z) {
         enter(z, 25, 8.0, 24.0, 5.0, 90.0, 60, [](Zako& e) { e.work[0] = 0.0; });
     } else if (z.state == 3) {
         const bool two = lap2();
-        if (z.stateFrame <= 480 && z.stateFrame % (two ? 30 : 45) == 0) {
+        if (z.stateFrame <= 480 && z.stateFrame % perLap(two, 45, 30) == 0) {
             soundManager.playSe("SHOT");
             struct Ring {
                 double radius, spawnTurn, travelTurn1, travelTurn2;
@@ -203,13 +196,13 @@ void little(Zako& z) {
             static constexpr Ring kRings[3] = {{40, -5, -4, -5}, {40, 5, 4, 5}, {55, 0, 0, 0}};
             for (const Ring& r : kRings) {
                 const double a = aim(z);
-                shotManager.addBulletRing({.image = handle(two ? "TSUBUDANR" : "TSUBUDANB"),
-                                           .colour = two ? 0 : 5,
-                                           .count = two ? 15 : 8,
-                                           .angleStep = two ? 24 : 45,
+                shotManager.addBulletRing({.image = handle(perLap(two, "TSUBUDANB", "TSUBUDANR")),
+                                           .colour = perLap(two, 5, 0),
+                                           .count = perLap(two, 8, 15),
+                                           .angleStep = perLap(two, 45, 24),
                                            .x = z.x,
                                            .y = z.y,
-                                           .speed = two ? 2.0 : 1.5,
+                                           .speed = perLap(two, 1.5, 2.0),
                                            .angle = a + (two ? r.travelTurn2 : r.travelTurn1),
                                            .fadeFrames = 10.0,
                                            .hitRadius = 3.0,
@@ -310,14 +303,14 @@ void wall(Zako& z) {
         for (const Volley& v : kVolleys) {
             if (z.stateFrame > 480 || z.stateFrame % (two ? v.period2 : v.period1) != 0) continue;
             soundManager.playSe("SHOT");
-            const int fans = two ? 6 : 7;
+            const int fans = perLap(two, 7, 6);
             for (int j = 0; j < fans; ++j) {
                 shotManager.addBulletFan({.image = handle(v.image),
                                           .colour = v.colour,
                                           .spinSprite = true,
                                           .spinSpeed = 150,
-                                          .count = two ? 10 : 6,
-                                          .angleStep = two ? 36 : 60,
+                                          .count = perLap(two, 6, 10),
+                                          .angleStep = perLap(two, 60, 36),
                                           .x = z.x,
                                           .y = z.y,
                                           .speed = two ? v.speed2 : v.speed1,

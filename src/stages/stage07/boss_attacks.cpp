@@ -28,7 +28,7 @@ double bossAim(const BossManager& b) {
 // A creeping kunai: it turns toward the side the coin chose once it wakes.
 void kunai(const BossManager& b, const char* key, int colour, double x, double y, double angle,
            int intParam) {
-    const double turn = lap2() ? 1.0 : 1.25;
+    const double turn = perLap(1.25, 1.0);
     BulletParams p = area4::shot(key, colour, x, y);
     p.intParam = intParam;
     p.speed = 0.25;
@@ -136,7 +136,7 @@ void creepingKunai(BossManager& b) {
         const double x = 32 + randomInt(384);
         kunai(b, "KUNAIDANPU", 7, x, y, angle, 0);
     }
-    if (f >= 331 && f <= 450 && f % (two ? 2 : 3) == 0) {
+    if (f >= 331 && f <= 450 && f % perLap(two, 3, 2) == 0) {
         w[2] = randomInt(1);
         soundManager.playSe("SHOT");
         const double a1 = randomInt(360);
@@ -147,7 +147,7 @@ void creepingKunai(BossManager& b) {
         const double y2 = w[4] + randomInt(64);
         const double x2 = 416 - randomInt(64);
         kunai(b, "KUNAIDANB", 5, x2, y2, a2, 0);
-        w[4] += two ? 6.4 : 9.6;
+        w[4] += perLap(two, 9.6, 6.4);
     }
     if (two && f >= 451 && f <= 570 && f % 2 == 0) {
         w[0] = 64 + randomInt(100);
@@ -160,7 +160,7 @@ void creepingKunai(BossManager& b) {
         kunai(b, "KUNAIDANY", 2, x, y, angle, 1);
     }
     f += 1;
-    if (f == (two ? 690 : 570)) {
+    if (f == perLap(two, 570, 690)) {
         f = 150;
         w[4] = 16.0;
     }
@@ -174,7 +174,7 @@ void auraRaid(BossManager& b) {
     const bool two = lap2();
     const int f = b.phaseFrame;
     if (f <= 120) {
-        b.moveTo(77.0, two ? 240.0 : 166.0, 120);
+        b.moveTo(77.0, perLap(two, 166.0, 240.0), 120);
         b.invulnerable = true;
     } else {
         b.invulnerable = false;
@@ -189,10 +189,10 @@ void auraRaid(BossManager& b) {
         }
         w[2] += 1.0;
     }
-    if (f > 180 && f % (two ? 60 : 120) == 0) {
+    if (f > 180 && f % perLap(two, 120, 60) == 0) {
         soundManager.playSe("BVUN");
         w[0] = randomInt(360);
-        auraRing(b.x, b.y, w[0], 30, 12, 3.5, two ? -0.06 : -0.03125);
+        auraRing(b.x, b.y, w[0], 30, 12, 3.5, perLap(two, -0.03125, -0.06));
     }
     b.phaseFrame = f + 1;
 }
@@ -207,11 +207,11 @@ void circlingWalls(BossManager& b) {
         if (f == 121) soundManager.playSe("BVUN");
         circle(b, f, -1.0, 90.0, true);
     }
-    if (f > 240 && f % (two ? 15 : 75) == 0) {
+    if (f > 240 && f % perLap(two, 75, 15) == 0) {
         soundManager.playSe("SHOT");
-        BulletFanParams fan = area4::fan("KNIFEB", 5, b.x, b.y, two ? 5 : 3, 60);
-        fan.speed = two ? 5.0 : 3.0;
-        fan.angle = bossAim(b) - (two ? 120.0 : 60.0);
+        BulletFanParams fan = area4::fan("KNIFEB", 5, b.x, b.y, perLap(two, 3, 5), 60);
+        fan.speed = perLap(two, 3.0, 5.0);
+        fan.angle = bossAim(b) - perLap(two, 60.0, 120.0);
         fan.fadeFrames = 5.0;
         fan.hitRadius = 3.5;
         fan.grazeRadius = 5.25;
@@ -226,7 +226,7 @@ void circlingWalls(BossManager& b) {
             p.uncancellable = true;
             p.spinSprite = true;
             p.spinSpeed = 150;
-            p.speed = two ? 4.0 : 1.0;
+            p.speed = perLap(two, 1.0, 4.0);
             p.angle = rows ? 90.0 : 0.0;
             p.fadeFrames = 0.0;
             p.hitRadius = 5.0;
@@ -253,7 +253,7 @@ void puppetRain(BossManager& b) {
                 constexpr int kLap1[] = {-15, 81, 177, 273, 369};
                 constexpr int kLap2[] = {-15, 49, 113, 177, 241, 305, 369};
                 const bool two = lap2();
-                const int n = two ? 7 : 5;
+                const int n = perLap(two, 5, 7);
                 for (int k = 0; k < n; ++k) {
                     const int i = two ? kLap2[k] : kLap1[k];
                     const double x = i + randomInt(30);
@@ -276,9 +276,9 @@ void pairFans(BossManager& b) {
     const int f = b.phaseFrame;
     auto fire = [&b, w, two] {
         w[1] = randomInt(20);
-        BulletFanParams fan = area4::fan("DAENB", 5, b.x, b.y, two ? 10 : 5, two ? 27 : 30);
+        BulletFanParams fan = area4::fan("DAENB", 5, b.x, b.y, perLap(two, 5, 10), perLap(two, 30, 27));
         fan.speed = 1.5 + 0.25 * w[2];
-        fan.angle = bossAim(b) - (two ? 135.0 : 60.0) - 10.0 + w[1];
+        fan.angle = bossAim(b) - perLap(two, 60.0, 135.0) - 10.0 + w[1];
         fan.fadeFrames = 0.0;
         fan.hitRadius = 5.0;
         fan.grazeRadius = 7.5;
@@ -291,7 +291,7 @@ void pairFans(BossManager& b) {
                 w[2] = 0.0;
             else if (f % 10 == 0)
                 fire();
-        } else if (f % (two ? 3 : 5) == 0) {
+        } else if (f % perLap(two, 5, 3) == 0) {
             if (w[2] == 10.0) w[2] = 0.0;
             fire();
         }
@@ -307,7 +307,7 @@ void taoCircle(BossManager& b) {
     const int f = b.phaseFrame;
     if (f >= 121) {
         if (f == 121) soundManager.playSe("BVUN");
-        circle(b, f, two ? 1.0 : -1.0, 180.0, !two);
+        circle(b, f, perLap(two, -1.0, 1.0), 180.0, !two);
     }
     if (f > 360 && f % 120 == 0) {
         w[1] = randomInt(360);

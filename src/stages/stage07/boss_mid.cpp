@@ -57,11 +57,11 @@ void midBand(BossManager& b) {
     int f = b.phaseFrame;
     if (f == 120) {
         soundManager.playSe("CONB");
-        addPicture(b, "TRANS", two ? 1356.0 : 664.0);
+        addPicture(b, "TRANS", perLap(two, 664.0, 1356.0));
         w[kBandRestartWork] = 0.0;
     }
     if (f >= 121) {
-        if (f % (two ? 6 : 12) == 0) {
+        if (f % perLap(two, 12, 6) == 0) {
             if (two)
                 spreadVolley(b, "MUSIcalcManager", "UROKODANPU", 7, 2.75, "UROKODANPU", 7, 2.0, w[3], w[4]);
             else
@@ -92,7 +92,7 @@ void midBand(BossManager& b) {
         w[6] = b.x;
     }
     f += 1;
-    if (f == (two ? 1476 : 784)) {
+    if (f == perLap(two, 784, 1476)) {
         w[0] = -184.0;
         w[1] = 16.0;
         f = 120;
@@ -109,7 +109,7 @@ void midEchoCard(BossManager& b) {
     int f = b.phaseFrame;
     if (f == 150) {
         soundManager.playSe("CONB");
-        addPicture(b, two ? "SCALE2" : "SCALE1", 0.0);
+        addPicture(b, perLap(two, "SCALE1", "SCALE2"), 0.0);
         b.spriteMode = 4;
     }
     if (!two) {
@@ -135,7 +135,7 @@ void midEchoCard(BossManager& b) {
             w[1] = 55.5 + 222.0 * std::sin(s * kDegToRad);
         }
     }
-    if (f >= 180 && f <= (two ? 539 : 419)) {
+    if (f >= 180 && f <= perLap(two, 419, 539)) {
         if (f == 180) w[2] = area4::aim(b.x, b.y);
         if (f % 10 == 0) {
             spreadVolley(b, "MUSIC", "UROKODANB", 5, 1.0, "UROKODANR", 0, 2.0, w[2], w[3]);
@@ -149,7 +149,7 @@ void midEchoCard(BossManager& b) {
     }
     if (f == 150) w[kCycleRestartWork] = 0.0;
     // The cycle runs 149 to 449 (lap 2: 539); the restart signal stands for its first frame.
-    if (f == (two ? 540 : 450)) {
+    if (f == perLap(two, 450, 540)) {
         w[kCycleRestartWork] = 1.0;
         f = 149;
         w[0] = 0.0;

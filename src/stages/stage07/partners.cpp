@@ -118,7 +118,7 @@ void valka(Zako& z) {
 
 // Phase 5: she takes Valka's shots (lap 1 under Valka on the line y 240, lap 2 just above the player).
 void pruniaShield(Zako& z) {
-    if (!z.started) z.setHpAndRadii(5000, 45.0, lap2() ? 50.0 : 25.0);
+    if (!z.started) z.setHpAndRadii(5000, 45.0, perLap(25.0, 50.0));
     if (z.state == kEntering) {
         if (enter(z, 320.0, 136.0)) {
             z.hp = 5000;
@@ -200,10 +200,10 @@ static void puppetShots(Zako& z, bool overdrive) {
         return;
     }
     const bool two = lap2();
-    if (sf % (two ? 3 : 6) == 0) {
+    if (sf % perLap(two, 6, 3) == 0) {
         soundManager.playSe("SHOT");
-        kunaiPair(z, "KUNAIDANY", 2, two ? 2.0 : 1.5, 3.0);
-        z.work[4] += two ? 7.75 : 13.75;
+        kunaiPair(z, "KUNAIDANY", 2, perLap(two, 1.5, 2.0), 3.0);
+        z.work[4] += perLap(two, 13.75, 7.75);
     }
     if (two || sf % 10 == 0) aimedCross(z, "KUNAIDANDB", 6, 3.0, 3.0);
 }
@@ -298,16 +298,16 @@ void pruniaSweeper(Zako& z) {
             z.moveTo(z.work[1] == 0.0 ? 384.0 : 64.0, z.y, 360);
             if (!z.moving) z.work[1] = z.work[1] == 0.0 ? 1.0 : 0.0;
             const bool two = lap2();
-            if (z.stateFrame % (two ? 2 : 8) == 0) {
+            if (z.stateFrame % perLap(two, 8, 2) == 0) {
                 soundManager.playSe("SHOT");
-                const double spread = two ? 45.0 : 30.0;
+                const double spread = perLap(two, 30.0, 45.0);
                 BulletParams p = area4::shot("KUNAIDANDB", 6, 0.0, 0.0);
                 p.angle = 85 + randomInt(10);
-                p.y = z.y - spread + randomInt(two ? 90 : 60);
-                p.x = z.x - spread + randomInt(two ? 90 : 60);
+                p.y = z.y - spread + randomInt(perLap(two, 60, 90));
+                p.x = z.x - spread + randomInt(perLap(two, 60, 90));
                 p.speed = 0.0;
                 p.acceleration = 0.0125;
-                p.speedLimit = two ? 4.0 : 3.0;
+                p.speedLimit = perLap(two, 3.0, 4.0);
                 p.fadeFrames = 10.0;
                 p.hitRadius = 3.0;
                 p.grazeRadius = 4.5;
@@ -407,7 +407,8 @@ void pruniaCircler(Zako& z) {
     if (sf > 360 && sf % 120 == 0) {
         z.work[1] = randomInt(360);
         soundManager.playSe("BLASER");
-        taoFans(z.x, z.y, z.work[1], two ? 30.0 : 45.0, two ? 6 : 4, two ? 60 : 90, 8.0, z.work[2] == 0.0);
+        taoFans(z.x, z.y, z.work[1], perLap(two, 45.0, 30.0), perLap(two, 4, 6), perLap(two, 90, 60), 8.0,
+                z.work[2] == 0.0);
         z.work[2] = z.work[2] == 0.0 ? 1.0 : 0.0;
         if (two) {
             z.work[3] = randomInt(360);

@@ -172,8 +172,8 @@ void kunaiNonSpell(BossManager& b, Loud loud, Quiet quiet, Turn turn) {
             soundManager.playSe("SHOT");
             loud(two);
         }
-        if (f % (two ? 3 : 8) == 0) quiet(two);
-        if (f % (two ? 15 : 80) == 0) turn(two);
+        if (f % perLap(two, 8, 3) == 0) quiet(two);
+        if (f % perLap(two, 80, 15) == 0) turn(two);
         wanderRhythm(b);
     }
     b.phaseFrame = f + 1;
@@ -200,14 +200,14 @@ void kunaiFans(BossManager& b) {
     kunaiNonSpell(
         b,
         [&](bool two) {
-            shotManager.addBulletFan(
-                kunaiFan(b, "KUNAIDANPI", 8, two ? 24 : 20, two ? 15 : 18, two ? 5.0 : 3.0, aim(b.x, b.y)));
+            shotManager.addBulletFan(kunaiFan(b, "KUNAIDANPI", 8, perLap(two, 20, 24), perLap(two, 18, 15),
+                                              perLap(two, 3.0, 5.0), aim(b.x, b.y)));
         },
         [&](bool two) {
-            shotManager.addBulletFan(
-                kunaiFan(b, "KUNAIDANPU", 7, two ? 20 : 15, two ? 18 : 24, two ? 4.0 : 2.0, w[0] + 90.0));
+            shotManager.addBulletFan(kunaiFan(b, "KUNAIDANPU", 7, perLap(two, 15, 20), perLap(two, 24, 18),
+                                              perLap(two, 2.0, 4.0), w[0] + 90.0));
         },
-        [&](bool two) { w[0] += two ? 9.0 : 12.0; });
+        [&](bool two) { w[0] += perLap(two, 12.0, 9.0); });
 }
 
 // Phase 5, the cross-field raid (a 420-frame cycle). Work: 0 the raid's sense, 1 (lap 2) the orbs' angle.
@@ -243,13 +243,14 @@ void crossFans(BossManager& b) {
     kunaiNonSpell(
         b,
         [&](bool two) {
-            shotManager.addBulletFan(
-                kunaiFan(b, "KUNAIDANG", 3, two ? 20 : 15, two ? 18 : 24, two ? 5.0 : 3.0, w[3] + 90.0));
+            shotManager.addBulletFan(kunaiFan(b, "KUNAIDANG", 3, perLap(two, 15, 20), perLap(two, 24, 18),
+                                              perLap(two, 3.0, 5.0), w[3] + 90.0));
             w[3] += 10.0;
         },
         [&](bool two) {
-            shotManager.addBulletFan(kunaiFan(b, "KUNAIDANLB", 4, two ? 24 : 20, two ? 15 : 18,
-                                              two ? 4.0 : 2.0, w[0] * (two ? 7.5 : 9.0) + aim(b.x, b.y)));
+            shotManager.addBulletFan(kunaiFan(b, "KUNAIDANLB", 4, perLap(two, 20, 24), perLap(two, 18, 15),
+                                              perLap(two, 2.0, 4.0),
+                                              w[0] * perLap(two, 9.0, 7.5) + aim(b.x, b.y)));
         },
         [&](bool) { w[0] = flip(w[0]); });
 }
@@ -265,10 +266,10 @@ void talismans(BossManager& b) {
         BulletFanParams s =
             two ? area4::fan("FUDAR", 0, b.x, b.y, 4, 90) : area4::fan("FUDAB", 5, b.x, b.y, 4, 90);
         s.additive = true;
-        s.intParam = two ? 5 : 10;
+        s.intParam = perLap(two, 10, 5);
         s.speed = 1.5;
         s.speedLimit = 1.5;
-        s.acceleration = two ? 0.25 : 0.125;
+        s.acceleration = perLap(two, 0.125, 0.25);
         s.angularVelocity = 1.0;
         s.turnLimit = 90.0;
         s.angle = w[2] + w[1];
@@ -277,7 +278,7 @@ void talismans(BossManager& b) {
         s.grazeRadius = 4.5;
         s.kind = "MANJILP";
         shotManager.addBulletFan(s);
-        w[2] += two ? -27.5 : 27.5;
+        w[2] += perLap(two, 27.5, -27.5);
     }
     if (f == 270) w[kReleaseWork] = 1.0;
     b.phaseFrame = f + 1;
@@ -294,17 +295,17 @@ void pairedFans(BossManager& b) {
     const bool two = lap2();
     const int f = b.phaseFrame;
     if (f >= 120) {
-        if (f % (two ? 6 : 10) == 0) {
+        if (f % perLap(two, 10, 6) == 0) {
             soundManager.playSe("SHOT");
-            const double side = w[0] * (two ? 22.5 : 30.0) + 90.0;
-            const double open = w[3] * (two ? 2.125 : 2.5);
-            const int count = two ? 8 : 6;
-            const int step = two ? 45 : 60;
+            const double side = w[0] * perLap(two, 30.0, 22.5) + 90.0;
+            const double open = w[3] * perLap(two, 2.5, 2.125);
+            const int count = perLap(two, 6, 8);
+            const int step = perLap(two, 60, 45);
             shotManager.addBulletFan(kunaiFan(b, "KUNAIDANR", 0, count, step, 1.5, side + open));
             shotManager.addBulletFan(kunaiFan(b, "KUNAIDANR", 0, count, step, 1.5, side - open));
             w[3] += toggled(w[0]) ? 1.0 : -1.0;
         }
-        if (f % (two ? 60 : 100) == 0) {
+        if (f % perLap(two, 100, 60) == 0) {
             w[0] = flip(w[0]);
             w[3] = toggled(w[0]) ? 0.0 : 9.0;
         }

@@ -163,11 +163,12 @@ void bloodRings(BossManager& b) {
     const int f = b.phaseFrame;
     const bool left = w[5] == 0.0;
     if (f == 60) w[1] = randomInt(360);
-    if (f >= 60 && f <= 240 && f % (two ? 5 : 15) == 0) {
+    if (f >= 60 && f <= 240 && f % perLap(two, 15, 5) == 0) {
         soundManager.playSe("SHOT");
         const struct {
             double speed, angle, radius;
-        } rings[] = {{two ? 0.12 : 0.1, w[1] + w[0], w[3]}, {two ? 0.24 : 0.2, w[1] - w[0], 60.0 - w[3]}};
+        } rings[] = {{perLap(two, 0.1, 0.12), w[1] + w[0], w[3]},
+                     {perLap(two, 0.2, 0.24), w[1] - w[0], 60.0 - w[3]}};
         for (const auto& r : rings) {
             BulletRingParams p = area4::ring("SYOUDANW", 9, b.x, b.y, 5, 72);
             p.spinSprite = true;
@@ -186,7 +187,7 @@ void bloodRings(BossManager& b) {
         }
         w[0] += 27.5;
         b.spriteMode = 4;
-        w[3] += two ? 1.6667 : 5.0;
+        w[3] += perLap(two, 5.0, 1.6667);
     }
     if (f == 300) {
         soundManager.playSe("CONS");
@@ -204,7 +205,7 @@ void bloodRings(BossManager& b) {
     if (f >= 436 && f <= 495) {
         b.x += left ? 11.8 : -11.8;
         b.spriteMode = left ? 1 : 2;
-        if (b.x > 32.0 && b.x < 416.0 && f % (two ? 2 : 5) == 0) {
+        if (b.x > 32.0 && b.x < 416.0 && f % perLap(two, 5, 2) == 0) {
             soundManager.playSe("BELL");
             for (int k = 0; k < 10; ++k) {
                 const int a1 = randomInt(60);

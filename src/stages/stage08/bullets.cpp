@@ -62,7 +62,7 @@ void talismanSeed(Bullet& b) {
     const bool two = lap2();
     if (n == 1) b.work[1] = 0.0;
     if (n <= 120) b.moveStraight();
-    if (n == 60) b.angle += (two ? -90.0 : 90.0) * kDegToRad;
+    if (n == 60) b.angle += perLap(two, 90.0, -90.0) * kDegToRad;
     if (n < 120 && n % 10 == 0) {
         struct Turn {
             double rate, limit;
@@ -76,7 +76,7 @@ void talismanSeed(Bullet& b) {
             p.additive = true;
             p.speed = 0.0;
             p.speedLimit = 1.5;
-            p.acceleration = two ? 0.25 : 0.125;
+            p.acceleration = perLap(two, 0.125, 0.25);
             p.angle = b.angle * kRadToDeg;
             p.angularVelocity = t.rate;
             p.turnLimit = t.limit;
@@ -144,7 +144,7 @@ void poisonStone(Bullet& b) {
             f.grazeRadius = 7.5;
             shotManager.addBulletFan(f);
         }
-        if (w >= 2400.0 && n % 120 >= 60 && n % (lap2() ? 10 : 20) == 0) {
+        if (w >= 2400.0 && n % 120 >= 60 && n % perLap(20, 10) == 0) {
             soundManager.playSe("BELL");
             b.work[1] = static_cast<double>(static_cast<float>(randomInt(360)) * 0.017453292f);
             b.work[2] = randomInt(45);

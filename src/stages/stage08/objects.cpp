@@ -26,7 +26,7 @@ void poison(Effect& e) {
         w[0] = 64.0;
         w[1] = 0.0;
         w[2] = 0.0;
-        w[3] = area4::lap2() ? 22.0 : 12.0;
+        w[3] = perLap(12.0, 22.0);
     }
     const bool runs = fx::playRuns();
     const double px = playerManager.getX();

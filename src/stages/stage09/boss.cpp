@@ -30,10 +30,6 @@ using stage::IntroForm;
 using stage::PhaseDef;
 using stage::PhaseScript;
 
-void se(const char* key) {
-    soundManager.playSe(key);
-}
-
 // ---------------------------------------------------------------------------------------------------------
 // The non-spells: two rings of charms, ring A turning one way and ring B the other, fired from a circle that
 // shrinks from radius 100 to 4 over the 13 volleys of a sweep; each sweep starts 27.5 degrees further on.
@@ -145,7 +141,7 @@ void charmRings(BossManager& b, const PhaseDef& p) {
     b.phaseFrame += 1;
     if (!c.fireRing) return;
     w[6] += 1;
-    if (w[6] == (two ? 390 : 300)) {
+    if (w[6] == perLap(two, 300, 390)) {
         w[6] = 0;
         w[kFireRingWork] = 0;
         if (two) w[kSecondRingWork] = 0;
@@ -213,107 +209,77 @@ constexpr PhaseScript nonSpell(stage::Intro intro) {
 constexpr stage::Intro kRevival{.frames = 180, .beat = &revivalIntro};
 
 constexpr PhaseDef entryPhase(bool two) {
-    return {two,
-            "BOSS",
-            10,
-            false,
-            false,
-            500,
-            40,
-            0,
-            BarRule::Always,
-            kEntryBar,
-            1,
-            nullptr,
-            -1,
-            {},
-            nonSpell({.frames = 60, .move = {224, 136, 60}, .place = {-168, 0}}),
-            kNonSpellRadii};
+    return {.lap2 = two,
+            .kind = "BOSS",
+            .phasesLeft = 10,
+            .hp = 500,
+            .seconds = 40,
+            .bar = {.rule = BarRule::Always, .life = kEntryBar, .mode = 1},
+            .script = nonSpell({.frames = 60, .move = {224, 136, 60}, .place = {-168, 0}}),
+            .radii = kNonSpellRadii};
 }
 constexpr PhaseDef secondPhase(bool two) {
-    return {two,
-            "BOSS",
-            9,
-            false,
-            false,
-            800,
-            40,
-            0,
-            BarRule::None,
-            kEntryBar,
-            2,
-            nullptr,
-            -1,
-            {},
-            nonSpell({.frames = 60}),
-            kNonSpellRadii};
+    return {.lap2 = two,
+            .kind = "BOSS",
+            .phasesLeft = 9,
+            .hp = 800,
+            .seconds = 40,
+            .bar = {.rule = BarRule::None, .life = kEntryBar, .mode = 2},
+            .script = nonSpell({.frames = 60}),
+            .radii = kNonSpellRadii};
 }
 constexpr PhaseDef laterNonSpell(bool two, int phase, int hp, stage::Intro intro) {
-    return {two,
-            "BOSS",
-            phase,
-            false,
-            false,
-            hp,
-            40,
-            stage::kBonusUnchanged,
-            BarRule::Always,
-            stage::kTwoPartBar,
-            1,
-            nullptr,
-            -1,
-            {},
-            nonSpell(intro),
-            kNonSpellRadii};
+    return {.lap2 = two,
+            .kind = "BOSS",
+            .phasesLeft = phase,
+            .hp = hp,
+            .seconds = 40,
+            .bonus = stage::kBonusUnchanged,
+            .script = nonSpell(intro),
+            .radii = kNonSpellRadii};
 }
 
 // A card that brings her to (x, y) over its 181 intro frames.
 constexpr PhaseDef card(bool two, int phase, int hp, std::int64_t bonus, BarRule bar, const char* name,
                         int record, double x, double y, stage::PhaseStep attack,
                         stage::AttackCue cue = stage::kNoCue) {
-    return {
-        two,
-        "BOSS",
-        phase,
-        true,
-        false,
-        hp,
-        70,
-        bonus,
-        bar,
-        stage::kCardBar,
-        2,
-        name,
-        record,
-        kPortrait,
-        {.intro = {.frames = 180, .move = {x, y, 180}}, .cue = cue, .attack = attack, .end = &endAndLeave}};
+    return {.lap2 = two,
+            .kind = "BOSS",
+            .phasesLeft = phase,
+            .spell = true,
+            .hp = hp,
+            .seconds = 70,
+            .bonus = bonus,
+            .bar = {.rule = bar, .life = stage::kCardBar, .mode = 2},
+            .cardName = name,
+            .record = record,
+            .cutIn = kPortrait,
+            .script = {.intro = {.frames = 180, .move = {x, y, 180}},
+                       .cue = cue,
+                       .attack = attack,
+                       .end = &endAndLeave}};
 }
 
 // The last card: 242 frames of revival, undeclared with a full bar of 750 and its clock held at 70, then the
 // declaration on the next frame and the attack 180 frames later; it ends the battle.
 constexpr PhaseDef lastCard(bool two, std::int64_t bonus, int record) {
-    return {two,
-            "BOSS",
-            1,
-            true,
-            false,
-            1200,
-            70,
-            bonus,
-            BarRule::Always,
-            stage::kCardBar,
-            2,
-            "「Drisselwade　-Ostrellineイラプション-」",
-            record,
-            kPortrait,
-            {.intro = {.form = IntroForm::Waiting,
-                       .frames = 180,
-                       .waitFrames = 241,
-                       .waitHp = 750,
-                       .stepsNextFrame = true,
-                       .beat = &lastCardRevival},
-             .cue = stage::cardCue(4),
-             .attack = &mountain}};
+    return {.lap2 = two,
+            .kind = "BOSS",
+            .phasesLeft = 1,
+            .spell = true,
+            .hp = 1200,
+            .seconds = 70,
+            .bonus = bonus,
+            .bar = stage::kCardBarAlways,
+            .cardName = "「Drisselwade　-Ostrellineイラプション-」",
+            .record = record,
+            .cutIn = kPortrait,
+            .script = {.intro = {.form = IntroForm::Waiting,
+                                 .frames = 180,
+                                 .wait = {.frames = 241, .hp = 750, .stepsNextFrame = true},
+                                 .beat = &lastCardRevival},
+                       .cue = stage::cardCue(4),
+                       .attack = &mountain}};
 }
 
 // The card names are the spell-card table's, so that practice, play and the records show one name.
@@ -347,22 +313,19 @@ constexpr PhaseDef kPhases[] = {
          &fireWalls),
     lastCard(true, 8000000, 61),
     // The overdrive card (spell practice only) stays untouchable after its intro until its first walls.
-    {true,
-     "BOSS",
-     99,
-     true,
-     false,
-     950,
-     99,
-     9999999999LL,
-     BarRule::Always,
-     stage::kCardBar,
-     2,
-     "「焦熱地獄牆壁」",
-     154,
-     {.file = kOverdriveCutIn},
-     {.intro = {.frames = 180, .move = {224, 136, 180, true}, .staysInvulnerable = true},
-      .attack = &scorchingWalls}},
+    {.lap2 = true,
+     .kind = "BOSS",
+     .phasesLeft = 99,
+     .spell = true,
+     .hp = 950,
+     .seconds = 99,
+     .bonus = 9999999999LL,
+     .bar = stage::kCardBarAlways,
+     .cardName = "「焦熱地獄牆壁」",
+     .record = 154,
+     .cutIn = {.file = kOverdriveCutIn},
+     .script = {.intro = {.frames = 180, .move = {224, 136, 180, true}, .staysInvulnerable = true},
+                .attack = &scorchingWalls}},
 };
 
 }  // namespace

@@ -19,10 +19,6 @@ namespace stage09 {
 
 namespace {
 
-int image(const char* key) {
-    return pictureManager.getHandle(key);
-}
-
 // The player's direction from the bullet as the game stores it: taken to degrees, then back to radians.
 double aimRadians(const Bullet& b) {
     return stage::aimDegrees(b.x, b.y) * kDegToRad;
@@ -43,7 +39,7 @@ bool insideSecondRing(const Bullet& b) {
 
 // A charm the ring reached takes a new picture and small radii.
 void convert(Bullet& b, const char* key) {
-    b.image = image(key);
+    b.image = handle(key);
     b.hitRadius = 3.5;
     b.grazeRadius = 5.25;
 }
@@ -121,7 +117,7 @@ void mirroredCharm(Bullet& b) {
 // At age 60 it sends one white bullet back along its path, a tenth faster.
 void stone(Bullet& b) {
     if (b.frame == 60) {
-        shotManager.addBullet({.image = image("TSUBUDANW"),
+        shotManager.addBullet({.image = handle("TSUBUDANW"),
                                .colour = 9,
                                .x = b.x,
                                .y = b.y,
@@ -194,13 +190,13 @@ void splittingCharm(Bullet& b) {
     if (insideFirstRing(b)) {
         BulletFanParams f = halves(b, b.intParam);
         if (!lap2()) {
-            f.image = image("KOUDANR");
+            f.image = handle("KOUDANR");
             f.animated = true;
             f.speedLimit = b.speed - 0.5;
             f.acceleration = 0.03;
             f.intParam = 0;
         } else {
-            f.image = image("SYOUDANR");
+            f.image = handle("SYOUDANR");
             f.spinSprite = true;
             f.spinSpeed = 150;
             f.kind = "MCHILD";
@@ -217,7 +213,7 @@ void splittingCharm(Bullet& b) {
 void splittingHalf(Bullet& b) {
     if (insideSecondRing(b)) {
         BulletFanParams f = halves(b, b.intParam);
-        f.image = image("KOUDANR");
+        f.image = handle("KOUDANR");
         f.animated = true;
         f.speedLimit = 1.5;
         f.acceleration = 0.03;
@@ -298,7 +294,7 @@ void fireWall(Bullet& b) {
     }
     if (b.work[0] == 1) {
         if (b.blendValue < 255)
-            b.blendValue = KitTruncate(b.blendValue + (lap2() ? 4.25 : 2.125));
+            b.blendValue = KitTruncate(b.blendValue + perLap(2.125, 4.25));
         else
             b.grazeable = true;
     }

@@ -23,16 +23,6 @@ namespace stage09 {
 
 namespace {
 
-int image(const char* key) {
-    return pictureManager.getHandle(key);
-}
-void se(const char* key) {
-    soundManager.playSe(key);
-}
-double aimFromBoss(const BossManager& b) {
-    return stage::aimDegrees(b.x, b.y);
-}
-
 // The phoenix over the boss: its phases left tell it when its card is over.
 void phoenix(const BossManager& b, double phase) {
     se("BVUN");
@@ -56,7 +46,7 @@ void breathSweep(BossManager& b, const stage::PhaseDef&) {
     double* w = b.work;
     const int t = b.phaseFrame;
     if (t == 180) {
-        w[0] = w[2] == 0 ? aimFromBoss(b) + 135 : aimFromBoss(b) - 135;
+        w[0] = w[2] == 0 ? aim(b) + 135 : aim(b) - 135;
         w[0] -= 5;
         w[0] += randomInt(10);
     }
@@ -64,7 +54,7 @@ void breathSweep(BossManager& b, const stage::PhaseDef&) {
         se("SHOT");
         auto breath = [&](const char* kind) {
             const int speed = randomInt(30);
-            shotManager.addBullet({.image = image("KOUDANR"),
+            shotManager.addBullet({.image = handle("KOUDANR"),
                                    .colour = 0,
                                    .additive = true,
                                    .animated = true,
@@ -85,7 +75,7 @@ void breathSweep(BossManager& b, const stage::PhaseDef&) {
             breath("NORMAL");
             breath("NORMAL");
         }
-        const double step = two ? 2.25 : 4.5;
+        const double step = perLap(two, 4.5, 2.25);
         w[1] += w[2] == 0 ? -step : step;
     }
     b.phaseFrame += 1;
@@ -104,17 +94,17 @@ void phoenixRain(BossManager& b, const stage::PhaseDef&) {
     const bool two = lap2();
     const int t = b.phaseFrame;
     if (t == 1) phoenix(b, 6);
-    if (t > 120 && t % (two ? 5 : 7) == 0) {
+    if (t > 120 && t % perLap(two, 7, 5) == 0) {
         for (int i = 0; i < 2; ++i) {
             const int s = randomInt(10);
             const int r = randomInt(384);
-            shotManager.addBullet({.image = image(two ? "KOUDANPU" : "KOUDANR"),
-                                   .colour = two ? 7 : 0,
+            shotManager.addBullet({.image = handle(perLap(two, "KOUDANR", "KOUDANPU")),
+                                   .colour = perLap(two, 0, 7),
                                    .additive = true,
                                    .animated = true,
                                    .x = r + 32.0,
                                    .y = 8,
-                                   .speed = s / 10.0 + (two ? 2 : 1.5),
+                                   .speed = s / 10.0 + perLap(two, 1.5, 2),
                                    .angle = 90,
                                    .fadeFrames = 10,
                                    .hitRadius = 3.5,
@@ -127,13 +117,13 @@ void phoenixRain(BossManager& b, const stage::PhaseDef&) {
         longCharge(b, "CONB");
         b.spriteMode = 3;
     }
-    if (t > 300 && t <= 660 && t % (two ? 60 : 120) == 0) {
+    if (t > 300 && t <= 660 && t % perLap(two, 120, 60) == 0) {
         se("BVUN");
         double angle = 90;
         if (two) angle = randomInt(25) + 75;
         const int r = randomInt(128);
-        shotManager.addBullet({.image = image(two ? "OODAMAPU" : "OODAMAR"),
-                               .colour = two ? 7 : 0,
+        shotManager.addBullet({.image = handle(perLap(two, "OODAMAR", "OODAMAPU")),
+                               .colour = perLap(two, 0, 7),
                                .additive = true,
                                .spinSprite = true,
                                .spinSpeed = 150,
@@ -161,13 +151,13 @@ void frogEdges(BossManager& b, const stage::PhaseDef&) {
     double* w = b.work;
     const int t = b.phaseFrame;
     if (t == 1) longCharge(b, "CONB");
-    if (t > 120 && t % (two ? 90 : 180) == 0) {
+    if (t > 120 && t % perLap(two, 180, 90) == 0) {
         se("BELL");
         w[0] = randomInt(256);
         w[1] = randomInt(320);
         const bool first = w[2] == 0;
         auto frog = [&](double x, double y) {
-            shotManager.addBullet({.image = image(first ? "KOUDANR" : "KOUDANO"),
+            shotManager.addBullet({.image = handle(first ? "KOUDANR" : "KOUDANO"),
                                    .colour = first ? 0 : 1,
                                    .additive = true,
                                    .intParam = first ? 0 : 1,
@@ -195,9 +185,9 @@ void frogEdges(BossManager& b, const stage::PhaseDef&) {
         b.attackCuePlayed = true;
         b.spriteMode = 3;
     }
-    if (t > 480 && t % (two ? 15 : 60) == 0) {
+    if (t > 480 && t % perLap(two, 60, 15) == 0) {
         se("SHOT");
-        shotManager.addBulletFan({.image = image("SYOUDANW"),
+        shotManager.addBulletFan({.image = handle("SYOUDANW"),
                                   .colour = 9,
                                   .additive = true,
                                   .count = 20,
@@ -206,7 +196,7 @@ void frogEdges(BossManager& b, const stage::PhaseDef&) {
                                   .y = b.y,
                                   .speed = 0,
                                   .speedLimit = 1.5,
-                                  .angle = aimFromBoss(b),
+                                  .angle = aim(b),
                                   .fadeFrames = 20,
                                   .acceleration = 0.0125,
                                   .hitRadius = 3.5,
@@ -226,7 +216,7 @@ namespace {
 // A wall of fire: a row of faint, harmless, uncancellable bullets.
 void fireWallBullet(const char* key, int colour, int intParam, double x, double y, double angle) {
     shotManager.addBullet({.uncancellable = true,
-                           .image = image(key),
+                           .image = handle(key),
                            .colour = colour,
                            .additive = true,
                            .intParam = intParam,
@@ -251,7 +241,7 @@ void fallingWall(const char* key, int colour) {
 
 // A fan of four swords at right angles.
 void swordFan(const BossManager& b, const char* key, int colour, double angle, double speedLimit) {
-    shotManager.addBulletFan({.image = image(key),
+    shotManager.addBulletFan({.image = handle(key),
                               .colour = colour,
                               .count = 4,
                               .angleStep = 90,
@@ -286,16 +276,16 @@ void fireWalls(BossManager& b, const stage::PhaseDef&) {
         b.spriteMode = 4;
         if (two) b.attackCuePlayed = true;
     }
-    if (t > 180 && t % (two ? 60 : 90) == 0) {
+    if (t > 180 && t % perLap(two, 90, 60) == 0) {
         se("BVUN");
         effectManager.addEffect(0, 8, 0, 0.0, 0.0, "FIRELINE", 0.0);
         fallingWall("KOUDANR", 0);
     }
     if (t == 420) {
         longCharge(b, "CONS");
-        if (!two) w[0] = aimFromBoss(b);
+        if (!two) w[0] = aim(b);
     }
-    if (two && t == 480) w[0] = aimFromBoss(b);
+    if (two && t == 480) w[0] = aim(b);
     if (t > 480) {
         const int c = KitTruncate(w[3]);
         if (!two) {
@@ -350,7 +340,7 @@ void scorchingWalls(BossManager& b, const stage::PhaseDef&) {
         for (int y = -16; y <= 488; y += 8) fireWallBullet("KOUDANPU", 7, 1, 416, y, 180);
     }
     if (t == 420) longCharge(b, "CONS");
-    if (t == 480) w[0] = aimFromBoss(b);
+    if (t == 480) w[0] = aim(b);
     if (t > 480) {
         const int c = KitTruncate(w[3]);
         if (c % 4 == 0 && c % 30 <= 15) {
@@ -384,7 +374,7 @@ void stillBullet(const char* key, int colour, int tint, double x, double y) {
     shotManager.addBullet({.brightR = tint,
                            .brightG = tint,
                            .uncancellable = true,
-                           .image = image(key),
+                           .image = handle(key),
                            .colour = colour,
                            .additive = true,
                            .spinSprite = true,
@@ -421,7 +411,7 @@ void mountain(BossManager& b, const stage::PhaseDef&) {
             const int a = randomInt(90);
             const int s = randomInt(3);
             const int r = randomInt(60);
-            shotManager.addBullet({.image = image("KOUDANR"),
+            shotManager.addBullet({.image = handle("KOUDANR"),
                                    .colour = 0,
                                    .additive = true,
                                    .animated = true,
@@ -439,7 +429,7 @@ void mountain(BossManager& b, const stage::PhaseDef&) {
     if (two ? t % 2 == 0 : t > 360 && t % 3 == 0) {
         const int a = randomInt(20);
         const int r = randomInt(416);
-        shotManager.addBullet({.image = image("TSUBUDANW"),
+        shotManager.addBullet({.image = handle("TSUBUDANW"),
                                .colour = 9,
                                .x = static_cast<double>(r),
                                .y = 8,

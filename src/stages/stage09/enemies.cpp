@@ -19,13 +19,6 @@ namespace stage09 {
 
 namespace {
 
-int image(const char* key) {
-    return pictureManager.getHandle(key);
-}
-void se(const char* key) {
-    soundManager.playSe(key);
-}
-
 // n score items scattered over 31 x 31 pixels around the enemy, the y offset drawn first for each.
 void scoreDrop(const Zako& z, int n) {
     stage::scatterScoreItems(n, 30, KitTruncate(z.x) - 15, KitTruncate(z.y) - 15);
@@ -69,15 +62,15 @@ void charmThrower(Zako& z) {
         if (z.stateFrame < 150 && z.stateFrame % 60 == 59) {
             se("SHOT");
             const double aim = stage::aimDegrees(z.x, z.y);
-            shotManager.addBulletRing({.image = image("FUDAR"),
+            shotManager.addBulletRing({.image = handle("FUDAR"),
                                        .colour = 0,
                                        .additive = true,
-                                       .intParam = lap2() ? 1 : 0,
+                                       .intParam = perLap(0, 1),
                                        .count = 30,
                                        .angleStep = 12,
                                        .x = z.x,
                                        .y = z.y,
-                                       .speed = lap2() ? 3.0 : 2.0,
+                                       .speed = perLap(2.0, 3.0),
                                        .angle = aim,
                                        .fadeFrames = 10,
                                        .hitRadius = 3,
@@ -107,13 +100,13 @@ void gunship(Zako& z) {
         if (z.stateFrame % 5 == 0) {
             se("BELL");
             const double a = right ? z.work[1] + z.work[0] : z.work[0] - z.work[1];
-            shotManager.addBulletRing({.image = image(lap2() ? "STARR" : "STARY"),
-                                       .colour = lap2() ? 0 : 2,
+            shotManager.addBulletRing({.image = handle(perLap("STARY", "STARR")),
+                                       .colour = perLap(2, 0),
                                        .additive = true,
                                        .spinSprite = true,
                                        .spinSpeed = 2,
-                                       .count = lap2() ? 15 : 6,
-                                       .angleStep = lap2() ? 24 : 60,
+                                       .count = perLap(6, 15),
+                                       .angleStep = perLap(60, 24),
                                        .x = z.x,
                                        .y = z.y,
                                        .speed = 1.5,
@@ -142,10 +135,10 @@ void mineLayer(Zako& z) {
         z.state = 3;
     } else if (z.state == 3) {
         const bool inside = z.x > 32 && z.x < 416 && z.y > 16 && z.y < 464;
-        if (inside && z.stateFrame % (lap2() ? 10 : 20) == 0) {
+        if (inside && z.stateFrame % perLap(20, 10) == 0) {
             se("SHOT");
             shotManager.addBullet({.uncancellable = true,
-                                   .image = image("BSTARPU"),
+                                   .image = handle("BSTARPU"),
                                    .colour = 7,
                                    .additive = true,
                                    .spinSprite = true,
@@ -177,11 +170,11 @@ void ghost(Zako& z) {
         z.work[1] = 0;
         z.work[2] = z.y;
     } else if (z.state == 3) {
-        if (z.x > 64 && z.x < 384 && z.stateFrame % (two ? 24 : 45) == 0) {
+        if (z.x > 64 && z.x < 384 && z.stateFrame % perLap(two, 45, 24) == 0) {
             se("SHOT");
             const double a = z.param1 == 0 ? z.work[0] - z.work[1] : z.work[0] + z.work[1];
-            for (int i = 0; i < (two ? 5 : 3); ++i)
-                shotManager.addBulletFan({.image = image("DANGANY"),
+            for (int i = 0; i < perLap(two, 3, 5); ++i)
+                shotManager.addBulletFan({.image = handle("DANGANY"),
                                           .colour = 2,
                                           .additive = true,
                                           .count = 5,
@@ -194,7 +187,7 @@ void ghost(Zako& z) {
                                           .hitRadius = 3,
                                           .grazeRadius = 4.5,
                                           .scale = 0});
-            z.work[1] += two ? 13.75 : 27.5;
+            z.work[1] += perLap(two, 27.5, 13.75);
         }
         z.stateFrame += 1;
         const int n = z.stateFrame;
@@ -220,7 +213,7 @@ void ghost(Zako& z) {
 // One side of the square of arrowheads: `count` bullets from (x, y) along (dx, dy), opening from `angle`.
 void squareSide(double x, double y, double dx, double dy, double angle, int count, double spread) {
     for (int i = 0; i < count; ++i)
-        shotManager.addBullet({.image = image("YADANLB"),
+        shotManager.addBullet({.image = handle("YADANLB"),
                                .colour = 4,
                                .additive = true,
                                .sheetSprite = true,
@@ -245,9 +238,9 @@ void squareShooter(Zako& z) {
         if (z.stateFrame % 60 == 59) {
             se("BELL");
             const bool two = lap2();
-            const int n = two ? 10 : 5;
-            const double d = two ? 14.2 : 32;
-            const double spread = two ? 10 : 22.5;
+            const int n = perLap(two, 5, 10);
+            const double d = perLap(two, 32, 14.2);
+            const double spread = perLap(two, 22.5, 10);
             squareSide(z.x - 64, z.y - 64, d, 0, 225, n, spread);
             squareSide(z.x + 64, z.y - 64, 0, d, 315, n, spread);
             squareSide(z.x + 64, z.y + 64, -d, 0, 45, n, spread);
@@ -266,9 +259,9 @@ void fanShooter(Zako& z) {
         entry(z, z.param1 == 0 ? 0.0 : 180.0, 45);
     } else if (z.state == 3) {
         const bool two = lap2();
-        if (z.stateFrame % (two ? 4 : 8) == 0) {
+        if (z.stateFrame % perLap(two, 8, 4) == 0) {
             se("SHOT");
-            shotManager.addBulletFan({.image = image("KOMEDANPU"),
+            shotManager.addBulletFan({.image = handle("KOMEDANPU"),
                                       .colour = 7,
                                       .additive = true,
                                       .sheetSprite = true,
@@ -276,7 +269,7 @@ void fanShooter(Zako& z) {
                                       .angleStep = 30,
                                       .x = z.x,
                                       .y = z.y,
-                                      .speed = two ? 8.0 : 4.0,
+                                      .speed = perLap(two, 4.0, 8.0),
                                       .angle = stage::aimDegrees(z.x, z.y) - 15,
                                       .fadeFrames = 5,
                                       .hitRadius = 3,

@@ -50,8 +50,8 @@ int asInt(double v) {
 // The mine layers come in pairs up both sides: every 60 frames 42 pixels apart in lap 1, every 30 frames 21
 // apart in lap 2; work 0 counts them.
 void mineLayers(int c) {
-    if (c % (lap2() ? 30 : 60) != 0) return;
-    const int y = 48 + (lap2() ? 21 : 42) * asInt(w(0));
+    if (c % perLap(60, 30) != 0) return;
+    const int y = 48 + perLap(42, 21) * asInt(w(0));
     add("KEDAMA", "KEDAMAR", 2, BreakRed, 16, y, 0);
     add("KEDAMA", "KEDAMAR", 2, BreakRed, 432, y, 1);
     w(0) += 1;

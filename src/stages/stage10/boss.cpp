@@ -29,23 +29,13 @@ using stage::BarRule;
 using stage::IntroForm;
 using stage::PhaseDef;
 
-int image(const char* key) {
-    return pictureManager.getHandle(key);
-}
-void se(const char* key) {
-    soundManager.playSe(key);
-}
-double aim(const BossManager& b) {
-    return stage::aimDegrees(b.x, b.y);
-}
-
 // ---------------------------------------------------------------------------------------------------------
 // The mid-boss: rings of small bullets from a circle of radius 20, aimed once at attack frame 60 and swaying
 // around that aim; they speed up by 0.1 a volley to 5. work: 0 speed bonus, 1 aim, 2 sway, 3 sway phase
 // (phases 3 and 2) or fire-rate toggle (phase 1), 4 sway phase (phase 1).
 
 void midRing(const BossManager& b, const char* key, int colour, int count, int step, double angle) {
-    shotManager.addBulletRing({.image = image(key),
+    shotManager.addBulletRing({.image = handle(key),
                                .colour = colour,
                                .count = count,
                                .angleStep = step,
@@ -74,10 +64,11 @@ void swayingRings(BossManager& b, const PhaseDef& p) {
     if (t > 60 && t % 2 == 0) {
         se("SHOT");
         if (p.phasesLeft == 3) {
-            midRing(b, "DANGANW", 9, two ? 18 : 15, two ? 20 : 24, w[1] + w[2]);
+            midRing(b, "DANGANW", 9, perLap(two, 15, 18), perLap(two, 24, 20), w[1] + w[2]);
         } else {
-            midRing(b, "DANGANW", 9, two ? 9 : 8, two ? 40 : 45, w[1] + w[2]);
-            if (t % (two ? 10 : 16) == 0) midRing(b, "DANGANR", 0, two ? 9 : 8, two ? 40 : 45, w[1] - w[2]);
+            midRing(b, "DANGANW", 9, perLap(two, 8, 9), perLap(two, 45, 40), w[1] + w[2]);
+            if (t % perLap(two, 16, 10) == 0)
+                midRing(b, "DANGANR", 0, perLap(two, 8, 9), perLap(two, 45, 40), w[1] - w[2]);
         }
         speedUp(b);
         if (t > 180) {
@@ -96,18 +87,18 @@ void burstRings(BossManager& b, const PhaseDef&) {
     const int t = b.phaseFrame;
     b.spriteMode = 6;
     if (t == 60) w[1] = aim(b);
-    const int period = w[3] != 0 ? 2 : (two ? 5 : 10);
+    const int period = w[3] != 0 ? 2 : perLap(two, 10, 5);
     if (t > 60 && t % period == 0) {
         se("SHOT");
-        midRing(b, "DANGANB", 5, two ? 9 : 8, two ? 40 : 45, w[2] + w[1]);
-        midRing(b, "DANGANR", 0, two ? 9 : 8, two ? 40 : 45, w[1] - w[2]);
+        midRing(b, "DANGANB", 5, perLap(two, 8, 9), perLap(two, 45, 40), w[2] + w[1]);
+        midRing(b, "DANGANR", 0, perLap(two, 8, 9), perLap(two, 45, 40), w[1] - w[2]);
         speedUp(b);
     }
     if (t > 180) {
         w[2] = two ? 37.5 * std::sin(-1.5 * w[4] * kDegToRad) : 30 * std::sin(w[4] * kDegToRad);
         w[4] += 1;
     }
-    if (t % (two ? 15 : 30) == 0) w[3] = w[3] == 0 ? 1 : 0;
+    if (t % perLap(two, 30, 15) == 0) w[3] = w[3] == 0 ? 1 : 0;
     b.phaseFrame += 1;
 }
 
@@ -131,7 +122,7 @@ struct Beam {
 
 // A fan of harmful beams from the boss: 20 stacked segments, 16 x 256, half width 5.
 void beamFan(const BossManager& b, const Beam& m, int count, int step) {
-    shotManager.addLaserFan({.image = image(m.key),
+    shotManager.addLaserFan({.image = handle(m.key),
                              .colour = m.colour,
                              .additive = true,
                              .intParam = m.intParam,
@@ -159,7 +150,7 @@ void beamFan(const BossManager& b, const Beam& m, int count, int step) {
 // A fan of big purple spinning bullets from the boss.
 void orbFan(const BossManager& b, int count, int step, double speed, double limit, double acceleration,
             double angle, double turnLimit = 0, double turn = 0) {
-    shotManager.addBulletFan({.image = image("TYUUDANPU"),
+    shotManager.addBulletFan({.image = handle("TYUUDANPU"),
                               .colour = 7,
                               .additive = true,
                               .spinSprite = true,
@@ -210,11 +201,11 @@ void curlingBeams(BossManager& b, const PhaseDef&) {
     }
     if (t == 180) {
         se("BLASER");
-        const int n = two ? 10 : 6;
-        const int step = two ? 36 : 60;
-        const double speed = two ? 3.5 : 3;
+        const int n = perLap(two, 6, 10);
+        const int step = perLap(two, 60, 36);
+        const double speed = perLap(two, 3, 3.5);
         beamFan(b, {"BOSSN1-2", "HLASERR", 0, speed, 8, w[0], 0, 0, 0.1, 0}, n, step);
-        beamFan(b, {"BOSSN1-2", "HLASERR", 0, speed, 8, w[0] + (two ? 18 : 30), 0, 0, 0.1, 1}, n, step);
+        beamFan(b, {"BOSSN1-2", "HLASERR", 0, speed, 8, w[0] + perLap(two, 30, 18), 0, 0, 0.1, 1}, n, step);
     }
     if (t == 210) {
         se("BLASER");
@@ -286,7 +277,7 @@ void reversingBeams(BossManager& b, const PhaseDef&) {
             w[2] = left ? 1 : 0;
         }
     }
-    if (cycle(b, two ? 354 : 299, two ? 360 : 320)) w[1] = w[1] == 0 ? 1 : 0;
+    if (cycle(b, perLap(two, 299, 354), perLap(two, 320, 360))) w[1] = w[1] == 0 ? 1 : 0;
 }
 
 // Phase 3: four spiralling beams (lap 2: each with its opposite) every 30 frames, turned 35 degrees further
@@ -303,13 +294,13 @@ void spiralBeams(BossManager& b, const PhaseDef&) {
             {"BOSSN3", "HLASERPI", 8, 4, 8, w[0] + 180 + w[1], -9999, -2, 0.25},
             {"BOSSN3", "HLASERLB", 4, 4, 8, w[0] + 270 + w[1], 9999, 2, 0.25},
         };
-        for (const Beam& m : beams) beamFan(b, m, two ? 2 : 1, two ? 180 : 0);
+        for (const Beam& m : beams) beamFan(b, m, perLap(two, 1, 2), perLap(two, 0, 180));
         w[1] += 35;
     }
-    if (t > 60 && t % (two ? 60 : 120) == 0) {
+    if (t > 60 && t % perLap(two, 120, 60) == 0) {
         se("SHOT");
         const int a = randomInt(360);
-        orbFan(b, two ? 45 : 20, two ? 8 : 18, 4, 1, -0.05, a);
+        orbFan(b, perLap(two, 20, 45), perLap(two, 18, 8), 4, 1, -0.05, a);
     }
     b.phaseFrame += 1;
 }
@@ -325,7 +316,7 @@ void randomBase(BossManager& b, const PhaseDef&) {
 LaserParams warningLine(const char* kind, const char* key, int colour, int intParam, int segments, double x,
                         double y, double angle) {
     return {.uncancellable = true,
-            .image = image(key),
+            .image = handle(key),
             .colour = colour,
             .additive = true,
             .intParam = intParam,
@@ -345,7 +336,7 @@ LaserParams warningLine(const char* kind, const char* key, int colour, int intPa
 }
 
 void beamRoot(const char* key, double x, double y, double angle) {
-    effectManager.addEffect(image(key), 7, 0, x, y, "HOTOROOT", angle);
+    effectManager.addEffect(handle(key), 7, 0, x, y, "HOTOROOT", angle);
 }
 
 // The curtain beams of the third card and the overdrive: a root and its warning line, vertical (from the top
@@ -379,7 +370,7 @@ void pagodaAndTigers(BossManager& b, const PhaseDef&) {
                      b.y + 96 * std::sin(bk * kDegToRad), (bk + 90) * kDegToRad);
         }
         shotManager.addLaserFan({.uncancellable = true,
-                                 .image = image(blue ? "HOUTOUB" : "HOUTOUR"),
+                                 .image = handle(blue ? "HOUTOUB" : "HOUTOUR"),
                                  .colour = blue ? 5 : 0,
                                  .additive = true,
                                  .intParam = blue ? 0 : 1,
@@ -405,10 +396,10 @@ void pagodaAndTigers(BossManager& b, const PhaseDef&) {
         const double a = aim(b);
         w[2] = a + 150 + randomInt(60);
         const bool left = w[1] != 0;
-        const int n = two ? 4 : 3;
+        const int n = perLap(two, 3, 4);
         for (int i = 0; i < n; ++i) {
             const double speed = two ? 1 + 1.5 * i : 1 + 2 * i;
-            shotManager.addLaser({.image = image("HLASERY"),
+            shotManager.addLaser({.image = handle("HLASERY"),
                                   .colour = 2,
                                   .additive = true,
                                   .grazeable = true,
@@ -441,7 +432,7 @@ void raysAndRings(BossManager& b, const PhaseDef&) {
     const int t = b.phaseFrame;
     auto whiteFan = [&b](double speed, double angle, int side) {
         shotManager.addBulletFan({.uncancellable = true,
-                                  .image = image("TYUUDANW"),
+                                  .image = handle("TYUUDANW"),
                                   .colour = 9,
                                   .spinSprite = true,
                                   .spinSpeed = 150,
@@ -471,7 +462,7 @@ void raysAndRings(BossManager& b, const PhaseDef&) {
     }
     if (t > 180 && t % 120 == 0) {
         se("BLASER");
-        shotManager.addLaserFan({.image = image("BLASERY"),
+        shotManager.addLaserFan({.image = handle("BLASERY"),
                                  .colour = 2,
                                  .additive = true,
                                  .grazeable = true,
@@ -503,7 +494,7 @@ void bendingRays(BossManager& b, const PhaseDef&) {
         se("BVUN");
         for (double x : {b.x - 96, b.x + 96})
             shotManager.addBullet({.uncancellable = true,
-                                   .image = image("SHINREIW"),
+                                   .image = handle("SHINREIW"),
                                    .colour = 9,
                                    .additive = true,
                                    .spinSprite = true,
@@ -527,7 +518,7 @@ void bendingRays(BossManager& b, const PhaseDef&) {
     if (t > 180 && t % 90 == 0) {
         se("BLASER");
         auto fan = [&b](double x, double angle) {
-            shotManager.addLaserFan({.image = image("BLASERY"),
+            shotManager.addLaserFan({.image = handle("BLASERY"),
                                      .colour = 2,
                                      .additive = true,
                                      .grazeable = true,
@@ -587,7 +578,7 @@ void sphereCard(BossManager& b, const PhaseDef&) {
     double* w = b.work;
     const int t = b.phaseFrame;
     b.invulnerable = false;
-    if (t > 119 && t < 180) w[kSphereWork] += two ? 2.8 : 3.7;
+    if (t > 119 && t < 180) w[kSphereWork] += perLap(two, 3.7, 2.8);
     if (t == 120) {
         se("BVUN");
         effectManager.addEffect(0, 8, 0, 0.0, 0.0, "SPHERE", 0);
@@ -598,7 +589,7 @@ void sphereCard(BossManager& b, const PhaseDef&) {
     }
     if (t > 240 && t % 2 == 0) {
         w[2] = randomInt(360);
-        shotManager.addBulletRing({.image = image("SHINREIPI"),
+        shotManager.addBulletRing({.image = handle("SHINREIPI"),
                                    .colour = 8,
                                    .additive = true,
                                    .spinSprite = true,
@@ -619,12 +610,12 @@ void sphereCard(BossManager& b, const PhaseDef&) {
     if (t > 240 && t < 841 && t % 60 == 0) {
         se("SHOT");
         shotManager.addBulletFan({.uncancellable = true,
-                                  .image = image("WAKUDANPI"),
+                                  .image = handle("WAKUDANPI"),
                                   .colour = 8,
                                   .spinSprite = true,
                                   .spinSpeed = 150,
-                                  .count = two ? 10 : 6,
-                                  .angleStep = two ? 36 : 60,
+                                  .count = perLap(two, 6, 10),
+                                  .angleStep = perLap(two, 60, 36),
                                   .x = 224,
                                   .y = 240,
                                   .speed = 1.5,
@@ -642,21 +633,21 @@ void sphereCard(BossManager& b, const PhaseDef&) {
         se("BLASER");
         const bool first = w[7] == 0;
         shotManager.addLaserFan({.uncancellable = true,
-                                 .image = image(two ? "HLASERLB" : "HLASERG"),
-                                 .colour = two ? 4 : 3,
+                                 .image = handle(perLap(two, "HLASERG", "HLASERLB")),
+                                 .colour = perLap(two, 3, 4),
                                  .additive = true,
                                  .grazeable = true,
                                  .segmentCount = 30,
                                  .stacked = true,
                                  .stripWidth = 16,
                                  .beamLength = 256,
-                                 .count = two ? 4 : 3,
-                                 .angleStep = two ? 90 : 120,
+                                 .count = perLap(two, 3, 4),
+                                 .angleStep = perLap(two, 120, 90),
                                  .headX = 224,
                                  .headY = 240,
                                  .speed = 1,
                                  .speedLimit = 3,
-                                 .angle = first ? w[1] : w[1] + (two ? 45 : 60),
+                                 .angle = first ? w[1] : w[1] + perLap(two, 60, 45),
                                  .turnRateStep = first ? 0.5 : -0.5,
                                  .acceleration = 0.025,
                                  .halfWidth = 5,
@@ -717,27 +708,19 @@ constexpr stage::Drops kMidBossDrops{.scatter = {40, 120, 164, 180},
 
 constexpr PhaseDef midPhase(bool two, int phase, stage::PhaseStep attack, stage::Intro intro) {
     const bool last = phase == 1;
-    return {two,
-            "MIDDLE",
-            phase,
-            false,
-            false,
-            600,
-            40,
-            0,
-            BarRule::Always,
-            stage::kMidBar,
-            2,
-            nullptr,
-            -1,
-            {},
-            {.intro = intro,
-             .start = &midStart,
-             .cue = stage::kNoCue,
-             .attack = attack,
-             .end = last ? &stage::endExplosion : nullptr,
-             .drops = last ? kMidBossDrops : stage::Drops{}},
-            kMidRadii};
+    return {.lap2 = two,
+            .kind = "MIDDLE",
+            .phasesLeft = phase,
+            .hp = 600,
+            .seconds = 40,
+            .bar = stage::kMidBossBar,
+            .script = {.intro = intro,
+                       .start = &midStart,
+                       .cue = stage::kNoCue,
+                       .attack = attack,
+                       .end = last ? &stage::endExplosion : nullptr,
+                       .drops = last ? kMidBossDrops : stage::Drops{}},
+            .radii = kMidRadii};
 }
 constexpr stage::Intro kMidEntry{
     .frames = 60, .move = {224, 136, 60}, .place = {224, -200}, .beat = &midPose};
@@ -745,73 +728,57 @@ constexpr stage::Intro kMidIntro{.frames = 60, .beat = &midPose};
 
 constexpr PhaseDef nonSpell(bool two, int phase, int seconds, stage::Intro intro, stage::PhaseStep attack,
                             stage::PhaseStep start = nullptr) {
-    return {two,
-            "BOSS",
-            phase,
-            false,
-            false,
-            900,
-            seconds,
-            phase == 7 ? 0 : stage::kBonusUnchanged,
-            BarRule::Always,
-            stage::kTwoPartBar,
-            1,
-            nullptr,
-            -1,
-            {},
-            {.intro = intro, .start = start, .cue = stage::nonSpellCue(3), .attack = attack}};
+    return {.lap2 = two,
+            .kind = "BOSS",
+            .phasesLeft = phase,
+            .hp = 900,
+            .seconds = seconds,
+            .bonus = phase == 7 ? 0 : stage::kBonusUnchanged,
+            .script = {.intro = intro, .start = start, .cue = stage::nonSpellCue(3), .attack = attack}};
 }
 constexpr stage::Intro kOpening{.frames = 60, .waitsForTalk = true};
 constexpr stage::Intro kAfterCard{.frames = 90, .move = {224, 166, 90}};
 
 constexpr PhaseDef card(bool two, int phase, int hp, std::int64_t bonus, const char* name, int record,
                         double y, stage::PhaseStep attack, stage::PhaseStep end = nullptr) {
-    return {two,
-            "BOSS",
-            phase,
-            true,
-            false,
-            hp,
-            70,
-            bonus,
-            BarRule::PracticeOnly,
-            stage::kCardBar,
-            2,
-            name,
-            record,
-            kPortrait,
-            {.intro = {.frames = 180, .move = {224, y, 180}},
-             .cue = stage::cardCue(4),
-             .attack = attack,
-             .end = end}};
+    return {.lap2 = two,
+            .kind = "BOSS",
+            .phasesLeft = phase,
+            .spell = true,
+            .hp = hp,
+            .seconds = 70,
+            .bonus = bonus,
+            .bar = stage::kCardBarInPractice,
+            .cardName = name,
+            .record = record,
+            .cutIn = kPortrait,
+            .script = {.intro = {.frames = 180, .move = {224, y, 180}},
+                       .cue = stage::cardCue(4),
+                       .attack = attack,
+                       .end = end}};
 }
 
 // The last card: undeclared with a full bar of 750 and its clock held for 180 frames (30 in practice, where
 // she starts off the field), then declared, moving in over 120 frames before the attack.
 constexpr PhaseDef lastCard(bool two, std::int64_t bonus, const char* name, int record) {
-    return {two,
-            "BOSS",
-            1,
-            true,
-            false,
-            1875,
-            70,
-            bonus,
-            BarRule::Always,
-            stage::kCardBar,
-            2,
-            name,
-            record,
-            kPortrait,
-            {.intro = {.form = IntroForm::Waiting,
-                       .frames = 120,
-                       .move = {224, 136, 120},
-                       .waitFrames = 180,
-                       .waitHp = 750,
-                       .practiceWaitFrames = 30,
-                       .movesAfterWait = true},
-             .cue = stage::cardCue(4),
-             .attack = &sphereCard}};
+    return {
+        .lap2 = two,
+        .kind = "BOSS",
+        .phasesLeft = 1,
+        .spell = true,
+        .hp = 1875,
+        .seconds = 70,
+        .bonus = bonus,
+        .bar = stage::kCardBarAlways,
+        .cardName = name,
+        .record = record,
+        .cutIn = kPortrait,
+        .script = {.intro = {.form = IntroForm::Waiting,
+                             .frames = 120,
+                             .move = {224, 136, 120},
+                             .wait = {.frames = 180, .hp = 750, .practiceFrames = 30, .movesAfter = true}},
+                   .cue = stage::cardCue(4),
+                   .attack = &sphereCard}};
 }
 
 // The card names are the spell-card table's, so that practice, play and the records show one name.
@@ -839,23 +806,20 @@ constexpr PhaseDef kPhases[] = {
     card(true, 2, 1250, 7750000, "浄符「浸透する瀰漫粛清」", 68, 136, &curtains),
     lastCard(true, 8000000, "「ピュリフィケイションオーブ」", 69),
     // The overdrive card (spell practice only) stays untouchable until its first beam.
-    {true,
-     "BOSS",
-     99,
-     true,
-     false,
-     1000,
-     99,
-     9999999999LL,
-     BarRule::Always,
-     stage::kCardBar,
-     2,
-     "「ラピッドプレスティージ」",
-     155,
-     {.file = kOverdriveCutIn},
-     {.intro = {.frames = 180, .move = {224, 136, 180}, .staysInvulnerable = true},
-      .cue = stage::cardCue(4),
-      .attack = &rapidCurtains}},
+    {.lap2 = true,
+     .kind = "BOSS",
+     .phasesLeft = 99,
+     .spell = true,
+     .hp = 1000,
+     .seconds = 99,
+     .bonus = 9999999999LL,
+     .bar = stage::kCardBarAlways,
+     .cardName = "「ラピッドプレスティージ」",
+     .record = 155,
+     .cutIn = {.file = kOverdriveCutIn},
+     .script = {.intro = {.frames = 180, .move = {224, 136, 180}, .staysInvulnerable = true},
+                .cue = stage::cardCue(4),
+                .attack = &rapidCurtains}},
 };
 
 }  // namespace

@@ -20,13 +20,6 @@ namespace stage10 {
 
 namespace {
 
-int image(const char* key) {
-    return pictureManager.getHandle(key);
-}
-void se(const char* key) {
-    soundManager.playSe(key);
-}
-
 // The entry of the big robots and the small ones from the top: 60 frames down, then the main program.
 void comeDown(Zako& z) {
     z.moveAtAngle(4, 90, 60);
@@ -44,16 +37,16 @@ void comeDown(Zako& z) {
 void partingOrbs(Zako& z, double offset) {
     se("BAN");
     const bool two = lap2();
-    shotManager.addBulletFan({.image = image("OODAMAR"),
+    shotManager.addBulletFan({.image = handle("OODAMAR"),
                               .colour = 0,
                               .additive = true,
                               .spinSprite = true,
                               .spinSpeed = 150,
-                              .count = two ? 20 : 10,
-                              .angleStep = two ? 18 : 36,
+                              .count = perLap(two, 10, 20),
+                              .angleStep = perLap(two, 36, 18),
                               .x = z.x,
                               .y = z.y,
-                              .speed = two ? 6.0 : 4.0,
+                              .speed = perLap(two, 4.0, 6.0),
                               .angle = stage::aimDegrees(z.x, z.y) - offset,
                               .fadeFrames = 5,
                               .hitRadius = 15,
@@ -69,7 +62,7 @@ void connectPair(const Zako& z) {
 
 // A fan of small bullets from a big robot.
 void robotFan(const Zako& z, const char* key, int colour, int count, int step, double speed) {
-    shotManager.addBulletFan({.image = image(key),
+    shotManager.addBulletFan({.image = handle(key),
                               .colour = colour,
                               .count = count,
                               .angleStep = step,
@@ -118,7 +111,7 @@ void bigRobot(Zako& z) {
         z.stateFrame += 1;
         w[0] += 1;
         // The player stands between two orbs.
-        if (z.stateFrame > 500) partingOrbs(z, lap2() ? 9 : 18);
+        if (z.stateFrame > 500) partingOrbs(z, perLap(18, 9));
     }
     if (z.hp <= 0) {
         connectPair(z);
@@ -133,10 +126,10 @@ void swingingRobot(Zako& z) {
         comeDown(z);
     } else if (z.state == 3) {
         const bool two = lap2();
-        if (z.stateFrame % (two ? 15 : 30) == 0) {
+        if (z.stateFrame % perLap(two, 30, 15) == 0) {
             se("SHOT");
             if (!two)
-                shotManager.addBullet({.image = image("DANGANO"),
+                shotManager.addBullet({.image = handle("DANGANO"),
                                        .colour = 1,
                                        .x = z.x,
                                        .y = z.y,
@@ -146,7 +139,7 @@ void swingingRobot(Zako& z) {
                                        .hitRadius = 3,
                                        .grazeRadius = 4.5});
             else
-                shotManager.addBulletFan({.image = image("DANGANO"),
+                shotManager.addBulletFan({.image = handle("DANGANO"),
                                           .colour = 1,
                                           .count = 3,
                                           .angleStep = 45,
@@ -166,13 +159,13 @@ void swingingRobot(Zako& z) {
         z.stateFrame += 1;
         if (z.stateFrame == 300) {
             se("BAN");
-            shotManager.addBullet({.image = image("KOUDANR"),
+            shotManager.addBullet({.image = handle("KOUDANR"),
                                    .colour = 0,
                                    .additive = true,
                                    .animated = true,
                                    .x = z.x,
                                    .y = z.y,
-                                   .speed = two ? 6.0 : 4.0,
+                                   .speed = perLap(two, 4.0, 6.0),
                                    .angle = stage::aimDegrees(z.x, z.y),
                                    .fadeFrames = 5,
                                    .hitRadius = 3.5,
@@ -200,7 +193,7 @@ void wallTurret(Zako& z) {
             se("SHOT");
             const bool two = lap2();
             const double aim = stage::aimDegrees(z.x, z.y);
-            BulletFanParams f{.image = image(Climbs ? "SYOUDANB" : "SYOUDANR"),
+            BulletFanParams f{.image = handle(Climbs ? "SYOUDANB" : "SYOUDANR"),
                               .colour = Climbs ? 5 : 0,
                               .spinSprite = true,
                               .spinSpeed = 150,
@@ -210,13 +203,13 @@ void wallTurret(Zako& z) {
                               .hitRadius = 3.5,
                               .grazeRadius = 5.25};
             if (Climbs) {
-                f.count = two ? 12 : 6;
-                f.angleStep = two ? 30 : 60;
-                f.speed = two ? 1.5 : 1;
-                f.angle = aim - (two ? 15 : 30);
+                f.count = perLap(two, 6, 12);
+                f.angleStep = perLap(two, 60, 30);
+                f.speed = perLap(two, 1, 1.5);
+                f.angle = aim - perLap(two, 30, 15);
             } else {
-                f.count = two ? 10 : 1;
-                f.angleStep = two ? 1 : 0;
+                f.count = perLap(two, 1, 10);
+                f.angleStep = perLap(two, 0, 1);
                 f.speed = 1;
                 f.angle = two ? aim - 4 : aim;
             }
@@ -257,7 +250,7 @@ void orbCarrier(Zako& z) {
         if (z.work[0] == 0) z.hp = 50;
         if (z.stateFrame == 30) {
             se("BVUN");
-            effectManager.addEffect(image("ENERGY"), 2, 0, z.x, z.y, "ITEMSHOT", 0);
+            effectManager.addEffect(handle("ENERGY"), 2, 0, z.x, z.y, "ITEMSHOT", 0);
             z.work[0] += 1;
         }
         z.stateFrame += 1;

@@ -22,13 +22,6 @@ namespace {
 bool overdrive() {
     return stageManager.overdrive;
 }
-int image(const char* key) {
-    return pictureManager.getHandle(key);
-}
-void se(const char* key) {
-    soundManager.playSe(key);
-}
-
 // The head turns by k times its rate while it has not passed its turn limit.
 void boundedTurn(LaserSegment& h, double k = 1.0) {
     if ((h.turnRateStep >= 0 && h.turnRate <= h.turnRateLimit) ||
@@ -62,7 +55,7 @@ void lifeEnd(Laser& l, int frames) {
 // A still bullet where a beam burst, gathering speed along its angle.
 void burstBullet(const LaserSegment& s, const char* key, int colour, double angle, double fade, double limit,
                  double acceleration) {
-    shotManager.addBullet({.image = image(key),
+    shotManager.addBullet({.image = handle(key),
                            .colour = colour,
                            .additive = true,
                            .animated = true,
@@ -150,7 +143,7 @@ void pagodaBeam(Laser& l) {
     if (l.frame == 210) {
         l.work[5] = randomInt(360);
         se("BELL");
-        const int every = lap2() ? 4 : 9;
+        const int every = perLap(9, 4);
         for (const LaserSegment& s : l.segments) {
             if (s.index % every != 0) continue;
             if (l.intParam == 0)
@@ -194,7 +187,7 @@ void breakingBeam(Laser& l) {
             l.work[9] = randomInt(360);
             const double bx = b.x;
             const double by = b.y;
-            shotManager.addBullet({.image = image("SYOUDANY"),
+            shotManager.addBullet({.image = handle("SYOUDANY"),
                                    .colour = 2,
                                    .additive = true,
                                    .spinSprite = true,
@@ -247,7 +240,7 @@ void bendingBeam(Laser& l) {
 
 // One beam of a curtain: still, thin and harmless as it comes.
 void curtainBeam(const char* key, int colour, int intParam, int segments, double x, double y, double angle) {
-    shotManager.addLaser({.image = image(key),
+    shotManager.addLaser({.image = handle(key),
                           .colour = colour,
                           .additive = true,
                           .intParam = intParam,
@@ -274,7 +267,7 @@ void curtainLine(Laser& l) {
     if (l.frame == 1) l.updateSegmentCorners();
     if (l.frame == t) {
         se("SLASER");
-        const bool yellow = l.image == image("HOUTOUY");
+        const bool yellow = l.image == handle("HOUTOUY");
         const char* key = yellow ? "SLASERY" : "SLASERPI";
         const int colour = yellow ? 2 : 8;
         if (l.intParam == 0) {
@@ -320,7 +313,7 @@ void curtain(Laser& l) {
     const bool od = overdrive();
     if (l.frame == 1) l.updateSegmentCorners();
     if (l.frame == (od ? 2 : 5)) {
-        const bool yellow = l.image == image("SLASERY");
+        const bool yellow = l.image == handle("SLASERY");
         const char* key = yellow ? "SLASERY" : "SLASERPI";
         const int colour = yellow ? 2 : 8;
         switch (l.intParam) {
@@ -353,7 +346,7 @@ void curtain(Laser& l) {
     if (l.frame == (od ? 55 : 90)) {
         l.work[5] = randomInt(360);
         se("BELL");
-        const bool yellow = l.image == image("SLASERY");
+        const bool yellow = l.image == handle("SLASERY");
         const int every = od ? 10 : 8;
         for (const LaserSegment& s : l.segments) {
             if (s.index % every != 0) continue;

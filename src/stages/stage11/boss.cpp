@@ -28,13 +28,6 @@ using stage::kCardBar;
 using stage::kTwoPartBar;
 using stage::PhaseDef;
 
-int handle(const char* key) {
-    return pictureManager.getHandle(key);
-}
-double aim(const BossManager& b) {
-    return angleToward(b.x, b.y, playerManager.getX(), playerManager.getY());
-}
-
 // A cycle of still frames and moves toward the player's side, on the wander switch of work[counter] and
 // work[flag] (every `togglePeriod` and every `resetPeriod` frames the move flag flips, the second also
 // restarting the count).
@@ -149,7 +142,7 @@ void warpRings(BossManager& b, const PhaseDef&) {
 
 void strayStart(BossManager& b, const PhaseDef&) {
     b.work[0] = randomInt(360);
-    b.work[1] = lap2() ? 225.0 : 330.0;
+    b.work[1] = perLap(330.0, 225.0);
 }
 
 // Fans of weaving rabbits; each volley cycle shorter than the one before, down to frame 240 (180 in lap 2).
@@ -190,7 +183,7 @@ void strayRabbits(BossManager& b, const PhaseDef&) {
     }
     f += 1;
     if (f > b.work[1]) {
-        if (two ? b.work[1] > 180 : b.work[1] > 240) b.work[1] -= two ? 15 : 30;
+        if (two ? b.work[1] > 180 : b.work[1] > 240) b.work[1] -= perLap(two, 30, 15);
         f = 120;
     }
 }
@@ -243,7 +236,7 @@ void hoppingRabbits(BossManager& b, const PhaseDef&) {
 void bandStart(BossManager& b, const PhaseDef&) {
     b.work[0] = randomInt(360);
     b.work[1] = 0.0;
-    b.work[2] = lap2() ? 0.5 : 2.0;
+    b.work[2] = perLap(2.0, 0.5);
 }
 
 void sawBands(BossManager& b, const PhaseDef&) {
@@ -251,8 +244,8 @@ void sawBands(BossManager& b, const PhaseDef&) {
     const bool two = lap2();
     if (f == 120) {
         soundManager.playSe("ROTSAW");
-        for (int k = 0; k < (two ? 15 : 5); ++k) {
-            const double y0 = -134 + (two ? 50 : 150) * k;
+        for (int k = 0; k < perLap(two, 5, 15); ++k) {
+            const double y0 = -134 + perLap(two, 150, 50) * k;
             track("SAWFRAME1", 48, y0, 0.0);
             BulletParams p = saw("SAW1", 224, y0);
             p.intParam = k % 2;
@@ -299,10 +292,10 @@ void sawWheels(BossManager& b, const PhaseDef&) {
     const bool two = lap2();
     if (f == 120) {
         soundManager.playSe("ROTSAW");
-        for (int c = 0; c < (two ? 4 : 2); ++c) {
+        for (int c = 0; c < perLap(two, 2, 4); ++c) {
             const double x0 = two ? 80 + 100 * c : 128 + 200 * c;
-            for (int j = 0; j < (two ? 10 : 5); ++j) {
-                const double y0 = -34 + (two ? 100 : 200) * j;
+            for (int j = 0; j < perLap(two, 5, 10); ++j) {
+                const double y0 = -34 + perLap(two, 200, 100) * j;
                 track("SAWFRAME2", x0, y0, c % 2);
                 BulletParams p = saw("SAW2", x0, y0);
                 p.intParam = c % 2;
@@ -311,10 +304,10 @@ void sawWheels(BossManager& b, const PhaseDef&) {
             }
         }
     }
-    if (f > 180 && f % (two ? 75 : 36) == 0) {
+    if (f > 180 && f % perLap(two, 36, 75) == 0) {
         soundManager.playSe("SHOT");
-        for (int i = 0; i <= (two ? 38 : 18); i += 2)
-            shotManager.addBulletFan(smallWhiteFan(6, 60, aim(b) - (two ? 20 : 10) + i));
+        for (int i = 0; i <= perLap(two, 18, 38); i += 2)
+            shotManager.addBulletFan(smallWhiteFan(6, 60, aim(b) - perLap(two, 10, 20) + i));
     }
     wanderCycle(b);
     f += 1;
@@ -395,14 +388,14 @@ void sawRails(BossManager& b, const PhaseDef&) {
         if (two)
             for (int j = 0; j < 13; ++j) rail(32 + 32 * j, 240, 32 + 32 * j, 0, 1, j);
     }
-    if (f > 180 && f % (two ? 6 : 8) == 0) {
+    if (f > 180 && f % perLap(two, 8, 6) == 0) {
         soundManager.playSe("SHOT");
         shotManager.addBulletFan({.image = handle("TYUUDANW"),
                                   .colour = 9,
                                   .spinSprite = true,
                                   .spinSpeed = 150,
-                                  .count = two ? 4 : 2,
-                                  .angleStep = two ? 90 : 180,
+                                  .count = perLap(two, 2, 4),
+                                  .angleStep = perLap(two, 180, 90),
                                   .x = b.x,
                                   .y = b.y,
                                   .speed = 8.0,
@@ -431,7 +424,7 @@ constexpr Paint kPaints[4] = {{"SYOUDANR", 0}, {"SYOUDANB", 5}, {"SYOUDANY", 2},
 void logicBombs(BossManager& b, const PhaseDef&) {
     int& f = b.phaseFrame;
     const bool two = lap2();
-    const int colours = two ? 3 : 1;
+    const int colours = perLap(two, 1, 3);
     chargeAt240(b, f);
     if (f > 300 && f % 120 == 0) {
         b.work[0] = randomInt(colours);
@@ -505,15 +498,15 @@ void giantSawCard(BossManager& b, const PhaseDef&) {
     const PlayerManager& pl = playerManager;
     if (f > 300 && !(pl.dying || pl.hit || pl.bombing || pl.invincible))
         playerManager.setY(playerManager.getY() + 1);
-    if (f > 360 && f % (two ? 18 : 25) == 0) {
+    if (f > 360 && f % perLap(two, 25, 18) == 0) {
         soundManager.playSe("SHOT");
         b.work[0] = randomInt(360);
         for (int i = 0; i < 5; ++i) {
             const bool even = i % 2 == 0;
             shotManager.addBulletFan({.image = handle("TSUBUDANW"),
                                       .colour = 9,
-                                      .count = two ? 8 : 6,
-                                      .angleStep = two ? 45 : 60,
+                                      .count = perLap(two, 6, 8),
+                                      .angleStep = perLap(two, 60, 45),
                                       .x = b.x,
                                       .y = b.y,
                                       .speed = 2.0,
@@ -525,7 +518,7 @@ void giantSawCard(BossManager& b, const PhaseDef&) {
                                       .acceleration = -(0.02 + 0.0075 * i),
                                       .hitRadius = 3.0,
                                       .grazeRadius = 4.5});
-            const double step = two ? 7.2 : 12.0;
+            const double step = perLap(two, 12.0, 7.2);
             b.work[1] += b.work[2] == 0.0 ? step : -step;
         }
         b.work[2] = stage::flipped(b.work[2]);
@@ -564,9 +557,9 @@ void solderingPress(BossManager& b, const PhaseDef&) {
         b.work[0] = randomInt(360);
         b.work[4] = stage::flipped(b.work[4]);
     }
-    if (f > 120 && f < 240 && f % (two ? 10 : 15) == 0) {
+    if (f > 120 && f < 240 && f % perLap(two, 15, 10) == 0) {
         soundManager.playSe("SHOT");
-        for (int k = 0; k < (two ? 15 : 10); ++k) {
+        for (int k = 0; k < perLap(two, 10, 15); ++k) {
             const double a = b.work[1] + b.work[0];
             b.work[6] = 224 + b.work[2] * std::cos(a * kDegToRad);
             b.work[7] = 240 + b.work[2] * std::sin(a * kDegToRad);
@@ -578,20 +571,20 @@ void solderingPress(BossManager& b, const PhaseDef&) {
                 p.speedLimit = 1.5;
                 shotManager.addBullet(p);
             }
-            b.work[1] += two ? 24 : 36;
+            b.work[1] += perLap(two, 36, 24);
             b.work[3] += b.work[4] == 0.0 ? 45 : -45;
         }
         b.work[0] += b.work[4] == 0.0 ? -22.5 : 22.5;
-        b.work[2] += two ? 24 : 45;
+        b.work[2] += perLap(two, 45, 24);
         b.work[1] = 0.0;
         b.work[3] = 0.0;
     }
     if (f > 300 && f < 360) {
         soundManager.playSe("SHOT");
         b.work[5] = randomInt(64);
-        const int spread = randomInt(two ? 20 : 10);
-        const double angle = aim(b) - (two ? 10 : 5) + spread;
-        const int pace = randomInt(two ? 3 : 4);
+        const int spread = randomInt(perLap(two, 10, 20));
+        const double angle = aim(b) - perLap(two, 5, 10) + spread;
+        const int pace = randomInt(perLap(two, 4, 3));
         const double speed = two ? pace + 1 : pace + 0.5;
         const int r1 = randomInt(360);
         const int r2 = randomInt(360);
@@ -622,13 +615,13 @@ void zoomingField(BossManager& b, bool overdrive) {
         soundManager.playSe("BVUN");
         effectManager.addEffect(0, 8, 0, 0.0, 0.0, overdrive ? "EXTENDANDROTA" : "EXTEND", 0.0);
     }
-    if (f > 60 && f % (two ? 60 : 90) == 0) {
+    if (f > 60 && f % perLap(two, 90, 60) == 0) {
         if (overdrive) b.invulnerable = false;
         soundManager.playSe("SHOT");
         b.work[0] = randomInt(360);
         const char* image = overdrive ? "TYUUDANDB" : "TYUUDANW";
         const int colour = overdrive ? 6 : 9;
-        for (const double turn : {two ? 3.0 : 6.0, two ? -12.0 : -3.0}) {
+        for (const double turn : {perLap(two, 6.0, 3.0), perLap(two, -3.0, -12.0)}) {
             shotManager.addBulletFan({.image = handle(image),
                                       .colour = colour,
                                       .additive = true,
@@ -654,12 +647,12 @@ void zoomingField(BossManager& b, bool overdrive) {
                                   .additive = true,
                                   .spinSprite = true,
                                   .spinSpeed = 150,
-                                  .count = two ? 30 : 16,
-                                  .angleStep = two ? 6 : 7,
+                                  .count = perLap(two, 16, 30),
+                                  .angleStep = perLap(two, 7, 6),
                                   .x = b.x,
                                   .y = b.y,
                                   .speed = 0.5,
-                                  .angle = aim(b) - (two ? 90 : 60),
+                                  .angle = aim(b) - perLap(two, 60, 90),
                                   .fadeFrames = 10.0,
                                   .hitRadius = 14.0,
                                   .grazeRadius = 21.0});
@@ -697,17 +690,15 @@ constexpr stage::PhaseScript kStray2{.intro = {.frames = 180, .move = {224, 136,
                                      .cue = {"CONS", true, 3},
                                      .attack = &strayRabbits};
 // Phase 1 waits (its timer held, a full bar of 750) before it is declared.
-constexpr stage::PhaseScript kHop{.intro = {.form = stage::IntroForm::Waiting,
-                                            .frames = 180,
-                                            .move = {224, 136, 180, true},
-                                            .waitFrames = 180,
-                                            .waitHp = 750,
-                                            .practiceWaitFrames = 30,
-                                            .movesAfterWait = true},
-                                  .start = &hopStart,
-                                  .cue = stage::cardCue(4),
-                                  .attack = &hoppingRabbits,
-                                  .drops = {.items = {{3, 320, 180}, {2, 128, 180}}, .itemCount = 2}};
+constexpr stage::PhaseScript kHop{
+    .intro = {.form = stage::IntroForm::Waiting,
+              .frames = 180,
+              .move = {224, 136, 180, true},
+              .wait = {.frames = 180, .hp = 750, .practiceFrames = 30, .movesAfter = true}},
+    .start = &hopStart,
+    .cue = stage::cardCue(4),
+    .attack = &hoppingRabbits,
+    .drops = {.items = {{3, 320, 180}, {2, 128, 180}}, .itemCount = 2}};
 
 constexpr stage::PhaseScript nonSpell(stage::PhaseStep attack, stage::Move move,
                                       stage::PhaseStep start = &zeroStart) {
@@ -744,56 +735,224 @@ constexpr stage::PhaseScript kOverdrive{
     .cue = stage::kNoCue,
     .attack = &obstructionFilter};
 
-// clang-format off
 constexpr PhaseDef kPhases[] = {
-    {false, "MIDDLE", 3, false, false, 700, 40, 0, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {}, kMidNonSpell,
-     kWideBody},
-    {false, "MIDDLE", 2, true, false, 800, 70, 8000000, BarRule::PracticeOnly, kCardBar, 2,
-     "逃符「ストレイラビッツ」", 70, kNubbi, kStray1},
-    {false, "MIDDLE", 1, true, false, 800, 70, 8200000, BarRule::PracticeOnly, kCardBar, 2,
-     "兎符「野生の白兎」", 71, kNubbi, kHop},
-    {false, "BOSS", 8, false, false, 700, 40, 0, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {}, kBands},
-    {false, "BOSS", 7, true, false, 900, 70, 8400000, BarRule::PracticeOnly, kCardBar, 2,
-     "兵器「二値論理爆弾」", 72, kVossa, kLogic},
-    {false, "BOSS", 6, false, false, 700, 40, kBonusUnchanged, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {},
-     kWheels},
-    {false, "BOSS", 5, true, false, 1100, 70, 8600000, BarRule::PracticeOnly, kCardBar, 2,
-     "工具「ハラハラのこぎり」", 73, kVossa, kGiantSaw},
-    {false, "BOSS", 4, false, false, 700, 40, kBonusUnchanged, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {},
-     kSquares},
-    {false, "BOSS", 3, true, false, 1100, 70, 8800000, BarRule::PracticeOnly, kCardBar, 2,
-     "工具「弾幕接着熱鏝」", 74, kVossa, kPress},
-    {false, "BOSS", 2, false, false, 800, 40, kBonusUnchanged, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {},
-     kRails},
-    {false, "BOSS", 1, true, false, 1200, 70, 9000000, BarRule::PracticeOnly, kCardBar, 2,
-     "暈符「エクステンシブフィルタ」", 75, kVossa, kFilter},
+    {.lap2 = false,
+     .kind = "MIDDLE",
+     .phasesLeft = 3,
+     .hp = 700,
+     .seconds = 40,
+     .script = kMidNonSpell,
+     .radii = kWideBody},
+    {.lap2 = false,
+     .kind = "MIDDLE",
+     .phasesLeft = 2,
+     .spell = true,
+     .hp = 800,
+     .seconds = 70,
+     .bonus = 8000000,
+     .bar = stage::kCardBarInPractice,
+     .cardName = "逃符「ストレイラビッツ」",
+     .record = 70,
+     .cutIn = kNubbi,
+     .script = kStray1},
+    {.lap2 = false,
+     .kind = "MIDDLE",
+     .phasesLeft = 1,
+     .spell = true,
+     .hp = 800,
+     .seconds = 70,
+     .bonus = 8200000,
+     .bar = stage::kCardBarInPractice,
+     .cardName = "兎符「野生の白兎」",
+     .record = 71,
+     .cutIn = kNubbi,
+     .script = kHop},
+    {.lap2 = false, .kind = "BOSS", .phasesLeft = 8, .hp = 700, .seconds = 40, .script = kBands},
+    {.lap2 = false,
+     .kind = "BOSS",
+     .phasesLeft = 7,
+     .spell = true,
+     .hp = 900,
+     .seconds = 70,
+     .bonus = 8400000,
+     .bar = stage::kCardBarInPractice,
+     .cardName = "兵器「二値論理爆弾」",
+     .record = 72,
+     .cutIn = kVossa,
+     .script = kLogic},
+    {.lap2 = false,
+     .kind = "BOSS",
+     .phasesLeft = 6,
+     .hp = 700,
+     .seconds = 40,
+     .bonus = kBonusUnchanged,
+     .script = kWheels},
+    {.lap2 = false,
+     .kind = "BOSS",
+     .phasesLeft = 5,
+     .spell = true,
+     .hp = 1100,
+     .seconds = 70,
+     .bonus = 8600000,
+     .bar = stage::kCardBarInPractice,
+     .cardName = "工具「ハラハラのこぎり」",
+     .record = 73,
+     .cutIn = kVossa,
+     .script = kGiantSaw},
+    {.lap2 = false,
+     .kind = "BOSS",
+     .phasesLeft = 4,
+     .hp = 700,
+     .seconds = 40,
+     .bonus = kBonusUnchanged,
+     .script = kSquares},
+    {.lap2 = false,
+     .kind = "BOSS",
+     .phasesLeft = 3,
+     .spell = true,
+     .hp = 1100,
+     .seconds = 70,
+     .bonus = 8800000,
+     .bar = stage::kCardBarInPractice,
+     .cardName = "工具「弾幕接着熱鏝」",
+     .record = 74,
+     .cutIn = kVossa,
+     .script = kPress},
+    {.lap2 = false,
+     .kind = "BOSS",
+     .phasesLeft = 2,
+     .hp = 800,
+     .seconds = 40,
+     .bonus = kBonusUnchanged,
+     .script = kRails},
+    {.lap2 = false,
+     .kind = "BOSS",
+     .phasesLeft = 1,
+     .spell = true,
+     .hp = 1200,
+     .seconds = 70,
+     .bonus = 9000000,
+     .bar = stage::kCardBarInPractice,
+     .cardName = "暈符「エクステンシブフィルタ」",
+     .record = 75,
+     .cutIn = kVossa,
+     .script = kFilter},
 
-    {true, "MIDDLE", 3, false, false, 1000, 40, 0, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {}, kMidNonSpell,
-     kWideBody},
-    {true, "MIDDLE", 2, true, false, 800, 70, 10000000, BarRule::PracticeOnly, kCardBar, 2,
-     "逃符「ストレイラビッツ」", 76, kNubbi, kStray2},
+    {.lap2 = true,
+     .kind = "MIDDLE",
+     .phasesLeft = 3,
+     .hp = 1000,
+     .seconds = 40,
+     .script = kMidNonSpell,
+     .radii = kWideBody},
+    {.lap2 = true,
+     .kind = "MIDDLE",
+     .phasesLeft = 2,
+     .spell = true,
+     .hp = 800,
+     .seconds = 70,
+     .bonus = 10000000,
+     .bar = stage::kCardBarInPractice,
+     .cardName = "逃符「ストレイラビッツ」",
+     .record = 76,
+     .cutIn = kNubbi,
+     .script = kStray2},
     // The same bonus as lap 1's, as the game has it.
-    {true, "MIDDLE", 1, true, false, 800, 70, 8200000, BarRule::PracticeOnly, kCardBar, 2,
-     "兎符「ワイルドラビットカーペット」", 77, kNubbi, kHop},
-    {true, "BOSS", 8, false, false, 700, 40, 0, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {}, kBands},
-    {true, "BOSS", 7, true, false, 900, 70, 10400000, BarRule::PracticeOnly, kCardBar, 2,
-     "兵器「カラフルロジックボム」", 78, kVossa, kLogic},
-    {true, "BOSS", 6, false, false, 700, 40, kBonusUnchanged, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {},
-     kWheels},
-    {true, "BOSS", 5, true, false, 1100, 70, 10600000, BarRule::PracticeOnly, kCardBar, 2,
-     "工具「ハラハラのこぎり」", 79, kVossa, kGiantSaw},
-    {true, "BOSS", 4, false, false, 700, 40, kBonusUnchanged, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {},
-     kSquares},
-    {true, "BOSS", 3, true, false, 1100, 70, 10800000, BarRule::PracticeOnly, kCardBar, 2,
-     "熱符「ソルダリングアイロン」", 80, kVossa, kPress},
-    {true, "BOSS", 2, false, false, 800, 40, kBonusUnchanged, BarRule::Always, kTwoPartBar, 1, nullptr, -1, {},
-     kRails},
-    {true, "BOSS", 1, true, false, 1000, 70, 11000000, BarRule::PracticeOnly, kCardBar, 2,
-     "暈符「エクステンシブフィルタ」", 81, kVossa, kFilter},
-    {true, "BOSS", 99, true, false, 1000, 99, 9999999999LL, BarRule::Always, kCardBar, 2,
-     "「オブストラクションフィルタ」", 156, kOverdrivePortrait, kOverdrive},
+    {.lap2 = true,
+     .kind = "MIDDLE",
+     .phasesLeft = 1,
+     .spell = true,
+     .hp = 800,
+     .seconds = 70,
+     .bonus = 8200000,
+     .bar = stage::kCardBarInPractice,
+     .cardName = "兎符「ワイルドラビットカーペット」",
+     .record = 77,
+     .cutIn = kNubbi,
+     .script = kHop},
+    {.lap2 = true, .kind = "BOSS", .phasesLeft = 8, .hp = 700, .seconds = 40, .script = kBands},
+    {.lap2 = true,
+     .kind = "BOSS",
+     .phasesLeft = 7,
+     .spell = true,
+     .hp = 900,
+     .seconds = 70,
+     .bonus = 10400000,
+     .bar = stage::kCardBarInPractice,
+     .cardName = "兵器「カラフルロジックボム」",
+     .record = 78,
+     .cutIn = kVossa,
+     .script = kLogic},
+    {.lap2 = true,
+     .kind = "BOSS",
+     .phasesLeft = 6,
+     .hp = 700,
+     .seconds = 40,
+     .bonus = kBonusUnchanged,
+     .script = kWheels},
+    {.lap2 = true,
+     .kind = "BOSS",
+     .phasesLeft = 5,
+     .spell = true,
+     .hp = 1100,
+     .seconds = 70,
+     .bonus = 10600000,
+     .bar = stage::kCardBarInPractice,
+     .cardName = "工具「ハラハラのこぎり」",
+     .record = 79,
+     .cutIn = kVossa,
+     .script = kGiantSaw},
+    {.lap2 = true,
+     .kind = "BOSS",
+     .phasesLeft = 4,
+     .hp = 700,
+     .seconds = 40,
+     .bonus = kBonusUnchanged,
+     .script = kSquares},
+    {.lap2 = true,
+     .kind = "BOSS",
+     .phasesLeft = 3,
+     .spell = true,
+     .hp = 1100,
+     .seconds = 70,
+     .bonus = 10800000,
+     .bar = stage::kCardBarInPractice,
+     .cardName = "熱符「ソルダリングアイロン」",
+     .record = 80,
+     .cutIn = kVossa,
+     .script = kPress},
+    {.lap2 = true,
+     .kind = "BOSS",
+     .phasesLeft = 2,
+     .hp = 800,
+     .seconds = 40,
+     .bonus = kBonusUnchanged,
+     .script = kRails},
+    {.lap2 = true,
+     .kind = "BOSS",
+     .phasesLeft = 1,
+     .spell = true,
+     .hp = 1000,
+     .seconds = 70,
+     .bonus = 11000000,
+     .bar = stage::kCardBarInPractice,
+     .cardName = "暈符「エクステンシブフィルタ」",
+     .record = 81,
+     .cutIn = kVossa,
+     .script = kFilter},
+    {.lap2 = true,
+     .kind = "BOSS",
+     .phasesLeft = 99,
+     .spell = true,
+     .hp = 1000,
+     .seconds = 99,
+     .bonus = 9999999999LL,
+     .bar = stage::kCardBarAlways,
+     .cardName = "「オブストラクションフィルタ」",
+     .record = 156,
+     .cutIn = kOverdrivePortrait,
+     .script = kOverdrive},
 };
-// clang-format on
 
 }  // namespace
 

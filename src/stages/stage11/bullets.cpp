@@ -24,10 +24,6 @@ namespace stage11 {
 
 namespace {
 
-int handle(const char* key) {
-    return pictureManager.getHandle(key);
-}
-
 // sin of a whole number of half degrees: the bob of the saw tracks.
 double halfDegreeSine(int age) {
     return std::sin(age * 0.5 * kDegToRad);
@@ -207,8 +203,8 @@ void ringMaker(Bullet& b) {
                                   .colour = 2,
                                   .spinSprite = true,
                                   .spinSpeed = 150,
-                                  .count = two ? 20 : 10,
-                                  .angleStep = two ? 18 : 36,
+                                  .count = perLap(two, 10, 20),
+                                  .angleStep = perLap(two, 36, 18),
                                   .x = b.x,
                                   .y = b.y,
                                   .speed = -4.0,

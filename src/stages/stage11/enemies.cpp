@@ -16,13 +16,6 @@ namespace stage11 {
 
 namespace {
 
-int handle(const char* key) {
-    return pictureManager.getHandle(key);
-}
-double aim(const Zako& z) {
-    return stage::aimDegrees(z.x, z.y);
-}
-
 // The program proper runs from the frame after the set-up.
 void startProgram(Zako& z) {
     z.state = 3;
@@ -61,9 +54,9 @@ void round(Zako& z) {
     } else if (z.state == 3) {
         if (z.stateFrame == 30) {
             const bool two = lap2();
-            soundManager.playSe(two ? "DON" : "BAN");
+            soundManager.playSe(perLap(two, "BAN", "DON"));
             const int angle = randomInt(360);
-            shotManager.addBulletFan({.image = handle(two ? "OODAMAW" : "TYUUDANW"),
+            shotManager.addBulletFan({.image = handle(perLap(two, "TYUUDANW", "OODAMAW")),
                                       .colour = 9,
                                       .additive = true,
                                       .spinSprite = true,
@@ -72,11 +65,11 @@ void round(Zako& z) {
                                       .angleStep = 1,
                                       .x = z.x,
                                       .y = z.y,
-                                      .speed = two ? 1.25 : 0.75,
+                                      .speed = perLap(two, 0.75, 1.25),
                                       .angle = static_cast<double>(angle),
                                       .fadeFrames = 10.0,
-                                      .hitRadius = two ? 15.0 : 5.0,
-                                      .grazeRadius = two ? 22.5 : 7.5});
+                                      .hitRadius = perLap(two, 5.0, 15.0),
+                                      .grazeRadius = perLap(two, 7.5, 22.5)});
         }
         if (z.stateFrame > 480) {
             z.y -= z.work[0];
@@ -100,18 +93,18 @@ void little(Zako& z) {
     } else if (z.state == 3) {
         if (z.stateFrame <= 120) {
             const bool two = lap2();
-            if (z.stateFrame % (two ? 30 : 60) == 0) {
+            if (z.stateFrame % perLap(two, 60, 30) == 0) {
                 soundManager.playSe("SHOT");
                 for (int i = 0; i < 30; ++i) {
-                    shotManager.addBullet({.image = handle(two ? "SWORDR" : "SWORDY"),
-                                           .colour = two ? 0 : 2,
+                    shotManager.addBullet({.image = handle(perLap(two, "SWORDY", "SWORDR")),
+                                           .colour = perLap(two, 2, 0),
                                            .x = z.x,
                                            .y = z.y,
                                            .speed = 0.0,
                                            .speedLimit = two ? 0.5 + 0.25 * i : 0.5 + 0.125 * i,
                                            .angle = aim(z),
                                            .fadeFrames = 5.0,
-                                           .acceleration = two ? 0.1 : 0.05,
+                                           .acceleration = perLap(two, 0.05, 0.1),
                                            .hitRadius = 3.5,
                                            .grazeRadius = 5.25});
                 }
@@ -144,8 +137,8 @@ void gattai(Zako& z) {
                                        .spinSprite = true,
                                        .spinSpeed = 150,
                                        .intParam = 99,
-                                       .count = two ? 20 : 10,
-                                       .angleStep = two ? 18 : 36,
+                                       .count = perLap(two, 10, 20),
+                                       .angleStep = perLap(two, 36, 18),
                                        .x = z.x,
                                        .y = z.y,
                                        .speed = 1.0,
@@ -157,7 +150,7 @@ void gattai(Zako& z) {
                                        .grazeRadius = 5.25,
                                        .kind = "GATTAI",
                                        .spawnAngle = z.work[0],
-                                       .spawnRadius = two ? 60.0 : 30.0});
+                                       .spawnRadius = perLap(two, 30.0, 60.0)});
         }
         z.y += 3.0;
         if (z.y > 500.0) z.dead = true;
@@ -197,7 +190,7 @@ void makeRing(Zako& z) {
             };
             maker(z.work[0] + z.work[1]);
             if (two) maker(z.work[0] - z.work[1]);
-            const double swing = two ? 30.0 : 60.0;
+            const double swing = perLap(two, 60.0, 30.0);
             z.work[1] += left ? -swing : swing;
         }
         if (left) {
@@ -226,7 +219,7 @@ void laserCarrier(Zako& z) {
         z.work[0] = 0.0;
     } else if (z.state == 3) {
         const bool two = lap2();
-        if (z.y > 16.0 && z.stateFrame % (two ? 45 : 60) == 0) {
+        if (z.y > 16.0 && z.stateFrame % perLap(two, 60, 45) == 0) {
             soundManager.playSe("BLASER");
             const bool bendsLeft = two && z.work[0] != 0.0;
             const double turn = two ? (bendsLeft ? -1.5 : 1.5) : 0.0;

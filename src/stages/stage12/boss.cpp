@@ -72,7 +72,12 @@ constexpr stage::Drops kMidBossDrops{
 
 constexpr PhaseDef midPhase(bool lap2, int phase, int hp, int seconds, Intro intro, PhaseStep attack,
                             bool explodes = false) {
-    PhaseDef p{lap2, "MIDDLE", phase, false, false, hp, seconds, 0, BarRule::Always, kMidBar, 2, nullptr, -1};
+    PhaseDef p{.lap2 = lap2,
+               .kind = "MIDDLE",
+               .phasesLeft = phase,
+               .hp = hp,
+               .seconds = seconds,
+               .bar = stage::kMidBossBar};
     intro.beat = &midPose;
     p.script.intro = intro;
     p.script.attack = attack;
@@ -86,7 +91,13 @@ constexpr PhaseDef midPhase(bool lap2, int phase, int hp, int seconds, Intro int
 
 constexpr PhaseDef nonSpell(bool lap2, int phase, int hp, int seconds, std::int64_t bonus, LifeBar bar,
                             Intro intro, PhaseStep attack) {
-    PhaseDef p{lap2, "BOSS", phase, false, false, hp, seconds, bonus, BarRule::Always, bar, 1, nullptr, -1};
+    PhaseDef p{.lap2 = lap2,
+               .kind = "BOSS",
+               .phasesLeft = phase,
+               .hp = hp,
+               .seconds = seconds,
+               .bonus = bonus,
+               .bar = {.rule = BarRule::Always, .life = bar, .mode = 1}};
     p.script.intro = intro;
     if (phase != 8) p.script.start = &plainPose;
     p.script.cue = stage::kNonSpellCue;
@@ -96,8 +107,16 @@ constexpr PhaseDef nonSpell(bool lap2, int phase, int hp, int seconds, std::int6
 
 constexpr PhaseDef card(bool lap2, int phase, int hp, int seconds, std::int64_t bonus, const char* name,
                         int record, Intro intro, stage::PhaseScript script) {
-    PhaseDef p{lap2,     "BOSS", phase, true,  false, hp, seconds, bonus, BarRule::PracticeOnly,
-               kCardBar, 2,      name,  record};
+    PhaseDef p{.lap2 = lap2,
+               .kind = "BOSS",
+               .phasesLeft = phase,
+               .spell = true,
+               .hp = hp,
+               .seconds = seconds,
+               .bonus = bonus,
+               .bar = stage::kCardBarInPractice,
+               .cardName = name,
+               .record = record};
     p.cutIn.key = "DUNMARAPIC";
     script.intro = intro;
     p.script = script;
@@ -105,7 +124,7 @@ constexpr PhaseDef card(bool lap2, int phase, int hp, int seconds, std::int64_t 
 }
 
 constexpr PhaseDef overdrive(PhaseDef p) {
-    p.barRule = BarRule::Always;  // its red bar in every mode
+    p.bar.rule = BarRule::Always;  // its red bar in every mode
     p.cutIn = {.key = nullptr, .file = kOverdriveCutIn};
     return p;
 }

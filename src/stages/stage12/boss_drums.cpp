@@ -62,7 +62,7 @@ void shellFans(BossManager& b, const PhaseDef&) {
         // work[6] counts on for the whole phase: the base angle is drawn once, after three (lap 2: six)
         // volleys at base 0.
         if (w[6] == 48.0) w[1] = randomInt(360);
-        if (shellVolley(b, lap2() ? 24 : 48)) {
+        if (shellVolley(b, perLap(48, 24))) {
             soundManager.playSe("SHOT");
             spreadFans(b, "KOMEDANPI", 8, 45, w[1] + w[2],
                        {{2.0, 0.0}, {1.85, -2.0}, {1.85, 2.0}, {1.7, -4.0}, {1.7, 4.0}});
@@ -126,8 +126,8 @@ void drumShot(const BossManager& b) {
     double angle = angleToward(playerManager.x, playerManager.y, sx, sy);
     if (right) angle -= 6.0;
     BulletFanParams f = fan(right ? "KYUB" : "KYUR");
-    f.count = lap2() ? 24 : 20;
-    f.angleStep = lap2() ? 15 : 18;
+    f.count = perLap(20, 24);
+    f.angleStep = perLap(18, 15);
     f.speed = 3.0;
     f.fadeFrames = 10.0;
     f.x = sx;
@@ -138,11 +138,11 @@ void drumShot(const BossManager& b) {
 
 void beatNotes(const BossManager& b) {
     soundManager.playSe("BELL2");
-    BulletFanParams f = fanAtBoss(b, lap2() ? "ONPR" : "ONPB");
+    BulletFanParams f = fanAtBoss(b, perLap("ONPB", "ONPR"));
     f.sheetSprite = true;
     f.animated = true;
-    f.count = lap2() ? 15 : 12;
-    f.angleStep = lap2() ? 24 : 30;
+    f.count = perLap(12, 15);
+    f.angleStep = perLap(30, 24);
     f.speed = b.work[2];
     f.speedLimit = b.work[3];
     f.acceleration = 0.0125;
@@ -200,14 +200,14 @@ void shellsAndNotes(BossManager& b, const PhaseDef&) {
     int& f = b.phaseFrame;
     double* w = b.work;
     if (f > 60) {
-        if (shellVolley(b, lap2() ? 24 : 48)) {
+        if (shellVolley(b, perLap(48, 24))) {
             soundManager.playSe("SHOT");
             spreadFans(b, "KOMEDANPU", 10, 36, w[2], {{2.0, 0.0}, {1.95, -1.0}, {1.95, 1.0}});
             w[2] += 10.0;
         }
         if (static_cast<int>(w[6]) % 48 == 30) {
             soundManager.playSe("BELL");
-            BulletFanParams n = fanAtBoss(b, lap2() ? "ONPY" : "ONPR");
+            BulletFanParams n = fanAtBoss(b, perLap("ONPR", "ONPY"));
             n.sheetSprite = true;
             n.animated = true;
             n.count = 40;

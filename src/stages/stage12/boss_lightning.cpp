@@ -113,7 +113,7 @@ void lightningCard(BossManager& b, const PhaseDef&) {
     }
     if (f > 120 && f % static_cast<int>(w[0]) == 0) {
         soundManager.playSe("SHOT");
-        const int rounds = lap2() ? 20 : 10;
+        const int rounds = perLap(10, 20);
         for (int n = 0; n < rounds; ++n)
             for (const Corner c : kCorners) bolt(b, c);
         if (w[5] < 384.0) w[5] += 15.0;

@@ -216,7 +216,7 @@ void shellFanRings(BossManager& b, const PhaseDef&) {
     int& f = b.phaseFrame;
     double* w = b.work;
     const bool two = lap2();
-    const int p = two ? 48 : 96, q = two ? 12 : 24, r = two ? 36 : 72;
+    const int p = perLap(two, 96, 48), q = perLap(two, 24, 12), r = perLap(two, 72, 36);
     if (f >= p) {
         if (f == p) w[1] = randomInt(360);
         const int m = f % p;

@@ -64,15 +64,15 @@ void rhythmCard(BossManager& b, const PhaseDef&) {
             }
             w[4] = stage::flipped(w[4]);
         }
-        if (f % (two ? 24 : 48) == 0) {
+        if (f % perLap(two, 48, 24) == 0) {
             soundManager.playSe("BELL2");
             BulletFanParams n = fan("ONPG");
             n.sheetSprite = true;
             n.animated = true;
             n.x = b.x;
             n.y = b.y;
-            n.count = two ? 24 : 20;
-            n.angleStep = two ? 15 : 18;
+            n.count = perLap(two, 20, 24);
+            n.angleStep = perLap(two, 18, 15);
             n.speed = 4.0;
             n.speedLimit = 1.5;
             n.angle = w[3];
@@ -115,12 +115,12 @@ void tripleShells(BossManager& b, const PhaseDef&) {
             BulletFanParams s = fan("KOMEDANR");
             s.x = b.x;
             s.y = b.y;
-            s.count = two ? 30 : 20;
-            s.angleStep = two ? 12 : 18;
-            s.speed = two ? 3.5 : 2.5;
+            s.count = perLap(two, 20, 30);
+            s.angleStep = perLap(two, 18, 12);
+            s.speed = perLap(two, 2.5, 3.5);
             s.angle = w[1];
             shotManager.addBulletFan(s);
-            s.speed = two ? 3.3 : 2.4;
+            s.speed = perLap(two, 2.4, 3.3);
             s.angle = w[1] - 1.5;
             shotManager.addBulletFan(s);
             s.angle = w[1] + 1.5;
@@ -133,8 +133,8 @@ void tripleShells(BossManager& b, const PhaseDef&) {
             n.animated = true;
             n.x = b.x;
             n.y = b.y;
-            n.count = two ? 60 : 40;
-            n.angleStep = two ? 6 : 9;
+            n.count = perLap(two, 40, 60);
+            n.angleStep = perLap(two, 9, 6);
             n.speed = 1.0;
             n.angle = bossAim() - 4.5;
             shotManager.addBulletFan(n);

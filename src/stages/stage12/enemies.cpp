@@ -24,9 +24,6 @@ namespace {
 double aimRadians(const Zako& z) {
     return std::atan2(playerManager.y - z.y, playerManager.x - z.x);
 }
-double aim(const Zako& z) {
-    return degreesOf(aimRadians(z));
-}
 
 // An enemy bullet at the enemy with explicit radii.
 BulletParams shotAt(const Zako& z, std::string_view key, double hit, double graze) {
@@ -94,14 +91,14 @@ void startAttack(Zako& z) {
 void rapid(Zako& z) {
     if (z.stateFrame < 60) z.work[0] = aimRadians(z);
     const bool two = lap2();
-    if (z.stateFrame % (two ? 4 : 8) == 0) {
+    if (z.stateFrame % perLap(two, 8, 4) == 0) {
         soundManager.playSe("SHOT");
         BulletParams p = shotAt(z, "DANGANR", 3.0, 4.5);
-        p.speed = two ? 8.0 : 4.0;
+        p.speed = perLap(two, 4.0, 8.0);
         p.angle = aim(z);
         shotManager.addBullet(p);
     }
-    const double step = two ? 6.0 : 5.0;
+    const double step = perLap(two, 5.0, 6.0);
     z.x += std::cos(z.work[0]) * step;
     z.y += std::sin(z.work[0]) * step;
     z.stateFrame += 1;
@@ -110,20 +107,20 @@ void rapid(Zako& z) {
 
 void aula(Zako& z) {
     const bool two = lap2();
-    if (z.stateFrame % (two ? 15 : 30) == 0) {
+    if (z.stateFrame % perLap(two, 30, 15) == 0) {
         soundManager.playSe("LVUN");
         BulletFanParams f = spinning(fanAt(z, "AURAY", 5.0, 7.5));
         f.fadeFrames = 10.0;
         f.kind = "AULA";
-        f.count = two ? 15 : 10;
-        f.angleStep = two ? 24 : 36;
-        f.speed = two ? 3.0 : 2.5;
+        f.count = perLap(two, 10, 15);
+        f.angleStep = perLap(two, 36, 24);
+        f.speed = perLap(two, 2.5, 3.0);
         f.angle = z.work[0] + z.work[1];
         shotManager.addBulletFan(f);
-        f.speed = two ? 2.0 : 1.5;
+        f.speed = perLap(two, 1.5, 2.0);
         f.angle = z.work[0] + z.work[1] + 18.0;
         shotManager.addBulletFan(f);
-        z.work[1] += two ? 5.0 : 10.0;
+        z.work[1] += perLap(two, 10.0, 5.0);
     }
     z.stateFrame += 1;
     sinkAndLeave(z);
@@ -140,7 +137,7 @@ void onmyou(Zako& z) {
         return;
     }
     const bool two = lap2();
-    if (z.stateFrame % (two ? 30 : 45) == 0) {
+    if (z.stateFrame % perLap(two, 45, 30) == 0) {
         soundManager.playSe("SHOT");
         const double a = aim(z);
         BulletFanParams big =
@@ -148,14 +145,14 @@ void onmyou(Zako& z) {
         big.additive = true;
         big.count = 3;
         big.angleStep = 5;
-        big.speed = two ? 3.0 : 2.0;
+        big.speed = perLap(two, 2.0, 3.0);
         big.angle = a - 5.0;
         shotManager.addBulletFan(big);
         BulletFanParams ring = spinning(fanAt(z, "WAKUDANPU", 3.5, 5.25));
         ring.additive = true;
-        ring.count = two ? 30 : 20;
-        ring.angleStep = two ? 12 : 18;
-        ring.speed = two ? 1.75 : 1.25;
+        ring.count = perLap(two, 20, 30);
+        ring.angleStep = perLap(two, 18, 12);
+        ring.speed = perLap(two, 1.25, 1.75);
         ring.angle = two ? a - 6.0 : a;
         shotManager.addBulletFan(ring);
     }
@@ -170,7 +167,7 @@ void onmyou(Zako& z) {
 
 void laserRobot(Zako& z) {
     const bool two = lap2();
-    if (z.stateFrame % (two ? 15 : 30) == 0) {
+    if (z.stateFrame % perLap(two, 30, 15) == 0) {
         soundManager.playSe("BLASER");
         LaserFanParams f;
         f.uncancellable = false;
@@ -183,8 +180,8 @@ void laserRobot(Zako& z) {
         f.stacked = true;
         f.stripWidth = 16;
         f.beamLength = 256;
-        f.count = two ? 12 : 8;
-        f.angleStep = two ? 30 : 45;
+        f.count = perLap(two, 8, 12);
+        f.angleStep = perLap(two, 45, 30);
         f.headX = z.x;
         f.headY = z.y;
         f.speed = 8.0;
@@ -195,7 +192,7 @@ void laserRobot(Zako& z) {
         f.grazeRadius = 24.0;
         f.kind = "STRAIGHT";
         shotManager.addLaserFan(f);
-        z.work[1] += two ? 7.0 : 10.0;
+        z.work[1] += perLap(two, 10.0, 7.0);
     }
     z.stateFrame += 1;
     sinkAndLeave(z);
@@ -203,14 +200,14 @@ void laserRobot(Zako& z) {
 
 void wall(Zako& z) {
     const bool two = lap2();
-    if (z.stateFrame % (two ? 30 : 45) == 0) {
+    if (z.stateFrame % perLap(two, 45, 30) == 0) {
         soundManager.playSe("SHOT");
         BulletFanParams f = fanAt(z, "KOUDANPI", 3.5, 5.25);
         f.additive = true;
         f.animated = true;
         f.count = 40;
         f.angleStep = 1;
-        f.speed = two ? 3.0 : 2.0;
+        f.speed = perLap(two, 2.0, 3.0);
         f.angle = aim(z) - 20.0;
         shotManager.addBulletFan(f);
     }
@@ -234,12 +231,12 @@ void blow(Zako& z) {
             soundManager.playSe("SHOT");
             BulletParams p = shotAt(z, "KNIFEB", 3.5, 5.25);
             p.speed = 3.0;
-            p.angle = z.work[1] + (two ? -45.0 : -90.0) + z.work[2];
+            p.angle = z.work[1] + perLap(two, -90.0, -45.0) + z.work[2];
             shotManager.addBullet(p);
-            z.work[2] += two ? 10.0 : 15.0;
+            z.work[2] += perLap(two, 15.0, 10.0);
         }
         z.stateFrame += 1;
-        if (z.stateFrame == (two ? 16 : 32)) {
+        if (z.stateFrame == perLap(two, 32, 16)) {
             z.stateFrame = 0;
             z.work[2] = 0.0;
             z.work[1] = aim(z);
@@ -257,7 +254,7 @@ void rensya(Zako& z) {
     if (static_cast<double>(z.stateFrame) > z.work[0]) {
         soundManager.playSe("SHOT");
         BulletParams p = shotAt(z, "TSUBUDANPU", 3.0, 4.5);
-        p.speed = lap2() ? 3.5 : 3.0;
+        p.speed = perLap(3.0, 3.5);
         p.angle = aim(z);
         shotManager.addBullet(p);
         if (z.work[0] > 1.0) z.work[0] -= 1.0;
@@ -270,7 +267,7 @@ void rensya(Zako& z) {
 
 void winder(Zako& z) {
     const bool two = lap2();
-    if (z.stateFrame % (two ? 2 : 5) == 0) {
+    if (z.stateFrame % perLap(two, 5, 2) == 0) {
         soundManager.playSe("SHOT");
         BulletParams p =
             two ? spinning(shotAt(z, "OODAMAPI", 15.0, 22.5)) : spinning(shotAt(z, "TYUUDANPI", 5.0, 7.5));
@@ -281,7 +278,7 @@ void winder(Zako& z) {
         shotManager.addBullet(p);
         p.angle = 270.0 - z.work[0];
         shotManager.addBullet(p);
-        z.work[0] += two ? 1.5 : 3.0;
+        z.work[0] += perLap(two, 3.0, 1.5);
     }
     z.stateFrame += 1;
     sinkAndLeave(z);
@@ -306,8 +303,8 @@ void onmyouSwoop(Zako& z) {
         const bool two = lap2();
         BulletFanParams f = fanAt(z, "FUDAW", 3.0, 4.5);
         f.additive = true;
-        f.count = two ? 8 : 4;
-        f.angleStep = two ? 5 : 10;
+        f.count = perLap(two, 4, 8);
+        f.angleStep = perLap(two, 10, 5);
         const double a = aim(z);
         for (const double speed : {1.0, 1.5, 2.0, 2.5, 3.0}) {
             f.speed = speed;

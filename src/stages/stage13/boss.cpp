@@ -37,9 +37,9 @@ constexpr PhaseDef midPhase(bool lap2, int phase, int hp, int seconds, PhaseScri
             .hp = hp,
             .seconds = seconds,
             .bonus = 0,
-            .barRule = twoPart ? BarRule::Always : BarRule::None,
-            .bar = kMidTwoPartBar,
-            .barMode = twoPart ? 1 : 2,
+            .bar = {.rule = twoPart ? BarRule::Always : BarRule::None,
+                    .life = kMidTwoPartBar,
+                    .mode = twoPart ? 1 : 2},
             .cardName = nullptr,
             .record = -1,
             .script = script,
@@ -56,9 +56,7 @@ constexpr PhaseDef midLeave(bool lap2) {
             .hp = 625,
             .seconds = 40,
             .bonus = 0,
-            .barRule = BarRule::None,
-            .bar = stage::kTwoPartBar,
-            .barMode = 2,
+            .bar = {.rule = BarRule::None, .life = stage::kTwoPartBar, .mode = 2},
             .cardName = nullptr,
             .record = -1,
             .script = {.intro = {.frames = 90, .move = {224, -100, 30}, .stillFrames = 60}}};
@@ -74,9 +72,7 @@ constexpr PhaseDef nonSpell(bool lap2, int phase, int hp, int seconds, PhaseScri
             .hp = hp,
             .seconds = seconds,
             .bonus = phase == 8 ? 0 : kBonusUnchanged,
-            .barRule = BarRule::Always,
-            .bar = stage::kTwoPartBar,
-            .barMode = 1,
+            .bar = stage::kNonSpellBar,
             .cardName = nullptr,
             .record = -1,
             .script = script};
@@ -95,9 +91,7 @@ constexpr PhaseDef card(bool lap2, int phase, int hp, int seconds, std::int64_t 
             .hp = hp,
             .seconds = seconds,
             .bonus = bonus,
-            .barRule = BarRule::PracticeOnly,
-            .bar = stage::kCardBar,
-            .barMode = 2,
+            .bar = stage::kCardBarInPractice,
             .cardName = name,
             .record = record,
             .cutIn = {.key = "REVETTEPIC"},
@@ -145,7 +139,7 @@ constexpr PhaseScript kControlSwap{.intro = {.frames = 180, .move = {224, 136, 1
 constexpr PhaseScript kFinalTurn{.start = &finalTurnStart, .attack = &finalTurn};
 // The overdrive card: its red bar in every mode and a cut-in of its own.
 constexpr PhaseDef overdrive(PhaseDef p) {
-    p.barRule = BarRule::Always;
+    p.bar.rule = BarRule::Always;
     p.cutIn = {.file = kOverdriveCutIn};
     return p;
 }

@@ -83,7 +83,7 @@ void closingRings(BossManager& b, const PhaseDef&) {
     }
     if (f >= 60 && f <= w[2] && f % 3 == 0) {
         shotSound();
-        BulletRingParams r = arrowRing(b, true, two ? 40 : 24, two ? 9 : 15);
+        BulletRingParams r = arrowRing(b, true, perLap(two, 24, 40), perLap(two, 15, 9));
         r.angle = r.spawnAngle = w[1] + w[0];
         r.spawnRadius = 64 - w[3];
         shotManager.addBulletRing(r);
@@ -94,9 +94,9 @@ void closingRings(BossManager& b, const PhaseDef&) {
         w[1] += turnBy(w[4], 2.5);
         w[3] += 6.4;
     }
-    if (f >= w[2] + (two ? 0 : 60)) b.wanderTowardPlayer(1.0, 60);
+    if (f >= w[2] + (perLap(two, 60, 0))) b.wanderTowardPlayer(1.0, 60);
     b.phaseFrame += 1;
-    if (b.phaseFrame > w[2] + (two ? 60 : 120)) {
+    if (b.phaseFrame > w[2] + (perLap(two, 120, 60))) {
         restartCycle(b);
         w[1] = w[3] = 0;
         w[4] = stage::flipped(w[4]);
@@ -116,14 +116,14 @@ void alternatingFans(BossManager& b, const PhaseDef&) {
     if (f == 60) w[0] = bossAim();
     if (f >= 60 && f % 60 < 15 && f % 3 == 0) {
         shotSound();
-        BulletFanParams p = arrowFan(b, true, two ? 24 : 15, two ? 15 : 24);
+        BulletFanParams p = arrowFan(b, true, perLap(two, 15, 24), perLap(two, 24, 15));
         p.angle = w[1] + w[0] + 27.5 * w[5];
         shotManager.addBulletFan(p);
         w[1] += 2.5;
     }
     if (f >= 60 && f % 60 >= 30 && f % 60 < 45 && f % 3 == 0) {
         shotSound();
-        BulletFanParams p = arrowFan(b, false, two ? 24 : 15, two ? 15 : 24);
+        BulletFanParams p = arrowFan(b, false, perLap(two, 15, 24), perLap(two, 24, 15));
         p.angle = w[0] - w[1] - 27.5 * w[5];
         shotManager.addBulletFan(p);
         w[1] += 2.5;
@@ -149,7 +149,7 @@ void loopingStreams(BossManager& b, const PhaseDef&) {
             loopingBullet(b, 240 - w[0], 1);
             loopingBullet(b, w[0] + 300, 1);
         } else {
-            const int wraps = lap2() ? 2 : 1;
+            const int wraps = perLap(1, 2);
             for (int i = 0; i < 2; ++i) {
                 loopingBullet(b, 210 + randomInt(30), wraps);
                 loopingBullet(b, 330 - randomInt(30), wraps);
@@ -174,7 +174,7 @@ void risingArrowsStart(BossManager& b, const PhaseDef&) {
 // Arrows rising from both sides of the field at the boss's height, wrapping once from the top.
 void risingArrows(BossManager& b, const PhaseDef&) {
     const int f = b.phaseFrame;
-    if (f > 60 && f % (lap2() ? 4 : 7) == 0) {
+    if (f > 60 && f % (perLap(7, 4)) == 0) {
         shotSound();
         wrappingArrow("LOOPAM", 1, 0.75, b.y, 210, 120, false);
         wrappingArrow("LOOPAM", 1, 0.75, b.y, 210, 120, true);
@@ -201,7 +201,7 @@ void twoRings(BossManager& b, const PhaseDef& p) {
     if (f == 60) w[0] = bossAim();
     if (f >= 60 && f <= w[2] && f % 3 == 0) {
         shotSound();
-        BulletRingParams r = arrowRing(b, true, two ? 30 : 24, two ? 12 : 15);
+        BulletRingParams r = arrowRing(b, true, perLap(two, 24, 30), perLap(two, 15, 12));
         r.angle = r.spawnAngle = w[1] + w[0];
         r.spawnRadius = 64 - w[3];
         shotManager.addBulletRing(r);
@@ -213,7 +213,7 @@ void twoRings(BossManager& b, const PhaseDef& p) {
         const int count = two ? 30 : (sixth ? 15 : 24);
         const int step = two ? 12 : (sixth ? 24 : 15);
         BulletRingParams r = arrowRing(b, false, count, step);
-        r.speed = sixth ? (two ? 4.5 : 4.0) : (two ? 3.0 : 2.5);
+        r.speed = sixth ? (perLap(two, 4.0, 4.5)) : (perLap(two, 2.5, 3.0));
         r.acceleration = sixth ? -0.1 : -0.05;
         r.spawnAngle = w[6] + w[0];
         r.angle = sixth ? w[0] - 6 - w[6] : w[6] + w[0];
@@ -222,9 +222,9 @@ void twoRings(BossManager& b, const PhaseDef& p) {
         w[6] -= turnBy(w[4], 2.5);
         w[7] += 6.4;
     }
-    if (f >= w[2] + (two ? 45 : 105)) b.wanderTowardPlayer(1.0, 60);
+    if (f >= w[2] + (perLap(two, 105, 45))) b.wanderTowardPlayer(1.0, 60);
     b.phaseFrame += 1;
-    if (b.phaseFrame > w[2] + (two ? 105 : 165)) {
+    if (b.phaseFrame > w[2] + (perLap(two, 165, 105))) {
         restartCycle(b);
         w[1] = w[3] = w[6] = w[7] = 0;
         w[4] = stage::flipped(w[4]);
@@ -242,9 +242,9 @@ void fourWayFans(BossManager& b, const PhaseDef&) {
     const int f = b.phaseFrame;
     const bool two = lap2();
     if (f == 60) w[0] = bossAim();
-    if (f >= 60 && f % (two ? 20 : 24) == 0) {
+    if (f >= 60 && f % (perLap(two, 24, 20)) == 0) {
         shotSound();
-        const double fast = two ? 3.25 : 3.0, slow = two ? 2.75 : 2.5;
+        const double fast = perLap(two, 3.0, 3.25), slow = perLap(two, 2.5, 2.75);
         struct Fan {
             bool red;
             double speed, angle;
@@ -256,13 +256,13 @@ void fourWayFans(BossManager& b, const PhaseDef&) {
             {false, fast, w[0] - w[1] + 27.5 * w[5]},
         };
         for (const Fan& s : fans) {
-            BulletFanParams p = arrowFan(b, s.red, two ? 30 : 15, two ? 12 : 24);
+            BulletFanParams p = arrowFan(b, s.red, perLap(two, 15, 30), perLap(two, 24, 12));
             p.speed = s.speed;
-            p.speedLimit = two ? 0.75 : 0.5;
+            p.speedLimit = perLap(two, 0.5, 0.75);
             p.angle = s.angle;
             shotManager.addBulletFan(p);
         }
-        w[1] += two ? 2.5 : 6.75;
+        w[1] += perLap(two, 6.75, 2.5);
         w[5] += 1;
     }
     b.phaseFrame += 1;
@@ -289,7 +289,7 @@ void wrappingArrows(BossManager& b, const PhaseDef&) {
         }
         if (f >= 120 && f < 150) w[0] += 5;
     }
-    if (f > 60 && f < 300 && f % (two ? 5 : 10) == 0) {
+    if (f > 60 && f < 300 && f % (perLap(two, 10, 5)) == 0) {
         shotSound();
         wrappingArrow("LOOPAB", 0, 0.5, 136, 240, 60, false);
         wrappingArrow("LOOPAB", 0, 0.5, 136, 240, 60, true);

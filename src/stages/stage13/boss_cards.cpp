@@ -58,12 +58,12 @@ void fallingRing(const BossManager& b, double x, double y) {
     r.intParam = 180;
     r.killOffscreen = false;
     r.speed = 0.0;
-    r.speedLimit = two ? -3.0 : -2.0;
-    r.acceleration = two ? -0.025 : -0.0125;
+    r.speedLimit = perLap(two, -2.0, -3.0);
+    r.acceleration = perLap(two, -0.0125, -0.025);
     r.hitRadius = 5.0;
     r.grazeRadius = 7.5;
     r.angle = r.spawnAngle = b.work[3];
-    r.spawnRadius = two ? 96 : 75;
+    r.spawnRadius = perLap(two, 75, 96);
     shotManager.addBulletRing(r);
 }
 }  // namespace
@@ -79,7 +79,7 @@ void turnOver(BossManager& b, const PhaseDef&) {
         charge(b);
         b.spriteMode = 3;
     }
-    if (f > 90 && f % (two ? 6 : 10) == 0 && w[0] == 0) {
+    if (f > 90 && f % (perLap(two, 10, 6)) == 0 && w[0] == 0) {
         shotSound();
         BulletFanParams p = stage::fan("YADANPI", 8, b.x + w[2] * std::cos(w[1] * kDegToRad),
                                        b.y + w[2] * std::sin(w[1] * kDegToRad), 10, 36);
@@ -92,7 +92,7 @@ void turnOver(BossManager& b, const PhaseDef&) {
         p.grazeRadius = 4.5;
         p.angle = randomInt(360);
         shotManager.addBulletFan(p);
-        w[1] += two ? 6.75 : 12.5;
+        w[1] += perLap(two, 12.5, 6.75);
     }
     // The swing in single precision.
     w[2] = static_cast<double>(96.0f * std::sin(static_cast<float>(3 * f) * kDegToRadF));
@@ -112,10 +112,10 @@ void turnOver(BossManager& b, const PhaseDef&) {
     }
     if (f == 390 || (two && f == 570))
         w[0] = 0;
-    else if (f > (two ? 630 : 450))
+    else if (f > (perLap(two, 450, 630)))
         b.wanderTowardPlayer(1.5, 60);
     b.phaseFrame += 1;
-    if (b.phaseFrame > (two ? 690 : 510)) {
+    if (b.phaseFrame > (perLap(two, 510, 690))) {
         b.phaseFrame = 91;
         b.spriteMode = 0;
     }
@@ -269,14 +269,15 @@ void controlSwap(BossManager& b, const PhaseDef&) {
             p.grazeRadius = 7.5;
             p.angle = w[2] + 60 + w[0];
             shotManager.addBulletFan(p);
-            w[0] += two ? 2.0 : -1.5;
+            w[0] += perLap(two, -1.5, 2.0);
         }
         if (f % 180 == 0) w[1] = bossAim();
         if (f > 540) {
             const int k = static_cast<int>(w[5]);
-            if (k % 180 < 90 && k % (two ? 8 : 15) == 0) {
+            if (k % 180 < 90 && k % (perLap(two, 15, 8)) == 0) {
                 shotSound();
-                BulletFanParams p = stage::fan("TYUUDANR", 0, b.x, b.y, two ? 10 : 9, two ? 36 : 40);
+                BulletFanParams p =
+                    stage::fan("TYUUDANR", 0, b.x, b.y, perLap(two, 9, 10), perLap(two, 40, 36));
                 p.additive = true;
                 p.speed = 3.0;
                 p.speedLimit = 1.0;
@@ -344,11 +345,11 @@ void finalTurn(BossManager& b, const PhaseDef&) {
             w[3] = 4;
         }
     }
-    if (f > 60 && f % (two ? 15 : 20) == 0) {
+    if (f > 60 && f % (perLap(two, 20, 15)) == 0) {
         shotSound();
-        rainDrop(32 + (two ? 48 : 64) * w[4], 16, 75);
-        rainDrop(32, 16 + (two ? 56 : 60) * w[4], -15);
-        rainDrop(416, 16 + (two ? 56 : 60) * w[4], 165);
+        rainDrop(32 + (perLap(two, 64, 48)) * w[4], 16, 75);
+        rainDrop(32, 16 + (perLap(two, 60, 56)) * w[4], -15);
+        rainDrop(416, 16 + (perLap(two, 60, 56)) * w[4], 165);
         w[4] += 1;
     }
     b.phaseFrame += 1;

@@ -19,16 +19,6 @@ namespace stage13 {
 
 namespace {
 
-// A value by lap.
-template <class T>
-T byLap(T lap1, T lap2) {
-    return stage::lap2() ? lap2 : lap1;
-}
-
-double aim(const Zako& z) {
-    return stage::aimDegrees(z.x, z.y);
-}
-
 BulletFanParams fanAt(const Zako& z, const char* key, int colour, int count, int step, double hit,
                       double graze) {
     BulletFanParams f = stage::fan(key, colour, z.x, z.y, count, step);
@@ -78,7 +68,7 @@ void bigRobot(Zako& z) {
             z.work[1] = 0.0;
         }
     } else if (z.state == 3) {
-        if (z.stateFrame > 45 && z.stateFrame % byLap(30, 10) == 0) {
+        if (z.stateFrame > 45 && z.stateFrame % perLap(30, 10) == 0) {
             soundManager.playSe("SHOT");
             BulletFanParams f = fanAt(z, "DANGANW", 9, 12, 30, 3.0, 4.5);
             f.speed = 2.8;
@@ -92,10 +82,11 @@ void bigRobot(Zako& z) {
         if (z.stateFrame > 500) {
             soundManager.playSe("SHOT");
             const bool two = stage::lap2();
-            BulletFanParams f = spinning(fanAt(z, "OODAMAR", 0, two ? 30 : 18, two ? 12 : 20, 15.0, 22.5));
+            BulletFanParams f =
+                spinning(fanAt(z, "OODAMAR", 0, perLap(two, 18, 30), perLap(two, 20, 12), 15.0, 22.5));
             f.additive = true;
-            f.speed = two ? 6.0 : 4.0;
-            f.angle = aim(z) - (two ? 9.0 : 18.0);
+            f.speed = perLap(two, 4.0, 6.0);
+            f.angle = aim(z) - (perLap(two, 18.0, 9.0));
             shotManager.addBulletFan(f);
             z.dead = true;
         }
@@ -113,15 +104,15 @@ void robot(Zako& z) {
         if (z.stateFrame > 30) activate(z);
     } else if (z.state == 3) {
         const bool two = stage::lap2();
-        if (z.stateFrame % (two ? 5 : 15) == 0) {
+        if (z.stateFrame % (perLap(two, 15, 5)) == 0) {
             soundManager.playSe("SHOT");
             const bool red = z.param1 == 0;
-            BulletFanParams f =
-                fanAt(z, red ? "DANGANR" : "DANGANB", red ? 0 : 5, red ? 5 : 4, two ? 15 : 30, 3.0, 4.5);
+            BulletFanParams f = fanAt(z, red ? "DANGANR" : "DANGANB", red ? 0 : 5, red ? 5 : 4,
+                                      perLap(two, 30, 15), 3.0, 4.5);
             f.speed = -2.0;
             f.speedLimit = 2.0;
             f.acceleration = 0.025;
-            const double spread = red ? (two ? 30.0 : 60.0) : (two ? 22.5 : 45.0);
+            const double spread = red ? (perLap(two, 60.0, 30.0)) : (perLap(two, 45.0, 22.5));
             f.angle = aim(z) - spread;
             shotManager.addBulletFan(f);
         }
@@ -131,7 +122,7 @@ void robot(Zako& z) {
             BulletFanParams f = fanAt(z, "KOUDANR", 0, 8, 45, 3.5, 5.25);
             f.additive = true;
             f.animated = true;
-            f.speed = two ? 6.0 : 4.0;
+            f.speed = perLap(two, 4.0, 6.0);
             f.angle = randomInt(360);
             shotManager.addBulletFan(f);
             z.dead = true;
@@ -163,7 +154,7 @@ void charm(Zako& z) {
         activate(z);
     } else if (z.state == 3) {
         const bool two = stage::lap2();
-        if (insideColumns(z) && z.stateFrame % (two ? 30 : 60) == 0) {
+        if (insideColumns(z) && z.stateFrame % (perLap(two, 60, 30)) == 0) {
             soundManager.playSe("SHOt");
             BulletParams p = stage::shot("KOUDANR", 0, z.x, z.y);
             p.additive = true;
@@ -172,7 +163,7 @@ void charm(Zako& z) {
             p.angle = 270.0;
             p.hitRadius = 3.5;
             p.grazeRadius = 5.25;
-            p.intParam = two ? 70 : 100;
+            p.intParam = perLap(two, 100, 70);
             p.intParam += randomInt(40);
             p.kind = "FIREWORKS";
             shotManager.addBullet(p);
@@ -194,12 +185,12 @@ void sunflower(Zako& z) {
         activate(z);
     } else if (z.state == 3) {
         const bool two = stage::lap2();
-        if (z.stateFrame > 120 && z.stateFrame % (two ? 8 : 15) == 0) {
+        if (z.stateFrame > 120 && z.stateFrame % (perLap(two, 15, 8)) == 0) {
             soundManager.playSe("BELL");
             for (int j = 0; j < 4; ++j) {
                 const bool odd = j % 2 == 1;
                 BulletRingParams r = spinning(stage::ring(odd ? "WAKUDANY" : "WAKUDANPU", odd ? 2 : 7, z.x,
-                                                          z.y, two ? 8 : 4, two ? 45 : 90));
+                                                          z.y, perLap(two, 4, 8), perLap(two, 90, 45)));
                 r.additive = true;
                 r.hitRadius = 3.5;
                 r.grazeRadius = 5.25;
@@ -211,7 +202,7 @@ void sunflower(Zako& z) {
                 r.angle = r.spawnAngle = z.work[1] + 45.0;
                 shotManager.addBulletRing(r);
             }
-            z.work[1] -= two ? 11.25 : 22.5;
+            z.work[1] -= perLap(two, 22.5, 11.25);
         }
         // The sway in single precision.
         const float s = std::sin(static_cast<float>(3 * z.stateFrame) * kDegToRadF);
@@ -234,12 +225,13 @@ void fairy(Zako& z) {
         activate(z);
     } else if (z.state == 3) {
         const bool two = stage::lap2();
-        if (insideColumns(z) && z.stateFrame % (two ? 60 : 90) == 0) {
+        if (insideColumns(z) && z.stateFrame % (perLap(two, 90, 60)) == 0) {
             soundManager.playSe("SHOT");
             z.work[0] = randomInt(360);
             for (int j = 0; j < 8; ++j) {
                 const float s = std::sin(static_cast<float>(90 * j) * kDegToRadF);
-                BulletFanParams f = fanAt(z, two ? "KOMEDANLB" : "KOMEDANPI", two ? 4 : 8, 4, 90, 3.0, 4.5);
+                BulletFanParams f =
+                    fanAt(z, perLap(two, "KOMEDANPI", "KOMEDANLB"), perLap(two, 8, 4), 4, 90, 3.0, 4.5);
                 f.additive = true;
                 f.speed = static_cast<double>(two ? 2.0f + s : 1.5f + 0.5f * s);
                 f.speedLimit = static_cast<double>(two ? 2.0f - s : 1.5f - 0.5f * s);

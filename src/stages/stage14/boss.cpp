@@ -84,8 +84,7 @@ constexpr Intro cardIntro(stage::Move move, bool hittableAtOnce = false) {
 constexpr stage::Move kMidCardMove{224, 136, 180, true};
 
 constexpr PhaseDef midNonSpell(bool lap2, int phase, std::int64_t bonus, Intro intro, PhaseStep attack) {
-    PhaseDef p{lap2,  "MIDDLE",        phase,       false, false,   900, 40,
-               bonus, BarRule::Always, kTwoPartBar, 1,     nullptr, -1};
+    PhaseDef p{.lap2 = lap2, .kind = "MIDDLE", .phasesLeft = phase, .hp = 900, .seconds = 40, .bonus = bonus};
     p.script = {.intro = intro, .start = &aimStart, .cue = kNonSpellCue, .attack = attack};
     p.radii = {45.0, 25.0};
     return p;
@@ -93,8 +92,16 @@ constexpr PhaseDef midNonSpell(bool lap2, int phase, std::int64_t bonus, Intro i
 
 constexpr PhaseDef card(bool lap2, const char* kind, int phase, int hp, int seconds, std::int64_t bonus,
                         const char* name, int record, CutIn cutIn, PhaseScript script) {
-    PhaseDef p{lap2,     kind, phase, true,  false, hp, seconds, bonus, BarRule::PracticeOnly,
-               kCardBar, 2,    name,  record};
+    PhaseDef p{.lap2 = lap2,
+               .kind = kind,
+               .phasesLeft = phase,
+               .spell = true,
+               .hp = hp,
+               .seconds = seconds,
+               .bonus = bonus,
+               .bar = stage::kCardBarInPractice,
+               .cardName = name,
+               .record = record};
     p.cutIn = cutIn;
     p.script = script;
     return p;
@@ -118,22 +125,28 @@ constexpr PhaseDef midCard(bool lap2, int phase, std::int64_t bonus, const char*
 
 // The exit: declared with the carried bonus, 60 frames still, then off the field; gone at frame 90.
 constexpr PhaseDef midExit(bool lap2) {
-    PhaseDef p{lap2,          "MIDDLE", 1, false,   true, 625, 40, kBonusUnchanged,
-               BarRule::None, kCardBar, 2, nullptr, -1};
+    PhaseDef p{.lap2 = lap2,
+               .kind = "MIDDLE",
+               .phasesLeft = 1,
+               .retreat = true,
+               .hp = 625,
+               .seconds = 40,
+               .bonus = kBonusUnchanged,
+               .bar = {.rule = BarRule::None, .life = kCardBar, .mode = 2}};
     p.script.intro = {.frames = 90, .move = {320, -100, 30}, .stillFrames = 60};
     return p;
 }
 
 constexpr PhaseDef nonSpell(bool lap2, int phase, int hp, int seconds, std::int64_t bonus,
                             PhaseScript script) {
-    PhaseDef p{lap2,  "BOSS",          phase,       false, false,   hp, seconds,
-               bonus, BarRule::Always, kTwoPartBar, 1,     nullptr, -1};
+    PhaseDef p{
+        .lap2 = lap2, .kind = "BOSS", .phasesLeft = phase, .hp = hp, .seconds = seconds, .bonus = bonus};
     p.script = script;
     return p;
 }
 
 constexpr PhaseDef overdrive(PhaseDef p) {
-    p.barRule = BarRule::Always;  // its own bar in every mode
+    p.bar.rule = BarRule::Always;  // its own bar in every mode
     return p;
 }
 
@@ -259,10 +272,6 @@ std::span<const stage::PhaseDef> phaseTable() {
 // ---------------------------------------------------------------------------------------------------------
 // Shared pieces.
 
-double aim(const BossManager& b) {
-    return stage::aimDegrees(b.x, b.y);
-}
-
 BulletParams bossShot(const BossManager& b, const char* key, int colour) {
     BulletParams p;
     p.image = pictureManager.getHandle(key);
@@ -363,8 +372,8 @@ void swayingSpray(BossManager& b, const PhaseDef&) {
         BulletFanParams fan = bossFan(b, "SYOUDANDB", 6);
         fan.spinSprite = true;
         fan.spinSpeed = 150;
-        fan.count = two ? 10 : 9;
-        fan.angleStep = two ? 36 : 40;
+        fan.count = perLap(two, 9, 10);
+        fan.angleStep = perLap(two, 40, 36);
         fan.speed = 5;
         fan.speedLimit = 1.5;
         fan.angle = w[1] + w[2];
@@ -504,14 +513,14 @@ void mustardCard(BossManager& b, const PhaseDef&) {
     int& f = b.phaseFrame;
     double* w = b.work;
     const bool two = lap2();
-    if (f > 120 && f % (two ? 4 : 6) == 0) {
+    if (f > 120 && f % perLap(two, 6, 4) == 0) {
         b.invulnerable = false;
         soundManager.playSe("SHOT");
         w[0] = swell(f, 15.0f);
         w[1] = 30;
         const double R = w[0], r = w[1];
-        const int count = two ? 12 : 8;
-        const int step = two ? 30 : 45;
+        const int count = perLap(two, 8, 12);
+        const int step = perLap(two, 45, 30);
         for (int i = 0; i < count; ++i) {
             const double t = step * i + w[3];
             const double x = b.x + (R + r) * std::cos(rad(t)) - r * std::cos(rad((R / r + 1) * t));

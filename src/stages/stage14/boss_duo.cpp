@@ -95,7 +95,7 @@ void headCircle(BossManager& b, const PhaseDef&) {
         soundManager.playSe("CONS");
         b.chargeShort = true;
     }
-    if (f > 119 && f % (lap2() ? 8 : 10) == 0) streamHead(b, "NECK3", 7);
+    if (f > 119 && f % perLap(10, 8) == 0) streamHead(b, "NECK3", 7);
     f += 1;
 }
 
@@ -104,12 +104,12 @@ void headCircle(BossManager& b, const PhaseDef&) {
 void guardingHeads(BossManager& b, const PhaseDef&) {
     int& f = b.phaseFrame;
     const bool two = lap2();
-    if (f == 60) sendHeads(b, "HEAD3", two ? 4 : 3, two ? 90 : 120);
+    if (f == 60) sendHeads(b, "HEAD3", perLap(two, 3, 4), perLap(two, 120, 90));
     if (f == 300) b.invulnerable = false;
     if (f > 300 && f <= 360) b.moveTo(224, 76, 60);
-    if (f > 420 && f % (two ? 30 : 60) == 0) {
+    if (f > 420 && f % perLap(two, 60, 30) == 0) {
         soundManager.playSe("BELL");
-        scaleFan(b, "UROKODANB", 5, "STOPANDGO", two ? 18 : 12, two ? 20 : 30, aim(b) - 22.5);
+        scaleFan(b, "UROKODANB", 5, "STOPANDGO", perLap(two, 12, 18), perLap(two, 30, 20), aim(b) - 22.5);
     }
     f += 1;
 }
@@ -119,14 +119,14 @@ void headRingsWander(BossManager& b, const PhaseDef&) {
     int& f = b.phaseFrame;
     double* w = b.work;
     const bool two = lap2();
-    if (f > 119 && f % (two ? 45 : 60) == 0) {
+    if (f > 119 && f % perLap(two, 60, 45) == 0) {
         shotManager.addBulletRing({.uncancellable = true,
                                    .image = -1,
                                    .colour = 7,
                                    .intParam = static_cast<int>(w[3]),
                                    .grazeable = false,
-                                   .count = two ? 10 : 6,
-                                   .angleStep = two ? 36 : 60,
+                                   .count = perLap(two, 6, 10),
+                                   .angleStep = perLap(two, 60, 36),
                                    .x = b.x,
                                    .y = b.y,
                                    .speed = 2.5,
@@ -151,7 +151,7 @@ void headRingsWander(BossManager& b, const PhaseDef&) {
 void skyGuards(BossManager& b, const PhaseDef&) {
     int& f = b.phaseFrame;
     if (f == 60) sendHeads(b, "HEAD4", 1, 0);
-    if (f > 119 && f % (lap2() ? 8 : 12) == 0) streamHead(b, "NECK5", 1);
+    if (f > 119 && f % perLap(12, 8) == 0) streamHead(b, "NECK5", 1);
     wanderSwitch(b);
     f += 1;
     b.work[1] += 1;

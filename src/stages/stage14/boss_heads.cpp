@@ -74,7 +74,7 @@ void cameraHead(BossManager& b, const PhaseDef&) {
     int& f = b.phaseFrame;
     const bool two = lap2();
     if (f == 60) sendHeads(b, "HEAD1", 1, 0);
-    if (f > 120 && f % (two ? 60 : 90) == 0) {
+    if (f > 120 && f % perLap(two, 90, 60) == 0) {
         soundManager.playSe("BLASER");
         shotManager.addLaserFan({.image = pictureManager.handle<"BLASERR">(),
                                  .colour = 0,
@@ -85,13 +85,13 @@ void cameraHead(BossManager& b, const PhaseDef&) {
                                  .stacked = true,
                                  .stripWidth = 16,
                                  .beamLength = 256,
-                                 .count = two ? 10 : 8,
-                                 .angleStep = two ? 36 : 45,
+                                 .count = perLap(two, 8, 10),
+                                 .angleStep = perLap(two, 45, 36),
                                  .headX = b.x,
                                  .headY = b.y,
-                                 .speed = two ? 8.0 : 6.0,
+                                 .speed = perLap(two, 6.0, 8.0),
                                  .speedLimit = 0,
-                                 .angle = aim(b) - (two ? 18.0 : 22.5),
+                                 .angle = aim(b) - perLap(two, 22.5, 18.0),
                                  .halfWidth = 6.0,
                                  .hitRadius = 3.0,
                                  .grazeRadius = 24.0,
@@ -128,7 +128,7 @@ void headStream(BossManager& b, const PhaseDef&) {
 void flyingHeads(BossManager& b, const PhaseDef&) {
     int& f = b.phaseFrame;
     const bool two = lap2();
-    if (f == 60) sendHeads(b, "HEAD2", two ? 9 : 5, two ? 40 : 72);
+    if (f == 60) sendHeads(b, "HEAD2", perLap(two, 5, 9), perLap(two, 72, 40));
     if (f >= 240 && f < 300) b.moveAtAngle(3.5, 270, 60);
     if (f == 300) {
         b.invulnerable = false;

@@ -38,9 +38,6 @@ void partnerForOverdrive(BossManager& b, const PhaseDef& p);
 // ---------------------------------------------------------------------------------------------------------
 // Pieces several programs share.
 
-// Angle from the boss to the player in degrees, taken afresh at each use.
-double aim(const BossManager& b);
-
 // A bullet (fan, ring) of the boss's patterns: the picture by key and its colour index, at the boss,
 // everything else the record's defaults.
 BulletParams bossShot(const BossManager& b, const char* key, int colour);

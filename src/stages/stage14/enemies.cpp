@@ -24,10 +24,6 @@ namespace stage14 {
 
 namespace {
 
-void se(const char* key) {
-    soundManager.playSe(key);
-}
-
 // Where the partner's volleys start: her hands.
 double handX(const Zako& z) {
     return z.x - 15;
@@ -97,11 +93,11 @@ void carrier(Zako& z) {
                                       .additive = true,
                                       .spinSprite = true,
                                       .spinSpeed = 150,
-                                      .count = two ? 30 : 20,
-                                      .angleStep = two ? 12 : 18,
+                                      .count = perLap(two, 20, 30),
+                                      .angleStep = perLap(two, 18, 12),
                                       .x = z.x,
                                       .y = z.y,
-                                      .speed = two ? 8.0 : 6.0,
+                                      .speed = perLap(two, 6.0, 8.0),
                                       .angle = stage::aimDegrees(z.x, z.y),
                                       .fadeFrames = 5,
                                       .hitRadius = 15.0,
@@ -194,7 +190,7 @@ void partnerFirstAttack(Zako& z) {
         const int f = z.stateFrame;
         if (f == 0) powerUp(z);
         const bool two = lap2();
-        if (f >= 61 && f <= 179 && f % (two ? 3 : 5) == 0) {
+        if (f >= 61 && f <= 179 && f % perLap(two, 5, 3) == 0) {
             se("SHOT");
             const double angle = z.work[2] + z.work[1];
             const bool first = z.work[4] == 0;
@@ -202,7 +198,7 @@ void partnerFirstAttack(Zako& z) {
                 partnerFan(z, first ? kDeathFan : kFallingSpiders, 5, 72, 5.0, first ? 2.0 : 0.75, angle);
             else
                 partnerFan(z, first ? kRiceFan : kFallingSpiders, 4, 90, 5.0, first ? 2.0 : 0.75, angle);
-            nextVolley(z, two ? 7.5 : 12.5);
+            nextVolley(z, perLap(two, 12.5, 7.5));
         }
         if (f == 180) z.facing = 0;
         passDamage(z);
@@ -272,8 +268,8 @@ void partnerWeb(Zako& z) {
                 fires = f % (fast ? 5 : 6) == 0;
                 speed = fast ? 3.0 : 2.0;
             } else {
-                fires = f % (lap2() ? 5 : 6) == 0;
-                speed = lap2() ? 3.0 : 2.0;
+                fires = f % perLap(6, 5) == 0;
+                speed = perLap(2.0, 3.0);
             }
             if (fires) {
                 const double x0 = handX(z), y0 = handY(z);
@@ -404,7 +400,7 @@ void partnerSpiral(Zako& z) {
             if (lap2()) spiralBullet(z, a, a + 180, w[2], firstDirection, flyBack, standFrames);
             w[4] = stage::flipped(w[4]);
             w[1] += 7;
-            w[2] += lap2() ? 0.45 : 0.225;
+            w[2] += perLap(0.225, 0.45);
             w[3] += 1;
         }
         passDamage(z);

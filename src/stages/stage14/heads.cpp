@@ -223,7 +223,7 @@ void searchlightHead(Effect& e) {
             huntingGauge(e, w[4] * w[4] > distanceSquared(e) && w[2] - 45 < t && t < w[2] + 45);
         }
         sightBlend(96, w[5]);
-        DrawImageAngledAbout(T(e.x), T(e.y), 192, 0, two ? 1.0 : 0.5, (w[2] - 90) * kDegToRad,
+        DrawImageAngledAbout(T(e.x), T(e.y), 192, 0, perLap(two, 0.5, 1.0), (w[2] - 90) * kDegToRad,
                              pictureManager.handle<"SEARCH">(), 1);
         sightDone();
         gaugeText(w[3]);
@@ -233,7 +233,7 @@ void searchlightHead(Effect& e) {
             e.y -= 1;
             w[2] = 90;
             w[3] = 0;
-            w[4] = two ? 192 : 96;
+            w[4] = perLap(two, 96, 192);
         }
         if (e.frame > 120) glide(e, b);
         const bool card = bossManager.isSpell;
@@ -249,12 +249,12 @@ void searchlightHead(Effect& e) {
                            .x = e.x,
                            .y = e.y,
                            .speed = 3,
-                           .speedLimit = two ? -1.5 : -1.0,
+                           .speedLimit = perLap(two, -1.0, -1.5),
                            .fadeFrames = 2,
                            .acceleration = -0.05,
                            .hitRadius = 3.5,
                            .grazeRadius = 5.25};
-            for (int n = 0; n < (two ? 2 : 1); ++n) {
+            for (int n = 0; n < perLap(two, 1, 2); ++n) {
                 p.angularVelocity = randomInt(50) / 100.0 - 0.5;
                 p.angle = base + randomInt(90);
                 p.turnLimit = -180;
@@ -340,7 +340,7 @@ void beamHead(Effect& e) {
                         if (!playerOpen()) gauge = 0;
                         const double dx = px - playerManager.x, dy = py - playerManager.y;
                         if (dx * dx + dy * dy < 625) {
-                            gauge += two ? 0.075 : 0.15;
+                            gauge += perLap(two, 0.15, 0.075);
                             w[5] = 1.0;
                             fullGauge(gauge);
                             break;
@@ -350,14 +350,14 @@ void beamHead(Effect& e) {
                     w[5] = 0;
                 }
             }
-            if (w[5] == 0) gauge = std::max(gauge - (two ? 0.005 : 0.01), 0.0);
+            if (w[5] == 0) gauge = std::max(gauge - perLap(two, 0.01, 0.005), 0.0);
             const int step = static_cast<int>(s);
-            if (bossManager.isSpell && w[6] == 1 && step % (two ? 45 : 90) == 0) {
+            if (bossManager.isSpell && w[6] == 1 && step % perLap(two, 90, 45) == 0) {
                 soundManager.playSe("BELL", 1.0);
                 shotManager.addBulletFan({.image = pictureManager.handle<"UROKODANB">(),
                                           .colour = 5,
-                                          .count = two ? 8 : 6,
-                                          .angleStep = two ? 45 : 60,
+                                          .count = perLap(two, 6, 8),
+                                          .angleStep = perLap(two, 60, 45),
                                           .x = e.x,
                                           .y = e.y,
                                           .speed = 4,
@@ -417,11 +417,11 @@ void sweepingHead(Effect& e) {
             if (e.frame == 240) soundManager.playSe("BVUN", 1.0);
             e.x = 224 + std::cos(e.doubleParam) * w[0];
             e.y = 240 + std::sin(e.doubleParam) * w[0];
-            e.doubleParam += two ? 0.008726646192371845 : -0.008726646192371845;
+            e.doubleParam += perLap(two, -0.008726646192371845, 0.008726646192371845);
             const double b = wrappedBearing(e);
             if (w[2] < 0) w[2] += kTwoPi;
             if (w[2] > kTwoPi) w[2] -= kTwoPi;
-            const double sweep = two ? 0.026179938577115536 : kDegToRad;
+            const double sweep = perLap(two, kDegToRad, 0.026179938577115536);
             w[2] += w[1] == 0 ? sweep : -sweep;
             if (!playerOpen()) gauge = 0;
             if (w[4] * w[4] > distanceSquared(e) && w[2] - kQuarterTurnWindow < b &&
@@ -430,7 +430,7 @@ void sweepingHead(Effect& e) {
                 w[5] = 1.0;
                 fullGauge(gauge);
             } else {
-                gauge = std::max(gauge - (two ? 0.0125 : 0.016), 0.0);
+                gauge = std::max(gauge - perLap(two, 0.016, 0.0125), 0.0);
                 w[5] = 0;
             }
         }
@@ -457,7 +457,7 @@ void alarmHead(Effect& e) {
     if (e.frame > 120) {
         if (runs) huntingGauge(e, w[4] * w[4] > distanceSquared(e));
         sightBlend(96, w[5]);
-        PaintCircle(T(e.x), T(e.y), two ? 96 : 64, fx::white(), 1, 1);
+        PaintCircle(T(e.x), T(e.y), perLap(two, 64, 96), fx::white(), 1, 1);
         sightDone();
         gaugeText(w[3]);
     }
@@ -465,7 +465,7 @@ void alarmHead(Effect& e) {
         if (e.frame < 60) {
             e.y -= 1;
             w[3] = 0;
-            w[4] = two ? 96 : 64;
+            w[4] = perLap(two, 64, 96);
         }
         if (e.frame > 120) glide(e, b);
         const bool card = bossManager.isSpell;

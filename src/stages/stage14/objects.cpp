@@ -93,7 +93,7 @@ void cannons(Effect& e) {
         const int charge = pictureManager.handle<"CHARGE">();
         for (const auto& c : kCorners) DrawImageAngled(T(c[0]), T(c[1]), 1.5 - 0.025 * f, 0.0, charge, 1);
         fx::resetBlend();
-    } else if (playRuns() && f % (lap2() ? 15 : 30) == 0) {
+    } else if (playRuns() && f % perLap(30, 15) == 0) {
         soundManager.playSe("SHOT");
         BulletParams b{.image = pictureManager.handle<"DANGANR">(),
                        .colour = 0,

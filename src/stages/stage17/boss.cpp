@@ -32,10 +32,6 @@ double singleY(double centre, double radius, int degrees) {
     return static_cast<double>(static_cast<float>(centre) + static_cast<float>(radius) * std::sin(a));
 }
 
-void say(const char* key) {
-    soundManager.playSe(key);
-}
-
 void effect(const char* imageKey, int layer, double x, double y, const char* key, double param) {
     effectManager.addEffect(imageKey ? pictureManager.getHandle(imageKey) : 0, layer, 0, x, y, key, param);
 }
@@ -59,9 +55,7 @@ using stage::BarRule;
 using stage::Intro;
 using stage::IntroForm;
 using stage::kBonusUnchanged;
-using stage::kCardBar;
 using stage::kChallengeBonus;
-using stage::kTwoPartBar;
 using stage::PhaseScript;
 
 // ---------------------------------------------------------------------------------------------------------
@@ -115,7 +109,7 @@ void bowl(const BossManager& b, double phi) {
     const int m = randomInt(4);
     const double a = phi * kDegToRad;
     BulletParams p =
-        bulletAt("TYUUDANW", stage::lap2() ? 4 : 9, b.x + 30 * std::cos(a), b.y + 15 * std::sin(a), 5, 7.5);
+        bulletAt("TYUUDANW", perLap(9, 4), b.x + 30 * std::cos(a), b.y + 15 * std::sin(a), 5, 7.5);
     if (stage::lap2()) p.brightR = 0;
     p.kind = "HATI";
     p.uncancellable = true;
@@ -150,21 +144,19 @@ constexpr Intro kSurvivalIntro{.form = IntroForm::Waiting,
                                .frames = 180,
                                .move = {224, -500, 180},
                                .staysInvulnerable = true,
-                               .waitFrames = 120,
-                               .waitHp = 9999,
-                               .practiceWaitFrames = 30,
-                               .movesAfterWait = true,
-                               .waitSeconds = 80,
-                               .provisionalSeconds = 60};
+                               .wait = {.frames = 120,
+                                        .hp = 9999,
+                                        .practiceFrames = 30,
+                                        .movesAfter = true,
+                                        .seconds = 80,
+                                        .provisionalSeconds = 60}};
 // The last card moves to the middle with a full bar of 750 undeclared, then declares and waits.
 constexpr Intro kLastIntro{.form = IntroForm::Waiting,
                            .frames = 180,
                            .move = {224, 240, 300},
                            .staysInvulnerable = true,
-                           .waitFrames = 300,
-                           .waitHp = 750,
-                           .practiceWaitFrames = 60,
-                           .practiceMoveFrames = 60};
+                           .practiceMoveFrames = 60,
+                           .wait = {.frames = 300, .hp = 750, .practiceFrames = 60}};
 
 void fixBonus(BossManager& b, const PhaseDef&) {
     b.bonusFrozen = true;
@@ -172,23 +164,30 @@ void fixBonus(BossManager& b, const PhaseDef&) {
 }
 
 constexpr PhaseDef nonSpell(bool lap2, int phase, int hp, int set, Intro intro, stage::PhaseStep attack) {
-    PhaseDef p{lap2,        "BOSS", phase,   false, false, hp, 40, kBonusUnchanged, BarRule::Always,
-               kTwoPartBar, 1,      nullptr, -1};
-    p.script.intro = intro;
-    p.script.cue = stage::nonSpellCue(0);
-    p.script.attack = attack;
-    p.set = set;
-    return p;
+    return {.lap2 = lap2,
+            .phasesLeft = phase,
+            .hp = hp,
+            .seconds = 40,
+            .bonus = kBonusUnchanged,
+            .bar = stage::kNonSpellBar,
+            .script = {.intro = intro, .cue = stage::nonSpellCue(0), .attack = attack},
+            .set = set};
 }
 
 constexpr PhaseDef card(bool lap2, int phase, int hp, int seconds, const char* name, int record, int set,
                         PhaseScript script) {
-    PhaseDef p{lap2,     "BOSS", phase, true,  false, hp, seconds, kChallengeBonus, BarRule::PracticeOnly,
-               kCardBar, 2,      name,  record};
-    p.cutIn = {kCutIn};
-    p.script = script;
-    p.set = set;
-    return p;
+    return {.lap2 = lap2,
+            .phasesLeft = phase,
+            .spell = true,
+            .hp = hp,
+            .seconds = seconds,
+            .bonus = kChallengeBonus,
+            .bar = stage::kCardBarInPractice,
+            .cardName = name,
+            .record = record,
+            .cutIn = {kCutIn},
+            .script = script,
+            .set = set};
 }
 
 // Ended by its time alone, by the battle itself.
@@ -201,7 +200,7 @@ constexpr PhaseScript kSurvival{.intro = kSurvivalIntro,
 constexpr PhaseDef waitingCard(bool lap2, int phase, int hp, int seconds, const char* name, int record,
                                int set, PhaseScript script) {
     PhaseDef p = card(lap2, phase, hp, seconds, name, record, set, script);
-    p.barRule = BarRule::None;
+    p.bar.rule = BarRule::None;
     return p;
 }
 
@@ -256,13 +255,13 @@ void ricePhase8(BossManager& b, const PhaseDef&) {
     const int c = b.phaseFrame;
     const bool lap2 = stage::lap2();
     if (c == 60) {
-        say("BVUN");
+        se("BVUN");
         effect("HMAGIC", 3, 0.0, 66.0, "LOTESHACIRCLE", 0.0);
     }
     if (c >= 120) {
         b.invulnerable = false;
         if (c % 5 == 0) {
-            say("SHOT");
+            se("SHOT");
             for (int i = 0; i <= 174; i += 6) {
                 const int theta = 2 * (i - c);
                 double a = theta % 360 > 180 ? 270 : 90;
@@ -282,17 +281,17 @@ void storehouseCard(BossManager& b, const PhaseDef&) {
     if (c == 1)
         for (int k = 0; k < 8; ++k) effect(nullptr, 2, 32 + 55 * k, 464.0, "POWER", 60.0);
     if (c == 120) {
-        say("BVUN");
+        se("BVUN");
         for (int k = 0; k < 8; ++k) storehouse(k);
     }
     if (c == 240) {
-        say("CONS");
+        se("CONS");
         b.chargeShort = true;
         b.invulnerable = false;
         b.spriteMode = 7;
     }
-    if (c >= 300 && c <= 420 && c % (stage::lap2() ? 18 : 20) == 0) {
-        say("SHOT");
+    if (c >= 300 && c <= 420 && c % (perLap(20, 18)) == 0) {
+        se("SHOT");
         const double phi = b.work[0];
         bowl(b, phi);
         bowl(b, phi + 180);
@@ -304,7 +303,7 @@ void storehouseCard(BossManager& b, const PhaseDef&) {
     if (c >= 230) {
         for (int k = 0; k < 8; ++k) {
             if (storehouseAt(k)) continue;
-            say("BVUN");
+            se("BVUN");
             storehouse(k);
         }
     }
@@ -319,14 +318,14 @@ void ricePhase6(BossManager& b, const PhaseDef&) {
     const bool lap2 = stage::lap2();
     const int period = lap2 ? 120 : 150;
     if (c == 60) {
-        say("BVUN");
+        se("BVUN");
         effect("HMAGIC", 3, 82.0, 0.0, "LOTESHACIRCLE", 1.0);
         effect("HMAGIC", 3, 366.0, 0.0, "LOTESHACIRCLE", 2.0);
     }
     if (c >= 120) {
         b.invulnerable = false;
         if (c % period < 45 && c % 5 == 0) {
-            say("SHOT");
+            se("SHOT");
             const double limit = lap2 ? 1.5 : 1.0;
             for (int i = 0; i <= 114; i += 6) {
                 const int left = 3 * (i - c);
@@ -354,11 +353,11 @@ void talismanCard(BossManager& b, const PhaseDef&) {
     const int c = b.phaseFrame;
     const bool lap2 = stage::lap2();
     if (c == 60) {
-        say("BVUN");
+        se("BVUN");
         effect("LOTESHAOBJ3", 5, b.x, b.y, "LOTESSAOBJ", 0.0);
     }
     if (c == 150) {
-        say("CONS");
+        se("CONS");
         b.chargeShort = true;
         if (lap2) b.attackCuePlayed = true;
         b.spriteMode = 7;
@@ -367,7 +366,7 @@ void talismanCard(BossManager& b, const PhaseDef&) {
         b.invulnerable = false;
         b.work[1] = playerManager.getX();
         b.work[2] = playerManager.getY();
-        say("BELL2");
+        se("BELL2");
         BulletRingParams p = stage::ring("FUDAY", 2, b.work[1], b.work[2], 60, 6);
         p.kind = "HATIFUDA";
         p.uncancellable = true;
@@ -383,7 +382,7 @@ void talismanCard(BossManager& b, const PhaseDef&) {
         shotManager.addBulletRing(p);
     }
     if (c > 270 && c <= 390 && c % (lap2 ? 5 : 10) == 0) {
-        say("BELL");
+        se("BELL");
         for (int a : {30, 150, 270}) {
             const float ar = static_cast<float>(a) * 0.017453292f;
             const double qx = KitTruncate(b.x + static_cast<double>(150.0f * std::cos(ar)));
@@ -402,7 +401,7 @@ void talismanCard(BossManager& b, const PhaseDef&) {
         b.work[3] += 1;
     }
     if (c == 480) {
-        say("LVUN");
+        se("LVUN");
         b.work[4] = 1.0;
     }
     b.phaseFrame += 1;

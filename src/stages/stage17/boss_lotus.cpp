@@ -28,7 +28,7 @@ BulletParams riceGrain(const char* imageKey, int colour, double x, double y, dou
 
 // The lotus pods, `count` of them around the boss from `first` degrees, `step` apart.
 void lotuses(const BossManager& b, int count, int first, int step) {
-    say("BVUN");
+    se("BVUN");
     for (int k = 0; k < count; ++k) {
         const float a = static_cast<float>(first + step * k) * 0.017453292f;
         effect("LOTESHAOBJ3", 5, b.x + static_cast<double>(150.0f * std::cos(a)),
@@ -58,7 +58,7 @@ void line(const char* kind, int from, int to, double fixed, bool pink) {
 
 // The pod of the current turn (W0) flies at the player.
 void sendLotus(const BossManager& b) {
-    say("CONS");
+    se("CONS");
     const double px = playerManager.getX(), py = playerManager.getY();
     Effect* pod = effectManager.findFirst(
         [&](const Effect& e) { return e.key == "LOTESSAHASU" && e.doubleParam == b.work[0]; });
@@ -77,11 +77,11 @@ void sendLotus(const BossManager& b) {
 // The opening of both lotus cards: the ornament, then the charge.
 void lotusOpening(BossManager& b, int c) {
     if (c == 60) {
-        say("BVUN");
+        se("BVUN");
         effect("LOTESHAOBJ2", 5, b.x, b.y, "LOTESSAOBJ2", 0.0);
     }
     if (c == 150) {
-        say("CONS");
+        se("CONS");
         b.chargeShort = true;
         b.spriteMode = 7;
     }
@@ -94,7 +94,7 @@ void ricePhase4(BossManager& b, const PhaseDef&) {
     const bool lap2 = stage::lap2();
     const int period = lap2 ? 120 : 240;
     if (c == 60) {
-        say("BVUN");
+        se("BVUN");
         effect("HMAGIC", 3, 0, 66, "LOTESHACIRCLE", 0.0);
         effect("HMAGIC", 3, 0, 414, "LOTESHACIRCLE", 3.0);
         effect("HMAGIC", 3, 82, 0, "LOTESHACIRCLE", 1.0);
@@ -103,7 +103,7 @@ void ricePhase4(BossManager& b, const PhaseDef&) {
     if (c >= 120) {
         b.invulnerable = false;
         if (c % period < 30 && c % 5 == 0) {
-            say("SHOT");
+            se("SHOT");
             const bool w1 = b.work[0] == 1.0;
             for (int i = 0; i <= 336; i += 24) {
                 const int top = i - c;

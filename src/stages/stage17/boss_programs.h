@@ -24,8 +24,6 @@ void skyCard(BossManager& b, const PhaseDef& p);
 void shadowCard(BossManager& b, const PhaseDef& p);
 void shadowCardStart(BossManager& b, const PhaseDef& p);
 
-// The sound of a key at factor 1.
-void say(const char* key);
 // An effect with the picture of a key (no picture for null).
 void effect(const char* imageKey, int layer, double x, double y, const char* key, double param);
 // A bullet with the type's defaults: the picture and colour, at (x, y), hit and graze radii, fade frames.

@@ -56,7 +56,7 @@ double singleSin(int degrees) {
 }
 
 void talismanBursts(BossManager& b, const Shadows& s, bool lap2) {
-    say("SHOT");
+    se("SHOT");
     for (int k = 0; k < 6; ++k) {
         for (int j = 0; j < (lap2 ? 30 : 20); ++j) {
             BulletParams p = bulletAt("FUDAB", 5, s.x[k], s.y[k], 3, 4.5);
@@ -90,11 +90,11 @@ void spiritFans(BossManager& b, const Shadows& s, bool lap2) {
     const double w3 = b.work[3], w4 = b.work[4];
     for (int k = 0; k < 6; ++k) {
         if (w3 < (lap2 ? 2 : 5)) {
-            say("BELL2");
+            se("BELL2");
             spiritFan(s.x[k], s.y[k], "SHINREIPU", 7, w4 + 65);
             spiritFan(s.x[k], s.y[k], "SHINREIPU", 7, w4 + 245);
         } else if (w3 >= (lap2 ? 3 : 6) && w3 < (lap2 ? 5 : 11)) {
-            say("BELL2");
+            se("BELL2");
             spiritFan(s.x[k], s.y[k], "SHINREIPI", 8, w4 + 155);
             spiritFan(s.x[k], s.y[k], "SHINREIPI", 8, w4 + 335);
         }
@@ -105,7 +105,7 @@ void spiritFans(BossManager& b, const Shadows& s, bool lap2) {
 }
 
 void scaleRain(BossManager& b, const Shadows& s, bool lap2) {
-    say("SHOT");
+    se("SHOT");
     b.work[4] = randomInt(10);
     for (int k = 0; k < 6; ++k) {
         BulletFanParams p = stage::fan("UROKODANPU", 7, s.x[k], s.y[k], 3, 120);
@@ -139,7 +139,7 @@ void shadowCard(BossManager& b, const PhaseDef&) {
     Shadows s;
     if (c == 120) {
         b.invulnerable = false;
-        say("UFO");
+        se("UFO");
         b.x = 224;
         b.y = -999;
         constexpr int kSwitches[5][2] = {{80, 64}, {80, 416}, {368, 64}, {368, 416}, {224, 240}};

@@ -48,7 +48,7 @@ void star(bool big, const BigStar& s) {
 // One star of a block: every N-th since the last reset is a big one.
 void stars(BossManager& b, bool clearsSun, int n, const BigStar& big) {
     if (clearsSun) b.work[1] = 0.0;
-    say("BELL2");
+    se("BELL2");
     star(static_cast<int>(b.work[0]) % n == 0, big);
     b.work[0] += 1;
 }
@@ -77,7 +77,7 @@ void skyCard(BossManager& b, const PhaseDef&) {
     const bool even = c % 2 == 0;
     if (c >= 60 && c < 360) {
         if (lap2 ? even : c % 5 == 0) {
-            say("SHOT");
+            se("SHOT");
             raindrop(c - 60);
         }
     } else if (c >= 480 && c < 780) {
@@ -88,7 +88,7 @@ void skyCard(BossManager& b, const PhaseDef&) {
         if (even) stars(b, true, 5, {lap2 ? "HOSI" : "NORMAL", lap2 ? 1 : 0});
     } else if (c >= 1920 && c < 2220) {
         if (lap2 || even) {
-            say("SHOT");
+            se("SHOT");
             raindrop(c - 1920);
             b.work[0] = 0.0;
         }

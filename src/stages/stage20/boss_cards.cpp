@@ -152,7 +152,7 @@ void iceSlave(BossManager& b, const PhaseDef&) {
 void iceWall(BossManager& b, const PhaseDef&) {
     const int c = b.phaseFrame;
     if (c % 150 == 100) drift(50.0);
-    if (c > 50 && (c % 120 == 0 || c % 120 == 60 || c % 120 == 90)) fireballCurtain(b, lap2() ? 40 : 50);
+    if (c > 50 && (c % 120 == 0 || c % 120 == 60 || c % 120 == 90)) fireballCurtain(b, perLap(50, 40));
     if (c > 50 && c % 120 == 0) fallingRow(b, 60, 240, "SPELL3");
     if (c > 90 && c % 400 == 0) chargeCue(b, 0);
     if (c > 120 && c % 400 == 50) {

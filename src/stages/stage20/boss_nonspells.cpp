@@ -63,7 +63,7 @@ void largeIce(const BossManager& b, int count, int step, double radius, double s
         p.grazeRadius = 4.5;
         p.scaled = true;
         p.scale = 2.5;
-        p.kind = lap2() ? "REF_LR" : "NORMAL";
+        p.kind = perLap("NORMAL", "REF_LR");
         shotManager.addBullet(p);
     }
 }
@@ -100,7 +100,7 @@ void iceBursts(BossManager& b, const PhaseDef&) {
         scatterPoint(b);
         b.work[3] = randomInt(360);
         b.work[4] = hurt(b);
-        scatter(b, lap2() ? 0.04 : 0.03);
+        scatter(b, perLap(0.03, 0.04));
         b.work[4] = 0.0;
     }
     if (c > 150 && c % 150 < 40 && c % 2 == 0) {
@@ -134,7 +134,7 @@ void iceFans(BossManager& b, const PhaseDef&) {
         b.work[3] = randomInt(360);
         largeIce(b, 6, 60, 5.0, 5.0, -0.03, 2.0);
         b.work[5] = -b.work[5];
-        b.work[4] += lap2() ? 1.0 : 0.5;
+        b.work[4] += perLap(0.5, 1.0);
     }
     b.phaseFrame += 1;
 }
@@ -144,7 +144,7 @@ void freezingSpray(BossManager& b, const PhaseDef&) {
     if (c % 80 == 60) drift(70.0);
     if (c > 60 && c % 2 == 0) {
         soundManager.playSe<"SHOT">();
-        const int n = lap2() ? 10 : 6;
+        const int n = perLap(6, 10);
         // The spray's sway, in single precision as the game has it.
         const double sway =
             static_cast<double>(std::sin(static_cast<float>(2 * c) * kDegToRadF) * 120.0f + 90.0f);

@@ -249,7 +249,7 @@ void iceSlave(Zako& z) {
     }
     if (c > 200 && c % 40 == 0) {
         soundManager.playSe<"SHOT">();
-        const int n = lap2() ? 4 : 2;
+        const int n = perLap(2, 4);
         for (int j = 0; j <= 336; j += 24) {
             for (int i = -n; i < n; ++i) {
                 z.work[7] = (c + j) + 1.5 * i;
@@ -276,7 +276,7 @@ void iceSlave(Zako& z) {
 // ring instead. work[1] broken, work[2] landed (the third card's blocks keep the last aim point there).
 
 int keepFrames() {
-    return lap2() ? 90 : 27;
+    return perLap(27, 90);
 }
 
 void fallingStart(Zako& z) {

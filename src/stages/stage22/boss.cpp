@@ -25,7 +25,6 @@ namespace stage22 {
 
 namespace {
 
-using stage::BarRule;
 using stage::EndTest;
 using stage::Intro;
 using stage::IntroForm;
@@ -65,18 +64,11 @@ constexpr PhaseDef nonSpell(bool lap2, int phase, int set, int hp, Intro intro, 
                             Radii radii = kSmall, int gate = 0) {
     intro.staysInvulnerable = true;
     return {.lap2 = lap2,
-            .kind = "BOSS",
             .phasesLeft = phase,
-            .spell = false,
-            .retreat = false,
             .hp = hp,
             .seconds = 40,
             .bonus = stage::kBonusUnchanged,
-            .barRule = BarRule::Always,
-            .bar = stage::kTwoPartBar,
-            .barMode = 1,
-            .cardName = nullptr,
-            .record = -1,
+            .bar = stage::kNonSpellBar,
             .script = {.intro = intro,
                        .start = start,
                        .cue = stage::kNoCue,
@@ -92,16 +84,12 @@ constexpr PhaseDef card(bool lap2, int phase, int set, int hp, int seconds, cons
                         int gate = 0) {
     intro.staysInvulnerable = true;
     return {.lap2 = lap2,
-            .kind = "BOSS",
             .phasesLeft = phase,
             .spell = true,
-            .retreat = false,
             .hp = hp,
             .seconds = seconds,
             .bonus = stage::kChallengeBonus,
-            .barRule = BarRule::PracticeOnly,
-            .bar = stage::kCardBar,
-            .barMode = 2,
+            .bar = stage::kCardBarInPractice,
             .cardName = name,
             .record = record,
             .cutIn = {.key = "VEXLEYPIC"},
@@ -125,28 +113,22 @@ constexpr Intro largeCard(double y) {
 }
 // The timed cards' lead-ins: the timer stands, a provisional bar of 9999 points, then the card at the
 // lead-in's frame 120; phase 10 warps in, phase 3 leaves the field upwards.
-constexpr Intro leadIn10{.form = IntroForm::Waiting,
-                         .frames = 180,
-                         .waitFrames = 120,
-                         .waitHp = 9999,
-                         .provisionalSeconds = 60,
-                         .provisionalNoRadii = true,
-                         .beat = &leadInWarp};
+constexpr Intro leadIn10{
+    .form = IntroForm::Waiting,
+    .frames = 180,
+    .wait = {.frames = 120, .hp = 9999, .provisionalSeconds = 60, .provisionalNoRadii = true},
+    .beat = &leadInWarp};
 constexpr Intro leadIn3{.form = IntroForm::Waiting,
                         .frames = 180,
                         .move = {.x = 224, .y = -284, .frames = 120, .pulse = true},
-                        .waitFrames = 120,
-                        .waitHp = 9999,
-                        .provisionalSeconds = 60};
+                        .wait = {.frames = 120, .hp = 9999, .provisionalSeconds = 60}};
 // The last card's lead-in shows 750 points undeclared while the boss comes to the centre (half as long in
 // spell practice), then the card.
 constexpr Intro leadIn2{.form = IntroForm::Waiting,
                         .frames = 180,
                         .move = {.x = 224, .y = 240, .frames = 240, .pulse = true},
-                        .waitFrames = 241,
-                        .waitHp = 750,
-                        .practiceWaitFrames = 121,
-                        .practiceMoveFrames = 120};
+                        .practiceMoveFrames = 120,
+                        .wait = {.frames = 241, .hp = 750, .practiceFrames = 121}};
 
 constexpr PhaseDef declaring(PhaseDef p, PhaseStep declared) {
     p.script.declared = declared;
@@ -298,10 +280,6 @@ double playerX() {
 }
 double playerY() {
     return playerManager.y;
-}
-
-double aimFromBoss(const BossManager& b) {
-    return std::atan2(playerManager.y - b.y, playerManager.x - b.x) * kRadToDeg;
 }
 
 void warpFlash(double x, double y) {

@@ -341,7 +341,7 @@ void phase11(BossManager& b, const PhaseDef&) {
             p.intParam = 32 * (k + 1);
             p.killOffscreen = false;
             p.speed = 1;
-            p.angle = 45 * k + aimFromBoss(b);
+            p.angle = 45 * k + stage::aim(b);
             p.angularVelocity = k % 2 == 0 ? 1 : -1;
             p.fadeFrames = 5;
             p.hitRadius = 14;
@@ -426,7 +426,7 @@ void phase10(BossManager& b, const PhaseDef&) {
 
 // Phase 9: the talk that brings the large form, then three flowers of three rings, every 230 frames.
 void start9(BossManager& b, const PhaseDef&) {
-    b.work[0] = aimFromBoss(b);
+    b.work[0] = stage::aim(b);
     b.work[1] = 120;
     b.work[2] = 0;
     b.bodyRadius = 250;
@@ -516,7 +516,7 @@ void phase8(BossManager& b, const PhaseDef&) {
 
 // Phase 7: four flowers aimed around the player, rings of scales, the boss creeping towards the player.
 void start7(BossManager& b, const PhaseDef&) {
-    b.work[0] = aimFromBoss(b);
+    b.work[0] = stage::aim(b);
     b.work[1] = randomInt(360);
 }
 
@@ -526,7 +526,7 @@ void phase7(BossManager& b, const PhaseDef&) {
         b.invulnerable = false;
         if (c % 180 == 0) {
             soundManager.playSe<"BELL2">();
-            for (int g = 0; g < 4; ++g) flower(b, 40, 9, 36, aimFromBoss(b) + 90 * g, 1.25);
+            for (int g = 0; g < 4; ++g) flower(b, 40, 9, 36, stage::aim(b) + 90 * g, 1.25);
         }
         if (c % 180 < 120 && c % 10 == 0) {
             soundManager.playSe<"SHOT">();
@@ -594,7 +594,7 @@ void phase6(BossManager& b, const PhaseDef&) {
 
 // Phase 5: drones that fire pairs, a tilting ellipse of drones around the boss, flowers and rings.
 void start5(BossManager& b, const PhaseDef&) {
-    b.work[1] = aimFromBoss(b);
+    b.work[1] = stage::aim(b);
 }
 
 void phase5(BossManager& b, const PhaseDef&) {
@@ -607,7 +607,7 @@ void phase5(BossManager& b, const PhaseDef&) {
         b.invulnerable = false;
         if (c % 360 == 0) {
             soundManager.playSe<"BELL2">();
-            for (int g = 0; g < 5; ++g) flower(b, 30, 12, 24, aimFromBoss(b) + 72 * g, 0.5);
+            for (int g = 0; g < 5; ++g) flower(b, 30, 12, 24, stage::aim(b) + 72 * g, 0.5);
         }
         if (c % 240 == 120) {
             soundManager.playSe<"SHOT">();

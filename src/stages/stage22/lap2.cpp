@@ -392,7 +392,7 @@ void start11(BossManager& b, const PhaseDef&) {
     b.work[1] = 125;
     b.spriteMode = 0;
     b.work[2] = 0;
-    b.work[3] = aimFromBoss(b);
+    b.work[3] = stage::aim(b);
 }
 
 void phase11(BossManager& b, const PhaseDef&) {
@@ -446,7 +446,7 @@ void phase11(BossManager& b, const PhaseDef&) {
     }
     if (f >= 420 && f % 120 == 61) {
         b.work[4] = 1 - b.work[4];
-        b.work[3] = aimFromBoss(b);
+        b.work[3] = stage::aim(b);
     }
     b.phaseFrame += 1;
 }
@@ -454,7 +454,7 @@ void phase11(BossManager& b, const PhaseDef&) {
 // Phase 10: the matrix, with streams of scales once the player is gone from sight.
 void start10(BossManager& b, const PhaseDef&) {
     b.spriteMode = 0;
-    b.work[3] = aimFromBoss(b) + 60;
+    b.work[3] = stage::aim(b) + 60;
 }
 
 void phase10(BossManager& b, const PhaseDef&) {
@@ -511,7 +511,7 @@ void phase10(BossManager& b, const PhaseDef&) {
 
 // Phase 9: the talk that brings the large form, then three discs of three rings, every 230 frames.
 void start9(BossManager& b, const PhaseDef&) {
-    b.work[0] = aimFromBoss(b);
+    b.work[0] = stage::aim(b);
     b.bodyRadius = 250;
     b.shotRadius = 188;
 }
@@ -554,7 +554,7 @@ void phase8(BossManager& b, const PhaseDef&) {
 
 // Phase 7: four discs aimed around the player, rings of scales turning by turns, the boss creeping on.
 void start7(BossManager& b, const PhaseDef&) {
-    b.work[0] = aimFromBoss(b);
+    b.work[0] = stage::aim(b);
     b.work[1] = randomInt(360);
 }
 
@@ -564,7 +564,7 @@ void phase7(BossManager& b, const PhaseDef&) {
         if (f % 180 == 0) {
             soundManager.playSe<"BELL2">();
             for (int g = 0; g <= 270; g += 90) {
-                const double a = aimFromBoss(b) + g;
+                const double a = stage::aim(b) + g;
                 disc(b, 60, 60, a, 1.25);
             }
         }
@@ -633,7 +633,7 @@ void phase6(BossManager& b, const PhaseDef&) {
 
 // Phase 5: drones that fire pairs, the ellipse of drones, discs and rings.
 void start5(BossManager& b, const PhaseDef&) {
-    b.work[1] = aimFromBoss(b);
+    b.work[1] = stage::aim(b);
 }
 
 void phase5(BossManager& b, const PhaseDef&) {
@@ -649,7 +649,7 @@ void phase5(BossManager& b, const PhaseDef&) {
                 for (int i = 0; i < 30; ++i) {
                     BulletParams p = shot<"TYUUDANG">(3, b.x + std::cos(12 * i * kDegToRad) * 24,
                                                       b.y + std::sin(12 * i * kDegToRad) * 24);
-                    p.angle = aimFromBoss(b) + g;
+                    p.angle = stage::aim(b) + g;
                     p.speed = 0.5;
                     p.additive = true;
                     p.spinSprite = true;
@@ -694,7 +694,7 @@ void phase4(BossManager& b, const PhaseDef&) {
 
 // Practice-only card 99: a harder drill-down that grows denser as the boss weakens.
 void start99(BossManager& b, const PhaseDef&) {
-    b.work[0] = b.work[1] = aimFromBoss(b);
+    b.work[0] = b.work[1] = stage::aim(b);
 }
 
 void phase99(BossManager& b, const PhaseDef&) {
@@ -758,7 +758,7 @@ void phase99(BossManager& b, const PhaseDef&) {
                                      .headY = b.y,
                                      .speed = b.hp > 3000 ? 4.0 : b.hp > 1500 ? 6.0 : 8.0,
                                      .speedLimit = 0,
-                                     .angle = aimFromBoss(b),
+                                     .angle = stage::aim(b),
                                      .turnRateLimit = 0,
                                      .turnRateStep = 0,
                                      .acceleration = 0,

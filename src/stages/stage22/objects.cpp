@@ -104,9 +104,9 @@ void matrixGrid(Effect& e) {
 // The camera closing in: three flashes of the box around the player, then the box's picture alone at the
 // centre of a darkening field, growing until it fills the field.
 void closeInView(Effect& e) {
-    const bool lap2 = stageManager.isLap2();
-    const double hw = lap2 ? 32 : 48, hh = lap2 ? 38 : 57;
-    const double zoomTo = lap2 ? 5.0 : 3.0, zoomStep = lap2 ? 0.05 : 0.0375, darkBelow = lap2 ? 5.0 : 2.0;
+    const double hw = stage::perLap(48, 32), hh = stage::perLap(57, 38);
+    const double zoomTo = stage::perLap(3.0, 5.0), zoomStep = stage::perLap(0.0375, 0.05);
+    const double darkBelow = stage::perLap(2.0, 5.0);
     const bool runs = fx::playRuns();
     const int f = e.frame;
     const double px = playerManager.x, py = playerManager.y;

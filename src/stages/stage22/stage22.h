@@ -66,7 +66,4 @@ BulletRingParams ring(int colour, double x, double y, int count, int angleStep) 
 // The row the battle plays for a lap and phases left (null: the battle does nothing).
 const stage::PhaseDef* phaseOf(bool lap2, int phasesLeft);
 
-// The angle from the boss to the player, in degrees.
-double aimFromBoss(const BossManager& b);
-
 }  // namespace stage22

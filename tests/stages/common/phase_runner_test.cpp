@@ -43,12 +43,22 @@ void markStart(BossManager& b, const PhaseDef&) {
 }
 
 constexpr PhaseDef nonSpell(int phasesLeft, stage::PhaseScript script) {
-    return {false, "BOSS",  phasesLeft, false, false, 500, 40, 0, BarRule::Always, stage::kTwoPartBar,
-            1,     nullptr, -1,         {},    script};
+    return {
+        .lap2 = false, .kind = "BOSS", .phasesLeft = phasesLeft, .hp = 500, .seconds = 40, .script = script};
 }
 constexpr PhaseDef card(int phasesLeft, stage::PhaseScript script, stage::CutIn cutIn = {.key = "PORTRAIT"}) {
-    return {false,           "BOSS", phasesLeft, true, false, 800,   70, 1000000, BarRule::PracticeOnly,
-            stage::kCardBar, 2,      "「Test」", 3,    cutIn, script};
+    return {.lap2 = false,
+            .kind = "BOSS",
+            .phasesLeft = phasesLeft,
+            .spell = true,
+            .hp = 800,
+            .seconds = 70,
+            .bonus = 1000000,
+            .bar = stage::kCardBarInPractice,
+            .cardName = "「Test」",
+            .record = 3,
+            .cutIn = cutIn,
+            .script = script};
 }
 
 class PhaseRunner : public ::testing::Test {
@@ -100,14 +110,13 @@ TEST_F(PhaseRunner, IntroFormsDecideWhenTheAttackBeginsAndTheFrameItSeesFirst) {
         {"card that stays untouchable", card(3, {.intro = {.frames = 180, .staysInvulnerable = true}}), 181,
          1, true},
         {"late declaration",
-         card(3, {.intro = {.form = IntroForm::Waiting, .frames = 120, .waitFrames = 300, .waitHp = 750}}),
+         card(3, {.intro = {.form = IntroForm::Waiting, .frames = 120, .wait = {.frames = 300, .hp = 750}}}),
          420, 1, false},
         {"survival card, named later",
          card(3, {.intro = {.form = IntroForm::NamedLater,
                             .frames = 180,
                             .move = {224, 240, 180},
-                            .nameAfter = 120,
-                            .practiceNameAfter = 30}}),
+                            .naming = {.after = 120, .practiceAfter = 30}}}),
          299, 1, false},
     };
     for (const Case& c : cases) {
@@ -145,7 +154,7 @@ TEST_F(PhaseRunner, AnIntroMovesTheBossIntoPlaceAndStartsTheAttackOnce) {
 
 TEST_F(PhaseRunner, TheLateDeclarationHoldsTheTimerAndShowsAFullBarFirst) {
     const PhaseDef p =
-        card(1, {.intro = {.form = IntroForm::Waiting, .frames = 120, .waitFrames = 300, .waitHp = 750}});
+        card(1, {.intro = {.form = IntroForm::Waiting, .frames = 120, .wait = {.frames = 300, .hp = 750}}});
     for (int i = 0; i < 300; ++i) stage::runPhase(bossManager, p);
     EXPECT_FALSE(bossManager.phaseDeclared);
     EXPECT_EQ(bossManager.hp, 750);
@@ -164,8 +173,7 @@ TEST_F(PhaseRunner, ASurvivalCardIsDeclaredAtOnceAndNamedLaterWithItsBonusFrozen
     const PhaseDef p = card(1, {.intro = {.form = IntroForm::NamedLater,
                                           .frames = 180,
                                           .move = {224, 240, 180},
-                                          .nameAfter = 120,
-                                          .practiceNameAfter = 30}});
+                                          .naming = {.after = 120, .practiceAfter = 30}}});
     const int attempts = std::max(h.saveInt(kSpells, 6), 0);
     for (int i = 0; i < 119; ++i) stage::runPhase(bossManager, p);
     // Declared from the first frame, unnamed: its hit points and bonus, the timer standing, untouchable.
@@ -361,21 +369,14 @@ TEST_F(PhaseRunner, EndTestsByRow) {
 }
 
 TEST_F(PhaseRunner, TheRetreatLeavesAfterItsFramesWhateverItsHitPoints) {
-    const PhaseDef p{false,
-                     "MIDDLE",
-                     1,
-                     false,
-                     true,
-                     625,
-                     40,
-                     0,
-                     BarRule::None,
-                     stage::kMidBar,
-                     2,
-                     nullptr,
-                     -1,
-                     {},
-                     {.intro = {.frames = 180, .move = {416, -100, 90}}}};
+    const PhaseDef p{.lap2 = false,
+                     .kind = "MIDDLE",
+                     .phasesLeft = 1,
+                     .retreat = true,
+                     .hp = 625,
+                     .seconds = 40,
+                     .bar = {.rule = BarRule::None, .life = stage::kMidBar, .mode = 2},
+                     .script = {.intro = {.frames = 180, .move = {416, -100, 90}}}};
     bossManager.spawn(1, 0, 0, "MIDDLE", " ");
     bossManager.present = true;
     bossManager.x = 224;
@@ -398,36 +399,18 @@ TEST_F(PhaseRunner, TheRetreatLeavesAfterItsFramesWhateverItsHitPoints) {
 
 TEST_F(PhaseRunner, TheBattlePlaysOnlyTheRowOfItsLapKindAndPhasesLeft) {
     static constexpr PhaseDef kTable[] = {
-        {false,
-         "BOSS",
-         2,
-         false,
-         false,
-         500,
-         40,
-         0,
-         BarRule::Always,
-         stage::kTwoPartBar,
-         1,
-         nullptr,
-         -1,
-         {},
-         {.intro = {.frames = 10}}},
-        {true,
-         "BOSS",
-         2,
-         false,
-         false,
-         600,
-         40,
-         0,
-         BarRule::Always,
-         stage::kTwoPartBar,
-         1,
-         nullptr,
-         -1,
-         {},
-         {.intro = {.frames = 10}}},
+        {.lap2 = false,
+         .kind = "BOSS",
+         .phasesLeft = 2,
+         .hp = 500,
+         .seconds = 40,
+         .script = {.intro = {.frames = 10}}},
+        {.lap2 = true,
+         .kind = "BOSS",
+         .phasesLeft = 2,
+         .hp = 600,
+         .seconds = 40,
+         .script = {.intro = {.frames = 10}}},
     };
     struct Case {
         bool lap2;

@@ -41,25 +41,21 @@ void countAttack(BossManager& b, const PhaseDef&) {
 }
 
 constexpr PhaseDef nonSpell(stage::PhaseScript script) {
-    return {false, "BOSS",  3,  false, false, 900, 40, 0, BarRule::Always, stage::kTwoPartBar,
-            1,     nullptr, -1, {},    script};
+    return {.lap2 = false, .kind = "BOSS", .phasesLeft = 3, .hp = 900, .seconds = 40, .script = script};
 }
 constexpr PhaseDef card(stage::PhaseScript script) {
-    return {false,
-            "BOSS",
-            2,
-            true,
-            false,
-            1200,
-            70,
-            2500000,
-            BarRule::PracticeOnly,
-            stage::kCardBar,
-            2,
-            "試符「テストカード」",
-            30,
-            {.key = "TESTPIC"},
-            script};
+    return {.lap2 = false,
+            .kind = "BOSS",
+            .phasesLeft = 2,
+            .spell = true,
+            .hp = 1200,
+            .seconds = 70,
+            .bonus = 2500000,
+            .bar = stage::kCardBarInPractice,
+            .cardName = "試符「テストカード」",
+            .record = 30,
+            .cutIn = {.key = "TESTPIC"},
+            .script = script};
 }
 
 class StoryProtocol : public ::testing::Test {
@@ -199,21 +195,18 @@ TEST_F(StoryProtocol, TheOverdriveCardLoadsItsCutInAndEndsThePracticeRun) {
     stageManager.lap2 = true;
     boss(99);
     bossManager.lifeBarX1 = -1;
-    const PhaseDef p{true,
-                     "BOSS",
-                     99,
-                     true,
-                     false,
-                     825,
-                     99,
-                     9999999999LL,
-                     BarRule::Always,
-                     stage::kCardBar,
-                     2,
-                     "「テスト」",
-                     150,
-                     {.file = "GameData/img/enemy/boss/char/tester05.png"},
-                     {.intro = {.frames = 180, .staysInvulnerable = true}, .attack = countAttack}};
+    const PhaseDef p{.lap2 = true,
+                     .kind = "BOSS",
+                     .phasesLeft = 99,
+                     .spell = true,
+                     .hp = 825,
+                     .seconds = 99,
+                     .bonus = 9999999999LL,
+                     .bar = stage::kCardBarAlways,
+                     .cardName = "「テスト」",
+                     .record = 150,
+                     .cutIn = {.file = "GameData/img/enemy/boss/char/tester05.png"},
+                     .script = {.intro = {.frames = 180, .staysInvulnerable = true}, .attack = countAttack}};
     stage::runPhase(bossManager, p);
     EXPECT_EQ(bossManager.lifeBarX1, 40.0);
     EXPECT_EQ(bossManager.spellBonus, 9999999999ULL);
@@ -239,21 +232,14 @@ TEST_F(StoryProtocol, TheOverdriveCardLoadsItsCutInAndEndsThePracticeRun) {
 }
 
 TEST_F(StoryProtocol, TheTalkPhaseDeclaresStartsATalkAndLeavesAfterIt) {
-    const PhaseDef p{false,
-                     "MIDDLE",
-                     1,
-                     false,
-                     false,
-                     625,
-                     40,
-                     stage::kBonusUnchanged,
-                     BarRule::None,
-                     stage::kMidBar,
-                     1,
-                     nullptr,
-                     -1,
-                     {},
-                     {.intro = {.form = IntroForm::Talk, .frames = 30}}};
+    const PhaseDef p{.lap2 = false,
+                     .kind = "MIDDLE",
+                     .phasesLeft = 1,
+                     .hp = 625,
+                     .seconds = 40,
+                     .bonus = stage::kBonusUnchanged,
+                     .bar = {.rule = BarRule::None, .life = stage::kMidBar, .mode = 1},
+                     .script = {.intro = {.form = IntroForm::Talk, .frames = 30}}};
     boss(1, "MIDDLE");
     bossManager.spellBonus = 1234;
     talkManager.talking = true;  // a talk still running keeps it waiting, without making it untouchable
@@ -337,9 +323,7 @@ TEST_F(StoryProtocol, RadiiMovesAndTheLateDeclarationFollowTheRow) {
         reset();
         const PhaseDef p = card({.intro = {.form = IntroForm::Waiting,
                                            .frames = 120,
-                                           .waitFrames = 180,
-                                           .waitHp = 750,
-                                           .stepsNextFrame = nextFrame},
+                                           .wait = {.frames = 180, .hp = 750, .stepsNextFrame = nextFrame}},
                                  .attack = countAttack});
         int calls = 0;
         while (!bossManager.phaseDeclared && calls < 400) {
@@ -355,14 +339,12 @@ TEST_F(StoryProtocol, RadiiMovesAndTheLateDeclarationFollowTheRow) {
     for (bool practice : {false, true}) {
         reset();
         statusManager.practice = practice;
-        const PhaseDef p = card({.intro = {.form = IntroForm::Waiting,
-                                           .frames = 120,
-                                           .move = {224, 300, 60},
-                                           .waitFrames = 180,
-                                           .waitHp = 750,
-                                           .practiceWaitFrames = 30,
-                                           .movesAfterWait = true},
-                                 .attack = countAttack});
+        const PhaseDef p =
+            card({.intro = {.form = IntroForm::Waiting,
+                            .frames = 120,
+                            .move = {224, 300, 60},
+                            .wait = {.frames = 180, .hp = 750, .practiceFrames = 30, .movesAfter = true}},
+                  .attack = countAttack});
         int calls = 0;
         bool movedWhileWaiting = false;
         while (!bossManager.phaseDeclared && calls < 400) {

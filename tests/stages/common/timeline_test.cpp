@@ -141,12 +141,19 @@ TEST(StageBullets, ColourAndShapeDefaultsFollowTheImageKey) {
 
 TEST(StageBoss, FindPhaseMatchesLapKindAndCount) {
     const stage::PhaseDef table[] = {
-        {false, "MIDDLE", 2, false, false, 700, 40, 0, stage::BarRule::Always, stage::kMidBar, 2, nullptr,
-         -1},
-        {false, "BOSS", 2, false, false, 750, 40, stage::kBonusUnchanged, stage::BarRule::Always,
-         stage::kTwoPartBar, 1, nullptr, -1},
-        {true, "BOSS", 2, false, false, 751, 40, 0, stage::BarRule::Always, stage::kTwoPartBar, 1, nullptr,
-         -1},
+        {.lap2 = false,
+         .kind = "MIDDLE",
+         .phasesLeft = 2,
+         .hp = 700,
+         .seconds = 40,
+         .bar = stage::kMidBossBar},
+        {.lap2 = false,
+         .kind = "BOSS",
+         .phasesLeft = 2,
+         .hp = 750,
+         .seconds = 40,
+         .bonus = stage::kBonusUnchanged},
+        {.lap2 = true, .kind = "BOSS", .phasesLeft = 2, .hp = 751, .seconds = 40},
     };
     EXPECT_EQ(stage::findPhase(table, 3, false, "MIDDLE", 2), &table[0]);
     EXPECT_EQ(stage::findPhase(table, 3, false, "BOSS", 2), &table[1]);
