@@ -130,8 +130,7 @@ void waitingIntro(BossManager& b, const PhaseDef& p) {
                 const bool none = in.wait.provisionalNoRadii;
                 b.declarePhase(false, in.wait.hp, in.wait.provisionalSeconds, none ? 0.0 : p.radii.body,
                                none ? 0.0 : p.radii.shot, p.bar.mode, b.spellBonus);
-            }
-            else
+            } else
                 b.maxHp = b.hp = in.wait.hp;
         }
         b.invulnerable = true;

@@ -312,8 +312,8 @@ void declarePhase(BossManager& b, const PhaseDef& p);
 // A card's announcement: its cut-in pictures, name, sound, frame, name plate, cut-in, start time and the
 // attempt record.
 void announceCard(BossManager& b, const PhaseDef& p);
-// The damage gate: the boss is untouchable while the player bombs, is hit, is invincible or is dying (asked in
-// this order until one holds).
+// The damage gate: the boss is untouchable while the player bombs, is hit, is invincible or is dying (asked
+// in this order until one holds).
 void damageGate(BossManager& b);
 // The intro's end: the attack begins (not moving, invulnerable unless the row keeps it, phaseStep 3, cue
 // latch cleared, phaseFrame 0, then the row's start).

@@ -60,8 +60,8 @@ void fixBonus(BossManager& b, const PhaseDef&) {
 }
 
 // The small form's non-spells: the two-part bar, the current bonus, an untouchable counted intro.
-constexpr PhaseDef nonSpell(bool lap2, int phase, int set, int hp, Intro intro, PhaseStep start, PhaseStep attack,
-                            Radii radii = kSmall, int gate = 0) {
+constexpr PhaseDef nonSpell(bool lap2, int phase, int set, int hp, Intro intro, PhaseStep start,
+                            PhaseStep attack, Radii radii = kSmall, int gate = 0) {
     intro.staysInvulnerable = true;
     return {.lap2 = lap2,
             .phasesLeft = phase,
@@ -80,8 +80,8 @@ constexpr PhaseDef nonSpell(bool lap2, int phase, int set, int hp, Intro intro, 
 
 // A card: its own bar only in spell practice, the challenge score as its bonus, the portrait cut-in.
 constexpr PhaseDef card(bool lap2, int phase, int set, int hp, int seconds, const char* name, int record,
-                        Intro intro, PhaseStep start, stage::AttackCue cue, PhaseStep attack, Radii radii = kSmall,
-                        int gate = 0) {
+                        Intro intro, PhaseStep start, stage::AttackCue cue, PhaseStep attack,
+                        Radii radii = kSmall, int gate = 0) {
     intro.staysInvulnerable = true;
     return {.lap2 = lap2,
             .phasesLeft = phase,
@@ -99,17 +99,16 @@ constexpr PhaseDef card(bool lap2, int phase, int set, int hp, int seconds, cons
 }
 
 // Intros. The small form warps; the large form moves with a pulse.
-constexpr Intro opening18{.form = IntroForm::Counted, .frames = 180, .waitsForTalk = true, .beat = &smallPose};
+constexpr Intro opening18{
+    .form = IntroForm::Counted, .frames = 180, .waitsForTalk = true, .beat = &smallPose};
 constexpr Intro smallNonSpell{.form = IntroForm::Counted, .frames = 90, .beat = &smallPose};
-constexpr Intro opening9{.form = IntroForm::Counted,
-                         .frames = 90,
-                         .waitsForTalk = true,
-                         .talkHoldSeconds = 40,
-                         .beat = &talkBeat};
+constexpr Intro opening9{
+    .form = IntroForm::Counted, .frames = 90, .waitsForTalk = true, .talkHoldSeconds = 40, .beat = &talkBeat};
 constexpr Intro largeNonSpell{.form = IntroForm::Counted, .frames = 90};
 constexpr Intro smallCard{.form = IntroForm::Tested, .frames = 180};
 constexpr Intro largeCard(double y) {
-    return {.form = IntroForm::Counted, .frames = 180, .move = {.x = 224, .y = y, .frames = 120, .pulse = true}};
+    return {
+        .form = IntroForm::Counted, .frames = 180, .move = {.x = 224, .y = y, .frames = 120, .pulse = true}};
 }
 // The timed cards' lead-ins: the timer stands, a provisional bar of 9999 points, then the card at the
 // lead-in's frame 120; phase 10 warps in, phase 3 leaves the field upwards.
@@ -185,70 +184,83 @@ constexpr PhaseDef kPhases[] = {
     declaring(card(false, 17, 1, 850, 60, kDisplayMining, 217, smallCard, &firstLap::start17, kChargeAnew,
                    &firstLap::phase17),
               &warpIn<224, 166>),
-    declaring(nonSpell(false, 16, 2, 800, smallNonSpell, &firstLap::start16, &firstLap::phase16), &warpIn<224, 136>),
-    declaring(card(false, 15, 2, 900, 70, kParallelIndexer, 218, smallCard, nullptr, kChargeAnew, &firstLap::phase15),
+    declaring(nonSpell(false, 16, 2, 800, smallNonSpell, &firstLap::start16, &firstLap::phase16),
               &warpIn<224, 136>),
-    declaring(nonSpell(false, 14, 3, 800, smallNonSpell, &firstLap::start14, &firstLap::phase14), &warpIn<224, 136>),
+    declaring(card(false, 15, 2, 900, 70, kParallelIndexer, 218, smallCard, nullptr, kChargeAnew,
+                   &firstLap::phase15),
+              &warpIn<224, 136>),
+    declaring(nonSpell(false, 14, 3, 800, smallNonSpell, &firstLap::start14, &firstLap::phase14),
+              &warpIn<224, 136>),
     declaring(card(false, 13, 3, 900, 70, kRoundRobin, 219, smallCard, &firstLap::start13, stage::kNoCue,
                    &firstLap::phase13),
               &warpIn<224, 240>),
-    declaring(nonSpell(false, 12, 4, 800, smallNonSpell, &firstLap::start12, &firstLap::phase12), &warpIn<224, 136>),
+    declaring(nonSpell(false, 12, 4, 800, smallNonSpell, &firstLap::start12, &firstLap::phase12),
+              &warpIn<224, 136>),
     declaring(card(false, 11, 4, 900, 70, kPhilosophers, 220, smallCard, &firstLap::start11, kChargeAnew,
                    &firstLap::phase11),
               &warpIn<224, 240>),
     timed(card(false, 10, 5, 1000, 30, kMatrixSwitch, 221, leadIn10, &firstLap::start10, stage::kNoCue,
                &firstLap::phase10),
           true),
-    declaring(nonSpell(false, 9, 6, 900, opening9, &firstLap::start9, &firstLap::phase9, kNone), &warpIn<224, 136>),
-    card(false, 8, 6, 1200, 70, kConvergentRings, 222, largeCard(136), &firstLap::start8, kChargeLarge, &firstLap::phase8,
-         kLarge),
+    declaring(nonSpell(false, 9, 6, 900, opening9, &firstLap::start9, &firstLap::phase9, kNone),
+              &warpIn<224, 136>),
+    card(false, 8, 6, 1200, 70, kConvergentRings, 222, largeCard(136), &firstLap::start8, kChargeLarge,
+         &firstLap::phase8, kLarge),
     nonSpell(false, 7, 7, 700, largeNonSpell, &firstLap::start7, &firstLap::phase7, kLarge),
     card(false, 6, 7, 1000, 70, kDistributedAttack, 223, largeCard(240), &startRandomDirection, stage::kNoCue,
          &firstLap::phase6, kLarge),
     nonSpell(false, 5, 8, 1000, largeNonSpell, &firstLap::start5, &firstLap::phase5, kLarge),
-    card(false, 4, 8, 1200, 70, kSpinningDevastator, 224, largeCard(240), &startRandomDirection, stage::kNoCue,
-         &firstLap::phase4, kLarge),
-    timed(card(false, 3, 9, 1000, 57, kHomingJamming, 225, leadIn3, &startPose0, stage::kNoCue, &phase3, kNone),
-          false),
-    lastCard(card(false, 2, 10, 1750, 150, kDivergence, 226, leadIn2, &startLastCard, kChargeLarge, &firstLap::phase2,
-                  {188.0, 250.0})),
+    card(false, 4, 8, 1200, 70, kSpinningDevastator, 224, largeCard(240), &startRandomDirection,
+         stage::kNoCue, &firstLap::phase4, kLarge),
+    timed(
+        card(false, 3, 9, 1000, 57, kHomingJamming, 225, leadIn3, &startPose0, stage::kNoCue, &phase3, kNone),
+        false),
+    lastCard(card(false, 2, 10, 1750, 150, kDivergence, 226, leadIn2, &startLastCard, kChargeLarge,
+                  &firstLap::phase2, {188.0, 250.0})),
     // Lap 2.
     declaring(nonSpell(true, 18, 1, 800, opening18, &secondLap::start18, &secondLap::phase18), &titleCutIn),
     declaring(card(true, 17, 1, 850, 60, kPlayerDrillDown, 227, smallCard, &secondLap::start17, kCharge,
                    &secondLap::phase17),
               &warpIn<224, 166>),
-    declaring(nonSpell(true, 16, 2, 800, smallNonSpell, &secondLap::start16, &secondLap::phase16), &warpIn<224, 136>),
-    declaring(card(true, 15, 2, 1000, 70, kMirrorSnippet, 228, smallCard, nullptr, kChargeAnew, &secondLap::phase15),
+    declaring(nonSpell(true, 16, 2, 800, smallNonSpell, &secondLap::start16, &secondLap::phase16),
               &warpIn<224, 136>),
-    declaring(nonSpell(true, 14, 3, 800, smallNonSpell, &secondLap::start14, &secondLap::phase14), &warpIn<224, 136>),
+    declaring(card(true, 15, 2, 1000, 70, kMirrorSnippet, 228, smallCard, nullptr, kChargeAnew,
+                   &secondLap::phase15),
+              &warpIn<224, 136>),
+    declaring(nonSpell(true, 14, 3, 800, smallNonSpell, &secondLap::start14, &secondLap::phase14),
+              &warpIn<224, 136>),
     declaring(card(true, 13, 3, 900, 70, kBusyAndIdling, 229, smallCard, &secondLap::start13, stage::kNoCue,
                    &secondLap::phase13),
               &warpIn<224, 240>),
-    declaring(nonSpell(true, 12, 4, 800, smallNonSpell, &secondLap::start12, &secondLap::phase12), &warpIn<224, 136>),
-    declaring(card(true, 11, 4, 900, 70, kGimbal, 230, smallCard, &secondLap::start11, kChargeAnew, &secondLap::phase11),
+    declaring(nonSpell(true, 12, 4, 800, smallNonSpell, &secondLap::start12, &secondLap::phase12),
+              &warpIn<224, 136>),
+    declaring(card(true, 11, 4, 900, 70, kGimbal, 230, smallCard, &secondLap::start11, kChargeAnew,
+                   &secondLap::phase11),
               &warpIn<224, 240>),
     timed(card(true, 10, 5, 1000, 30, kMatrixSwitch, 231, leadIn10, &secondLap::start10, stage::kNoCue,
                &secondLap::phase10),
           true),
-    declaring(nonSpell(true, 9, 6, 900, opening9, &secondLap::start9, &secondLap::phase9, kNone, 240), &warpIn<224, 136>),
+    declaring(nonSpell(true, 9, 6, 900, opening9, &secondLap::start9, &secondLap::phase9, kNone, 240),
+              &warpIn<224, 136>),
     card(true, 8, 6, 1200, 70, kCollapseAnnulation, 232, largeCard(136), &secondLap::start8, kChargeLarge,
          &secondLap::phase8, kLarge, 120),
     nonSpell(true, 7, 7, 700, largeNonSpell, &secondLap::start7, &secondLap::phase7, kLarge, 180),
-    card(true, 6, 7, 1000, 70, kDistributedReflection, 233, largeCard(240), &startRandomDirection, stage::kNoCue,
-         &secondLap::phase6, kLarge, 120),
+    card(true, 6, 7, 1000, 70, kDistributedReflection, 233, largeCard(240), &startRandomDirection,
+         stage::kNoCue, &secondLap::phase6, kLarge, 120),
     nonSpell(true, 5, 8, 1000, largeNonSpell, &secondLap::start5, &secondLap::phase5, kLarge, 210),
     card(true, 4, 8, 800, 70, kSpinningDevastator, 234, largeCard(240), &startRandomDirection, stage::kNoCue,
          &secondLap::phase4, kLarge, 180),
-    timed(card(true, 3, 9, 1000, 57, kHomingJamming, 235, leadIn3, &startPose0, stage::kNoCue, &phase3, kNone),
-          false),
-    lastCard(card(true, 2, 10, 1750, 150, kRedStorm, 236, leadIn2, &startLastCard, kChargeLarge, &secondLap::phase2,
-                  {188.0, 250.0}, 211)),
+    timed(
+        card(true, 3, 9, 1000, 57, kHomingJamming, 235, leadIn3, &startPose0, stage::kNoCue, &phase3, kNone),
+        false),
+    lastCard(card(true, 2, 10, 1750, 150, kRedStorm, 236, leadIn2, &startLastCard, kChargeLarge,
+                  &secondLap::phase2, {188.0, 250.0}, 211)),
     // The practice-only cards: 99 hands the ship over as after set 1; 100 changes nothing.
     declaring(card(true, 99, 1, 4000, 99, kPromiscuousAnalyzer, 237, smallCard, &secondLap::start99, kCharge,
                    &secondLap::phase99),
               &warpIn<224, 166>),
-    card(true, 100, 0, 1500, 99, kDeadSmurfReflector, 238, largeCard(240), &startRandomDirection, stage::kNoCue,
-         &secondLap::phase100, kLarge),
+    card(true, 100, 0, 1500, 99, kDeadSmurfReflector, 238, largeCard(240), &startRandomDirection,
+         stage::kNoCue, &secondLap::phase100, kLarge),
 };
 
 constexpr stage::PhaseIndex<17> kLap1{kPhases, false, "BOSS", 2};

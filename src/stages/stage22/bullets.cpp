@@ -178,9 +178,9 @@ void blast(Bullet& b) {
 }
 
 constexpr BulletKind kBulletKinds[] = {
-    {"NORMAL", &normal},       {"NORMAL2", &normal2},  {"DRUM", &drum},      {"DRUMR", &drumReversed},
-    {"STOP", &stop},           {"TRANSPARENT", &transparent}, {"TIME", &clockBullet}, {"RING", &orbit},
-    {"LAMP", &lamp},           {"DRDOS", &reflector},  {"BOMBTYU", &mine},   {"BOMB", &blast},
+    {"NORMAL", &normal}, {"NORMAL2", &normal2},         {"DRUM", &drum},        {"DRUMR", &drumReversed},
+    {"STOP", &stop},     {"TRANSPARENT", &transparent}, {"TIME", &clockBullet}, {"RING", &orbit},
+    {"LAMP", &lamp},     {"DRDOS", &reflector},         {"BOMBTYU", &mine},     {"BOMB", &blast},
 };
 
 }  // namespace

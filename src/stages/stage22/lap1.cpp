@@ -444,7 +444,8 @@ void phase9(BossManager& b, const PhaseDef&) {
                 const double radius = 13 * (k + 1);
                 for (int m = 0; m < n; ++m) {
                     const double a = m * 360 / n * kDegToRad;
-                    BulletParams p = shot<"SYOUDANG">(3, b.x + std::cos(a) * radius, b.y + std::sin(a) * radius);
+                    BulletParams p =
+                        shot<"SYOUDANG">(3, b.x + std::cos(a) * radius, b.y + std::sin(a) * radius);
                     p.angle = b.work[0] + 120 * g;
                     p.speed = 1 + 1.5 * k;
                     p.additive = true;

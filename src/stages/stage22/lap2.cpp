@@ -756,7 +756,9 @@ void phase99(BossManager& b, const PhaseDef&) {
                                      .angleStep = 72,
                                      .headX = b.x,
                                      .headY = b.y,
-                                     .speed = b.hp > 3000 ? 4.0 : b.hp > 1500 ? 6.0 : 8.0,
+                                     .speed = b.hp > 3000   ? 4.0
+                                              : b.hp > 1500 ? 6.0
+                                                            : 8.0,
                                      .speedLimit = 0,
                                      .angle = stage::aim(b),
                                      .turnRateLimit = 0,

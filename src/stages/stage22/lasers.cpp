@@ -92,7 +92,8 @@ void burst(const Laser& l) {
     const double bx = bossManager.getX(), by = bossManager.getY();
     for (int k = 0; k < pairs; ++k) {
         const double x = ringX(l, step * k), y = ringY(l, step * k);
-        shotManager.addBullet(burstShot(outer, lap2 ? 1 : 4, x, y, 3, std::atan2(y - by, x - bx) * kRadToDeg + 180));
+        shotManager.addBullet(
+            burstShot(outer, lap2 ? 1 : 4, x, y, 3, std::atan2(y - by, x - bx) * kRadToDeg + 180));
         const int half = step * k + step / 2;
         shotManager.addBullet(burstShot(inner, lap2 ? 2 : 6, ringX(l, half), ringY(l, half), 1, half + 180));
     }

@@ -217,7 +217,8 @@ void pairDrone(Effect& e) {
     const bool lap2 = stageManager.isLap2();
     if (e.frame > 120 && e.frame % (lap2 ? 15 : 30) == 0) {
         soundManager.playSe<"SHOT">();
-        BulletFanParams p = lap2 ? fan<"UROKODANR">(0, e.x, e.y, 2, 180) : fan<"UROKODANPI">(8, e.x, e.y, 2, 180);
+        BulletFanParams p =
+            lap2 ? fan<"UROKODANR">(0, e.x, e.y, 2, 180) : fan<"UROKODANPI">(8, e.x, e.y, 2, 180);
         p.angle = e.work[4];
         p.speed = 3.0;
         p.acceleration = -0.2;
@@ -259,7 +260,8 @@ void ellipseDrone(Effect& e) {
     tiltEllipse(e, 176, e.frame + e.doubleParam);
     const bool lap2 = stageManager.isLap2();
     if (e.frame > 180 && e.frame % (lap2 ? 6 : 15) == 0) {
-        BulletFanParams p = lap2 ? fan<"KOORIDANW">(9, e.x, e.y, 6, 60) : fan<"KOORIDANW">(9, e.x, e.y, 4, 90);
+        BulletFanParams p =
+            lap2 ? fan<"KOORIDANW">(9, e.x, e.y, 6, 60) : fan<"KOORIDANW">(9, e.x, e.y, 4, 90);
         p.brightR = p.brightG = p.brightB = 225;
         p.angle = 90;
         p.speed = 0;
@@ -275,28 +277,29 @@ void ellipseDrone(Effect& e) {
 }
 
 void drillOf(const Effect& e, bool second) {
-    shotManager.addLaser({.uncancellable = true,
-                          .image = second ? pictureManager.handle<"SLASERB">() : pictureManager.handle<"SLASERR">(),
-                          .colour = second ? 5 : 0,
-                          .additive = true,
-                          .intParam = T(e.doubleParam),
-                          .grazeable = false,
-                          .segmentCount = 80,
-                          .stacked = false,
-                          .stripWidth = 26,
-                          .beamLength = 256,
-                          .headX = e.x,
-                          .headY = e.y,
-                          .speed = 0,
-                          .speedLimit = 0,
-                          .angle = 90,
-                          .turnRateLimit = 0,
-                          .turnRateStep = 0,
-                          .acceleration = 0,
-                          .halfWidth = 2.0,
-                          .hitRadius = 0,
-                          .grazeRadius = 0,
-                          .kind = second ? "DRILL2" : "DRILL"});
+    shotManager.addLaser(
+        {.uncancellable = true,
+         .image = second ? pictureManager.handle<"SLASERB">() : pictureManager.handle<"SLASERR">(),
+         .colour = second ? 5 : 0,
+         .additive = true,
+         .intParam = T(e.doubleParam),
+         .grazeable = false,
+         .segmentCount = 80,
+         .stacked = false,
+         .stripWidth = 26,
+         .beamLength = 256,
+         .headX = e.x,
+         .headY = e.y,
+         .speed = 0,
+         .speedLimit = 0,
+         .angle = 90,
+         .turnRateLimit = 0,
+         .turnRateStep = 0,
+         .acceleration = 0,
+         .halfWidth = 2.0,
+         .hitRadius = 0,
+         .grazeRadius = 0,
+         .kind = second ? "DRILL2" : "DRILL"});
 }
 
 void drillDrone(Effect& e) {
@@ -356,7 +359,8 @@ void energyBall(Effect& e) {
         e.work[4] = 1;
     }
     ChooseBlendMode(KitBlendAdd, 255);
-    DrawImageRegionAngled(T(e.x), T(e.y), T(128 * e.work[3]), 0, 128, 128, 0.017 * e.work[0], 0.0, e.image, 1);
+    DrawImageRegionAngled(T(e.x), T(e.y), T(128 * e.work[3]), 0, 128, 128, 0.017 * e.work[0], 0.0, e.image,
+                          1);
     fx::resetBlend();
     if (!fx::playRuns()) return;
     if (e.frame < 30) e.work[0] += 1;

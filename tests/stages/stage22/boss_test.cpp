@@ -145,9 +145,10 @@ TEST_F(Stage22Boss, TheSmallFormWarpsInAndTheLargeFormMovesIn) {
         double x, y;
         int warps;  // "WARPBOSS" flashes of the opening
     };
-    for (const Entry& e : {Entry{false, 17, 224, 166, 2}, Entry{false, 16, 224, 136, 2},
-                           Entry{false, 13, 224, 240, 2}, Entry{true, 10, 256, 272, 2}, Entry{true, 99, 224, 166, 2},
-                           Entry{false, 8, 224, 136, 0}, Entry{true, 6, 224, 240, 0}, Entry{true, 2, 224, 240, 0}}) {
+    for (const Entry& e :
+         {Entry{false, 17, 224, 166, 2}, Entry{false, 16, 224, 136, 2}, Entry{false, 13, 224, 240, 2},
+          Entry{true, 10, 256, 272, 2}, Entry{true, 99, 224, 166, 2}, Entry{false, 8, 224, 136, 0},
+          Entry{true, 6, 224, 240, 0}, Entry{true, 2, 224, 240, 0}}) {
         SCOPED_TRACE(testing::Message() << (e.lap2 ? "lap 2 phase " : "lap 1 phase ") << e.phase);
         fresh(e.lap2, e.phase);
         bossManager.x = 100;
@@ -198,8 +199,8 @@ TEST_F(Stage22Boss, Lap2sLargeFormIsHurtOnlyWhileThePlayerIsInItsNormalStateFrom
     struct Gate {
         int phase, from;
     };
-    for (const Gate& g : {Gate{9, 240}, Gate{8, 120}, Gate{7, 180}, Gate{6, 120}, Gate{5, 210}, Gate{4, 180},
-                          Gate{2, 211}}) {
+    for (const Gate& g :
+         {Gate{9, 240}, Gate{8, 120}, Gate{7, 180}, Gate{6, 120}, Gate{5, 210}, Gate{4, 180}, Gate{2, 211}}) {
         SCOPED_TRACE(testing::Message() << "phase " << g.phase);
         fresh(true, g.phase);
         intro();
@@ -207,8 +208,8 @@ TEST_F(Stage22Boss, Lap2sLargeFormIsHurtOnlyWhileThePlayerIsInItsNormalStateFrom
         bossManager.invulnerable = true;
         runBoss();
         EXPECT_TRUE(bossManager.invulnerable);
-        for (bool* state : {&playerManager.bombing, &playerManager.hit, &playerManager.invincible,
-                            &playerManager.dying}) {
+        for (bool* state :
+             {&playerManager.bombing, &playerManager.hit, &playerManager.invincible, &playerManager.dying}) {
             *state = true;
             bossManager.invulnerable = false;
             bossManager.phaseFrame = g.from + 3;  // a frame on which no program step makes it touchable
@@ -252,7 +253,9 @@ TEST_F(Stage22Boss, TheTimedCardsEndByTheirTimeAloneAndGiveThePlayerBackItsShotA
         EXPECT_EQ(effectParams("PLAYERCHANGE"), std::vector<double>{10.0 + t.set});
         EXPECT_EQ(h->saveInt(savefile::kSpells, t.captures), 1);
         EXPECT_EQ(itemManager.liveItems, t.extraLife ? 1 : 0);
-        if (t.extraLife) EXPECT_EQ(itemManager.items[0].kind, ItemLife);
+        if (t.extraLife) {
+            EXPECT_EQ(itemManager.items[0].kind, ItemLife);
+        }
     }
 }
 
@@ -293,12 +296,14 @@ TEST_F(Stage22Boss, EveryPhaseFiresItsFirstVolleyOnItsAttackFrame) {
         int phase, frame;  // -1: the phase's bullets come only from its objects
     };
     const First kFirst[] = {
-        {false, 18, 45}, {false, 17, 135}, {false, 16, 30},  {false, 15, 270}, {false, 14, 0},   {false, 13, 114},
-        {false, 12, 45}, {false, 11, 240}, {false, 10, 120}, {false, 9, 240},  {false, 8, 120},  {false, 7, 180},
-        {false, 6, 90},  {false, 5, 360},  {false, 4, -1},   {false, 3, 180},  {false, 2, 211},  {true, 18, 30},
-        {true, 17, 128}, {true, 16, 45},   {true, 15, 240},  {true, 14, 60},   {true, 13, 100},  {true, 12, 45},
-        {true, 11, 360}, {true, 10, 120},  {true, 9, 240},   {true, 8, 120},   {true, 7, 180},   {true, 6, 90},
-        {true, 5, 360},  {true, 4, -1},    {true, 3, 180},   {true, 2, 211},   {true, 99, 120},  {true, 100, 90},
+        {false, 18, 45},  {false, 17, 135}, {false, 16, 30},  {false, 15, 270}, {false, 14, 0},
+        {false, 13, 114}, {false, 12, 45},  {false, 11, 240}, {false, 10, 120}, {false, 9, 240},
+        {false, 8, 120},  {false, 7, 180},  {false, 6, 90},   {false, 5, 360},  {false, 4, -1},
+        {false, 3, 180},  {false, 2, 211},  {true, 18, 30},   {true, 17, 128},  {true, 16, 45},
+        {true, 15, 240},  {true, 14, 60},   {true, 13, 100},  {true, 12, 45},   {true, 11, 360},
+        {true, 10, 120},  {true, 9, 240},   {true, 8, 120},   {true, 7, 180},   {true, 6, 90},
+        {true, 5, 360},   {true, 4, -1},    {true, 3, 180},   {true, 2, 211},   {true, 99, 120},
+        {true, 100, 90},
     };
     for (const First& f : kFirst) {
         SCOPED_TRACE(testing::Message() << (f.lap2 ? "lap 2 phase " : "lap 1 phase ") << f.phase);
@@ -363,8 +368,9 @@ TEST_F(Stage22Boss, TheSpiralRunsFromTheTopLeftCornerIntoTheCentre) {
     intro();
     runToAttackFrame(570);
     runBoss();
-    EXPECT_NEAR(bossManager.x, 32, 1e-9);
-    EXPECT_NEAR(bossManager.y, 16, 1e-9);
+    // The corner as the half turn in single precision reaches it.
+    EXPECT_NEAR(bossManager.x, 32, 1e-4);
+    EXPECT_NEAR(bossManager.y, 16, 1e-4);
     runToAttackFrame(990);
     runBoss();
     EXPECT_NEAR(bossManager.x, 224, 1.0);

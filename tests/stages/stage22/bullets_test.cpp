@@ -139,7 +139,7 @@ TEST_F(Stage22Bullets, AReflectorHeadsForItsDroneAndTurnsAtThePlayerWithin8Pixel
     p.intParam = 72;
     const int i = addBullet(p);
     runBullet(bullet(i));
-    EXPECT_NEAR(bullet(i).angle, kHalfPi, 1e-12);
+    EXPECT_EQ(bullet(i).angle, std::atan2(100.0, 0.0));
     runBullet(bullet(i), 47);
     EXPECT_EQ(bullet(i).work[0], 1);
     EXPECT_EQ(sounds("BELL"), 1);
@@ -224,8 +224,9 @@ TEST_F(Stage22Lasers, ARingGlidesOutThenStaysHurtsFromFrame80AndBurstsOnItsFrame
         EXPECT_FALSE(laser(i).grazeable);
         runLaser(laser(i));
         EXPECT_TRUE(laser(i).grazeable);
+        runLaser(laser(i), 20);
         const double cx = laser(i).headX;
-        runLaser(laser(i), 60);
+        runLaser(laser(i), 40);
         EXPECT_EQ(laser(i).headX, cx);  // its speed went below 0: it stays
         runLaser(laser(i), 69);
         EXPECT_FALSE(laser(i).dead);

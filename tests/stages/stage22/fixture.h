@@ -28,6 +28,7 @@ class Stage22Test : public StageTypeTest {
         stageManager.lap2 = lap2;
         bossAt(phases, 224.0, 136.0);
         bossManager.connectBonus = 0;
+        bossManager.spellName = "";
         shotManager.clear();
         effectManager.clear();
     }

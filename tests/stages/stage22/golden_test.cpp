@@ -19,9 +19,9 @@
 namespace {
 
 constexpr GoldenSprite kSprites[] = {
-    {"SYOUDANW", 16, 16, 16, 230, 230, 255, false}, {"OODAMAR", 64, 64, 64, 255, 60, 60, false},
-    {"MOLINE", 16, 64, 16, 120, 200, 255, true},    {"SLASERR", 256, 26, 26, 255, 80, 80, true},
-    {"SLASERB", 256, 26, 26, 80, 80, 255, true},    {"VEXLEYDOT", 344, 344, 86, 200, 200, 255, false},
+    {"SYOUDANW", 16, 16, 16, 230, 230, 255, false},  {"OODAMAR", 64, 64, 64, 255, 60, 60, false},
+    {"MOLINE", 16, 64, 16, 120, 200, 255, true},     {"SLASERR", 256, 26, 26, 255, 80, 80, true},
+    {"SLASERB", 256, 26, 26, 80, 80, 255, true},     {"VEXLEYDOT", 344, 344, 86, 200, 200, 255, false},
     {"VEXLEY2", 344, 344, 86, 160, 120, 255, false}, {"KNIFEY", 16, 16, 16, 255, 255, 80, false},
     {"CHARGE", 64, 64, 64, 255, 255, 255, false},
 };

@@ -38,12 +38,13 @@ TEST_F(Stage22Objects, EachCardAddsItsOverlaysAtItsFrame) {
         const char* key;
         int count;
     };
-    for (const Overlay& o : {Overlay{false, 17, 330, "DDOWN", 1}, Overlay{true, 17, 330, "DMFRAME", 1},
-                             Overlay{true, 99, 330, "DDOWN", 1}, Overlay{false, 15, 120, "MBORDER", 1},
-                             Overlay{true, 15, 120, "MBORDER", 1}, Overlay{false, 13, 270, "TIMEBACK", 1},
-                             Overlay{true, 13, 270, "TIMEBACK", 1}, Overlay{false, 11, 120, "VEXLEYRING", 9},
-                             Overlay{true, 11, 120, "VEXLEYRING", 1}, Overlay{false, 10, 60, "MATRIXSWITCH", 1},
-                             Overlay{true, 10, 60, "MATRIXSWITCH", 1}}) {
+    for (const Overlay& o :
+         {Overlay{false, 17, 330, "DDOWN", 1}, Overlay{true, 17, 330, "DMFRAME", 1},
+          Overlay{true, 99, 330, "DDOWN", 1}, Overlay{false, 15, 120, "MBORDER", 1},
+          Overlay{true, 15, 120, "MBORDER", 1}, Overlay{false, 13, 270, "TIMEBACK", 1},
+          Overlay{true, 13, 270, "TIMEBACK", 1}, Overlay{false, 11, 120, "VEXLEYRING", 9},
+          Overlay{true, 11, 120, "VEXLEYRING", 1}, Overlay{false, 10, 60, "MATRIXSWITCH", 1},
+          Overlay{true, 10, 60, "MATRIXSWITCH", 1}}) {
         SCOPED_TRACE(testing::Message() << (o.lap2 ? "lap 2 phase " : "lap 1 phase ") << o.phase);
         attackTo(o.lap2, o.phase, o.frame - 1);
         EXPECT_EQ(countEffects(o.key), 0);
@@ -141,7 +142,9 @@ TEST_F(Stage22Objects, ADrillDroneFiresItsFirstLaserOnItsFirstPassFromWhereTheBo
         EXPECT_EQ(laser(0).kind, "DRILL");
         EXPECT_EQ(laser(0).intParam, 2);
         EXPECT_EQ(laser(0).segments.front().x, 224);
-        if (lap2) EXPECT_EQ(laser(1).kind, "DRILL2");
+        if (lap2) {
+            EXPECT_EQ(laser(1).kind, "DRILL2");
+        }
     }
 }
 

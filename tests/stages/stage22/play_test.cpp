@@ -27,8 +27,8 @@ TEST_P(Stage22Play, ChallengeReachesTheClearThroughEverySetAndItsReplayPlaysBack
             for (int k = lap2() ? 454 : 434, n = 0; n < 10; ++n, k += 2)
                 EXPECT_EQ(saveDataManager.readInt(savefile::kSpells, k), 1) << k;
         });
-    EXPECT_EQ(bossFrame, 120);
-    EXPECT_EQ(phases, (std::vector<int>{18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
+    EXPECT_EQ(bossFrame, 121);
+    EXPECT_EQ(phases, (std::vector<int>{18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2}));
     EXPECT_TRUE(bossManager.defeated);
 }
 

@@ -41,20 +41,29 @@ TEST_F(Stage22Script, TheTimelineHoldsThroughTheBattleAndTheClosingTalkAndEndsAt
     statusManager.bombs = 2;
     const std::uint64_t score = statusManager.score;
     std::map<int, int> calls;
-    runTimelineFrom(121, 479, {122}, &calls);
+    runTimelineFrom(121, 239, {122}, &calls);
+    EXPECT_EQ(calls[121], 1);
+    EXPECT_EQ(calls[122], 1);
+    EXPECT_EQ(calls[123], 1);
+    EXPECT_EQ(calls[239], 1);
+    // The closing talk holds the timeline while it runs; the talk script ends it.
+    for (int n = 0; n < 5; ++n) stage22::stageScript();
+    EXPECT_EQ(stageManager.stageFrame, 240);
+    EXPECT_TRUE(talkManager.talking);
+    EXPECT_TRUE(stageManager.hold);
+    talkManager.talking = false;
+    stageManager.hold = false;
+    stageManager.stageFrame = 241;
+    runTimelineFrom(241, 479, {}, &calls);
+    EXPECT_EQ(calls[360], 1);
+    EXPECT_EQ(statusManager.score, score + 22000000u);
+    EXPECT_EQ(effectParams("STAGECLEAR"), std::vector<double>{2.0});
     int end = 0;
     while (gameManager.programState == 3 && end < 200) {
         stage22::stageScript();
         ++end;
     }
-    EXPECT_EQ(calls[121], 1);
-    EXPECT_EQ(calls[122], 1);
-    EXPECT_EQ(calls[123], 1);
-    EXPECT_EQ(calls[240], 1);
-    EXPECT_EQ(calls[360], 1);
     EXPECT_EQ(end, 121);
-    EXPECT_EQ(statusManager.score, score + 22000000u);
-    EXPECT_EQ(effectParams("STAGECLEAR"), std::vector<double>{2.0});
 }
 
 }  // namespace
