@@ -264,7 +264,7 @@ constexpr PlayCase kCases[] = {
      .wallClock = 1700022010,
      .script = &weavingPilot,
      .tough = true,
-     .pinned = {0, 0u, 0x0u, 0x0u},
+     .pinned = {31587, 60861358171u, 0xbf440e5d89125956u, 0x25838ac46384cb19u},
      .sets = {1, 2, 1, 2, 1, 2, 1, 2, 1, 2}},
     {.name = "Stage22Lap2",
      .stageType = 22,
@@ -273,7 +273,7 @@ constexpr PlayCase kCases[] = {
      .wallClock = 1700022020,
      .script = &weavingPilot,
      .tough = true,
-     .pinned = {0, 0u, 0x0u, 0x0u},
+     .pinned = {40267, 239500160448u, 0x68d5a86b559d0dc4u, 0x5ac3a55b74463a9au},
      .sets = {2, 1, 2, 1, 2, 1, 2, 1, 2, 1}},
 };
 
