@@ -730,8 +730,8 @@ void phase99(BossManager& b, const PhaseDef&) {
             soundManager.playSe<"SHOT">();
             BulletFanParams p = fan<"KUNAIDANW">(9, b.x, b.y, 5, 72);
             p.uncancellable = true;
-            p.brightR = static_cast<int>(255 - 130 / burst * b.work[2]);
-            p.brightG = static_cast<int>(255 - 65 / burst * b.work[2]);
+            p.brightR = static_cast<int>(255 - 130.0 / burst * b.work[2]);
+            p.brightG = static_cast<int>(255 - 65.0 / burst * b.work[2]);
             p.speed = 0.25;
             p.angle = b.work[1];
             p.hitRadius = 3;
