@@ -428,7 +428,7 @@ class StageTypeTest : public ::testing::Test {
     };
     // Runs the slot's card (record k) and checks what every practice run ends with: back in the practice
     // menu, the boss beaten, one attempt in the practice file and none in the story's.
-    PracticeRun playPracticeCard(int slot0, bool lap2, bool overdrive, int record) {
+    PracticeRun playPracticeCard(int slot0, bool lap2, bool overdrive, int record, int limit = 12000) {
         PracticeRun run;
         if (!startPractice(slot0, lap2, overdrive)) {
             ADD_FAILURE() << "the practice play did not start";
@@ -436,7 +436,7 @@ class StageTypeTest : public ::testing::Test {
         }
         playerManager.hittable = false;
         int frames = 0;
-        while (h->inGameplay() && frames < 12000) {
+        while (h->inGameplay() && frames < limit) {
             // The card's own declaration (a waiting card may declare a provisional non-spell first).
             if (bossManager.phaseDeclared && bossManager.isSpell && run.declared.empty())
                 run.declared = bossManager.spellName;
