@@ -351,6 +351,26 @@ constexpr PlayCase kCases[] = {
      .tough = true,
      .pinned = {20432, 3416194735u, 0x533eab5c00b91ed6u, 0x07fecfd02179962au},
      .sets = {2, 1, 2, 1, 2}},
+    // The extra boss: the weaving pilot, made tough, follows her through both forms and her talks; the teams
+    // take turns over the ten sets.
+    {.name = "Stage22Lap1",
+     .stageType = 22,
+     .teamB = false,
+     .lap2 = false,
+     .wallClock = 1700022010,
+     .script = &weavingPilot,
+     .tough = true,
+     .pinned = {31587, 60861358171u, 0xbf440e5d89125956u, 0x25838ac46384cb19u},
+     .sets = {1, 2, 1, 2, 1, 2, 1, 2, 1, 2}},
+    {.name = "Stage22Lap2",
+     .stageType = 22,
+     .teamB = true,
+     .lap2 = true,
+     .wallClock = 1700022020,
+     .script = &weavingPilot,
+     .tough = true,
+     .pinned = {40267, 239500160448u, 0x68d5a86b559d0dc4u, 0x5ac3a55b74463a9au},
+     .sets = {2, 1, 2, 1, 2, 1, 2, 1, 2, 1}},
 };
 
 }  // namespace

@@ -34,6 +34,7 @@ namespace stage18 { void registerPackage(); }
 namespace stage19 { void registerPackage(); }
 namespace stage20 { void registerPackage(); }
 namespace stage21 { void registerPackage(); }
+namespace stage22 { void registerPackage(); }
 // clang-format on
 
 namespace {
@@ -46,6 +47,7 @@ constexpr void (*kBuiltPackages[])() = {
     &stage13::registerPackage, &stage14::registerPackage, &stage15::registerPackage,
     &stage16::registerPackage, &stage17::registerPackage, &stage18::registerPackage,
     &stage19::registerPackage, &stage20::registerPackage, &stage21::registerPackage,
+    &stage22::registerPackage,
 };
 
 using enum StageMode;

@@ -10,6 +10,7 @@
 #include "core/player.h"
 #include "core/stage.h"
 #include "core/status.h"
+#include "core/talk.h"
 #include "effects/fx_common.h"
 #include "frame/input_manager.h"
 #include "frame/menu_state.h"
@@ -43,6 +44,44 @@ void challengeScript(const ChallengeStage& s) {
             payChallengeClearBonus();
             break;
         case 360:
+            endOfPlay();
+            break;
+        default:
+            break;
+    }
+    endStep();
+}
+
+void extraBossScript(const ChallengeStage& s) {
+    switch (stageManager.stageFrame) {
+        case 0:
+            for (int c = 0; c < 3; ++c) HaltSound(soundManager.bgmHandle[c]);
+            effectManager.addEffect(0, 0, 0, 0.0, 0.0, "FADEIN", 30.0);
+            stageManager.work[0] = 0.0;
+            break;
+        case 60:
+            effectManager.addEffect(pictureManager.handle<"ITEMLINE">(), 8, 0, 0.0, 0.0, "ITEMLINE", 0.0);
+            break;
+        case 120:
+            bossManager.spawn(s.phases, s.spells, pictureManager.getHandle(s.bossDot), "BOSS", s.bossName);
+            bossManager.present = true;
+            startTalk();
+            break;
+        case 121:
+            continueTalk();
+            break;
+        case 122:
+            stageManager.hold = true;
+            if (talkManager.talking) talkManager.runScript();
+            if (bossManager.defeated) stageManager.hold = false;
+            break;
+        case 240:
+            runTalk();
+            break;
+        case 360:
+            payChallengeClearBonus();
+            break;
+        case 480:
             endOfPlay();
             break;
         default:
@@ -91,7 +130,12 @@ void endChallengeLastCard(BossManager& b, const PhaseDef& p) {
     b.endSpellCard(true, 2 * p.record + 1, false);
 }
 
-void endChallengeSurvival(BossManager& b, const PhaseDef& p) {
+namespace {
+
+// A card that ends by its time: captured unless the player was hit (no "FAILED", no time-out test), the
+// defeat time, the field cancelled, the capture plate, the reset (gone and beaten in practice), the row's
+// drops, the challenge score multiplied, a set down and the set end.
+void endCardByTime(BossManager& b, const PhaseDef& p) {
     soundManager.playSe(statusManager.practice ? "BFBREAK" : "BBREAK");
     if (!b.bonusFailed) {
         soundManager.playSe("SPELLGET");
@@ -112,9 +156,22 @@ void endChallengeSurvival(BossManager& b, const PhaseDef& p) {
     } else {
         b.resetPhase();
     }
+    dropExtras(p.script.drops);
     b.applyChallengeMultiplier();
     statusManager.setsLeft -= 1;
     if (p.set > 0) changeTeamForSet(p.set);
+}
+
+}  // namespace
+
+void endChallengeSurvival(BossManager& b, const PhaseDef& p) {
+    endCardByTime(b, p);
+}
+
+void endChallengeTimedCard(BossManager& b, const PhaseDef& p) {
+    playerManager.shotEnabled = true;
+    playerManager.visible = true;
+    endCardByTime(b, p);
 }
 
 void endChallengeHiddenCard(BossManager& b, const PhaseDef& p) {

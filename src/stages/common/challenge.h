@@ -33,6 +33,12 @@ struct ChallengeStage {
 // it is beaten, 240 the clear bonus, 360 the end of the play (held there for 121 calls).
 void challengeScript(const ChallengeStage& s);
 
+// The extra boss's timeline (type 22; the row gives its boss, phases and spells): no music of its own (its
+// talks start the themes), frame 0 the fade-in, 60 the item line, 120 the boss and the opening talk, 121
+// held through that talk, 122 held through the battle (and the talks it starts), 240 held through the
+// closing talk, 360 the clear bonus, 480 the end of the play (held there for 121 calls).
+void extraBossScript(const ChallengeStage& s);
+
 // (lives - 1) x 10,000,000 + bombs x 1,000,000, summed in 64 bits (no wrap: the story's 32-bit sum would).
 std::int64_t challengeClearBonus(std::int32_t lives, std::int32_t bombs);
 // The bonus added to the score (never below 0) and the "STAGECLEAR" plate with the bomb count.
@@ -43,7 +49,8 @@ void payChallengeClearBonus();
 // in a row). Every end multiplies the challenge score by the running multiplier, which starts again at 2.0;
 // the sets left drop by one at each card end. No connect bonus is paid and no score ring dropped.
 
-// The set end after a card that closes set k (the row's `set`, 1 to 4 in a five-set challenge): the ship
+// The set end after a card that closes set k (the row's `set`, 1 to 4 in a five-set challenge, 1 to 9 in the
+// extra boss's ten): the ship
 // goes to the team the player gave set k + 1 ("PLAYERCHANGE" of the set array's element k). Also in spell
 // practice, where the array holds the last challenge setup.
 void changeTeamForSet(int set);
@@ -58,6 +65,10 @@ void endChallengeLastCard(BossManager& b, const PhaseDef& p);
 // test), the defeat time, the field cancelled, the capture plate, the reset (gone and beaten in practice),
 // the challenge score multiplied, a set down and the set end.
 void endChallengeSurvival(BossManager& b, const PhaseDef& p);
+
+// A timed card ended by its time (the boss cannot be beaten in it): the player's shot and sight back on, then
+// the survival card's end, with the row's drops (an extra life) after the phase reset.
+void endChallengeTimedCard(BossManager& b, const PhaseDef& p);
 
 // A survival card fought against the hidden boss, ended by its time alone: "BFBREAK" in every run, the
 // capture unless the player was hit, the defeat time, the field cancelled, the capture plate, the boss's

@@ -78,7 +78,11 @@ void moveIn(BossManager& b, const PhaseDef& p) {
     const Move& m = p.script.intro.move;
     const int practiceFrames = p.script.intro.practiceMoveFrames;
     const int frames = statusManager.practice && practiceFrames > 0 ? practiceFrames : m.frames;
-    if (m.frames > 0 && (!m.practiceOnly || statusManager.practice)) b.moveTo(m.x, m.y, frames);
+    if (m.frames <= 0 || (m.practiceOnly && !statusManager.practice)) return;
+    if (!m.pulse)
+        b.moveTo(m.x, m.y, frames);
+    else if (b.phaseFrame <= frames)
+        b.moveToThenPulse(m.x, m.y, frames);
 }
 
 void holdTimer(BossManager& b, int seconds) {
@@ -122,10 +126,11 @@ void waitingIntro(BossManager& b, const PhaseDef& p) {
         if (!b.phaseDeclared) {
             const LifeBar& l = p.bar.life;
             b.setLifeBar(l.x1, l.x2, l.y, l.length1, l.length2, l.colour);
-            if (in.wait.provisionalSeconds > 0)
-                b.declarePhase(false, in.wait.hp, in.wait.provisionalSeconds, p.radii.body, p.radii.shot,
-                               p.bar.mode, b.spellBonus);
-            else
+            if (in.wait.provisionalSeconds > 0) {
+                const bool none = in.wait.provisionalNoRadii;
+                b.declarePhase(false, in.wait.hp, in.wait.provisionalSeconds, none ? 0.0 : p.radii.body,
+                               none ? 0.0 : p.radii.shot, p.bar.mode, b.spellBonus);
+            } else
                 b.maxHp = b.hp = in.wait.hp;
         }
         b.invulnerable = true;
@@ -251,6 +256,8 @@ void intro(BossManager& b, const PhaseDef& p) {
 }
 
 void attack(BossManager& b, const PhaseDef& p) {
+    const int gate = p.script.damageGateFrom;
+    if (gate > 0 && b.phaseFrame >= gate) damageGate(b);
     playCue(b, p.script.cue);
     if (p.script.attack) p.script.attack(b, p);
     if (p.spell) b.penalizeSpellBonus();
@@ -318,6 +325,7 @@ void runPhase(BossManager& b, const PhaseDef& p) {
     }
     if (p.script.intro.waitsForTalk && talkManager.isTalking()) {
         b.invulnerable = true;
+        if (p.script.intro.talkHoldSeconds > 0) b.secondsLeft = p.script.intro.talkHoldSeconds;
         return;
     }
     if (b.phaseStep == 3)
@@ -386,7 +394,16 @@ void playCue(BossManager& b, const AttackCue& cue) {
     else
         b.chargeShort = true;
     b.attackCuePlayed = true;
+    if (cue.restartsAnimation) {
+        b.spriteFrame = 0;
+        b.animStep = 0;
+    }
     if (cue.pose >= 0) b.spriteMode = cue.pose;
+}
+
+void damageGate(BossManager& b) {
+    const PlayerManager& pl = playerManager;
+    b.invulnerable = pl.isBombing() || pl.isHit() || pl.isInvincible() || pl.isDying();
 }
 
 void endNonSpell(BossManager& b, const PhaseDef& p) {

@@ -20,6 +20,7 @@
 //
 // The order of every step is part of the replay format: the random draws, the pool adds and the sounds of a
 // frame come in exactly this order.
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -72,6 +73,9 @@ struct Move {
     double x = 0.0, y = 0.0;
     int frames = 0;
     bool practiceOnly = false;
+    // moveToThenPulse (the large form's move, which ends in a pulse of its picture) in place of moveTo, made
+    // only while phaseFrame is at most the move's frames.
+    bool pulse = false;
 };
 
 // Where the boss stands before the declaration, set once (a mid-boss entering from off the field).
@@ -97,6 +101,8 @@ struct AttackCue {
     const char* sound = nullptr;
     bool longCharge = false;
     int pose = -1;
+    // The boss drawing's animation starts over with the pose (its frame and cell counters at 0).
+    bool restartsAnimation = false;
 };
 inline constexpr AttackCue kNoCue{};
 inline constexpr AttackCue kNonSpellCue{"CONS", false, -1};
@@ -138,6 +144,8 @@ struct Wait {
     // bar and timer of the card to come) before it holds the timer from its next frame; 0: the bar is shown
     // undeclared.
     int provisionalSeconds = 0;
+    // The provisional declaration has neither body nor shot radius (the row's radii come with the card).
+    bool provisionalNoRadii = false;
 };
 
 // Step 0 of a survival card (IntroForm::NamedLater): the frames before its name comes up.
@@ -153,6 +161,8 @@ struct Intro {
     Place place{0.0, 0.0, false};
     // The first phase of a block waits, untouchable and undeclared, while the talk before the fight runs.
     bool waitsForTalk = false;
+    // While it waits for a talk, the phase timer stands at these seconds (0: it is left alone).
+    int talkHoldSeconds = 0;
     // The phase timer stands at the row's seconds through the intro (the boss is not there yet).
     bool holdsTimer = false;
     // The attack begins with the boss still untouchable; its program clears invulnerable itself.
@@ -202,6 +212,9 @@ struct PhaseScript {
     // The attack program, once per attack frame; it advances phaseFrame where its plan says.
     PhaseStep attack = nullptr;
     EndTest endTest = EndTest::HpOrTimeOut;
+    // From this attack frame on (0: never), every attack frame begins with the damage gate: the boss can be
+    // hurt only while the player is in its normal state.
+    int damageGateFrom = 0;
     // The end. Default: a non-spell's end; a card's end (the last phase when phasesLeft is 1); phase 99's
     // end.
     PhaseStep end = nullptr;
@@ -252,6 +265,37 @@ void runBossBattle(BossManager& b, std::span<const PhaseDef> table);
 // One frame of one row.
 void runPhase(BossManager& b, const PhaseDef& p);
 
+// The rows of one lap and kind by phases left, looked up by phasesLeft - base in a table of N entries (the
+// extra boss's lap 2: 99 entries from phase 2, so phases 99 and 100 are its last two). Values outside the
+// table, and entries without a row, select nothing.
+template <std::size_t N>
+class PhaseIndex {
+  public:
+    constexpr PhaseIndex(std::span<const PhaseDef> table, bool lap2, std::string_view kind, int base)
+        : base_(base) {
+        for (const PhaseDef& p : table) {
+            const int i = p.phasesLeft - base;
+            if (p.lap2 == lap2 && kind == p.kind && i >= 0 && i < static_cast<int>(N))
+                entries_[static_cast<std::size_t>(i)] = &p;
+        }
+    }
+    constexpr const PhaseDef* find(int phasesLeft) const {
+        const int i = phasesLeft - base_;
+        return i >= 0 && i < static_cast<int>(N) ? entries_[static_cast<std::size_t>(i)] : nullptr;
+    }
+
+  private:
+    const PhaseDef* entries_[N] = {};
+    int base_;
+};
+
+// One frame of the row that an index finds for the boss's phases left (the caller picks the index of the
+// boss's lap and kind).
+template <std::size_t N>
+void runBossBattle(BossManager& b, const PhaseIndex<N>& index, int phasesLeft) {
+    if (const PhaseDef* p = index.find(phasesLeft)) runPhase(b, *p);
+}
+
 // The end test of a row.
 bool phaseOver(const PhaseDef& p);
 // The usual end test: hit points gone, or the time out on the second's last frame.
@@ -268,6 +312,9 @@ void declarePhase(BossManager& b, const PhaseDef& p);
 // A card's announcement: its cut-in pictures, name, sound, frame, name plate, cut-in, start time and the
 // attempt record.
 void announceCard(BossManager& b, const PhaseDef& p);
+// The damage gate: the boss is untouchable while the player bombs, is hit, is invincible or is dying (asked
+// in this order until one holds).
+void damageGate(BossManager& b);
 // The intro's end: the attack begins (not moving, invulnerable unless the row keeps it, phaseStep 3, cue
 // latch cleared, phaseFrame 0, then the row's start).
 void beginAttack(BossManager& b, const PhaseDef& p);

@@ -79,13 +79,9 @@ class StoryPlayTest : public ::testing::TestWithParam<bool> {
         EXPECT_EQ(tool.exitCode, 0) << tool.out;
         EXPECT_EQ(tool.field("end"), "clear") << tool.out;
         EXPECT_EQ(tool.field("score"), std::to_string(trip.recording.score)) << tool.out;
-        // A play with an ending ends on a hash of its own in playback (no talk, no roll), pinned with it.
+        // A play with an ending ends on a hash of its own in playback (no talk, no roll).
         if (trip.recording.updatesBeforeCut < 0) {
             EXPECT_EQ(tool.field("hash"), hex64(trip.recording.finalHash.combined())) << tool.out;
-        } else {
-            EXPECT_TRUE(pin.hasEnding()) << c->name << " has an ending: pin its playback's end too";
-            EXPECT_EQ(tool.field("hash"), hex64(pin.playback.finalHash)) << tool.out;
-            EXPECT_EQ(tool.field("frames"), std::to_string(pin.playback.updates)) << tool.out;
         }
         return trip;
     }

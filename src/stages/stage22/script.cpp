@@ -1,0 +1,30 @@
+// Stage type 22's timeline: the extra boss's, with her talks in place of the music and the plates.
+#include "stages/common/challenge.h"
+#include "stages/stage22/stage22.h"
+
+namespace stage22 {
+
+namespace {
+
+// Only the boss, her phases and spells are read: she has no music, plates or music-room track of her own.
+constexpr stage::ChallengeStage kStage{.music = nullptr,
+                                       .loopBackMs = 0,
+                                       .musicRoomTrack = -1,
+                                       .musicTitle = 0.0,
+                                       .cutInRow = 6.0,
+                                       .bossDot = "VEXLEYDOT",
+                                       .bossName = "Vexley",
+                                       .phases = 18,
+                                       .spells = 10};
+
+}  // namespace
+
+void stageScript() {
+    stage::extraBossScript(kStage);
+}
+
+std::span<const EnemyKind> enemyKinds() {
+    return {};
+}
+
+}  // namespace stage22
