@@ -243,7 +243,7 @@ constexpr PlayCase kCases[] = {
      .wallClock = 1700016010,
      .script = &weavingPilot,
      .tough = true,
-     .pinned = {30116, 1104117470u, 0xb25cc3ce8511604au, 0}},
+     .pinned = {30116, 1104117470u, 0xb25cc3ce8511604au, 0xcb1c2c2ce217945du}},
     {.name = "Stage16Lap2",
      .stageType = 16,
      .teamB = true,
@@ -251,7 +251,7 @@ constexpr PlayCase kCases[] = {
      .wallClock = 1700016020,
      .script = &weavingPilot,
      .tough = true,
-     .pinned = {29612, 1204392345u, 0x5301ec3bc3e917a6u, 0}},
+     .pinned = {29612, 1204392345u, 0x5301ec3bc3e917a6u, 0xb3205c763f1538bfu}},
     // The boss challenge: the lotus pilot, made tough, follows the boss and, while she is above the field,
     // her shadows; the teams take turns over the five sets.
     {.name = "Stage17Lap1",
