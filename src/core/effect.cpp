@@ -80,13 +80,13 @@ EffectManager::EffectManager() {
     walkLayers_.reserve(3 * kEffectPoolCap);
 }
 
-void EffectManager::addEffect(int image, int layer, int intParam, double x, double y, std::string_view key,
+bool EffectManager::addEffect(int image, int layer, int intParam, double x, double y, std::string_view key,
                               double doubleParam) {
-    if (live_ >= kEffectPoolCap) return;
+    if (live_ >= kEffectPoolCap) return false;
     // No caller passes another layer; refusing keeps the counts in bounds.
-    if (layer < 0 || layer >= kEffectLayerCount) return;
+    if (layer < 0 || layer >= kEffectLayerCount) return false;
     if (effects.size() >= effects.capacity()) settle();
-    if (effects.size() >= effects.capacity()) return;  // only after pathological clears inside a walk
+    if (effects.size() >= effects.capacity()) return false;  // only after pathological clears inside a walk
     Effect& e = effects.emplace_back();
     walkLayers_.push_back(static_cast<uint8_t>(layer));
     e.x = x;
@@ -99,6 +99,7 @@ void EffectManager::addEffect(int image, int layer, int intParam, double x, doub
     e.behaviour = effect_behaviours::resolve(key);
     ++layerCount_[layer];
     ++live_;
+    return true;
 }
 
 void EffectManager::releaseRecord(Effect& e) {

@@ -88,8 +88,9 @@ class EffectManager {
     EffectManager();
 
     // Appends one record, unless the pool already holds kEffectPoolCap records or the layer is outside
-    // 0..13. Safe to call from inside a behaviour while a layer is walked.
-    void addEffect(int image, int layer, int intParam, double x, double y, std::string_view key,
+    // 0..13. Safe to call from inside a behaviour while a layer is walked. False when refused: a caller that
+    // opened something for the record (a model) gives it back.
+    bool addEffect(int image, int layer, int intParam, double x, double y, std::string_view key,
                    double doubleParam);
 
     // Runs, draws and retires the records of one layer. Called by the gameplay draw and, for layer 4,

@@ -8,6 +8,7 @@
 #include "core/pause.h"
 #include "core/player.h"
 #include "core/playershot.h"
+#include "kit/scene3d.h"
 
 void updateFiringAndBombs();
 
@@ -245,6 +246,9 @@ void resetPlayObjects() {
     stageManager.backgroundImage = 0;
     stageManager.backgroundModel = 0;
     resetGameplayDraw();  // the ripple's counter and the backgrounds' scrolls and load-once marks
+    // A play starts from the kit's camera, light and fog, whatever the play before left (markers placed by
+    // projection depend on them).
+    kit::scene3d::restoreDefaults();
     pauseManager.resetForPlay(statusManager.practice);
     playerManager.reset();
     if (statusManager.practice) {

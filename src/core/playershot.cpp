@@ -99,7 +99,7 @@ void PlayerShot::update() {
 void PlayerShot::steer() {
     switch (behaviour) {
         case PlayerShotKind::Homing:
-            if (bossManager.present && !bossManager.intangible) {
+            if (bossManager.present && !bossManager.intangible && !bossManager.hidden) {
                 angle = std::atan2(toScreen(bossManager.y) - y, toScreen(bossManager.x) - x);
             } else if (zakoManager.liveZakos > 0 && !zakoManager.zakos.empty() && frame % 15 == 0) {
                 const auto& z = zakoManager.zakos[0];
@@ -146,7 +146,7 @@ void PlayerShot::spawnHitEffects() const {
 
 void PlayerShot::hitBoss() {
     BossManager& b = bossManager;
-    if (!b.present || b.defeated || b.intangible) return;
+    if (!b.present || b.defeated || b.intangible || b.hidden) return;
     const double bx = toScreen(b.x), by = toScreen(b.y);
     const double h = b.hasLargeForm() ? 94.0 : 32.0;
     if (!(x > bx - h && x < bx + h && y > by - h && y < by + h)) return;

@@ -144,6 +144,41 @@ void releaseModel(KitHandle h) {
     trimKept();
 }
 
+namespace {
+bool sameVector(KitVector a, KitVector b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+bool sameColour(const KitColourF& a, const KitColourF& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+}  // namespace
+
+void restoreDefaults() {
+    const KitCameraState d;
+    const KitCameraState& c = scene().camera;
+    if (c.fovY != d.fovY || c.centreX != d.centreX || c.centreY != d.centreY || c.nearZ != d.nearZ ||
+        c.farZ != d.farZ || !sameVector(c.position, d.position) || !sameVector(c.target, d.target)) {
+        UsePerspectiveProjection(d.fovY);
+        SetProjectionCentre(d.centreX, d.centreY);
+        SetCameraClipRange(d.nearZ, d.farZ);
+        PlaceCameraLookingAt(d.position, d.target);
+    }
+    const KitLightFogState l0;
+    const KitLightFogState& l = scene().light;
+    if (!sameVector(l.lightDirection, l0.lightDirection) || !sameColour(l.diffuse, l0.diffuse) ||
+        !sameColour(l.specular, l0.specular) || !sameColour(l.ambient, l0.ambient) || l.fogOn != l0.fogOn ||
+        l.fogR != l0.fogR || l.fogG != l0.fogG || l.fogB != l0.fogB || l.fogNear != l0.fogNear ||
+        l.fogFar != l0.fogFar) {
+        MakeDefaultLightDirectional(l0.lightDirection);
+        TintDefaultLightDiffuse(l0.diffuse);
+        TintDefaultLightSpecular(l0.specular);
+        TintDefaultLightAmbient(l0.ambient);
+        ToggleFog(l0.fogOn ? 1 : 0);
+        SetFogTint(l0.fogR, l0.fogG, l0.fogB);
+        SetFogDistances(l0.fogNear, l0.fogFar);
+    }
+}
+
 void dropKeptModels() {
     Scene& s = scene();
     ++s.generation;

@@ -28,6 +28,7 @@ namespace stage12 { void registerPackage(); }
 namespace stage13 { void registerPackage(); }
 namespace stage14 { void registerPackage(); }
 namespace stage17 { void registerPackage(); }
+namespace stage18 { void registerPackage(); }
 namespace stage20 { void registerPackage(); }
 // clang-format on
 
@@ -39,7 +40,7 @@ constexpr void (*kBuiltPackages[])() = {
     &stage07::registerPackage, &stage08::registerPackage, &stage09::registerPackage,
     &stage10::registerPackage, &stage11::registerPackage, &stage12::registerPackage,
     &stage13::registerPackage, &stage14::registerPackage, &stage17::registerPackage,
-    &stage20::registerPackage,
+    &stage18::registerPackage, &stage20::registerPackage,
 };
 
 using enum StageMode;

@@ -36,6 +36,7 @@
 #include "kit/gl/pixels.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
+#include "stages/common/challenge_backgrounds.h"
 #include "support/golden_frame.h"
 #include "support/offscreen_gl.h"
 #include "support/tempgame.h"
@@ -344,6 +345,42 @@ TEST_F(DrawRender, SpellCardBackgrounds) {
         }
         expectGolden(c.golden, 32, 16, 384, 448);
     }
+}
+
+// The boss challenge's own card backgrounds: type 19's turning rings under the tile wave (and its curtains
+// closing on phase 5's field), type 22's scrolling strip under the pulsing turned layer.
+TEST_F(DrawRender, ChallengeCardBackgrounds) {
+    const std::string dir = "GAMEDATA/img/back/spell/";
+    file(dir + "backBN-1.png", gradient(384, 448, {40, 30, 70, 255}, {20, 60, 90, 255}));
+    file(dir + "backBN-2.png", ring(360, 200, 160, 255, 0.15));
+    file(dir + "backBN-3.png", ring(240, 255, 220, 120, 0.2));
+    file(dir + "backEX-1.png", gradient(384, 448, {60, 20, 20, 255}, {20, 20, 60, 255}));
+    file(dir + "backEX-2.png", stripes(384, 600, {255, 255, 255, 255}, {120, 160, 200, 255}, 40));
+    file(dir + "backEX-3.png", ring(300, 255, 120, 200, 0.25));
+    struct Card {
+        void (*draw)();
+        int phasesLeft;
+        int frames;
+        const char* golden;
+    };
+    const Card cards[] = {{&stage::spellBackground19, 7, 43, "spell_background_19"},
+                          {&stage::spellBackground19, 5, 121, "spell_background_19_curtains"},
+                          {&stage::spellBackground22, 3, 70, "spell_background_22"}};
+    for (const Card& c : cards) {
+        SCOPED_TRACE(c.golden);
+        stageManager.stageFrame = 2;
+        BossManager& b = bossManager;
+        b.spawn(8, 5, 0, "BOSS", " ");
+        b.phasesLeft = c.phasesLeft;
+        b.present = b.isSpell = true;
+        b.x = -200;
+        for (int i = 0; i < c.frames; ++i) {
+            EraseDrawTarget();
+            c.draw();
+        }
+        expectGolden(c.golden, 32, 16, 384, 448);
+    }
+    bossManager.spawn(0, 0, 0, " ", " ");
 }
 
 // A play of the test stage through the real program frame: the waves, then the boss with its aura and life

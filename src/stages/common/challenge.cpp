@@ -117,6 +117,37 @@ void endChallengeSurvival(BossManager& b, const PhaseDef& p) {
     if (p.set > 0) changeTeamForSet(p.set);
 }
 
+void endChallengeHiddenCard(BossManager& b, const PhaseDef& p) {
+    soundManager.playSe("BFBREAK");
+    if (!b.bonusFailed) {
+        soundManager.playSe("SPELLGET");
+        statusManager.score += b.spellBonus;
+        b.countCapture(2 * p.record + 1);
+    }
+    b.recordDefeatTime();
+    b.phasesLeft -= 1;
+    b.spellsLeft -= 1;
+    b.cancelBullets = true;
+    shotManager.clear();
+    b.cancelBullets = false;
+    effectManager.addEffect(0, 8, 0, 0.0, 0.0, "SPELLGET", 0.0);
+    effectManager.addEffect(pictureManager.getHandle("BOSSBREAK"), 8, 0, 224.0, 240.0, "BOSSBREAKB", 0.0);
+    b.present = false;
+    b.defeated = true;
+    b.isSpell = false;
+    b.applyChallengeMultiplier();
+}
+
+void freezeCardBonus(BossManager& b, const PhaseDef&) {
+    b.bonusFrozen = true;
+    b.isSpell = true;
+}
+
+void freezeCardBonusHidden(BossManager& b, const PhaseDef& p) {
+    freezeCardBonus(b, p);
+    b.hidden = true;
+}
+
 // ---------------------------------------------------------------------------------------------------------
 
 void playerChange(Effect& e) {

@@ -59,6 +59,17 @@ void endChallengeLastCard(BossManager& b, const PhaseDef& p);
 // the challenge score multiplied, a set down and the set end.
 void endChallengeSurvival(BossManager& b, const PhaseDef& p);
 
+// A survival card fought against the hidden boss, ended by its time alone: "BFBREAK" in every run, the
+// capture unless the player was hit, the defeat time, the field cancelled, the capture plate, the boss's
+// break at the field's centre, the boss gone and beaten, the challenge score multiplied. No phase reset, no
+// set down and no team change.
+void endChallengeHiddenCard(BossManager& b, const PhaseDef& p);
+
+// The declared steps of the survival cards: the card's bonus frozen from its announcement (the card counts
+// as running), and the same with the boss hidden (half transparent, out of reach of shots and contact).
+void freezeCardBonus(BossManager& b, const PhaseDef& p);
+void freezeCardBonusHidden(BossManager& b, const PhaseDef& p);
+
 // ---------------------------------------------------------------------------------------------------------
 // The challenge chain's shared objects.
 

@@ -158,11 +158,6 @@ constexpr Intro kLastIntro{.form = IntroForm::Waiting,
                            .practiceMoveFrames = 60,
                            .wait = {.frames = 300, .hp = 750, .practiceFrames = 60}};
 
-void fixBonus(BossManager& b, const PhaseDef&) {
-    b.bonusFrozen = true;
-    b.isSpell = true;
-}
-
 constexpr PhaseDef nonSpell(bool lap2, int phase, int hp, int set, Intro intro, stage::PhaseStep attack) {
     return {.lap2 = lap2,
             .phasesLeft = phase,
@@ -192,7 +187,7 @@ constexpr PhaseDef card(bool lap2, int phase, int hp, int seconds, const char* n
 
 // Ended by its time alone, by the battle itself.
 constexpr PhaseScript kSurvival{.intro = kSurvivalIntro,
-                                .declared = &fixBonus,
+                                .declared = &stage::freezeCardBonus,
                                 .attack = &skyCard,
                                 .endTest = stage::EndTest::TimeOnly,
                                 .end = &stage::endChallengeSurvival};

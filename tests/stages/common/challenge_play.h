@@ -3,8 +3,9 @@
 // checks (stages/common/story_play.h: the clear and its records in the lap's slot, the playback update for
 // update, the pinned end, the replay tool in a process of its own, which starts from nothing and must show
 // the recorded score), and what a challenge adds: every set is flown by the team the case assigned to it,
-// the sets count down to none, and the replay carries the case's set array (0 in the sets the target does
-// not have), which its playback takes back as stored.
+// the sets count down (to none, or to the last when its card leaves the sets standing), and the replay
+// carries the case's set array (0 in the sets the target does not have), which its playback takes back as
+// stored.
 #include <vector>
 
 #include "core/player.h"
@@ -15,7 +16,7 @@
 class ChallengePlayTest : public StoryPlayTest {
   protected:
     RoundTrip playChallenge(int stageType, const std::function<void(int frame)>& watch = {},
-                            const std::function<void()>& afterClear = {}) {
+                            const std::function<void()>& afterClear = {}, int setsLeftAtTheEnd = 0) {
         const PlayCase* c = findPlayCase(stageType, lap2());
         if (!c) {
             ADD_FAILURE() << "no play case of stage type " << stageType;
@@ -36,7 +37,7 @@ class ChallengePlayTest : public StoryPlayTest {
                 }
             },
             [&] {
-                EXPECT_EQ(statusManager.setsLeft, 0);
+                EXPECT_EQ(statusManager.setsLeft, setsLeftAtTheEnd);
                 if (afterClear) afterClear();
             });
         std::vector<int> assigned;

@@ -473,6 +473,12 @@ class StageTypeTest : public ::testing::Test {
         EXPECT_EQ(h->saveInt(savefile::kSpells, 2 * record), 0);
         return run;
     }
+    // The same with the default pilot and at most `limit` frames.
+    PracticeRun playPracticeCard(int slot0, bool lap2, bool overdrive, int record, int limit) {
+        PracticeFlight flight;
+        flight.frameLimit = limit;
+        return playPracticeCard(slot0, lap2, overdrive, record, flight);
+    }
     // The same for a row of a practice table, which also checks the card's name.
     PracticeRun playPracticeCard(const PracticeCard& c, const PracticeFlight& flight = {}) {
         const PracticeRun run = playPracticeCard(c.slot0, c.lap2, c.overdrive, c.record, flight);
