@@ -120,97 +120,79 @@ class Bullet {
 // The pools move bullets as plain bytes when they close the gaps of the dead ones.
 static_assert(std::is_trivially_copyable_v<Bullet>);
 
-// Parameters of one bullet, in the game's field order; angles in degrees. Unnamed fields keep the
-// defaults, so a stage file writes only what a pattern changes:
+// The fields every bullet parameter struct shares, in the game's field order, as X(type, name, default): the
+// look and rules that come before a fan's count and step, then the motion after them. Each struct expands the
+// lists as members of its own, so a designated initializer names a shared field in all three alike; angles in
+// degrees.
+#define VELMORA_BULLET_HEAD_FIELDS(X)                           \
+    X(std::int32_t, brightR, 255)                               \
+    X(std::int32_t, brightG, 255)                               \
+    X(std::int32_t, brightB, 255)                               \
+    X(bool, uncancellable, false)                               \
+    X(std::int32_t, image, 0)                                   \
+    X(std::int32_t, colour, 0)                                  \
+    X(bool, additive, false)                                    \
+    X(bool, spinSprite, false)                                  \
+    X(std::int32_t, spinSpeed, 0) /* degrees per drawn frame */ \
+    X(bool, scaled, false)                                      \
+    X(std::int32_t, intParam, 0)                                \
+    X(bool, sheetSprite, false)                                 \
+    X(bool, animated, false)                                    \
+    X(std::int32_t, blendValue, 255)                            \
+    X(bool, grazeable, true)                                    \
+    X(bool, killOffscreen, true)
+#define VELMORA_BULLET_TAIL_FIELDS(X)                       \
+    X(double, x, 0.0)                                       \
+    X(double, y, 0.0)                                       \
+    X(double, speed, 0.0)                                   \
+    X(double, speedLimit, 0.0)                              \
+    X(double, angle, 0.0)                                   \
+    X(double, turnLimit, 0.0)                               \
+    X(double, fadeFrames, 5.0)                              \
+    X(double, angularVelocity, 0.0) /* degrees per frame */ \
+    X(double, acceleration, 0.0)                            \
+    X(double, hitRadius, 3.0)                               \
+    X(double, grazeRadius, 4.0)                             \
+    X(double, scale, 1.0)                                   \
+    X(std::string, kind, "NORMAL")
+#define VELMORA_BULLET_MEMBER(type, name, init) type name = init;
+
+// Parameters of one bullet. Unnamed fields keep the defaults, so a stage file writes only what a pattern
+// changes:
 //   shotManager.addBullet({.image = img, .colour = 5, .x = bx, .y = by, .speed = 3.0, .angle = 90.0});
 struct BulletParams {
-    std::int32_t brightR = 255, brightG = 255, brightB = 255;
-    bool uncancellable = false;
-    std::int32_t image = 0;
-    std::int32_t colour = 0;
-    bool additive = false;
-    bool spinSprite = false;
-    std::int32_t spinSpeed = 0;  // degrees per drawn frame
-    bool scaled = false;
-    std::int32_t intParam = 0;
-    bool sheetSprite = false;
-    bool animated = false;
-    std::int32_t blendValue = 255;
-    bool grazeable = true;
-    bool killOffscreen = true;
-    double x = 0.0, y = 0.0;
-    double speed = 0.0, speedLimit = 0.0;
-    double angle = 0.0;      // degrees
-    double turnLimit = 0.0;  // degrees
-    double fadeFrames = 5.0;
-    double angularVelocity = 0.0;  // degrees per frame
-    double acceleration = 0.0;
-    double hitRadius = 3.0, grazeRadius = 4.0;
-    double scale = 1.0;
-    std::string kind = "NORMAL";
+    VELMORA_BULLET_HEAD_FIELDS(VELMORA_BULLET_MEMBER)
+    VELMORA_BULLET_TAIL_FIELDS(VELMORA_BULLET_MEMBER)
 };
 
 // BulletParams with count and angleStep (whole degrees) after killOffscreen.
 struct BulletFanParams {
-    std::int32_t brightR = 255, brightG = 255, brightB = 255;
-    bool uncancellable = false;
-    std::int32_t image = 0;
-    std::int32_t colour = 0;
-    bool additive = false;
-    bool spinSprite = false;
-    std::int32_t spinSpeed = 0;
-    bool scaled = false;
-    std::int32_t intParam = 0;
-    bool sheetSprite = false;
-    bool animated = false;
-    std::int32_t blendValue = 255;
-    bool grazeable = true;
-    bool killOffscreen = true;
+    VELMORA_BULLET_HEAD_FIELDS(VELMORA_BULLET_MEMBER)
     std::int32_t count = 1;
     std::int32_t angleStep = 0;
-    double x = 0.0, y = 0.0;
-    double speed = 0.0, speedLimit = 0.0;
-    double angle = 0.0;
-    double turnLimit = 0.0;
-    double fadeFrames = 5.0;
-    double angularVelocity = 0.0;
-    double acceleration = 0.0;
-    double hitRadius = 3.0, grazeRadius = 4.0;
-    double scale = 1.0;
-    std::string kind = "NORMAL";
+    VELMORA_BULLET_TAIL_FIELDS(VELMORA_BULLET_MEMBER)
 };
 
 // BulletFanParams followed by spawnAngle (degrees) and spawnRadius (pixels): bullet i starts on the ring.
 struct BulletRingParams {
-    std::int32_t brightR = 255, brightG = 255, brightB = 255;
-    bool uncancellable = false;
-    std::int32_t image = 0;
-    std::int32_t colour = 0;
-    bool additive = false;
-    bool spinSprite = false;
-    std::int32_t spinSpeed = 0;
-    bool scaled = false;
-    std::int32_t intParam = 0;
-    bool sheetSprite = false;
-    bool animated = false;
-    std::int32_t blendValue = 255;
-    bool grazeable = true;
-    bool killOffscreen = true;
+    VELMORA_BULLET_HEAD_FIELDS(VELMORA_BULLET_MEMBER)
     std::int32_t count = 1;
     std::int32_t angleStep = 0;
-    double x = 0.0, y = 0.0;
-    double speed = 0.0, speedLimit = 0.0;
-    double angle = 0.0;
-    double turnLimit = 0.0;
-    double fadeFrames = 5.0;
-    double angularVelocity = 0.0;
-    double acceleration = 0.0;
-    double hitRadius = 3.0, grazeRadius = 4.0;
-    double scale = 1.0;
-    std::string kind = "NORMAL";
+    VELMORA_BULLET_TAIL_FIELDS(VELMORA_BULLET_MEMBER)
     double spawnAngle = 0.0;
     double spawnRadius = 0.0;
 };
+
+#undef VELMORA_BULLET_MEMBER
+
+// A fan or ring with the shared fields of another parameter struct (count, step and ring keep theirs).
+template <class To, class From>
+void copyBulletFields(To& to, const From& from) {
+#define VELMORA_BULLET_COPY(type, name, init) to.name = from.name;
+    VELMORA_BULLET_HEAD_FIELDS(VELMORA_BULLET_COPY)
+    VELMORA_BULLET_TAIL_FIELDS(VELMORA_BULLET_COPY)
+#undef VELMORA_BULLET_COPY
+}
 
 class ShotManager {
   public:

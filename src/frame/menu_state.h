@@ -1,7 +1,6 @@
 // The front end's state (menuManager): its fields as the front end keeps them, with the few operations the
-// layers below the front end call (reset, the picture loaders of the asset manifest, the set lookup). The
-// front end's scenes (their updates and draws) are members the front end adds here and defines in
-// src/frontend.
+// layers below the front end call (reset, the picture loaders of the asset manifest, the set lookup) and the
+// two hooks the program frame runs. The scenes themselves belong to the front end (frontend/scenes.h).
 #pragma once
 
 #include <cstdint>
@@ -45,50 +44,11 @@ class MenuManager {
         return bcSet[k];
     }
 
-    // The front-end frame (src/frontend): the update of the current scene (none for the opening) and the
-    // draw: background, layer-1 transitions, the scene (the opening's timeline for scene 0), layer-0
-    // transitions.
+    // The frame's hooks into the front end (defined in src/frontend, which owns the scenes): the update of
+    // the current scene (none for the opening) and the draw: background, layer-1 transitions, the scene (the
+    // opening's timeline for scene 0), layer-0 transitions.
     void update();
     void draw();
-    // The 50 score slots and the two team totals, one read of "SAVEDATA\Score.svd" per slot.
-    void reloadScoreSlots();
-    // The list lines of the 25 replay slots.
-    void buildReplayList();
-    void updateTitleMenu();
-    void drawTitleMenu();
-    void updatePlayerSelect();
-    void drawPlayerSelect();
-    void updateStageSelect();
-    void drawStageSelect();
-    void updateLapSelect();
-    void drawLapSelect();
-    void updateResultArchive();
-    void drawResultArchive();
-    void updateReplayList();
-    void drawReplayList();
-    void updateMusicRoom();
-    void drawMusicRoom();
-    void updateOption();
-    void drawOption();
-    void updateReplaySavePrompt();
-    void drawReplaySavePrompt();
-    void updateReplaySave();
-    void drawReplaySave();
-    void updateSpellPractice();
-    void drawSpellPractice();
-    // One card row of the practice menu's chosen slot (row 0 LAP 1, 1 LAP 2, 2 overdrive; x is always 240);
-    // also decides whether that row may be started.
-    void drawPracticeSpellRow(const char* numberLabel, const char* name, int x, int y, int row, int record);
-    void updateGallery();
-    void drawGallery();
-    void updateGalleryView();
-    void drawGalleryView();
-    void updateBossChallengeSelect();
-    void drawBossChallengeSelect();
-    void updateBossChallengeLapSelect();
-    void drawBossChallengeLapSelect();
-    void updateTeamDistribution();
-    void drawTeamDistribution();
 
     // The nine front-end pictures, loaded first by the asset manifest.
     void loadLogoImages();   // circleLogoImage, circleTextImage

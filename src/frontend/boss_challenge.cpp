@@ -9,6 +9,7 @@
 #include "frame/game_manager.h"
 #include "frame/save_data.h"
 #include "frontend/menu_common.h"
+#include "frontend/scenes.h"
 
 namespace {
 
@@ -124,45 +125,45 @@ void drawScore(int x, int y, std::uint32_t colour, std::uint64_t value) {
 
 }  // namespace
 
-void MenuManager::updateBossChallengeSelect() {
-    if (menu::repeats(1) && !moveLock) {
+void menu::updateBossChallengeSelect(MenuManager& m) {
+    if (menu::repeats(1) && !m.moveLock) {
         menu::se("SELECT");
-        if (cursor <= 0) {
-            cursor = extraOpen() ? 5 : 4;
+        if (m.cursor <= 0) {
+            m.cursor = extraOpen() ? 5 : 4;
         } else {
-            --cursor;
+            --m.cursor;
         }
-        moveLock = true;
-    } else if (menu::repeats(3) && !moveLock) {
+        m.moveLock = true;
+    } else if (menu::repeats(3) && !m.moveLock) {
         menu::se("SELECT");
-        if (cursor >= kExtraTarget) {
-            cursor = 0;
+        if (m.cursor >= kExtraTarget) {
+            m.cursor = 0;
         } else {
-            ++cursor;
-            if (cursor == kExtraTarget && !extraOpen()) cursor = 0;
+            ++m.cursor;
+            if (m.cursor == kExtraTarget && !extraOpen()) m.cursor = 0;
         }
-        moveLock = true;
-    } else if (menu::pressed(4) && !decideLock) {
+        m.moveLock = true;
+    } else if (menu::pressed(4) && !m.decideLock) {
         menu::se("DECIDE");
-        frameCounter = 0;
-        scene = BossChallengeLapSelect;
+        m.frameCounter = 0;
+        m.scene = BossChallengeLapSelect;
         stageManager.lap2 = false;
-        decideLock = true;
-    } else if (menu::pressed(5) && !decideLock) {
+        m.decideLock = true;
+    } else if (menu::pressed(5) && !m.decideLock) {
         menu::se("CANCEL");
-        frameCounter = 1;
-        cursor = 1;  // back on the title's BOSS CHALLENGE item
-        doorMoving = true;
-        doorClosing = true;
-        scene = TitleMenu;
-        decideLock = true;
+        m.frameCounter = 1;
+        m.cursor = 1;  // back on the title's BOSS CHALLENGE item
+        m.doorMoving = true;
+        m.doorClosing = true;
+        m.scene = TitleMenu;
+        m.decideLock = true;
     }
 }
 
-void MenuManager::drawBossChallengeSelect() {
+void menu::drawBossChallengeSelect(MenuManager& m) {
     menu::drawSceneTitle("STAGE SELECT", "標的選択");
-    DrawImageStretched(20, 90, 620, 420, ironPlateImage, 1);
-    DrawImageAt(40, 120 + 30 * cursor, metalDirectionImage, 1);
+    DrawImageStretched(20, 90, 620, 420, m.ironPlateImage, 1);
+    DrawImageAt(40, 120 + 30 * m.cursor, m.metalDirectionImage, 1);
     const bool extra = extraOpen();
     for (int t = 0; t < kTargets; ++t) {
         if (t == kExtraTarget && !extra) continue;
@@ -171,69 +172,69 @@ void MenuManager::drawBossChallengeSelect() {
     }
 }
 
-void MenuManager::updateBossChallengeLapSelect() {
-    const int t = target(*this);
-    subCursor = lapRow(*this);
-    if (menu::pressed(1) && !moveLock) {
+void menu::updateBossChallengeLapSelect(MenuManager& m) {
+    const int t = target(m);
+    m.subCursor = lapRow(m);
+    if (menu::pressed(1) && !m.moveLock) {
         menu::se("SELECT");
-        subCursor = subCursor == 0 ? 1 : subCursor - 1;
-        if (!lap1Cleared(t)) subCursor = 0;
-        moveLock = true;
-    } else if (menu::pressed(3) && !moveLock) {
+        m.subCursor = m.subCursor == 0 ? 1 : m.subCursor - 1;
+        if (!lap1Cleared(t)) m.subCursor = 0;
+        m.moveLock = true;
+    } else if (menu::pressed(3) && !m.moveLock) {
         menu::se("SELECT");
-        subCursor = subCursor == 1 ? 0 : subCursor + 1;
-        if (!lap1Cleared(t)) subCursor = 0;
-        moveLock = true;
-    } else if (menu::pressed(4) && !decideLock) {
+        m.subCursor = m.subCursor == 1 ? 0 : m.subCursor + 1;
+        if (!lap1Cleared(t)) m.subCursor = 0;
+        m.moveLock = true;
+    } else if (menu::pressed(4) && !m.decideLock) {
         // Unsigned on purpose: a missing score file reads all bits set and passes every norm.
-        if (subCursor != 0 &&
+        if (m.subCursor != 0 &&
             saveDataManager.readInt64(savefile::kScore, 34 + t) < kTargetTable[t].lap2Norm) {
             menu::se("CANCEL");
             return;
         }
         menu::se("DECIDE");
-        frameCounter = 0;
-        decideLock = true;
-        scene = TeamDistribution;
+        m.frameCounter = 0;
+        m.decideLock = true;
+        m.scene = TeamDistribution;
         stageManager.lap2 = false;
-        setCount = kTargetTable[t].sets;
-        teamAQuota = kTargetTable[t].teamAQuota;
-        teamBQuota = kTargetTable[t].teamBQuota;
-        teamALeft = teamAQuota;
-        teamBLeft = teamBQuota;
-        loadRecord(*this, t, subCursor);
-    } else if (menu::pressed(5) && !decideLock) {
+        m.setCount = kTargetTable[t].sets;
+        m.teamAQuota = kTargetTable[t].teamAQuota;
+        m.teamBQuota = kTargetTable[t].teamBQuota;
+        m.teamALeft = m.teamAQuota;
+        m.teamBLeft = m.teamBQuota;
+        loadRecord(m, t, m.subCursor);
+    } else if (menu::pressed(5) && !m.decideLock) {
         menu::se("CANCEL");
-        frameCounter = 0;
-        subCursor = 0;
-        decideLock = true;
-        scene = BossChallengeSelect;
+        m.frameCounter = 0;
+        m.subCursor = 0;
+        m.decideLock = true;
+        m.scene = BossChallengeSelect;
     }
 }
 
-void MenuManager::drawBossChallengeLapSelect() {
-    const int t = target(*this);
+void menu::drawBossChallengeLapSelect(MenuManager& m) {
+    const int t = target(m);
     const ChallengeTarget& tt = kTargetTable[t];
-    const int row = lapRow(*this);
+    const int row = lapRow(m);
     const bool cleared = lap1Cleared(t);
     const int f2 = menu::font("TITLEFONT2");
     const int fo = menu::font("OPTIONLOGO");
     menu::drawSceneTitle("LAP SELECT", "周回選択");
-    DrawImageStretched(20, 90, 620, 230, ironPlateImage, 1);
-    DrawImageStretched(20, 250, 620, 365, ironPlateImage, 1);
-    DrawImageStretched(20, 385, 620, 465, ironPlateImage, 1);
-    DrawImageAt(40, 160 + 30 * row, metalDirectionImage, 1);
+    DrawImageStretched(20, 90, 620, 230, m.ironPlateImage, 1);
+    DrawImageStretched(20, 250, 620, 365, m.ironPlateImage, 1);
+    DrawImageStretched(20, 385, 620, 465, m.ironPlateImage, 1);
+    DrawImageAt(40, 160 + 30 * row, m.metalDirectionImage, 1);
     DrawTextWithFont(400, 110, "ハイスコア", colorWhite, f2, colorBlack);
     DrawTextWithFont(75, 160, "LAP 1", colorWhite, f2, PackScreenColour(128, 255, 0));
-    drawScore(520, 160, PackScreenColour(128, 255, 0), scoreSlot[34 + t]);
+    drawScore(520, 160, PackScreenColour(128, 255, 0), m.scoreSlot[34 + t]);
     if (cleared) {
         DrawTextWithFont(75, 190, "LAP 2", colorWhite, f2, colorMagenta);
-        drawScore(520, 190, colorMagenta, scoreSlot[40 + t]);
-        DrawImageAt(175, 155, clearMarkImage, 1);
+        drawScore(520, 190, colorMagenta, m.scoreSlot[40 + t]);
+        DrawImageAt(175, 155, m.clearMarkImage, 1);
         if (flag(40 + t) == 1) {
-            DrawImageAt(175, 185, clearMarkImage, 1);
-        } else if (scoreSlot[34 + t] >= tt.lap2Norm) {
-            DrawImageAt(175, 185, challengeMarkImage, 1);
+            DrawImageAt(175, 185, m.clearMarkImage, 1);
+        } else if (m.scoreSlot[34 + t] >= tt.lap2Norm) {
+            DrawImageAt(175, 185, m.challengeMarkImage, 1);
         }
     }
     if (row == 0) {
@@ -248,37 +249,37 @@ void MenuManager::drawBossChallengeLapSelect() {
     DrawTextWithFont(75, 430, tt.credit, colorWhite, fo, colorBlack);
 }
 
-void MenuManager::updateTeamDistribution() {
-    const int t = target(*this);
-    const int lap = subCursor == 1 ? 1 : 0;
-    if (setCount < 1 || setCount > 10) setCount = kTargetTable[t].sets;
+void menu::updateTeamDistribution(MenuManager& m) {
+    const int t = target(m);
+    const int lap = m.subCursor == 1 ? 1 : 0;
+    if (m.setCount < 1 || m.setCount > 10) m.setCount = kTargetTable[t].sets;
     int givenA = 0, givenB = 0;
-    for (int k = 0; k < setCount; ++k) {
-        givenA += bcSet[k] == 1;
-        givenB += bcSet[k] == 2;
+    for (int k = 0; k < m.setCount; ++k) {
+        givenA += m.bcSet[k] == 1;
+        givenB += m.bcSet[k] == 2;
     }
-    teamALeft = teamAQuota - givenA;
-    teamBLeft = teamBQuota - givenB;
-    if (cardCursor < 0 || cardCursor >= setCount) cardCursor = 0;
+    m.teamALeft = m.teamAQuota - givenA;
+    m.teamBLeft = m.teamBQuota - givenB;
+    if (m.cardCursor < 0 || m.cardCursor >= m.setCount) m.cardCursor = 0;
 
-    if (menu::pressed(1) && !moveLock) {
+    if (menu::pressed(1) && !m.moveLock) {
         menu::se("SELECT");
-        cardCursor = cardCursor == 0 ? setCount - 1 : cardCursor - 1;
-        moveLock = true;
-    } else if (menu::pressed(3) && !moveLock) {
+        m.cardCursor = m.cardCursor == 0 ? m.setCount - 1 : m.cardCursor - 1;
+        m.moveLock = true;
+    } else if (menu::pressed(3) && !m.moveLock) {
         menu::se("SELECT");
-        cardCursor = cardCursor == setCount - 1 ? 0 : cardCursor + 1;
-        moveLock = true;
-    } else if (menu::pressed(0) && !moveLock) {
+        m.cardCursor = m.cardCursor == m.setCount - 1 ? 0 : m.cardCursor + 1;
+        m.moveLock = true;
+    } else if (menu::pressed(0) && !m.moveLock) {
         menu::se("SELECT");
-        bcSet[cardCursor] = bcSet[cardCursor] <= 0 ? 2 : bcSet[cardCursor] - 1;
-        moveLock = true;
-    } else if (menu::pressed(2) && !moveLock) {
+        m.bcSet[m.cardCursor] = m.bcSet[m.cardCursor] <= 0 ? 2 : m.bcSet[m.cardCursor] - 1;
+        m.moveLock = true;
+    } else if (menu::pressed(2) && !m.moveLock) {
         menu::se("SELECT");
-        bcSet[cardCursor] = bcSet[cardCursor] >= 2 ? 0 : bcSet[cardCursor] + 1;
-        moveLock = true;
-    } else if (menu::pressed(4) && !decideLock) {
-        if (teamALeft != 0 || teamBLeft != 0) {
+        m.bcSet[m.cardCursor] = m.bcSet[m.cardCursor] >= 2 ? 0 : m.bcSet[m.cardCursor] + 1;
+        m.moveLock = true;
+    } else if (menu::pressed(4) && !m.decideLock) {
+        if (m.teamALeft != 0 || m.teamBLeft != 0) {
             menu::se("CANCEL");
             return;
         }
@@ -288,51 +289,51 @@ void MenuManager::updateTeamDistribution() {
         statusManager.challengeTotal = 100000000;
         saveDataManager.writeInt(savefile::kSystem, 0,
                                  savefile::countUp(saveDataManager.readCounter(savefile::kSystem, 0)));
-        saveRecord(*this, t, lap);
+        saveRecord(m, t, lap);
         for (int ch = 0; ch < 3; ++ch) HaltSound(soundManager.bgmHandle[ch]);
         stageManager.overdrive = false;
-        cardCursor = 0;
-        decideLock = true;
+        m.cardCursor = 0;
+        m.decideLock = true;
         gameManager.programState = StateSessionInit;
-        frameCounter = 0;
-        cursor = 0;
-        subCursor = 0;
-        playerManager.setTeam(bcSet[0] == 2, false);
-        statusManager.totalSets = setCount;
-    } else if (menu::pressed(5) && !decideLock) {
+        m.frameCounter = 0;
+        m.cursor = 0;
+        m.subCursor = 0;
+        playerManager.setTeam(m.bcSet[0] == 2, false);
+        statusManager.totalSets = m.setCount;
+    } else if (menu::pressed(5) && !m.decideLock) {
         menu::se("CANCEL");
-        frameCounter = 0;
-        cardCursor = 0;
-        decideLock = true;
-        scene = BossChallengeLapSelect;
+        m.frameCounter = 0;
+        m.cardCursor = 0;
+        m.decideLock = true;
+        m.scene = BossChallengeLapSelect;
         // An unfinished assignment is kept for the next visit.
-        saveRecord(*this, t, lap);
-        for (std::int32_t& e : bcSet) e = 0;
+        saveRecord(m, t, lap);
+        for (std::int32_t& e : m.bcSet) e = 0;
     }
 }
 
-void MenuManager::drawTeamDistribution() {
-    const ChallengeTarget& tt = kTargetTable[target(*this)];
-    const int sets = setCount >= 1 && setCount <= 10 ? setCount : tt.sets;
+void menu::drawTeamDistribution(MenuManager& m) {
+    const ChallengeTarget& tt = kTargetTable[target(m)];
+    const int sets = m.setCount >= 1 && m.setCount <= 10 ? m.setCount : tt.sets;
     menu::drawSceneTitle("TEAM DISTRIBUTION", "出撃準備");
-    DrawImageStretched(20, 90, 620, 460, ironPlateImage, 1);
-    const int b = menu::pulse(blinkFrames, 8);
+    DrawImageStretched(20, 90, 620, 460, m.ironPlateImage, 1);
+    const int b = menu::pulse(m.blinkFrames, 8);
     const std::uint32_t pulseColour = PackScreenColour(b, b, b);
     DrawTextWithFont(75, 130, "各セットへ自機を割り当てよう。決まったら決定キーでボスと対決！", pulseColour,
                      menu::font("RESULTFONT"), 0);
     static constexpr const char* kSetNames[10] = {"Set01", "Set02", "Set03", "Set04", "Set05",
                                                   "Set06", "Set07", "Set08", "Set09", "Set10"};
     for (int k = 0; k < sets; ++k) {
-        const std::uint32_t c = k == cardCursor ? pulseColour : colorGray;
+        const std::uint32_t c = k == m.cardCursor ? pulseColour : colorGray;
         DrawTextWithFont(75, 160 + 20 * k, kSetNames[k], c, menu::font("SPFONT"), 0);
         DrawTextWithFont(150, 160 + 20 * k, tt.setKinds[k], c, menu::font("SPFONTJ"), 0);
     }
     const int talk = menu::font("TALKFONT");
     for (int k = 0; k < sets; ++k) {
         const int y = 160 + 20 * k;
-        if (bcSet[k] == 1) {
+        if (m.bcSet[k] == 1) {
             DrawTextWithFont(394, y, "Haverel Oruse＆Tavi", colorYellow, talk, colorRed);
-        } else if (bcSet[k] == 2) {
+        } else if (m.bcSet[k] == 2) {
             DrawTextWithFont(370, y, "Hollin Valka＆Echoway Mirel", colorGreen, talk, colorGreen);
         } else {
             DrawTextWithFont(370, y, "-------------------------", colorWhite, talk, colorBlack);
@@ -340,14 +341,14 @@ void MenuManager::drawTeamDistribution() {
     }
     const int pause = menu::font("PAUSEFONT");
     DrawTextWithFont(162, 370, "Haverel Oruse＆Taviの残り振り分け数 : ", colorWhite, pause, colorRed);
-    DrawFormattedText(511, 370, teamALeft < 0 ? colorRed : colorWhite, pause, "%d", teamALeft);
+    DrawFormattedText(511, 370, m.teamALeft < 0 ? colorRed : colorWhite, pause, "%d", m.teamALeft);
     DrawTextWithFont(75, 400, "Hollin Valka＆Echoway Mirelの残り振り分け数 : ", colorWhite, pause, colorBlue);
-    DrawFormattedText(511, 400, teamBLeft < 0 ? colorRed : colorWhite, pause, "%d", teamBLeft);
+    DrawFormattedText(511, 400, m.teamBLeft < 0 ? colorRed : colorWhite, pause, "%d", m.teamBLeft);
     SetTextureSampling(1);
-    const double scale = 1.0 + 0.125 * static_cast<double>(menu::sineDegreesF(blinkFrames, 6));
-    const int y = 167 + 20 * cardCursor;
-    DrawImageAngled(350, y, scale, kPiF, cursorIconImage, 1, 0, 0);
-    DrawImageAngled(516, y, scale, 0.0, cursorIconImage, 1, 0, 0);
+    const double scale = 1.0 + 0.125 * static_cast<double>(menu::sineDegreesF(m.blinkFrames, 6));
+    const int y = 167 + 20 * m.cardCursor;
+    DrawImageAngled(350, y, scale, kPiF, m.cursorIconImage, 1, 0, 0);
+    DrawImageAngled(516, y, scale, 0.0, m.cursorIconImage, 1, 0, 0);
     SetTextureSampling(0);
-    ++blinkFrames;
+    ++m.blinkFrames;
 }

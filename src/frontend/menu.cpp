@@ -1,9 +1,12 @@
-// The front-end scene machine: reset, the per-frame dispatch, the common draw and the opening.
-#include <cstdio>
+// The front-end scene machine: the per-frame dispatch through the table of scenes, the common draw and the
+// opening.
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
 
 #include "core/transition.h"
-#include "frame/save_data.h"
 #include "frontend/menu_common.h"
+#include "frontend/scenes.h"
 
 namespace menu {
 
@@ -20,72 +23,6 @@ void startTitleMusic() {
 }
 
 }  // namespace menu
-
-void MenuManager::reloadScoreSlots() {
-    teamTotal[0] = 0;
-    teamTotal[1] = 0;
-    grandTotal = 0;
-    for (int i = 0; i < 50; ++i) {
-        // A missing file logs "R3 file not found\n" and gives all bits set, summed like any other value.
-        scoreSlot[i] = saveDataManager.readInt64(savefile::kScore, i);
-        teamTotal[i % 2] += scoreSlot[i];
-    }
-}
-
-void MenuManager::update() {
-    switch (scene) {
-        case TitleMenu:
-            updateTitleMenu();
-            break;
-        case PlayerSelect:
-            updatePlayerSelect();
-            break;
-        case StageSelect:
-            updateStageSelect();
-            break;
-        case LapSelect:
-            updateLapSelect();
-            break;
-        case ResultArchive:
-            updateResultArchive();
-            break;
-        case ReplayList:
-            updateReplayList();
-            break;
-        case MusicRoom:
-            updateMusicRoom();
-            break;
-        case Option:
-            updateOption();
-            break;
-        case ReplaySavePrompt:
-            updateReplaySavePrompt();
-            break;
-        case ReplaySave:
-            updateReplaySave();
-            break;
-        case SpellPractice:
-            updateSpellPractice();
-            break;
-        case Gallery:
-            updateGallery();
-            break;
-        case GalleryView:
-            updateGalleryView();
-            break;
-        case BossChallengeSelect:
-            updateBossChallengeSelect();
-            break;
-        case BossChallengeLapSelect:
-            updateBossChallengeLapSelect();
-            break;
-        case TeamDistribution:
-            updateTeamDistribution();
-            break;
-        default:
-            break;  // the opening runs inside the draw; unknown scenes run nothing
-    }
-}
 
 namespace {
 
@@ -104,7 +41,51 @@ void runOpening(MenuManager& m) {
     }
 }
 
+// The update and draw of each scene, in FrontEndScene order. The opening has no update: it runs inside the
+// draw.
+struct Scene {
+    FrontEndScene scene;
+    void (*update)(MenuManager&);
+    void (*draw)(MenuManager&);
+};
+constexpr Scene kScenes[] = {
+    {Opening, nullptr, runOpening},
+    {TitleMenu, menu::updateTitleMenu, menu::drawTitleMenu},
+    {PlayerSelect, menu::updatePlayerSelect, menu::drawPlayerSelect},
+    {StageSelect, menu::updateStageSelect, menu::drawStageSelect},
+    {LapSelect, menu::updateLapSelect, menu::drawLapSelect},
+    {ResultArchive, menu::updateResultArchive, menu::drawResultArchive},
+    {ReplayList, menu::updateReplayList, menu::drawReplayList},
+    {MusicRoom, menu::updateMusicRoom, menu::drawMusicRoom},
+    {Option, menu::updateOption, menu::drawOption},
+    {ReplaySavePrompt, menu::updateReplaySavePrompt, menu::drawReplaySavePrompt},
+    {ReplaySave, menu::updateReplaySave, menu::drawReplaySave},
+    {SpellPractice, menu::updateSpellPractice, menu::drawSpellPractice},
+    {Gallery, menu::updateGallery, menu::drawGallery},
+    {GalleryView, menu::updateGalleryView, menu::drawGalleryView},
+    {BossChallengeSelect, menu::updateBossChallengeSelect, menu::drawBossChallengeSelect},
+    {BossChallengeLapSelect, menu::updateBossChallengeLapSelect, menu::drawBossChallengeLapSelect},
+    {TeamDistribution, menu::updateTeamDistribution, menu::drawTeamDistribution},
+};
+
+constexpr bool rowsInSceneOrder() {
+    for (std::size_t i = 0; i < std::size(kScenes); ++i)
+        if (kScenes[i].scene != i || !kScenes[i].draw) return false;
+    return true;
+}
+static_assert(rowsInSceneOrder(), "row k of kScenes is scene k, and every scene draws");
+
+// The row of a scene value; null for a value no scene has (such a scene runs nothing).
+const Scene* sceneRow(std::uint32_t scene) {
+    return scene < std::size(kScenes) ? &kScenes[scene] : nullptr;
+}
+
 }  // namespace
+
+void MenuManager::update() {
+    const Scene* s = sceneRow(scene);
+    if (s && s->update) s->update(*this);
+}
 
 void MenuManager::draw() {
     if (scene == Opening) {
@@ -115,60 +96,6 @@ void MenuManager::draw() {
         DrawImageAt(0, 0, backgroundImage, 1);
     }
     transitionManager.updateLayer(1);
-    switch (scene) {
-        case Opening:
-            runOpening(*this);
-            break;
-        case TitleMenu:
-            drawTitleMenu();
-            break;
-        case PlayerSelect:
-            drawPlayerSelect();
-            break;
-        case StageSelect:
-            drawStageSelect();
-            break;
-        case LapSelect:
-            drawLapSelect();
-            break;
-        case ResultArchive:
-            drawResultArchive();
-            break;
-        case ReplayList:
-            drawReplayList();
-            break;
-        case MusicRoom:
-            drawMusicRoom();
-            break;
-        case Option:
-            drawOption();
-            break;
-        case ReplaySavePrompt:
-            drawReplaySavePrompt();
-            break;
-        case ReplaySave:
-            drawReplaySave();
-            break;
-        case SpellPractice:
-            drawSpellPractice();
-            break;
-        case Gallery:
-            drawGallery();
-            break;
-        case GalleryView:
-            drawGalleryView();
-            break;
-        case BossChallengeSelect:
-            drawBossChallengeSelect();
-            break;
-        case BossChallengeLapSelect:
-            drawBossChallengeLapSelect();
-            break;
-        case TeamDistribution:
-            drawTeamDistribution();
-            break;
-        default:
-            break;
-    }
+    if (const Scene* s = sceneRow(scene)) s->draw(*this);
     transitionManager.updateLayer(0);
 }

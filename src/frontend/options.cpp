@@ -4,6 +4,7 @@
 #include "frame/save_data.h"
 #include "frontend/menu_common.h"
 #include "frontend/menu_tables.h"
+#include "frontend/scenes.h"
 
 namespace {
 
@@ -74,32 +75,32 @@ int highestBit(int v) {
 
 }  // namespace
 
-void MenuManager::updateOption() {
-    const bool editing = altMode;
-    if (menu::repeats(1) && !moveLock) {
+void menu::updateOption(MenuManager& m) {
+    const bool editing = m.altMode;
+    if (menu::repeats(1) && !m.moveLock) {
         if (!editing) {
             menu::se("SELECT");
-            cursor = cursor == 0 ? 9 : cursor - 1;
+            m.cursor = m.cursor == 0 ? 9 : m.cursor - 1;
         } else {
-            stepValue(cursor, +1);
+            stepValue(m.cursor, +1);
         }
-        moveLock = true;
-    } else if (menu::repeats(3) && !moveLock) {
+        m.moveLock = true;
+    } else if (menu::repeats(3) && !m.moveLock) {
         if (!editing) {
             menu::se("SELECT");
-            cursor = cursor == 9 ? 0 : cursor + 1;
+            m.cursor = m.cursor == 9 ? 0 : m.cursor + 1;
         } else {
-            stepValue(cursor, -1);
+            stepValue(m.cursor, -1);
         }
-        moveLock = true;
-    } else if (menu::pressed(4) && !decideLock) {
-        decideLock = true;
-        if (cursor <= 2) {
+        m.moveLock = true;
+    } else if (menu::pressed(4) && !m.decideLock) {
+        m.decideLock = true;
+        if (m.cursor <= 2) {
             if (!editing) {
                 menu::se("DECIDE");
-                altMode = true;
+                m.altMode = true;
             }
-        } else if (cursor == 8) {
+        } else if (m.cursor == 8) {
             menu::se("DECIDE");
             soundManager.bgmVolume = menu_tables::kDefaultVolume;
             soundManager.seVolume = menu_tables::kDefaultVolume;
@@ -110,21 +111,21 @@ void MenuManager::updateOption() {
             saveVolumes();
             saveDataManager.writeInt(savefile::kPadConfig, 0, inputManager.padDeadZone);
             saveButtons();
-        } else if (cursor == 9) {
+        } else if (m.cursor == 9) {
             menu::se("DECIDE");
-            leaveToTitle(*this);
+            leaveToTitle(m);
             return;
         }
-    } else if (menu::pressed(5) && !decideLock) {
-        decideLock = true;
-        if (cursor < 3 || cursor > 7) {
+    } else if (menu::pressed(5) && !m.decideLock) {
+        m.decideLock = true;
+        if (m.cursor < 3 || m.cursor > 7) {
             menu::se("CANCEL");
             if (editing) {
-                altMode = false;
+                m.altMode = false;
                 saveVolumes();
                 saveDataManager.writeInt(savefile::kPadConfig, 0, inputManager.padDeadZone);
             } else {
-                leaveToTitle(*this);
+                leaveToTitle(m);
                 return;
             }
         }
@@ -132,13 +133,13 @@ void MenuManager::updateOption() {
 
     // Button capture on the pad rows: the highest button held (never a direction) goes to the row; a row that
     // had it before takes this row's old button, so the five rows keep distinct buttons.
-    if (cursor >= 3 && cursor <= 7 && ReadPadState(1) > 3) {
+    if (m.cursor >= 3 && m.cursor <= 7 && ReadPadState(1) > 3) {
         const int state = ReadPadState(1);
         if (state != 0 && (state & 0xF) == 0) {
             const int bit = highestBit(state);
             // The input layer keeps hold counts for pad bits 0 to 15 only: a higher button is not taken.
             if (bit >= 4 && bit < 16) {
-                const int row = cursor + 1;
+                const int row = m.cursor + 1;
                 const int previous = inputManager.rowSlot[row];
                 for (int r = 4; r <= 8; ++r)
                     if (r != row && inputManager.rowSlot[r] == bit) inputManager.rowSlot[r] = previous;
@@ -148,13 +149,13 @@ void MenuManager::updateOption() {
     }
 }
 
-void MenuManager::drawOption() {
+void menu::drawOption(MenuManager& m) {
     menu::drawSceneTitle("OPTION", "メンテナンス");
-    DrawImageStretched(20, 80, 620, 430, ironPlateImage, 1);
+    DrawImageStretched(20, 80, 620, 430, m.ironPlateImage, 1);
     const int of = menu::font("OPTIONLOGO");
     for (int k = 0; k < 10; ++k) {
         const int y = 110 + 30 * k;
-        const std::uint32_t colour = (altMode && k <= 2 && cursor == k) ? colorYellow : colorWhite;
+        const std::uint32_t colour = (m.altMode && k <= 2 && m.cursor == k) ? colorYellow : colorWhite;
         DrawTextWithFont(75, y, menu_tables::kOptionLabels[k], colour, of, 0);
         switch (k) {
             case 0:
@@ -179,5 +180,5 @@ void MenuManager::drawOption() {
                 break;
         }
     }
-    DrawImageAt(40, 110 + 30 * cursor, metalDirectionImage, 1);
+    DrawImageAt(40, 110 + 30 * m.cursor, m.metalDirectionImage, 1);
 }

@@ -13,6 +13,7 @@
 #include "frame/save_data.h"
 #include "frontend/menu_common.h"
 #include "frontend/replay_list.h"
+#include "frontend/scenes.h"
 
 namespace {
 
@@ -57,22 +58,22 @@ std::string replayListLine(const char* path) {
     return line;
 }
 
-void MenuManager::buildReplayList() {
-    for (int n = 1; n <= 25; ++n) replayLine[n - 1] = replayListLine(replaySlotPath(n).c_str());
+void menu::buildReplayList(MenuManager& m) {
+    for (int n = 1; n <= 25; ++n) m.replayLine[n - 1] = replayListLine(replaySlotPath(n).c_str());
 }
 
-void MenuManager::updateReplayList() {
-    if (moveLock) return;
+void menu::updateReplayList(MenuManager& m) {
+    if (m.moveLock) return;
     if (menu::repeats(1)) {
         menu::se("SELECT");
-        cursor = cursor == 0 ? 24 : cursor - 1;
-        moveLock = true;
+        m.cursor = m.cursor == 0 ? 24 : m.cursor - 1;
+        m.moveLock = true;
     } else if (menu::repeats(3)) {
         menu::se("SELECT");
-        cursor = cursor == 24 ? 0 : cursor + 1;
-        moveLock = true;
+        m.cursor = m.cursor == 24 ? 0 : m.cursor + 1;
+        m.moveLock = true;
     } else if (menu::pressed(4)) {
-        const std::string path = replaySlotPath(cursor + 1);
+        const std::string path = replaySlotPath(m.cursor + 1);
         std::FILE* f = OpenGameFile(path.c_str(), "rb");
         if (!f) {
             menu::se("CANCEL");
@@ -86,16 +87,16 @@ void MenuManager::updateReplayList() {
             return;
         }
         menu::se("DECIDE");
-        replayPath = path;
+        m.replayPath = path;
         for (int ch = 0; ch < 3; ++ch) HaltSound(soundManager.bgmHandle[ch]);
         statusManager.replaying = true;
         gameManager.programState = StateSessionInit;
     } else if (menu::pressed(5)) {
         menu::se("CANCEL");
-        frameCounter = 1;
-        cursor = 4;
-        decideLock = true;
-        scene = TitleMenu;
+        m.frameCounter = 1;
+        m.cursor = 4;
+        m.decideLock = true;
+        m.scene = TitleMenu;
     }
 }
 
@@ -114,73 +115,73 @@ void drawReplayRows(const MenuManager& m, const char* title, const char* subtitl
 
 }  // namespace
 
-void MenuManager::drawReplayList() {
-    drawReplayRows(*this, "REPLAY", "ログチェック");
+void menu::drawReplayList(MenuManager& m) {
+    drawReplayRows(m, "REPLAY", "ログチェック");
 }
-void MenuManager::drawReplaySave() {
-    drawReplayRows(*this, "REPLAY SAVE", "ログ記録");
+void menu::drawReplaySave(MenuManager& m) {
+    drawReplayRows(m, "REPLAY SAVE", "ログ記録");
 }
 
-void MenuManager::updateReplaySavePrompt() {
-    if (menu::pressed(1) && !moveLock) {
-        cursor = cursor == 0 ? 1 : cursor - 1;
+void menu::updateReplaySavePrompt(MenuManager& m) {
+    if (menu::pressed(1) && !m.moveLock) {
+        m.cursor = m.cursor == 0 ? 1 : m.cursor - 1;
         menu::se("SELECT");
-        moveLock = true;
-    } else if (menu::pressed(3) && !moveLock) {
-        cursor = cursor == 1 ? 0 : cursor + 1;
+        m.moveLock = true;
+    } else if (menu::pressed(3) && !m.moveLock) {
+        m.cursor = m.cursor == 1 ? 0 : m.cursor + 1;
         menu::se("SELECT");
-        moveLock = true;
-    } else if (menu::pressed(4) && !decideLock) {
+        m.moveLock = true;
+    } else if (menu::pressed(4) && !m.decideLock) {
         menu::se("DECIDE");
-        if (cursor == 0) {
-            buildReplayList();
-            scene = ReplaySave;
+        if (m.cursor == 0) {
+            buildReplayList(m);
+            m.scene = ReplaySave;
         } else {
             deleteCurrentReplay();
             menu::startTitleMusic();
-            scene = sceneAfterPlay();
+            m.scene = sceneAfterPlay();
         }
-        frameCounter = 1;
-        cursor = 0;
-        decideLock = true;
+        m.frameCounter = 1;
+        m.cursor = 0;
+        m.decideLock = true;
     }
 }
 
-void MenuManager::drawReplaySavePrompt() {
-    if (frameCounter == 0) {
+void menu::drawReplaySavePrompt(MenuManager& m) {
+    if (m.frameCounter == 0) {
         transitionManager.addTransition(0, 0, 0, 0, 30, "FADEOUT");
         transitionManager.addTransition(0, 0, 0, 1, 0, "DOOR");
     }
     const int mf = menu::font("MENULOGO");
     DrawTextWithFont(75, 50, "リプレイを保存しますか？", colorWhite, mf, colorBlue);
-    DrawTextWithFont(cursor == 0 ? 75 : 125, 200, "はい", cursor == 0 ? colorYellow : colorGray, mf,
+    DrawTextWithFont(m.cursor == 0 ? 75 : 125, 200, "はい", m.cursor == 0 ? colorYellow : colorGray, mf,
                      colorBlue);
-    DrawTextWithFont(cursor == 1 ? 75 : 125, 300, "いいえ", cursor == 1 ? colorYellow : colorGray, mf,
+    DrawTextWithFont(m.cursor == 1 ? 75 : 125, 300, "いいえ", m.cursor == 1 ? colorYellow : colorGray, mf,
                      colorBlue);
-    if (++frameCounter >= 20000000) frameCounter = 1;
+    if (++m.frameCounter >= 20000000) m.frameCounter = 1;
 }
 
-void MenuManager::updateReplaySave() {
-    if (menu::repeats(1) && !moveLock) {
+void menu::updateReplaySave(MenuManager& m) {
+    if (menu::repeats(1) && !m.moveLock) {
         menu::se("SELECT");
-        cursor = cursor == 0 ? 24 : cursor - 1;
-        moveLock = true;
-    } else if (menu::repeats(3) && !moveLock) {
+        m.cursor = m.cursor == 0 ? 24 : m.cursor - 1;
+        m.moveLock = true;
+    } else if (menu::repeats(3) && !m.moveLock) {
         menu::se("SELECT");
-        cursor = cursor == 24 ? 0 : cursor + 1;
-        moveLock = true;
-    } else if (menu::pressed(4) && !decideLock) {
+        m.cursor = m.cursor == 24 ? 0 : m.cursor + 1;
+        m.moveLock = true;
+    } else if (menu::pressed(4) && !m.decideLock) {
         menu::se("EXTEND");
-        copyReplayToSlot(cursor + 1);
-        buildReplayList();
-        decideLock = true;
-    } else if (menu::pressed(5) && !decideLock) {
+        copyReplayToSlot(m.cursor + 1);
+        buildReplayList(m);
+        m.decideLock = true;
+    } else if (menu::pressed(5) && !m.decideLock) {
         menu::se("CANCEL");
         deleteCurrentReplay();
         menu::startTitleMusic();
-        frameCounter = 1;
-        cursor = 0;
-        scene = sceneAfterPlay();
-        decideLock = true;
+        m.frameCounter = 1;
+        m.cursor = 0;
+        m.scene = sceneAfterPlay();
+        m.decideLock = true;
     }
 }

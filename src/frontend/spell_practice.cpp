@@ -11,6 +11,7 @@
 #include "frame/picture_manager.h"
 #include "frame/save_data.h"
 #include "frontend/menu_common.h"
+#include "frontend/scenes.h"
 #include "frontend/spellcard_table.h"
 
 namespace {
@@ -165,90 +166,15 @@ void drawHistoryLine(const char* label, int y, std::uint32_t colour, int capture
     statusManager.drawNumber32(540, y, colour, f, 7, attempts, 1, commas, false, 0);
 }
 
-void drawCardRow(MenuManager& m, const SpellCardEntry& e, int y, int row) {
-    if (!validRecord(e.record)) return;
-    const std::string label = formatCardNumber(e.number);
-    m.drawPracticeSpellRow(label.c_str(), e.name, 240, y, row, e.record);
-}
-
-}  // namespace
-
-void MenuManager::updateSpellPractice() {
-    if (page < kChooseTarget || page > kChooseMode) page = kChooseTarget;
-    if (menu::pressed(1) && !moveLock) {
-        menu::se("SELECT");
-        if (page == kChooseTarget) {
-            cursor = targetRow(*this) == 0 ? kRows - 1 : targetRow(*this) - 1;
-        } else if (page == kChooseSlot) {
-            cardCursor = slotIndex(*this) == 0 ? maxSlot(*this) : slotIndex(*this) - 1;
-        } else if (isOverdriveSlot(*this)) {
-            modeCursor = modeCursor <= kLap1 || modeCursor > kOverdrive ? kOverdrive : modeCursor - 1;
-        } else if (!isLap2OnlySlot(*this)) {
-            modeCursor = modeCursor == kLap1 ? kLap2 : kLap1;
-        }
-        moveLock = true;
-    } else if (menu::pressed(3) && !moveLock) {
-        menu::se("SELECT");
-        if (page == kChooseTarget) {
-            cursor = targetRow(*this) == kRows - 1 ? 0 : targetRow(*this) + 1;
-        } else if (page == kChooseSlot) {
-            cardCursor = slotIndex(*this) >= maxSlot(*this) ? 0 : slotIndex(*this) + 1;
-        } else if (isOverdriveSlot(*this)) {
-            modeCursor = modeCursor >= kOverdrive || modeCursor < kLap1 ? kLap1 : modeCursor + 1;
-        } else if (!isLap2OnlySlot(*this)) {
-            modeCursor = modeCursor == kLap1 ? kLap2 : kLap1;
-        }
-        moveLock = true;
-    } else if ((menu::pressed(0) || menu::pressed(2)) && !moveLock) {
-        // The team is chosen with the target only; in the later steps the press does nothing.
-        if (page != kChooseTarget) return;
-        menu::se("SELECT");
-        subCursor = 1 - team(*this);
-        moveLock = true;
-    } else if (menu::pressed(4) && !moveLock) {
-        // Kept as the game has it: this decide waits for the move lock, not the decide lock.
-        if (page == kChooseTarget) {
-            menu::se("DECIDE");
-            page = kChooseSlot;
-        } else if (page == kChooseSlot) {
-            menu::se("DECIDE");
-            page = kChooseMode;
-            modeCursor = isLap2OnlySlot(*this) ? kLap2 : kLap1;
-        } else if (modeCursor >= kLap1 && modeCursor <= kOverdrive && practiceRowFlag[modeCursor]) {
-            // The flag is the one the row draw of the previous frame left.
-            startRun(*this);
-        } else {
-            menu::se("CANCEL");
-        }
-        decideLock = true;
-    } else if (menu::pressed(5) && !decideLock) {
-        menu::se("CANCEL");
-        if (page == kChooseTarget) {
-            frameCounter = 1;
-            cursor = 2;  // the title's SPELL PRACTICE item
-            subCursor = 0;
-            cardCursor = 0;
-            scene = TitleMenu;
-            statusManager.practice = false;
-            modeCursor = kLap1;
-        } else if (page == kChooseSlot) {
-            cardCursor = 0;
-            page = kChooseTarget;
-        } else {
-            page = kChooseSlot;
-            modeCursor = kLap1;
-        }
-        decideLock = true;
-    }
-}
-
-void MenuManager::drawPracticeSpellRow(const char* numberLabel, const char* name, int /*x*/, int y, int row,
-                                       int record) {
+// One card row of the practice menu's chosen slot (row 0 LAP 1, 1 LAP 2, 2 overdrive); also decides whether
+// that row may be started.
+void drawPracticeSpellRow(MenuManager& m, const char* numberLabel, const char* name, int y, int row,
+                          int record) {
     if (!validRecord(record) || row < kLap1 || row > kOverdrive) return;
     const int k = record;
-    practiceRowFlag[kOverdrive] = overdriveUnlocked(*this);
-    const bool selected = page == kChooseMode && modeCursor == row;
-    const bool captured = practiceCaptures[k] >= 1;
+    m.practiceRowFlag[kOverdrive] = overdriveUnlocked(m);
+    const bool selected = m.page == kChooseMode && m.modeCursor == row;
+    const bool captured = m.practiceCaptures[k] >= 1;
     const std::uint32_t rowColour =
         captured ? (selected ? PackScreenColour(128, 255, 255) : PackScreenColour(64, 128, 128))
                  : (selected ? colorWhite : colorGray);
@@ -258,36 +184,114 @@ void MenuManager::drawPracticeSpellRow(const char* numberLabel, const char* name
     const int f = menu::font("SPECAFONT");
     if (row != kOverdrive) {
         // A lap card can be practised once it has been met outside practice.
-        practiceRowFlag[row] = spellAttempts[k] > 0;
+        m.practiceRowFlag[row] = m.spellAttempts[k] > 0;
         DrawTextWithFont(240, y, numberLabel, rowColour, f, 0);
-        DrawTextWithFont(310, y, spellAttempts[k] > 0 ? name : kHiddenName, rowColour, f, 0);
-        drawHistoryLine("HISTORY", y + 18, historyColour, practiceCaptures[k], practiceAttempts[k], false);
-        const std::uint32_t gameColour = spellCaptures[k] > 0 ? PackScreenColour(64, 128, 128) : colorGray;
-        drawHistoryLine("GAMEMODE", y + 28, gameColour, spellCaptures[k], spellAttempts[k], false);
+        DrawTextWithFont(310, y, m.spellAttempts[k] > 0 ? name : kHiddenName, rowColour, f, 0);
+        drawHistoryLine("HISTORY", y + 18, historyColour, m.practiceCaptures[k], m.practiceAttempts[k],
+                        false);
+        const std::uint32_t gameColour = m.spellCaptures[k] > 0 ? PackScreenColour(64, 128, 128) : colorGray;
+        drawHistoryLine("GAMEMODE", y + 28, gameColour, m.spellCaptures[k], m.spellAttempts[k], false);
         return;
     }
     DrawTextWithFont(240, y, numberLabel, rowColour, f, 0);
-    if (practiceRowFlag[kOverdrive]) {
-        DrawTextWithFont(310, y, practiceAttempts[k] > 0 ? name : "オーバードライブモード挑戦可能！",
+    if (m.practiceRowFlag[kOverdrive]) {
+        DrawTextWithFont(310, y, m.practiceAttempts[k] > 0 ? name : "オーバードライブモード挑戦可能！",
                          rowColour, f, 0);
     } else {
         DrawTextWithFont(310, y, kHiddenName, selected ? colorWhite : colorGray, f, 0);
     }
-    drawHistoryLine("HISTORY", y + 18, historyColour, practiceCaptures[k], practiceAttempts[k], true);
+    drawHistoryLine("HISTORY", y + 18, historyColour, m.practiceCaptures[k], m.practiceAttempts[k], true);
 }
 
-void MenuManager::drawSpellPractice() {
-    if (frameCounter == 0) {
+void drawCardRow(MenuManager& m, const SpellCardEntry& e, int y, int row) {
+    if (!validRecord(e.record)) return;
+    const std::string label = formatCardNumber(e.number);
+    drawPracticeSpellRow(m, label.c_str(), e.name, y, row, e.record);
+}
+
+}  // namespace
+
+void menu::updateSpellPractice(MenuManager& m) {
+    if (m.page < kChooseTarget || m.page > kChooseMode) m.page = kChooseTarget;
+    if (menu::pressed(1) && !m.moveLock) {
+        menu::se("SELECT");
+        if (m.page == kChooseTarget) {
+            m.cursor = targetRow(m) == 0 ? kRows - 1 : targetRow(m) - 1;
+        } else if (m.page == kChooseSlot) {
+            m.cardCursor = slotIndex(m) == 0 ? maxSlot(m) : slotIndex(m) - 1;
+        } else if (isOverdriveSlot(m)) {
+            m.modeCursor = m.modeCursor <= kLap1 || m.modeCursor > kOverdrive ? kOverdrive : m.modeCursor - 1;
+        } else if (!isLap2OnlySlot(m)) {
+            m.modeCursor = m.modeCursor == kLap1 ? kLap2 : kLap1;
+        }
+        m.moveLock = true;
+    } else if (menu::pressed(3) && !m.moveLock) {
+        menu::se("SELECT");
+        if (m.page == kChooseTarget) {
+            m.cursor = targetRow(m) == kRows - 1 ? 0 : targetRow(m) + 1;
+        } else if (m.page == kChooseSlot) {
+            m.cardCursor = slotIndex(m) >= maxSlot(m) ? 0 : slotIndex(m) + 1;
+        } else if (isOverdriveSlot(m)) {
+            m.modeCursor = m.modeCursor >= kOverdrive || m.modeCursor < kLap1 ? kLap1 : m.modeCursor + 1;
+        } else if (!isLap2OnlySlot(m)) {
+            m.modeCursor = m.modeCursor == kLap1 ? kLap2 : kLap1;
+        }
+        m.moveLock = true;
+    } else if ((menu::pressed(0) || menu::pressed(2)) && !m.moveLock) {
+        // The team is chosen with the target only; in the later steps the press does nothing.
+        if (m.page != kChooseTarget) return;
+        menu::se("SELECT");
+        m.subCursor = 1 - team(m);
+        m.moveLock = true;
+    } else if (menu::pressed(4) && !m.moveLock) {
+        // Kept as the game has it: this decide waits for the move lock, not the decide lock.
+        if (m.page == kChooseTarget) {
+            menu::se("DECIDE");
+            m.page = kChooseSlot;
+        } else if (m.page == kChooseSlot) {
+            menu::se("DECIDE");
+            m.page = kChooseMode;
+            m.modeCursor = isLap2OnlySlot(m) ? kLap2 : kLap1;
+        } else if (m.modeCursor >= kLap1 && m.modeCursor <= kOverdrive && m.practiceRowFlag[m.modeCursor]) {
+            // The flag is the one the row draw of the previous frame left.
+            startRun(m);
+        } else {
+            menu::se("CANCEL");
+        }
+        m.decideLock = true;
+    } else if (menu::pressed(5) && !m.decideLock) {
+        menu::se("CANCEL");
+        if (m.page == kChooseTarget) {
+            m.frameCounter = 1;
+            m.cursor = 2;  // the title's SPELL PRACTICE item
+            m.subCursor = 0;
+            m.cardCursor = 0;
+            m.scene = TitleMenu;
+            statusManager.practice = false;
+            m.modeCursor = kLap1;
+        } else if (m.page == kChooseSlot) {
+            m.cardCursor = 0;
+            m.page = kChooseTarget;
+        } else {
+            m.page = kChooseSlot;
+            m.modeCursor = kLap1;
+        }
+        m.decideLock = true;
+    }
+}
+
+void menu::drawSpellPractice(MenuManager& m) {
+    if (m.frameCounter == 0) {
         // Back from a run: open the door and show the counts of the card just fought.
         transitionManager.addTransition(0, 0, 0, 0, 30, "FADEOUT");
         transitionManager.addTransition(0, 0, 0, 1, 0, "DOOR");
         for (int i = 0; i < kSpellRecordFileInts; ++i) {
             const int v = saveDataManager.readCounter(savefile::kSpellsPractice, i);
-            std::int32_t* records = i % 2 == 0 ? practiceAttempts : practiceCaptures;
+            std::int32_t* records = i % 2 == 0 ? m.practiceAttempts : m.practiceCaptures;
             records[i / 2] = v;
         }
     }
-    const bool teamB = team(*this) == 1;
+    const bool teamB = team(m) == 1;
     SetTextureSampling(1);
     SetDrawTint(128, 128, 128);
     DrawImageAngled(370, 240, 0.75, 0.0, pictureManager.getHandle(teamB ? "MIRELPIC" : "TAVIPIC"), 1, 0, 0);
@@ -297,24 +301,24 @@ void MenuManager::drawSpellPractice() {
     DrawTextWithFont(430, 380, teamB ? "Hollin Valka＆Echoway Mirel" : "Haverel Oruse＆Tavi", colorWhite,
                      menu::font("SPFONTJ"), PackScreenColour(155, 155, 155));
     menu::drawSceneTitle("SPELL PRACTICE", "個別訓練");
-    const int v = menu::pulse(blinkFrames, 10);
+    const int v = menu::pulse(m.blinkFrames, 10);
     const std::uint32_t pulseColour = PackScreenColour(v, v, v);
-    ++blinkFrames;
+    ++m.blinkFrames;
     const int sp = menu::font("SPFONT");
-    const int step = page >= kChooseTarget && page <= kChooseMode ? page : kChooseTarget;
+    const int step = m.page >= kChooseTarget && m.page <= kChooseMode ? m.page : kChooseTarget;
     if (step == kChooseTarget) {
         for (int r = 0; r < kRows; ++r)
-            DrawTextWithFont(50, 120 + 20 * r, kRowLabels[r], r == targetRow(*this) ? pulseColour : colorGray,
-                             sp, 0);
+            DrawTextWithFont(50, 120 + 20 * r, kRowLabels[r], r == targetRow(m) ? pulseColour : colorGray, sp,
+                             0);
         DrawTextWithFont(390, 416, "左右キーでチームを変更", PackScreenColour(255, 128, 128),
                          menu::font("SPFONTJ"), 0);
-        ++frameCounter;
+        ++m.frameCounter;
         return;
     }
-    DrawTextWithFont(50, 120, kRowLabels[targetRow(*this)], colorWhite, sp, 0);
-    const int s = slotIndex(*this);
+    DrawTextWithFont(50, 120, kRowLabels[targetRow(m)], colorWhite, sp, 0);
+    const int s = slotIndex(m);
     if (step == kChooseSlot) {
-        for (int i = 0; i <= maxSlot(*this); ++i) {
+        for (int i = 0; i <= maxSlot(m); ++i) {
             const std::string label = "SPELLCARD " + std::to_string(i + 1);
             DrawTextWithFont(75, 150 + 20 * i, label.c_str(), i == s ? pulseColour : colorGray, sp, 0);
         }
@@ -322,19 +326,19 @@ void MenuManager::drawSpellPractice() {
         const std::string label = "SPELLCARD " + std::to_string(s + 1);
         DrawTextWithFont(75, 150, label.c_str(), colorWhite, sp, 0);
     }
-    const bool od = isOverdriveSlot(*this);
+    const bool od = isOverdriveSlot(m);
     auto modeColour = [&](int mode) {
-        return step == kChooseMode && modeCursor == mode ? colorWhite : PackScreenColour(192, 192, 192);
+        return step == kChooseMode && m.modeCursor == mode ? colorWhite : PackScreenColour(192, 192, 192);
     };
     DrawTextWithFont(260, 190, "LAP 1", modeColour(kLap1), sp, 0);
     DrawTextWithFont(260, 235, "LAP 2", modeColour(kLap2), sp, 0);
     if (od) DrawTextWithFont(260, 280, "OVERDRIVE", modeColour(kOverdrive), sp, 0);
-    if (isLap2OnlySlot(*this)) {
+    if (isLap2OnlySlot(m)) {
         DrawTextWithFont(240, 170, "Nothing ...", colorGray, menu::font("SPECAFONT"), 0);
     } else {
-        drawCardRow(*this, *card(*this, CardLap::Lap1), 170, kLap1);
+        drawCardRow(m, *card(m, CardLap::Lap1), 170, kLap1);
     }
-    if (const SpellCardEntry* e = card(*this, CardLap::Lap2)) drawCardRow(*this, *e, 215, kLap2);
-    if (od) drawCardRow(*this, *card(*this, CardLap::Overdrive), 260, kOverdrive);
-    ++frameCounter;
+    if (const SpellCardEntry* e = card(m, CardLap::Lap2)) drawCardRow(m, *e, 215, kLap2);
+    if (od) drawCardRow(m, *card(m, CardLap::Overdrive), 260, kOverdrive);
+    ++m.frameCounter;
 }

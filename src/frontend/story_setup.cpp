@@ -7,6 +7,7 @@
 #include "frame/save_data.h"
 #include "frontend/menu_common.h"
 #include "frontend/menu_tables.h"
+#include "frontend/scenes.h"
 
 namespace {
 
@@ -34,78 +35,78 @@ void drawScore(int x, int y, std::uint32_t colour, std::uint64_t value) {
 
 }  // namespace
 
-void MenuManager::updatePlayerSelect() {
-    if (menu::pressed(2) && !moveLock) {
+void menu::updatePlayerSelect(MenuManager& m) {
+    if (menu::pressed(2) && !m.moveLock) {
         menu::se("SELECT");
-        cursor = cursor == 0 ? 1 : cursor - 1;
-        moveLock = true;
+        m.cursor = m.cursor == 0 ? 1 : m.cursor - 1;
+        m.moveLock = true;
         return;
     }
-    if (menu::pressed(0) && !moveLock) {
+    if (menu::pressed(0) && !m.moveLock) {
         menu::se("SELECT");
-        cursor = cursor == 1 ? 0 : cursor + 1;
-        moveLock = true;
+        m.cursor = m.cursor == 1 ? 0 : m.cursor + 1;
+        m.moveLock = true;
         return;
     }
-    if (menu::pressed(4) && !decideLock) {
+    if (menu::pressed(4) && !m.decideLock) {
         menu::se("DECIDE");
-        playerManager.setTeam(cursor == 1, false);
-        frameCounter = 0;
-        scene = StageSelect;
-    } else if (menu::pressed(5) && !decideLock) {
+        playerManager.setTeam(m.cursor == 1, false);
+        m.frameCounter = 0;
+        m.scene = StageSelect;
+    } else if (menu::pressed(5) && !m.decideLock) {
         menu::se("CANCEL");
-        frameCounter = 1;
-        scene = TitleMenu;
-        doorMoving = true;
-        doorClosing = true;
+        m.frameCounter = 1;
+        m.scene = TitleMenu;
+        m.doorMoving = true;
+        m.doorClosing = true;
     } else {
         return;
     }
-    decideLock = true;
-    cursor = 0;
+    m.decideLock = true;
+    m.cursor = 0;
 }
 
-void MenuManager::drawPlayerSelect() {
+void menu::drawPlayerSelect(MenuManager& m) {
     drawPanelTitle("PLAYER SELECT", "搭乗者選択");
-    DrawImageStretched(344, 320, 580, 410, ironPlateImage, 1);
+    DrawImageStretched(344, 320, 580, 410, m.ironPlateImage, 1);
     DrawTextWithFont(360, 340, "自機によって選べる", colorWhite, menu::font("TITLEFONT2"), colorRed);
     DrawTextWithFont(360, 370, "ステージが変わります", colorWhite, menu::font("TITLEFONT2"), colorRed);
 }
 
-void MenuManager::updateStageSelect() {
-    if (menu::repeats(1) && !moveLock) {
+void menu::updateStageSelect(MenuManager& m) {
+    if (menu::repeats(1) && !m.moveLock) {
         menu::se("SELECT");
-        cursor = cursor == 0 ? 8 : cursor - 1;
+        m.cursor = m.cursor == 0 ? 8 : m.cursor - 1;
         // Cursor 8 tests FINAL AREA's own clear flag, as the game always has; it then becomes 7.
-        while (!areaSelectable(cursor) && cursor > 0) --cursor;
-        if (cursor == 8) cursor = 7;
-        moveLock = true;
-    } else if (menu::repeats(3) && !moveLock) {
+        while (!areaSelectable(m.cursor) && m.cursor > 0) --m.cursor;
+        if (m.cursor == 8) m.cursor = 7;
+        m.moveLock = true;
+    } else if (menu::repeats(3) && !m.moveLock) {
         menu::se("SELECT");
-        const int old = cursor;
-        ++cursor;
-        if (flag(2 * old + team()) == 0 || cursor == 8) cursor = 0;
-        moveLock = true;
-    } else if (menu::pressed(4) && !decideLock) {
+        const int old = m.cursor;
+        ++m.cursor;
+        if (flag(2 * old + team()) == 0 || m.cursor == 8) m.cursor = 0;
+        m.moveLock = true;
+    } else if (menu::pressed(4) && !m.decideLock) {
         menu::se("DECIDE");
-        frameCounter = 0;
-        scene = LapSelect;
+        m.frameCounter = 0;
+        m.scene = LapSelect;
         stageManager.lap2 = false;
-        decideLock = true;
-    } else if (menu::pressed(5) && !decideLock) {
+        m.decideLock = true;
+    } else if (menu::pressed(5) && !m.decideLock) {
         menu::se("CANCEL");
-        frameCounter = 0;
-        cursor = team();
+        m.frameCounter = 0;
+        m.cursor = team();
         transitionManager.addTransition(0, 0, 0, 1, 0, "CharP");
-        scene = PlayerSelect;
-        decideLock = true;
+        m.scene = PlayerSelect;
+        m.decideLock = true;
     }
 }
 
-void MenuManager::drawStageSelect() {
+void menu::drawStageSelect(MenuManager& m) {
     drawPanelTitle("STAGE SELECT", "空域選択");
-    DrawImageStretched(20, 90, 620, 420, ironPlateImage, 1);
-    DrawImageAt(40, 120 + 30 * cursor, metalDirectionImage, 1);
+    DrawImageStretched(20, 90, 620, 420, m.ironPlateImage, 1);
+    DrawImageAt(40, 120 + 30 * m.cursor, m.metalDirectionImage, 1);
     for (int a = 0; a < menu_tables::kAreas; ++a) {
         if (a > 0 && flag(2 * (a - 1) + team()) != 1) continue;
         DrawTextWithFont(75, 120 + 30 * a, menu_tables::kAreaNames[team()][a], colorWhite,
@@ -113,29 +114,29 @@ void MenuManager::drawStageSelect() {
     }
 }
 
-void MenuManager::updateLapSelect() {
-    if (menu::pressed(1) && !moveLock) {
+void menu::updateLapSelect(MenuManager& m) {
+    if (menu::pressed(1) && !m.moveLock) {
         menu::se("SELECT");
-        subCursor = subCursor == 0 ? 1 : subCursor - 1;
-        if (!lap2Open()) --subCursor;
-        if (subCursor < 0) subCursor = 0;
-        moveLock = true;
-    } else if (menu::pressed(3) && !moveLock) {
+        m.subCursor = m.subCursor == 0 ? 1 : m.subCursor - 1;
+        if (!lap2Open()) --m.subCursor;
+        if (m.subCursor < 0) m.subCursor = 0;
+        m.moveLock = true;
+    } else if (menu::pressed(3) && !m.moveLock) {
         menu::se("SELECT");
-        subCursor = subCursor == 1 ? 0 : subCursor + 1;
-        if (!lap2Open()) --subCursor;
-        if (subCursor < 0) subCursor = 0;
-        moveLock = true;
-    } else if (menu::pressed(4) && !decideLock) {
-        const int a = cursor;
-        if (subCursor == 1 && teamTotal[team()] < menu_tables::kLap2Norms[a]) {
+        m.subCursor = m.subCursor == 1 ? 0 : m.subCursor + 1;
+        if (!lap2Open()) --m.subCursor;
+        if (m.subCursor < 0) m.subCursor = 0;
+        m.moveLock = true;
+    } else if (menu::pressed(4) && !m.decideLock) {
+        const int a = m.cursor;
+        if (m.subCursor == 1 && m.teamTotal[team()] < menu_tables::kLap2Norms[a]) {
             menu::se("CANCEL");
             return;
         }
         menu::se("DECIDE");
         stageManager.stageType = 2 * a + 1 + team();
         stageManager.level = a < 2 ? 0 : 1;
-        if (subCursor == 1) {
+        if (m.subCursor == 1) {
             stageManager.level = 5;
             stageManager.lap2 = true;
         }
@@ -144,41 +145,41 @@ void MenuManager::updateLapSelect() {
         stageManager.overdrive = false;
         for (int ch = 0; ch < 3; ++ch) HaltSound(soundManager.bgmHandle[ch]);
         gameManager.programState = StateSessionInit;
-        frameCounter = 0;
-        cursor = 0;
-        subCursor = 0;
-        decideLock = true;
-    } else if (menu::pressed(5) && !decideLock) {
+        m.frameCounter = 0;
+        m.cursor = 0;
+        m.subCursor = 0;
+        m.decideLock = true;
+    } else if (menu::pressed(5) && !m.decideLock) {
         menu::se("CANCEL");
-        frameCounter = 0;
-        subCursor = 0;
-        scene = StageSelect;
-        decideLock = true;
+        m.frameCounter = 0;
+        m.subCursor = 0;
+        m.scene = StageSelect;
+        m.decideLock = true;
     }
 }
 
-void MenuManager::drawLapSelect() {
-    const int a = cursor >= 0 && cursor < menu_tables::kAreas ? cursor : 0;
+void menu::drawLapSelect(MenuManager& m) {
+    const int a = m.cursor >= 0 && m.cursor < menu_tables::kAreas ? m.cursor : 0;
     const int t = team();
     const int f2 = menu::font("TITLEFONT2");
     drawPanelTitle("LAP SELECT", "周回選択");
-    DrawImageStretched(20, 90, 620, 230, ironPlateImage, 1);
-    DrawImageStretched(20, 250, 620, 365, ironPlateImage, 1);
-    DrawImageStretched(20, 385, 620, 465, ironPlateImage, 1);
-    DrawImageAt(40, 160 + 30 * subCursor, metalDirectionImage, 1);
+    DrawImageStretched(20, 90, 620, 230, m.ironPlateImage, 1);
+    DrawImageStretched(20, 250, 620, 365, m.ironPlateImage, 1);
+    DrawImageStretched(20, 385, 620, 465, m.ironPlateImage, 1);
+    DrawImageAt(40, 160 + 30 * m.subCursor, m.metalDirectionImage, 1);
     DrawTextWithFont(400, 110, "ハイスコア", colorWhite, f2, colorBlack);
     DrawTextWithFont(75, 160, "LAP 1", colorWhite, f2, PackScreenColour(128, 255, 0));
-    drawScore(520, 160, PackScreenColour(128, 255, 0), scoreSlot[2 * a + t]);
+    drawScore(520, 160, PackScreenColour(128, 255, 0), m.scoreSlot[2 * a + t]);
     if (lap2Open()) {
         DrawTextWithFont(75, 190, "LAP 2", colorWhite, f2, colorMagenta);
-        drawScore(520, 190, colorMagenta, scoreSlot[2 * a + 18 + t]);
+        drawScore(520, 190, colorMagenta, m.scoreSlot[2 * a + 18 + t]);
     }
-    if (flag(2 * a + t) == 1) DrawImageAt(175, 155, clearMarkImage, 1);
+    if (flag(2 * a + t) == 1) DrawImageAt(175, 155, m.clearMarkImage, 1);
     if (flag(2 * a + 18 + t) == 1)
-        DrawImageAt(175, 185, clearMarkImage, 1);
-    else if (teamTotal[t] >= menu_tables::kLap2Norms[a])
-        DrawImageAt(175, 185, challengeMarkImage, 1);
-    if (subCursor == 0) {
+        DrawImageAt(175, 185, m.clearMarkImage, 1);
+    else if (m.teamTotal[t] >= menu_tables::kLap2Norms[a])
+        DrawImageAt(175, 185, m.challengeMarkImage, 1);
+    if (m.subCursor == 0) {
         DrawTextWithFont(75, 265, "1周目ではノルマとなるスコアはありません。", colorYellow, f2, colorBlack);
     } else {
         DrawTextWithFont(75, 265, "このステージに挑戦するには以下のスコア、", colorWhite, f2, colorBlack);

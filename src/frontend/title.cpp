@@ -7,6 +7,7 @@
 #include "frame/save_data.h"
 #include "frontend/menu_common.h"
 #include "frontend/menu_tables.h"
+#include "frontend/scenes.h"
 
 namespace {
 
@@ -29,6 +30,18 @@ void startTitleTheme() {
     for (int ch = 0; ch < 3; ++ch) ReleaseImageHandle(soundManager.bgmHandle[ch]);
     menu::startTitleMusic();
     if (saveDataManager.readInt(savefile::kMusic, 0) != 1) saveDataManager.writeInt(savefile::kMusic, 0, 1);
+}
+
+// The 50 score slots and the two team totals, one read of "SAVEDATA\Score.svd" per slot.
+void reloadScoreSlots(MenuManager& m) {
+    m.teamTotal[0] = 0;
+    m.teamTotal[1] = 0;
+    m.grandTotal = 0;
+    for (int i = 0; i < 50; ++i) {
+        // A missing file logs "R3 file not found\n" and gives all bits set, summed like any other value.
+        m.scoreSlot[i] = saveDataManager.readInt64(savefile::kScore, i);
+        m.teamTotal[i % 2] += m.scoreSlot[i];
+    }
 }
 
 void loadSpellRecords(MenuManager& m, bool story, bool practice) {
@@ -86,79 +99,79 @@ void openMusicRoom(MenuManager& m) {
 
 }  // namespace
 
-void MenuManager::updateTitleMenu() {
+void menu::updateTitleMenu(MenuManager& m) {
     // Returns to the title keep the cursor of the scene left (a replay's end keeps the replay list's row):
     // one that stands on no item, or on a locked BOSS CHALLENGE, starts on GAME START, so a locked entry is
     // never entered.
-    if (!titleItemSelectable(cursor)) cursor = 0;
-    if (doorMoving) {
-        if (doorFrames < 64) {
-            ++doorFrames;
-            decideLock = true;
+    if (!titleItemSelectable(m.cursor)) m.cursor = 0;
+    if (m.doorMoving) {
+        if (m.doorFrames < 64) {
+            ++m.doorFrames;
+            m.decideLock = true;
             return;
         }
-        if (!doorClosing) {
-            if (cursor == 0) {
-                scene = PlayerSelect;
+        if (!m.doorClosing) {
+            if (m.cursor == 0) {
+                m.scene = PlayerSelect;
                 transitionManager.addTransition(0, 0, 0, 1, 0, "CharP");
-            } else if (cursor == 1) {
-                scene = BossChallengeSelect;
+            } else if (m.cursor == 1) {
+                m.scene = BossChallengeSelect;
             }
-            frameCounter = 0;
-            cursor = 0;
+            m.frameCounter = 0;
+            m.cursor = 0;
         }
-        doorMoving = false;
-        doorFrames = 0;
-        decideLock = true;
+        m.doorMoving = false;
+        m.doorFrames = 0;
+        m.decideLock = true;
         return;
     }
-    if (frameCounter == 1) startTitleTheme();
+    if (m.frameCounter == 1) startTitleTheme();
 
-    if (menu::repeats(1) && !moveLock) {
+    if (menu::repeats(1) && !m.moveLock) {
         menu::se("SELECT");
-        cursor = cursor == 0 ? kItems - 1 : cursor - 1;
-        if (cursor == 1 && !bossChallengeUnlocked()) cursor = 0;
-        moveLock = true;
-    } else if (menu::repeats(3) && !moveLock) {
+        m.cursor = m.cursor == 0 ? kItems - 1 : m.cursor - 1;
+        if (m.cursor == 1 && !bossChallengeUnlocked()) m.cursor = 0;
+        m.moveLock = true;
+    } else if (menu::repeats(3) && !m.moveLock) {
         menu::se("SELECT");
-        cursor = cursor == kItems - 1 ? 0 : cursor + 1;
-        if (cursor == 1 && !bossChallengeUnlocked()) cursor = 2;
-        moveLock = true;
-    } else if (menu::pressed(4) && !decideLock) {
+        m.cursor = m.cursor == kItems - 1 ? 0 : m.cursor + 1;
+        if (m.cursor == 1 && !bossChallengeUnlocked()) m.cursor = 2;
+        m.moveLock = true;
+    } else if (menu::pressed(4) && !m.decideLock) {
         menu::se("DECIDE");
-        switch (cursor) {
+        switch (m.cursor) {
             case 0:
             case 1:
-                reloadScoreSlots();
-                doorMoving = true;
-                doorClosing = false;
+                reloadScoreSlots(m);
+                m.doorMoving = true;
+                m.doorClosing = false;
                 return;
             case 2:
-                scene = SpellPractice;
-                loadSpellRecords(*this, true, true);
+                m.scene = SpellPractice;
+                loadSpellRecords(m, true, true);
                 break;
             case 3:
-                scene = ResultArchive;
-                reloadScoreSlots();
-                grandTotal = teamTotal[0] + teamTotal[1];
-                loadSpellRecords(*this, true, false);
-                gamesStarted = saveDataManager.readCounter(savefile::kSystem, 0);
-                totalPlayFrames = saveDataManager.readCounter(savefile::kSystem, 1);
+                m.scene = ResultArchive;
+                reloadScoreSlots(m);
+                m.grandTotal = m.teamTotal[0] + m.teamTotal[1];
+                loadSpellRecords(m, true, false);
+                m.gamesStarted = saveDataManager.readCounter(savefile::kSystem, 0);
+                m.totalPlayFrames = saveDataManager.readCounter(savefile::kSystem, 1);
                 break;
             case 4:
-                scene = ReplayList;
-                buildReplayList();
+                m.scene = ReplayList;
+                buildReplayList(m);
                 break;
             case 5:
-                scene = MusicRoom;
-                openMusicRoom(*this);
+                m.scene = MusicRoom;
+                openMusicRoom(m);
                 break;
             case 6:
-                scene = Gallery;
-                openGallery(*this);
+                m.scene = Gallery;
+                openGallery(m);
                 break;
             case 7:
-                scene = Option;
+                m.scene = Option;
                 break;
             case 8:
                 gameManager.quit = true;
@@ -166,29 +179,29 @@ void MenuManager::updateTitleMenu() {
             default:
                 break;
         }
-        if (cursor != 2) frameCounter = 0;
-        cursor = 0;
-        blinkFrames = 0;
-        decideLock = true;
+        if (m.cursor != 2) m.frameCounter = 0;
+        m.cursor = 0;
+        m.blinkFrames = 0;
+        m.decideLock = true;
     }
 }
 
-void MenuManager::drawTitleMenu() {
-    if (frameCounter == 0) {
+void menu::drawTitleMenu(MenuManager& m) {
+    if (m.frameCounter == 0) {
         transitionManager.addTransition(0, 0, 0, 0, 30, "FADEOUT");
         transitionManager.addTransition(0, 0, 0, 1, 0, "DOOR");
     }
-    const int f = frameCounter;
+    const int f = m.frameCounter;
     const int w = static_cast<int>(std::min(6.4 * f, 384.0));
     const int h = static_cast<int>(std::min(3.07 * f, 184.0));
-    DrawImageRegion(128, 40, 0, 0, w, h, titleLogoImage, 1, 0, 0);
+    DrawImageRegion(128, 40, 0, 0, w, h, m.titleLogoImage, 1, 0, 0);
 
-    const int p = menu::pulse(blinkFrames, 10);
+    const int p = menu::pulse(m.blinkFrames, 10);
     const bool bcOpen = bossChallengeUnlocked();
     for (int item = 0; item < kItems; ++item) {
         std::uint32_t colour = colorGray;
         std::uint32_t edge = PackScreenColour(128, 0, 0);
-        if (item == cursor) {
+        if (item == m.cursor) {
             colour = PackScreenColour(p, p, p);
             edge = PackScreenColour(p, 0, 0);
         } else if (item == 1 && !bcOpen) {
@@ -198,6 +211,6 @@ void MenuManager::drawTitleMenu() {
         DrawTextWithFont(360, 250 + 25 * item, menu_tables::kTitleItems[item], colour, menu::font("MENULOGO"),
                          edge, 0);
     }
-    if (++frameCounter >= 20000000) frameCounter = 1;
-    ++blinkFrames;
+    if (++m.frameCounter >= 20000000) m.frameCounter = 1;
+    ++m.blinkFrames;
 }

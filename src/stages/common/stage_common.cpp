@@ -307,36 +307,20 @@ BulletParams bulletOf(std::string_view key) {
     return p;
 }
 
-#define STAGE_COPY_COMMON(dst, src)    \
-    dst.image = src.image;             \
-    dst.colour = src.colour;           \
-    dst.hitRadius = src.hitRadius;     \
-    dst.grazeRadius = src.grazeRadius; \
-    dst.spinSprite = src.spinSprite;   \
-    dst.spinSpeed = src.spinSpeed;     \
-    dst.scaled = src.scaled;           \
-    dst.scale = src.scale;             \
-    dst.fadeFrames = src.fadeFrames
-
 BulletFanParams fanOf(std::string_view key) {
-    const BulletParams b = bulletOf(key);
     BulletFanParams f;
-    STAGE_COPY_COMMON(f, b);
+    copyBulletFields(f, bulletOf(key));
     return f;
 }
 
 BulletRingParams ringOf(std::string_view key) {
-    const BulletParams b = bulletOf(key);
     BulletRingParams r;
-    STAGE_COPY_COMMON(r, b);
+    copyBulletFields(r, bulletOf(key));
     return r;
 }
 
-namespace {
-
-template <class P>
-P plainAt(const char* imageKey, int colour, double x, double y) {
-    P p;
+BulletParams shot(const char* imageKey, int colour, double x, double y) {
+    BulletParams p;
     p.image = pictureManager.getHandle(imageKey);
     p.colour = colour;
     p.x = x;
@@ -345,27 +329,21 @@ P plainAt(const char* imageKey, int colour, double x, double y) {
     return p;
 }
 
-}  // namespace
-
-BulletParams shot(const char* imageKey, int colour, double x, double y) {
-    return plainAt<BulletParams>(imageKey, colour, x, y);
-}
-
 BulletFanParams fan(const char* imageKey, int colour, double x, double y, int count, int angleStep) {
-    BulletFanParams p = plainAt<BulletFanParams>(imageKey, colour, x, y);
-    p.count = count;
-    p.angleStep = angleStep;
-    return p;
+    BulletFanParams f;
+    copyBulletFields(f, shot(imageKey, colour, x, y));
+    f.count = count;
+    f.angleStep = angleStep;
+    return f;
 }
 
 BulletRingParams ring(const char* imageKey, int colour, double x, double y, int count, int angleStep) {
-    BulletRingParams p = plainAt<BulletRingParams>(imageKey, colour, x, y);
-    p.count = count;
-    p.angleStep = angleStep;
-    return p;
+    BulletRingParams r;
+    copyBulletFields(r, shot(imageKey, colour, x, y));
+    r.count = count;
+    r.angleStep = angleStep;
+    return r;
 }
-
-#undef STAGE_COPY_COMMON
 
 int handle(std::string_view key) {
     return pictureManager.getHandle(key);

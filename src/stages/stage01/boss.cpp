@@ -53,9 +53,8 @@ BulletParams fromBoss(const char* key) {
     return p;
 }
 BulletFanParams fanFromBoss(const char* key, int count, int step) {
-    BulletFanParams f = stage::fanOf(key);
-    f.x = B().x;
-    f.y = B().y;
+    BulletFanParams f;
+    copyBulletFields(f, fromBoss(key));
     f.count = count;
     f.angleStep = step;
     return f;

@@ -55,6 +55,24 @@ struct StageUnderTest {
     const char* bossName;
 };
 
+// One card of a stage type's spell-practice table: its slot (from 0), the lap and overdrive flags it is
+// started with (the overdrive card with the lap-2 flag), its record and its name as it declares it.
+struct PracticeCard {
+    int slot0;
+    bool lap2, overdrive;
+    int record;  // attempts at 2k in SAVEDATA\SpellsSP.svd
+    const char* name;
+};
+
+// How a spell-practice run is flown where the default cannot end its card: the rows of each frame (by
+// default shoot and follow the boss's x), what a test watches before each frame, and the frames the run may
+// take.
+struct PracticeFlight {
+    std::function<Rows(int frame)> pilot;
+    std::function<void()> watch;
+    int frameLimit = 12000;
+};
+
 // A small enemy of the timeline as it was spawned, with the stage frame and wave counter of the call.
 struct Spawned {
     int frame;
@@ -89,6 +107,7 @@ class StageTypeTest : public ::testing::Test {
         stageManager.overdrive = false;
         playerManager.setNoSlow(false);
         playerManager.setForceSlow(false);
+        playerManager.setInvertSlow(false);
         h.reset();
         clearStageRoles();
     }
@@ -420,15 +439,16 @@ class StageTypeTest : public ::testing::Test {
         return h->startPracticeCard(stage_.stageType, stage_.stageType % 2 == 0, slot0, lap2, overdrive);
     }
 
-    // A card played to its end in spell practice: the pilot shoots and follows the boss, cannot be hit and
-    // keeps its lives. The card's name as it was declared, and the frames the card was up.
+    // A card played to its end in spell practice: by default the pilot shoots and follows the boss, cannot be
+    // hit and keeps its lives. The card's name as it was declared, and the frames the card was up.
     struct PracticeRun {
         std::string declared;
         int cardFrames = 0;
     };
     // Runs the slot's card (record k) and checks what every practice run ends with: back in the practice
     // menu, the boss beaten, one attempt in the practice file and none in the story's.
-    PracticeRun playPracticeCard(int slot0, bool lap2, bool overdrive, int record, int limit = 12000) {
+    PracticeRun playPracticeCard(int slot0, bool lap2, bool overdrive, int record,
+                                 const PracticeFlight& flight = {}) {
         PracticeRun run;
         if (!startPractice(slot0, lap2, overdrive)) {
             ADD_FAILURE() << "the practice play did not start";
@@ -436,16 +456,14 @@ class StageTypeTest : public ::testing::Test {
         }
         playerManager.hittable = false;
         int frames = 0;
-        while (h->inGameplay() && frames < limit) {
+        while (h->inGameplay() && frames < flight.frameLimit) {
             // The card's own declaration (a waiting card may declare a provisional non-spell first).
             if (bossManager.phaseDeclared && bossManager.isSpell && run.declared.empty())
                 run.declared = bossManager.spellName;
             if (bossManager.present && bossManager.isSpell) ++run.cardFrames;
+            if (flight.watch) flight.watch();
             statusManager.lives = 9;  // practice gives one life; the run must reach its end
-            Rows r{RowShot};
-            if (playerManager.x < bossManager.x - 4.0) r = r.with(RowRight);
-            if (playerManager.x > bossManager.x + 4.0) r = r.with(RowLeft);
-            h->frame(r);
+            h->frame(flight.pilot ? flight.pilot(frames) : followingBoss());
             ++frames;
         }
         EXPECT_FALSE(h->inGameplay());
@@ -454,6 +472,26 @@ class StageTypeTest : public ::testing::Test {
         EXPECT_EQ(h->saveInt(savefile::kSpellsPractice, 2 * record), 1);
         EXPECT_EQ(h->saveInt(savefile::kSpells, 2 * record), 0);
         return run;
+    }
+    // The same with the default pilot and at most `limit` frames.
+    PracticeRun playPracticeCard(int slot0, bool lap2, bool overdrive, int record, int limit) {
+        PracticeFlight flight;
+        flight.frameLimit = limit;
+        return playPracticeCard(slot0, lap2, overdrive, record, flight);
+    }
+    // The same for a row of a practice table, which also checks the card's name.
+    PracticeRun playPracticeCard(const PracticeCard& c, const PracticeFlight& flight = {}) {
+        const PracticeRun run = playPracticeCard(c.slot0, c.lap2, c.overdrive, c.record, flight);
+        EXPECT_EQ(run.declared, c.name);
+        return run;
+    }
+    // Shooting, under the boss's x (or under `x`).
+    static Rows followingBoss() { return following(bossManager.x); }
+    static Rows following(double x) {
+        Rows r{RowShot};
+        if (playerManager.x < x - 4.0) r = r.with(RowRight);
+        if (playerManager.x > x + 4.0) r = r.with(RowLeft);
+        return r;
     }
 
     std::unique_ptr<PlayHarness> h;

@@ -5,18 +5,10 @@
 
 namespace {
 
-using namespace savefile;
-
 class Stage04Practice : public Stage04Test {};
 
 TEST_F(Stage04Practice, EachSlotRunsItsCardAndReturnsToTheMenu) {
-    struct Case {
-        int slot0;
-        bool lap2, overdrive;
-        int record;  // attempts at 2k in SAVEDATA\SpellsSP.svd
-        const char* name;
-    };
-    const Case cases[] = {
+    const PracticeCard cards[] = {
         {0, false, false, 16, "群符「月の兎と地上の兎」"},
         {1, false, false, 17, "武装兎「サイバートリックスター」"},
         {2, false, false, 18, "「Orrinvastの月移し」"},
@@ -25,9 +17,9 @@ TEST_F(Stage04Practice, EachSlotRunsItsCardAndReturnsToTheMenu) {
         {2, true, false, 21, "「Orrinvastの月移し」"},
         {0, true, true, 149, "「真実の月と贋物の月」"},
     };
-    for (const Case& c : cases) {
+    for (const PracticeCard& c : cards) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(playPracticeCard(c.slot0, c.lap2, c.overdrive, c.record).declared, c.name);
+        playPracticeCard(c);
     }
 }
 

@@ -9,22 +9,10 @@
 
 namespace {
 
-class Stage10Practice : public Stage10Test {
-  protected:
-    void TearDown() override {
-        playerManager.setInvertSlow(false);
-        Stage10Test::TearDown();
-    }
-};
+class Stage10Practice : public Stage10Test {};
 
 TEST_F(Stage10Practice, EachSlotRunsItsCardAndReturnsToTheMenu) {
-    struct Case {
-        int slot0;
-        bool lap2, overdrive;
-        int record;  // attempts at 2k in SAVEDATA\SpellsSP.svd
-        const char* name;
-    };
-    const Case cases[] = {
+    const PracticeCard cards[] = {
         {0, false, false, 62, "光符「宝塔を以て竜虎相打つ」"},
         {1, false, false, 63, "粒光「レイ・ディスパーション」"},
         {2, false, false, 64, "浄符「浸透する瀰漫粛清」"},
@@ -35,10 +23,9 @@ TEST_F(Stage10Practice, EachSlotRunsItsCardAndReturnsToTheMenu) {
         {3, true, false, 69, "「ピュリフィケイションオーブ」"},
         {2, true, true, 155, "「ラピッドプレスティージ」"},
     };
-    for (const Case& c : cases) {
+    for (const PracticeCard& c : cards) {
         SCOPED_TRACE(c.name);
-        const PracticeRun run = playPracticeCard(c.slot0, c.lap2, c.overdrive, c.record);
-        EXPECT_EQ(run.declared, c.name);
+        const PracticeRun run = playPracticeCard(c);
         EXPECT_GT(run.cardFrames, 0);
         EXPECT_LT(run.cardFrames, 70 * 60);  // shot down before its time ran out
     }

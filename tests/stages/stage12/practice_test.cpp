@@ -9,33 +9,26 @@
 
 namespace {
 
-using namespace savefile;
-
 class Stage12Practice : public Stage12Test {};
 
 TEST_F(Stage12Practice, EachSlotRunsItsCardAndReturnsToTheMenu) {
-    struct Case {
-        int slot0;
-        bool lap2, overdrive;
-        int record;  // attempts at 2k in SAVEDATA\SpellsSP.svd
-        const char* name;
+    struct Case : PracticeCard {
         bool byTime;  // ends only when its time runs out
     };
     const Case cases[] = {
-        {0, false, false, 82, "律動「チェンジアップビート」", false},
-        {1, false, false, 83, "Dunmara「サンダーマシーン」", false},
-        {2, false, false, 84, "律符「リズミカルライトニング」", false},
-        {3, false, false, 85, "雷符「避雷Mellowfen」", false},
-        {0, true, false, 86, "鼓符「激昂のストローク」", false},
-        {1, true, false, 87, "「Dunmaraの達人」", true},
-        {2, true, false, 88, "律符「リズミカルライトニング」", false},
-        {3, true, false, 89, "雷符「Caldonaアンチストリーマ」", false},
-        {1, true, true, 157, "「Brannicイオニザシオン」", false},
+        {{0, false, false, 82, "律動「チェンジアップビート」"}, false},
+        {{1, false, false, 83, "Dunmara「サンダーマシーン」"}, false},
+        {{2, false, false, 84, "律符「リズミカルライトニング」"}, false},
+        {{3, false, false, 85, "雷符「避雷Mellowfen」"}, false},
+        {{0, true, false, 86, "鼓符「激昂のストローク」"}, false},
+        {{1, true, false, 87, "「Dunmaraの達人」"}, true},
+        {{2, true, false, 88, "律符「リズミカルライトニング」"}, false},
+        {{3, true, false, 89, "雷符「Caldonaアンチストリーマ」"}, false},
+        {{1, true, true, 157, "「Brannicイオニザシオン」"}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const PracticeRun run = playPracticeCard(c.slot0, c.lap2, c.overdrive, c.record);
-        EXPECT_EQ(run.declared, c.name);
+        const PracticeRun run = playPracticeCard(c);
         if (c.byTime) {
             EXPECT_GE(run.cardFrames, 100 * 60);  // all of its hundred seconds
         } else {

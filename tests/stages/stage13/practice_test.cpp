@@ -13,28 +13,23 @@ namespace {
 class Stage13Practice : public Stage13Test {};
 
 TEST_F(Stage13Practice, EachSlotRunsItsCardAndReturnsToTheMenu) {
-    struct Case {
-        int slot0;
-        bool lap2, overdrive;
-        int record;  // attempts at 2k in SAVEDATA\SpellsSP.svd
-        const char* name;
+    struct Case : PracticeCard {
         int seconds;
     };
     const Case cases[] = {
-        {0, false, false, 90, "逆境「必殺のエリクサー」", 70},
-        {1, false, false, 91, "逆則「反転物理場」", 70},
-        {2, false, false, 92, "逆符「リバースロールプレイング」", 70},
-        {3, false, false, 93, "翻転「天声阻礙の小鬼」", 90},
-        {0, true, false, 94, "逆境「虐殺のラストエリクサー」", 70},
-        {1, true, false, 95, "逆符「インバーテッドベロシティ」", 70},
-        {2, true, false, 96, "逆則「逆動力学求解」", 70},
-        {3, true, false, 97, "翻転「神託阻礙の邪鬼」", 90},
-        {1, true, true, 158, "「トランスミッションジャマー」", 99},
+        {{0, false, false, 90, "逆境「必殺のエリクサー」"}, 70},
+        {{1, false, false, 91, "逆則「反転物理場」"}, 70},
+        {{2, false, false, 92, "逆符「リバースロールプレイング」"}, 70},
+        {{3, false, false, 93, "翻転「天声阻礙の小鬼」"}, 90},
+        {{0, true, false, 94, "逆境「虐殺のラストエリクサー」"}, 70},
+        {{1, true, false, 95, "逆符「インバーテッドベロシティ」"}, 70},
+        {{2, true, false, 96, "逆則「逆動力学求解」"}, 70},
+        {{3, true, false, 97, "翻転「神託阻礙の邪鬼」"}, 90},
+        {{1, true, true, 158, "「トランスミッションジャマー」"}, 99},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const PracticeRun run = playPracticeCard(c.slot0, c.lap2, c.overdrive, c.record);
-        EXPECT_EQ(run.declared, c.name);
+        const PracticeRun run = playPracticeCard(c);
         EXPECT_LT(run.cardFrames, 181 + c.seconds * 60);  // shot down before its time ran out
         // Whatever the card did to the slow movement is undone at its end.
         EXPECT_FALSE(playerManager.invertSlow);

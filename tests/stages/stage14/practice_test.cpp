@@ -13,27 +13,23 @@ namespace {
 class Stage14Practice : public Stage14Test {};
 
 TEST_F(Stage14Practice, EachSlotRunsItsCardAndReturnsToTheMenu) {
-    struct Case {
-        int slot0;
-        bool lap2, overdrive;
-        int record;
-        const char* name;
+    struct Case : PracticeCard {
         const char* partner;  // the partner a duo card brings in practice
     };
     const Case cases[] = {
-        {0, false, false, 98, "生物兵器「培養天然痘」", nullptr},
-        {1, false, false, 99, "化学兵器「サルファマスタードショット」", nullptr},
-        {2, false, false, 100, "頭符「空飛ぶ監視カメラ」", nullptr},
-        {3, false, false, 101, "飛頭「マルチプリケイティブカメラ」", nullptr},
-        {4, false, false, 102, "警備「デュオガーディアン」", "ARAKEL3S"},
-        {5, false, false, 103, "「二人のSkyhull衛士」", "ARAKEL4S"},
-        {0, true, false, 104, "生物兵器「炭疽菌エアロゾル」", nullptr},
-        {1, true, false, 105, "化学兵器「VXビルトインバレット」", nullptr},
-        {2, true, false, 106, "首符「監視カメラ飛来」", nullptr},
-        {3, true, false, 107, "飛頭「ナインズカメラ」", nullptr},
-        {4, true, false, 108, "警備「巡回と追跡のシナジー」", "ARAKEL3S"},
-        {5, true, false, 109, "「二人のSkyhull衛士」", "ARAKEL4S"},
-        {4, true, true, 159, "「ペアオブアルタエゴイズム」", "ARAKELOD"},
+        {{0, false, false, 98, "生物兵器「培養天然痘」"}, nullptr},
+        {{1, false, false, 99, "化学兵器「サルファマスタードショット」"}, nullptr},
+        {{2, false, false, 100, "頭符「空飛ぶ監視カメラ」"}, nullptr},
+        {{3, false, false, 101, "飛頭「マルチプリケイティブカメラ」"}, nullptr},
+        {{4, false, false, 102, "警備「デュオガーディアン」"}, "ARAKEL3S"},
+        {{5, false, false, 103, "「二人のSkyhull衛士」"}, "ARAKEL4S"},
+        {{0, true, false, 104, "生物兵器「炭疽菌エアロゾル」"}, nullptr},
+        {{1, true, false, 105, "化学兵器「VXビルトインバレット」"}, nullptr},
+        {{2, true, false, 106, "首符「監視カメラ飛来」"}, nullptr},
+        {{3, true, false, 107, "飛頭「ナインズカメラ」"}, nullptr},
+        {{4, true, false, 108, "警備「巡回と追跡のシナジー」"}, "ARAKEL3S"},
+        {{5, true, false, 109, "「二人のSkyhull衛士」"}, "ARAKEL4S"},
+        {{4, true, true, 159, "「ペアオブアルタエゴイズム」"}, "ARAKELOD"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -45,8 +41,7 @@ TEST_F(Stage14Practice, EachSlotRunsItsCardAndReturnsToTheMenu) {
         }
         restartHarness();
         keepShipUntouchable();
-        const PracticeRun run = playPracticeCard(c.slot0, c.lap2, c.overdrive, c.record);
-        EXPECT_EQ(run.declared, c.name);
+        const PracticeRun run = playPracticeCard(c);
         EXPECT_GT(run.cardFrames, 180);
         restartHarness();
     }

@@ -13,31 +13,26 @@ namespace {
 class Stage17Practice : public Stage17Test {};
 
 TEST_F(Stage17Practice, EachSlotRunsItsCardAndReturnsToTheMenu) {
-    struct Case {
-        int slot0;
-        bool lap2, overdrive;
-        int record;  // attempts at 2k in SAVEDATA\SpellsSP.svd
-        const char* name;
+    struct Case : PracticeCard {
         bool byTime;  // ends only when its time runs out
     };
     const Case cases[] = {
-        {0, false, false, 162, "鉢符「フラインググレイナリー」", false},
-        {1, false, false, 163, "飛鉢「ボウルチェイサー」", false},
-        {2, false, false, 164, "加持祈祷「剣鎧乱舞」", false},
-        {3, false, false, 165, "「尼公の奇妙な冒険」", true},
-        {4, false, false, 166, "「異時同図Amberlin」", false},
-        {0, true, false, 167, "飛倉「天空の倉の復活」", false},
-        {1, true, false, 168, "薩座「尼公は魔法僧侶」", false},
-        {2, true, false, 169, "加持祈祷「ソードエイドオペレーション」", false},
-        {3, true, false, 170, "「Tigrane仏の宴　宴の思索」", true},
-        {4, true, false, 171, "「異時同図Amberlin」", false},
-        {2, true, true, 172, "「テンプテーショナル護法Tigrane」", false},
+        {{0, false, false, 162, "鉢符「フラインググレイナリー」"}, false},
+        {{1, false, false, 163, "飛鉢「ボウルチェイサー」"}, false},
+        {{2, false, false, 164, "加持祈祷「剣鎧乱舞」"}, false},
+        {{3, false, false, 165, "「尼公の奇妙な冒険」"}, true},
+        {{4, false, false, 166, "「異時同図Amberlin」"}, false},
+        {{0, true, false, 167, "飛倉「天空の倉の復活」"}, false},
+        {{1, true, false, 168, "薩座「尼公は魔法僧侶」"}, false},
+        {{2, true, false, 169, "加持祈祷「ソードエイドオペレーション」"}, false},
+        {{3, true, false, 170, "「Tigrane仏の宴　宴の思索」"}, true},
+        {{4, true, false, 171, "「異時同図Amberlin」"}, false},
+        {{2, true, true, 172, "「テンプテーショナル護法Tigrane」"}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SCOPED_TRACE(c.lap2 ? "lap 2" : "lap 1");
-        const PracticeRun run = playPracticeCard(c.slot0, c.lap2, c.overdrive, c.record);
-        EXPECT_EQ(run.declared, c.name);
+        const PracticeRun run = playPracticeCard(c);
         if (c.byTime)
             EXPECT_GE(run.cardFrames, 70 * 60);  // all of its seventy seconds
         else
