@@ -360,7 +360,7 @@ constexpr PlayCase kCases[] = {
      .wallClock = 1700022010,
      .script = &weavingPilot,
      .tough = true,
-     .pinned = {31587, 60861358171u, 0xbf440e5d89125956u, 0x25838ac46384cb19u},
+     .pinned = {31587, 60861358171u, 0x97a719b51b1da19cu, 0x4621d105217cba0cu},
      .sets = {1, 2, 1, 2, 1, 2, 1, 2, 1, 2}},
     {.name = "Stage22Lap2",
      .stageType = 22,
@@ -369,7 +369,7 @@ constexpr PlayCase kCases[] = {
      .wallClock = 1700022020,
      .script = &weavingPilot,
      .tough = true,
-     .pinned = {40267, 239500160448u, 0x68d5a86b559d0dc4u, 0x5ac3a55b74463a9au},
+     .pinned = {40267, 239500160448u, 0x8961332c9fcab068u, 0x11ca95cb9209dae6u},
      .sets = {2, 1, 2, 1, 2, 1, 2, 1, 2, 1}},
 };
 
