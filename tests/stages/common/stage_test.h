@@ -64,6 +64,21 @@ struct PracticeCard {
     const char* name;
 };
 
+// The test name of a practice card: "Lap1Card3", "Lap2Card5", or the extra card under its own label.
+inline std::string practiceCardName(const PracticeCard& c, const char* extraLabel) {
+    return std::string(c.overdrive ? extraLabel
+                       : c.lap2    ? "Lap2"
+                                   : "Lap1") +
+           "Card" + std::to_string(c.slot0 + 1);
+}
+// As a parameter name, for the challenges' practice-only card and for the story's overdrive card.
+inline std::string practiceOnlyCardName(const ::testing::TestParamInfo<PracticeCard>& i) {
+    return practiceCardName(i.param, "PracticeOnly");
+}
+inline std::string overdriveCardName(const ::testing::TestParamInfo<PracticeCard>& i) {
+    return practiceCardName(i.param, "Overdrive");
+}
+
 // How a spell-practice run is flown where the default cannot end its card: the rows of each frame (by
 // default shoot and follow the boss's x), what a test watches before each frame, and the frames the run may
 // take.

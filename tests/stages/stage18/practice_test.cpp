@@ -6,23 +6,15 @@
 
 namespace {
 
-struct PracticeCase {
-    int slot0;
-    bool lap2, overdrive;
-    int record;  // card k: attempts at Spells.svd 2k
-    const char* name;
-};
-
-class Stage18Practice : public Stage18Test, public ::testing::WithParamInterface<PracticeCase> {};
+class Stage18Practice : public Stage18Test, public ::testing::WithParamInterface<PracticeCard> {};
 
 TEST_P(Stage18Practice, TheCardRunsToItsEndUnderItsName) {
-    const PracticeCase& c = GetParam();
-    const PracticeRun run = playPracticeCard(c.slot0, c.lap2, c.overdrive, c.record);
-    EXPECT_EQ(run.declared, c.name);
+    const PracticeCard& c = GetParam();
+    const PracticeRun run = playPracticeCard(c);
     EXPECT_GT(run.cardFrames, 0);
 }
 
-const PracticeCase kCases[] = {
+const PracticeCard kCases[] = {
     {0, false, false, 173, "星粒「コズミックシャワー」"},
     {1, false, false, 174, "恋符「アンチスパーク」"},
     {2, false, false, 175, "黒魔「ブラックエヴァポレイション」"},
@@ -36,13 +28,6 @@ const PracticeCase kCases[] = {
     {4, true, true, 183, "星符「超準ギャラクシー」"},
 };
 
-std::string caseName(const ::testing::TestParamInfo<PracticeCase>& i) {
-    return std::string(i.param.overdrive ? "PracticeOnly"
-                       : i.param.lap2    ? "Lap2"
-                                         : "Lap1") +
-           "Card" + std::to_string(i.param.slot0 + 1);
-}
-
-INSTANTIATE_TEST_SUITE_P(EveryCard, Stage18Practice, ::testing::ValuesIn(kCases), caseName);
+INSTANTIATE_TEST_SUITE_P(EveryCard, Stage18Practice, ::testing::ValuesIn(kCases), practiceOnlyCardName);
 
 }  // namespace

@@ -6,25 +6,17 @@
 
 namespace {
 
-struct PracticeCase {
-    int slot0;
-    bool lap2, overdrive;
-    int record;  // card k: attempts at Spells.svd 2k
-    const char* name;
-};
-
-class Stage19Practice : public Stage19Test, public ::testing::WithParamInterface<PracticeCase> {};
+class Stage19Practice : public Stage19Test, public ::testing::WithParamInterface<PracticeCard> {};
 
 TEST_P(Stage19Practice, TheCardRunsToItsEndUnderItsName) {
-    const PracticeCase& c = GetParam();
+    const PracticeCard& c = GetParam();
     // The practice-only card lasts 220 seconds.
     const PracticeRun run =
-        playPracticeCard(c.slot0, c.lap2, c.overdrive, c.record, c.overdrive ? 14000 : 12000);
-    EXPECT_EQ(run.declared, c.name);
+        playPracticeCard(c, {.pilot = {}, .watch = {}, .frameLimit = c.overdrive ? 14000 : 12000});
     EXPECT_GT(run.cardFrames, 0);
 }
 
-const PracticeCase kCases[] = {
+const PracticeCard kCases[] = {
     {0, false, false, 184, "罔両「セーフとアウトの矛夾」"},
     {1, false, false, 185, "境符「Brassenwick・セル」"},
     {2, false, false, 186, "罔両「流と滞の隘路」"},
@@ -38,13 +30,6 @@ const PracticeCase kCases[] = {
     {4, true, true, 194, "「覊束大結界　-桎梏の楔-」"},
 };
 
-std::string caseName(const ::testing::TestParamInfo<PracticeCase>& i) {
-    return std::string(i.param.overdrive ? "PracticeOnly"
-                       : i.param.lap2    ? "Lap2"
-                                         : "Lap1") +
-           "Card" + std::to_string(i.param.slot0 + 1);
-}
-
-INSTANTIATE_TEST_SUITE_P(EveryCard, Stage19Practice, ::testing::ValuesIn(kCases), caseName);
+INSTANTIATE_TEST_SUITE_P(EveryCard, Stage19Practice, ::testing::ValuesIn(kCases), practiceOnlyCardName);
 
 }  // namespace

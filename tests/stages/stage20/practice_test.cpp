@@ -27,13 +27,6 @@ const PracticeCard kCases[] = {
     {2, true, true, 205, "「グリッタリングアヴァランチ」"},
 };
 
-std::string caseName(const ::testing::TestParamInfo<PracticeCard>& i) {
-    return std::string(i.param.overdrive ? "PracticeOnly"
-                       : i.param.lap2    ? "Lap2"
-                                         : "Lap1") +
-           "Card" + std::to_string(i.param.slot0 + 1);
-}
-
-INSTANTIATE_TEST_SUITE_P(EveryCard, Stage20Practice, ::testing::ValuesIn(kCases), caseName);
+INSTANTIATE_TEST_SUITE_P(EveryCard, Stage20Practice, ::testing::ValuesIn(kCases), practiceOnlyCardName);
 
 }  // namespace

@@ -6,24 +6,16 @@
 
 namespace {
 
-struct PracticeCase {
-    int slot0;
-    bool lap2, overdrive;
-    int record;  // card k: attempts at Spells.svd 2k
-    const char* name;
-};
-
-class Stage21Practice : public Stage21Test, public ::testing::WithParamInterface<PracticeCase> {};
+class Stage21Practice : public Stage21Test, public ::testing::WithParamInterface<PracticeCard> {};
 
 TEST_P(Stage21Practice, TheCardRunsToItsEndUnderItsName) {
-    const PracticeCase& c = GetParam();
+    const PracticeCard& c = GetParam();
     // The final cards' 3000 points take the practice pilot about 13,000 frames.
-    const PracticeRun run = playPracticeCard(c.slot0, c.lap2, c.overdrive, c.record, 20000);
-    EXPECT_EQ(run.declared, c.name);
+    const PracticeRun run = playPracticeCard(c, {.pilot = {}, .watch = {}, .frameLimit = 20000});
     EXPECT_GT(run.cardFrames, 0);
 }
 
-const PracticeCase kCases[] = {
+const PracticeCard kCases[] = {
     {0, false, false, 206, "騒霊「洋館訪問者への洗礼」"},
     {1, false, false, 207, "鳥符「トゥインクルフロック」"},
     {2, false, false, 208, "家鳴「フィジカルラップサウンド」"},
@@ -37,13 +29,6 @@ const PracticeCase kCases[] = {
     {3, true, true, 216, "「晦冥に舞うエテム」"},
 };
 
-std::string caseName(const ::testing::TestParamInfo<PracticeCase>& i) {
-    return std::string(i.param.overdrive ? "PracticeOnly"
-                       : i.param.lap2    ? "Lap2"
-                                         : "Lap1") +
-           "Card" + std::to_string(i.param.slot0 + 1);
-}
-
-INSTANTIATE_TEST_SUITE_P(EveryCard, Stage21Practice, ::testing::ValuesIn(kCases), caseName);
+INSTANTIATE_TEST_SUITE_P(EveryCard, Stage21Practice, ::testing::ValuesIn(kCases), practiceOnlyCardName);
 
 }  // namespace
