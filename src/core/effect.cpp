@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -56,8 +59,14 @@ void resetForTests() {
 namespace {
 // Keys are the game's literals, a small fixed set: keeping one copy of each for the whole run makes a record
 // a plain value that the pool moves cheaply.
+// Looked up by view first: an add of a key already kept allocates nothing.
+struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
 std::string_view internKey(std::string_view key) {
-    static std::unordered_set<std::string> keys;
+    static std::unordered_set<std::string, KeyHash, std::equal_to<>> keys;
+    if (auto it = keys.find(key); it != keys.end()) return *it;
     return *keys.emplace(key).first;
 }
 }  // namespace

@@ -2,16 +2,21 @@
 // The fixed-cap record pools of the play (bullets, lasers, items, small enemies).
 //
 // A pool keeps its records in creation order, refuses an add once it holds its cap, and is addressed by
-// index. Room for twice the cap is reserved once, so an add never moves a record: the record being updated
-// stays where it is while its behaviour spawns more records.
+// index. Update passes follow the game's rule: the pass takes the number of records present when it begins
+// and visits each of them exactly once, in order; records added during the pass wait for the next one; a
+// record found dead after its step leaves the pool and the others keep their order.
 //
-// Update passes follow the game's rule: the pass takes the number of records present when it begins and
-// visits each of them exactly once, in order; records added during the pass wait for the next one; a record
-// found dead after its step leaves the pool and the others keep their order. Removal is done by one stable
-// compaction per pass (a read and a write position), so a pass costs O(n) however many records die in it.
-// While a pass runs the pool has one gap between the write and the read position; indexing, size() and
-// iteration go through the logical view, which skips the gap, so behaviour code that walks the pool sees
-// exactly the records (and the order) it would see if every removal had been done on the spot.
+// The records stay where they were made: a list of slot numbers (the order) holds the pool's order, and a
+// record that leaves only leaves a hole behind. Removal closes up the order list, four bytes a record, so a
+// pass that loses one record early no longer copies every record after it. The holes are closed by moving
+// the records down once they outnumber what the pool may hold, at the end of a pass or of a removal outside
+// one: then only, as before, may a record move. An add never moves one: the record being updated stays
+// where it is while its behaviour spawns more records.
+//
+// While a pass runs the order list has one gap between the write and the read position (the slot numbers of
+// the records that left); indexing, size() and iteration go through the logical view, which skips the gap,
+// so behaviour code that walks the pool sees exactly the records (and the order) it would see if every
+// removal had been done on the spot.
 //
 // The owner's live counter (liveBullets, liveItems, ...) is kept equal to size() after every change.
 
@@ -19,6 +24,8 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <memory>
+#include <new>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -38,22 +45,27 @@ inline void copyPieces(unsigned char* to, const unsigned char* from, std::index_
 }
 #endif
 
-// Moves a record to another slot. The record a pass moves is the one its step has just written: the
-// string-copy instruction a compiler picks for a block of a few hundred bytes waits until those writes have
-// reached the cache (three to four times the cost of the copy itself), a copy in 16-byte pieces does not.
+// Moves a record into an empty slot (and leaves the old slot empty). Plain-byte records go as bytes, in
+// 16-byte pieces: the string-copy instruction a compiler picks for a block of a few hundred bytes waits until
+// recent writes to the record have reached the cache, a copy in pieces does not.
 template <class T>
-inline void moveRecord(T& to, T& from) {
+inline void relocate(T* to, T* from) {
+    if constexpr (std::is_trivially_copyable_v<T>) {
 #if defined(__SSE2__)
-    if constexpr (std::is_trivially_copyable_v<T> && sizeof(T) >= 64) {
-        auto* d = reinterpret_cast<unsigned char*>(&to);
-        const auto* s = reinterpret_cast<const unsigned char*>(&from);
-        copyPieces(d, s, std::make_index_sequence<sizeof(T) / 16>{});
-        if constexpr (sizeof(T) % 16 != 0)
-            std::memcpy(d + sizeof(T) / 16 * 16, s + sizeof(T) / 16 * 16, sizeof(T) % 16);
-        return;
-    }
+        if constexpr (sizeof(T) >= 64) {
+            auto* d = reinterpret_cast<unsigned char*>(to);
+            const auto* s = reinterpret_cast<const unsigned char*>(from);
+            copyPieces(d, s, std::make_index_sequence<sizeof(T) / 16>{});
+            if constexpr (sizeof(T) % 16 != 0)
+                std::memcpy(d + sizeof(T) / 16 * 16, s + sizeof(T) / 16 * 16, sizeof(T) % 16);
+            return;
+        }
 #endif
-    to = std::move(from);
+        std::memcpy(static_cast<void*>(to), static_cast<const void*>(from), sizeof(T));
+    } else {
+        ::new (static_cast<void*>(to)) T(std::move(*from));
+        from->~T();
+    }
 }
 
 }  // namespace pool_detail
@@ -61,16 +73,22 @@ inline void moveRecord(T& to, T& from) {
 template <class T>
 class Pool {
   public:
-    Pool(int cap, int* liveCounter) : cap_(cap), live_(liveCounter) {
-        slots_.reserve(static_cast<std::size_t>(cap) * 2 + 1);
+    Pool(int cap, int* liveCounter)
+        : cap_(cap), room_(static_cast<std::size_t>(cap) * 4 + 2), live_(liveCounter) {
+        slots_ = std::allocator<T>().allocate(room_);
+        order_.reserve(static_cast<std::size_t>(cap) * 2 + 1);
         sync();
+    }
+    ~Pool() {
+        for (std::uint32_t s : order_) slots_[s].~T();
+        std::allocator<T>().deallocate(slots_, room_);
     }
     Pool(const Pool&) = delete;
     Pool& operator=(const Pool&) = delete;
 
     int capacity() const { return cap_; }
     // Number of records in the logical view (the live count).
-    int size() const { return static_cast<int>(slots_.size() - gapSize()); }
+    int size() const { return static_cast<int>(order_.size() - gapSize()); }
     bool empty() const { return size() == 0; }
     bool full() const { return size() >= cap_; }
     bool inPass() const { return inPass_; }
@@ -78,14 +96,15 @@ class Pool {
     // does not count).
     std::uint64_t passSerial() const { return passSerial_; }
 
-    T& operator[](int i) { return slots_[physical(i)]; }
-    const T& operator[](int i) const { return slots_[physical(i)]; }
+    T& operator[](int i) { return slots_[order_[physical(i)]]; }
+    const T& operator[](int i) const { return slots_[order_[physical(i)]]; }
 
     // Appends a record unless the pool holds its cap; returns the new record's logical index, or -1 when
-    // refused. The returned index (or a reference taken now) stays valid until the current pass step ends.
+    // refused. The record never moves before the current pass (or removal) ends.
     int add(T&& rec) {
-        if (full() || slots_.size() >= slots_.capacity()) return -1;
-        slots_.push_back(std::move(rec));
+        if (full() || used_ >= room_) return -1;
+        ::new (static_cast<void*>(slots_ + used_)) T(std::move(rec));
+        order_.push_back(static_cast<std::uint32_t>(used_++));
         sync();
         return size() - 1;
     }
@@ -102,26 +121,28 @@ class Pool {
         inPass_ = true;
         ++passSerial_;
         w_ = r_ = 0;
-        procEnd_ = slots_.size();
+        procEnd_ = order_.size();
         curRemoved_ = false;
         const std::uint64_t generation = generation_;
         while (r_ < procEnd_) {
-            const bool dead = step(slots_[r_], static_cast<int>(w_));
+            const std::uint32_t slot = order_[r_];
+            const bool dead = step(slots_[slot], static_cast<int>(w_));
             if (generation != generation_) break;  // emptied by the step itself
             if (dead || curRemoved_) {
+                slots_[slot].~T();
                 ++r_;
                 curRemoved_ = false;
                 sync();  // a record that leaves now widens the gap (one removed during its step already
                          // counted)
             } else {
                 // The gap keeps its width, so the live count stands.
-                if (w_ != r_) pool_detail::moveRecord(slots_[w_], slots_[r_]);
-                ++w_;
+                order_[w_++] = slot;
                 ++r_;
             }
         }
         closeGap();
         inPass_ = false;
+        settle();
         sync();
     }
 
@@ -133,59 +154,65 @@ class Pool {
         int removed = 0;
         if (!inPass_) {
             std::size_t k = 0;
-            for (std::size_t j = 0; j < slots_.size(); ++j) {
-                if (pred(slots_[j])) {
+            for (std::size_t j = 0; j < order_.size(); ++j) {
+                const std::uint32_t slot = order_[j];
+                if (pred(slots_[slot])) {
+                    slots_[slot].~T();
                     ++removed;
                     continue;
                 }
-                if (k != j) pool_detail::moveRecord(slots_[k], slots_[j]);
-                ++k;
+                order_[k++] = slot;
             }
-            truncate(k);
+            order_.resize(k);
+            settle();
             sync();
             return removed;
         }
         // Records before the one being stepped.
         std::size_t k = 0;
         for (std::size_t j = 0; j < w_; ++j) {
-            if (pred(slots_[j])) {
+            const std::uint32_t slot = order_[j];
+            if (pred(slots_[slot])) {
+                slots_[slot].~T();
                 ++removed;
                 continue;
             }
-            if (k != j) pool_detail::moveRecord(slots_[k], slots_[j]);
-            ++k;
+            order_[k++] = slot;
         }
         w_ = k;
         // The record being stepped.
-        if (!curRemoved_ && r_ < slots_.size() && pred(slots_[r_])) {
+        if (!curRemoved_ && r_ < order_.size() && pred(slots_[order_[r_]])) {
             curRemoved_ = true;
             ++removed;
         }
         // Records after it: those still to be stepped, then those added during this pass.
         k = r_ + 1;
         std::size_t newProcEnd = procEnd_;
-        for (std::size_t j = r_ + 1; j < slots_.size(); ++j) {
-            if (pred(slots_[j])) {
+        for (std::size_t j = r_ + 1; j < order_.size(); ++j) {
+            const std::uint32_t slot = order_[j];
+            if (pred(slots_[slot])) {
+                slots_[slot].~T();
                 ++removed;
                 if (j < procEnd_) --newProcEnd;
                 continue;
             }
-            if (k != j) pool_detail::moveRecord(slots_[k], slots_[j]);
-            ++k;
+            order_[k++] = slot;
         }
         procEnd_ = newProcEnd;
-        truncate(k);
+        if (k < order_.size()) order_.resize(k);
         sync();
         return removed;
     }
 
-    // Empties the pool. Inside a pass the record being stepped survives physically until its step ends.
+    // Empties the pool. Inside a pass the record being stepped survives until its step ends.
     void clear() {
         if (inPass_) {
             removeIf([](T&) { return true; });
             return;
         }
-        slots_.clear();
+        for (std::uint32_t s : order_) slots_[s].~T();
+        order_.clear();
+        used_ = 0;
         ++generation_;
         sync();
     }
@@ -236,21 +263,31 @@ class Pool {
     void closeGap() {
         if (r_ > w_) {
             std::size_t k = w_;
-            for (std::size_t j = r_; j < slots_.size(); ++j, ++k)
-                pool_detail::moveRecord(slots_[k], slots_[j]);
-            truncate(k);
+            for (std::size_t j = r_; j < order_.size(); ++j, ++k) order_[k] = order_[j];
+            if (k < order_.size()) order_.resize(k);
         }
         w_ = r_ = procEnd_ = 0;
     }
-    void truncate(std::size_t n) {
-        while (slots_.size() > n) slots_.pop_back();
+    // Closes the holes once the slots in use reach half the room: the other half takes what can be added
+    // before the next chance (a pass holds at most the cap at once, and adds outside passes stop at the cap).
+    void settle() {
+        if (used_ <= room_ / 2) return;
+        for (std::size_t i = 0; i < order_.size(); ++i) {
+            const std::uint32_t from = order_[i];
+            if (from != i) pool_detail::relocate(slots_ + i, slots_ + from);
+            order_[i] = static_cast<std::uint32_t>(i);
+        }
+        used_ = order_.size();
     }
     void sync() {
         if (live_) *live_ = size();
     }
 
-    std::vector<T> slots_;
+    T* slots_ = nullptr;  // room_ slots: the first used_ hold records or holes
+    std::vector<std::uint32_t> order_;
     int cap_;
+    std::size_t room_;
+    std::size_t used_ = 0;
     int* live_;
     bool inPass_ = false;
     bool curRemoved_ = false;
