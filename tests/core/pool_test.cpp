@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -161,6 +162,43 @@ TEST(Pool, WideRecordsMoveEveryByte) {
     }
     EXPECT_EQ(order, (std::vector<int>{1, 4, 5, 7, 8, 10, 11, 50}));
     EXPECT_EQ(live, 8);
+}
+
+// Records that own memory, through many passes that lose some and gain others, and removals outside a pass:
+// the holes left behind are closed from time to time by moving records, and each pass must still see the
+// order, and the contents, that a plain list with removals on the spot would hold.
+TEST(Pool, OrderAndContentsSurviveTheClosingOfHoles) {
+    struct Named {
+        int v = 0;
+        std::string name;
+    };
+    const auto nameOf = [](int v) { return "record number " + std::to_string(v) + " with a long name"; };
+    int live = 0;
+    Pool<Named> p(6, &live);
+    std::vector<int> model;
+    int next = 0;
+    for (int round = 0; round < 60; ++round) {
+        while (p.add(Named{next, nameOf(next)}) >= 0) model.push_back(next++);
+        std::vector<int> seen;
+        p.pass([&](Named& r, int) {
+            seen.push_back(r.v);
+            EXPECT_EQ(r.name, nameOf(r.v));
+            return (r.v + round) % 3 == 0;
+        });
+        EXPECT_EQ(seen, model);
+        std::erase_if(model, [&](int v) { return (v + round) % 3 == 0; });
+        if (round % 7 == 0) {
+            p.removeIf([](const Named& r) { return r.v % 5 == 0; });
+            std::erase_if(model, [](int v) { return v % 5 == 0; });
+        }
+        std::vector<int> now;
+        for (const Named& r : p) {
+            now.push_back(r.v);
+            EXPECT_EQ(r.name, nameOf(r.v));
+        }
+        ASSERT_EQ(now, model) << "round " << round;
+        EXPECT_EQ(live, static_cast<int>(model.size()));
+    }
 }
 
 }  // namespace
