@@ -14,50 +14,53 @@
 
 class Bullet {
   public:
+    // The fields are grouped by when a frame reads them, not by meaning: a pass over thousands of bullets
+    // costs the cache lines it touches. The update's motion and tests read the first two lines, the draw's
+    // counters the second and third; what only a behaviour, a hit or a drawn frame reads comes after.
     double x = 0.0, y = 0.0;
-    std::int32_t image = 0;
-    std::int32_t colour = 0;  // colour index, the double parameter of its cancel and graze effects
     double speed = 0.0;
     double speedLimit = 0.0;
     double angle = 0.0;  // radians, 0 right, clockwise on screen
     double turnLimit = 0.0;
     double turned = 0.0;
-    std::int32_t brightR = 255, brightG = 255, brightB = 255;
-    double fadeFrames = 0.0;
-    double fadeCounter = 0.0;
     double angularVelocity = 0.0;  // radians per frame
     double acceleration = 0.0;
-    double hitRadius = 0.0;
-    double grazeRadius = 0.0;
-    KindName kind;
-    // The behaviour of its kind under the stage type it was added in, found once at the add (null: inert).
-    void (*behaviour)(Bullet&) = nullptr;
-    bool uncancellable = false;
-    bool killOffscreen = false;
-    bool additive = false;
-    std::int32_t grazeCount = 0;
-    bool fadingIn = true;
-    bool spinSprite = false;
-    double spin = 0.0;  // degrees
-    double spinSpeed = 0.0;
-    std::int32_t frame = 1;  // advanced and tested only by the stage types' bullet behaviours
-    std::int32_t intParam = 0;
-    double work[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-    bool dead = false;
-    bool grazeable = false;
-    std::int32_t id = 0;  // rises along the pool: given at the add from a counter that only goes up
-    bool sheetSprite = false;
-    bool animated = false;
-    std::int32_t animFrame = 0;
-    std::int32_t animTick = 0;
-    std::int32_t blendValue = 255;
-    bool scaled = false;
-    double scale = 1.0;
     // Bookkeeping, not part of the game's record: cos and sin of trigAngle (0 to begin with, whose values
     // these are), taken again by moveAlong only when the direction changes, so each is exactly what a fresh
     // evaluation gives.
     double trigAngle = 0.0;
     double cosAngle = 1.0, sinAngle = 0.0;
+    // The behaviour of its kind under the stage type it was added in, found once at the add (null: inert).
+    void (*behaviour)(Bullet&) = nullptr;
+    std::int32_t image = 0;
+    bool dead = false;
+    bool grazeable = false;
+    bool fadingIn = true;
+    bool killOffscreen = false;
+    double fadeFrames = 0.0;
+    double fadeCounter = 0.0;
+    double spin = 0.0;  // degrees
+    double spinSpeed = 0.0;
+    std::int32_t animFrame = 0;
+    std::int32_t animTick = 0;
+    bool animated = false;
+    bool spinSprite = false;
+    bool sheetSprite = false;
+    bool scaled = false;
+    bool additive = false;
+    bool uncancellable = false;
+    std::int32_t grazeCount = 0;
+    std::int32_t colour = 0;  // colour index, the double parameter of its cancel and graze effects
+    double hitRadius = 0.0;
+    double grazeRadius = 0.0;
+    double scale = 1.0;
+    KindName kind;
+    std::int32_t brightR = 255, brightG = 255, brightB = 255;
+    std::int32_t blendValue = 255;
+    std::int32_t frame = 1;  // advanced and tested only by the stage types' bullet behaviours
+    std::int32_t intParam = 0;
+    std::int32_t id = 0;  // rises along the pool: given at the add from a counter that only goes up
+    double work[8] = {0, 0, 0, 0, 0, 0, 0, 0};
 
     double getX() const { return x; }
     double getY() const { return y; }

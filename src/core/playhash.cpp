@@ -148,7 +148,7 @@ class Hasher : public Mix {
 
 // A record that gains a field must gain it here too: these fail to compile until the hash is looked at. (The
 // cached sines and cosines of bullets and laser segments are left out: they follow from the angles hashed.)
-static_assert(sizeof(Bullet) == 336, "Bullet changed: hash its new field in hashBullets");
+static_assert(sizeof(Bullet) == 320, "Bullet changed: hash its new field in hashBullets");
 static_assert(sizeof(Laser) == 304, "Laser changed: hash its new field in hashLasers");
 static_assert(sizeof(LaserSegment) == 256, "LaserSegment changed: hash its new field in hashLasers");
 static_assert(sizeof(Item) == 80, "Item changed: hash its new field in hashItems");
