@@ -20,7 +20,8 @@ struct Table {
     std::vector<EffectBehaviour> entries;
     std::unordered_map<std::string_view, uint16_t> byKey;  // keys point into the static tables
 };
-Table& table() {
+// Read for every record of every walk: inlined, it costs a test of its guard.
+[[gnu::always_inline]] inline Table& table() {
     static Table t;
     return t;
 }

@@ -178,9 +178,13 @@ void zakoBreak(Effect& e) {
     if (e.frame == 0 && playRuns()) e.work[0] = randomDirection();
     SetTextureSampling(1);
     ChooseBlendMode(KitBlendAdd, T(160 - e.frame * 7.2727272727272725));
-    for (double offset : {0.0, 2.094395160675049, 4.188790321350098}) {
-        const CosSin d = cosSinOf(e.work[0] + offset);
-        DrawImageAngled(T(e.x + d.c * 25), T(e.y + d.s * 25), e.frame * 0.13636363636363635, 0, e.image, 1);
+    // The three sparks' places serve only the draw: a headless play skips their sines and cosines.
+    if (!KitDrawsUnheard()) {
+        for (double offset : {0.0, 2.094395160675049, 4.188790321350098}) {
+            const CosSin d = cosSinOf(e.work[0] + offset);
+            DrawImageAngled(T(e.x + d.c * 25), T(e.y + d.s * 25), e.frame * 0.13636363636363635, 0, e.image,
+                            1);
+        }
     }
     resetBlend();
     resetSampling();
