@@ -54,22 +54,23 @@ struct EffectBehaviour {
 };
 
 struct Effect {
-    double x = 0.0, y = 0.0;   // screen pixels; drawn truncated toward zero
-    std::string_view key;      // selects the behaviour (exact, case-sensitive); interned, lives for the run
+    // Bookkeeping of the pool, not part of the game's record. First, beside the fields every behaviour reads:
+    // a walk reads the behaviour, then the behaviour reads its record, and one cache line serves both.
+    uint16_t behaviour = 0;  // index + 1 into the behaviour table, resolved once at the add; 0 = inert
+    bool erased = false;     // gone, waiting for the compaction at the end of the walk
+
     bool finished = false;     // set by the behaviour when done
     int32_t image = 0;         // image handle, or a plain integer for a few keys
+    double x = 0.0, y = 0.0;   // screen pixels; drawn truncated toward zero
+    std::string_view key;      // selects the behaviour (exact, case-sensitive); interned, lives for the run
     int32_t layer = 0;         // 0..13, never changed after the add
     int32_t frame = 0;         // frames lived
     int32_t cell = 0;          // animation cell or small counter
+    int32_t intParam = 0;      // kept with the record; no behaviour reads it
     double work[8] = {};       // behaviour work values
     double doubleParam = 0.0;  // the caller's last argument
-    int32_t intParam = 0;      // kept with the record; no behaviour reads it
     int32_t workInt = 0;       // integer work value of some scripted keys
-
-    // Bookkeeping of the pool, not part of the game's record.
-    uint16_t behaviour = 0;  // index + 1 into the behaviour table, resolved once at the add; 0 = inert
-    bool erased = false;     // gone, waiting for the compaction at the end of the walk
-    int32_t ownedImage = 0;  // image handle released when the record leaves the pool (0 = none)
+    int32_t ownedImage = 0;    // image handle released when the record leaves the pool (0 = none)
 
     std::string getKey() const { return std::string(key); }
     double getDoubleParam() const { return doubleParam; }

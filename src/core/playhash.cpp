@@ -154,7 +154,7 @@ static_assert(sizeof(LaserSegment) == 256, "LaserSegment changed: hash its new f
 static_assert(sizeof(Item) == 80, "Item changed: hash its new field in hashItems");
 static_assert(sizeof(Zako) == 312, "Zako changed: hash its new field in hashEnemies");
 static_assert(sizeof(PlayerShot) == 104, "PlayerShot changed: hash its new field in hashPlayerShots");
-static_assert(sizeof(Effect) == 144, "Effect changed: hash its new field in hashEffects");
+static_assert(sizeof(Effect) == 136, "Effect changed: hash its new field in hashEffects");
 
 template <class H>
 std::uint64_t hashPlayer() {
