@@ -11,6 +11,7 @@
 #include "core/kindname.h"
 #include "core/laser.h"
 #include "core/pool.h"
+#include "core/trigmemo.h"
 
 class Bullet {
   public:
@@ -54,7 +55,7 @@ class Bullet {
     bool scaled = false;
     double scale = 1.0;
     // Bookkeeping, not part of the game's record: cos and sin of trigAngle (0 to begin with, whose values
-    // these are), taken again by moveAlong only when the direction changes, so each is exactly what a fresh
+    // these are), taken again by trigOf only when the direction changes, so each is exactly what a fresh
     // evaluation gives.
     double trigAngle = 0.0;
     double cosAngle = 1.0, sinAngle = 0.0;
@@ -101,13 +102,18 @@ class Bullet {
     // x += cos(direction) * distance, y += sin(direction) * distance, with the cos and sin kept for the
     // direction they belong to: a bullet that moves along one direction takes them once.
     void moveAlong(double direction, double distance) {
+        const CosSin cs = trigOf(direction);
+        x += cs.c * distance;
+        y += cs.s * distance;
+    }
+    // std::cos and std::sin of a direction, taken again only when it is not the one they were kept for.
+    CosSin trigOf(double direction) {
         if (std::bit_cast<std::uint64_t>(direction) != std::bit_cast<std::uint64_t>(trigAngle)) {
             trigAngle = direction;
             cosAngle = std::cos(direction);
             sinAngle = std::sin(direction);
         }
-        x += cosAngle * distance;
-        y += sinAngle * distance;
+        return {cosAngle, sinAngle};
     }
     // Graze, miss and off-screen tests, after the behaviour.
     void checkPlayerCollision();

@@ -9,6 +9,8 @@ namespace {
 
 void drawDigits(int x, int y, std::uint32_t colour, int font, int pitch, std::uint64_t value, int spacing,
                 bool commas, bool centred, int width) {
+    // Text draws change nothing but the picture: with no backend to hear them, there is nothing to lay out.
+    if (KitDrawsUnheard()) return;
     int digits[20];
     int n = 0;
     do {

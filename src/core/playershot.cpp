@@ -65,17 +65,25 @@ void PlayerShotManager::clear() {
 }
 
 void PlayerShotManager::update() {
+    // A shot's step touches the boss, the enemies, the score and the effects, never this list, so the shots
+    // that die leave by one stable compaction: the kept ones close up behind a write position as the pass
+    // goes (the shot being stepped is at logical index w), and those past the pass's count follow at the end.
     const int n = liveShots;
-    std::size_t i = 0;
-    for (int step = 0; step < n && i < shots.size(); ++step) {
-        cursor = static_cast<int>(i);
-        shots[i].update();
-        if (shots[i].dead) {
+    std::size_t w = 0, r = 0;
+    for (int step = 0; step < n && r < shots.size(); ++step, ++r) {
+        cursor = static_cast<int>(w);
+        shots[r].update();
+        if (shots[r].dead) {
             --liveShots;
-            shots.erase(shots.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
-            ++i;
+            if (w != r) shots[w] = std::move(shots[r]);
+            ++w;
         }
+    }
+    if (w != r) {
+        std::move(shots.begin() + static_cast<std::ptrdiff_t>(r), shots.end(),
+                  shots.begin() + static_cast<std::ptrdiff_t>(w));
+        shots.resize(shots.size() - (r - w));
     }
 }
 
