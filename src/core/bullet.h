@@ -84,19 +84,22 @@ class Bullet {
         moveStraight();
     }
     // Turns by angularVelocity while the turn so far has not passed turnLimit in the turning direction.
+    // Both steps choose between two values rather than branch: a pool mixes bullets that turn (or speed up)
+    // with ones that have reached their limit, in no order a branch could learn.
     void turnStep() {
-        if ((angularVelocity >= 0.0 && turned <= turnLimit) ||
-            (angularVelocity < 0.0 && turned >= turnLimit)) {
-            turned += angularVelocity;
-            angle += angularVelocity;
-        }
+        const bool turning = ((angularVelocity >= 0.0) & (turned <= turnLimit)) |
+                             ((angularVelocity < 0.0) & (turned >= turnLimit));
+        const double turnedAfter = turned + angularVelocity, angleAfter = angle + angularVelocity;
+        turned = turning ? turnedAfter : turned;
+        angle = turning ? angleAfter : angle;
     }
     // Speeds up (or slows down) by acceleration while the speed has not passed speedLimit; the test comes
     // first, so the speed may pass the limit by one step.
     void speedStep() {
-        if ((acceleration >= 0.0 && speed <= speedLimit) || (acceleration < 0.0 && speed >= speedLimit)) {
-            speed += acceleration;
-        }
+        const bool accelerating =
+            ((acceleration >= 0.0) & (speed <= speedLimit)) | ((acceleration < 0.0) & (speed >= speedLimit));
+        const double speedAfter = speed + acceleration;
+        speed = accelerating ? speedAfter : speed;
     }
     void moveStraight() { moveAlong(angle, speed); }
     // x += cos(direction) * distance, y += sin(direction) * distance, with the cos and sin kept for the
