@@ -45,6 +45,12 @@ void setImage(KitHandle h, const KitImageInfo& info);
 // Sets where the backend keeps a live image's pixels (see KitBackendImage).
 void setBackendImage(KitHandle h, const KitBackendImage& b);
 
+// The live images that use a root's pixels, the root itself included (the front counts them; the pixels go
+// with the last). A count outlives the root's own handle while carved images still use it.
+int addRootUser(KitHandle root);   // the count after the add
+int dropRootUser(KitHandle root);  // the count after the drop, never below 0
+void clearRootUsers(KitHandle root);
+
 // Drops every handle (ShutDownKit, tests). Serials keep counting up.
 void clearHandles();
 
