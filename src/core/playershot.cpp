@@ -157,7 +157,9 @@ void PlayerShot::hitBoss() {
     if (!b.present || b.defeated || b.intangible || b.hidden) return;
     const double bx = toScreen(b.x), by = toScreen(b.y);
     const double h = b.hasLargeForm() ? 94.0 : 32.0;
-    if (!(x > bx - h && x < bx + h && y > by - h && y < by + h)) return;
+    // All four sides at once (here and for the enemies): shots stream past the edges in no order a branch
+    // could learn.
+    if (!((x > bx - h) & (x < bx + h) & (y > by - h) & (y < by + h))) return;
     const double r = hitRadius + b.shotRadius;
     if (!(r * r >= (y - by) * (y - by) + (x - bx) * (x - bx))) return;
     playDamageSound(b.hp, b.maxHp);
@@ -179,7 +181,7 @@ void PlayerShot::hitZakos() {
     for (std::size_t i = 0; i < n; ++i) {
         auto& z = pool[i];
         if (z.noContact || z.shotRadius == 0.0) continue;
-        if (!(x > z.x - 64.0 && x < z.x + 64.0 && y > z.y - 64.0 && y < z.y + 64.0)) continue;
+        if (!((x > z.x - 64.0) & (x < z.x + 64.0) & (y > z.y - 64.0) & (y < z.y + 64.0))) continue;
         const double r = hitRadius + z.shotRadius;
         if (!(r * r >= (y - z.y) * (y - z.y) + (x - z.x) * (x - z.x))) continue;
         playDamageSound(z.hp, z.maxHp);

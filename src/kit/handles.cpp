@@ -2,6 +2,8 @@
 
 #include <array>
 #include <memory>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace kit {
@@ -204,7 +206,7 @@ std::string describeHandle(KitHandle h) {
         const KitImageInfo& im = e.image;
         if (im.blank && im.root == h)
             return s + "blank(" + std::to_string(im.width) + "x" + std::to_string(im.height) + ")";
-        std::string base = im.path;
+        std::string base = im.path ? *im.path : std::string();
         if (im.root != h) {
             const Entry* r = find(im.root);
             if (r && !r->label.empty()) base = r->label;
@@ -215,6 +217,12 @@ std::string describeHandle(KitHandle h) {
         return s + base;
     }
     return s + std::to_string(h & kSerialMask);
+}
+
+const std::string* internPath(std::string_view path) {
+    // Never emptied: handles drop their entries, not their paths, and the game's files are few.
+    static std::unordered_set<std::string>* paths = new std::unordered_set<std::string>;
+    return &*paths->emplace(path).first;
 }
 
 const KitImageInfo* findImage(KitHandle h) {

@@ -289,7 +289,7 @@ const KitScreenSettings& CurrentKitScreenSettings() {
 KitHandle LoadImageFile(const char* path, int) {
     if (!path || !*path) return -1;
     KitImageInfo info;
-    info.path = path;
+    info.path = kit::internPath(path);
     info.movie = endsWithNoCase(path, ".wmv");
     KitHandle h = newImage(info);
     if (h < 0) return -1;
