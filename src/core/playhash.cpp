@@ -45,27 +45,29 @@ class SerialMix {
     std::uint64_t h_;
 };
 
-// Version 2: words gathered into blocks and mixed four lanes abreast, so a hash taken after every update of
-// a replay check costs about what reading the records costs (one chain waits on its multiplies word by word).
+// Version 2: the words dealt to four lanes in turn (word k to lane k mod 4), each lane one chain, so four
+// multiplies run abreast and a hash taken after every update of a replay check costs little more than
+// reading the records. The lanes are kept in locals that turn with each word (the next word always goes to
+// the first), so a record's words go straight from its fields into the mix; the word count says where the
+// turning leaves them.
 class LaneMix {
   public:
-    explicit LaneMix(std::uint64_t salt) {
-        for (std::size_t k = 0; k < 4; ++k)
-            lane_[k] = 0x27D4EB2F165667C5ull ^ salt ^ (k * 0x9E3779B97F4A7C15ull);
-    }
+    explicit LaneMix(std::uint64_t salt)
+        : a0_(seed(salt, 0)), a1_(seed(salt, 1)), a2_(seed(salt, 2)), a3_(seed(salt, 3)) {}
 
-    void u64(std::uint64_t v) {
-        block_[n_++] = v;
-        if (n_ == kBlock) mixBlock();
+    [[gnu::always_inline]] void u64(std::uint64_t v) {
+        const std::uint64_t mixed = round(a0_, v);
+        a0_ = a1_;
+        a1_ = a2_;
+        a2_ = a3_;
+        a3_ = mixed;
+        ++words_;
     }
     std::uint64_t value() {
-        // The last block padded with zeros; the word count tells a padded block from one of zeros.
-        if (n_ > 0) {
-            while (n_ % 4 != 0) block_[n_++] = 0;
-            mixBlock();
-        }
+        // The last round of four padded with zeros (counted); then the first local is lane 0 again.
+        while (words_ % 4 != 0) u64(0);
         std::uint64_t h = words_ * 0x9E3779B97F4A7C15ull;
-        for (std::uint64_t a : lane_) {
+        for (std::uint64_t a : {a0_, a1_, a2_, a3_}) {
             h ^= SerialMix::avalanche(a);
             h = std::rotl(h, 27) * 0x9E3779B97F4A7C15ull + 0x85EBCA77C2B2AE63ull;
         }
@@ -73,29 +75,15 @@ class LaneMix {
     }
 
   private:
-    static constexpr std::uint32_t kBlock = 32;
-
+    static std::uint64_t seed(std::uint64_t salt, std::uint64_t k) {
+        return 0x27D4EB2F165667C5ull ^ salt ^ (k * 0x9E3779B97F4A7C15ull);
+    }
     static std::uint64_t round(std::uint64_t acc, std::uint64_t v) {
         acc += v * 0xC2B2AE3D27D4EB4Full;
         return std::rotl(acc, 31) * 0x9E3779B97F4A7C15ull;
     }
-    void mixBlock() {
-        std::uint64_t a0 = lane_[0], a1 = lane_[1], a2 = lane_[2], a3 = lane_[3];
-        for (std::uint32_t k = 0; k < n_; k += 4) {
-            a0 = round(a0, block_[k]);
-            a1 = round(a1, block_[k + 1]);
-            a2 = round(a2, block_[k + 2]);
-            a3 = round(a3, block_[k + 3]);
-        }
-        lane_[0] = a0, lane_[1] = a1, lane_[2] = a2, lane_[3] = a3;
-        words_ += n_;
-        n_ = 0;
-    }
 
-    std::uint64_t lane_[4];
-    std::uint64_t block_[kBlock];
-    std::uint32_t n_ =
-        0;  // not of the words' type, so the compiler keeps it in a register across their stores
+    std::uint64_t a0_, a1_, a2_, a3_;
     std::uint64_t words_ = 0;
 };
 
