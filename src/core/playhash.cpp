@@ -111,10 +111,7 @@ class Hasher : public Mix {
             std::memcpy(&w, s.data() + at, 8);
             u64(w);
         }
-        std::uint64_t tail = 0;
-        for (std::size_t k = 0; at + k < s.size(); ++k)
-            tail |= static_cast<std::uint64_t>(static_cast<unsigned char>(s[at + k])) << (8 * k);
-        u64(tail);
+        u64(tailWord(s.data() + at, s.size() - at));
     }
     void text(const char* s) { text(std::string_view(s ? s : "")); }
     // A work value or a free parameter: scripts keep picture handles in them too (as reals or integers), and
@@ -128,6 +125,21 @@ class Hasher : public Mix {
     template <std::size_t N>
     void w(const double (&v)[N]) {
         for (double x : v) w(x);
+    }
+    // The last `r` (0 to 7) characters of a text, the first in the low byte, zeros above. Where `r` is no
+    // power of two the two reads overlap: a character read twice lands on the same byte both times.
+    static std::uint64_t tailWord(const char* p, std::size_t r) {
+        if (r >= 4) {
+            std::uint32_t lo, hi;
+            std::memcpy(&lo, p, 4);
+            std::memcpy(&hi, p + r - 4, 4);
+            return lo | (static_cast<std::uint64_t>(hi) << (8 * (r - 4)));
+        }
+        if (r == 0) return 0;
+        const auto at = [p](std::size_t k) {
+            return static_cast<std::uint64_t>(static_cast<unsigned char>(p[k])) << (8 * k);
+        };
+        return at(0) | at(r / 2) | at(r - 1);
     }
     // A kit handle counts by its kind tag (bits 24 to 30); a small value (0, -1, or a plain integer that a
     // few records keep in their image field) counts as itself.
