@@ -23,13 +23,19 @@
 
 namespace {
 
+// Both versions take a word into the mix multiplied by this first: a flag's product is the constant or
+// zero, and needs no multiply.
+constexpr std::uint64_t kWordScale = 0xC2B2AE3D27D4EB4Full;
+
 // Version 1: one chain, a word at a time (xxHash's round). Kept so that traces written with it still check.
 class SerialMix {
   public:
     explicit SerialMix(std::uint64_t salt) : h_(0x27D4EB2F165667C5ull ^ salt) {}
 
-    void u64(std::uint64_t v) {
-        h_ ^= v * 0xC2B2AE3D27D4EB4Full;
+    void u64(std::uint64_t v) { scaled(v * kWordScale); }
+    // A word already multiplied by kWordScale.
+    void scaled(std::uint64_t vk) {
+        h_ ^= vk;
         h_ = std::rotl(h_, 31) * 0x9E3779B97F4A7C15ull + 0x165667B19E3779F9ull;
     }
     std::uint64_t value() const { return avalanche(h_); }
@@ -55,8 +61,10 @@ class LaneMix {
     explicit LaneMix(std::uint64_t salt)
         : a0_(seed(salt, 0)), a1_(seed(salt, 1)), a2_(seed(salt, 2)), a3_(seed(salt, 3)) {}
 
-    [[gnu::always_inline]] void u64(std::uint64_t v) {
-        const std::uint64_t mixed = round(a0_, v);
+    [[gnu::always_inline]] void u64(std::uint64_t v) { scaled(v * kWordScale); }
+    // A word already multiplied by kWordScale.
+    [[gnu::always_inline]] void scaled(std::uint64_t vk) {
+        const std::uint64_t mixed = std::rotl(a0_ + vk, 31) * 0x9E3779B97F4A7C15ull;
         a0_ = a1_;
         a1_ = a2_;
         a2_ = a3_;
@@ -65,7 +73,7 @@ class LaneMix {
     }
     std::uint64_t value() {
         // The last round of four padded with zeros (counted); then the first local is lane 0 again.
-        while (words_ % 4 != 0) u64(0);
+        while (words_ % 4 != 0) scaled(0);
         std::uint64_t h = words_ * 0x9E3779B97F4A7C15ull;
         for (std::uint64_t a : {a0_, a1_, a2_, a3_}) {
             h ^= SerialMix::avalanche(a);
@@ -77,10 +85,6 @@ class LaneMix {
   private:
     static std::uint64_t seed(std::uint64_t salt, std::uint64_t k) {
         return 0x27D4EB2F165667C5ull ^ salt ^ (k * 0x9E3779B97F4A7C15ull);
-    }
-    static std::uint64_t round(std::uint64_t acc, std::uint64_t v) {
-        acc += v * 0xC2B2AE3D27D4EB4Full;
-        return std::rotl(acc, 31) * 0x9E3779B97F4A7C15ull;
     }
 
     std::uint64_t a0_, a1_, a2_, a3_;
@@ -96,10 +100,11 @@ class Hasher : public Mix {
     using Mix::u64;
 
     void i(std::int64_t v) { u64(static_cast<std::uint64_t>(v)); }
-    void b(bool v) { u64(v ? 1u : 0u); }
+    void b(bool v) { Mix::scaled((0 - static_cast<std::uint64_t>(v)) & kWordScale); }  // 1 or 0
     void d(double v) { u64(std::bit_cast<std::uint64_t>(v)); }
     template <std::size_t N>
     void d(const double (&v)[N]) {
+#pragma GCC unroll 16
         for (double x : v) d(x);
     }
     // A text by its characters (length first, then eight characters to a word).
@@ -113,7 +118,9 @@ class Hasher : public Mix {
         }
         u64(tailWord(s.data() + at, s.size() - at));
     }
-    void text(const char* s) { text(std::string_view(s ? s : "")); }
+    void text(const char* s) {
+        text(std::string_view(s ? s : ""));
+    }
     // A work value or a free parameter: scripts keep picture handles in them too (as reals or integers), and
     // those count by their kind like every handle.
     void w(double v) {
@@ -124,6 +131,7 @@ class Hasher : public Mix {
     }
     template <std::size_t N>
     void w(const double (&v)[N]) {
+#pragma GCC unroll 16
         for (double x : v) w(x);
     }
     // The last `r` (0 to 7) characters of a text, the first in the low byte, zeros above. Where `r` is no
@@ -143,7 +151,9 @@ class Hasher : public Mix {
     }
     // A kit handle counts by its kind tag (bits 24 to 30); a small value (0, -1, or a plain integer that a
     // few records keep in their image field) counts as itself.
-    void handle(std::int32_t v) { i(v > 0xFFFFFF ? (v >> 24) + 0x100000000ll : v); }
+    void handle(std::int32_t v) {
+        i(v > 0xFFFFFF ? (v >> 24) + 0x100000000ll : v);
+    }
 };
 
 // A record that gains a field must gain it here too: these fail to compile until the hash is looked at. (The
