@@ -143,6 +143,8 @@ void InputManager::stopReplay() {
     playback_ = false;
     exhausted_ = false;
     std::memset(playbackRows_, 0, sizeof playbackRows_);
+    replayBuffer_.clear();
+    replayAt_ = 0;
 }
 
 void InputManager::beginRecording(std::FILE* file) {
@@ -171,14 +173,42 @@ void InputManager::beginPlayback(std::FILE* file) {
     replayFrame = 0;
 }
 
-bool InputManager::readInt32(std::int32_t& out) {
+// Makes `bytes` unread bytes of the playback file available from replayAt_ when the file still has them. The
+// word before replayAt_ stays in the buffer, so a word just read can always be given back.
+bool InputManager::fillReplayBuffer(std::size_t bytes) {
+    if (replayBuffer_.size() - replayAt_ >= bytes) return true;
     if (!replayFile) return false;
-    unsigned char b[4];
-    if (std::fread(b, 1, 4, replayFile) != 4) return false;
+    constexpr std::size_t kBlock = 16384;
+    const std::size_t keep = replayAt_ >= 4 ? replayAt_ - 4 : 0;
+    replayBuffer_.erase(replayBuffer_.begin(), replayBuffer_.begin() + static_cast<std::ptrdiff_t>(keep));
+    replayAt_ -= keep;
+    while (replayBuffer_.size() - replayAt_ < bytes) {
+        const std::size_t had = replayBuffer_.size();
+        replayBuffer_.resize(had + kBlock);
+        const std::size_t got = std::fread(replayBuffer_.data() + had, 1, kBlock, replayFile);
+        replayBuffer_.resize(had + got);
+        if (got == 0) return false;
+    }
+    return true;
+}
+
+bool InputManager::peekReplayInt(std::size_t ahead, std::int32_t& out) {
+    if (!fillReplayBuffer(4 * (ahead + 1))) return false;
+    const unsigned char* b = replayBuffer_.data() + replayAt_ + 4 * ahead;
     out = static_cast<std::int32_t>(static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
                                     static_cast<std::uint32_t>(b[2]) << 16 |
                                     static_cast<std::uint32_t>(b[3]) << 24);
     return true;
+}
+
+bool InputManager::readInt32(std::int32_t& out) {
+    if (!peekReplayInt(0, out)) return false;
+    replayAt_ += 4;
+    return true;
+}
+
+void InputManager::unreadInt32() {
+    replayAt_ -= 4;
 }
 
 void InputManager::endPlaybackAtMarker() {
@@ -222,7 +252,7 @@ bool InputManager::rebuildFromReplay() {
                 endPlaybackAtMarker();
                 return false;
             }
-            std::fseek(replayFile, -4, SEEK_CUR);
+            unreadInt32();
             break;
         }
         if (f != replayFrame) {
@@ -231,7 +261,7 @@ bool InputManager::rebuildFromReplay() {
                 exhausted_ = true;
                 break;
             }
-            std::fseek(replayFile, -4, SEEK_CUR);  // left for its own frame
+            unreadInt32();  // left for its own frame
             break;
         }
         std::int32_t r = 0, h = 0;

@@ -2,8 +2,10 @@
 // 0 when released), and the replay: recording of the rows each gameplay frame uses, and playback of them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 enum InputRow : int {
     RowLeft = 0,
@@ -86,12 +88,17 @@ class InputManager {
     bool playback() const { return playback_; }
     // Rows of the current playback frame (tests, tools).
     const std::int32_t* playbackRows() const { return playbackRows_; }
+    // The playback file's int32 `ahead` words past what the playback has read, without reading it (tools
+    // that look ahead for the end of the input). False past the end of the file.
+    bool peekReplayInt(std::size_t ahead, std::int32_t& out);
 
   private:
     void pollDevices();
     void captureFrameRows();
     void flushPending();
     bool readInt32(std::int32_t& out);
+    void unreadInt32();
+    bool fillReplayBuffer(std::size_t bytes);
     void endPlaybackAtMarker();
 
     bool recording_ = false;
@@ -102,6 +109,10 @@ class InputManager {
     bool pendingRunning_ = false;  // the play was running when the pending rows were polled
     std::int32_t pendingRows_[kInputRows] = {};
     std::int32_t playbackRows_[kInputRows] = {};
+    // The playback file read ahead in blocks: a frame's reader reads one word past its rows and gives it
+    // back, which on the file itself would cost a seek (and a refill) every frame.
+    std::vector<unsigned char> replayBuffer_;
+    std::size_t replayAt_ = 0;
 };
 
 extern InputManager inputManager;

@@ -80,33 +80,19 @@ const PlayStateHash& HeadlessProgram::lastHash() {
 }
 
 namespace {
-bool readWord(std::FILE* f, std::int32_t& out) {
-    unsigned char b[4];
-    if (std::fread(b, 1, 4, f) != 4) return false;
-    out = static_cast<std::int32_t>(static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
-                                    static_cast<std::uint32_t>(b[2]) << 16 |
-                                    static_cast<std::uint32_t>(b[3]) << 24);
-    return true;
-}
-
 // Whether the playback's next replay-input step ends it: the end marker, or a triple cut short, after this
-// frame's triples. Reads ahead and puts the file back where it was. (After a damaged body the step reads
-// nothing more; a marker seen past it only costs a hash.)
+// frame's triples. Looks ahead without reading. (After a damaged body the step reads nothing more; a marker
+// seen past it only costs a hash.)
 bool playbackEndsNext() {
-    std::FILE* f = inputManager.replayFile;
-    if (!inputManager.playback() || !f) return false;
-    const long at = std::ftell(f);
-    bool ends = false;
-    for (;;) {
+    if (!inputManager.playback() || !inputManager.replayFile) return false;
+    for (std::size_t at = 0;; at += 3) {
         std::int32_t frame = 0, row = 0, hold = 0;
-        if (!readWord(f, frame) || (frame != -1 && frame != inputManager.replayFrame)) break;
-        if (frame == -1 || !readWord(f, row) || !readWord(f, hold) || row == -1 || hold == -1) {
-            ends = true;
-            break;
-        }
+        if (!inputManager.peekReplayInt(at, frame) || (frame != -1 && frame != inputManager.replayFrame))
+            return false;
+        if (frame == -1 || !inputManager.peekReplayInt(at + 1, row) ||
+            !inputManager.peekReplayInt(at + 2, hold) || row == -1 || hold == -1)
+            return true;
     }
-    std::fseek(f, at, SEEK_SET);
-    return ends;
 }
 }  // namespace
 
