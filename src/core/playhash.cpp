@@ -100,13 +100,9 @@ class Hasher : public Mix {
     using Mix::u64;
 
     void i(std::int64_t v) { u64(static_cast<std::uint64_t>(v)); }
-    void b(bool v) { Mix::scaled((0 - static_cast<std::uint64_t>(v)) & kWordScale); }  // 1 or 0
+    // The word 1 or 0, its product taken without a multiply.
+    void b(bool v) { Mix::scaled((0 - static_cast<std::uint64_t>(v)) & kWordScale); }
     void d(double v) { u64(std::bit_cast<std::uint64_t>(v)); }
-    template <std::size_t N>
-    void d(const double (&v)[N]) {
-#pragma GCC unroll 16
-        for (double x : v) d(x);
-    }
     // A text by its characters (length first, then eight characters to a word).
     void text(std::string_view s) {
         u64(s.size());
@@ -118,22 +114,7 @@ class Hasher : public Mix {
         }
         u64(tailWord(s.data() + at, s.size() - at));
     }
-    void text(const char* s) {
-        text(std::string_view(s ? s : ""));
-    }
-    // A work value or a free parameter: scripts keep picture handles in them too (as reals or integers), and
-    // those count by their kind like every handle.
-    void w(double v) {
-        if (v >= 16777216.0 && v < 2147483648.0 && v == std::floor(v))
-            handle(static_cast<std::int32_t>(v));
-        else
-            d(v);
-    }
-    template <std::size_t N>
-    void w(const double (&v)[N]) {
-#pragma GCC unroll 16
-        for (double x : v) w(x);
-    }
+    void text(const char* s) { text(std::string_view(s ? s : "")); }
     // The last `r` (0 to 7) characters of a text, the first in the low byte, zeros above. Where `r` is no
     // power of two the two reads overlap: a character read twice lands on the same byte both times.
     static std::uint64_t tailWord(const char* p, std::size_t r) {
@@ -149,10 +130,27 @@ class Hasher : public Mix {
         };
         return at(0) | at(r / 2) | at(r - 1);
     }
+    // A work value or a free parameter: scripts keep picture handles in them too (as reals or integers), and
+    // those count by their kind like every handle.
+    void w(double v) {
+        if (v >= 16777216.0 && v < 2147483648.0 && v == std::floor(v))
+            handle(static_cast<std::int32_t>(v));
+        else
+            d(v);
+    }
     // A kit handle counts by its kind tag (bits 24 to 30); a small value (0, -1, or a plain integer that a
     // few records keep in their image field) counts as itself.
-    void handle(std::int32_t v) {
-        i(v > 0xFFFFFF ? (v >> 24) + 0x100000000ll : v);
+    void handle(std::int32_t v) { i(v > 0xFFFFFF ? (v >> 24) + 0x100000000ll : v); }
+    // Arrays of numbers and of work values, unrolled so the turning lanes stay in place.
+    template <std::size_t N>
+    void d(const double (&v)[N]) {
+#pragma GCC unroll 16
+        for (double x : v) d(x);
+    }
+    template <std::size_t N>
+    void w(const double (&v)[N]) {
+#pragma GCC unroll 16
+        for (double x : v) w(x);
     }
 };
 
