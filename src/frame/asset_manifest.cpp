@@ -164,6 +164,8 @@ void reportDamagedGameData() {
 }
 
 void GameManager::loadAssets() {
+    // The manifest reads hundreds of files from a few folders and writes none: each folder is checked once.
+    const GamePathLookups lookups;
     failedLoads.clear();
     menuManager.loadLogoImages();
     menuManager.loadTitleImages();

@@ -100,7 +100,9 @@ class KitBackend {
     // Draw state (already clamped; the full state is passed along).
     virtual void drawStateChanged(KitDrawStateOp, const KitDrawState&) {}
 
-    // Images. load/createBlank fill the size; carve only records (pixels stay with the root).
+    // Images. load/createBlank fill the size; carve only records (pixels stay with the root). loadImage is
+    // given the file's first imageBytesNeeded() bytes, or the whole file when that is 0.
+    virtual std::size_t imageBytesNeeded() const { return 0; }
     virtual bool loadImage(KitHandle, const std::vector<std::uint8_t>& /*bytes*/, const std::string& /*path*/,
                            int& /*w*/, int& /*h*/) {
         return false;

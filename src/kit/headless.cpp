@@ -222,18 +222,25 @@ void HeadlessBackend::drawStateChanged(KitDrawStateOp op, const KitDrawState& d)
 bool HeadlessBackend::loadImage(KitHandle h, const std::vector<std::uint8_t>& bytes, const std::string& path,
                                 int& w, int& hh) {
     bool ok = pngSize(bytes, w, hh);
+    if (!ok && bytes.size() == imageBytesNeeded()) {
+        std::vector<std::uint8_t> whole;
+        ok = ReadAssetFile(path.c_str(), whole) && pngSize(whole, w, hh);
+    }
     if (recording_) add("LoadImageFile", {str(path.c_str()), ok ? hnd(h) : "-1"});
     return ok;
 }
 
 bool HeadlessBackend::loadMovie(KitHandle h, const std::string&, const std::string& path, int& w, int& hh) {
+    // The movie's own size, so both backends report the same: from its header (read alone first), or else
+    // from the decoder (which loads the movie libraries, a fifth of a second); the screen's when neither can
+    // tell.
+    constexpr std::size_t kHeaderBytes = 65536;
     std::vector<std::uint8_t> bytes;
-    bool ok = ReadAssetFile(path.c_str(), bytes) && !bytes.empty();
-    // The movie's own size, so both backends report the same: from its header, or else from the decoder
-    // (which loads the movie libraries, a fifth of a second); the screen's when neither can tell.
+    bool ok = ReadAssetPrefix(path.c_str(), kHeaderBytes, bytes) && !bytes.empty();
     w = 640;
     hh = 480;
-    if (ok && !kit::movie::asfVideoSize(bytes.data(), bytes.size(), w, hh))
+    if (ok && !kit::movie::asfVideoSize(bytes.data(), bytes.size(), w, hh) &&
+        (bytes.size() < kHeaderBytes || ReadAssetFile(path.c_str(), bytes)))
         if (auto d = kit::movie::Decoder::open(std::move(bytes))) {
             w = d->width();
             hh = d->height();

@@ -80,6 +80,9 @@ class HeadlessBackend : public KitBackend {
     std::int64_t wallClockSeconds() override;
     void drawStateChanged(KitDrawStateOp op, const KitDrawState&) override;
 
+    // Only the size is needed, from the header: the chunks before the image data fit in this much unless
+    // a picture carries large ones (then the whole file is read).
+    std::size_t imageBytesNeeded() const override { return 4096; }
     bool loadImage(KitHandle, const std::vector<std::uint8_t>&, const std::string&, int&, int&) override;
     bool loadMovie(KitHandle, const std::string&, const std::string&, int&, int&) override;
     bool createBlankImage(KitHandle, int, int, int) override { return true; }

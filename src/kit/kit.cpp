@@ -305,7 +305,9 @@ KitHandle LoadImageFile(const char* path, int) {
         ok = be().loadMovie(h, ResolveGamePath(path), path, w, hh);
     } else {
         std::vector<std::uint8_t> bytes;
-        ok = ReadAssetFile(path, bytes) && be().loadImage(h, bytes, path, w, hh);
+        const std::size_t needed = be().imageBytesNeeded();
+        ok = (needed ? ReadAssetPrefix(path, needed, bytes) : ReadAssetFile(path, bytes)) &&
+             be().loadImage(h, bytes, path, w, hh);
     }
     if (!ok || w <= 0 || hh <= 0) {
         kit::forget(h);

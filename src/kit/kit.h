@@ -557,6 +557,8 @@ int ChooseArchiveExtension(const char* ext);  // 0; 1..63 characters are kept, a
 std::string CurrentArchiveExtension();        // empty when none is chosen: the archive layer then uses "ARC"
 // Reads a whole file through the current stream table. false when it cannot be opened or read.
 bool ReadAssetFile(const char* path, std::vector<std::uint8_t>& out);
+// Its first `bytes` bytes (the whole file when it is shorter): what a header needs.
+bool ReadAssetPrefix(const char* path, std::size_t bytes, std::vector<std::uint8_t>& out);
 
 // The plain-file functions behind the plain table (paths through the resolver).
 KitStream OpenPlainFile(const char* path, int cacheFlag, int mode, int asyncFlag);

@@ -133,27 +133,12 @@ bool changedTooRecently(const struct stat& st, const timespec& now) {
     return older > nanoseconds(now) - margin;
 }
 
-// The listing of folder as it is now, or null when the folder cannot be listed, changed too recently, or
-// cannot be searched (a stat of its entries would fail, so the listing would answer otherwise).
-const Listing* readListing(Listings& all, const std::string& folder) {
-    const char* host = folder.empty() ? "." : folder.c_str();
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    struct stat st;
-    if (::stat(host, &st) != 0 || !S_ISDIR(st.st_mode)) {
-        all.byFolder.erase(folder);
-        return nullptr;
-    }
-    auto it = all.byFolder.find(folder);
-    if (it != all.byFolder.end()) {
-        if (sameFolder(it->second, st)) return &it->second;
-        all.byFolder.erase(it);
-    }
-    if (changedTooRecently(st, now) || ::faccessat(AT_FDCWD, host, X_OK, AT_EACCESS) != 0) return nullptr;
+// Reads the entries of host, whose stat is st. False when it cannot be read whole while it stays as it was.
+bool listFolder(Listings& all, const char* host, const struct stat& st, Listing& l) {
+    if (::faccessat(AT_FDCWD, host, X_OK, AT_EACCESS) != 0) return false;
     DIR* d = ::opendir(host);
-    if (!d) return nullptr;
+    if (!d) return false;
     ++all.folderReads;
-    Listing l;
     l.device = st.st_dev;
     l.inode = st.st_ino;
     l.modified = st.st_mtim;
@@ -168,17 +153,44 @@ const Listing* readListing(Listings& all, const std::string& folder) {
     ::closedir(d);
     // A change while it was read leaves a listing that may hold part of it.
     struct stat after;
-    if (::stat(host, &after) != 0 || !sameFolder(l, after)) return nullptr;
-    if (all.byFolder.size() >= kMaxListings) all.byFolder.clear();
-    return &all.byFolder.emplace(folder, std::move(l)).first->second;
+    return ::stat(host, &after) == 0 && sameFolder(l, after);
 }
 
-// The folders checked in the current GamePathLookups of this thread.
+// The folders checked in the current GamePathLookups of this thread, and the listings of those among them
+// that changed too recently to be kept: they serve the scope alone, which sees the folders as they were when
+// it checked them.
 struct CheckedFolders {
     int depth = 0;
     std::vector<std::string> folders;
+    std::unordered_map<std::string, Listing> recent;
 };
 thread_local CheckedFolders checked;
+
+// The listing of folder as it is now, or null when the folder cannot be listed, changed too recently (outside
+// a GamePathLookups), or cannot be searched (a stat of its entries would fail, so the listing would answer
+// otherwise).
+const Listing* readListing(Listings& all, const std::string& folder) {
+    const char* host = folder.empty() ? "." : folder.c_str();
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    struct stat st;
+    if (::stat(host, &st) != 0 || !S_ISDIR(st.st_mode)) {
+        all.byFolder.erase(folder);
+        return nullptr;
+    }
+    auto it = all.byFolder.find(folder);
+    if (it != all.byFolder.end()) {
+        if (sameFolder(it->second, st)) return &it->second;
+        all.byFolder.erase(it);
+    }
+    const bool recent = changedTooRecently(st, now);
+    if (recent && checked.depth == 0) return nullptr;
+    Listing l;
+    if (!listFolder(all, host, st, l)) return nullptr;
+    if (recent) return &(checked.recent[folder] = std::move(l));
+    if (all.byFolder.size() >= kMaxListings) all.byFolder.clear();
+    return &all.byFolder.emplace(folder, std::move(l)).first->second;
+}
 
 bool checkedInScope(const std::string& folder) {
     return checked.depth > 0 &&
@@ -188,6 +200,7 @@ bool checkedInScope(const std::string& folder) {
 // The listing of folder, checked once per GamePathLookups.
 const Listing* listingOf(Listings& all, const std::string& folder) {
     if (checkedInScope(folder)) {
+        if (auto it = checked.recent.find(folder); it != checked.recent.end()) return &it->second;
         auto it = all.byFolder.find(folder);
         if (it != all.byFolder.end()) return &it->second;
     }
@@ -249,7 +262,10 @@ GamePathLookups::GamePathLookups() {
 }
 
 GamePathLookups::~GamePathLookups() {
-    if (--checked.depth == 0) checked.folders.clear();
+    if (--checked.depth == 0) {
+        checked.folders.clear();
+        checked.recent.clear();
+    }
 }
 
 std::string ResolveGamePath(std::string_view path) {

@@ -1,5 +1,7 @@
 // The file source every asset load reads through: the plain table by default, the archive layer's table
 // while archive access is on and that layer is installed, or a table the program installs.
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "kit/kit.h"
@@ -67,7 +69,9 @@ std::string CurrentArchiveExtension() {
     return state().extension;
 }
 
-bool ReadAssetFile(const char* path, std::vector<std::uint8_t>& out) {
+namespace {
+// The first `limit` bytes of an asset (all of it when it is shorter), through the file source.
+bool readAsset(const char* path, std::int64_t limit, std::vector<std::uint8_t>& out) {
     out.clear();
     if (!path || !*path) return false;
     const StreamFunctionTable& t = CurrentStreamFunctions();
@@ -78,15 +82,26 @@ bool ReadAssetFile(const char* path, std::vector<std::uint8_t>& out) {
         std::int64_t size = t.tell(s);
         // A stream that cannot say its size, or says an absurd one, is read as far as it goes.
         if (size >= 0 && size < (std::int64_t{1} << 31) && t.seek(s, 0, 0) == 0) {
-            out.resize(static_cast<std::size_t>(size));
-            std::int64_t got = size ? t.read(out.data(), 1, out.size(), s) : 0;
+            const std::int64_t want = std::min(size, limit);
+            out.resize(static_cast<std::size_t>(want));
+            std::int64_t got = want ? t.read(out.data(), 1, out.size(), s) : 0;
             if (got >= 0) {
                 out.resize(static_cast<std::size_t>(got));
-                ok = got == size;
+                ok = got == want;
             }
         }
     }
     t.close(s);
     if (!ok) out.clear();
     return ok;
+}
+}  // namespace
+
+bool ReadAssetFile(const char* path, std::vector<std::uint8_t>& out) {
+    return readAsset(path, std::numeric_limits<std::int64_t>::max(), out);
+}
+
+bool ReadAssetPrefix(const char* path, std::size_t bytes, std::vector<std::uint8_t>& out) {
+    return readAsset(path, static_cast<std::int64_t>(std::min<std::size_t>(bytes, std::size_t{1} << 31)),
+                     out);
 }

@@ -1,6 +1,7 @@
 #include "kit/headless.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <stdexcept>
 
@@ -193,6 +194,32 @@ TEST(HeadlessMovie, PositionFollowsTheVirtualClock) {
     hb.advanceClock(40);
     EXPECT_EQ(ReadImageMoviePosition(mv), 40);
     EXPECT_EQ(DrawImageAt(-100, 0, mv, 0), 0);
+}
+
+// The headless backend reads a picture's header alone; a picture whose chunks before its image data run past
+// the first read is read whole, and one cut short inside them still fails.
+TEST(HeadlessImages, SizeFromTheHeaderHoweverLongItsChunks) {
+    TempGame game;
+    game.writePng("GameData/img/plain.png", 37, 21, 0xff0000ffu);
+    std::string png = game.readFile("GameData/img/plain.png");
+    ASSERT_GT(png.size(), 33u);
+    // A 10,000-byte text chunk after the header chunk, with its checksum.
+    std::string chunk = std::string("\0\0\x27\x10tEXt", 8) + "Comment" + '\0' + std::string(10000 - 8, 'x');
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(chunk.data() + 4), uInt(chunk.size() - 4));
+    for (int k = 3; k >= 0; --k) chunk += static_cast<char>((crc >> (8 * k)) & 0xFF);
+    const std::string tall = png.substr(0, 33) + chunk + png.substr(33);
+    game.writeFile("GameData/img/tall.png", tall);
+    game.writeFile("GameData/img/cut.png", tall.substr(0, 5000));
+    game.headless();
+    for (const char* path : {"GameData/img/plain.png", "GameData/img/tall.png"}) {
+        const KitHandle h = LoadImageFile(path, 0);
+        ASSERT_GT(h, 0) << path;
+        int w = 0, hh = 0;
+        ASSERT_EQ(ReadImageSize(h, &w, &hh), 0);
+        EXPECT_EQ(w, 37) << path;
+        EXPECT_EQ(hh, 21) << path;
+    }
+    EXPECT_EQ(LoadImageFile("GameData/img/cut.png", 0), -1);
 }
 
 TEST(HeadlessInput, KeysPadsAndMessageBoxesComeFromTheTest) {

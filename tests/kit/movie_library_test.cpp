@@ -34,14 +34,19 @@ bool mapped(const char* name) {
 TEST(MovieLibraryChild, OpenOneMovie) {
     if (!std::getenv("VELMORA_MOVIE_CHILD")) GTEST_SKIP() << "started by MovieLibrary.LoadsOnTheFirstMovie";
     if (mapped("libavformat") || mapped("libavcodec") || kit::movie::movieLibrariesLoaded()) _exit(1);
-    TempGame game;
-    game.writeFile("GAMEDATA/movie/a.wmv",
-                   std::string(64, 'x'));  // not a movie: it shows black, sized 640 x 480
-    const KitHandle movie = LoadImageFile("GAMEDATA/movie/a.wmv", 0);
-    if (!kit::movie::movieLibrariesLoaded() || !mapped("libavformat")) _exit(2);
-    int w = 0, h = 0;
-    if (movie <= 0 || ReadImageSize(movie, &w, &h) != 0 || w != 640 || h != 480) _exit(3);
-    _exit(0);
+    int code = 0;
+    {
+        TempGame game;  // removed before the child leaves
+        game.writeFile("GAMEDATA/movie/a.wmv",
+                       std::string(64, 'x'));  // not a movie: it shows black, sized 640 x 480
+        const KitHandle movie = LoadImageFile("GAMEDATA/movie/a.wmv", 0);
+        int w = 0, h = 0;
+        if (!kit::movie::movieLibrariesLoaded() || !mapped("libavformat"))
+            code = 2;
+        else if (movie <= 0 || ReadImageSize(movie, &w, &h) != 0 || w != 640 || h != 480)
+            code = 3;
+    }
+    _exit(code);
 }
 
 TEST(MovieLibrary, LoadsOnTheFirstMovie) {

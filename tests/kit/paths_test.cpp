@@ -102,6 +102,21 @@ TEST(FolderListings, AnswerAsAPlainLookupForEveryKindOfPath) {
     for (const std::string& p : paths) plain.push_back(ResolveGamePath(p));
     EXPECT_EQ(plain[2], game.path("data/A.txt"));  // the smallest of the spellings that match
     EXPECT_EQ(plain[7], game.path("data/Q.txt"));  // a link to nothing is not found by its own name
+    // Inside a GamePathLookups the fresh folders are listed once, for that scope alone.
+    {
+        const std::uint64_t before = CountFolderListingReads();
+        const GamePathLookups lookups;
+        for (int round = 0; round < 2; ++round)
+            for (std::size_t i = 0; i < paths.size(); ++i)
+                EXPECT_EQ(ResolveGamePath(paths[i]), plain[i]) << paths[i];
+        EXPECT_GE(CountFolderListingReads() - before, 7u);
+        EXPECT_LE(CountFolderListingReads() - before, 16u);
+    }
+    {
+        const std::uint64_t before = CountFolderListingReads();
+        for (std::size_t i = 0; i < paths.size(); ++i) EXPECT_EQ(ResolveGamePath(paths[i]), plain[i]);
+        EXPECT_EQ(CountFolderListingReads(), before);  // still too fresh to keep
+    }
     DateFoldersBack(game.root());
     const std::uint64_t readsBefore = CountFolderListingReads();
     for (int round = 0; round < 3; ++round)
