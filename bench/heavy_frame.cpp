@@ -5,7 +5,7 @@
 // wander and the effects are a busy card's mix, topped up as they end. Headless with the record off (its
 // allocations per draw are counted too), and on the GL backend (SDL's offscreen driver, Mesa's llvmpipe here)
 // beside a reference: the very quads the heavy frame drew, sent again as one batch with one texture and one
-// blend state, which is what llvmpipe can do at best.
+// blend state, which is what llvmpipe can do at best. And the play-state hash of that state.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -26,6 +26,7 @@
 #include "core/pause.h"
 #include "core/player.h"
 #include "core/playershot.h"
+#include "core/playhash.h"
 #include "core/stage.h"
 #include "core/stagetype.h"
 #include "core/status.h"
@@ -240,6 +241,28 @@ void BM_HeavyFrameHeadless(benchmark::State& state) {
     clearStageRoles();
 }
 BENCHMARK(BM_HeavyFrameHeadless)->Arg(100)->Arg(50)->Unit(benchmark::kMicrosecond);
+
+// The play-state hash of the heavy frame's state, as a replay check takes it after every update, under each
+// hash version.
+void BM_HeavyFrameHash(benchmark::State& state) {
+    TempGame game;
+    game.headless().setRecording(false);
+    buildScene(game, 1.0);
+    for (int i = 0; i < 60; ++i) {
+        update();
+        gameManager.drawGameplay();
+    }
+    const int version = static_cast<int>(state.range(0));
+    std::uint64_t sink = 0;
+    for (auto _ : state) {
+        sink ^= hashPlayState(version).combined();
+        benchmark::DoNotOptimize(sink);
+    }
+    report(state);
+    resetPlayObjects();
+    clearStageRoles();
+}
+BENCHMARK(BM_HeavyFrameHash)->ArgName("version")->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void drawGlFrame(GlBackend& gl) {
     EraseDrawTarget();

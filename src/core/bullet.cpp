@@ -288,7 +288,9 @@ inline void collide(Bullet& b, const LargeBulletHandles& large) {
     const bool skip = p.hit || p.dying || p.bombing || !b.grazeable || p.invincible || b.fadingIn;
     if (!skip) {
         const double px = p.x, py = p.y;
-        const bool inBox = px - 32.0 < b.x && b.x < px + 32.0 && py - 32.0 < b.y && b.y < py + 32.0;
+        // All four sides taken at once: bullets stream past the box's edges in no order a branch could
+        // learn.
+        const bool inBox = (px - 32.0 < b.x) & (b.x < px + 32.0) & (py - 32.0 < b.y) & (b.y < py + 32.0);
         if (inBox || large.contains(b.image)) touchPlayer(b, p);
     }
     if (b.killOffscreen && (b.y < -16.0 || b.y > 496.0 || b.x < 0.0 || b.x > 448.0)) b.dead = true;

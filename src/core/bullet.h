@@ -11,6 +11,7 @@
 #include "core/kindname.h"
 #include "core/laser.h"
 #include "core/pool.h"
+#include "core/trigmemo.h"
 
 class Bullet {
   public:
@@ -26,7 +27,7 @@ class Bullet {
     double angularVelocity = 0.0;  // radians per frame
     double acceleration = 0.0;
     // Bookkeeping, not part of the game's record: cos and sin of trigAngle (0 to begin with, whose values
-    // these are), taken again by moveAlong only when the direction changes, so each is exactly what a fresh
+    // these are), taken again by trigOf only when the direction changes, so each is exactly what a fresh
     // evaluation gives.
     double trigAngle = 0.0;
     double cosAngle = 1.0, sinAngle = 0.0;
@@ -86,31 +87,39 @@ class Bullet {
         moveStraight();
     }
     // Turns by angularVelocity while the turn so far has not passed turnLimit in the turning direction.
+    // Both steps choose between two values rather than branch: a pool mixes bullets that turn (or speed up)
+    // with ones that have reached their limit, in no order a branch could learn.
     void turnStep() {
-        if ((angularVelocity >= 0.0 && turned <= turnLimit) ||
-            (angularVelocity < 0.0 && turned >= turnLimit)) {
-            turned += angularVelocity;
-            angle += angularVelocity;
-        }
+        const bool turning = ((angularVelocity >= 0.0) & (turned <= turnLimit)) |
+                             ((angularVelocity < 0.0) & (turned >= turnLimit));
+        const double turnedAfter = turned + angularVelocity, angleAfter = angle + angularVelocity;
+        turned = turning ? turnedAfter : turned;
+        angle = turning ? angleAfter : angle;
     }
     // Speeds up (or slows down) by acceleration while the speed has not passed speedLimit; the test comes
     // first, so the speed may pass the limit by one step.
     void speedStep() {
-        if ((acceleration >= 0.0 && speed <= speedLimit) || (acceleration < 0.0 && speed >= speedLimit)) {
-            speed += acceleration;
-        }
+        const bool accelerating =
+            ((acceleration >= 0.0) & (speed <= speedLimit)) | ((acceleration < 0.0) & (speed >= speedLimit));
+        const double speedAfter = speed + acceleration;
+        speed = accelerating ? speedAfter : speed;
     }
     void moveStraight() { moveAlong(angle, speed); }
     // x += cos(direction) * distance, y += sin(direction) * distance, with the cos and sin kept for the
     // direction they belong to: a bullet that moves along one direction takes them once.
     void moveAlong(double direction, double distance) {
+        const CosSin cs = trigOf(direction);
+        x += cs.c * distance;
+        y += cs.s * distance;
+    }
+    // std::cos and std::sin of a direction, taken again only when it is not the one they were kept for.
+    CosSin trigOf(double direction) {
         if (std::bit_cast<std::uint64_t>(direction) != std::bit_cast<std::uint64_t>(trigAngle)) {
             trigAngle = direction;
             cosAngle = std::cos(direction);
             sinAngle = std::sin(direction);
         }
-        x += cosAngle * distance;
-        y += sinAngle * distance;
+        return {cosAngle, sinAngle};
     }
     // Graze, miss and off-screen tests, after the behaviour.
     void checkPlayerCollision();

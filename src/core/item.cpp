@@ -22,7 +22,8 @@ constexpr double kAutoCollectLine = 166.0;
 
 // Strictly inside the box of 64 pixels each way around the player.
 bool nearPlayer(double x, double y, double px, double py) {
-    return px - 64.0 < x && x < px + 64.0 && py - 64.0 < y && y < py + 64.0;
+    // All four sides at once: items stream past the edges in no order a branch could learn.
+    return (px - 64.0 < x) & (x < px + 64.0) & (py - 64.0 < y) & (y < py + 64.0);
 }
 
 // The score value of a pickup: the full maximum point value when collected by the line (or with the player

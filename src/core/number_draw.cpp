@@ -9,8 +9,7 @@ namespace {
 
 void drawDigits(int x, int y, std::uint32_t colour, int font, int pitch, std::uint64_t value, int spacing,
                 bool commas, bool centred, int width) {
-    // The digits only reach a backend (a measure asks for nothing else): with none listening, as in a
-    // headless play, hundreds of score pop-ups a frame would be laid out for nothing.
+    // Text draws change nothing but the picture: with no backend to hear them, there is nothing to lay out.
     if (KitDrawsUnheard()) return;
     int digits[20];
     int n = 0;

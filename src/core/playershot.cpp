@@ -65,17 +65,25 @@ void PlayerShotManager::clear() {
 }
 
 void PlayerShotManager::update() {
+    // A shot's step touches the boss, the enemies, the score and the effects, never this list, so the shots
+    // that die leave by one stable compaction: the kept ones close up behind a write position as the pass
+    // goes (the shot being stepped is at logical index w), and those past the pass's count follow at the end.
     const int n = liveShots;
-    std::size_t i = 0;
-    for (int step = 0; step < n && i < shots.size(); ++step) {
-        cursor = static_cast<int>(i);
-        shots[i].update();
-        if (shots[i].dead) {
+    std::size_t w = 0, r = 0;
+    for (int step = 0; step < n && r < shots.size(); ++step, ++r) {
+        cursor = static_cast<int>(w);
+        shots[r].update();
+        if (shots[r].dead) {
             --liveShots;
-            shots.erase(shots.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
-            ++i;
+            if (w != r) shots[w] = std::move(shots[r]);
+            ++w;
         }
+    }
+    if (w != r) {
+        std::move(shots.begin() + static_cast<std::ptrdiff_t>(r), shots.end(),
+                  shots.begin() + static_cast<std::ptrdiff_t>(w));
+        shots.resize(shots.size() - (r - w));
     }
 }
 
@@ -149,7 +157,9 @@ void PlayerShot::hitBoss() {
     if (!b.present || b.defeated || b.intangible || b.hidden) return;
     const double bx = toScreen(b.x), by = toScreen(b.y);
     const double h = b.hasLargeForm() ? 94.0 : 32.0;
-    if (!(x > bx - h && x < bx + h && y > by - h && y < by + h)) return;
+    // All four sides at once (here and for the enemies): shots stream past the edges in no order a branch
+    // could learn.
+    if (!((x > bx - h) & (x < bx + h) & (y > by - h) & (y < by + h))) return;
     const double r = hitRadius + b.shotRadius;
     if (!(r * r >= (y - by) * (y - by) + (x - bx) * (x - bx))) return;
     playDamageSound(b.hp, b.maxHp);
@@ -171,7 +181,7 @@ void PlayerShot::hitZakos() {
     for (std::size_t i = 0; i < n; ++i) {
         auto& z = pool[i];
         if (z.noContact || z.shotRadius == 0.0) continue;
-        if (!(x > z.x - 64.0 && x < z.x + 64.0 && y > z.y - 64.0 && y < z.y + 64.0)) continue;
+        if (!((x > z.x - 64.0) & (x < z.x + 64.0) & (y > z.y - 64.0) & (y < z.y + 64.0))) continue;
         const double r = hitRadius + z.shotRadius;
         if (!(r * r >= (y - z.y) * (y - z.y) + (x - z.x) * (x - z.x))) continue;
         playDamageSound(z.hp, z.maxHp);

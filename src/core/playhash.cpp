@@ -23,13 +23,19 @@
 
 namespace {
 
+// Both versions take a word into the mix multiplied by this first: a flag's product is the constant or
+// zero, and needs no multiply.
+constexpr std::uint64_t kWordScale = 0xC2B2AE3D27D4EB4Full;
+
 // Version 1: one chain, a word at a time (xxHash's round). Kept so that traces written with it still check.
 class SerialMix {
   public:
     explicit SerialMix(std::uint64_t salt) : h_(0x27D4EB2F165667C5ull ^ salt) {}
 
-    void u64(std::uint64_t v) {
-        h_ ^= v * 0xC2B2AE3D27D4EB4Full;
+    void u64(std::uint64_t v) { scaled(v * kWordScale); }
+    // A word already multiplied by kWordScale.
+    void scaled(std::uint64_t vk) {
+        h_ ^= vk;
         h_ = std::rotl(h_, 31) * 0x9E3779B97F4A7C15ull + 0x165667B19E3779F9ull;
     }
     std::uint64_t value() const { return avalanche(h_); }
@@ -45,27 +51,31 @@ class SerialMix {
     std::uint64_t h_;
 };
 
-// Version 2: words gathered into blocks and mixed four lanes abreast, so a hash taken after every update of
-// a replay check costs about what reading the records costs (one chain waits on its multiplies word by word).
+// Version 2: the words dealt to four lanes in turn (word k to lane k mod 4), each lane one chain, so four
+// multiplies run abreast and a hash taken after every update of a replay check costs little more than
+// reading the records. The lanes are kept in locals that turn with each word (the next word always goes to
+// the first), so a record's words go straight from its fields into the mix; the word count says where the
+// turning leaves them.
 class LaneMix {
   public:
-    explicit LaneMix(std::uint64_t salt) {
-        for (std::size_t k = 0; k < 4; ++k)
-            lane_[k] = 0x27D4EB2F165667C5ull ^ salt ^ (k * 0x9E3779B97F4A7C15ull);
-    }
+    explicit LaneMix(std::uint64_t salt)
+        : a0_(seed(salt, 0)), a1_(seed(salt, 1)), a2_(seed(salt, 2)), a3_(seed(salt, 3)) {}
 
-    void u64(std::uint64_t v) {
-        block_[n_++] = v;
-        if (n_ == kBlock) mixBlock();
+    [[gnu::always_inline]] void u64(std::uint64_t v) { scaled(v * kWordScale); }
+    // A word already multiplied by kWordScale.
+    [[gnu::always_inline]] void scaled(std::uint64_t vk) {
+        const std::uint64_t mixed = std::rotl(a0_ + vk, 31) * 0x9E3779B97F4A7C15ull;
+        a0_ = a1_;
+        a1_ = a2_;
+        a2_ = a3_;
+        a3_ = mixed;
+        ++words_;
     }
     std::uint64_t value() {
-        // The last block padded with zeros; the word count tells a padded block from one of zeros.
-        if (n_ > 0) {
-            while (n_ % 4 != 0) block_[n_++] = 0;
-            mixBlock();
-        }
+        // The last round of four padded with zeros (counted); then the first local is lane 0 again.
+        while (words_ % 4 != 0) scaled(0);
         std::uint64_t h = words_ * 0x9E3779B97F4A7C15ull;
-        for (std::uint64_t a : lane_) {
+        for (std::uint64_t a : {a0_, a1_, a2_, a3_}) {
             h ^= SerialMix::avalanche(a);
             h = std::rotl(h, 27) * 0x9E3779B97F4A7C15ull + 0x85EBCA77C2B2AE63ull;
         }
@@ -73,29 +83,11 @@ class LaneMix {
     }
 
   private:
-    static constexpr std::uint32_t kBlock = 32;
-
-    static std::uint64_t round(std::uint64_t acc, std::uint64_t v) {
-        acc += v * 0xC2B2AE3D27D4EB4Full;
-        return std::rotl(acc, 31) * 0x9E3779B97F4A7C15ull;
-    }
-    void mixBlock() {
-        std::uint64_t a0 = lane_[0], a1 = lane_[1], a2 = lane_[2], a3 = lane_[3];
-        for (std::uint32_t k = 0; k < n_; k += 4) {
-            a0 = round(a0, block_[k]);
-            a1 = round(a1, block_[k + 1]);
-            a2 = round(a2, block_[k + 2]);
-            a3 = round(a3, block_[k + 3]);
-        }
-        lane_[0] = a0, lane_[1] = a1, lane_[2] = a2, lane_[3] = a3;
-        words_ += n_;
-        n_ = 0;
+    static std::uint64_t seed(std::uint64_t salt, std::uint64_t k) {
+        return 0x27D4EB2F165667C5ull ^ salt ^ (k * 0x9E3779B97F4A7C15ull);
     }
 
-    std::uint64_t lane_[4];
-    std::uint64_t block_[kBlock];
-    std::uint32_t n_ =
-        0;  // not of the words' type, so the compiler keeps it in a register across their stores
+    std::uint64_t a0_, a1_, a2_, a3_;
     std::uint64_t words_ = 0;
 };
 
@@ -108,12 +100,9 @@ class Hasher : public Mix {
     using Mix::u64;
 
     void i(std::int64_t v) { u64(static_cast<std::uint64_t>(v)); }
-    void b(bool v) { u64(v ? 1u : 0u); }
+    // The word 1 or 0, its product taken without a multiply.
+    void b(bool v) { Mix::scaled((0 - static_cast<std::uint64_t>(v)) & kWordScale); }
     void d(double v) { u64(std::bit_cast<std::uint64_t>(v)); }
-    template <std::size_t N>
-    void d(const double (&v)[N]) {
-        for (double x : v) d(x);
-    }
     // A text by its characters (length first, then eight characters to a word).
     void text(std::string_view s) {
         u64(s.size());
@@ -123,12 +112,24 @@ class Hasher : public Mix {
             std::memcpy(&w, s.data() + at, 8);
             u64(w);
         }
-        std::uint64_t tail = 0;
-        for (std::size_t k = 0; at + k < s.size(); ++k)
-            tail |= static_cast<std::uint64_t>(static_cast<unsigned char>(s[at + k])) << (8 * k);
-        u64(tail);
+        u64(tailWord(s.data() + at, s.size() - at));
     }
     void text(const char* s) { text(std::string_view(s ? s : "")); }
+    // The last `r` (0 to 7) characters of a text, the first in the low byte, zeros above. Where `r` is no
+    // power of two the two reads overlap: a character read twice lands on the same byte both times.
+    static std::uint64_t tailWord(const char* p, std::size_t r) {
+        if (r >= 4) {
+            std::uint32_t lo, hi;
+            std::memcpy(&lo, p, 4);
+            std::memcpy(&hi, p + r - 4, 4);
+            return lo | (static_cast<std::uint64_t>(hi) << (8 * (r - 4)));
+        }
+        if (r == 0) return 0;
+        const auto at = [p](std::size_t k) {
+            return static_cast<std::uint64_t>(static_cast<unsigned char>(p[k])) << (8 * k);
+        };
+        return at(0) | at(r / 2) | at(r - 1);
+    }
     // A work value or a free parameter: scripts keep picture handles in them too (as reals or integers), and
     // those count by their kind like every handle.
     void w(double v) {
@@ -137,13 +138,20 @@ class Hasher : public Mix {
         else
             d(v);
     }
-    template <std::size_t N>
-    void w(const double (&v)[N]) {
-        for (double x : v) w(x);
-    }
     // A kit handle counts by its kind tag (bits 24 to 30); a small value (0, -1, or a plain integer that a
     // few records keep in their image field) counts as itself.
     void handle(std::int32_t v) { i(v > 0xFFFFFF ? (v >> 24) + 0x100000000ll : v); }
+    // Arrays of numbers and of work values, unrolled so the turning lanes stay in place.
+    template <std::size_t N>
+    void d(const double (&v)[N]) {
+#pragma GCC unroll 16
+        for (double x : v) d(x);
+    }
+    template <std::size_t N>
+    void w(const double (&v)[N]) {
+#pragma GCC unroll 16
+        for (double x : v) w(x);
+    }
 };
 
 // A record that gains a field must gain it here too: these fail to compile until the hash is looked at. (The

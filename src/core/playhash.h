@@ -44,8 +44,8 @@ struct PlayStateHash {
 };
 
 // The hash function's version. A stored trace names the version it was written with, and a check of it hashes
-// the same way: 1 mixed one word at a time in one chain; 2 mixes the same words in blocks, four lanes abreast
-// (the same play state, other values).
+// the same way: 1 mixed one word at a time in one chain; 2 deals the same words to four lanes in turn and
+// mixes them abreast (the same play state, other values).
 inline constexpr int kPlayHashVersion = 2;
 bool knownHashVersion(int version);
 

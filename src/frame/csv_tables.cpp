@@ -46,10 +46,10 @@ std::string decodeGameText(std::string_view bytes) {
     return Cp932ToUtf8(bytes);
 }
 
-bool readCsvRecords(const char* path, std::vector<std::string>& records) {
-    std::string raw;
-    if (!ReadWholePlainFile(path, raw)) return false;
-    const std::string text = decodeGameText(raw);
+namespace {
+
+// The records of decoded text: one a line, the header line left out, line ends trimmed.
+void splitRecords(const std::string& text, std::vector<std::string>& records) {
     records.clear();
     std::size_t pos = 0;
     bool header = true;
@@ -63,6 +63,35 @@ bool readCsvRecords(const char* path, std::vector<std::string>& records) {
         header = false;
         pos = eol + 1;
     }
+}
+
+// The file is read anew on every call, as the game reads it; only the decoding and splitting of bytes just
+// seen are remembered (the talk reads its table one row at a time, and decoding a CP932 table is most of
+// the cost). Null when the file cannot be read.
+const std::vector<std::string>* recordsOf(const char* path) {
+    struct Memo {
+        std::string raw;
+        std::vector<std::string> records;
+        bool valid = false;
+    };
+    static Memo memo;
+    std::string raw;
+    if (!ReadWholePlainFile(path, raw)) return nullptr;
+    if (!memo.valid || memo.raw != raw) {
+        memo.valid = false;
+        splitRecords(decodeGameText(raw), memo.records);
+        memo.raw = std::move(raw);
+        memo.valid = true;
+    }
+    return &memo.records;
+}
+
+}  // namespace
+
+bool readCsvRecords(const char* path, std::vector<std::string>& records) {
+    const std::vector<std::string>* read = recordsOf(path);
+    if (!read) return false;
+    records = *read;
     return true;
 }
 
@@ -97,10 +126,10 @@ bool parseIntField(std::string_view field, int& out) {
 }
 
 int readTalkRow(const char* csvPath, int row, TalkRow& out) {
-    std::vector<std::string> records;
-    if (!readCsvRecords(csvPath, records)) return 0;
-    std::string line;
-    if (row >= 1 && static_cast<std::size_t>(row) <= records.size()) line = records[row - 1];
+    const std::vector<std::string>* records = recordsOf(csvPath);
+    if (!records) return 0;
+    std::string_view line;
+    if (row >= 1 && static_cast<std::size_t>(row) <= records->size()) line = (*records)[row - 1];
     const std::vector<std::string> f = splitCsvFields(line);
     auto field = [&](std::size_t i) { return i < f.size() ? unquoteField(f[i]) : std::string(); };
     out.speaker = field(0);

@@ -16,10 +16,15 @@ bool validSlot(int slot) {
     return slot >= 0 && slot < kPadSlots;
 }
 
+// Little-endian, as the replay file keeps its values.
+void packInt32(unsigned char* out, std::int32_t v) {
+    const auto u = static_cast<std::uint32_t>(v);
+    for (int i = 0; i < 4; ++i) out[i] = static_cast<unsigned char>(u >> (8 * i));
+}
+
 bool writeInt32(std::FILE* f, std::int32_t v) {
     unsigned char b[4];
-    const auto u = static_cast<std::uint32_t>(v);
-    for (int i = 0; i < 4; ++i) b[i] = static_cast<unsigned char>(u >> (8 * i));
+    packInt32(b, v);
     return std::fwrite(b, 1, 4, f) == 4;
 }
 
@@ -82,14 +87,22 @@ void InputManager::flushPending() {
     if (!pendingValid_) return;
     pendingValid_ = false;
     if (!replayFile) return;
+    // The frame's triples go out in one write: the file sees the same bytes as from one write per value.
+    unsigned char bytes[kInputRows * 12];
+    std::size_t used = 0;
+    auto put = [&](std::int32_t v) {
+        packInt32(bytes + used, v);
+        used += 4;
+    };
     for (int r = 0; r < kInputRows; ++r) {
         const int h = pendingRows_[r];
         if (h > 0) {
-            writeInt32(replayFile, replayFrame);
-            writeInt32(replayFile, r);
-            writeInt32(replayFile, h);
+            put(replayFrame);
+            put(r);
+            put(h);
         }
     }
+    if (used > 0) std::fwrite(bytes, 1, used, replayFile);
     replayFrame += 1;
 }
 

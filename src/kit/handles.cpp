@@ -2,6 +2,8 @@
 
 #include <array>
 #include <memory>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace kit {
@@ -33,7 +35,9 @@ struct Page {
     std::array<KitHandle, kPageSize> handle{};  // the live handle of each serial, 0 when none: a liveness
                                                 // test reads these and not the entries
     std::array<Entry*, kPageSize> slot{};       // null: no live handle with this serial
+    std::array<std::int32_t, kPageSize> rootUsers{};  // images using the pixels of the root of each serial
     std::int32_t live = 0;
+    std::int32_t rootsInUse = 0;  // serials whose rootUsers is above 0: they keep the page as live ones do
 };
 
 struct Table {
@@ -84,7 +88,17 @@ inline Entry* find(KitHandle h) {
     return e && e->handle == h ? e : nullptr;  // same serial, another kind: not this handle
 }
 
-// Forgets the entry of a live handle and frees its page once every serial of it has come and gone.
+// Frees a page once every serial of it has come and gone and no root of it has images left.
+void freeIfDone(Table& t, std::size_t pageIndex) {
+    const Page& page = *t.pages[pageIndex];
+    const bool pageDone = static_cast<std::int64_t>(pageIndex + 1) * kPageSize <= t.nextSerial;
+    if (page.live == 0 && page.rootsInUse == 0 && pageDone) {
+        t.pages[pageIndex].reset();
+        front::livePages[pageIndex] = nullptr;
+    }
+}
+
+// Forgets the entry of a live handle.
 void drop(Table& t, Entry& e) {
     const std::int32_t serial = e.handle & kSerialMask;
     const std::size_t pageIndex = static_cast<std::size_t>(serial >> kPageBits);
@@ -94,11 +108,16 @@ void drop(Table& t, Entry& e) {
     e = Entry{};
     t.freeEntries.push_back(&e);
     --page.live;
-    const bool pageDone = static_cast<std::int64_t>(pageIndex + 1) * kPageSize <= t.nextSerial;
-    if (page.live == 0 && pageDone) {
-        t.pages[pageIndex].reset();
-        front::livePages[pageIndex] = nullptr;
-    }
+    freeIfDone(t, pageIndex);
+}
+
+// The root-user count of a root's serial, or null when its page is gone (no count above 0 is in it).
+std::int32_t* rootCount(KitHandle root, std::size_t& pageIndex) {
+    if (root <= 0 || !liveTable) return nullptr;
+    const std::int32_t serial = root & kSerialMask;
+    pageIndex = static_cast<std::size_t>(serial >> kPageBits);
+    Page* page = liveTable->pages[pageIndex].get();
+    return page ? &page->rootUsers[static_cast<std::size_t>(serial & (kPageSize - 1))] : nullptr;
 }
 
 }  // namespace
@@ -140,6 +159,33 @@ bool isLive(KitHandle h, KitKind kind) {
     return page && page->handle[static_cast<std::size_t>(h & (kPageSize - 1))] == h;
 }
 
+int addRootUser(KitHandle root) {
+    std::size_t pageIndex = 0;
+    std::int32_t* count = rootCount(root, pageIndex);
+    if (!count) return 0;  // only a live handle is ever made a root, and its page is there
+    if (*count == 0) ++liveTable->pages[pageIndex]->rootsInUse;
+    return ++*count;
+}
+
+int dropRootUser(KitHandle root) {
+    std::size_t pageIndex = 0;
+    std::int32_t* count = rootCount(root, pageIndex);
+    if (!count || *count == 0) return 0;
+    if (--*count > 0) return *count;
+    --liveTable->pages[pageIndex]->rootsInUse;
+    freeIfDone(*liveTable, pageIndex);
+    return 0;
+}
+
+void clearRootUsers(KitHandle root) {
+    std::size_t pageIndex = 0;
+    std::int32_t* count = rootCount(root, pageIndex);
+    if (!count || *count == 0) return;
+    *count = 0;
+    --liveTable->pages[pageIndex]->rootsInUse;
+    freeIfDone(*liveTable, pageIndex);
+}
+
 void forget(KitHandle h) {
     if (Entry* e = find(h)) drop(table(), *e);
 }
@@ -160,7 +206,7 @@ std::string describeHandle(KitHandle h) {
         const KitImageInfo& im = e.image;
         if (im.blank && im.root == h)
             return s + "blank(" + std::to_string(im.width) + "x" + std::to_string(im.height) + ")";
-        std::string base = im.path;
+        std::string base = im.path ? *im.path : std::string();
         if (im.root != h) {
             const Entry* r = find(im.root);
             if (r && !r->label.empty()) base = r->label;
@@ -171,6 +217,12 @@ std::string describeHandle(KitHandle h) {
         return s + base;
     }
     return s + std::to_string(h & kSerialMask);
+}
+
+const std::string* internPath(std::string_view path) {
+    // Never emptied: handles drop their entries, not their paths, and the game's files are few.
+    static std::unordered_set<std::string>* paths = new std::unordered_set<std::string>;
+    return &*paths->emplace(path).first;
 }
 
 const KitImageInfo* findImage(KitHandle h) {

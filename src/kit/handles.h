@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "kit/kit.h"
 
@@ -24,7 +25,9 @@ struct KitImageInfo {
     KitHandle root = 0;  // the handle that owns the pixels (itself for a loaded or blank image)
     int rootX = 0;       // this image's rectangle inside the root
     int rootY = 0;
-    std::string path;  // file path, or "" for blank images; carved images keep their root's path
+    // File path, or null for blank images; carved images keep their root's. The kit keeps each path once for
+    // the whole run, so an image (and each of a laser's strips) copies a pointer, not a string.
+    const std::string* path = nullptr;
     bool movie = false;
     bool blank = false;
     KitBackendImage backend;
@@ -41,9 +44,17 @@ void setHandleLabel(KitHandle h, const std::string& label);
 
 // Images. findImage gives nullptr for anything but a live image.
 const KitImageInfo* findImage(KitHandle h);
+// The one kept copy of a file path.
+const std::string* internPath(std::string_view path);
 void setImage(KitHandle h, const KitImageInfo& info);
 // Sets where the backend keeps a live image's pixels (see KitBackendImage).
 void setBackendImage(KitHandle h, const KitBackendImage& b);
+
+// The live images that use a root's pixels, the root itself included (the front counts them; the pixels go
+// with the last). A count outlives the root's own handle while carved images still use it.
+int addRootUser(KitHandle root);   // the count after the add
+int dropRootUser(KitHandle root);  // the count after the drop, never below 0
+void clearRootUsers(KitHandle root);
 
 // Drops every handle (ShutDownKit, tests). Serials keep counting up.
 void clearHandles();

@@ -5,7 +5,6 @@
 #include <cstdarg>
 #include <cstring>
 #include <ctime>
-#include <unordered_map>
 
 #include "kit/backend.h"
 #include "kit/headless.h"
@@ -30,7 +29,6 @@ namespace {
 struct FrontState {
     KitScreenSettings screen;
     KitFontSpec defaultFont{"", 16, 6, 18, -1, -1, 0};
-    std::unordered_map<KitHandle, int> rootUsers;  // live images per root (the root itself included)
     KitStartHook startHook = nullptr;
     bool logFile = true;
     bool started = false;
@@ -90,11 +88,7 @@ int releaseAny(KitHandle h) {
             KitHandle root = im->root;
             be().imageReleased(h);
             kit::forget(h);
-            auto& users = fs().rootUsers;
-            if (--users[root] <= 0) {
-                users.erase(root);
-                be().destroyImagePixels(root);
-            }
+            if (kit::dropRootUser(root) <= 0) be().destroyImagePixels(root);
             return 0;
         }
         case KitKind::Font:
@@ -122,7 +116,7 @@ KitHandle newImage(const KitImageInfo& info) {
     KitImageInfo i = info;
     if (i.root == 0) i.root = h;
     kit::setImage(h, i);
-    ++fs().rootUsers[i.root];
+    kit::addRootUser(i.root);
     return h;
 }
 
@@ -295,7 +289,7 @@ const KitScreenSettings& CurrentKitScreenSettings() {
 KitHandle LoadImageFile(const char* path, int) {
     if (!path || !*path) return -1;
     KitImageInfo info;
-    info.path = path;
+    info.path = kit::internPath(path);
     info.movie = endsWithNoCase(path, ".wmv");
     KitHandle h = newImage(info);
     if (h < 0) return -1;
@@ -311,7 +305,7 @@ KitHandle LoadImageFile(const char* path, int) {
     }
     if (!ok || w <= 0 || hh <= 0) {
         kit::forget(h);
-        fs().rootUsers.erase(h);
+        kit::clearRootUsers(h);
         return -1;
     }
     info.root = h;
@@ -350,7 +344,7 @@ KitHandle CreateBlankImage(int w, int h, int alpha) {
     if (nh < 0) return -1;
     if (!be().createBlankImage(nh, w, h, alpha)) {
         kit::forget(nh);
-        fs().rootUsers.erase(nh);
+        kit::clearRootUsers(nh);
         return -1;
     }
     return nh;

@@ -103,6 +103,32 @@ TEST_F(PlayHashTest, TextsCountByTheirCharactersAndHandlesByTheirKind) {
     EXPECT_NE(hashPlayState().part(PlayPart::Enemies), work30.part(PlayPart::Enemies));
 }
 
+TEST_F(PlayHashTest, AKindCountsByEachOfItsCharactersAndNoMore) {
+    // Every length a kind can have, in place and in the long-name table: each character shows, and a kind
+    // written over a longer one (whose characters stay in the record past the new end) hashes as one written
+    // fresh.
+    const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    Bullet& b = shotManager.bullets[0];
+    for (int version = 1; version <= kPlayHashVersion; ++version) {
+        SCOPED_TRACE(version);
+        for (std::size_t n = 0; n <= letters.size(); ++n) {
+            const std::string name = letters.substr(0, n);
+            b.kind = KindName();
+            b.kind = name;
+            const std::uint64_t fresh = hashPlayState(version).part(PlayPart::Bullets);
+            b.kind = std::string(KindName::kInline, 'z');
+            b.kind = name;
+            EXPECT_EQ(hashPlayState(version).part(PlayPart::Bullets), fresh) << name;
+            for (std::size_t k = 0; k < n; ++k) {
+                std::string other = name;
+                other[k] = 'z';
+                b.kind = other;
+                EXPECT_NE(hashPlayState(version).part(PlayPart::Bullets), fresh) << other;
+            }
+        }
+    }
+}
+
 TEST_F(PlayHashTest, WhatThePlayDoesNotDecideIsLeftOut) {
     const PlayStateHash before = hashPlayState();
     statusManager.hiScore += 100;       // read from Score.svd, which the recording's clear raised

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <vector>
 
+#include "kit/backend.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "support/tempgame.h"
@@ -154,6 +156,43 @@ TEST_F(Handles, ImagesKeepTheirSizes) {
     ASSERT_EQ(ReadImageSize(blank, &w, &h), 0);
     EXPECT_EQ(w, 384);
     EXPECT_EQ(h, 448);
+}
+
+// The pixels of a root go with the last image that uses them: not with the root's own handle while carvings
+// made pages of handles later still use them, and once only.
+TEST(RootPixels, GoWithTheLastImageThatUsesThemWhicheverPageItIsIn) {
+    struct Spy : HeadlessBackend {
+        std::vector<KitHandle> destroyed;
+        void destroyImagePixels(KitHandle root) override { destroyed.push_back(root); }
+    };
+    TempGame game(false);
+    game.writePng("GAMEDATA/img/a.png", 64, 32);
+    auto owned = std::make_unique<Spy>();
+    Spy& spy = *owned;
+    InstallKitBackend(std::move(owned));
+    const KitHandle sheet = LoadImageFile("GAMEDATA/img/a.png");
+    ASSERT_GT(sheet, 0);
+    // Past the root's page: 5000 blank images come and go.
+    for (int i = 0; i < 5000; ++i) ReleaseImageHandle(CreateBlankImage(4, 4, 0));
+    EXPECT_EQ(spy.destroyed.size(), 5000u);
+    spy.destroyed.clear();
+    const KitHandle strip = CarveSubImage(0, 8, 64, 8, sheet);
+    const KitHandle cell = CarveSubImage(8, 0, 8, 8, strip);
+    ASSERT_GT(cell, 0);
+    EXPECT_EQ(ReleaseImageHandle(sheet), 0);
+    EXPECT_EQ(ReleaseImageHandle(strip), 0);
+    EXPECT_TRUE(spy.destroyed.empty());
+    EXPECT_EQ(DrawImageAt(0, 0, cell, 1), 0);
+    EXPECT_EQ(ReleaseImageHandle(cell), 0);
+    EXPECT_EQ(spy.destroyed, std::vector<KitHandle>{sheet});
+    EXPECT_EQ(ReleaseImageHandle(cell), -1);
+    EXPECT_EQ(spy.destroyed.size(), 1u);
+    // A root made after all that counts from nothing again.
+    const KitHandle again = LoadImageFile("GAMEDATA/img/a.png");
+    ASSERT_GT(again, 0);
+    EXPECT_EQ(ReleaseImageHandle(again), 0);
+    EXPECT_EQ(spy.destroyed, (std::vector<KitHandle>{sheet, again}));
+    UseHeadlessBackend();
 }
 
 }  // namespace

@@ -59,10 +59,12 @@ void spellBackground19() {
     DrawImageAt(32, 16, image[0], 0);
     DrawImageAngled(192, 240, 1.0, -angle * kDegree, image[1], 1);
     DrawImageAngled(192, 240, 1.0, angle * kDegree, image[2], 1);
-    // The tile wave: tile (j, k) of each corner shows on the four frames after 5 (j + k) of every 70.
+    // The tile wave: tile (j, k) of each corner shows on the four frames after 5 (j + k) of every 70. Its
+    // 672 rectangles change nothing but the picture, and the blend it leaves is set again below: with no
+    // backend to hear them they are left out.
     const int m = t % 70;
     const std::uint32_t white = PackScreenColour(254, 254, 254);
-    for (int j = 0; j <= 11; ++j) {
+    for (int j = 0; j <= 11 && !KitDrawsUnheard(); ++j) {
         for (int k = 0; k <= 13; ++k) {
             const int start = 5 * (j + k);
             const int alpha = start < m && m < start + 5 ? static_cast<int>(32.0 - (m - start) * 6.4) : 0;

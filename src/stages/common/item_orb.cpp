@@ -52,7 +52,7 @@ void itemOrb(Effect& e, const ItemOrbRules& rules) {
     }
     if (runs && !talking) {
         for (PlayerShot& s : playerShotManager.shots) {
-            if (s.kind == "LIGHTH") continue;
+            if (s.behaviour == PlayerShotKind::LightH) continue;
             const double sx = s.x - e.x;
             const double sy = s.y - e.y;
             if (sx * sx + sy * sy >= 3600) continue;

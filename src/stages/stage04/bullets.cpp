@@ -256,8 +256,9 @@ void moon(Bullet& b) {
         b.work[1] -= b.acceleration;
     }
     b.angle += b.angularVelocity;
-    b.x = 224.0 + std::cos(b.angle) * (b.scale + b.work[0]);
-    b.y = 136.0 + std::sin(b.angle) * (b.scale + b.work[0]);
+    const CosSin cs = b.trigOf(b.angle);
+    b.x = 224.0 + cs.c * (b.scale + b.work[0]);
+    b.y = 136.0 + cs.s * (b.scale + b.work[0]);
     b.frame += 1;
     if (b.frame == n + 60) {
         b.frame = 0;

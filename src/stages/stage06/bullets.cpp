@@ -283,8 +283,9 @@ void circlingOrb(Bullet& b) {
 // Rides an arm from the boss: the arm grows by intParam a frame and swings by a wobble of rate `speed`; the
 // bullet leaves when the arm reaches 464.
 void arm(Bullet& b) {
-    b.x = bossManager.getX() + std::cos(b.angle) * b.work[0];
-    b.y = bossManager.getY() + std::sin(b.angle) * b.work[0];
+    const CosSin cs = b.trigOf(b.angle);
+    b.x = bossManager.getX() + cs.c * b.work[0];
+    b.y = bossManager.getY() + cs.s * b.work[0];
     b.angle += 0.01 * std::sin(b.speed * b.work[1] * kDegToRad);
     b.work[1] += 1.0;
     b.work[0] += b.intParam;

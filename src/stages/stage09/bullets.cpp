@@ -307,8 +307,9 @@ void lava(Bullet& b) {
         b.work[0] = 1;
         b.work[1] = b.work[2] = b.speed;
     }
-    b.x += std::cos(b.angle) * b.work[1];
-    b.y += std::sin(b.angle) * b.work[2];
+    const CosSin cs = b.trigOf(b.angle);
+    b.x += cs.c * b.work[1];
+    b.y += cs.s * b.work[2];
     if (b.work[2] > -4.5) b.work[2] -= 0.098;
 }
 

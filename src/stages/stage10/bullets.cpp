@@ -33,8 +33,9 @@ void rotation(Bullet& b) {
 void sphere(Bullet& b) {
     const double s = std::sin(b.frame * 0.25 * kDegToRad);
     const double r = s * bossManager.work[kSphereWork];
-    b.x = 224 + std::cos(b.angle) * r;
-    b.y = 240 + std::sin(b.angle) * r;
+    const CosSin cs = b.trigOf(b.angle);
+    b.x = 224 + cs.c * r;
+    b.y = 240 + cs.s * r;
     b.frame += 1;
     b.angle += b.angularVelocity;
 }

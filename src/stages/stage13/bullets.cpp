@@ -66,8 +66,9 @@ void fireworks(Bullet& b) {
 // A pull downward that grows by 0.0125 pixels a frame every frame.
 void gravity(Bullet& b) {
     b.speedStep();
-    b.x += std::cos(b.angle) * b.speed;
-    b.y += std::sin(b.angle) * b.speed + b.work[0];
+    const CosSin cs = b.trigOf(b.angle);
+    b.x += cs.c * b.speed;
+    b.y += cs.s * b.speed + b.work[0];
     b.work[0] += 0.0125;
     if (b.y > 560) b.dead = true;
 }

@@ -81,7 +81,7 @@ void gaugeText(double gauge) {
 // Every ordinary player shot within 30 pixels is destroyed.
 void blockShots(const Effect& e) {
     for (PlayerShot& s : playerShotManager.shots) {
-        if (s.kind == "LIGHTH") continue;
+        if (s.behaviour == PlayerShotKind::LightH) continue;
         const double dx = s.x - e.x, dy = s.y - e.y;
         if (dx * dx + dy * dy >= 900) continue;
         soundManager.playSe("PROTECT", 1.0);

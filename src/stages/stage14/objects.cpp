@@ -218,11 +218,12 @@ void block(Effect& e) {
         }
         if (crushed) miss();
     }
+    // All four sides at once: the pools stream past the block's edges in no order a branch could learn.
     const auto inside = [&](double sx, double sy) {
-        return sx > x - 32 && sx < x + 32 && sy > y - 32 && sy < y + 32;
+        return (sx > x - 32) & (sx < x + 32) & (sy > y - 32) & (sy < y + 32);
     };
     for (PlayerShot& s : playerShotManager.shots) {
-        if (s.kind == "LIGHTH" || !inside(s.x, s.y)) continue;
+        if (s.behaviour == PlayerShotKind::LightH || !inside(s.x, s.y)) continue;
         soundManager.playSe("PROTECT");
         effectManager.addEffect(pictureManager.handle<"SHOTEFFECT">(), 0, 0, s.x, s.y, "SHOTEFFECT", 0.0);
         s.setDead();

@@ -122,8 +122,9 @@ void spiralArm(Bullet& b) {
             b.intParam = 1;
         }
     }
-    b.x = bx + b.work[0] * std::cos(b.angle);
-    b.y = by + b.work[0] * std::sin(b.angle);
+    const CosSin cs = b.trigOf(b.angle);
+    b.x = bx + b.work[0] * cs.c;
+    b.y = by + b.work[0] * cs.s;
     b.work[0] += 1.6;
     b.angle += b.frame * 0.0025 * b.intParam * kDegToRad;
     b.frame += 1;
@@ -133,8 +134,9 @@ void spiralArm(Bullet& b) {
 // A falling drop: its own speed plus a fall that grows by 0.075 a frame (work 0).
 void waterfall(Bullet& b) {
     if (b.speed <= b.speedLimit) b.speed += b.acceleration;
-    b.x += std::cos(b.angle) * b.speed;
-    b.y += std::sin(b.angle) * b.speed + b.work[0];
+    const CosSin cs = b.trigOf(b.angle);
+    b.x += cs.c * b.speed;
+    b.y += cs.s * b.speed + b.work[0];
     b.work[0] += 0.075;
     if (b.y > 496.0) b.dead = true;
 }

@@ -219,7 +219,9 @@ void wallShot(Effect& e) {
         if (distance2(e.x, e.y, p.x, p.y) < 900.0 && playRuns() && playerExposed() && !talking) hitPlayer();
         if (playRuns() && !talking) {
             for (PlayerShot& s : playerShotManager.shots) {
-                if (s.dead || s.kind == "LIGHTH" || distance2(e.x, e.y, s.x, s.y) >= 2025.0) continue;
+                if (s.dead || s.behaviour == PlayerShotKind::LightH ||
+                    distance2(e.x, e.y, s.x, s.y) >= 2025.0)
+                    continue;
                 soundManager.playSe<"PROTECT">();
                 s.setDead();
             }

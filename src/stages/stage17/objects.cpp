@@ -207,7 +207,7 @@ void bossShadow(Effect& e) {
                                             "BOSSBREAKB", 0.0);
             }
             statusManager.score += 10;
-            if (s.kind == "LIGHT" || s.kind == "LIGHTH") {
+            if (s.behaviour == PlayerShotKind::Light || s.behaviour == PlayerShotKind::LightH) {
                 const int image = pictureManager.handle<"LEFFECT">();
                 for (int i = 0; i < 20; ++i)
                     effectManager.addEffect(image, 0, 0, T(e.x), T(e.y), "SHOTLIGHT", 0.0);

@@ -29,29 +29,19 @@ bool halted() {
 }
 
 // The turn and speed move towards their limits; one that has passed its limit is put onto it a frame later.
-void turnAndSpeed(Bullet& b) {
-    if (b.angularVelocity < 0) {
-        if (b.turned >= b.turnLimit)
-            b.turned += b.angularVelocity;
-        else
-            b.turned = b.turnLimit;
-    } else if (b.angularVelocity > 0) {
-        if (b.turnLimit >= b.turned)
-            b.turned += b.angularVelocity;
-        else
-            b.turned = b.turnLimit;
-    }
-    if (b.acceleration < 0) {
-        if (b.speed >= b.speedLimit)
-            b.speed += b.acceleration;
-        else
-            b.speed = b.speedLimit;
-    } else if (b.acceleration > 0) {
-        if (b.speedLimit >= b.speed)
-            b.speed += b.acceleration;
-        else
-            b.speed = b.speedLimit;
-    }
+// Each step is a choice of two values, both always taken, so the pool's mix of turning and still bullets
+// costs no mispredicted branches.
+inline void turnAndSpeed(Bullet& b) {
+    const double turned = b.turned, turnLimit = b.turnLimit, av = b.angularVelocity;
+    const double nextTurn = turned + av;
+    const double turnedAfter = av < 0 ? (turned >= turnLimit ? nextTurn : turnLimit)
+                                      : (av > 0 ? (turnLimit >= turned ? nextTurn : turnLimit) : turned);
+    b.turned = turnedAfter;
+    const double speed = b.speed, speedLimit = b.speedLimit, acc = b.acceleration;
+    const double nextSpeed = speed + acc;
+    const double speedAfter = acc < 0 ? (speed >= speedLimit ? nextSpeed : speedLimit)
+                                      : (acc > 0 ? (speedLimit >= speed ? nextSpeed : speedLimit) : speed);
+    b.speed = speedAfter;
 }
 // The type's move step: turn, speed, then along the heading (angle + turn).
 void move(Bullet& b) {

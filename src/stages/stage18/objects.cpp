@@ -7,6 +7,7 @@
 // Counters and random draws move only on passes where the play runs: a replay never pauses.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/anglemath.h"
 #include "core/boss.h"
@@ -341,20 +342,38 @@ void drawBullets(Effect& e) {
 // A normal bullet that touches an inverted one destroys it and itself, each leaving a spark, with a ring of
 // stars where the inverted one was. An inverted bullet destroyed earlier in the pass is met again by the next
 // normal one (two sparks, two rings, two draws): kept, as the game plays it.
+//
+// The pass only marks bullets dead and adds rings of intParam 0, so the inverted bullets, their places and
+// radii stand for its whole length: they are read once, into arrays the pairs are tested against in pool
+// order.
 void annihilation(Effect& e) {
     cardObjectLifetime(e);
     if (!fx::playRuns()) return;
+    struct Inverted {
+        std::vector<int> index;
+        std::vector<double> x, y, hitRadius;
+    };
+    static Inverted inv;
+    inv.index.clear(), inv.x.clear(), inv.y.clear(), inv.hitRadius.clear();
+    for (int i = 0; i < shotManager.liveBullets; ++i) {
+        const Bullet& b = shotManager.bullet(i);
+        if (b.intParam >= 0) continue;
+        inv.index.push_back(i), inv.x.push_back(b.x), inv.y.push_back(b.y),
+            inv.hitRadius.push_back(b.hitRadius);
+    }
+    const std::size_t count = inv.index.size();
+    if (count == 0) return;
     for (int ai = 0; ai < shotManager.liveBullets; ++ai) {
-        if (shotManager.bullet(ai).intParam <= 0) continue;
+        const Bullet& a = shotManager.bullet(ai);
+        if (a.intParam <= 0) continue;
+        const double ax = a.x, ay = a.y, ar = a.hitRadius;
         const int saved = shotManager.bulletCursor;
-        for (int bi = 0; bi < shotManager.liveBullets; ++bi) {
-            const Bullet& a = shotManager.bullet(ai);
-            const Bullet& b = shotManager.bullet(bi);
-            if (b.intParam >= 0) continue;
-            const double reach = (a.hitRadius + b.hitRadius) * 1.5;
-            if ((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) > reach * reach) continue;
-            const double bx = b.x, by = b.y;
-            bulletSpark(bx, by, b.colour);
+        for (std::size_t k = 0; k < count; ++k) {
+            const double reach = (ar + inv.hitRadius[k]) * 1.5;
+            const double bx = inv.x[k], by = inv.y[k];
+            if ((ax - bx) * (ax - bx) + (ay - by) * (ay - by) > reach * reach) continue;
+            const int bi = inv.index[k];
+            bulletSpark(bx, by, shotManager.bullet(bi).colour);
             BulletFanParams p = stage::fan("STARW", 9, bx, by, 8, 45);
             p.additive = true;
             p.spinSprite = true;

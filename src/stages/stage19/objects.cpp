@@ -72,9 +72,9 @@ void tile(Effect& e) {
     resetBlend();
     const double speed = 1.75 - 0.4375 * e.doubleParam;
     const double left = e.x - 64, right = e.x + 64, top = e.y - 64, bottom = e.y + 64;
-    for (int i = 0; i < shotManager.liveBullets; ++i) {
-        Bullet& b = shotManager.bullet(i);
-        if (!(left < b.x && b.x < right && top < b.y && b.y < bottom)) continue;
+    // All four sides at once: the pool streams past the tile's edges in no order a branch could learn.
+    for (Bullet& b : shotManager.bullets) {
+        if (!((left < b.x) & (b.x < right) & (top < b.y) & (b.y < bottom))) continue;
         b.setSpeed(speed);
         b.setColour(static_cast<std::int32_t>(*c.colour));
         b.image = c.image();

@@ -62,8 +62,9 @@ void orbitOut(Bullet& b) {
     if (b.frame == 1) b.work[2] = std::hypot(b.x - bx, b.y - by);
     b.angle -= b.angularVelocity;
     b.work[2] += b.speed;
-    b.x = bx + std::cos(b.angle) * b.work[2];
-    b.y = by + std::sin(b.angle) * b.work[2];
+    const CosSin cs = b.trigOf(b.angle);
+    b.x = bx + cs.c * b.work[2];
+    b.y = by + cs.s * b.work[2];
     if (b.intParam != 0 && b.intParam == b.frame) burst(b);
     b.frame += 1;
 }
@@ -106,8 +107,9 @@ void flock(Bullet& b) {
         r.spawnRadius = 10;
         shotManager.addBulletRing(r);
     }
-    b.x += std::cos(b.angle) * b.speed;
-    b.y += std::sin(b.angle) * b.speed;
+    const CosSin cs = b.trigOf(b.angle);
+    b.x += cs.c * b.speed;
+    b.y += cs.s * b.speed;
     b.frame += 1;
     if (b.x < -68 || b.x > 516 || b.y < -84 || b.y > 564) b.dead = true;
 }
@@ -137,8 +139,9 @@ void zigzagNote(Bullet& b) {
             }
         }
     }
-    b.x += std::cos(b.angle) * b.speed;
-    b.y += std::sin(b.angle) * b.speed;
+    const CosSin cs = b.trigOf(b.angle);
+    b.x += cs.c * b.speed;
+    b.y += cs.s * b.speed;
     b.frame += 1;
 }
 
@@ -230,8 +233,9 @@ void homingBird(Bullet& b) {
         else
             b.angle += s;
     }
-    b.x += std::cos(b.angle) * b.speed;
-    b.y += std::sin(b.angle) * b.speed;
+    const CosSin cs = b.trigOf(b.angle);
+    b.x += cs.c * b.speed;
+    b.y += cs.s * b.speed;
     soundManager.playSe<"SHOT">();
     if (!lap2()) {
         static constexpr double kOffsets[4] = {18, 9, 0, -9};
@@ -268,8 +272,9 @@ void sideBird(Bullet& b) {
     const bool fromLeft = b.speedLimit != 0.0;
     if (fromLeft ? b.angle > kThreeHalfPi : b.angle < kThreeHalfPi) b.angle += b.angularVelocity;
     if (b.speed < 8) b.speed += b.acceleration;
-    b.x += std::cos(b.angle) * b.speed;
-    b.y += std::sin(b.angle) * b.speed;
+    const CosSin cs = b.trigOf(b.angle);
+    b.x += cs.c * b.speed;
+    b.y += cs.s * b.speed;
     const double px = playerManager.getX();
     if (b.work[0] == 0.0 && playerManager.getY() > b.y && b.x - b.intParam < px && px < b.x + b.intParam) {
         b.angularVelocity = fromLeft ? -0.013089969288557768 : 0.013089969288557768;
@@ -288,8 +293,9 @@ void closingCircle(Bullet& b) {
         b.work[0] = 350;
         b.work[3] = static_cast<double>(static_cast<float>(randomInt(360)) * kDegToRadF);
     }
-    b.work[1] = 224 + std::cos(b.angle) * b.work[0];
-    b.work[2] = 240 + std::sin(b.angle) * b.work[0];
+    const CosSin cs = b.trigOf(b.angle);
+    b.work[1] = 224 + cs.c * b.work[0];
+    b.work[2] = 240 + cs.s * b.work[0];
     const double p = b.turned + b.work[3];
     b.x = b.work[1] + std::cos(p) * b.intParam;
     b.y = b.work[2] + std::sin(p) * b.intParam;

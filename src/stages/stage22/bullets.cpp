@@ -36,7 +36,7 @@ void rollDrum(Bullet& b, bool reversed) {
     const double p = b.frame * b.angularVelocity * kRadToDeg + b.intParam;
     b.work[1] = p;
     b.y = std::sin(p * kDegToRad) * b.scale + b.work[0];
-    b.work[0] += std::sin(b.angle) * b.speed;
+    b.work[0] += b.trigOf(b.angle).s * b.speed;
     const int r = static_cast<int>(p) % 360;
     const bool front = r < 91 || r > 269;
     if (front != reversed) {

@@ -18,13 +18,9 @@ class Stage10Objects : public Stage10Test {
         h->kit().setRecording(true);
     }
     static Effect& first() { return effectManager.records()[0]; }
+    // A still shot added as the player's weapons add theirs (its kind resolved at the add).
     static void shot(const char* kind, double x, double y) {
-        playerShotManager.shots.push_back(PlayerShot{});
-        PlayerShot& s = playerShotManager.shots.back();
-        s.kind = kind;
-        s.x = x;
-        s.y = y;
-        playerShotManager.liveShots = static_cast<int>(playerShotManager.shots.size());
+        playerShotManager.addShot(false, 0, 0, x, y, 0.0, 0.0, 0.0, kind);
     }
 };
 
