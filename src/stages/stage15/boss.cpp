@@ -474,14 +474,24 @@ void warpFlash(double x, double y, double frames) {
     effectManager.addEffect(pictureManager.handle<"WHITE">(), 3, 0, x, y, "WARPBOSS", frames);
 }
 
-void warpAround(BossManager& b, int yRange, double frames) {
-    soundManager.playSe<"LVUN">();
-    warpFlash(b.x, b.y, frames);
+void landAtRandom(BossManager& b, int yRange, double frames) {
     const int x = randomInt(256);
     b.x = 96 + x;
     const int y = randomInt(yRange);
     b.y = 80 + y;
     warpFlash(b.x, b.y, frames);
+}
+
+void warpAround(BossManager& b, int yRange, double frames) {
+    soundManager.playSe<"LVUN">();
+    warpFlash(b.x, b.y, frames);
+    landAtRandom(b, yRange, frames);
+}
+
+void vanish(BossManager& b) {
+    soundManager.playSe<"LVUN">();
+    warpFlash(b.x, b.y, 60);
+    b.y = -9999;
 }
 
 }  // namespace stage15

@@ -173,19 +173,12 @@ void cornerPairs(BossManager& b, const PhaseDef&) {
     b.phaseFrame += 1;
     switch (b.phaseFrame) {
         case 300:
-            soundManager.playSe<"LVUN">();
-            warpFlash(b.x, b.y, 60);
-            b.y = -9999;
+            vanish(b);
             break;
-        case 360: {
+        case 360:
             soundManager.playSe<"LVUN">();
-            const int x = randomInt(256);
-            b.x = 96 + x;
-            const int y = randomInt(75);
-            b.y = 80 + y;
-            warpFlash(b.x, b.y, 60);
+            landAtRandom(b, 75, 60);
             break;
-        }
         case 420:
             b.work[1] = 0;
             b.work[2] = k.w0;
@@ -606,19 +599,12 @@ void rotatingCross(BossManager& b, const PhaseDef&) {
     b.phaseFrame += 1;
     switch (b.phaseFrame) {
         case 470:
-            soundManager.playSe<"LVUN">();
-            warpFlash(b.x, b.y, 60);
-            b.y = -9999;
+            vanish(b);
             break;
-        case 530: {
+        case 530:
             soundManager.playSe<"LVUN">();
-            const int x = randomInt(256);
-            b.x = 96 + x;
-            const int y = randomInt(75);
-            b.y = 80 + y;
-            warpFlash(b.x, b.y, 60);
+            landAtRandom(b, 75, 60);
             break;
-        }
         case 590:
             b.phaseFrame = 60;
             b.work[0] = randomInt(360);

@@ -40,8 +40,11 @@ void overdrive(BossManager& b, const PhaseDef& p);      // 99
 using stage::aim;
 // A "WARPBOSS" flash at (x, y) lasting `frames`.
 void warpFlash(double x, double y, double frames);
-// "LVUN", a flash at the boss, the boss at x = 96 + randomInt(256), then y = 80 + randomInt(yRange), and a
-// flash there.
+// The boss at x = 96 + randomInt(256), then y = 80 + randomInt(yRange), and a flash there.
+void landAtRandom(BossManager& b, int yRange, double frames);
+// "LVUN", a flash at the boss, then landAtRandom.
 void warpAround(BossManager& b, int yRange, double frames);
+// "LVUN", a one-second flash at the boss, and the boss out of the field (y = -9999).
+void vanish(BossManager& b);
 
 }  // namespace stage15

@@ -94,7 +94,10 @@ void reflectorVolley(const BossManager& b) {
     }
 }
 
-LaserParams homingSnake(const BossManager& b, int segments, double speed, double angle) {
+// One homing laser, or the fan of them (Params: LaserParams or LaserFanParams, whose count and step the
+// caller sets).
+template <class Params>
+Params homingSnake(const BossManager& b, int segments, double speed, double angle) {
     return {.uncancellable = true,
             .image = pictureManager.handle<"HLASERW">(),
             .colour = 9,
@@ -599,31 +602,10 @@ void phase6(BossManager& b, const PhaseDef&) {
     if (f == 30) drones("DDOS_KOGATAKI", 176, 0.5, 0);
     if (f == 90) {
         soundManager.playSe<"SLASER">();
-        const LaserParams l = homingSnake(b, 26, 4, 0);
-        shotManager.addLaserFan({.uncancellable = l.uncancellable,
-                                 .image = l.image,
-                                 .colour = l.colour,
-                                 .additive = l.additive,
-                                 .intParam = l.intParam,
-                                 .grazeable = l.grazeable,
-                                 .segmentCount = l.segmentCount,
-                                 .stacked = l.stacked,
-                                 .stripWidth = l.stripWidth,
-                                 .beamLength = l.beamLength,
-                                 .count = 5,
-                                 .angleStep = 72,
-                                 .headX = l.headX,
-                                 .headY = l.headY,
-                                 .speed = l.speed,
-                                 .speedLimit = l.speedLimit,
-                                 .angle = l.angle,
-                                 .turnRateLimit = 0,
-                                 .turnRateStep = 0,
-                                 .acceleration = 0,
-                                 .halfWidth = l.halfWidth,
-                                 .hitRadius = l.hitRadius,
-                                 .grazeRadius = l.grazeRadius,
-                                 .kind = l.kind});
+        LaserFanParams fan = homingSnake<LaserFanParams>(b, 26, 4, 0);
+        fan.count = 5;
+        fan.angleStep = 72;
+        shotManager.addLaserFan(fan);
         drones("DDOS_KOGATAKI", 208, -0.5, 36);
     }
     if (f > 120 && f <= 180) b.moveToThenPulse(224, 76, 60);
@@ -780,7 +762,7 @@ void phase100(BossManager& b, const PhaseDef&) {
     if (f == 30) drones("DDOS_KOGATAKI", 176, 0.5, 0);
     if (f == 90) {
         soundManager.playSe<"SLASER">();
-        shotManager.addLaser(homingSnake(b, 30, 6, 270));
+        shotManager.addLaser(homingSnake<LaserParams>(b, 30, 6, 270));
         drones("DDOS_KOGATAKI", 208, -0.5, 36);
     }
     if (f > 120 && f <= 180) b.moveToThenPulse(224, 76, 60);
