@@ -68,11 +68,24 @@ void PlayerShotManager::update() {
     // A shot's step touches the boss, the enemies, the score and the effects, never this list, so the shots
     // that die leave by one stable compaction: the kept ones close up behind a write position as the pass
     // goes (the shot being stepped is at logical index w), and those past the pass's count follow at the end.
+    //
+    // Nor does it add, remove or move an enemy, or change which take shots (a hit only takes hit points): the
+    // enemies a shot can hit are listed once for the pass, their places side by side, so a shot tests them
+    // without reading each enemy's whole record.
+    if (liveShots <= 0) return;
+    targets_.clear();
+    const auto& pool = zakoManager.zakos;
+    const int zakos = std::min(std::max(zakoManager.liveZakos, 0), pool.size());
+    for (int i = 0; i < zakos; ++i) {
+        const Zako& z = pool[i];
+        if (z.noContact || z.shotRadius == 0.0) continue;
+        targets_.push_back({z.x, z.y, i});
+    }
     const int n = liveShots;
     std::size_t w = 0, r = 0;
     for (int step = 0; step < n && r < shots.size(); ++step, ++r) {
         cursor = static_cast<int>(w);
-        shots[r].update();
+        shots[r].update(targets_);
         if (shots[r].dead) {
             --liveShots;
         } else {
@@ -87,14 +100,14 @@ void PlayerShotManager::update() {
     }
 }
 
-void PlayerShot::update() {
+void PlayerShot::update(std::span<const ShotTarget> targets) {
     steer();
     // Most shots keep one direction for their whole flight: its cosine and sine come from the memo.
     const CosSin cs = cosSinOf(angle);
     x += cs.c * speed;
     y += cs.s * speed;
     hitBoss();
-    hitZakos();
+    hitZakos(targets);
     if (behaviour == PlayerShotKind::LightH) {
         if (frame > 180) dead = true;
     } else if (y < -16.0 || y > 496.0 || x < 0.0 || x > 448.0) {
@@ -174,14 +187,10 @@ void PlayerShot::hitBoss() {
     dead = true;
 }
 
-void PlayerShot::hitZakos() {
-    auto& pool = zakoManager.zakos;
-    const std::size_t n =
-        std::min<std::size_t>(static_cast<std::size_t>(std::max(zakoManager.liveZakos, 0)), pool.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        auto& z = pool[i];
-        if (z.noContact || z.shotRadius == 0.0) continue;
-        if (!((x > z.x - 64.0) & (x < z.x + 64.0) & (y > z.y - 64.0) & (y < z.y + 64.0))) continue;
+void PlayerShot::hitZakos(std::span<const ShotTarget> targets) {
+    for (const ShotTarget& t : targets) {
+        if (!((x > t.x - 64.0) & (x < t.x + 64.0) & (y > t.y - 64.0) & (y < t.y + 64.0))) continue;
+        auto& z = zakoManager.zakos[t.index];
         const double r = hitRadius + z.shotRadius;
         if (!(r * r >= (y - z.y) * (y - z.y) + (x - z.x) * (x - z.x))) continue;
         playDamageSound(z.hp, z.maxHp);

@@ -1,7 +1,14 @@
 #pragma once
 // The player's shots and their pool.
+#include <span>
 #include <string>
 #include <vector>
+
+// An enemy a shot can hit this pass: where it stands and its place in the enemy pool.
+struct ShotTarget {
+    double x, y;
+    int index;
+};
 
 // Behaviour of a shot, resolved from its kind string once at the add so no frame compares strings.
 enum class PlayerShotKind : unsigned char { Normal, Homing, Light, LightH, Other };
@@ -19,7 +26,8 @@ struct PlayerShot {
     int frame = 0;
     PlayerShotKind behaviour = PlayerShotKind::Normal;
 
-    void update();
+    // One step; `targets` are the enemies that take shots, in pool order (see PlayerShotManager::update).
+    void update(std::span<const ShotTarget> targets);
     std::string getKind() const { return kind; }
     void setDead() { dead = true; }
     double getX() const { return x; }
@@ -28,7 +36,7 @@ struct PlayerShot {
   private:
     void steer();
     void hitBoss();
-    void hitZakos();
+    void hitZakos(std::span<const ShotTarget> targets);
     void spawnHitEffects() const;
 };
 
@@ -49,6 +57,9 @@ class PlayerShotManager {
     void clear();
     // The update pass of the gameplay frame: every shot present at its start, once, in order.
     void update();
+
+  private:
+    std::vector<ShotTarget> targets_;
 };
 
 extern PlayerShotManager playerShotManager;
