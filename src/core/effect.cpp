@@ -137,6 +137,9 @@ void EffectManager::updateLayer(int layer) {
     const uint32_t generation = clearGeneration_;
     const bool outerWalk = !walking_;
     walking_ = true;
+    const int outerMark = walkMark_, outerLeft = walkLeft_;
+    const size_t outerAt = walkAt_;
+    walkMark_ = layer;
     bool anyErased = false;
     int run = 0;
     // Indexed, never by address: adds may append while a behaviour runs.
@@ -148,6 +151,8 @@ void EffectManager::updateLayer(int layer) {
         if (!next) break;
         i = static_cast<size_t>(next - walkLayers_.data());
         cursor = i;
+        walkAt_ = i;
+        walkLeft_ = n - run - 1;
         effects[i].update();
         if (challenge) effects[i].updateChallenge();
         ++run;
@@ -164,10 +169,23 @@ void EffectManager::updateLayer(int layer) {
             anyErased = true;
         }
     }
+    walkMark_ = outerMark;
+    walkLeft_ = outerLeft;
+    walkAt_ = outerAt;
     if (outerWalk) {
         walking_ = false;
         if (clearGeneration_ != generation || (anyErased && erasedWaiting_ > live_)) compact();
     }
+}
+
+const Effect* EffectManager::nextInWalk() const {
+    // As the walk finds it: past the running record, the next one marked with the walk's layer.
+    if (walkMark_ < 0 || walkLeft_ <= 0) return nullptr;
+    const size_t from = walkAt_ + 1;
+    if (from >= effects.size()) return nullptr;
+    const auto* next = static_cast<const uint8_t*>(
+        std::memchr(&walkLayers_[from], static_cast<uint8_t>(walkMark_), effects.size() - from));
+    return next ? &effects[static_cast<size_t>(next - walkLayers_.data())] : nullptr;
 }
 
 void EffectManager::clear() {

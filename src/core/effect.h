@@ -136,6 +136,11 @@ class EffectManager {
     // Index of the record whose behaviour is running (meaningful only inside a walk).
     size_t cursor = 0;
 
+    // Inside a walk: the record the walk runs right after the running one, with nothing run between the
+    // two, or null when the running one is the walk's last. Records of one kind that each make a pass over
+    // another pool can then make one pass for a run of them, at the run's last record.
+    const Effect* nextInWalk() const;
+
   private:
     void releaseRecord(Effect& e);
     // Erased records leave the vector in one stable pass, not after every walk: only once they outnumber
@@ -155,6 +160,10 @@ class EffectManager {
     int32_t layerCount_[kEffectLayerCount] = {};
     int live_ = 0;
     bool walking_ = false;
+    // The innermost walk: its layer (-1: none), the record it runs and how many it runs after that one.
+    int walkMark_ = -1;
+    size_t walkAt_ = 0;
+    int walkLeft_ = 0;
     uint32_t clearGeneration_ = 0;
 };
 
