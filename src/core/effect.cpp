@@ -153,8 +153,11 @@ void EffectManager::updateLayer(int layer) {
         cursor = i;
         walkAt_ = i;
         walkLeft_ = n - run - 1;
-        effects[i].update();
-        if (challenge) effects[i].updateChallenge();
+        // As update() then, in a challenge, updateChallenge(): a record's behaviour is of one chain and
+        // never changes, so one look-up serves both.
+        if (const EffectBehaviour* b = effect_behaviours::entry(effects[i].behaviour);
+            b != nullptr && (b->chain == EffectChain::Story || challenge))
+            b->update(effects[i]);
         ++run;
         if (clearGeneration_ != generation) break;  // the pool was emptied by the behaviour
         Effect& e = effects[i];

@@ -79,7 +79,7 @@ void PlayerShotManager::update() {
     for (int i = 0; i < zakos; ++i) {
         const Zako& z = pool[i];
         if (z.noContact || z.shotRadius == 0.0) continue;
-        targets_.push_back({z.x, z.y, i});
+        targets_.push_back({z.x - 64.0, z.x + 64.0, z.y - 64.0, z.y + 64.0, i});
     }
     const int n = liveShots;
     std::size_t w = 0, r = 0;
@@ -188,8 +188,9 @@ void PlayerShot::hitBoss() {
 }
 
 void PlayerShot::hitZakos(std::span<const ShotTarget> targets) {
+    const double sx = x, sy = y;  // a hit moves no shot
     for (const ShotTarget& t : targets) {
-        if (!((x > t.x - 64.0) & (x < t.x + 64.0) & (y > t.y - 64.0) & (y < t.y + 64.0))) continue;
+        if (!((sx > t.left) & (sx < t.right) & (sy > t.top) & (sy < t.bottom))) continue;
         auto& z = zakoManager.zakos[t.index];
         const double r = hitRadius + z.shotRadius;
         if (!(r * r >= (y - z.y) * (y - z.y) + (x - z.x) * (x - z.x))) continue;

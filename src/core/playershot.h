@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
-// An enemy a shot can hit this pass: where it stands and its place in the enemy pool.
+// An enemy a shot can hit this pass: the box 64 pixels about it that a shot must be inside to be tested
+// further, and its place in the enemy pool.
 struct ShotTarget {
-    double x, y;
+    double left, right, top, bottom;
     int index;
 };
 
