@@ -5,6 +5,7 @@
 // Counters and random draws move only on passes where the play runs: a replay never pauses, so work done on
 // a paused pass would put the recording and its playback out of step.
 #include <cmath>
+#include <cstdint>
 
 #include "core/boss.h"
 #include "core/effect.h"
@@ -37,6 +38,19 @@ bool iceEnds(IceEnd rule) {
     return false;
 }
 
+// The glow of every piece of ice in a frame, taken once per stage frame it is asked for.
+float iceGlow() {
+    static bool known = false;
+    static std::int32_t frame = 0;
+    static float glow = 0.0f;
+    if (!known || stageManager.stageFrame != frame) {
+        known = true;
+        frame = stageManager.stageFrame;
+        glow = std::sin(static_cast<float>(frame * 3) * kDegToRadF) * 50.0f + 205.0f;
+    }
+    return glow;
+}
+
 // The ice over a block (for the block's life, doubleParam frames) or over a frozen bullet (70 frames, half
 // size), turned at random and glowing with the stage frame.
 void ice(Effect& e, IceEnd rule, double scale) {
@@ -52,9 +66,7 @@ void ice(Effect& e, IceEnd rule, double scale) {
         e.frame += 1;
         if (e.work[1] <= e.frame) e.finished = true;
     }
-    const float glow =
-        std::sin(static_cast<float>(stageManager.stageFrame * 3) * kDegToRadF) * 50.0f + 205.0f;
-    ChooseBlendMode(KitBlendAdd, static_cast<int>(glow));
+    ChooseBlendMode(KitBlendAdd, static_cast<int>(iceGlow()));
     DrawImageRegionAngled(T(e.x), T(e.y), 0, 0, 64, 64, scale, e.work[0], e.image, 1);
     resetBlend();
     if (iceEnds(rule)) e.finished = true;
