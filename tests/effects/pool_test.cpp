@@ -63,6 +63,18 @@ void clearer(Effect& e) {
     effectManager.clear();
     effectManager.addEffect(0, 0, 9, 0, 0, "IDLE", 0);
 }
+// Logs the tag of the record the walk runs next (-1: none); "PEEKADD" first adds a layer-0 record (tag 100)
+// on its first pass.
+std::vector<int> peeks;
+void peek(Effect& e) {
+    logRun(e, false);
+    const Effect* next = effectManager.nextInWalk();
+    peeks.push_back(next ? next->intParam : -1);
+}
+void addThenPeek(Effect& e) {
+    if (e.frame++ == 0) effectManager.addEffect(0, 0, 100, 0, 0, "IDLE", 0);
+    peek(e);
+}
 void challengeObject(Effect& e) {
     logRun(e, true);
 }
@@ -79,6 +91,8 @@ constexpr EffectBehaviour kTestBehaviours[] = {
     {"FLOOD", EffectChain::Story, &flood},
     {"CLEARER", EffectChain::Story, &clearer},
     {"CHOBJ", EffectChain::Challenge, &challengeObject},
+    {"PEEK", EffectChain::Story, &peek},
+    {"PEEKADD", EffectChain::Story, &addThenPeek},
     {"OWNER", EffectChain::Story, &finishAt, &countDestroy},
 };
 
@@ -185,6 +199,24 @@ TEST_F(EffectPool, RecordsAddedDuringAWalkFollowTheCountTakenAtEntry) {
         EXPECT_EQ(std::count(ranLog.begin(), ranLog.end(), spawned), c.targetLayer == 10 ? 0 : 1);
         EXPECT_EQ(effectManager.layerCount(c.targetLayer), c.targetLayer == 5 ? 2 : 1);  // the spawner stays
     }
+}
+
+TEST_F(EffectPool, TheWalkTellsWhichRecordItRunsNext) {
+    peeks.clear();
+    effectManager.addEffect(0, 0, 1, 0, 0, "PEEK", 0);
+    effectManager.addEffect(0, 1, 2, 0, 0, "PEEK", 0);  // another layer, between them
+    effectManager.addEffect(0, 0, 3, 0, 0, "FINISHAT", 1);
+    effectManager.addEffect(0, 0, 4, 0, 0, "PEEK", 0);
+    effectManager.addEffect(0, 0, 5, 0, 0, "PEEKADD", 0);
+    EXPECT_EQ(effectManager.nextInWalk(), nullptr);  // outside a walk
+    effectManager.updateLayer(0);
+    // The record added during the walk waits for the next one, so the walk's last record has none after it.
+    EXPECT_EQ(peeks, (std::vector<int>{3, 5, -1}));
+    peeks.clear();
+    effectManager.updateLayer(0);
+    // The finished record is gone; the added one now runs after the one that added it.
+    EXPECT_EQ(peeks, (std::vector<int>{4, 5, 100}));
+    EXPECT_EQ(effectManager.nextInWalk(), nullptr);
 }
 
 TEST_F(EffectPool, RecordFinishedByAnotherRunsOnceMore) {
