@@ -25,6 +25,9 @@ struct Table {
     static Table t;
     return t;
 }
+inline const EffectBehaviour* entryIn(const Table& t, uint16_t id) {
+    return (id == 0 || id > t.entries.size()) ? nullptr : &t.entries[id - 1];
+}
 }  // namespace
 
 void registerBehaviours(std::span<const EffectBehaviour> behaviours) {
@@ -43,8 +46,7 @@ uint16_t resolve(std::string_view key) {
 }
 
 const EffectBehaviour* entry(uint16_t id) {
-    const Table& t = table();
-    return (id == 0 || id > t.entries.size()) ? nullptr : &t.entries[id - 1];
+    return entryIn(table(), id);
 }
 
 size_t registeredCount() {
@@ -142,12 +144,16 @@ void EffectManager::updateLayer(int layer) {
     walkMark_ = layer;
     bool anyErased = false;
     int run = 0;
+    // The behaviour table, found once for the walk (its entries are still read record by record).
+    const auto& behaviours = effect_behaviours::table();
     // Indexed, never by address: adds may append while a behaviour runs.
     const uint8_t mark = static_cast<uint8_t>(layer);
     for (size_t i = 0; i < effects.size() && run < n; ++i) {
-        // The next record of the layer (the marks never move while a walk runs).
+        // The next record of the layer (the marks never move while a walk runs); often the very next one.
         const auto* next =
-            static_cast<const uint8_t*>(std::memchr(&walkLayers_[i], mark, effects.size() - i));
+            walkLayers_[i] == mark
+                ? &walkLayers_[i]
+                : static_cast<const uint8_t*>(std::memchr(&walkLayers_[i], mark, effects.size() - i));
         if (!next) break;
         i = static_cast<size_t>(next - walkLayers_.data());
         cursor = i;
@@ -155,7 +161,7 @@ void EffectManager::updateLayer(int layer) {
         walkLeft_ = n - run - 1;
         // As update() then, in a challenge, updateChallenge(): a record's behaviour is of one chain and
         // never changes, so one look-up serves both.
-        if (const EffectBehaviour* b = effect_behaviours::entry(effects[i].behaviour);
+        if (const EffectBehaviour* b = effect_behaviours::entryIn(behaviours, effects[i].behaviour);
             b != nullptr && (b->chain == EffectChain::Story || challenge))
             b->update(effects[i]);
         ++run;
