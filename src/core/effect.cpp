@@ -20,15 +20,20 @@ struct Table {
     std::vector<EffectBehaviour> entries;
     std::unordered_map<std::string_view, uint16_t> byKey;  // keys point into the static tables
 };
-// Read for every record of every walk: inlined, it costs a test of its guard.
-[[gnu::always_inline]] inline Table& table() {
+Table& table() {
     static Table t;
     return t;
 }
-inline const EffectBehaviour* entryIn(const Table& t, uint16_t id) {
-    return (id == 0 || id > t.entries.size()) ? nullptr : &t.entries[id - 1];
+void publish(const Table& t) {
+    detail::entries = t.entries.data();
+    detail::entryCount = t.entries.size();
 }
 }  // namespace
+
+namespace detail {
+const EffectBehaviour* entries = nullptr;
+size_t entryCount = 0;
+}  // namespace detail
 
 void registerBehaviours(std::span<const EffectBehaviour> behaviours) {
     Table& t = table();
@@ -37,16 +42,13 @@ void registerBehaviours(std::span<const EffectBehaviour> behaviours) {
         t.entries.push_back(b);
         t.byKey.emplace(b.key, static_cast<uint16_t>(t.entries.size()));
     }
+    publish(t);
 }
 
 uint16_t resolve(std::string_view key) {
     const Table& t = table();
     auto it = t.byKey.find(key);
     return it == t.byKey.end() ? 0 : it->second;
-}
-
-const EffectBehaviour* entry(uint16_t id) {
-    return entryIn(table(), id);
 }
 
 size_t registeredCount() {
@@ -56,6 +58,7 @@ size_t registeredCount() {
 void resetForTests() {
     table().entries.clear();
     table().byKey.clear();
+    publish(table());
 }
 }  // namespace effect_behaviours
 
@@ -144,8 +147,6 @@ void EffectManager::updateLayer(int layer) {
     walkMark_ = layer;
     bool anyErased = false;
     int run = 0;
-    // The behaviour table, found once for the walk (its entries are still read record by record).
-    const auto& behaviours = effect_behaviours::table();
     // Indexed, never by address: adds may append while a behaviour runs.
     const uint8_t mark = static_cast<uint8_t>(layer);
     for (size_t i = 0; i < effects.size() && run < n; ++i) {
@@ -161,7 +162,7 @@ void EffectManager::updateLayer(int layer) {
         walkLeft_ = n - run - 1;
         // As update() then, in a challenge, updateChallenge(): a record's behaviour is of one chain and
         // never changes, so one look-up serves both.
-        if (const EffectBehaviour* b = effect_behaviours::entryIn(behaviours, effects[i].behaviour);
+        if (const EffectBehaviour* b = effect_behaviours::entry(effects[i].behaviour);
             b != nullptr && (b->chain == EffectChain::Story || challenge))
             b->update(effects[i]);
         ++run;
