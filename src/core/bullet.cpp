@@ -434,7 +434,8 @@ void advanceSpinAndAnimation(Bullet& b, const BulletDrawHandles& h, bool halted)
         const bool slow = isPicture(img, h.hitoo) || isPicture(img, h.usagiw) || isPicture(img, h.usagiy) ||
                           isPicture(img, h.usagiw2) || isPicture(img, h.usagiy2) || isPicture(img, h.birdr) ||
                           isPicture(img, h.birdb);
-        if (b.animTick % (slow ? 7 : 4) == 0) b.animFrame += 1;
+        // Two constant divisors, not one chosen divisor: the remainder then needs no divide.
+        if ((slow ? b.animTick % 7 : b.animTick % 4) == 0) b.animFrame += 1;
     }
 }
 

@@ -20,12 +20,20 @@ struct Table {
     std::vector<EffectBehaviour> entries;
     std::unordered_map<std::string_view, uint16_t> byKey;  // keys point into the static tables
 };
-// Read for every record of every walk: inlined, it costs a test of its guard.
-[[gnu::always_inline]] inline Table& table() {
+Table& table() {
     static Table t;
     return t;
 }
+void publish(const Table& t) {
+    detail::entries = t.entries.data();
+    detail::entryCount = t.entries.size();
+}
 }  // namespace
+
+namespace detail {
+const EffectBehaviour* entries = nullptr;
+size_t entryCount = 0;
+}  // namespace detail
 
 void registerBehaviours(std::span<const EffectBehaviour> behaviours) {
     Table& t = table();
@@ -34,17 +42,13 @@ void registerBehaviours(std::span<const EffectBehaviour> behaviours) {
         t.entries.push_back(b);
         t.byKey.emplace(b.key, static_cast<uint16_t>(t.entries.size()));
     }
+    publish(t);
 }
 
 uint16_t resolve(std::string_view key) {
     const Table& t = table();
     auto it = t.byKey.find(key);
     return it == t.byKey.end() ? 0 : it->second;
-}
-
-const EffectBehaviour* entry(uint16_t id) {
-    const Table& t = table();
-    return (id == 0 || id > t.entries.size()) ? nullptr : &t.entries[id - 1];
 }
 
 size_t registeredCount() {
@@ -54,6 +58,7 @@ size_t registeredCount() {
 void resetForTests() {
     table().entries.clear();
     table().byKey.clear();
+    publish(table());
 }
 }  // namespace effect_behaviours
 

@@ -167,7 +167,16 @@ namespace effect_behaviours {
 void registerBehaviours(std::span<const EffectBehaviour> table);
 // 0 when the key is unknown, else index + 1.
 uint16_t resolve(std::string_view key);
-const EffectBehaviour* entry(uint16_t id);
+namespace detail {
+// The registered entries as registration leaves them: read for every record of every walk, so the lookup
+// below is inline and guards nothing.
+extern const EffectBehaviour* entries;
+extern size_t entryCount;
+}  // namespace detail
+// The entry of a resolved index, or null for 0 and for an index past the table.
+inline const EffectBehaviour* entry(uint16_t id) {
+    return (id == 0 || id > detail::entryCount) ? nullptr : &detail::entries[id - 1];
+}
 size_t registeredCount();
 // Forgets every registration (tests only).
 void resetForTests();

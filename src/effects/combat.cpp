@@ -18,14 +18,18 @@ using namespace fx;
 // "CLIGHTF" and "CLIGHTB": rising sparks of the connect gauge and of the spell bonus line.
 void connectSpark(Effect& e, int tintB, int tintG, double scale0, bool bonusLine) {
     if (e.frame == 1 && playRuns()) e.work[0] = 15 + effectEnv.randomInt(15);
-    SetTextureSampling(1);
-    ChooseBlendMode(KitBlendAdd, T(255 - 255 / e.work[0] * e.frame));
-    SetDrawTint(255, tintG, tintB);
-    if (bonusLine && effectEnv.playerY() < 100) ChooseBlendMode(KitBlendAlpha, 128);
-    // Before its lifetime is drawn the spark is invisible (its blend parameter is not a number).
-    if (e.work[0] != 0.0)
-        DrawImageAngled(T(e.x), T(e.y + 0.75 * e.frame), scale0 - scale0 / e.work[0] * e.frame,
-                        e.frame * 150.0, e.image, 1);
+    // A chain keeps hundreds of sparks rising: a headless play skips their look, which the resets below
+    // leave behind them anyway.
+    if (!KitDrawsUnheard()) {
+        SetTextureSampling(1);
+        ChooseBlendMode(KitBlendAdd, T(255 - 255 / e.work[0] * e.frame));
+        SetDrawTint(255, tintG, tintB);
+        if (bonusLine && effectEnv.playerY() < 100) ChooseBlendMode(KitBlendAlpha, 128);
+        // Before its lifetime is drawn the spark is invisible (its blend parameter is not a number).
+        if (e.work[0] != 0.0)
+            DrawImageAngled(T(e.x), T(e.y + 0.75 * e.frame), scale0 - scale0 / e.work[0] * e.frame,
+                            e.frame * 150.0, e.image, 1);
+    }
     resetTint();
     resetBlend();
     resetSampling();

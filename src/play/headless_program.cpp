@@ -97,15 +97,18 @@ bool playbackEndsNext() {
 }  // namespace
 
 // Whether the coming update may leave the play or stop it, so that the state it starts from would be the
-// play's last: the stage's end leaves at its 120th frame, a death may end in the game-over menu, the pause
-// row pauses a play or ends a playback, and the replay's input may end at its marker or a damaged body; a
-// final area hands the play over at the last frame of its ending.
+// play's last: the stage's end leaves at its 120th frame, a death with the last life may end in the game-over
+// menu, the pause row pauses a play or ends a playback, and the replay's input may end at its marker or a
+// damaged body; a final area hands the play over at the last frame of its ending. A death with a life to
+// spare plays on (a tough pilot is hit by bodies every few seconds), so it takes no hash. An end this misses
+// is still caught: the playback is played again, hashing every update.
 bool HeadlessProgram::mayStopAdvancing() {
     const bool endingHandOver =
         currentTraits().endingCutFrame > 0 && stageManager.stageFrame == stage::kEndingLastFrame;
-    return (stageManager.hold && stageManager.waveCounter == 120) || endingHandOver || playerManager.dying ||
-           playerManager.hit || inputManager.getLiveHeldFrames(RowPause) > 0 ||
-           inputManager.getHeldFrames(RowPause) > 0 || playbackEndsNext();
+    const bool lastLifeAtStake = (playerManager.dying || playerManager.hit) && statusManager.lives <= 1;
+    return (stageManager.hold && stageManager.waveCounter == 120) || endingHandOver || lastLifeAtStake ||
+           inputManager.getLiveHeldFrames(RowPause) > 0 || inputManager.getHeldFrames(RowPause) > 0 ||
+           playbackEndsNext();
 }
 
 bool HeadlessProgram::startPlay(const PlayChoice& c) {
