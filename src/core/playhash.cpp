@@ -201,12 +201,10 @@ class PackedHasher {
     // A work value: a handle kept in it by its kind as above, as a real number again, so that both kinds of
     // value take one word and the record's shape does not depend on what it holds.
     [[gnu::always_inline]] void w(double v) {
-        // The range test on the bits (positive doubles order as their bit patterns) keeps the value out of
-        // the floating-point registers.
+        // The range test on the bits (positive doubles order as their bit patterns) keeps the value in the
+        // integer registers; the rare value in range is looked at out of line.
         const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
-        if (bits - kHandleLow < kHandleHigh - kHandleLow && v == std::floor(v))
-            v = static_cast<double>(static_cast<std::int32_t>(v) & 0x7F000000);
-        d(v);
+        word(bits - kHandleLow < kHandleHigh - kHandleLow ? handleWord(bits) : bits);
     }
     template <std::size_t N>
     [[gnu::always_inline]] void d(const double (&v)[N]) {
@@ -253,6 +251,12 @@ class PackedHasher {
     }
 
   private:
+    // The word of a work value of 2^24 to 2^31: a whole number counts as a handle, by its kind.
+    [[gnu::noinline]] static std::uint64_t handleWord(std::uint64_t bits) {
+        const double v = std::bit_cast<double>(bits);
+        if (v != std::floor(v)) return bits;
+        return std::bit_cast<std::uint64_t>(static_cast<double>(static_cast<std::int32_t>(v) & 0x7F000000));
+    }
     static constexpr std::uint64_t kHandleLow = 0x4170000000000000ull;   // 2^24
     static constexpr std::uint64_t kHandleHigh = 0x41E0000000000000ull;  // 2^31
 
