@@ -57,7 +57,7 @@ struct LargeBulletHandles {
         kaku[2] = pictureManager.handle<"KAKUG">();
         kaku[3] = pictureManager.handle<"KAKUY">();
     }
-    // isPicture against each, without a branch a handle: a match with a nonzero image is a match with a
+    // isPicture against each, without a branch per handle: a match with a nonzero image is a match with a
     // registered handle.
     bool contains(int image) const {
         return image != 0 &&
@@ -430,10 +430,12 @@ void advanceSpinAndAnimation(Bullet& b, const BulletDrawHandles& h, bool halted)
     b.spin += b.spinSpeed;
     if (b.animated) {
         b.animTick += 1;
+        // isPicture against each, without a branch per handle: a match with a nonzero image is a match with a
+        // registered handle.
         const int img = b.image;
-        const bool slow = isPicture(img, h.hitoo) || isPicture(img, h.usagiw) || isPicture(img, h.usagiy) ||
-                          isPicture(img, h.usagiw2) || isPicture(img, h.usagiy2) || isPicture(img, h.birdr) ||
-                          isPicture(img, h.birdb);
+        const bool slow =
+            (img != 0) & ((img == h.hitoo) | (img == h.usagiw) | (img == h.usagiy) | (img == h.usagiw2) |
+                          (img == h.usagiy2) | (img == h.birdr) | (img == h.birdb));
         // Two constant divisors, not one chosen divisor: the remainder then needs no divide.
         if ((slow ? b.animTick % 7 : b.animTick % 4) == 0) b.animFrame += 1;
     }
