@@ -1,7 +1,6 @@
 #include "stages/common/area_runs.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "core/effect.h"
 
@@ -14,16 +13,15 @@ bool lastOfRun(const Effect& e) {
 
 bool AreaBands::build(std::span<const OpenArea> areas) {
     if (areas.empty() || areas.size() > 64) return false;
-    // The span takes in every edge, so every cell index below lies in 0..kCells.
-    double left = areas[0].left, right = left, top = areas[0].top, bottom = top;
+    double left = areas[0].left, right = areas[0].right, top = areas[0].top, bottom = areas[0].bottom;
     for (const OpenArea& a : areas) {
-        if (!std::isfinite(a.left) || !std::isfinite(a.right) || !std::isfinite(a.top) ||
-            !std::isfinite(a.bottom))
-            return false;
-        left = std::min({left, a.left, a.right});
-        right = std::max({right, a.left, a.right});
-        top = std::min({top, a.top, a.bottom});
-        bottom = std::max({bottom, a.top, a.bottom});
+        // An empty area (or one with an edge not a number) is left to the test in turn; the others keep
+        // every cell index below in 0..kCells.
+        if (!(a.left < a.right) || !(a.top < a.bottom)) return false;
+        left = std::min(left, a.left);
+        right = std::max(right, a.right);
+        top = std::min(top, a.top);
+        bottom = std::max(bottom, a.bottom);
     }
     const auto sane = [](double width) { return width >= 1.0 && width <= 1.0e9; };
     if (!sane(right - left) || !sane(bottom - top)) return false;
