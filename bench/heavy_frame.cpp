@@ -262,7 +262,7 @@ void BM_HeavyFrameHash(benchmark::State& state) {
     resetPlayObjects();
     clearStageRoles();
 }
-BENCHMARK(BM_HeavyFrameHash)->ArgName("version")->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeavyFrameHash)->ArgName("version")->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 void drawGlFrame(GlBackend& gl) {
     EraseDrawTarget();

@@ -44,9 +44,10 @@ struct PlayStateHash {
 };
 
 // The hash function's version. A stored trace names the version it was written with, and a check of it hashes
-// the same way: 1 mixed one word at a time in one chain; 2 deals the same words to four lanes in turn and
-// mixes them abreast (the same play state, other values).
-inline constexpr int kPlayHashVersion = 2;
+// the same way. All three read the same play state, to other values: 1 mixes one word a field at a time in
+// one chain; 2 deals the same words to four lanes in turn and mixes them abreast; 3 packs a record's integers
+// two to a word and its flags into one, and mixes two words to a multiply in four lanes.
+inline constexpr int kPlayHashVersion = 3;
 bool knownHashVersion(int version);
 
 // One value mixed into a running hash: a package's own state (PackageState::hash) folds its values in order,

@@ -11,15 +11,22 @@
 #include "play/rows.h"
 
 // How a play of the table ends: its updates, score and the play-state hash after its last update, under the
-// current hash version and under version 1 (the hash traces were first written with, kept so that they still
-// check). A change to the engine that means to leave every play as it was (a faster pool, a cached lookup)
-// must keep these; a change that means to change a play updates its row, in a commit that says why. All 0:
-// not pinned yet.
+// current hash version and under each earlier one (kept so that traces written with them still check). A
+// change to the engine that means to leave every play as it was (a faster pool, a cached lookup) must keep
+// these; a change that means to change a play updates its row, in a commit that says why. All 0: not pinned
+// yet.
 struct PinnedEnd {
     int updates = 0;
     std::uint64_t score = 0;
-    std::uint64_t finalHash = 0;    // under kPlayHashVersion (core/playhash.h)
+    std::uint64_t finalHash = 0;    // under kPlayHashVersion (core/playhash.h), 3
+    std::uint64_t finalHashV2 = 0;  // under version 2
     std::uint64_t finalHashV1 = 0;  // under version 1
+
+    // The pinned hash under a version, 1 to kPlayHashVersion.
+    static_assert(kPlayHashVersion == 3, "a new hash version is pinned beside the ones before it");
+    std::uint64_t hash(int version) const {
+        return version == 1 ? finalHashV1 : version == 2 ? finalHashV2 : finalHash;
+    }
 };
 
 // One row of the table: a stage type played by a team in a lap, from a fixed wall clock (the replay's seed),

@@ -146,11 +146,11 @@ TEST_F(ReplayTool, AnIdleEndPlaysBackToTheLiveEnd) {
     EXPECT_EQ(r.field("hash"), hex64(recorded.finalHash.combined())) << r.out;
 }
 
-// A trace names the hash version it was written with, and a check hashes as that version did: a trace from
-// before traces named theirs (version 1, no first line) still checks, and one of a version this build does
-// not know is refused, saying so.
+// A trace names the hash version it was written with, and a check hashes as that version did: a trace of each
+// earlier version still checks, one from before traces named theirs (version 1, no first line) too, and one
+// of a version this build does not know is refused, saying so.
 TEST_F(ReplayTool, ChecksATraceUnderTheHashVersionItWasWrittenWith) {
-    std::vector<PlayStateHash> v1;
+    std::vector<std::vector<PlayStateHash>> byVersion(kPlayHashVersion + 1);
     {
         HeadlessProgram program(game.root());
         ASSERT_TRUE(program.started());
@@ -158,32 +158,39 @@ TEST_F(ReplayTool, ChecksATraceUnderTheHashVersionItWasWrittenWith) {
         o.input = [](int) { return Rows{RowSlow}; };
         ASSERT_EQ(recordPlay(program, *findPlayCase(1, false), o).end, PlayEnd::GameOver);
         ASSERT_TRUE(copyReplayToSlot(1));
-        PlaybackOptions p;
-        p.hashVersion = 1;
-        const auto played = playBack(program, replaySlotPath(1), p);
-        ASSERT_TRUE(played);
-        v1 = played->hashes;
-        PlaybackOptions current;
-        const auto again = playBack(program, replaySlotPath(1), current);
-        ASSERT_TRUE(again);
-        ASSERT_EQ(again->hashes.size(), v1.size());
-        EXPECT_NE(again->hashes.back(), v1.back());  // the same play, other values
+        for (int version = 1; version <= kPlayHashVersion; ++version) {
+            PlaybackOptions p;
+            p.hashVersion = version;
+            const auto played = playBack(program, replaySlotPath(1), p);
+            ASSERT_TRUE(played);
+            byVersion[version] = played->hashes;
+            ASSERT_EQ(byVersion[version].size(), byVersion[1].size());
+            for (int before = 1; before < version; ++before)  // the same play, other values
+                EXPECT_NE(byVersion[version].back(), byVersion[before].back()) << version << " " << before;
+        }
     }
     const std::string replay = quoted(game.path("Replay/Replay1.rpy"));
-    const std::string trace = game.path("v1.trace");
-    ASSERT_TRUE(writePlayTrace(trace, v1, 1));
-    std::ifstream in(trace);
-    std::string header, rest, line;
-    std::getline(in, header);
-    EXPECT_EQ(header, "velmora play trace, hash version 1");
-    while (std::getline(in, line)) rest += line + '\n';
-    in.close();
-    for (const std::string& text : {header + '\n' + rest, rest}) {  // named, and as written before
-        std::ofstream(trace) << text;
-        const ReplayToolRun r = runReplayTool("--check " + quoted(trace) + " " + replay);
-        EXPECT_EQ(r.exitCode, 0) << r.out;
-        EXPECT_EQ(r.field("hash-version"), "1") << r.out;
-        EXPECT_NE(r.out.find("matches"), std::string::npos) << r.out;
+    const std::string trace = game.path("old.trace");
+    std::string rest;
+    for (int version = 1; version < kPlayHashVersion; ++version) {
+        SCOPED_TRACE("hash version " + std::to_string(version));
+        ASSERT_TRUE(writePlayTrace(trace, byVersion[version], version));
+        std::ifstream in(trace);
+        std::string header, line;
+        std::getline(in, header);
+        EXPECT_EQ(header, "velmora play trace, hash version " + std::to_string(version));
+        rest.clear();
+        while (std::getline(in, line)) rest += line + '\n';
+        in.close();
+        std::vector<std::string> texts = {header + '\n' + rest};  // named
+        if (version == 1) texts.push_back(rest);                  // as written before traces named theirs
+        for (const std::string& text : texts) {
+            std::ofstream(trace) << text;
+            const ReplayToolRun r = runReplayTool("--check " + quoted(trace) + " " + replay);
+            EXPECT_EQ(r.exitCode, 0) << r.out;
+            EXPECT_EQ(r.field("hash-version"), std::to_string(version)) << r.out;
+            EXPECT_NE(r.out.find("matches"), std::string::npos) << r.out;
+        }
     }
     std::ofstream(trace) << "velmora play trace, hash version 9\n" << rest;
     const ReplayToolRun future = runReplayTool("--check " + quoted(trace) + " " + replay);
@@ -192,9 +199,15 @@ TEST_F(ReplayTool, ChecksATraceUnderTheHashVersionItWasWrittenWith) {
                               std::to_string(kPlayHashVersion)),
               std::string::npos)
         << future.out;
-    // Without --check only the final state is hashed, under the current version.
+    // Without --check only the final state is hashed, under the current version; a trace is written under it.
     const ReplayToolRun plain = runReplayTool(replay);
     EXPECT_EQ(plain.field("hash-version"), std::to_string(kPlayHashVersion)) << plain.out;
+    const ReplayToolRun traced = runReplayTool("--trace " + quoted(trace) + " " + replay);
+    EXPECT_EQ(traced.exitCode, 0) << traced.out;
+    std::ifstream written(trace);
+    std::string header;
+    std::getline(written, header);
+    EXPECT_EQ(header, "velmora play trace, hash version " + std::to_string(kPlayHashVersion));
 }
 
 TEST_F(ReplayTool, RefusesWhatItCannotPlayWithAMessageAndItsOwnStatus) {

@@ -52,7 +52,7 @@ TEST(PlayTable, HoldsEveryStageTypeTheGameHasInBothLapsWithItsTeams) {
 
 // Every case of the table, recorded by its pilot and played back as the replay tool plays it (the ship made
 // tough as the recording had it, the play state hashed only at the end): the playback reaches the clear with
-// the recording's updates and score, and ends on the pinned hash under both hash versions, with no second
+// the recording's updates and score, and ends on the pinned hash under every hash version, with no second
 // run. A play with an ending (the final areas) plays back without its talk and roll, so its playback ends
 // sooner on a state of its own: it matches the recording up to the cut and in its score, and the pinned end,
 // the recording's, is the end of a recording hashed only at its end under each version.
@@ -73,7 +73,7 @@ TEST_P(PlayTableCase, PlaysBackToItsClearOnThePinnedHashTakenOnlyAtTheEnd) {
     ASSERT_TRUE(copyReplayToSlot(1));
     const bool ending = recording.updatesBeforeCut >= 0;
     EXPECT_EQ(recording.updates, pin->updates);
-    for (const int version : {kPlayHashVersion, 1}) {
+    for (int version = kPlayHashVersion; version >= 1; --version) {
         SCOPED_TRACE("hash version " + std::to_string(version));
         PlaybackOptions o;
         o.hashing = HeadlessProgram::Hashing::Last;
@@ -90,13 +90,13 @@ TEST_P(PlayTableCase, PlaysBackToItsClearOnThePinnedHashTakenOnlyAtTheEnd) {
             continue;
         }
         EXPECT_EQ(played->updates, recording.updates);
-        EXPECT_EQ(played->finalHash.combined(), version == 1 ? pin->finalHashV1 : pin->finalHash)
+        EXPECT_EQ(played->finalHash.combined(), pin->hash(version))
             << c.name << " ends on 0x" << hex64(played->finalHash.combined());
     }
     if (!ending) return;
     // The pinned end of a play with an ending: its recording's, each from a folder and a program of its own
     // as the pin was taken.
-    for (const int version : {kPlayHashVersion, 1}) {
+    for (int version = kPlayHashVersion; version >= 1; --version) {
         SCOPED_TRACE("recording, hash version " + std::to_string(version));
         StandInFolder fresh;
         ASSERT_TRUE(fresh.ready()) << fresh.error();
@@ -107,7 +107,7 @@ TEST_P(PlayTableCase, PlaysBackToItsClearOnThePinnedHashTakenOnlyAtTheEnd) {
         hashed.hashVersion = version;
         const PlayRun again = recordPlay(freshProgram, c, hashed);
         EXPECT_EQ(again.updates, pin->updates);
-        EXPECT_EQ(again.finalHash.combined(), version == 1 ? pin->finalHashV1 : pin->finalHash)
+        EXPECT_EQ(again.finalHash.combined(), pin->hash(version))
             << c.name << " ends on 0x" << hex64(again.finalHash.combined());
     }
 }
