@@ -284,6 +284,8 @@ void InstallModelFileParser(KitModelParser parser) {
 KitHandle OpenModelFile(const char* path) {
     Scene& s = scene();
     if (!path || !*path || !s.parser) return -1;
+    // The read and the resolve below see each folder on the path as one: checked once, not once each.
+    const GamePathLookups lookups;
     std::vector<std::uint8_t> bytes;
     if (!ReadAssetFile(path, bytes)) return -1;  // a missing file: -1, as every load
     const std::string resolved = ResolveGamePath(path);

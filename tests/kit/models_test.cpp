@@ -251,6 +251,37 @@ TEST_F(Models, AFileOpenedAgainIsNotReadAgain) {
         << records({"RenderModel"})[0];
 }
 
+// A file rewritten in place to the same size straight after an open, where its time stamps may not tell the
+// two apart, is still the new model when opened again, while the first handle keeps the old one.
+TEST_F(Models, AFileChangedAtOnceToTheSameSizeIsTheNewModel) {
+    const char* const path = "GAMEDATA/img/model/same.mv1";
+    const std::vector<std::uint8_t> small = kitdata::WriteModelFile(kitdata::CubeModel(2.0f));
+    // A larger cube whose file is as long.
+    float size = 3.0f;
+    std::vector<std::uint8_t> large = kitdata::WriteModelFile(kitdata::CubeModel(size));
+    while (large.size() != small.size() && size < 64.0f)
+        large = kitdata::WriteModelFile(kitdata::CubeModel(size += 1.0f));
+    ASSERT_EQ(small.size(), large.size());
+    game.writeFile(path, small);
+    const KitHandle first = OpenModelFile(path);
+    game.writeFile(path, large);
+    const KitHandle second = OpenModelFile(path);
+    const KitHandle third = OpenModelFile(path);
+    ASSERT_GT(first, 0);
+    ASSERT_GT(second, 0);
+    ASSERT_GT(third, 0);
+    PlaceCameraLookingAt(MakeKitVector(0, 0, -10), MakeKitVector(0, 0, 0));
+    game.headless().clearRecord();
+    for (KitHandle h : {first, second, third}) RenderModel(h);
+    const std::vector<std::string> drawn = records({"RenderModel"});
+    ASSERT_EQ(drawn.size(), 3u);
+    const auto boxOf = [](const std::string& record) { return record.substr(record.find(", (")); };
+    EXPECT_NE(boxOf(drawn[0]), boxOf(drawn[1]));
+    EXPECT_EQ(boxOf(drawn[1]), boxOf(drawn[2]));
+    const KitVector corner = ProjectWorldToScreen(MakeKitVector(size, size, -size));
+    EXPECT_NE(drawn[1].find(num(corner.y)), std::string::npos) << drawn[1];
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // The shared maths
 // ---------------------------------------------------------------------------------------------------------

@@ -6,7 +6,10 @@
 // paused pass would put the recording and its playback out of step.
 #include "stages/stage14/objects.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "core/anglemath.h"
 #include "core/boss.h"
@@ -21,6 +24,7 @@
 #include "frame/picture_manager.h"
 #include "frame/random.h"
 #include "frame/sound_manager.h"
+#include "stages/common/area_runs.h"
 #include "stages/common/item_orb.h"
 #include "stages/common/stage_common.h"
 #include "stages/stage14/stage14.h"
@@ -180,6 +184,85 @@ void travellingOrb(Effect& e) {
 // The block: a 64 x 64 solid square that pushes the player out (crushing it against the field's edge) and
 // swallows shots and bullets. work: 0, 1 the centre of its motion.
 
+void swallowShot(PlayerShot& s) {
+    soundManager.playSe("PROTECT");
+    effectManager.addEffect(pictureManager.handle<"SHOTEFFECT">(), 0, 0, s.x, s.y, "SHOTEFFECT", 0.0);
+    s.setDead();
+}
+
+void swallowBullet(Bullet& b) {
+    soundManager.playSe("PROTECT");
+    effectManager.addEffect(pictureManager.handle<"BULLETEFFECT">(), 0, 0, b.x, b.y, "BULLETEFFECT",
+                            static_cast<double>(b.getColour()));
+    b.setDead();
+}
+
+bool swallowable(const PlayerShot& s) {
+    return s.behaviour != PlayerShotKind::LightH;
+}
+
+void swallowInTurn(const stage::OpenArea& square) {
+    for (PlayerShot& s : playerShotManager.shots)
+        if (swallowable(s) && square.covers(s.x, s.y)) swallowShot(s);
+    for (Bullet& b : shotManager.bullets)
+        if (square.covers(b.x, b.y)) swallowBullet(b);
+}
+
+// The squares of a run of blocks (records the walk runs one straight after another) whose swallowing waits
+// for the run's last. A swallow reads a shot's or bullet's place and colour, which no block changes, and
+// marking one dead leaves it to be swallowed again by a later block that covers it, as a pass per block
+// does; nothing a block does before its swallow reads what a swallow changes. So the waiting swallows are
+// made at the run's last block (or before a block's crush, whose miss sound must follow them), block by
+// block in run order, each over the shots then the bullets it covers in pool order: the same sounds,
+// effects and deaths in the same order as a pass per block. Empty whenever no walk is inside a run.
+std::vector<stage::OpenArea> waitingSquares;
+
+// A shot or bullet covered by blocks of the run: its place in its pool and the blocks, as bits.
+struct Covered {
+    std::uint32_t index;
+    std::uint64_t squares;
+};
+std::vector<Covered> coveredShots, coveredBullets;
+
+std::uint64_t squaresCovering(const stage::AreaBands& bands, double x, double y) {
+    std::uint64_t covering = 0;
+    for (std::uint64_t m = bands.candidates(x, y); m != 0; m &= m - 1) {
+        const int i = std::countr_zero(m);
+        if (waitingSquares[static_cast<std::size_t>(i)].covers(x, y)) covering |= std::uint64_t{1} << i;
+    }
+    return covering;
+}
+
+void swallowWaiting() {
+    if (waitingSquares.empty()) return;
+    stage::AreaBands bands;
+    if (waitingSquares.size() == 1 || !bands.build(waitingSquares)) {
+        for (const stage::OpenArea& square : waitingSquares) swallowInTurn(square);
+        waitingSquares.clear();
+        return;
+    }
+    coveredShots.clear();
+    coveredBullets.clear();
+    auto& shots = playerShotManager.shots;
+    for (std::size_t i = 0; i < shots.size(); ++i)
+        if (swallowable(shots[i]))
+            if (const std::uint64_t m = squaresCovering(bands, shots[i].x, shots[i].y))
+                coveredShots.push_back({static_cast<std::uint32_t>(i), m});
+    std::uint32_t i = 0;
+    for (const Bullet& b : shotManager.bullets) {
+        if (const std::uint64_t m = squaresCovering(bands, b.x, b.y)) coveredBullets.push_back({i, m});
+        ++i;
+    }
+    for (std::size_t square = 0; square < waitingSquares.size(); ++square) {
+        const std::uint64_t bit = std::uint64_t{1} << square;
+        for (const Covered& c : coveredShots)
+            if (c.squares & bit) swallowShot(shots[c.index]);
+        for (const Covered& c : coveredBullets)
+            if (c.squares & bit) swallowBullet(shotManager.bullets[static_cast<int>(c.index)]);
+    }
+    waitingSquares.clear();
+}
+
 void block(Effect& e) {
     double* w = e.work;
     if (e.frame == 0) {
@@ -189,52 +272,43 @@ void block(Effect& e) {
     SetTextureSampling(1);
     DrawImageStretched(T(e.x - 32), T(e.y - 32), T(e.x + 32), T(e.y + 32), e.image, 1);
     fx::resetSampling();
-    if (!playRuns()) return;
-    const double x = e.x, y = e.y;
-    PlayerManager& p = playerManager;
-    if (p.y + 25 > y - 32 && p.y - 25 < y + 32 && p.x + 15 > x - 32 && p.x - 15 < x + 32 && playerOpen()) {
-        const double d[4] = {(y + 32) - p.y, p.y - (y - 32), (x + 32) - p.x, p.x - (x - 32)};
-        int side = 0;
-        for (int i = 1; i < 4; ++i)
-            if (d[i] > d[side]) side = i;
-        bool crushed = false;
-        switch (side) {
-            case 0:
-                p.setY(y - 32 - 25);
-                crushed = p.y < 41;
-                break;
-            case 1:
-                p.setY(y + 32 + 25);
-                crushed = p.y > 439;
-                break;
-            case 2:
-                p.setX(x - 32 - 15);
-                crushed = p.x < 47;
-                break;
-            default:
-                p.setX(x + 32 + 15);
-                crushed = p.x > 401;
-                break;
+    if (playRuns()) {
+        const double x = e.x, y = e.y;
+        PlayerManager& p = playerManager;
+        if (p.y + 25 > y - 32 && p.y - 25 < y + 32 && p.x + 15 > x - 32 && p.x - 15 < x + 32 &&
+            playerOpen()) {
+            const double d[4] = {(y + 32) - p.y, p.y - (y - 32), (x + 32) - p.x, p.x - (x - 32)};
+            int side = 0;
+            for (int i = 1; i < 4; ++i)
+                if (d[i] > d[side]) side = i;
+            bool crushed = false;
+            switch (side) {
+                case 0:
+                    p.setY(y - 32 - 25);
+                    crushed = p.y < 41;
+                    break;
+                case 1:
+                    p.setY(y + 32 + 25);
+                    crushed = p.y > 439;
+                    break;
+                case 2:
+                    p.setX(x - 32 - 15);
+                    crushed = p.x < 47;
+                    break;
+                default:
+                    p.setX(x + 32 + 15);
+                    crushed = p.x > 401;
+                    break;
+            }
+            if (crushed) {
+                swallowWaiting();
+                miss();
+            }
         }
-        if (crushed) miss();
+        waitingSquares.push_back({.left = x - 32, .right = x + 32, .top = y - 32, .bottom = y + 32});
     }
-    // All four sides at once: the pools stream past the block's edges in no order a branch could learn.
-    const auto inside = [&](double sx, double sy) {
-        return (sx > x - 32) & (sx < x + 32) & (sy > y - 32) & (sy < y + 32);
-    };
-    for (PlayerShot& s : playerShotManager.shots) {
-        if (s.behaviour == PlayerShotKind::LightH || !inside(s.x, s.y)) continue;
-        soundManager.playSe("PROTECT");
-        effectManager.addEffect(pictureManager.handle<"SHOTEFFECT">(), 0, 0, s.x, s.y, "SHOTEFFECT", 0.0);
-        s.setDead();
-    }
-    for (Bullet& b : shotManager.bullets) {
-        if (!inside(b.x, b.y)) continue;
-        soundManager.playSe("PROTECT");
-        effectManager.addEffect(pictureManager.handle<"BULLETEFFECT">(), 0, 0, b.x, b.y, "BULLETEFFECT",
-                                static_cast<double>(b.getColour()));
-        b.setDead();
-    }
+    if (stage::lastOfRun(e)) swallowWaiting();
+    if (!playRuns()) return;
     const int f = e.frame;
     const int motion = static_cast<int>(e.doubleParam);
     if (e.doubleParam == 1.0) {

@@ -6,7 +6,6 @@
 // Counters and random draws move only on passes where the play runs: a replay never pauses.
 #include "stages/stage19/objects.h"
 
-#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -23,6 +22,7 @@
 #include "frame/sound_manager.h"
 #include "frame/startup.h"
 #include "kit/scene3d.h"
+#include "stages/common/area_runs.h"
 #include "stages/common/challenge.h"
 #include "stages/stage19/stage19.h"
 
@@ -57,14 +57,9 @@ const TileColour kTileColours[4] = {{255, 0, 0, &colorRed, &bulletImage<"UROKODA
 // What one tile does to the bullets it covers: every bullet strictly inside its square takes the tile's
 // speed, colour and picture.
 struct TileCover {
-    double left, right, top, bottom;
     double speed;
     const TileColour* colour;
 
-    bool covers(const Bullet& b) const {
-        // All four sides at once: the pool streams past the tile's edges in no order a branch could learn.
-        return (left < b.x) & (b.x < right) & (top < b.y) & (b.y < bottom);
-    }
     void apply(Bullet& b) const {
         b.setSpeed(speed);
         b.setColour(static_cast<std::int32_t>(*colour->colour));
@@ -76,64 +71,27 @@ struct TileCover {
 // last: between them nothing runs that reads or moves a bullet, and a tile never moves one, so one pass at
 // the end, each bullet taking the last tile of the run that covers it, leaves every bullet as a pass per
 // tile would. Empty whenever no walk is inside a run.
+std::vector<stage::OpenArea> waitingSquares;
 std::vector<TileCover> waitingCovers;
 
-// Candidate tiles of each of kCells bands across or down the run's span, as bits (tile i, bit i). A
-// coordinate's band is its offset from the span's start scaled and truncated, and every step of that is
-// monotonic, so a tile whose open edges lie either side of a bullet has bands either side of the bullet's
-// band and is among its candidates: the bands only narrow which tiles are tested, exactly.
-struct CoverBands {
-    static constexpr int kCells = 32;
-    double lo = 0.0, hi = 0.0, scale = 0.0;
-    std::uint64_t cells[kCells] = {};
-
-    void span(double from, double to) {
-        lo = from;
-        hi = to;
-        scale = kCells / (to - from);
-    }
-    int cellOf(double v) const { return std::min(static_cast<int>((v - lo) * scale), kCells - 1); }
-    void mark(double from, double to, int tile) {
-        for (int c = cellOf(from), last = cellOf(to); c <= last; ++c) cells[c] |= std::uint64_t{1} << tile;
-    }
-    // Candidates of a coordinate; none outside the span, where no tile's open edges reach.
-    std::uint64_t at(double v) const { return (lo < v) & (v < hi) ? cells[cellOf(v)] : 0; }
-};
-
-void coverInTurn(std::span<const TileCover> covers) {
-    for (const TileCover& c : covers)
+void coverInTurn() {
+    for (std::size_t i = 0; i < waitingSquares.size(); ++i)
         for (Bullet& b : shotManager.bullets)
-            if (c.covers(b)) c.apply(b);
+            if (waitingSquares[i].covers(b.x, b.y)) waitingCovers[i].apply(b);
 }
 
-void coverAtOnce(std::span<const TileCover> covers) {
-    const std::size_t n = covers.size();
-    double left = covers[0].left, right = covers[0].right, top = covers[0].top, bottom = covers[0].bottom;
-    for (const TileCover& c : covers) {
-        left = std::min(left, c.left);
-        right = std::max(right, c.right);
-        top = std::min(top, c.top);
-        bottom = std::max(bottom, c.bottom);
-    }
-    // Bands need a span of a sane width (a tile's square gives one); else a pass per tile.
-    const auto sane = [](double width) { return width >= 1.0 && width <= 1.0e9; };
-    if (n > 64 || !sane(right - left) || !sane(bottom - top)) {
-        coverInTurn(covers);
+void coverAtOnce() {
+    stage::AreaBands bands;
+    if (waitingSquares.size() == 1 || !bands.build(waitingSquares)) {
+        coverInTurn();
         return;
-    }
-    CoverBands across, down;
-    across.span(left, right);
-    down.span(top, bottom);
-    for (std::size_t i = 0; i < n; ++i) {
-        across.mark(covers[i].left, covers[i].right, static_cast<int>(i));
-        down.mark(covers[i].top, covers[i].bottom, static_cast<int>(i));
     }
     for (Bullet& b : shotManager.bullets) {
         // The last candidate that covers the bullet is the last tile that does.
-        for (std::uint64_t m = across.at(b.x) & down.at(b.y); m != 0;) {
-            const int i = 63 - std::countl_zero(m);
-            if (covers[static_cast<std::size_t>(i)].covers(b)) {
-                covers[static_cast<std::size_t>(i)].apply(b);
+        for (std::uint64_t m = bands.candidates(b.x, b.y); m != 0;) {
+            const auto i = static_cast<std::size_t>(63 - std::countl_zero(m));
+            if (waitingSquares[i].covers(b.x, b.y)) {
+                waitingCovers[i].apply(b);
                 break;
             }
             m &= ~(std::uint64_t{1} << i);
@@ -163,18 +121,11 @@ void tile(Effect& e) {
                        1);
     resetBlend();
     const double speed = 1.75 - 0.4375 * e.doubleParam;
-    waitingCovers.push_back({.left = e.x - 64,
-                             .right = e.x + 64,
-                             .top = e.y - 64,
-                             .bottom = e.y + 64,
-                             .speed = speed,
-                             .colour = &c});
-    const Effect* next = effectManager.nextInWalk();
-    if (next == nullptr || next->behaviour != e.behaviour) {
-        if (waitingCovers.size() == 1)
-            coverInTurn(waitingCovers);
-        else
-            coverAtOnce(waitingCovers);
+    waitingSquares.push_back({.left = e.x - 64, .right = e.x + 64, .top = e.y - 64, .bottom = e.y + 64});
+    waitingCovers.push_back({.speed = speed, .colour = &c});
+    if (stage::lastOfRun(e)) {
+        coverAtOnce();
+        waitingSquares.clear();
         waitingCovers.clear();
     }
     if (bossManager.hp <= 0 || !inCard()) e.finished = true;

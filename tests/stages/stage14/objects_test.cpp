@@ -93,6 +93,59 @@ TEST_F(Stage14Objects, BlockSwallowsShotsButNotLightOnesAndBullets) {
     EXPECT_EQ(findEffect("BULLETEFFECT")->doubleParam, 3.0);
 }
 
+// Blocks the walk runs one after another swallow as each would in turn: block by block, the shots then the
+// bullets each covers in pool order, a shot or bullet inside two blocks swallowed by both.
+TEST_F(Stage14Objects, BlocksOfOneRunSwallowBlockByBlock) {
+    playerManager.x = 400;
+    playerManager.y = 400;
+    add("BLOCK", 128, 200, 0);  // covers x 96..160
+    add("BLOCK", 160, 200, 0);  // covers x 128..192
+    add("BLOCK", 320, 200, 0);
+    playerShotManager.addShot(false, 0, 0, 170, 190, 10, 0, 1, "NORMAL");  // the second block only
+    playerShotManager.addShot(false, 0, 0, 150, 200, 10, 0, 1, "NORMAL");  // both of the first two
+    playerShotManager.addShot(false, 0, 0, 320, 200, 10, 0, 1, "LIGHTH");
+    shotManager.addBullet({.colour = 1, .x = 100, .y = 210});
+    shotManager.addBullet({.colour = 2, .x = 140, .y = 190});
+    shotManager.addBullet({.colour = 3, .x = 330, .y = 220});
+    shotManager.addBullet({.colour = 4, .x = 250, .y = 200});
+    effectManager.updateLayer(2);
+    struct Swallow {
+        const char* key;
+        double x, y, colour;
+    };
+    const Swallow expected[] = {
+        {"SHOTEFFECT", 150, 200, 0},   {"BULLETEFFECT", 100, 210, 1}, {"BULLETEFFECT", 140, 190, 2},
+        {"SHOTEFFECT", 170, 190, 0},   {"SHOTEFFECT", 150, 200, 0},   {"BULLETEFFECT", 140, 190, 2},
+        {"BULLETEFFECT", 330, 220, 3},
+    };
+    std::vector<const Effect*> added;
+    for (const Effect& e : effectManager.records())
+        if (e.key != "BLOCK") added.push_back(&e);
+    ASSERT_EQ(added.size(), std::size(expected));
+    for (std::size_t i = 0; i < added.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(added[i]->key, expected[i].key);
+        EXPECT_EQ(added[i]->x, expected[i].x);
+        EXPECT_EQ(added[i]->y, expected[i].y);
+        EXPECT_EQ(added[i]->doubleParam, expected[i].colour);
+    }
+    EXPECT_FALSE(playerShotManager.shots[2].dead);
+    EXPECT_FALSE(shotManager.bullet(3).dead);
+}
+
+// A block that crushes the player sounds its miss after what the blocks before it in the walk swallowed.
+TEST_F(Stage14Objects, CrushAfterASwallowOfTheSameWalkSoundsLast) {
+    playerManager.x = 224;
+    playerManager.y = 430;
+    add("BLOCK", 128, 200, 0);
+    add("BLOCK", 224, 400, 0);  // pushes the player down past y 439
+    shotManager.addBullet({.x = 128, .y = 200});
+    effectManager.updateLayer(2);
+    EXPECT_TRUE(playerManager.hit);
+    EXPECT_EQ(countEffects("BULLETEFFECT"), 1);
+    EXPECT_EQ(soundManager.lastSe, soundManager.getSoundHandle("MISS"));
+}
+
 TEST_F(Stage14Objects, BlocksMoveByTheirMotionAndDriftDown) {
     Effect& bob = add("BLOCK", 224, -16, 1);
     Effect& circle = add("BLOCK", 224, -144, 3);
