@@ -71,8 +71,17 @@ void PlayerShotManager::update() {
     //
     // Nor does it add, remove or move an enemy, or change which take shots (a hit only takes hit points): the
     // enemies a shot can hit are listed once for the pass, their places side by side, so a shot tests them
-    // without reading each enemy's whole record.
+    // without reading each enemy's whole record. A hit on the boss only takes hit points too: its place,
+    // picture and state are taken once for the pass.
     if (liveShots <= 0) return;
+    const BossManager& b = bossManager;
+    ShotBossTarget boss;
+    boss.open = b.present && !b.defeated && !b.intangible && !b.hidden;
+    if (boss.open) {
+        boss.x = toScreen(b.x);
+        boss.y = toScreen(b.y);
+        boss.half = b.hasLargeForm() ? 94.0 : 32.0;
+    }
     targets_.clear();
     const auto& pool = zakoManager.zakos;
     const int zakos = std::min(std::max(zakoManager.liveZakos, 0), pool.size());
@@ -85,7 +94,7 @@ void PlayerShotManager::update() {
     std::size_t w = 0, r = 0;
     for (int step = 0; step < n && r < shots.size(); ++step, ++r) {
         cursor = static_cast<int>(w);
-        shots[r].update(targets_);
+        shots[r].update(targets_, boss);
         if (shots[r].dead) {
             --liveShots;
         } else {
@@ -100,13 +109,13 @@ void PlayerShotManager::update() {
     }
 }
 
-void PlayerShot::update(std::span<const ShotTarget> targets) {
+void PlayerShot::update(std::span<const ShotTarget> targets, const ShotBossTarget& boss) {
     steer();
     // Most shots keep one direction for their whole flight: its cosine and sine come from the memo.
     const CosSin cs = cosSinOf(angle);
     x += cs.c * speed;
     y += cs.s * speed;
-    hitBoss();
+    hitBoss(boss);
     hitZakos(targets);
     if (behaviour == PlayerShotKind::LightH) {
         if (frame > 180) dead = true;
@@ -165,11 +174,11 @@ void PlayerShot::spawnHitEffects() const {
                             "SHOTEFFECT", 0.0);
 }
 
-void PlayerShot::hitBoss() {
+void PlayerShot::hitBoss(const ShotBossTarget& boss) {
+    if (!boss.open) return;
     BossManager& b = bossManager;
-    if (!b.present || b.defeated || b.intangible || b.hidden) return;
-    const double bx = toScreen(b.x), by = toScreen(b.y);
-    const double h = b.hasLargeForm() ? 94.0 : 32.0;
+    const double bx = boss.x, by = boss.y;
+    const double h = boss.half;
     // All four sides at once (here and for the enemies): shots stream past the edges in no order a branch
     // could learn.
     if (!((x > bx - h) & (x < bx + h) & (y > by - h) & (y < by + h))) return;

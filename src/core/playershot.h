@@ -11,6 +11,13 @@ struct ShotTarget {
     int index;
 };
 
+// The boss as a shot sees it this pass: whether shots can meet it (present, not defeated, tangible, shown),
+// its place on the screen and the half side of the box a shot must be inside to be tested further.
+struct ShotBossTarget {
+    bool open = false;
+    double x = 0.0, y = 0.0, half = 0.0;
+};
+
 // Behaviour of a shot, resolved from its kind string once at the add so no frame compares strings.
 enum class PlayerShotKind : unsigned char { Normal, Homing, Light, LightH, Other };
 
@@ -27,8 +34,9 @@ struct PlayerShot {
     int frame = 0;
     PlayerShotKind behaviour = PlayerShotKind::Normal;
 
-    // One step; `targets` are the enemies that take shots, in pool order (see PlayerShotManager::update).
-    void update(std::span<const ShotTarget> targets);
+    // One step; `targets` are the enemies that take shots, in pool order, and `boss` the boss (see
+    // PlayerShotManager::update).
+    void update(std::span<const ShotTarget> targets, const ShotBossTarget& boss);
     std::string getKind() const { return kind; }
     void setDead() { dead = true; }
     double getX() const { return x; }
@@ -36,7 +44,7 @@ struct PlayerShot {
 
   private:
     void steer();
-    void hitBoss();
+    void hitBoss(const ShotBossTarget& boss);
     void hitZakos(std::span<const ShotTarget> targets);
     void spawnHitEffects() const;
 };

@@ -95,15 +95,19 @@ class CachedName {
     // A literal, so that tables of names read as tables of keys.
     constexpr CachedName(const char* key) noexcept : key_(key) {}
     std::string_view key() const { return key_; }
+    // Read every frame at many call sites: the common case, an unchanged registry, stays inline.
     int in(NameRegistry& registry) {
-        if (epoch_ != registry.epoch()) {
-            handle_ = registry.get(key_);
-            epoch_ = registry.epoch();  // after get: a first read of a missing key moved it
-        }
+        if (epoch_ != registry.epoch()) [[unlikely]]
+            refresh(registry);
         return handle_;
     }
 
   private:
+    [[gnu::noinline]] void refresh(NameRegistry& registry) {
+        handle_ = registry.get(key_);
+        epoch_ = registry.epoch();  // after get: a first read of a missing key moved it
+    }
+
     std::string_view key_;
     std::uint64_t epoch_ = 0;  // no registry's epoch: the first read always looks up
     int handle_ = 0;
