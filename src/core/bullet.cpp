@@ -430,8 +430,7 @@ void advanceSpinAndAnimation(Bullet& b, const BulletDrawHandles& h, bool halted)
     b.spin += b.spinSpeed;
     if (b.animated) {
         b.animTick += 1;
-        // isPicture against each, without a branch per handle: a match with a nonzero image is a match with a
-        // registered handle.
+        // isPicture against each, without a branch per handle, as LargeBulletHandles::contains.
         const int img = b.image;
         const bool slow =
             (img != 0) & ((img == h.hitoo) | (img == h.usagiw) | (img == h.usagiy) | (img == h.usagiw2) |

@@ -3,6 +3,7 @@
 // effect walk runs several of one kind straight after another, they can act in one pass over the pool at
 // the run's last record instead of one pass each. The bands below narrow which squares a point is tested
 // against, exactly.
+#include <bit>
 #include <cstdint>
 #include <span>
 
@@ -33,6 +34,15 @@ class AreaBands {
     // the caller then tests each area in turn.
     bool build(std::span<const OpenArea> areas);
     std::uint64_t candidates(double x, double y) const { return across_.at(x) & down_.at(y); }
+    // The areas (those it was built from) that cover the point, as bits: each candidate tested.
+    std::uint64_t covering(std::span<const OpenArea> areas, double x, double y) const {
+        std::uint64_t covered = 0;
+        for (std::uint64_t m = candidates(x, y); m != 0; m &= m - 1) {
+            const int i = std::countr_zero(m);
+            if (areas[static_cast<std::size_t>(i)].covers(x, y)) covered |= std::uint64_t{1} << i;
+        }
+        return covered;
+    }
 
   private:
     struct Bands {

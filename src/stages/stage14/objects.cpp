@@ -6,7 +6,6 @@
 // paused pass would put the recording and its playback out of step.
 #include "stages/stage14/objects.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -224,15 +223,6 @@ struct Covered {
 };
 std::vector<Covered> coveredShots, coveredBullets;
 
-std::uint64_t squaresCovering(const stage::AreaBands& bands, double x, double y) {
-    std::uint64_t covering = 0;
-    for (std::uint64_t m = bands.candidates(x, y); m != 0; m &= m - 1) {
-        const int i = std::countr_zero(m);
-        if (waitingSquares[static_cast<std::size_t>(i)].covers(x, y)) covering |= std::uint64_t{1} << i;
-    }
-    return covering;
-}
-
 void swallowWaiting() {
     if (waitingSquares.empty()) return;
     stage::AreaBands bands;
@@ -246,11 +236,12 @@ void swallowWaiting() {
     auto& shots = playerShotManager.shots;
     for (std::size_t i = 0; i < shots.size(); ++i)
         if (swallowable(shots[i]))
-            if (const std::uint64_t m = squaresCovering(bands, shots[i].x, shots[i].y))
+            if (const std::uint64_t m = bands.covering(waitingSquares, shots[i].x, shots[i].y))
                 coveredShots.push_back({static_cast<std::uint32_t>(i), m});
     std::uint32_t i = 0;
     for (const Bullet& b : shotManager.bullets) {
-        if (const std::uint64_t m = squaresCovering(bands, b.x, b.y)) coveredBullets.push_back({i, m});
+        if (const std::uint64_t m = bands.covering(waitingSquares, b.x, b.y))
+            coveredBullets.push_back({i, m});
         ++i;
     }
     for (std::size_t square = 0; square < waitingSquares.size(); ++square) {

@@ -86,17 +86,10 @@ void coverAtOnce() {
         coverInTurn();
         return;
     }
-    for (Bullet& b : shotManager.bullets) {
-        // The last candidate that covers the bullet is the last tile that does.
-        for (std::uint64_t m = bands.candidates(b.x, b.y); m != 0;) {
-            const auto i = static_cast<std::size_t>(63 - std::countl_zero(m));
-            if (waitingSquares[i].covers(b.x, b.y)) {
-                waitingCovers[i].apply(b);
-                break;
-            }
-            m &= ~(std::uint64_t{1} << i);
-        }
-    }
+    // Each bullet takes the last tile of the run that covers it.
+    for (Bullet& b : shotManager.bullets)
+        if (const std::uint64_t m = bands.covering(waitingSquares, b.x, b.y))
+            waitingCovers[static_cast<std::size_t>(63 - std::countl_zero(m))].apply(b);
 }
 
 void tile(Effect& e) {
