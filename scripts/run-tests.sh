@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "${SANITIZE:-0}" = "1" ]; then
-  export BUILD_DIR=build-asan CMAKE_EXTRA_ARGS="-DVELMORA_SANITIZE=ON -DVELMORA_BENCH=OFF"
+  export BUILD_DIR=build-asan CMAKE_EXTRA_ARGS="-DVELMORA_SANITIZE=ON -DVELMORA_BENCH=OFF" VELMORA_PGO=0
   export LSAN_OPTIONS="suppressions=$PWD/.ci/lsan-suppressions.txt:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 fi
 BUILD_DIR=${BUILD_DIR:-build}

@@ -30,7 +30,17 @@ fi
 BUILD_DIR=${BUILD_DIR:-build}
 # Let ccache share results between clones in different folders.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1 CCACHE_SLOPPINESS=pch_defines,time_macros
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release ${CMAKE_EXTRA_ARGS:-} >/dev/null
+# The full build follows a training profile of the stage plays (scripts/train-profile.sh), made once per
+# build folder; the run command's build uses it when it is there. VELMORA_PGO=0 builds without it.
+PROFILE_USE=""
+if [ "${VELMORA_PGO:-1}" != "0" ]; then
+  if [ -z "${TARGETS:-}" ] && [ ! -d "$BUILD_DIR/profile-data" ]; then
+    bash scripts/train-profile.sh "$BUILD_DIR"
+  fi
+  if [ -d "$BUILD_DIR/profile-data" ]; then PROFILE_USE="$(cd "$BUILD_DIR/profile-data" && pwd)"; fi
+fi
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_PROFILE_USE="$PROFILE_USE" \
+  ${CMAKE_EXTRA_ARGS:-} >/dev/null
 TARGET_ARGS=()
 if [ -n "${TARGETS:-}" ]; then TARGET_ARGS=(--target ${TARGETS}); fi
 cmake --build "$BUILD_DIR" -j "${JOBS:-$(nproc)}" "${TARGET_ARGS[@]}"

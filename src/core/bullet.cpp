@@ -330,13 +330,13 @@ void ShotManager::drawBullets() {
     if (KitDrawsUnheard()) {
         // Nothing reaches a backend: only the counters the draw advances move, and the draw state ends as the
         // last bullet's calls leave it.
-        for (Bullet& b : bullets) advanceUndrawn(b, handles, halted);
+        bullets.forEachUnchanged([&](Bullet& b) { advanceUndrawn(b, handles, halted); });
         if (!bullets.empty()) {
             ChooseBlendMode(0, 0);
             SetDrawTint(254, 254, 254);
         }
     } else {
-        for (Bullet& b : bullets) drawWith(b, handles, halted);
+        bullets.forEachUnchanged([&](Bullet& b) { drawWith(b, handles, halted); });
     }
     SetTextureSampling(0);
 }
@@ -416,7 +416,7 @@ void drawNormalWith(const Bullet& b, const BulletDrawHandles& h) {
 }
 
 // The fade-in ends once its counter has passed the fade length; the counter runs while the play runs.
-void advanceFade(Bullet& b, bool halted) {
+[[gnu::always_inline]] inline void advanceFade(Bullet& b, bool halted) {
     if (b.fadingIn && b.fadeCounter > b.fadeFrames) {
         b.fadingIn = false;
         b.fadeCounter = 0.0;
@@ -425,7 +425,8 @@ void advanceFade(Bullet& b, bool halted) {
 }
 
 // Spin and animation step once per drawn frame while the play runs; some pictures animate at a slower pace.
-void advanceSpinAndAnimation(Bullet& b, const BulletDrawHandles& h, bool halted) {
+[[gnu::always_inline]] inline void advanceSpinAndAnimation(Bullet& b, const BulletDrawHandles& h,
+                                                           bool halted) {
     if (halted) return;
     b.spin += b.spinSpeed;
     if (b.animated) {
@@ -453,7 +454,7 @@ void drawWith(Bullet& b, const BulletDrawHandles& h, bool halted) {
 }
 
 // drawWith without its kit calls.
-void advanceUndrawn(Bullet& b, const BulletDrawHandles& h, bool halted) {
+[[gnu::always_inline]] inline void advanceUndrawn(Bullet& b, const BulletDrawHandles& h, bool halted) {
     advanceFade(b, halted);
     advanceSpinAndAnimation(b, h, halted);
 }

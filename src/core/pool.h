@@ -217,6 +217,18 @@ class Pool {
         sync();
     }
 
+    // Visits every record of the logical view in order with a step that neither adds nor removes records
+    // (a draw): outside a pass straight along the order list, without the gap arithmetic of indexing.
+    template <class F>
+    void forEachUnchanged(F&& f) {
+        if (inPass_) {
+            for (int i = 0, n = size(); i < n; ++i) f((*this)[i]);
+            return;
+        }
+        T* const slots = slots_;
+        for (const std::uint32_t slot : order_) f(slots[slot]);
+    }
+
     // Logical-view iteration (stage code walks pools to find records by kind, image or id).
     template <class P, class R>
     class Iter {
