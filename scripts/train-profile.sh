@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Trains the optimiser's profile for a build folder: builds the stage-play benchmark instrumented in
-# BUILD_DIR/profile-train, plays every stage type's second lap with it (the final hash, then every hash), and
-# leaves what it measured in BUILD_DIR/profile-data, which the build in BUILD_DIR then follows.
+# Trains the optimiser's profile for a build folder: builds the replay tool's benchmark with the game's code
+# instrumented in BUILD_DIR/profile-train, plays every stage type's second lap with it as the replay tool does
+# (the final hash, then every hash), and leaves what it measured in BUILD_DIR/profile-data, which the build in
+# BUILD_DIR then follows. A few minutes; the compiler cache cannot keep instrumented code.
 #   train-profile.sh BUILD_DIR
 set -euo pipefail
 if [ $# -ne 1 ]; then
