@@ -14,9 +14,13 @@ struct Rec {
     bool dead = false;
 };
 
-std::vector<int> values(const Pool<Rec>& p) {
-    std::vector<int> out;
+// The logical view through indexing, checked against the straight walk of the draws (inside a pass, with its
+// gap, as outside one).
+std::vector<int> values(Pool<Rec>& p) {
+    std::vector<int> out, walked;
     for (const Rec& r : p) out.push_back(r.v);
+    p.forEachUnchanged([&](Rec& r) { walked.push_back(r.v); });
+    EXPECT_EQ(walked, out);
     return out;
 }
 
