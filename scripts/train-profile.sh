@@ -16,6 +16,7 @@ train="$build/profile-train" data="$build/profile-data" fresh="$build/profile-da
 jobs=${JOBS:-$(nproc)}
 
 rm -rf "$fresh"
+mkdir -p "$fresh"
 cmake -S . -B "$train" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_PROFILE_USE= \
   -DVELMORA_PROFILE_GENERATE="$fresh" >/dev/null
 cmake --build "$train" -j "$jobs" --target bench_replayrun
