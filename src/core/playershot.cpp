@@ -202,7 +202,7 @@ void PlayerShot::hitZakos(std::span<const ShotTarget> targets) {
         if (!((sx > t.left) & (sx < t.right) & (sy > t.top) & (sy < t.bottom))) continue;
         auto& z = zakoManager.zakos[t.index];
         const double r = hitRadius + z.shotRadius;
-        if (!(r * r >= (y - z.y) * (y - z.y) + (x - z.x) * (x - z.x))) continue;
+        if (!(r * r >= (sy - z.y) * (sy - z.y) + (sx - z.x) * (sx - z.x))) continue;
         playDamageSound(z.hp, z.maxHp);
         z.hp -= damage;
         if (z.hp <= 0) {

@@ -12,7 +12,7 @@ bool lastOfRun(const Effect& e) {
 }
 
 bool AreaBands::build(std::span<const OpenArea> areas) {
-    if (areas.empty() || areas.size() > 64) return false;
+    if (areas.size() < 2 || areas.size() > 64) return false;
     double left = areas[0].left, right = areas[0].right, top = areas[0].top, bottom = areas[0].bottom;
     for (const OpenArea& a : areas) {
         // An empty area (or one with an edge not a number) is left to the test in turn; the others keep

@@ -30,8 +30,8 @@ struct OpenArea {
 // point's band and is among its candidates: every area that covers a point is among them.
 class AreaBands {
   public:
-    // False when the areas cannot be banded (more than 64, an empty one, or a span not of a sane width):
-    // the caller then tests each area in turn.
+    // False when banding does not pay or cannot be done (a single area, more than 64, an empty one, or a
+    // span not of a sane width): the caller then tests each area in turn.
     bool build(std::span<const OpenArea> areas);
     std::uint64_t candidates(double x, double y) const { return across_.at(x) & down_.at(y); }
     // The areas (those it was built from) that cover the point, as bits: each candidate tested.

@@ -226,7 +226,7 @@ std::vector<Covered> coveredShots, coveredBullets;
 void swallowWaiting() {
     if (waitingSquares.empty()) return;
     stage::AreaBands bands;
-    if (waitingSquares.size() == 1 || !bands.build(waitingSquares)) {
+    if (!bands.build(waitingSquares)) {
         for (const stage::OpenArea& square : waitingSquares) swallowInTurn(square);
         waitingSquares.clear();
         return;

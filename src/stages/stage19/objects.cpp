@@ -82,7 +82,7 @@ void coverInTurn() {
 
 void coverAtOnce() {
     stage::AreaBands bands;
-    if (waitingSquares.size() == 1 || !bands.build(waitingSquares)) {
+    if (!bands.build(waitingSquares)) {
         coverInTurn();
         return;
     }
