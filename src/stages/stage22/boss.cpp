@@ -129,6 +129,11 @@ constexpr Intro leadIn2{.form = IntroForm::Waiting,
                         .practiceMoveFrames = 120,
                         .wait = {.frames = 241, .hp = 750, .practiceFrames = 121}};
 
+// A non-spell whose program opens with the short charge on its first attack frame.
+constexpr PhaseDef charging(PhaseDef p) {
+    p.script.cue = stage::kNonSpellCue;
+    return p;
+}
 constexpr PhaseDef declaring(PhaseDef p, PhaseStep declared) {
     p.script.declared = declared;
     return p;
@@ -206,7 +211,7 @@ constexpr PhaseDef kPhases[] = {
               &warpIn<224, 136>),
     card(false, 8, 6, 1200, 70, kConvergentRings, 222, largeCard(136), &firstLap::start8, kChargeLarge,
          &firstLap::phase8, kLarge),
-    nonSpell(false, 7, 7, 700, largeNonSpell, &firstLap::start7, &firstLap::phase7, kLarge),
+    charging(nonSpell(false, 7, 7, 700, largeNonSpell, &firstLap::start7, &firstLap::phase7, kLarge)),
     card(false, 6, 7, 1000, 70, kDistributedAttack, 223, largeCard(240), &startRandomDirection, stage::kNoCue,
          &firstLap::phase6, kLarge),
     nonSpell(false, 5, 8, 1000, largeNonSpell, &firstLap::start5, &firstLap::phase5, kLarge),
@@ -244,7 +249,7 @@ constexpr PhaseDef kPhases[] = {
               &warpIn<224, 136>),
     card(true, 8, 6, 1200, 70, kCollapseAnnulation, 232, largeCard(136), &secondLap::start8, kChargeLarge,
          &secondLap::phase8, kLarge, 120),
-    nonSpell(true, 7, 7, 700, largeNonSpell, &secondLap::start7, &secondLap::phase7, kLarge, 180),
+    charging(nonSpell(true, 7, 7, 700, largeNonSpell, &secondLap::start7, &secondLap::phase7, kLarge, 180)),
     card(true, 6, 7, 1000, 70, kDistributedReflection, 233, largeCard(240), &startRandomDirection,
          stage::kNoCue, &secondLap::phase6, kLarge, 120),
     nonSpell(true, 5, 8, 1000, largeNonSpell, &secondLap::start5, &secondLap::phase5, kLarge, 210),

@@ -290,6 +290,36 @@ TEST_F(Stage22Boss, EachCardEndHandsTheShipToTheNextSetsTeamOnceAndTheLastCardEn
     }
 }
 
+// The phases whose program opens with a charge: phase 7 releases the short one ("CONS") on its first attack
+// frame as the cards 17 and 8 release the long one ("CONB"), and the latch keeps it to one per attack.
+TEST_F(Stage22Boss, TheChargedPhasesReleaseTheirChargeOnTheirFirstAttackFrameOnce) {
+    struct Charge {
+        bool lap2;
+        int phase;
+        const char* sound;
+        bool longCharge;
+    };
+    const Charge kCharges[] = {
+        {false, 17, "CONB", true}, {false, 8, "CONB", true}, {false, 7, "CONS", false},
+        {true, 17, "CONB", true},  {true, 8, "CONB", true},  {true, 7, "CONS", false},
+    };
+    for (const Charge& c : kCharges) {
+        SCOPED_TRACE(testing::Message() << (c.lap2 ? "lap 2 phase " : "lap 1 phase ") << c.phase);
+        fresh(c.lap2, c.phase);
+        intro();
+        bossManager.chargeLong = bossManager.chargeShort = false;
+        EXPECT_FALSE(bossManager.attackCuePlayed);
+        const int before = sounds(c.sound);
+        runBoss();
+        EXPECT_EQ(sounds(c.sound), before + 1);
+        EXPECT_TRUE(bossManager.attackCuePlayed);
+        EXPECT_EQ(bossManager.chargeLong, c.longCharge);
+        EXPECT_EQ(bossManager.chargeShort, !c.longCharge);
+        runBoss();
+        EXPECT_EQ(sounds(c.sound), before + 1);
+    }
+}
+
 TEST_F(Stage22Boss, EveryPhaseFiresItsFirstVolleyOnItsAttackFrame) {
     struct First {
         bool lap2;
