@@ -229,7 +229,7 @@ constexpr PhaseDef kPhases[] = {
     nonSpell(true, 4, 1000, 3, kNextIntro, &ricePhase4),
     card(true, 3, 1000, 70, "加持祈祷「ソードエイドオペレーション」", kFirstRecord + 7, 3,
          {.intro = kCentreCardIntro, .attack = &lotusCard}),
-    waitingCard(true, 2, 9999, 70, "「Tigrane仏の宴　宴の思索」", kFirstRecord + 8, 4, kSurvival),
+    waitingCard(true, 2, 9999, 70, "「星仏の宴　宴の思索」", kFirstRecord + 8, 4, kSurvival),
     waitingCard(true, 1, 3000, 150, kLastCardName, kFirstRecord + 9, 5,
                 {.intro = kLastIntro,
                  .start = &shadowCardStart,
@@ -237,7 +237,7 @@ constexpr PhaseDef kPhases[] = {
                  .attack = &shadowCard,
                  .end = &stage::endChallengeLastCard}),
     // The practice-only card: no set, no team change after it.
-    card(true, 99, 1000, 99, "「テンプテーショナル護法Tigrane」", kFirstRecord + 10, 0,
+    card(true, 99, 1000, 99, "「テンプテーショナル護法星」", kFirstRecord + 10, 0,
          {.intro = kCentreCardIntro, .attack = &starLotusCard}),
 };
 

@@ -10,6 +10,8 @@
 #include "core/playhash.h"
 #include "core/stage.h"
 #include "core/stagetype.h"
+#include "frontend/spellcard_table.h"
+#include "stages/common/phase_runner.h"
 #include "stages/stage02/stage02.h"
 #include "stages/stage05/stage05.h"
 #include "stages/stage12/stage12.h"
@@ -46,6 +48,25 @@ TEST(StagePackage, EveryBuiltTypeRegistersItsTablesAndARoleOnlyForThePoolsWithKi
     EXPECT_EQ(five.roles.bossBattle, &stage05::bossBattle);
     EXPECT_EQ(five.phases.data(), stage05::phaseTable().data());
     EXPECT_EQ(stageTypeDesc(2).package.roles.bulletUpdate, &stage02::bulletUpdate);
+}
+
+// Practice and play show one name for a card: every card a phase table of any stage type declares carries the
+// name the spell-card table gives its record.
+TEST(StagePackage, EveryDeclaredCardNameIsTheSpellCardTablesForItsRecord) {
+    registerStageTypes();
+    for (int type = 1; type <= kStageTypeCount; ++type) {
+        SCOPED_TRACE("stage type " + std::to_string(type));
+        int cards = 0;
+        for (const stage::PhaseDef& p : stageTypeDesc(type).package.phases) {
+            if (!p.spell || p.cardName == nullptr) continue;
+            SCOPED_TRACE(std::string(p.lap2 ? "lap 2 " : "lap 1 ") + p.kind + " phase " +
+                         std::to_string(p.phasesLeft));
+            ASSERT_NE(spellCardByRecord(p.record), nullptr) << "record " << p.record;
+            EXPECT_STREQ(p.cardName, spellCardDeclaredName(p.record)) << "record " << p.record;
+            ++cards;
+        }
+        EXPECT_GT(cards, 0);
+    }
 }
 
 // State a package keeps outside the pooled records counts in the stage part of the play hash while its type

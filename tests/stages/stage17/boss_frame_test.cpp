@@ -30,7 +30,7 @@ TEST_F(Stage17Frame, EveryPhaseDeclaresAsItsRowGivesIt) {
         {true, 5, {true, 900, 70, kScore, "薩座「尼公は魔法僧侶」", 336, -1, 2}},
         {true, 4, {false, 1000, 40, kCarriedBonus, "", -1, 106, 1}},
         {true, 3, {true, 1000, 70, kScore, "加持祈祷「ソードエイドオペレーション」", 338, -1, 2}},
-        {true, 99, {true, 1000, 99, kScore, "「テンプテーショナル護法Tigrane」", 344, -1, 2}},
+        {true, 99, {true, 1000, 99, kScore, "「テンプテーショナル護法星」", 344, -1, 2}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.d.name);
@@ -72,7 +72,7 @@ TEST_F(Stage17Frame, TheSurvivalCardWaitsOverAProvisionalBarThenDeclaresAndLeave
         EXPECT_TRUE(bossManager.isSpell);
         EXPECT_TRUE(bossManager.bonusFrozen);
         EXPECT_EQ(bossManager.secondsLeft, 70);
-        EXPECT_STREQ(bossManager.spellName, lap2 ? "「Tigrane仏の宴　宴の思索」" : "「尼公の奇妙な冒険」");
+        EXPECT_STREQ(bossManager.spellName, lap2 ? "「星仏の宴　宴の思索」" : "「尼公の奇妙な冒険」");
         EXPECT_EQ(h->saveInt(savefile::kSpells, lap2 ? 340 : 330), 1);
         EXPECT_EQ(runIntro() + 121, 300);
         EXPECT_EQ(bossManager.phaseFrame, 1);

@@ -25,9 +25,9 @@ TEST_F(Stage17Practice, EachSlotRunsItsCardAndReturnsToTheMenu) {
         {{0, true, false, 167, "飛倉「天空の倉の復活」"}, false},
         {{1, true, false, 168, "薩座「尼公は魔法僧侶」"}, false},
         {{2, true, false, 169, "加持祈祷「ソードエイドオペレーション」"}, false},
-        {{3, true, false, 170, "「Tigrane仏の宴　宴の思索」"}, true},
+        {{3, true, false, 170, "「星仏の宴　宴の思索」"}, true},
         {{4, true, false, 171, "「異時同図Amberlin」"}, false},
-        {{2, true, true, 172, "「テンプテーショナル護法Tigrane」"}, false},
+        {{2, true, true, 172, "「テンプテーショナル護法星」"}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
