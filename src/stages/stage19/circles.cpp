@@ -280,7 +280,7 @@ void radius(const Circle& k, int f) {
         return;
     }
     if (k.mode == 8) {
-        r = (c == 1 ? 180 : 120) + 30 * std::sin(turn(3.0 * u));
+        r = (c == 1 ? 180 : 120) + 30 * sinDegrees(3.0 * u);  // a term of the counter: double precision
         u += 1;
     } else if (k.mode == 9) {
         r -= 0.6;

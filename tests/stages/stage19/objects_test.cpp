@@ -273,4 +273,25 @@ TEST_F(Stage19Objects, CirclesStandStillWhileThePlayerRecovers) {
     EXPECT_EQ(countEffects("UMBRETTEMAGIC1"), 0);
 }
 
+// A mode-8 circle of the practice-only card grows as the others do, then swings its radius by its own counter
+// u, in double precision: 180 + 30 sin(3u degrees) for colour 1, else 120 + 30 sin(3u degrees).
+TEST_F(Stage19Objects, AMode8CirclesRadiusSwingsByItsCounterInDoublePrecision) {
+    bossAt(1, 224.0, 240.0);
+    bossManager.isSpell = true;
+    for (int colour : {1, 6}) {
+        effectManager.clear();
+        effectManager.addEffect(pictureManager.getHandle("YMAGIC"), 3, 0, 8.0, colour, "UMBRETTEMAGICOD",
+                                0.0);
+        for (int i = 0; i < 120; ++i) effectPass();
+        const double base = colour == 1 ? 180.0 : 120.0;
+        for (int u = 0; u < 240; ++u) {
+            effectPass();
+            const Effect* circle = findEffect("UMBRETTEMAGICOD");
+            ASSERT_NE(circle, nullptr);
+            ASSERT_EQ(circle->work[0], base + 30 * std::sin(3.0 * u * 0.01745329238474369))
+                << "colour " << colour << ", u " << u;
+        }
+    }
+}
+
 }  // namespace
