@@ -130,7 +130,7 @@ constexpr AttackCue cardCue(int pose) {
 //    frame with the bonus frozen, and begins the attack at its frame `frames`, whose first frame sees 1. The
 //    move belongs to step 1.
 //  - Default: Counted for a non-spell, Tested for a card.
-enum class IntroForm : std::uint8_t { Default, Counted, Tested, Waiting, Talk, NamedLater };
+enum class IntroForm : std::uint8_t { Default, Counted, Tested, Waiting, Talk, NamedLater, Retreat };
 
 // Step 0 of a late declaration (IntroForm::Waiting).
 struct Wait {

@@ -1,8 +1,9 @@
 #pragma once
 // What every story stage shares: the timeline helpers of the stage scripts (hold, waves, waits, talks), the
 // stage start and the end of a play (clear bonus, saves, replay close, hand-over to the front end) and the
-// bullet defaults by shape; the boss battles run on the phase runner (stages/common/phase_runner.h). Stage
-// files call these; they keep no state of their own (everything lives in the core's records).
+// bullet defaults by shape; the boss battles run on the phase runner (stages/common/phase_runner.h), their
+// tables written as rows (stages/common/phase_rows.h). Stage files call these; they keep no state of their
+// own (everything lives in the core's records).
 
 #include <cstdint>
 #include <span>
@@ -12,7 +13,7 @@
 #include "core/bullet.h"
 #include "core/stagetype.h"
 #include "core/zako.h"
-#include "stages/common/phase_runner.h"
+#include "stages/common/phase_rows.h"
 
 namespace stage {
 
