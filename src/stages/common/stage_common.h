@@ -184,6 +184,17 @@ template <class Lap1, class Lap2>
 std::common_type_t<Lap1, Lap2> perLap(Lap1 lap1Value, Lap2 lap2Value) {
     return perLap(lap2(), lap1Value, lap2Value);
 }
+// A lap's rules kept by reference (a struct of a pattern's values for each lap, defined once): no copy.
+template <class Rules>
+requires std::is_class_v<Rules>
+constexpr const Rules& perLapRef(bool second, const Rules& lap1Rules, const Rules& lap2Rules) {
+    return second ? lap2Rules : lap1Rules;
+}
+template <class Rules>
+requires std::is_class_v<Rules>
+const Rules& perLapRef(const Rules& lap1Rules, const Rules& lap2Rules) {
+    return perLapRef(lap2(), lap1Rules, lap2Rules);
+}
 }  // namespace stage
 
 template <class Spawn>
