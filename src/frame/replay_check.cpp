@@ -57,6 +57,10 @@ void ReplayChecker::checkHeader() {
         if (t < 0 || t > 2)
             return fail("boss-challenge set " + num(i + 1) + " holds " + num(t) + " (0 to 2 expected)");
     }
+    // A challenge run starts with the first set's team (team 1 is the header's 0, team 2 its 1).
+    if (fought > 0 && h.team != h.sets[0] - 1)
+        return fail("team " + num(h.team) + " in the header, where boss-challenge set 1 is fought by team " +
+                    num(h.sets[0]) + " (" + num(h.sets[0] - 1) + " expected)");
 }
 
 void ReplayChecker::word(std::int32_t v) {
