@@ -201,6 +201,34 @@ struct Row {
     Given<bool> midBossItems{};
 };
 
+// A preset made of another: each field the top's where it names one, else the base's (the cards of one
+// program in both laps over a type's card preset).
+constexpr Row over(const Row& base, const Row& top) {
+    const auto pick = [](const auto& t, const auto& b) { return t.given ? t : b; };
+    return {.lap2 = pick(top.lap2, base.lap2),
+            .kind = pick(top.kind, base.kind),
+            .phase = pick(top.phase, base.phase),
+            .set = pick(top.set, base.set),
+            .hp = pick(top.hp, base.hp),
+            .seconds = pick(top.seconds, base.seconds),
+            .bonus = pick(top.bonus, base.bonus),
+            .bar = pick(top.bar, base.bar),
+            .name = pick(top.name, base.name),
+            .record = pick(top.record, base.record),
+            .cutIn = pick(top.cutIn, base.cutIn),
+            .radii = pick(top.radii, base.radii),
+            .intro = top.intro.given() ? top.intro : base.intro,
+            .declared = pick(top.declared, base.declared),
+            .start = pick(top.start, base.start),
+            .cue = pick(top.cue, base.cue),
+            .attack = pick(top.attack, base.attack),
+            .gate = pick(top.gate, base.gate),
+            .endTest = pick(top.endTest, base.endTest),
+            .end = pick(top.end, base.end),
+            .drops = pick(top.drops, base.drops),
+            .midBossItems = pick(top.midBossItems, base.midBossItems)};
+}
+
 namespace rows {
 // A rule a row breaks: not a constant expression, so the table does not compile.
 inline void broken(const char* /*why*/) {}

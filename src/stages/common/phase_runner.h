@@ -58,6 +58,8 @@ inline constexpr BarLayout kNonSpellBar{};
 inline constexpr BarLayout kCardBarInPractice{BarRule::PracticeOnly, kCardBar, 2};
 inline constexpr BarLayout kCardBarAlways{BarRule::Always, kCardBar, 2};
 inline constexpr BarLayout kMidBossBar{BarRule::Always, kMidBar, 2};
+// A card whose declaration sets no bar: the one its wait showed stays.
+inline constexpr BarLayout kCardBarNone{BarRule::None, kCardBar, 2};
 // The bonus of a later non-spell: the boss's current spell bonus, unchanged.
 inline constexpr std::int64_t kBonusUnchanged = -1;
 // The bonus of a boss-challenge card: the challenge score at the declaration (100,000,000 in spell

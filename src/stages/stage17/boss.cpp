@@ -51,12 +51,8 @@ double aimAtPlayer(double x, double y) {
 
 namespace {
 
-using stage::BarRule;
-using stage::Intro;
-using stage::IntroForm;
 using stage::kBonusUnchanged;
 using stage::kChallengeBonus;
-using stage::PhaseScript;
 
 // ---------------------------------------------------------------------------------------------------------
 // Sets 1 and 2.
@@ -131,115 +127,99 @@ void aimAtPlayerStart(BossManager& b, const PhaseDef&) {
 // ---------------------------------------------------------------------------------------------------------
 // The table.
 
-constexpr const char* kCutIn = "LOTESSAPIC";
+constexpr stage::CutIn kPortrait{.key = "LOTESSAPIC"};
 constexpr int kFirstRecord = 162;  // the lap-1 cards' attempts at 324, 326, ...; lap 2 from 334; card 99 344
 
-constexpr Intro kFirstIntro{.frames = 180, .move = {224, 196, 180}, .staysInvulnerable = true};
-constexpr Intro kNextIntro{.frames = 90, .move = {224, 196, 90}, .staysInvulnerable = true};
-constexpr Intro kCardIntro{.frames = 180, .move = {224, 196, 180}, .staysInvulnerable = true};
-constexpr Intro kCentreCardIntro{.frames = 180, .move = {224, 240, 180}, .staysInvulnerable = true};
+constexpr stage::Counted kFirstEntry{.frames = 180, .move = {224, 196, 180}, .staysInvulnerable = true};
+constexpr stage::Counted kNextEntry{.frames = 90, .move = {224, 196, 90}, .staysInvulnerable = true};
+constexpr stage::Tested kCardEntry{.frames = 180, .move = {224, 196, 180}, .staysInvulnerable = true};
+constexpr stage::Tested kCentreCardEntry{.frames = 180, .move = {224, 240, 180}, .staysInvulnerable = true};
+
+constexpr stage::Row kNonSpell{.seconds = 40,
+                               .bonus = kBonusUnchanged,
+                               .bar = stage::kNonSpellBar,
+                               .cue = stage::nonSpellCue(0),
+                               .end = &stage::endChallengeNonSpell};
+constexpr stage::Row kCard{.seconds = 70,
+                           .bonus = kChallengeBonus,
+                           .bar = stage::kCardBarInPractice,
+                           .cutIn = kPortrait,
+                           .end = &stage::endChallengeCard};
 // The survival card waits (timer at 80, a provisional full bar) where the boss stands, then declares and
-// leaves the field upwards.
-constexpr Intro kSurvivalIntro{.form = IntroForm::Waiting,
-                               .frames = 180,
-                               .move = {224, -500, 180},
-                               .staysInvulnerable = true,
-                               .wait = {.frames = 120,
-                                        .hp = 9999,
-                                        .practiceFrames = 30,
-                                        .movesAfter = true,
-                                        .seconds = 80,
-                                        .provisionalSeconds = 60}};
-// The last card moves to the middle with a full bar of 750 undeclared, then declares and waits.
-constexpr Intro kLastIntro{.form = IntroForm::Waiting,
-                           .frames = 180,
-                           .move = {224, 240, 300},
-                           .staysInvulnerable = true,
-                           .practiceMoveFrames = 60,
-                           .wait = {.frames = 300, .hp = 750, .practiceFrames = 60}};
-
-constexpr PhaseDef nonSpell(bool lap2, int phase, int hp, int set, Intro intro, stage::PhaseStep attack) {
-    return {.lap2 = lap2,
-            .phasesLeft = phase,
-            .hp = hp,
-            .seconds = 40,
-            .bonus = kBonusUnchanged,
-            .bar = stage::kNonSpellBar,
-            .script = {.intro = intro, .cue = stage::nonSpellCue(0), .attack = attack},
-            .set = set};
-}
-
-constexpr PhaseDef card(bool lap2, int phase, int hp, int seconds, const char* name, int record, int set,
-                        PhaseScript script) {
-    return {.lap2 = lap2,
-            .phasesLeft = phase,
-            .spell = true,
-            .hp = hp,
-            .seconds = seconds,
-            .bonus = kChallengeBonus,
-            .bar = stage::kCardBarInPractice,
-            .cardName = name,
-            .record = record,
-            .cutIn = {kCutIn},
-            .script = script,
-            .set = set};
-}
-
-// Ended by its time alone, by the battle itself.
-constexpr PhaseScript kSurvival{.intro = kSurvivalIntro,
-                                .declared = &stage::freezeCardBonus,
-                                .attack = &skyCard,
-                                .endTest = stage::EndTest::TimeOnly,
-                                .end = &stage::endChallengeSurvival};
-
-constexpr PhaseDef waitingCard(bool lap2, int phase, int hp, int seconds, const char* name, int record,
-                               int set, PhaseScript script) {
-    PhaseDef p = card(lap2, phase, hp, seconds, name, record, set, script);
-    p.bar.rule = BarRule::None;
-    return p;
-}
-
+// leaves the field upwards. It is ended by its time alone, by the battle itself.
+constexpr stage::Row kSurvival =
+    stage::over(kCard, {.hp = 9999,
+                        .bar = stage::kCardBarNone,
+                        .intro = stage::Waiting{.frames = 180,
+                                                .move = {224, -500, 180},
+                                                .staysInvulnerable = true,
+                                                .wait = {.frames = 120,
+                                                         .hp = 9999,
+                                                         .practiceFrames = 30,
+                                                         .movesAfter = true,
+                                                         .seconds = 80,
+                                                         .provisionalSeconds = 60}},
+                        .declared = &stage::freezeCardBonus,
+                        .attack = &skyCard,
+                        .endTest = stage::EndTest::TimeOnly,
+                        .end = &stage::endChallengeSurvival});
 constexpr const char* kLastCardName = "「異時同図Amberlin」";
+// The last card moves to the middle with a full bar of 750 undeclared, then declares and waits.
+constexpr stage::Row kLastCard =
+    stage::over(kCard, {.seconds = 150,
+                        .bar = stage::kCardBarNone,
+                        .name = kLastCardName,
+                        .intro = stage::Waiting{.frames = 180,
+                                                .move = {224, 240, 300},
+                                                .staysInvulnerable = true,
+                                                .practiceMoveFrames = 60,
+                                                .wait = {.frames = 300, .hp = 750, .practiceFrames = 60}},
+                        .start = &shadowCardStart,
+                        .cue = stage::cardCue(4),
+                        .attack = &shadowCard,
+                        .end = &stage::endChallengeLastCard});
 
+// clang-format off
 constexpr PhaseDef kPhases[] = {
     // Lap 1.
-    nonSpell(false, 8, 800, 1, kFirstIntro, &ricePhase8),
-    card(false, 7, 1250, 70, "鉢符「フラインググレイナリー」", kFirstRecord, 1,
-         {.intro = kCardIntro, .cue = stage::cardCue(7), .attack = &storehouseCard}),
-    nonSpell(false, 6, 800, 2, kNextIntro, &ricePhase6),
-    card(false, 5, 1250, 70, "飛鉢「ボウルチェイサー」", kFirstRecord + 1, 2,
-         {.intro = kCardIntro, .start = &aimAtPlayerStart, .attack = &talismanCard}),
-    nonSpell(false, 4, 1000, 3, kNextIntro, &ricePhase4),
-    card(false, 3, 1000, 70, "加持祈祷「剣鎧乱舞」", kFirstRecord + 2, 3,
-         {.intro = kCentreCardIntro, .attack = &lotusCard}),
-    waitingCard(false, 2, 9999, 70, "「尼公の奇妙な冒険」", kFirstRecord + 3, 4, kSurvival),
-    waitingCard(false, 1, 5000, 150, kLastCardName, kFirstRecord + 4, 5,
-                {.intro = kLastIntro,
-                 .start = &shadowCardStart,
-                 .cue = stage::cardCue(4),
-                 .attack = &shadowCard,
-                 .end = &stage::endChallengeLastCard}),
+    stage::row(kNonSpell, {.phase = 8, .set = 1, .hp = 800, .intro = kFirstEntry, .attack = &ricePhase8}),
+    stage::row(kCard, {.phase = 7, .set = 1, .hp = 1250, .name = "鉢符「フラインググレイナリー」",
+                       .record = kFirstRecord, .intro = kCardEntry, .cue = stage::cardCue(7),
+                       .attack = &storehouseCard}),
+    stage::row(kNonSpell, {.phase = 6, .set = 2, .hp = 800, .intro = kNextEntry, .attack = &ricePhase6}),
+    stage::row(kCard, {.phase = 5, .set = 2, .hp = 1250, .name = "飛鉢「ボウルチェイサー」",
+                       .record = kFirstRecord + 1, .intro = kCardEntry, .start = &aimAtPlayerStart,
+                       .attack = &talismanCard}),
+    stage::row(kNonSpell, {.phase = 4, .set = 3, .hp = 1000, .intro = kNextEntry, .attack = &ricePhase4}),
+    stage::row(kCard, {.phase = 3, .set = 3, .hp = 1000, .name = "加持祈祷「剣鎧乱舞」",
+                       .record = kFirstRecord + 2, .intro = kCentreCardEntry, .attack = &lotusCard}),
+    stage::row(kSurvival, {.phase = 2, .set = 4, .name = "「尼公の奇妙な冒険」", .record = kFirstRecord + 3}),
+    stage::row(kLastCard, {.phase = 1, .set = 5, .hp = 5000, .record = kFirstRecord + 4}),
     // Lap 2.
-    nonSpell(true, 8, 800, 1, kFirstIntro, &ricePhase8),
-    card(true, 7, 1250, 70, "飛倉「天空の倉の復活」", kFirstRecord + 5, 1,
-         {.intro = kCardIntro, .cue = stage::cardCue(7), .attack = &storehouseCard}),
-    nonSpell(true, 6, 800, 2, kNextIntro, &ricePhase6),
-    card(true, 5, 900, 70, "薩座「尼公は魔法僧侶」", kFirstRecord + 6, 2,
-         {.intro = kCardIntro, .start = &aimAtPlayerStart, .attack = &talismanCard}),
-    nonSpell(true, 4, 1000, 3, kNextIntro, &ricePhase4),
-    card(true, 3, 1000, 70, "加持祈祷「ソードエイドオペレーション」", kFirstRecord + 7, 3,
-         {.intro = kCentreCardIntro, .attack = &lotusCard}),
-    waitingCard(true, 2, 9999, 70, "「星仏の宴　宴の思索」", kFirstRecord + 8, 4, kSurvival),
-    waitingCard(true, 1, 3000, 150, kLastCardName, kFirstRecord + 9, 5,
-                {.intro = kLastIntro,
-                 .start = &shadowCardStart,
-                 .cue = stage::cardCue(4),
-                 .attack = &shadowCard,
-                 .end = &stage::endChallengeLastCard}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 8, .set = 1, .hp = 800, .intro = kFirstEntry,
+                           .attack = &ricePhase8}),
+    stage::row(kCard, {.lap2 = true, .phase = 7, .set = 1, .hp = 1250, .name = "飛倉「天空の倉の復活」",
+                       .record = kFirstRecord + 5, .intro = kCardEntry, .cue = stage::cardCue(7),
+                       .attack = &storehouseCard}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 6, .set = 2, .hp = 800, .intro = kNextEntry,
+                           .attack = &ricePhase6}),
+    stage::row(kCard, {.lap2 = true, .phase = 5, .set = 2, .hp = 900, .name = "薩座「尼公は魔法僧侶」",
+                       .record = kFirstRecord + 6, .intro = kCardEntry, .start = &aimAtPlayerStart,
+                       .attack = &talismanCard}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 4, .set = 3, .hp = 1000, .intro = kNextEntry,
+                           .attack = &ricePhase4}),
+    stage::row(kCard, {.lap2 = true, .phase = 3, .set = 3, .hp = 1000,
+                       .name = "加持祈祷「ソードエイドオペレーション」", .record = kFirstRecord + 7,
+                       .intro = kCentreCardEntry, .attack = &lotusCard}),
+    stage::row(kSurvival, {.lap2 = true, .phase = 2, .set = 4, .name = "「星仏の宴　宴の思索」",
+                           .record = kFirstRecord + 8}),
+    stage::row(kLastCard, {.lap2 = true, .phase = 1, .set = 5, .hp = 3000, .record = kFirstRecord + 9}),
     // The practice-only card: no set, no team change after it.
-    card(true, 99, 1000, 99, "「テンプテーショナル護法星」", kFirstRecord + 10, 0,
-         {.intro = kCentreCardIntro, .attack = &starLotusCard}),
+    stage::row(kCard, {.lap2 = true, .phase = 99, .hp = 1000, .seconds = 99,
+                       .name = "「テンプテーショナル護法星」", .record = kFirstRecord + 10,
+                       .intro = kCentreCardEntry, .attack = &starLotusCard}),
 };
+// clang-format on
 
 }  // namespace
 

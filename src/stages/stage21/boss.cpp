@@ -18,7 +18,6 @@ namespace stage21 {
 namespace {
 
 using stage::AttackCue;
-using stage::BarRule;
 using stage::PhaseStep;
 
 // The middle of the float: her non-spells enter to (224, cy) and float about it.
@@ -67,8 +66,6 @@ void finalStart(BossManager& b, const PhaseDef&) {
 }
 
 constexpr stage::CutIn kPortrait{.key = "PELLAMPIC"};
-// A card's own bar, never set at its declaration (the one shown while it waited stays).
-constexpr stage::BarLayout kUnsetCardBar{BarRule::None, stage::kCardBar, 2};
 
 // The non-spells: 800 points and 60 seconds, the two-part bar, untouchable until the float begins.
 constexpr stage::Row kNonSpell{.hp = 800,
@@ -89,7 +86,7 @@ constexpr stage::Row kCard{.bonus = stage::kChallengeBonus,
 constexpr stage::Row kFinalCard{.hp = 3000,
                                 .seconds = 256,
                                 .bonus = stage::kChallengeBonus,
-                                .bar = kUnsetCardBar,
+                                .bar = stage::kCardBarNone,
                                 .cutIn = kPortrait,
                                 .start = &finalStart,
                                 .end = &stage::endChallengeLastCard};
@@ -178,7 +175,7 @@ constexpr PhaseDef kPhases[] = {
                             .intro = waitingFinal(136), .cue = kBlockCue, .attack = &giantBirds}),
     // The practice-only card: no set, so no team change at its end. Once declared it keeps its bonus and
     // hides the boss; it ends by its time alone, in every run as a practice card does.
-    stage::row(kCard, {.lap2 = true, .phase = 99, .hp = 9999, .seconds = 75, .bar = kUnsetCardBar,
+    stage::row(kCard, {.lap2 = true, .phase = 99, .hp = 9999, .seconds = 75, .bar = stage::kCardBarNone,
                        .name = kEtem, .record = 216, .radii = {0.0, 0.0}, .intro = kEtemWait,
                        .declared = &stage::freezeCardBonusHidden, .cue = stage::cardCue(4), .attack = &etem,
                        .endTest = stage::EndTest::TimeOnly, .end = &stage::endChallengeHiddenCard}),
