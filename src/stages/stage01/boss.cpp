@@ -17,6 +17,7 @@
 #include "frame/save_data.h"
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
+#include "stages/common/laser_presets.h"
 #include "stages/common/stage_common.h"
 #include "stages/stage01/stage01.h"
 
@@ -107,23 +108,14 @@ void midCard(BossManager&, const PhaseDef&) {
         se("BVUN");
         const int beam = pictureManager.getHandle("SLASERY");
         for (int i = 0; i < 10; ++i) {
-            shotManager.addLaser({.uncancellable = true,
-                                  .image = beam,
-                                  .colour = 2,
-                                  .additive = true,
-                                  .grazeable = false,
-                                  .segmentCount = 64,
-                                  .stacked = true,
-                                  .stripWidth = 26,
-                                  .beamLength = 256,
-                                  .headX = 44.0 * i,
-                                  .headY = 0.0,
-                                  .speed = 14,
-                                  .angle = 90,
-                                  .halfWidth = 2,
-                                  .hitRadius = 0,
-                                  .grazeRadius = 0,
-                                  .kind = "SENSOR"});
+            shotManager.addLaser(stage::ThinLine{.image = beam,
+                                                 .colour = 2,
+                                                 .segmentCount = 64,
+                                                 .stacked = true,
+                                                 .headX = 44.0 * i,
+                                                 .speed = 14,
+                                                 .angle = 90,
+                                                 .kind = "SENSOR"});
         }
     }
     if (T() > 240 && T() <= 480) {
@@ -131,12 +123,8 @@ void midCard(BossManager&, const PhaseDef&) {
             se("BLASER");
             shotManager.addLaser({.image = pictureManager.getHandle("HLASERG"),
                                   .colour = 3,
-                                  .additive = true,
-                                  .grazeable = true,
                                   .segmentCount = 26,
                                   .stacked = true,
-                                  .stripWidth = 16,
-                                  .beamLength = 256,
                                   .headX = B().x,
                                   .headY = B().y,
                                   .speed = 5,

@@ -17,6 +17,7 @@
 #include "frame/random.h"
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
+#include "stages/common/laser_presets.h"
 #include "stages/stage03/stage03.h"
 
 namespace stage03 {
@@ -234,61 +235,30 @@ void heskBeams(BossManager& b, const PhaseDef& phase) {
     if (t == 180) {
         se("BLASER");
         for (int i = 0; i < k.columns; ++i) {
-            LaserParams p;
-            p.brightR = p.brightG = p.brightB = 255;
-            p.uncancellable = false;
-            p.image = handle("BLASERR");
-            p.colour = 0;
-            p.additive = true;
-            p.intParam = 0;
-            p.grazeable = true;
-            p.segmentCount = 40;
-            p.stacked = false;
-            p.stripWidth = 16;
-            p.beamLength = 256;
-            p.headX = w[2] + 32.0 + k.columnGap * i;
-            p.headY = 0.0;
-            p.speed = 6.0;
-            p.speedLimit = 2.0;
-            p.angle = 270.0;
-            p.turnRateLimit = 0.0;
-            p.turnRateStep = 0.0;
-            p.acceleration = -0.075;
-            p.halfWidth = 6.0;
-            p.hitRadius = 3.0;
-            p.grazeRadius = 24.0;
-            p.kind = "TATE";
-            shotManager.addLaser(p);
+            shotManager.addLaser(stage::WideBeam{.image = handle("BLASERR"),
+                                                 .segmentCount = 40,
+                                                 .stacked = false,
+                                                 .headX = w[2] + 32.0 + k.columnGap * i,
+                                                 .speed = 6.0,
+                                                 .speedLimit = 2.0,
+                                                 .angle = 270.0,
+                                                 .acceleration = -0.075,
+                                                 .kind = "TATE"});
         }
     }
     if (t == 240) {
         se("BLASER");
-        LaserFanParams p;
-        p.uncancellable = false;
-        p.image = handle("BLASERY");
-        p.colour = 2;
-        p.additive = true;
-        p.intParam = 0;
-        p.grazeable = true;
-        p.segmentCount = k.raySegments;
-        p.stacked = true;
-        p.stripWidth = k.rayStrip;
-        p.beamLength = 256;
-        p.count = k.rays;
-        p.angleStep = k.rayStep;
-        p.headX = b.x;
-        p.headY = b.y;
-        p.speed = k.raySpeed;
-        p.speedLimit = 0.0;
-        p.angle = w[0];
-        p.turnRateLimit = 0.0;
-        p.turnRateStep = 0.0;
-        p.acceleration = 0.0;
-        p.halfWidth = 6.0;
-        p.hitRadius = 3.0;
-        p.grazeRadius = 24.0;
-        p.kind = "STRAIGHT";
-        shotManager.addLaserFan(p);
+        shotManager.addLaserFan(stage::WideBeamFan{.image = handle("BLASERY"),
+                                                   .colour = 2,
+                                                   .segmentCount = k.raySegments,
+                                                   .stripWidth = k.rayStrip,
+                                                   .count = k.rays,
+                                                   .angleStep = k.rayStep,
+                                                   .headX = b.x,
+                                                   .headY = b.y,
+                                                   .speed = k.raySpeed,
+                                                   .angle = w[0],
+                                                   .kind = "STRAIGHT"});
     }
     b.phaseFrame = t + 1;
     if (b.phaseFrame == 300) {
@@ -386,34 +356,17 @@ void quilletLeaves(BossManager& b, const PhaseDef& phase) {
     }
 }
 
-// A warning line from the point 80 pixels above the boss.
+// A warning line from the point 80 pixels above the boss, harmless until its kind arms it.
 void warningLine(BossManager& b, const char* kind, const char* image, int colour, double angle,
                  int turnSense) {
-    LaserParams p;
-    p.brightR = p.brightG = p.brightB = 255;
-    p.uncancellable = true;
-    p.image = handle(image);
-    p.colour = colour;
-    p.additive = true;
-    p.intParam = turnSense;
-    p.grazeable = false;  // the kind arms it later
-    p.segmentCount = 64;
-    p.stacked = false;
-    p.stripWidth = 26;
-    p.beamLength = 256;
-    p.headX = b.x;
-    p.headY = b.y - 80.0;
-    p.speed = 0.0;
-    p.speedLimit = 0.0;
-    p.angle = angle;
-    p.turnRateLimit = 0.0;
-    p.turnRateStep = 0.0;
-    p.acceleration = 0.0;
-    p.halfWidth = 2.0;
-    p.hitRadius = 0.0;
-    p.grazeRadius = 0.0;
-    p.kind = kind;
-    shotManager.addLaser(p);
+    shotManager.addLaser(stage::ThinLine{.image = handle(image),
+                                         .colour = colour,
+                                         .intParam = turnSense,
+                                         .segmentCount = 64,
+                                         .headX = b.x,
+                                         .headY = b.y - 80.0,
+                                         .angle = angle,
+                                         .kind = kind});
 }
 
 // One pair of lines: the first angle drawn in the upper half-turn, the second past it.

@@ -17,6 +17,7 @@
 #include "frame/random.h"
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
+#include "stages/common/laser_presets.h"
 #include "stages/stage04/stage04.h"
 
 namespace stage04 {
@@ -296,31 +297,19 @@ void secondNonSpell(BossManager& b, const PhaseDef&) {
 
 void laserFan(const BossManager& b, int bounces) {
     const bool white = b.work[1] == 0.0;
-    LaserFanParams f;
-    f.image = pictureManager.getHandle(white ? "HLASERW" : "HLASERY");
-    f.colour = white ? 9 : 2;
-    f.additive = true;
-    f.intParam = bounces;
-    f.grazeable = true;
-    f.segmentCount = 26;
-    f.stacked = true;
-    f.stripWidth = 16;
-    f.beamLength = 256;
-    f.count = 8;
-    f.angleStep = 45;
-    f.headX = b.x;
-    f.headY = b.y;
-    f.speed = 5.0;
-    f.speedLimit = 0.0;
-    f.angle = stage::aimDegrees(b.x, b.y);
-    f.turnRateLimit = 0.0;
-    f.turnRateStep = white ? 1.0 : -1.0;
-    f.acceleration = 0.0;
-    f.halfWidth = 5.0;
-    f.hitRadius = 2.5;
-    f.grazeRadius = 10.0;
-    f.kind = "RABBITLASER";
-    shotManager.addLaserFan(f);
+    shotManager.addLaserFan(
+        stage::NarrowBeamFan{.image = pictureManager.getHandle(white ? "HLASERW" : "HLASERY"),
+                             .colour = white ? 9 : 2,
+                             .intParam = bounces,
+                             .segmentCount = 26,
+                             .count = 8,
+                             .angleStep = 45,
+                             .headX = b.x,
+                             .headY = b.y,
+                             .speed = 5.0,
+                             .angle = stage::aimDegrees(b.x, b.y),
+                             .turnRateStep = white ? 1.0 : -1.0,
+                             .kind = "RABBITLASER"});
 }
 
 void spiritFan(const BossManager& b, const char* image, int colour, int count, int step, double speed,

@@ -19,6 +19,7 @@
 #include "frame/random.h"
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
+#include "stages/common/laser_presets.h"
 #include "stages/stage05/shots.h"
 #include "stages/stage05/stage05.h"
 
@@ -118,28 +119,14 @@ void interceptor(BossManager& b, const PhaseDef&) {
         se("SLASER");
         for (const CrossBeam& c :
              two ? std::span<const CrossBeam>(kCrossLap2) : std::span<const CrossBeam>(kCrossLap1))
-            shotManager.addLaser({.uncancellable = true,
-                                  .image = pictureManager.getHandle(c.image),
-                                  .colour = c.colour,
-                                  .additive = true,
-                                  .intParam = c.intParam,
-                                  .grazeable = false,
-                                  .segmentCount = c.segments,
-                                  .stacked = false,
-                                  .stripWidth = 26,
-                                  .beamLength = 256,
-                                  .headX = c.x,
-                                  .headY = c.y,
-                                  .speed = 0,
-                                  .speedLimit = 0,
-                                  .angle = c.angle,
-                                  .turnRateLimit = 0,
-                                  .turnRateStep = 0,
-                                  .acceleration = 0,
-                                  .halfWidth = 2,
-                                  .hitRadius = 0,
-                                  .grazeRadius = 0,
-                                  .kind = c.kind});
+            shotManager.addLaser(stage::ThinLine{.image = pictureManager.getHandle(c.image),
+                                                 .colour = c.colour,
+                                                 .intParam = c.intParam,
+                                                 .segmentCount = c.segments,
+                                                 .headX = c.x,
+                                                 .headY = c.y,
+                                                 .angle = c.angle,
+                                                 .kind = c.kind});
     }
     if (t == 180) b.work[0] = aim(b) - perLap(two, 90, 60);
     if (t >= 180 && t % 5 == 0) {

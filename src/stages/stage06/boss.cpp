@@ -15,6 +15,7 @@
 #include "frame/random.h"
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
+#include "stages/common/laser_presets.h"
 #include "stages/stage06/stage06.h"
 
 namespace stage06 {
@@ -553,25 +554,16 @@ void fallingRow(BossManager& b) {
 void laserGrid(bool two) {
     for (int k = 0; 80 + 96 * k < perLap(two, 1040, 2000); ++k) {
         const bool even = k % 2 == 0;
-        shotManager.addLaser({.uncancellable = true,
-                              .image = handle(even ? "SLASERG" : "SLASERLB"),
-                              .colour = even ? 3 : 4,
-                              .additive = true,
-                              .intParam = even ? 0 : 1,
-                              .grazeable = false,
-                              .segmentCount = perLap(two, 210, 180),
-                              .stacked = false,
-                              .stripWidth = 26,
-                              .beamLength = 256,
-                              .headX = 80.0 + 96 * k,
-                              .headY = -495.0,
-                              .speed = 0.0,
-                              .speedLimit = -1.0,
-                              .angle = 90.0,
-                              .halfWidth = 3.0,
-                              .hitRadius = 0.0,
-                              .grazeRadius = 0.0,
-                              .kind = perLap(two, "DLASER", "DLASERY")});
+        shotManager.addLaser(stage::ThinLine{.image = handle(even ? "SLASERG" : "SLASERLB"),
+                                             .colour = even ? 3 : 4,
+                                             .intParam = even ? 0 : 1,
+                                             .segmentCount = perLap(two, 210, 180),
+                                             .headX = 80.0 + 96 * k,
+                                             .headY = -495.0,
+                                             .speedLimit = -1.0,
+                                             .angle = 90.0,
+                                             .halfWidth = 3.0,
+                                             .kind = perLap(two, "DLASER", "DLASERY")});
     }
 }
 

@@ -21,6 +21,7 @@
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
 #include "stages/area4/area4.h"
+#include "stages/common/laser_presets.h"
 #include "stages/stage07/stage07.h"
 
 namespace stage07 {
@@ -335,30 +336,18 @@ void pruniaSweeper(Zako& z) {
 static void taoFans(double x, double y, double base, double bOffset, int count, int step, double speedLimit,
                     bool aTurnsUp) {
     const auto fire = [&](double angle, double acceleration, bool up) {
-        LaserFanParams f;
-        f.image = pictureManager.getHandle("HLASERLB");
-        f.colour = 4;
-        f.additive = true;
-        f.grazeable = true;
-        f.segmentCount = 20;
-        f.stacked = true;
-        f.stripWidth = 16;
-        f.beamLength = 256;
-        f.count = count;
-        f.angleStep = step;
-        f.headX = x;
-        f.headY = y;
-        f.speed = 0.0;
-        f.speedLimit = speedLimit;
-        f.angle = angle;
-        f.turnRateLimit = up ? 9999.0 : -9999.0;
-        f.turnRateStep = up ? 1.0 : -1.0;
-        f.acceleration = acceleration;
-        f.halfWidth = 5.0;
-        f.hitRadius = 2.5;
-        f.grazeRadius = 10.0;
-        f.kind = "TAO";
-        shotManager.addLaserFan(f);
+        shotManager.addLaserFan(stage::NarrowBeamFan{.image = pictureManager.getHandle("HLASERLB"),
+                                                     .colour = 4,
+                                                     .count = count,
+                                                     .angleStep = step,
+                                                     .headX = x,
+                                                     .headY = y,
+                                                     .speedLimit = speedLimit,
+                                                     .angle = angle,
+                                                     .turnRateLimit = up ? 9999.0 : -9999.0,
+                                                     .turnRateStep = up ? 1.0 : -1.0,
+                                                     .acceleration = acceleration,
+                                                     .kind = "TAO"});
     };
     fire(base, 0.075, aTurnsUp);
     fire(base + bOffset, 0.05, !aTurnsUp);

@@ -18,6 +18,7 @@
 #include "frame/picture_manager.h"
 #include "frame/random.h"
 #include "frame/sound_manager.h"
+#include "stages/common/laser_presets.h"
 #include "stages/common/stage_common.h"
 #include "stages/stage10/stage10.h"
 
@@ -120,31 +121,22 @@ struct Beam {
     int intParam = 0;
 };
 
-// A fan of harmful beams from the boss: 20 stacked segments, 16 x 256, half width 5.
+// A fan of harmful narrow beams of 20 segments from the boss.
 void beamFan(const BossManager& b, const Beam& m, int count, int step) {
-    shotManager.addLaserFan({.image = handle(m.key),
-                             .colour = m.colour,
-                             .additive = true,
-                             .intParam = m.intParam,
-                             .grazeable = true,
-                             .segmentCount = 20,
-                             .stacked = true,
-                             .stripWidth = 16,
-                             .beamLength = 256,
-                             .count = count,
-                             .angleStep = step,
-                             .headX = b.x,
-                             .headY = b.y,
-                             .speed = m.speed,
-                             .speedLimit = m.speedLimit,
-                             .angle = m.angle,
-                             .turnRateLimit = m.turnLimit,
-                             .turnRateStep = m.turn,
-                             .acceleration = m.acceleration,
-                             .halfWidth = 5,
-                             .hitRadius = 2.5,
-                             .grazeRadius = 10,
-                             .kind = m.kind});
+    shotManager.addLaserFan(stage::NarrowBeamFan{.image = handle(m.key),
+                                                 .colour = m.colour,
+                                                 .intParam = m.intParam,
+                                                 .count = count,
+                                                 .angleStep = step,
+                                                 .headX = b.x,
+                                                 .headY = b.y,
+                                                 .speed = m.speed,
+                                                 .speedLimit = m.speedLimit,
+                                                 .angle = m.angle,
+                                                 .turnRateLimit = m.turnLimit,
+                                                 .turnRateStep = m.turn,
+                                                 .acceleration = m.acceleration,
+                                                 .kind = m.kind});
 }
 
 // A fan of big purple spinning bullets from the boss.
@@ -312,27 +304,18 @@ void randomBase(BossManager& b, const PhaseDef&) {
 // ---------------------------------------------------------------------------------------------------------
 // The cards.
 
-// A still warning line (harmless, uncancellable) of `segments` segments and a strip `strip` wide.
+// A still warning line (harmless, uncancellable) of `segments` segments and a strip 40 wide.
 LaserParams warningLine(const char* kind, const char* key, int colour, int intParam, int segments, double x,
                         double y, double angle) {
-    return {.uncancellable = true,
-            .image = handle(key),
-            .colour = colour,
-            .additive = true,
-            .intParam = intParam,
-            .grazeable = false,
-            .segmentCount = segments,
-            .stacked = false,
-            .stripWidth = 40,
-            .beamLength = 256,
-            .headX = x,
-            .headY = y,
-            .speed = 0,
-            .angle = angle,
-            .halfWidth = 2,
-            .hitRadius = 0,
-            .grazeRadius = 0,
-            .kind = kind};
+    return stage::ThinLine{.image = handle(key),
+                           .colour = colour,
+                           .intParam = intParam,
+                           .segmentCount = segments,
+                           .stripWidth = 40,
+                           .headX = x,
+                           .headY = y,
+                           .angle = angle,
+                           .kind = kind};
 }
 
 void beamRoot(const char* key, double x, double y, double angle) {
@@ -369,26 +352,17 @@ void pagodaAndTigers(BossManager& b, const PhaseDef&) {
             beamRoot(blue ? "HROOTB" : "HROOTR", b.x + 96 * std::cos(bk * kDegToRad),
                      b.y + 96 * std::sin(bk * kDegToRad), (bk + 90) * kDegToRad);
         }
-        shotManager.addLaserFan({.uncancellable = true,
-                                 .image = handle(blue ? "HOUTOUB" : "HOUTOUR"),
-                                 .colour = blue ? 5 : 0,
-                                 .additive = true,
-                                 .intParam = blue ? 0 : 1,
-                                 .grazeable = false,
-                                 .segmentCount = 45,
-                                 .stacked = false,
-                                 .stripWidth = 40,
-                                 .beamLength = 256,
-                                 .count = 8,
-                                 .angleStep = 45,
-                                 .headX = b.x,
-                                 .headY = b.y,
-                                 .speed = 0,
-                                 .angle = first,
-                                 .halfWidth = 2,
-                                 .hitRadius = 0,
-                                 .grazeRadius = 0,
-                                 .kind = "HOUTOUL"});
+        shotManager.addLaserFan(stage::ThinLineFan{.image = handle(blue ? "HOUTOUB" : "HOUTOUR"),
+                                                   .colour = blue ? 5 : 0,
+                                                   .intParam = blue ? 0 : 1,
+                                                   .segmentCount = 45,
+                                                   .stripWidth = 40,
+                                                   .count = 8,
+                                                   .angleStep = 45,
+                                                   .headX = b.x,
+                                                   .headY = b.y,
+                                                   .angle = first,
+                                                   .kind = "HOUTOUL"});
         w[0] = blue ? 1 : 0;
     }
     if (t > 120 && t % 120 == 0) {
@@ -399,26 +373,17 @@ void pagodaAndTigers(BossManager& b, const PhaseDef&) {
         const int n = perLap(two, 3, 4);
         for (int i = 0; i < n; ++i) {
             const double speed = two ? 1 + 1.5 * i : 1 + 2 * i;
-            shotManager.addLaser({.image = handle("HLASERY"),
-                                  .colour = 2,
-                                  .additive = true,
-                                  .grazeable = true,
-                                  .segmentCount = 20,
-                                  .stacked = true,
-                                  .stripWidth = 16,
-                                  .beamLength = 256,
-                                  .headX = b.x,
-                                  .headY = b.y,
-                                  .speed = speed,
-                                  .speedLimit = 8,
-                                  .angle = w[2],
-                                  .turnRateLimit = left ? 9999.0 : -9999.0,
-                                  .turnRateStep = left ? 3.0 : -3.0,
-                                  .acceleration = 0.05,
-                                  .halfWidth = 5,
-                                  .hitRadius = 2.5,
-                                  .grazeRadius = 10,
-                                  .kind = "TIGER"});
+            shotManager.addLaser(stage::NarrowBeam{.image = handle("HLASERY"),
+                                                   .colour = 2,
+                                                   .headX = b.x,
+                                                   .headY = b.y,
+                                                   .speed = speed,
+                                                   .speedLimit = 8,
+                                                   .angle = w[2],
+                                                   .turnRateLimit = left ? 9999.0 : -9999.0,
+                                                   .turnRateStep = left ? 3.0 : -3.0,
+                                                   .acceleration = 0.05,
+                                                   .kind = "TIGER"});
         }
         w[1] = left ? 0 : 1;
     }
@@ -462,24 +427,16 @@ void raysAndRings(BossManager& b, const PhaseDef&) {
     }
     if (t > 180 && t % 120 == 0) {
         se("BLASER");
-        shotManager.addLaserFan({.image = handle("BLASERY"),
-                                 .colour = 2,
-                                 .additive = true,
-                                 .grazeable = true,
-                                 .segmentCount = 60,
-                                 .stacked = true,
-                                 .stripWidth = 16,
-                                 .beamLength = 256,
-                                 .count = 8,
-                                 .angleStep = 45,
-                                 .headX = b.x,
-                                 .headY = b.y,
-                                 .speed = 4,
-                                 .angle = aim(b),
-                                 .halfWidth = 5,
-                                 .hitRadius = 2.5,
-                                 .grazeRadius = 10,
-                                 .kind = "TRAY"});
+        shotManager.addLaserFan(stage::NarrowBeamFan{.image = handle("BLASERY"),
+                                                     .colour = 2,
+                                                     .segmentCount = 60,
+                                                     .count = 8,
+                                                     .angleStep = 45,
+                                                     .headX = b.x,
+                                                     .headY = b.y,
+                                                     .speed = 4,
+                                                     .angle = aim(b),
+                                                     .kind = "TRAY"});
     }
     b.phaseFrame += 1;
 }
@@ -518,24 +475,16 @@ void bendingRays(BossManager& b, const PhaseDef&) {
     if (t > 180 && t % 90 == 0) {
         se("BLASER");
         auto fan = [&b](double x, double angle) {
-            shotManager.addLaserFan({.image = handle("BLASERY"),
-                                     .colour = 2,
-                                     .additive = true,
-                                     .grazeable = true,
-                                     .segmentCount = 30,
-                                     .stacked = true,
-                                     .stripWidth = 16,
-                                     .beamLength = 256,
-                                     .count = 4,
-                                     .angleStep = 90,
-                                     .headX = x,
-                                     .headY = b.y,
-                                     .speed = 4.5,
-                                     .angle = angle,
-                                     .halfWidth = 5,
-                                     .hitRadius = 2.5,
-                                     .grazeRadius = 10,
-                                     .kind = "WRAY"});
+            shotManager.addLaserFan(stage::NarrowBeamFan{.image = handle("BLASERY"),
+                                                         .colour = 2,
+                                                         .segmentCount = 30,
+                                                         .count = 4,
+                                                         .angleStep = 90,
+                                                         .headX = x,
+                                                         .headY = b.y,
+                                                         .speed = 4.5,
+                                                         .angle = angle,
+                                                         .kind = "WRAY"});
         };
         fan(b.x, aim(b));
         fan(b.x - 96, w[0] + w[1]);
@@ -632,28 +581,20 @@ void sphereCard(BossManager& b, const PhaseDef&) {
     if (t > 539 && t < 750 && t % 120 == 0) {
         se("BLASER");
         const bool first = w[7] == 0;
-        shotManager.addLaserFan({.uncancellable = true,
-                                 .image = handle(perLap(two, "HLASERG", "HLASERLB")),
-                                 .colour = perLap(two, 3, 4),
-                                 .additive = true,
-                                 .grazeable = true,
-                                 .segmentCount = 30,
-                                 .stacked = true,
-                                 .stripWidth = 16,
-                                 .beamLength = 256,
-                                 .count = perLap(two, 3, 4),
-                                 .angleStep = perLap(two, 120, 90),
-                                 .headX = 224,
-                                 .headY = 240,
-                                 .speed = 1,
-                                 .speedLimit = 3,
-                                 .angle = first ? w[1] : w[1] + perLap(two, 60, 45),
-                                 .turnRateStep = first ? 0.5 : -0.5,
-                                 .acceleration = 0.025,
-                                 .halfWidth = 5,
-                                 .hitRadius = 2.5,
-                                 .grazeRadius = 10,
-                                 .kind = "SPHERE"});
+        shotManager.addLaserFan(stage::NarrowBeamFan{.uncancellable = true,
+                                                     .image = handle(perLap(two, "HLASERG", "HLASERLB")),
+                                                     .colour = perLap(two, 3, 4),
+                                                     .segmentCount = 30,
+                                                     .count = perLap(two, 3, 4),
+                                                     .angleStep = perLap(two, 120, 90),
+                                                     .headX = 224,
+                                                     .headY = 240,
+                                                     .speed = 1,
+                                                     .speedLimit = 3,
+                                                     .angle = first ? w[1] : w[1] + perLap(two, 60, 45),
+                                                     .turnRateStep = first ? 0.5 : -0.5,
+                                                     .acceleration = 0.025,
+                                                     .kind = "SPHERE"});
         w[7] += 1;
     }
     if (two && t > 900) {

@@ -18,6 +18,7 @@
 #include "frame/random.h"
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
+#include "stages/common/laser_presets.h"
 #include "stages/common/wander.h"
 #include "stages/stage12/boss_programs.h"
 #include "stages/stage12/shots.h"
@@ -276,22 +277,13 @@ void wallBox() {
         double x, y, angle;
     };
     static constexpr Wall kWalls[] = {{32, 16, 90}, {416, 16, 90}, {32, 16, 0}, {32, 464, 0}};
-    LaserParams p;
-    p.brightR = p.brightG = p.brightB = 224;
-    p.uncancellable = true;
-    p.image = pictureManager.getHandle("SLASERW");
-    p.colour = 9;
-    p.additive = true;
-    p.intParam = 0;
-    p.grazeable = false;
-    p.segmentCount = 80;
-    p.stacked = false;
-    p.stripWidth = 26;
-    p.beamLength = 256;
-    p.halfWidth = 2.0;
-    p.hitRadius = 0.0;
-    p.grazeRadius = 0.0;
-    p.kind = "SET";
+    stage::ThinLine p{.brightR = 224,
+                      .brightG = 224,
+                      .brightB = 224,
+                      .image = pictureManager.getHandle("SLASERW"),
+                      .colour = 9,
+                      .segmentCount = 80,
+                      .kind = "SET"};
     for (const Wall& w : kWalls) {
         p.headX = w.x;
         p.headY = w.y;

@@ -13,6 +13,7 @@
 #include "frame/random.h"
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
+#include "stages/common/laser_presets.h"
 #include "stages/stage12/shots.h"
 #include "stages/stage12/stage12.h"
 
@@ -169,29 +170,16 @@ void laserRobot(Zako& z) {
     const bool two = lap2();
     if (z.stateFrame % perLap(two, 30, 15) == 0) {
         soundManager.playSe("BLASER");
-        LaserFanParams f;
-        f.uncancellable = false;
-        f.image = pictureManager.getHandle("BLASERG");
-        f.colour = 3;
-        f.additive = true;
-        f.intParam = 0;
-        f.grazeable = true;
-        f.segmentCount = 10;
-        f.stacked = true;
-        f.stripWidth = 16;
-        f.beamLength = 256;
-        f.count = perLap(two, 8, 12);
-        f.angleStep = perLap(two, 45, 30);
-        f.headX = z.x;
-        f.headY = z.y;
-        f.speed = 8.0;
-        f.speedLimit = 0.0;
-        f.angle = z.work[0] - z.work[1];
-        f.halfWidth = 6.0;
-        f.hitRadius = 3.0;
-        f.grazeRadius = 24.0;
-        f.kind = "STRAIGHT";
-        shotManager.addLaserFan(f);
+        shotManager.addLaserFan(stage::WideBeamFan{.image = pictureManager.getHandle("BLASERG"),
+                                                   .colour = 3,
+                                                   .segmentCount = 10,
+                                                   .count = perLap(two, 8, 12),
+                                                   .angleStep = perLap(two, 45, 30),
+                                                   .headX = z.x,
+                                                   .headY = z.y,
+                                                   .speed = 8.0,
+                                                   .angle = z.work[0] - z.work[1],
+                                                   .kind = "STRAIGHT"});
         z.work[1] += perLap(two, 10.0, 7.0);
     }
     z.stateFrame += 1;

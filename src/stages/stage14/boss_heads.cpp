@@ -11,6 +11,7 @@
 #include "frame/picture_manager.h"
 #include "frame/random.h"
 #include "frame/sound_manager.h"
+#include "stages/common/laser_presets.h"
 #include "stages/stage14/boss_programs.h"
 #include "stages/stage14/stage14.h"
 
@@ -76,26 +77,15 @@ void cameraHead(BossManager& b, const PhaseDef&) {
     if (f == 60) sendHeads(b, "HEAD1", 1, 0);
     if (f > 120 && f % perLap(two, 90, 60) == 0) {
         soundManager.playSe("BLASER");
-        shotManager.addLaserFan({.image = pictureManager.handle<"BLASERR">(),
-                                 .colour = 0,
-                                 .additive = true,
-                                 .intParam = 0,
-                                 .grazeable = true,
-                                 .segmentCount = 40,
-                                 .stacked = true,
-                                 .stripWidth = 16,
-                                 .beamLength = 256,
-                                 .count = perLap(two, 8, 10),
-                                 .angleStep = perLap(two, 45, 36),
-                                 .headX = b.x,
-                                 .headY = b.y,
-                                 .speed = perLap(two, 6.0, 8.0),
-                                 .speedLimit = 0,
-                                 .angle = aim(b) - perLap(two, 22.5, 18.0),
-                                 .halfWidth = 6.0,
-                                 .hitRadius = 3.0,
-                                 .grazeRadius = 24.0,
-                                 .kind = "STRAIGHT"});
+        shotManager.addLaserFan(stage::WideBeamFan{.image = pictureManager.handle<"BLASERR">(),
+                                                   .segmentCount = 40,
+                                                   .count = perLap(two, 8, 10),
+                                                   .angleStep = perLap(two, 45, 36),
+                                                   .headX = b.x,
+                                                   .headY = b.y,
+                                                   .speed = perLap(two, 6.0, 8.0),
+                                                   .angle = aim(b) - perLap(two, 22.5, 18.0),
+                                                   .kind = "STRAIGHT"});
     }
     f += 1;
 }

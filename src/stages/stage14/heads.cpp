@@ -21,6 +21,7 @@
 #include "frame/picture_manager.h"
 #include "frame/random.h"
 #include "frame/sound_manager.h"
+#include "stages/common/laser_presets.h"
 #include "stages/stage14/objects.h"
 #include "stages/stage14/stage14.h"
 
@@ -177,24 +178,12 @@ void huntingGauge(Effect& e, bool inSight) {
 
 // The beam of a head's laser: from 10 pixels beside its centre.
 void headLaser(double x, double y, double angle) {
-    shotManager.addLaser({.image = pictureManager.handle<"BLASERR">(),
-                          .colour = 0,
-                          .additive = true,
-                          .intParam = 0,
-                          .grazeable = true,
-                          .segmentCount = 20,
-                          .stacked = true,
-                          .stripWidth = 16,
-                          .beamLength = 256,
-                          .headX = x,
-                          .headY = y,
-                          .speed = 8,
-                          .speedLimit = 0,
-                          .angle = angle,
-                          .halfWidth = 6,
-                          .hitRadius = 3,
-                          .grazeRadius = 24,
-                          .kind = "STRAIGHT"});
+    shotManager.addLaser(stage::WideBeam{.image = pictureManager.handle<"BLASERR">(),
+                                         .headX = x,
+                                         .headY = y,
+                                         .speed = 8,
+                                         .angle = angle,
+                                         .kind = "STRAIGHT"});
 }
 
 double gunX(const Effect& e, double b, double o) {

@@ -9,6 +9,7 @@
 #include "frame/picture_manager.h"
 #include "frame/random.h"
 #include "frame/sound_manager.h"
+#include "stages/common/laser_presets.h"
 #include "stages/stage15/boss_programs.h"
 #include "stages/stage15/stage15.h"
 
@@ -231,44 +232,34 @@ namespace {
 void mosaicBeams(BossManager& b) {
     soundManager.playSe<"BLASER">();
     const int k = static_cast<int>(b.work[2]) % 3;
-    LaserFanParams f;
-    f.uncancellable = false;
-    f.additive = true;
-    f.grazeable = true;
-    f.stacked = true;
-    f.beamLength = 256;
-    f.count = 20;
-    f.angleStep = 18;
-    f.headX = b.x;
-    f.headY = b.y;
     if (k == 0) {
-        f.image = pictureManager.handle<"BLASERDB">();
-        f.colour = 6;
-        f.segmentCount = 100;
-        f.stripWidth = 20;
-        f.speed = 2;
-        f.angle = aim(b) + 9;
-        f.halfWidth = 6;
-        f.hitRadius = 3;
-        f.grazeRadius = 24;
-        f.kind = "STRAIGHT";
+        shotManager.addLaserFan(stage::WideBeamFan{.image = pictureManager.handle<"BLASERDB">(),
+                                                   .colour = 6,
+                                                   .segmentCount = 100,
+                                                   .stripWidth = 20,
+                                                   .count = 20,
+                                                   .angleStep = 18,
+                                                   .headX = b.x,
+                                                   .headY = b.y,
+                                                   .speed = 2,
+                                                   .angle = aim(b) + 9,
+                                                   .kind = "STRAIGHT"});
     } else {
         const bool even = static_cast<int>(b.work[2]) % 2 == 0;
-        f.image = pictureManager.handle<"HLASERB">();
-        f.colour = 5;
-        f.segmentCount = 40;
-        f.stripWidth = 16;
-        f.speedLimit = 6;
-        f.angle = b.work[1];
-        f.turnRateLimit = even ? 9999 : -9999;
-        f.turnRateStep = even ? 1 : -1;
-        f.acceleration = 0.0875;
-        f.halfWidth = 5;
-        f.hitRadius = 2.5;
-        f.grazeRadius = 10;
-        f.kind = "TAO";
+        shotManager.addLaserFan(stage::NarrowBeamFan{.image = pictureManager.handle<"HLASERB">(),
+                                                     .colour = 5,
+                                                     .segmentCount = 40,
+                                                     .count = 20,
+                                                     .angleStep = 18,
+                                                     .headX = b.x,
+                                                     .headY = b.y,
+                                                     .speedLimit = 6,
+                                                     .angle = b.work[1],
+                                                     .turnRateLimit = even ? 9999.0 : -9999.0,
+                                                     .turnRateStep = even ? 1.0 : -1.0,
+                                                     .acceleration = 0.0875,
+                                                     .kind = "TAO"});
     }
-    shotManager.addLaserFan(f);
     b.work[2] += 1;
 }
 

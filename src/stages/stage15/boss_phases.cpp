@@ -12,6 +12,7 @@
 #include "frame/picture_manager.h"
 #include "frame/random.h"
 #include "frame/sound_manager.h"
+#include "stages/common/laser_presets.h"
 #include "stages/stage15/boss_programs.h"
 #include "stages/stage15/stage15.h"
 
@@ -45,26 +46,17 @@ void cancelField(BossManager& b) {
 
 // A sight line along an edge (the walls of phases 9 and 5): drawn thin, widened and made to hit by its kind.
 void sightLine(const char* kind, int side, double x, double y, double angle, int segments) {
-    LaserParams l;
-    l.brightR = l.brightG = l.brightB = 224;
-    l.uncancellable = true;
-    l.image = pictureManager.handle<"SLASERW">();
-    l.colour = 9;
-    l.additive = true;
-    l.intParam = side;
-    l.grazeable = false;
-    l.segmentCount = segments;
-    l.stacked = false;
-    l.stripWidth = 26;
-    l.beamLength = 256;
-    l.headX = x;
-    l.headY = y;
-    l.angle = angle;
-    l.halfWidth = 2.0;
-    l.hitRadius = 0;
-    l.grazeRadius = 0;
-    l.kind = kind;
-    shotManager.addLaser(l);
+    shotManager.addLaser(stage::ThinLine{.brightR = 224,
+                                         .brightG = 224,
+                                         .brightB = 224,
+                                         .image = pictureManager.handle<"SLASERW">(),
+                                         .colour = 9,
+                                         .intParam = side,
+                                         .segmentCount = segments,
+                                         .headX = x,
+                                         .headY = y,
+                                         .angle = angle,
+                                         .kind = kind});
 }
 
 }  // namespace
@@ -259,29 +251,20 @@ const LoopFans& loopFans(const BossManager& b) {
 void loopFan(BossManager& b, const LoopFans& k, bool first, bool last) {
     b.invulnerable = false;
     soundManager.playSe<"BLASER">();
-    LaserFanParams f;
-    f.uncancellable = true;
-    f.image = last ? pictureManager.handle<"HLASERO">() : pictureManager.handle<"HLASERG">();
-    f.colour = last ? 1 : 3;
-    f.additive = true;
-    f.grazeable = true;
-    f.segmentCount = 35;
-    f.stacked = true;
-    f.stripWidth = 16;
-    f.beamLength = 256;
-    f.count = first ? k.firstCount : k.laterCount;
-    f.angleStep = first ? k.firstStep : k.laterStep;
-    f.headX = b.x;
-    f.headY = b.y;
-    f.speed = k.speed;
     const int a = randomInt(30);
-    f.angle = 30 + a;
-    f.turnRateStep = b.work[4] == 0 ? k.turn : -k.turn;
-    f.halfWidth = 5;
-    f.hitRadius = 2.5;
-    f.grazeRadius = 10;
-    f.kind = "SLOOP";
-    shotManager.addLaserFan(f);
+    shotManager.addLaserFan(stage::NarrowBeamFan{
+        .uncancellable = true,
+        .image = last ? pictureManager.handle<"HLASERO">() : pictureManager.handle<"HLASERG">(),
+        .colour = last ? 1 : 3,
+        .segmentCount = 35,
+        .count = first ? k.firstCount : k.laterCount,
+        .angleStep = first ? k.firstStep : k.laterStep,
+        .headX = b.x,
+        .headY = b.y,
+        .speed = k.speed,
+        .angle = 30.0 + a,
+        .turnRateStep = b.work[4] == 0 ? k.turn : -k.turn,
+        .kind = "SLOOP"});
     // The turning fans alternate their sense; the last fan keeps it.
     if (k.turn != 0.0 && !last) b.work[4] = 1 - b.work[4];
 }

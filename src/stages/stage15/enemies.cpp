@@ -12,6 +12,7 @@
 #include "frame/random.h"
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
+#include "stages/common/laser_presets.h"
 #include "stages/stage15/stage15.h"
 
 namespace stage15 {
@@ -186,23 +187,14 @@ void beamRobot(Zako& z) {
     } else if (z.state == 3) {
         const bool two = lap2();
         if (z.stateFrame <= 410 && (two ? z.stateFrame % 2 == 0 : z.stateFrame % 5 == 0)) {
-            LaserParams l;
-            l.image = pictureManager.handle<"SLASERPI">();
-            l.colour = 8;
-            l.additive = true;
-            l.grazeable = false;
-            l.segmentCount = 64;
-            l.stacked = false;
-            l.stripWidth = 26;
-            l.beamLength = 256;
-            l.headX = z.x;
-            l.headY = z.y;
-            l.angle = z.work[0] + z.work[1];
-            l.halfWidth = 2;
-            l.hitRadius = 0;
-            l.grazeRadius = 0;
-            l.kind = "SET";
-            shotManager.addLaser(l);
+            shotManager.addLaser(stage::ThinLine{.uncancellable = false,
+                                                 .image = pictureManager.handle<"SLASERPI">(),
+                                                 .colour = 8,
+                                                 .segmentCount = 64,
+                                                 .headX = z.x,
+                                                 .headY = z.y,
+                                                 .angle = z.work[0] + z.work[1],
+                                                 .kind = "SET"});
             z.work[1] += two ? -17.5 : 17.5;
         }
         z.stateFrame += 1;

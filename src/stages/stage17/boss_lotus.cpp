@@ -10,6 +10,7 @@
 #include "core/player.h"
 #include "frame/picture_manager.h"
 #include "kit/kit.h"
+#include "stages/common/laser_presets.h"
 #include "stages/stage17/boss_programs.h"
 #include "stages/stage17/stage17.h"
 
@@ -38,22 +39,13 @@ void lotuses(const BossManager& b, int count, int first, int step) {
 
 // A line from lotus `from` to lotus `to`, or ("LINEFIX") from lotus `from` to the fixed point `fixed`.
 void line(const char* kind, int from, int to, double fixed, bool pink) {
-    shotManager.addLaser({.uncancellable = true,
-                          .image = pictureManager.getHandle(pink ? "SLASERPI" : "SLASERPU"),
-                          .colour = pink ? 8 : 7,
-                          .additive = true,
-                          .intParam = to,
-                          .grazeable = false,
-                          .segmentCount = 64,
-                          .stacked = false,
-                          .stripWidth = 26,
-                          .beamLength = 256,
-                          .headX = static_cast<double>(from),
-                          .headY = fixed,
-                          .halfWidth = 2,
-                          .hitRadius = 0,
-                          .grazeRadius = 0,
-                          .kind = kind});
+    shotManager.addLaser(stage::ThinLine{.image = pictureManager.getHandle(pink ? "SLASERPI" : "SLASERPU"),
+                                         .colour = pink ? 8 : 7,
+                                         .intParam = to,
+                                         .segmentCount = 64,
+                                         .headX = static_cast<double>(from),
+                                         .headY = fixed,
+                                         .kind = kind});
 }
 
 // The pod of the current turn (W0) flies at the player.

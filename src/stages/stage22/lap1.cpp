@@ -10,6 +10,7 @@
 #include "frame/picture_manager.h"
 #include "frame/random.h"
 #include "frame/sound_manager.h"
+#include "stages/common/laser_presets.h"
 #include "stages/stage22/boss_programs.h"
 #include "stages/stage22/stage22.h"
 
@@ -470,28 +471,16 @@ namespace {
 void laserRing(const BossManager& b, int life, double speed, double turn) {
     const int image = pictureManager.handle<"SLASERB">();
     for (int k = 0; k < 6; ++k) {
-        shotManager.addLaser({.uncancellable = true,
-                              .image = image,
-                              .colour = 5,
-                              .additive = true,
-                              .intParam = life,
-                              .grazeable = false,
-                              .segmentCount = 61,
-                              .stacked = false,
-                              .stripWidth = 26,
-                              .beamLength = 256,
-                              .headX = b.x,
-                              .headY = b.y,
-                              .speed = speed,
-                              .speedLimit = 0,
-                              .angle = 60 * k + b.work[0] + turn,
-                              .turnRateLimit = 0,
-                              .turnRateStep = 0,
-                              .acceleration = -0.05,
-                              .halfWidth = 2,
-                              .hitRadius = 0,
-                              .grazeRadius = 0,
-                              .kind = "RING"});
+        shotManager.addLaser(stage::ThinLine{.image = image,
+                                             .colour = 5,
+                                             .intParam = life,
+                                             .segmentCount = 61,
+                                             .headX = b.x,
+                                             .headY = b.y,
+                                             .speed = speed,
+                                             .angle = 60 * k + b.work[0] + turn,
+                                             .acceleration = -0.05,
+                                             .kind = "RING"});
     }
 }
 
@@ -560,30 +549,16 @@ void phase6(BossManager& b, const PhaseDef&) {
     if (c == 30) drones("DDOS_KOGATAKI", 176, 0.5, 0);
     if (c == 90) {
         soundManager.playSe<"SLASER">();
-        shotManager.addLaserFan({.uncancellable = true,
-                                 .image = pictureManager.handle<"HLASERW">(),
-                                 .colour = 9,
-                                 .additive = true,
-                                 .intParam = 0,
-                                 .grazeable = true,
-                                 .segmentCount = 26,
-                                 .stacked = true,
-                                 .stripWidth = 16,
-                                 .beamLength = 256,
-                                 .count = 5,
-                                 .angleStep = 72,
-                                 .headX = b.x,
-                                 .headY = b.y,
-                                 .speed = 3,
-                                 .speedLimit = 0,
-                                 .angle = 0,
-                                 .turnRateLimit = 0,
-                                 .turnRateStep = 0,
-                                 .acceleration = 0,
-                                 .halfWidth = 5,
-                                 .hitRadius = 2.5,
-                                 .grazeRadius = 10,
-                                 .kind = "HOMING"});
+        shotManager.addLaserFan(stage::NarrowBeamFan{.uncancellable = true,
+                                                     .image = pictureManager.handle<"HLASERW">(),
+                                                     .colour = 9,
+                                                     .segmentCount = 26,
+                                                     .count = 5,
+                                                     .angleStep = 72,
+                                                     .headX = b.x,
+                                                     .headY = b.y,
+                                                     .speed = 3,
+                                                     .kind = "HOMING"});
         drones("DDOS_KOGATAKI", 208, -0.5, 36);
     }
     if (c >= 121 && c <= 180) {

@@ -11,6 +11,7 @@
 #include "frame/picture_manager.h"
 #include "frame/random.h"
 #include "frame/sound_manager.h"
+#include "stages/common/laser_presets.h"
 #include "stages/stage22/boss_programs.h"
 #include "stages/stage22/stage22.h"
 
@@ -53,28 +54,16 @@ void disc(const BossManager& b, int count, double radius, double angle, double s
 void ringLasers(const BossManager& b, int life, double speed, double turn, double offset) {
     const int image = pictureManager.handle<"SLASERR">();
     for (int i = 0; i <= 315; i += 45) {
-        shotManager.addLaser({.uncancellable = true,
-                              .image = image,
-                              .colour = 0,
-                              .additive = true,
-                              .intParam = life,
-                              .grazeable = false,
-                              .segmentCount = 61,
-                              .stacked = false,
-                              .stripWidth = 26,
-                              .beamLength = 256,
-                              .headX = b.x,
-                              .headY = b.y,
-                              .speed = speed,
-                              .speedLimit = 0,
-                              .angle = i + b.work[0] + offset,
-                              .turnRateLimit = 0,
-                              .turnRateStep = turn,
-                              .acceleration = -0.05,
-                              .halfWidth = 2,
-                              .hitRadius = 0,
-                              .grazeRadius = 0,
-                              .kind = "RING"});
+        shotManager.addLaser(stage::ThinLine{.image = image,
+                                             .intParam = life,
+                                             .segmentCount = 61,
+                                             .headX = b.x,
+                                             .headY = b.y,
+                                             .speed = speed,
+                                             .angle = i + b.work[0] + offset,
+                                             .turnRateStep = turn,
+                                             .acceleration = -0.05,
+                                             .kind = "RING"});
     }
 }
 
@@ -94,31 +83,18 @@ void reflectorVolley(const BossManager& b) {
     }
 }
 
-// One homing laser, or the fan of them (Params: LaserParams or LaserFanParams, whose count and step the
-// caller sets).
-template <class Params>
-Params homingSnake(const BossManager& b, int segments, double speed, double angle) {
+// One homing laser, or the fan of them (Preset: stage::NarrowBeam or stage::NarrowBeamFan, whose count and
+// step the caller sets).
+template <class Preset>
+Preset homingSnake(const BossManager& b, int segments, double speed, double angle) {
     return {.uncancellable = true,
             .image = pictureManager.handle<"HLASERW">(),
             .colour = 9,
-            .additive = true,
-            .intParam = 0,
-            .grazeable = true,
             .segmentCount = segments,
-            .stacked = true,
-            .stripWidth = 16,
-            .beamLength = 256,
             .headX = b.x,
             .headY = b.y,
             .speed = speed,
-            .speedLimit = 0,
             .angle = angle,
-            .turnRateLimit = 0,
-            .turnRateStep = 0,
-            .acceleration = 0,
-            .halfWidth = 5,
-            .hitRadius = 2.5,
-            .grazeRadius = 10,
             .kind = "HOMING"};
 }
 
@@ -602,7 +578,7 @@ void phase6(BossManager& b, const PhaseDef&) {
     if (f == 30) drones("DDOS_KOGATAKI", 176, 0.5, 0);
     if (f == 90) {
         soundManager.playSe<"SLASER">();
-        LaserFanParams fan = homingSnake<LaserFanParams>(b, 26, 4, 0);
+        stage::NarrowBeamFan fan = homingSnake<stage::NarrowBeamFan>(b, 26, 4, 0);
         fan.count = 5;
         fan.angleStep = 72;
         shotManager.addLaserFan(fan);
@@ -724,32 +700,19 @@ void phase99(BossManager& b, const PhaseDef&) {
         b.work[1] += 0.5;
         if (f % 360 == 180) {
             soundManager.playSe<"BLASER">();
-            shotManager.addLaserFan({.uncancellable = true,
-                                     .image = pictureManager.handle<"HLASERDB">(),
-                                     .colour = 6,
-                                     .additive = true,
-                                     .intParam = 0,
-                                     .grazeable = true,
-                                     .segmentCount = 30,
-                                     .stacked = true,
-                                     .stripWidth = 16,
-                                     .beamLength = 256,
-                                     .count = 5,
-                                     .angleStep = 72,
-                                     .headX = b.x,
-                                     .headY = b.y,
-                                     .speed = b.hp > 3000   ? 4.0
-                                              : b.hp > 1500 ? 6.0
-                                                            : 8.0,
-                                     .speedLimit = 0,
-                                     .angle = stage::aim(b),
-                                     .turnRateLimit = 0,
-                                     .turnRateStep = 0,
-                                     .acceleration = 0,
-                                     .halfWidth = 5,
-                                     .hitRadius = 2.5,
-                                     .grazeRadius = 10,
-                                     .kind = "STRAIGHT"});
+            shotManager.addLaserFan(stage::NarrowBeamFan{.uncancellable = true,
+                                                         .image = pictureManager.handle<"HLASERDB">(),
+                                                         .colour = 6,
+                                                         .segmentCount = 30,
+                                                         .count = 5,
+                                                         .angleStep = 72,
+                                                         .headX = b.x,
+                                                         .headY = b.y,
+                                                         .speed = b.hp > 3000   ? 4.0
+                                                                  : b.hp > 1500 ? 6.0
+                                                                                : 8.0,
+                                                         .angle = stage::aim(b),
+                                                         .kind = "STRAIGHT"});
         }
     }
     hideCycle(b, false);
@@ -762,7 +725,7 @@ void phase100(BossManager& b, const PhaseDef&) {
     if (f == 30) drones("DDOS_KOGATAKI", 176, 0.5, 0);
     if (f == 90) {
         soundManager.playSe<"SLASER">();
-        shotManager.addLaser(homingSnake<LaserParams>(b, 30, 6, 270));
+        shotManager.addLaser(homingSnake<stage::NarrowBeam>(b, 30, 6, 270));
         drones("DDOS_KOGATAKI", 208, -0.5, 36);
     }
     if (f > 120 && f <= 180) b.moveToThenPulse(224, 76, 60);

@@ -23,6 +23,7 @@
 #include "frame/startup.h"
 #include "kit/kit.h"
 #include "stages/common/challenge.h"
+#include "stages/common/laser_presets.h"
 #include "stages/stage22/stage22.h"
 
 namespace stage22 {
@@ -277,29 +278,15 @@ void ellipseDrone(Effect& e) {
 }
 
 void drillOf(const Effect& e, bool second) {
-    shotManager.addLaser(
-        {.uncancellable = true,
-         .image = second ? pictureManager.handle<"SLASERB">() : pictureManager.handle<"SLASERR">(),
-         .colour = second ? 5 : 0,
-         .additive = true,
-         .intParam = T(e.doubleParam),
-         .grazeable = false,
-         .segmentCount = 80,
-         .stacked = false,
-         .stripWidth = 26,
-         .beamLength = 256,
-         .headX = e.x,
-         .headY = e.y,
-         .speed = 0,
-         .speedLimit = 0,
-         .angle = 90,
-         .turnRateLimit = 0,
-         .turnRateStep = 0,
-         .acceleration = 0,
-         .halfWidth = 2.0,
-         .hitRadius = 0,
-         .grazeRadius = 0,
-         .kind = second ? "DRILL2" : "DRILL"});
+    shotManager.addLaser(stage::ThinLine{
+        .image = second ? pictureManager.handle<"SLASERB">() : pictureManager.handle<"SLASERR">(),
+        .colour = second ? 5 : 0,
+        .intParam = T(e.doubleParam),
+        .segmentCount = 80,
+        .headX = e.x,
+        .headY = e.y,
+        .angle = 90,
+        .kind = second ? "DRILL2" : "DRILL"});
 }
 
 void drillDrone(Effect& e) {
