@@ -310,7 +310,7 @@ void joinGameplayHooks() {
         statusManager.hiScore = statusManager.practice || hiScore == UINT64_MAX ? 0 : hiScore;
         statusManager.playFrames = playFrames;
     };
-    programHooks.challengeSets = [](int type) { return stageTypeDesc(type).traits.challengeSets; };
+    programHooks.challengeSets = &challengeSetsOfType;
     // Every boss-challenge play starts on the full total, recorded or played back: a playback must not take
     // the total a play before it left (it would show another score than its recording).
     programHooks.beginPlay = [](const PlaySettings& play) {

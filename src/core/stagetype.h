@@ -113,8 +113,10 @@ struct StageTraits {
     // Spell practice flies the first slot without slow movement and the others always slow, as the stage
     // does.
     bool practiceSlowRule = false;
-    // The sets a boss challenge is fought in (the teams the player assigns); 0 for a story stage.
+    // The sets a boss challenge is fought in (the teams the player assigns), and how many of them each team
+    // must take; 0 for a story stage.
     int challengeSets = 0;
+    int teamAQuota = 0, teamBQuota = 0;
 
     bool isStory() const { return mode == StageMode::Story; }
     bool isChallenge() const { return mode == StageMode::Challenge; }
@@ -161,6 +163,10 @@ struct StageTypeDesc {
 
 // The descriptor of a stage type; an empty one (no traits, no package) outside 1 to kStageTypeCount.
 const StageTypeDesc& stageTypeDesc(int stageType);
+// The sets of a boss-challenge stage type and each team's quota, from its traits (all 0 for a story type):
+// what the replay check asks through programHooks.challengeSets.
+struct ChallengeSetRule;
+ChallengeSetRule challengeSetsOfType(int stageType);
 // The descriptor of the stage being played (stageManager.stageType).
 const StageTypeDesc& currentStageType();
 inline const StageTraits& currentTraits() {

@@ -17,6 +17,13 @@ struct PlaySettings {
     bool practice = false;
 };
 
+// The sets a boss challenge is fought in and how many of them each team must take; all 0 for a story type.
+struct ChallengeSetRule {
+    int count = 0;
+    int teamA = 0;
+    int teamB = 0;
+};
+
 struct ProgramHooks {
     // Front end.
     void (*frontEndReset)() = nullptr;   // the front end's own state, at the end of MenuManager::reset
@@ -41,8 +48,8 @@ struct ProgramHooks {
     // Play start, recorded or played back (the stage type then the replay's), before the play's objects are
     // reset: what the stage type starts every play with (the boss challenge's total and sets).
     void (*beginPlay)(const PlaySettings& play) = nullptr;
-    // The sets a boss-challenge stage type is fought in (0 for a story type), as its descriptor gives them.
-    int (*challengeSets)(int stageType) = nullptr;
+    // The sets a boss-challenge stage type is fought in and each team's quota, as its descriptor gives them.
+    ChallengeSetRule (*challengeSets)(int stageType) = nullptr;
     bool (*isReplaying)() = nullptr;
     void (*setReplaying)(bool on) = nullptr;
     bool (*isPaused)() = nullptr;

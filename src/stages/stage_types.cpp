@@ -101,12 +101,14 @@ StageTraits story(MusicTraits music, const StageBackdrop* backdrop, const SpellB
 }
 
 // The boss challenge: its own score and bomb gauge, the second chain of effects, the ending cut frame, and
-// the sets its boss is fought in (five; ten for the extra boss).
+// the sets its boss is fought in (five; ten for the extra boss) with each team's quota of them.
 StageTraits challenge(MusicTraits music, const StageBackdrop* backdrop, const SpellBackdrop* spell,
-                      int sets = 5) {
+                      int teamAQuota, int teamBQuota) {
     StageTraits t;
     t.mode = Challenge;
-    t.challengeSets = sets;
+    t.challengeSets = teamAQuota + teamBQuota;
+    t.teamAQuota = teamAQuota;
+    t.teamBQuota = teamBQuota;
     t.endingCutFrame = 3400;
     t.challengeEffects = true;
     t.music = music;
@@ -156,13 +158,13 @@ Table makeTable() {
     t[4].traits.practiceSlowRule = true;
     for (int type = 1; type <= 16; ++type) t[type].traits.talks = storyTalks(type);
     // The boss challenge: five bosses and the extra boss.
-    t[17].traits = challenge({35000, 35000}, &kChallenge, &kSpellBackBKI);
-    t[18].traits = challenge({36000, 36000}, &kChallenge, &kSpellBackBP);
-    t[19].traits = challenge({9290, 9290}, &kChallenge, nullptr);
+    t[17].traits = challenge({35000, 35000}, &kChallenge, &kSpellBackBKI, 3, 2);
+    t[18].traits = challenge({36000, 36000}, &kChallenge, &kSpellBackBP, 2, 3);
+    t[19].traits = challenge({9290, 9290}, &kChallenge, nullptr, 2, 3);
     t[19].traits.lastPhaseTimerHolds = true;
-    t[20].traits = challenge({5748, 5748}, &kChallenge, &kSpellBackBKU);
-    t[21].traits = challenge({23120, 23120}, &kChallenge, &kSpellBackBS);
-    t[22].traits = challenge({4837, 21944, ThemeResume::ByForm}, &kExtraBoss, nullptr, 10);
+    t[20].traits = challenge({5748, 5748}, &kChallenge, &kSpellBackBKU, 3, 2);
+    t[21].traits = challenge({23120, 23120}, &kChallenge, &kSpellBackBS, 2, 3);
+    t[22].traits = challenge({4837, 21944, ThemeResume::ByForm}, &kExtraBoss, nullptr, 5, 5);
     t[22].traits.talks = extraBossTalks();
     for (int type = 1; type <= kStageTypeCount; ++type) t[type].practice = practiceOf(type);
     return t;

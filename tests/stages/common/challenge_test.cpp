@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,9 @@ class ChallengeTimeline : public ::testing::Test {
         PlaySetup s;
         s.stageType = kType;
         s.lap2 = lap2;
+        // Team A takes its three sets and team B its two, as the team distribution allows.
+        const int sets[] = {1, 1, 1, 2, 2};
+        std::copy(std::begin(sets), std::end(sets), s.challengeSets);
         ASSERT_TRUE(h.startPlay(s));
     }
 };
