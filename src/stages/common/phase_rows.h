@@ -245,8 +245,12 @@ constexpr PhaseDef row(const Row& preset, const Row& r) {
 
     rows::require(p.phasesLeft > 0, "a row names its phase");
     rows::require(p.spell == (p.record >= 0), "a card, and only a card, names its record");
-    rows::require(fights == (p.script.end != nullptr), "a fighting row, and only one, names its end");
-    rows::require(fights || p.script.attack == nullptr, "a retreat or a talk never attacks");
+    // Asked of the fields given, not of the steps' addresses: a function's address compared with null is no
+    // constant expression where null-pointer checks are kept (as the sanitizer build keeps them).
+    const bool namesEnd = r.end.given || preset.end.given;
+    const bool namesAttack = r.attack.given || preset.attack.given;
+    rows::require(fights == namesEnd, "a fighting row, and only one, names its end");
+    rows::require(fights || !namesAttack, "a retreat or a talk never attacks");
     return p;
 }
 // A row without a preset.
