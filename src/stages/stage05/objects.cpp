@@ -223,7 +223,7 @@ void flood(Effect& e, const Flood& k) {
         const double py = playerManager.getY();
         if (w[0] < py) {
             if (inCard()) {
-                air() -= lap2() ? k.drainLap2 : k.drainLap1;
+                air() -= perLap(k.drainLap1, k.drainLap2);
                 if (playerManager.isBombing() || playerManager.isDying()) air() = 100;
                 if (air() <= 0) pauseManager.stop();
             }
@@ -318,7 +318,7 @@ void circlingBubble(Effect& e) {
         e.work[2] = 0;
     }
     const double turn = 0.5 * e.frame * kDegToRad;
-    const double angle = two ? e.work[1] - turn : e.work[1] + turn;
+    const double angle = perLap(two, e.work[1] + turn, e.work[1] - turn);
     e.x = 224 + e.work[2] * std::cos(angle);
     e.y = 240 + e.work[2] * std::sin(angle);
     if (playRuns() && e.work[2] <= 150) e.work[2] += 0.75;

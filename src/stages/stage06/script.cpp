@@ -59,7 +59,7 @@ void homingAtPoint(int variant, Sweep rule) {
 }
 
 void longHomingWave(int c) {
-    if (c % 15 == 0) homingAtPoint(1, stageManager.lap2 ? Sweep::Circuit : Sweep::Top16);
+    if (c % 15 == 0) homingAtPoint(1, perLap(Sweep::Top16, Sweep::Circuit));
     // The two walls come on their counts whatever the wave's period.
     if (c == 1560) spawn("WALL", 480, 136, 1);
     if (c == 2340) spawn("WALL", -32, 136, 0);
