@@ -160,15 +160,15 @@ bool PauseManager::returnToTitle() {
     menuManager.reset();
     clearPlayPools();
     if (practice) {
-        menuManager.scene = 11;
+        menuManager.scene = SpellPractice;
     } else {
-        menuManager.scene = stopped ? 9 : 1;
+        menuManager.scene = stopped ? ReplaySavePrompt : TitleMenu;
     }
     if (!stopped && !playback) {
         inputManager.closeReplayFile();
         DeletePlainFile(savefile::kReplay);
     }
-    gameManager.programState = 1;
+    gameManager.programState = StateFrontEnd;
     haltMusic();
     if (practice) {
         for (int ch = 0; ch < 3; ++ch) ReleaseImageHandle(soundManager.bgmHandle[ch]);
@@ -182,7 +182,7 @@ void PauseManager::restart(bool quick) {
     const bool practice = statusManager.practice;
     writePlayRecord();
     clearPlayPools();
-    gameManager.programState = 2;
+    gameManager.programState = StateSessionInit;
     if (!practice) {
         haltMusic();
     } else if (currentTraits().music.boss == ThemeResume::FloodPair) {
