@@ -19,7 +19,7 @@ struct ProgramHooks {
     // Front end.
     void (*frontEndReset)() = nullptr;   // the front end's own state, at the end of MenuManager::reset
     void (*frontEndUpdate)() = nullptr;  // the update of menuManager.scene (none for the opening)
-    void (*frontEndDraw)() = nullptr;    // MenuManager::draw
+    void (*frontEndDraw)() = nullptr;    // the front end's draw (frontend/scenes.h: menu::draw)
 
     // Gameplay.
     void (*updateGameplay)() = nullptr;
