@@ -12,7 +12,8 @@
 #include "stages/talks/talks.h"
 
 // The packages of the stage types: each folder src/stages/stageNN/ fills its type's descriptor through
-// stageNN::registerPackage() (its package.cpp). A new stage type adds its row to both lists.
+// stageNN::registerPackage() (its package.cpp). A new stage type adds its row to both lists, and its music
+// row to the theme table.
 // clang-format off
 namespace stage01 { void registerPackage(); }
 namespace stage02 { void registerPackage(); }
