@@ -25,8 +25,8 @@ inline void trace(const char* step) {
 void endPlaybackByPauseRow() {
     menuManager.reset();
     clearPlayPools();
-    menuManager.scene = 6;
-    gameManager.programState = 1;
+    menuManager.scene = ReplayList;
+    gameManager.programState = StateFrontEnd;
     for (int ch = 0; ch < 3; ++ch) HaltSound(soundManager.bgmHandle[ch]);
     int& h = soundManager.bgmHandle[0];
     ReleaseImageHandle(h);  // the stage theme it replaces, released once
@@ -55,7 +55,7 @@ bool replayInput() {
         return false;
     }
     if (!inputManager.rebuildFromReplay()) return false;
-    return statusManager.replaying && gameManager.programState == 3u;
+    return statusManager.replaying && gameManager.programState == StateGameplay;
 }
 
 // Steps 2 and 3. Returns false while the play stays paused or stopped (or has been left).

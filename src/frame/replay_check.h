@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <string>
 
-#include "frame/program.h"
+#include "frame/program_hooks.h"
 
 struct ReplayHeader {
     std::int32_t team = 0;

@@ -21,6 +21,7 @@
 #include "frame/picture_manager.h"
 #include "frame/random.h"
 #include "frame/sound_manager.h"
+#include "stages/common/themes.h"
 #include "stages/stage05/shots.h"
 #include "stages/stage05/stage05.h"
 
@@ -246,8 +247,8 @@ void flood(Effect& e, const Flood& k) {
         }
     }
     if (playRuns() && soundManager.isBgmChannel1Playing() == 0) {
-        soundManager.playBgmChannel(20571, 1);
-        soundManager.playBgmChannel(20571, 2);
+        soundManager.playBgmChannel(stage::themesOf(5).bossTheme.loopMs, 1);
+        soundManager.playBgmChannel(stage::themesOf(5).bossTheme.loopMs, 2);
         setMusic(w);
     }
     if (!inCard()) {

@@ -7,6 +7,7 @@
 #include "core/talk.h"
 #include "core/zako.h"
 #include "frame/picture_manager.h"
+#include "stages/common/themes.h"
 #include "stages/stage06/stage06.h"
 
 namespace stage06 {
@@ -104,10 +105,10 @@ void stepSpawnPoint(Sweep rule) {
 void stageScript() {
     switch (stageManager.stageFrame) {
         case 0:
-            stage::stageStart({"GameData/music/Stage06.ogg", 20869, "GameData/music/Boss06.ogg", 11});
+            stage::stageStart(stage::themesOf(6));
             break;
         case 60:
-            stage::stageBanners(11.0);
+            stage::stageBanners(stage::themesOf(6));
             break;
         case 110:
             every15(300, [](int) { spawn("REFLECT", 0, 0, 0); });

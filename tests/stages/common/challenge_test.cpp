@@ -27,6 +27,7 @@
 #include "frame/save_data.h"
 #include "kit/headless.h"
 #include "stages/common/challenge_lasers.h"
+#include "stages/common/themes.h"
 #include "support/playharness.h"
 
 namespace {
@@ -37,10 +38,7 @@ using stage::PhaseDef;
 
 constexpr int kType = 17;
 
-constexpr stage::ChallengeStage kRow{.music = "GameData/music/BossBKI.ogg",
-                                     .loopBackMs = 35000,
-                                     .musicRoomTrack = 27,
-                                     .musicTitle = 25.0,
+constexpr stage::ChallengeStage kRow{.music = stage::themesOf(kType),
                                      .cutInRow = 0.0,
                                      .bossDot = "LOTESSADOT",
                                      .bossName = "Tester",
