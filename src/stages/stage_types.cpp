@@ -103,7 +103,8 @@ StageTraits story(const StageBackdrop* backdrop, const SpellBackdrop* spell) {
 
 // The boss challenge: its own score and bomb gauge, the second chain of effects, the ending cut frame, and
 // the sets its boss is fought in (five; ten for the extra boss) with each team's quota of them.
-StageTraits challenge(const StageBackdrop* backdrop, const SpellBackdrop* spell, int teamAQuota, int teamBQuota) {
+StageTraits challenge(const StageBackdrop* backdrop, const SpellBackdrop* spell, int teamAQuota,
+                      int teamBQuota) {
     StageTraits t;
     t.mode = Challenge;
     t.challengeSets = teamAQuota + teamBQuota;
