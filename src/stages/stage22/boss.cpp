@@ -262,7 +262,7 @@ std::span<const stage::PhaseDef> phaseTable() {
 }
 
 const PhaseDef* phaseOf(bool lap2, int phasesLeft) {
-    return lap2 ? kLap2.find(phasesLeft) : kLap1.find(phasesLeft);
+    return perLap(lap2, kLap1.find(phasesLeft), kLap2.find(phasesLeft));
 }
 
 void bossBattle(BossManager& b) {
