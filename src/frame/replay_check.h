@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <string>
 
+#include "frame/program_hooks.h"
+
 struct ReplayHeader {
     std::int32_t team = 0;
     std::int32_t stageType = 0;
@@ -40,8 +42,9 @@ struct ReplayCheck {
 };
 
 // The sets a boss-challenge stage type's target is fought in, as its descriptor gives them (5, 10 for the
-// extra boss); 0 for a story type, and for every type while the game is not joined (programHooks).
-int challengeSetCount(int stageType);
+// extra boss), and the sets each team must take; all 0 for a story type, and for every type while the game is
+// not joined (programHooks).
+ChallengeSetRule challengeSetsOf(int stageType);
 
 // Checks a replay fed in pieces (a file is read in chunks and only up to its first end marker).
 class ReplayChecker {

@@ -273,8 +273,10 @@ constexpr PhaseDef row(const Row& preset, const Row& r) {
 
     rows::require(p.phasesLeft > 0, "a row names its phase");
     rows::require(p.spell == (p.record >= 0), "a card, and only a card, names its record");
-    rows::require(fights == (p.script.end != nullptr), "a fighting row, and only one, names its end");
-    rows::require(fights || p.script.attack == nullptr, "a retreat or a talk never attacks");
+    // Asked of the fields named, not of the addresses: a sanitized build cannot compare a function's address
+    // with null in a constant expression.
+    rows::require(fights == (r.end.given || preset.end.given), "a fighting row, and only one, names its end");
+    rows::require(fights || !(r.attack.given || preset.attack.given), "a retreat or a talk never attacks");
     return p;
 }
 // A row without a preset.

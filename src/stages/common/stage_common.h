@@ -47,20 +47,15 @@ void runTalk();
 // ---------------------------------------------------------------------------------------------------------
 // Stage start and the stage's set pieces.
 
-struct StageMusic {
-    const char* stageTheme;  // channel 0, started looped
-    int loopBackMs;
-    const char* bossTheme;                  // channel 1, started later by the talk script (null: none)
-    int musicRoomTrack;                     // Music.svd index unlocked by playing the stage
-    const char* secondBossTheme = nullptr;  // channel 2, where the stage has one
-};
-// Halts the last play's music and opens the themes into their channels, starting none.
-void loadStageMusic(const StageMusic& music);
-// Halts the last play's music, opens and starts the themes, unlocks the track, fades in from black and zeroes
-// work[0].
-void stageStart(const StageMusic& music);
-// The item line and the music title plate of the theme (1 to 31).
-void stageBanners(double bgmNumber);
+// Halts the last play's music and opens the themes of the stage's row (stages/common/themes.h) into their
+// channels, starting none: the stage theme into 0, the boss theme into 1 (the boss's talk starts it), its
+// second layer into 2 where it has one.
+void loadStageMusic(const MusicTraits& music);
+// Halts the last play's music, opens the themes, starts the stage theme looped from its loop point, unlocks
+// its music-room entry, fades in from black and zeroes work[0].
+void stageStart(const MusicTraits& music);
+// The item line and the stage theme's music title plate.
+void stageBanners(const MusicTraits& music);
 // Every live bullet becomes an item, lasers are cancelled.
 void clearBulletsToItems();
 // Cancel the field, spawn the boss record (present at once for the boss, later for a mid-boss by the

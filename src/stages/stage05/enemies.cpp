@@ -77,8 +77,8 @@ void turretVolley(const Zako& z) {
     const int fans = perLap(two, 3, 5);
     for (int i = 0; i < fans; ++i) {
         BulletFanParams f = fan("DANGANW", 9, z.x, z.y, perLap(two, 18, 24), perLap(two, 20, 15));
-        f.speed = two ? 1.5 + 0.375 * i : 1.5 + 0.5 * i;
-        f.angle = stage::aimDegrees(z.x, z.y) + (two ? 5.0 * i : 7.5 * i);
+        f.speed = perLap(two, 1.5 + 0.5 * i, 1.5 + 0.375 * i);
+        f.angle = stage::aimDegrees(z.x, z.y) + perLap(two, 7.5 * i, 5.0 * i);
         f.fadeFrames = 15.0;
         f.hitRadius = 3.0;
         f.grazeRadius = 4.5;

@@ -12,6 +12,7 @@
 #include "frame/sound_manager.h"
 #include "stages/common/laser_presets.h"
 #include "stages/common/stage_common.h"
+#include "stages/common/themes.h"
 #include "stages/stage05/shots.h"
 #include "stages/stage05/stage05.h"
 
@@ -121,11 +122,10 @@ void stageScript() {
     StageManager& s = stageManager;
     switch (s.stageFrame) {
         case 0:
-            stage::stageStart({"GameData/music/Stage05.ogg", 33103, "GameData/music/Boss05.ogg",
-                               kMusicRoomEntry, "GameData/music/Boss05-2.ogg"});
+            stage::stageStart(stage::themesOf(5));
             break;
         case 60:
-            stage::stageBanners(kMusicRoomEntry);
+            stage::stageBanners(stage::themesOf(5));
             break;
         case 120:
             midBoss("MB1DOT", "MIDDLE1", "Devazuzu");

@@ -138,12 +138,9 @@ void pruniaShield(Zako& z) {
     } else {
         if (z.stateFrame <= 120) {
             z.hp = 5000;
-        } else if (!lap2()) {
-            z.x = bossManager.getX();
-            z.y = 240.0;
         } else {
-            z.x = playerManager.getX();
-            z.y = playerManager.getY() - 60.0;
+            z.x = perLap(bossManager.getX(), playerManager.getX());
+            z.y = perLap(240.0, playerManager.getY() - 60.0);
         }
         if (z.stateFrame == 121) {
             effectAt(z, "ZAKOBREAKB", 3, "POWERBAN");
@@ -384,13 +381,10 @@ void pruniaCircler(Zako& z) {
     const bool two = lap2();
     if (sf > 120) {
         if (sf == 121) soundManager.playSe("BVUN");
-        const double a = two ? (180.0 + 0.75 * sf) * kDegToRad : (180.0 - 0.75 * sf) * kDegToRad;
+        const double a = perLap(two, (180.0 - 0.75 * sf) * kDegToRad, (180.0 + 0.75 * sf) * kDegToRad);
         z.x = 224.0 + z.work[0] * std::cos(a);
         z.y = 240.0 + z.work[0] * std::sin(a);
-        if (two)
-            z.facing = z.y > 240.0 ? 2 : 1;
-        else
-            z.facing = z.y <= 240.0 ? 2 : 1;
+        z.facing = perLap(two, z.y <= 240.0 ? 2 : 1, z.y > 240.0 ? 2 : 1);
         if (z.work[0] < 180.0) z.work[0] += 1.0;
     }
     if (sf > 360 && sf % 120 == 0) {
@@ -445,7 +439,8 @@ void mirel(Zako& z) {
 }
 
 void bossTaoFans(double x, double y, double base, bool lapTwo, bool aTurnsUp) {
-    taoFans(x, y, base, lapTwo ? 30.0 : 45.0, lapTwo ? 6 : 4, lapTwo ? 60 : 90, lapTwo ? 6.0 : 8.0, aTurnsUp);
+    taoFans(x, y, base, perLap(lapTwo, 45.0, 30.0), perLap(lapTwo, 4, 6), perLap(lapTwo, 90, 60),
+            perLap(lapTwo, 8.0, 6.0), aTurnsUp);
 }
 
 void pruniaPuppet(Zako& z) {

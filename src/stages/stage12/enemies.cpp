@@ -154,7 +154,7 @@ void onmyou(Zako& z) {
         ring.count = perLap(two, 20, 30);
         ring.angleStep = perLap(two, 18, 12);
         ring.speed = perLap(two, 1.25, 1.75);
-        ring.angle = two ? a - 6.0 : a;
+        ring.angle = perLap(two, a, a - 6.0);
         shotManager.addBulletFan(ring);
     }
     z.stateFrame += 1;
@@ -296,7 +296,7 @@ void onmyouSwoop(Zako& z) {
         const double a = aim(z);
         for (const double speed : {1.0, 1.5, 2.0, 2.5, 3.0}) {
             f.speed = speed;
-            f.angle = two ? a - 17.5 : a - 15.0;
+            f.angle = perLap(two, a - 15.0, a - 17.5);
             shotManager.addBulletFan(f);
         }
     }

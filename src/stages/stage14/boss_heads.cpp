@@ -47,7 +47,7 @@ constexpr HeadStream kStreams[2] = {{5, 1, 60, {3, 5, 15, 30, 1.0}, 240, 300},
 void headRings(BossManager& b, const PhaseDef&) {
     int& f = b.phaseFrame;
     double* w = b.work;
-    const HeadRings& v = kRings[lap2() ? 1 : 0];
+    const HeadRings& v = perLapRef(kRings[0], kRings[1]);
     if (f >= 120 && f % 60 == 0) {
         w[4] = randomInt(360);
         for (int i = 0; i < v.heads; ++i) {
@@ -94,7 +94,7 @@ void cameraHead(BossManager& b, const PhaseDef&) {
 void headStream(BossManager& b, const PhaseDef&) {
     int& f = b.phaseFrame;
     double* w = b.work;
-    const HeadStream& v = kStreams[lap2() ? 1 : 0];
+    const HeadStream& v = perLapRef(kStreams[0], kStreams[1]);
     if (f > 119 && f % v.period == 0) {
         shotManager.addBullet(headBullet("NECK2", 0, static_cast<int>(w[3]), b.x + 30 * std::cos(rad(w[0])),
                                          b.y + 15 * std::sin(rad(w[0])), w[0], streamLimit(w[0])));

@@ -17,11 +17,6 @@ namespace stage15 {
 
 namespace {
 
-template <class V>
-const V& byLap(const V& first, const V& second) {
-    return lap2() ? second : first;
-}
-
 // ---------------------------------------------------------------------------------------------------------
 // Phase 5: lines of pulse movers released one after another, then the edge volley again and again.
 
@@ -118,7 +113,7 @@ void power(double x, double y, double frames) {
 }  // namespace
 
 void lattice(BossManager& b, const PhaseDef&) {
-    const Lattice& l = byLap(kLattice1, kLattice2);
+    const Lattice& l = perLapRef(kLattice1, kLattice2);
     if (b.phaseFrame == 120 && b.work[4] == 0) {
         soundManager.playSe<"BELL">();
         latticeLines(b, l);
@@ -140,8 +135,8 @@ void floatingMines(BossManager& b, const PhaseDef&) {
     const bool two = lap2();
     if (c == 120) {
         soundManager.playSe<"LVUN">();
-        BulletFanParams f = stage::fan("MINE", 0, b.x, b.y, two ? 4 : 8, two ? 90 : 45);
-        f.speed = two ? 2 : 1;
+        BulletFanParams f = stage::fan("MINE", 0, b.x, b.y, perLap(8, 4), perLap(45, 90));
+        f.speed = perLap(1, 2);
         f.angle = aim(b);
         f.fadeFrames = 5;
         f.hitRadius = 22.5;
@@ -166,7 +161,7 @@ void floatingMines(BossManager& b, const PhaseDef&) {
     }
     if (c > 180) {
         b.moveTo(b.work[0], b.work[1], 180);
-        if (c % (two ? 2 : 4) == 0) {
+        if (c % perLap(4, 2) == 0) {
             soundManager.playSe<"SHOT">();
             BulletFanParams f = stage::fan("SYOUDANLB", 4, b.x, b.y, 3, 120);
             f.additive = true;
@@ -180,7 +175,7 @@ void floatingMines(BossManager& b, const PhaseDef&) {
             f.hitRadius = 3.5;
             f.grazeRadius = 5.25;
             shotManager.addBulletFan(f);
-            b.work[3] += two ? 7.5 : 12;
+            b.work[3] += perLap(12, 7.5);
         }
     }
     if (c == 360) {
@@ -201,8 +196,7 @@ void waveRings(BossManager& b, const PhaseDef&) {
         b.invulnerable = false;
         if (static_cast<int>(b.work[1]) % 40 == 0) {
             b.work[0] = randomInt(360);
-            const bool two = lap2();
-            BulletRingParams r = stage::ring("SYOUDANB", 5, b.x, b.y, two ? 36 : 20, two ? 10 : 18);
+            BulletRingParams r = stage::ring("SYOUDANB", 5, b.x, b.y, perLap(20, 36), perLap(18, 10));
             r.uncancellable = true;
             r.spinSprite = true;
             r.spinSpeed = 150;

@@ -20,11 +20,6 @@ namespace stage15 {
 
 namespace {
 
-template <class V>
-const V& byLap(const V& first, const V& second) {
-    return lap2() ? second : first;
-}
-
 template <class P>
 P spinning(P p) {
     p.spinSprite = true;
@@ -103,14 +98,14 @@ void cornerPair(const BossManager& b, double cx, const char* key, int colour) {
 }  // namespace
 
 void cornerPairsStart(BossManager& b, const PhaseDef&) {
-    const CornerPairs& k = byLap(kCorners1, kCorners2);
+    const CornerPairs& k = perLapRef(kCorners1, kCorners2);
     b.work[0] = gearInterval(k);
     b.work[1] = 0;
     b.work[2] = k.w0;
 }
 
 void cornerPairs(BossManager& b, const PhaseDef&) {
-    const CornerPairs& k = byLap(kCorners1, kCorners2);
+    const CornerPairs& k = perLapRef(kCorners1, kCorners2);
     const int c = b.phaseFrame;
     if (c == 60) {
         shortCharge(b);
@@ -187,7 +182,7 @@ void cornerPairs(BossManager& b, const PhaseDef&) {
 
 void sniper(BossManager& b, const PhaseDef&) {
     const bool two = lap2();
-    const char* kind = two ? "FEEDFORWARD" : "FEEDBACK";
+    const char* kind = perLap("FEEDBACK", "FEEDFORWARD");
     const int c = b.phaseFrame;
     if (c == 120) {
         sightLine("FEEDLASER", 2, 32, -84, 90, 100);
@@ -245,7 +240,7 @@ constexpr LoopFans kLoop4[] = {{5, 72, 3, 120, 4.5, 1.0}, {8, 45, 4, 90, 6.0, 1.
 
 const LoopFans& loopFans(const BossManager& b) {
     const LoopFans* set = b.phasesLeft == 8 ? kLoop8 : kLoop4;
-    return set[lap2() ? 1 : 0];
+    return perLapRef(set[0], set[1]);
 }
 
 void loopFan(BossManager& b, const LoopFans& k, bool first, bool last) {
@@ -521,7 +516,7 @@ void rotatingCrossStart(BossManager& b, const PhaseDef&) {
 }
 
 void rotatingCross(BossManager& b, const PhaseDef&) {
-    const Cross& k = byLap(kCross1, kCross2);
+    const Cross& k = perLapRef(kCross1, kCross2);
     const int c = b.phaseFrame;
     if (c > 60 && c <= 316 && c % k.volleyEvery == 0) {
         b.invulnerable = false;
@@ -620,8 +615,8 @@ void fieldControl(BossManager& b, const PhaseDef&) {
         b.work[1] = randomInt(360);
         for (int k = 0; k <= 2; ++k) {
             for (int i = 0; i <= 4; ++i) {
-                BulletRingParams r = spinning(two ? stage::ring("SYOUDANO", 1, b.x, b.y, 6, 60)
-                                                  : stage::ring("SYOUDANB", 5, b.x, b.y, 6, 60));
+                BulletRingParams r =
+                    spinning(stage::ring(perLap("SYOUDANB", "SYOUDANO"), perLap(5, 1), b.x, b.y, 6, 60));
                 r.brightR = 128 + 42 * k;
                 r.brightG = 255;
                 r.brightB = static_cast<int>(128 + 25.6 * i);
@@ -685,7 +680,7 @@ void crossingSpirit(const char* key, int colour, double x, double angle) {
 }  // namespace
 
 void spiritColumns(BossManager& b, const PhaseDef&) {
-    const Spirits& k = byLap(kSpirits1, kSpirits2);
+    const Spirits& k = perLapRef(kSpirits1, kSpirits2);
     const int c = b.phaseFrame;
     if (c > 60 && c % 10 == 0) {
         b.invulnerable = false;
@@ -858,11 +853,11 @@ void sectionTwo(BossManager& b, const Cluster& k, bool two) {
     if (static_cast<int>(w[0]) % d == 0 && w[0] > 300) {
         soundManager.playSe<"BELL2">();
         const int off = randomInt(48);
-        w[two ? 6 : 5] = off;
-        const int count = two ? 10 : 5;
+        w[perLap(two, 5, 6)] = off;
+        const int count = perLap(two, 5, 10);
         for (int j = 0; j < count; ++j) {
-            BulletParams p = starOf(two ? stage::shot("BSTARW", 9, off + 32 + 48 * j, 16)
-                                        : stage::shot("BSTARY", 2, off + 32 + 64 * j, 16));
+            BulletParams p = starOf(stage::shot(perLap(two, "BSTARY", "BSTARW"), perLap(two, 2, 9),
+                                                off + 32 + perLap(two, 64, 48) * j, 16));
             p.speed = 2;
             p.angle = w[2];
             p.hitRadius = 5;
@@ -884,18 +879,18 @@ void sectionThree(BossManager& b, const Cluster& k, bool two) {
     double* w = b.work;
     if (static_cast<int>(w[0]) % k.holes3 == 0) {
         soundManager.playSe<"BVUN">();
-        const int count = two ? 10 : 8;
-        const int step = two ? 36 : 45;
+        const int count = perLap(two, 8, 10);
+        const int step = perLap(two, 45, 36);
         spiralHoles(Hole::Blue, count, step, w[1] + w[2], -0.4);
-        if (w[0] > 600) spiralHoles(two ? Hole::Red : Hole::Blue, count, step, w[1] + w[2], 0.4);
-        w[2] += two ? 36 : 22.5;
+        if (w[0] > 600) spiralHoles(perLap(two, Hole::Blue, Hole::Red), count, step, w[1] + w[2], 0.4);
+        w[2] += perLap(two, 22.5, 36);
     }
     const int d = w[0] < 900 ? k.fine3 : k.coarse3;
     if (static_cast<int>(w[0]) % d == 0 && w[0] > 300) {
         soundManager.playSe<"BELL">();
         for (int side = 0; side < 2; ++side) {
-            BulletFanParams f = starOf(two ? stage::fan("BSTARPI", 8, 224, 166, 20, 18)
-                                           : stage::fan("BSTARR", 0, 224, 166, 10, 36));
+            BulletFanParams f = starOf(stage::fan(perLap(two, "BSTARR", "BSTARPI"), perLap(two, 0, 8), 224,
+                                                  166, perLap(two, 10, 20), perLap(two, 36, 18)));
             f.angle = w[1] + 1.5 * w[2];
             f.speedLimit = 4;
             f.fadeFrames = 10;
@@ -913,7 +908,7 @@ void sectionThree(BossManager& b, const Cluster& k, bool two) {
 }  // namespace
 
 void starCluster(BossManager& b, const PhaseDef&) {
-    const Cluster& k = byLap(kCluster1, kCluster2);
+    const Cluster& k = perLapRef(kCluster1, kCluster2);
     const bool two = lap2();
     if (!b.attackCuePlayed) {
         soundManager.playSe<"CONB">();
@@ -1080,7 +1075,7 @@ void projection(BossManager& b, const PhaseDef&) {
     const bool two = lap2();
     apparatusCue(b, 1);
     const int c = b.phaseFrame;
-    if (c > 120 && c % (b.work[4] == 0 ? 60 : 30) == 0) knifeVolley(b, byLap(kKnives1, kKnives2));
+    if (c > 120 && c % (b.work[4] == 0 ? 60 : 30) == 0) knifeVolley(b, perLapRef(kKnives1, kKnives2));
     if (c == 120) firstHitPoint(b);
     if (b.hp < 2400 && b.work[0] == 0) {
         if (two)
@@ -1096,7 +1091,7 @@ void projection(BossManager& b, const PhaseDef&) {
     }
     if (b.hp < 1200 && b.work[0] == 2) enterStage(b, 3, {0});
     if (b.hp < 600 || b.secondsLeft < 30) {
-        const int last = two ? 4 : 3;
+        const int last = perLap(3, 4);
         if (b.work[0] != last) enterStage(b, last, {0});
         b.work[4] = 1;
     }
