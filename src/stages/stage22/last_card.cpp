@@ -294,9 +294,7 @@ void phase3(BossManager& b, const PhaseDef&) {
         for (int k = 0; k < 6; ++k) {
             // Lap 2's balls swing up and down, each at its own pace (the sine in single precision).
             const double swing =
-                stageManager.isLap2()
-                    ? static_cast<double>(std::sin(static_cast<float>(45 * k) * kDegToRadF)) * 0.5 + 1
-                    : 0.0;
+                perLap(0.0, static_cast<double>(std::sin(static_cast<float>(45 * k) * kDegToRadF)) * 0.5 + 1);
             effectManager.addEffect(image, 2, 0, 64 + 64 * k, 240.0, "ITEMSHOTEX", swing);
         }
     }

@@ -215,11 +215,9 @@ void pairDrone(Effect& e) {
     if (!fx::playRuns()) return;
     if (e.work[0] == 0) e.work[4] = 60;
     circleCentre(e);
-    const bool lap2 = stageManager.isLap2();
-    if (e.frame > 120 && e.frame % (lap2 ? 15 : 30) == 0) {
+    if (e.frame > 120 && e.frame % perLap(30, 15) == 0) {
         soundManager.playSe<"SHOT">();
-        BulletFanParams p =
-            lap2 ? fan<"UROKODANR">(0, e.x, e.y, 2, 180) : fan<"UROKODANPI">(8, e.x, e.y, 2, 180);
+        BulletFanParams p = fan(handle(perLap("UROKODANPI", "UROKODANR")), perLap(8, 0), e.x, e.y, 2, 180);
         p.angle = e.work[4];
         p.speed = 3.0;
         p.acceleration = -0.2;
@@ -259,10 +257,8 @@ void ellipseDrone(Effect& e) {
     drawDrone(e);
     if (!fx::playRuns()) return;
     tiltEllipse(e, 176, e.frame + e.doubleParam);
-    const bool lap2 = stageManager.isLap2();
-    if (e.frame > 180 && e.frame % (lap2 ? 6 : 15) == 0) {
-        BulletFanParams p =
-            lap2 ? fan<"KOORIDANW">(9, e.x, e.y, 6, 60) : fan<"KOORIDANW">(9, e.x, e.y, 4, 90);
+    if (e.frame > 180 && e.frame % perLap(15, 6) == 0) {
+        BulletFanParams p = fan<"KOORIDANW">(9, e.x, e.y, perLap(4, 6), perLap(90, 60));
         p.brightR = p.brightG = p.brightB = 225;
         p.angle = 90;
         p.speed = 0;
