@@ -45,6 +45,15 @@ BulletParams bulletAt(const char* imageKey, int colour, double x, double y, doub
     return p;
 }
 
+BulletParams riceGrain(const Grain& grain, double x, double y, double angle, double limit) {
+    BulletParams p = bulletAt(grain.imageKey, grain.colour, x, y, 2.25, 3.375);
+    p.speed = 0;
+    p.speedLimit = limit;
+    p.angle = angle;
+    p.acceleration = 0.0098;
+    return p;
+}
+
 double aimAtPlayer(double x, double y) {
     return std::atan2(playerManager.getY() - y, playerManager.getX() - x) * kRadToDeg;
 }
@@ -56,16 +65,6 @@ using stage::kChallengeBonus;
 
 // ---------------------------------------------------------------------------------------------------------
 // Sets 1 and 2.
-
-// A rice grain of the magic circles' ellipses: it falls (or rises) from rest.
-BulletParams riceGrain(const char* imageKey, int colour, double x, double y, double angle, double limit) {
-    BulletParams p = bulletAt(imageKey, colour, x, y, 2.25, 3.375);
-    p.speed = 0;
-    p.speedLimit = limit;
-    p.angle = angle;
-    p.acceleration = 0.0098;
-    return p;
-}
 
 // Lap 2's slow aimed ball from the boss every 240 frames.
 void aimedBall(const BossManager& b, const char* imageKey, int colour, double speed) {
@@ -119,6 +118,20 @@ void bowl(const BossManager& b, double phi) {
     p.acceleration = 0.0098;
     shotManager.addBullet(p);
 }
+
+// The grains the talisman card's three points fire at the ring's centre: their picture, radii, the speed
+// step between the ten of a volley and the turn between volleys.
+struct TalismanGrains {
+    const char* imageKey;
+    int colour;
+    double hit, graze;
+    double speedStep;
+    int turn;
+};
+constexpr TalismanGrains kTalismanGrainsLap1{
+    .imageKey = "KOMEDANO", .colour = 1, .hit = 3, .graze = 4.5, .speedStep = 0.15, .turn = 30};
+constexpr TalismanGrains kTalismanGrainsLap2{
+    .imageKey = "STARLB", .colour = 4, .hit = 3.5, .graze = 5.25, .speedStep = 0.25, .turn = 15};
 
 void aimAtPlayerStart(BossManager& b, const PhaseDef&) {
     b.work[0] = aimAtPlayer(b.x, b.y);
@@ -228,7 +241,7 @@ constexpr PhaseDef kPhases[] = {
 
 void ricePhase8(BossManager& b, const PhaseDef&) {
     const int c = b.phaseFrame;
-    const bool lap2 = stage::lap2();
+    const CircleGrains& grains = perLapRef(kGrainsLap1, kGrainsLap2);
     if (c == 60) {
         se("BVUN");
         effect("HMAGIC", 3, 0.0, 66.0, "LOTESHACIRCLE", 0.0);
@@ -241,13 +254,13 @@ void ricePhase8(BossManager& b, const PhaseDef&) {
                 const int theta = 2 * (i - c);
                 double a = theta % 360 > 180 ? 270 : 90;
                 if (b.work[0] == 1.0) a += 180;
-                shotManager.addBullet(riceGrain(lap2 ? "KOMEDANO" : "KOMEDANY", lap2 ? 1 : 2,
-                                                singleX(224, 180, theta), singleY(66, 30, theta), a, 2.0));
+                shotManager.addBullet(
+                    riceGrain(grains.top, singleX(224, 180, theta), singleY(66, 30, theta), a, 2.0));
             }
         }
         if (c % 30 == 29) b.work[0] = 1 - b.work[0];
     }
-    if (lap2 && c % 240 == 121) aimedBall(b, "TYOUDANPU", 7, 0.5);
+    if (lap2() && c % 240 == 121) aimedBall(b, "TYOUDANPU", 7, 0.5);
     b.phaseFrame += 1;
 }
 
@@ -290,8 +303,8 @@ void storehouseCard(BossManager& b, const PhaseDef&) {
 
 void ricePhase6(BossManager& b, const PhaseDef&) {
     const int c = b.phaseFrame;
-    const bool lap2 = stage::lap2();
-    const int period = lap2 ? 120 : 150;
+    const CircleGrains& grains = perLapRef(kGrainsLap1, kGrainsLap2);
+    const int period = perLap(150, 120);
     if (c == 60) {
         se("BVUN");
         effect("HMAGIC", 3, 82.0, 0.0, "LOTESHACIRCLE", 1.0);
@@ -301,32 +314,29 @@ void ricePhase6(BossManager& b, const PhaseDef&) {
         b.invulnerable = false;
         if (c % period < 45 && c % 5 == 0) {
             se("SHOT");
-            const double limit = lap2 ? 1.5 : 1.0;
+            const double limit = perLap(1.0, 1.5);
             for (int i = 0; i <= 114; i += 6) {
                 const int left = 3 * (i - c);
                 const int m = std::abs(left) % 360;
                 double a = m >= 90 && m <= 270 ? 270 : 90;
                 if (b.work[0] == 1.0) a += 180;
-                shotManager.addBullet(riceGrain(lap2 ? "KOMEDANLB" : "KOMEDANB", lap2 ? 4 : 5,
-                                                singleX(82, 30, left), singleY(240, 210, left), a + 90,
-                                                limit));
+                shotManager.addBullet(
+                    riceGrain(grains.left, singleX(82, 30, left), singleY(240, 210, left), a + 90, limit));
                 const int right = 3 * (c + i);
                 const int mr = right % 360;
                 const double ar = mr >= 90 && mr <= 270 ? 360 : 180;
-                shotManager.addBullet(riceGrain(lap2 ? "KOMEDANDB" : "KOMEDANG", lap2 ? 6 : 3,
-                                                singleX(366, 30, right), singleY(240, 210, right), ar,
-                                                limit));
+                shotManager.addBullet(
+                    riceGrain(grains.right, singleX(366, 30, right), singleY(240, 210, right), ar, limit));
             }
         }
         if (c % period == 46) b.work[0] = 1 - b.work[0];
     }
-    if (lap2 && c % 240 == 121) aimedBall(b, "TYOUDANPI", 8, 0.75);
+    if (lap2() && c % 240 == 121) aimedBall(b, "TYOUDANPI", 8, 0.75);
     b.phaseFrame += 1;
 }
 
 void talismanCard(BossManager& b, const PhaseDef&) {
     const int c = b.phaseFrame;
-    const bool lap2 = stage::lap2();
     if (c == 60) {
         se("BVUN");
         effect("LOTESHAOBJ3", 5, b.x, b.y, "LOTESSAOBJ", 0.0);
@@ -334,7 +344,7 @@ void talismanCard(BossManager& b, const PhaseDef&) {
     if (c == 150) {
         se("CONS");
         b.chargeShort = true;
-        if (lap2) b.attackCuePlayed = true;
+        if (lap2()) b.attackCuePlayed = true;
         b.spriteMode = 7;
     }
     if (c == 210) {
@@ -356,19 +366,18 @@ void talismanCard(BossManager& b, const PhaseDef&) {
         p.spawnRadius = 30;
         shotManager.addBulletRing(p);
     }
-    if (c > 270 && c <= 390 && c % (lap2 ? 5 : 10) == 0) {
+    if (c > 270 && c <= 390 && c % perLap(10, 5) == 0) {
+        const TalismanGrains& g = perLapRef(kTalismanGrainsLap1, kTalismanGrainsLap2);
         se("BELL");
         for (int a : {30, 150, 270}) {
             const float ar = static_cast<float>(a) * 0.017453292f;
             const double qx = KitTruncate(b.x + static_cast<double>(150.0f * std::cos(ar)));
             const double qy = KitTruncate(b.y + static_cast<double>(150.0f * std::sin(ar)));
             for (int j = 0; j < 10; ++j) {
-                BulletParams p =
-                    lap2 ? bulletAt("STARLB", 4, qx, qy, 3.5, 5.25) : bulletAt("KOMEDANO", 1, qx, qy, 3, 4.5);
+                BulletParams p = bulletAt(g.imageKey, g.colour, qx, qy, g.hit, g.graze);
                 p.kind = "KOME";
-                p.speed = lap2 ? 1.5 + 0.25 * j : 1.5 + 0.15 * j;
-                p.angle =
-                    std::atan2(qy - b.work[2], qx - b.work[1]) * kRadToDeg + (lap2 ? 15 : 30) * b.work[3];
+                p.speed = 1.5 + g.speedStep * j;
+                p.angle = std::atan2(qy - b.work[2], qx - b.work[1]) * kRadToDeg + g.turn * b.work[3];
                 p.acceleration = -0.03;
                 shotManager.addBullet(p);
             }

@@ -112,8 +112,7 @@ void outwardBeam(const Zako& z) {
 // A star shot straight up; it comes back down at random (its behaviour).
 void risingStar(const Zako& z) {
     soundManager.playSe<"SHOT">();
-    const bool lap2 = stage::lap2();
-    BulletParams p = familiarStar(lap2 ? "BSTARY" : "STARY", 2, z, 5.0, -90.0);
+    BulletParams p = familiarStar(perLap("STARY", "BSTARY"), 2, z, 5.0, -90.0);
     p.hitRadius = perLap(3.5, 5.0);
     p.grazeRadius = 1.5 * p.hitRadius;
     p.scale = 1.0;

@@ -151,11 +151,11 @@ void showerFamiliar(Effect& e) {
                                                          .acceleration = 0.08,
                                                          .grazeRadius = 4.5,
                                                          .kind = "WEMBRY_COSMICSHOWER_LASER"});
-                BulletParams p = stage::shot(lap2 ? "SYOUDANB" : "SYOUDANW",
+                BulletParams p = stage::shot(stage::perLap("SYOUDANW", "SYOUDANB"),
                                              static_cast<std::int32_t>(colorWhite), e.x, e.y);
                 p.additive = true;
                 p.speed = stage::perLap(1.0, 2.0);
-                p.angle = lap2 ? dir + 180.0 / n : dir;
+                p.angle = stage::perLap(dir, dir + 180.0 / n);
                 p.fadeFrames = 10.0;
                 p.hitRadius = 3.5;
                 p.grazeRadius = 5.25;

@@ -205,7 +205,7 @@ const Float& floatOf(bool lap2, int phase) {
         {false, false, 0.42, 128, 0.42, 128, false},  // 3
     };
     const int row = phase == 9 ? 0 : phase == 7 ? 1 : phase == 5 ? 2 : 3;
-    return lap2 ? kLap2[row] : kLap1[row];
+    return perLapRef(lap2, kLap1[row], kLap2[row]);
 }
 
 }  // namespace
