@@ -16,137 +16,21 @@
 // A row with a card name is a card; a fighting row (any form but Retreat and TalkAndLeave) names its end. A
 // row that breaks these rules does not compile.
 #include <cstdint>
+#include <type_traits>
 
 #include "stages/common/phase_runner.h"
 
 namespace stage {
 
 // ---------------------------------------------------------------------------------------------------------
-// The intro forms: each carries exactly what the runner reads of it (see IntroForm).
-
-// The non-spell form: count, then test; the attack's first frame sees 0.
-struct Counted {
-    int frames = 0;
-    Move move{};
-    Place place{0.0, 0.0, false};
-    bool waitsForTalk = false;
-    int talkHoldSeconds = 0;
-    bool holdsTimer = false;
-    bool staysInvulnerable = false;
-    // Nothing makes the boss untouchable through the intro (it can be hurt while it enters).
-    bool touchable = false;
-    int practiceMoveFrames = 0;
-    PhaseStep beat = nullptr;
-};
-
-// The card form: test, then count; the intro lasts frames + 1 frames and the attack's first frame sees 1.
-struct Tested {
-    int frames = 0;
-    Move move{};
-    Place place{0.0, 0.0, false};
-    bool waitsForTalk = false;
-    int talkHoldSeconds = 0;
-    bool holdsTimer = false;
-    bool staysInvulnerable = false;
-    int practiceMoveFrames = 0;
-    PhaseStep beat = nullptr;
-};
-
-// A late declaration: step 0 (see Wait), then the declaration and the attack at step 1's frame `frames`.
-struct Waiting {
-    int frames = 0;
-    Move move{};
-    bool waitsForTalk = false;
-    int talkHoldSeconds = 0;
-    bool staysInvulnerable = false;
-    int practiceMoveFrames = 0;
-    Wait wait{};
-    PhaseStep beat = nullptr;
-};
-
-// A survival card named late: declared at once, announced after `naming`, the attack at step 1's frame
-// `frames`.
-struct NamedLater {
-    int frames = 0;
-    Move move{};
-    bool waitsForTalk = false;
-    int talkHoldSeconds = 0;
-    bool staysInvulnerable = false;
-    int practiceMoveFrames = 0;
-    Naming naming{};
-};
-
-// The mid-boss leaving the field: declared, `stillFrames` frames still, then the move; gone at `frames`.
-// It never attacks and has no end.
-struct Retreat {
-    int frames = 0;
-    Move move{};
-    int stillFrames = 90;
-};
-
-// A mid-boss's last phase: a talk, then the leave at `frames`. It never attacks and has no end.
-struct TalkAndLeave {
-    int frames = 0;
-};
-
-// The intro a row plays: one of the forms.
+// The intro a row names: one of the forms (Counted, Tested, Waiting, NamedLater, Retreat, TalkAndLeave in
+// phase_runner.h), or none to take its preset's.
 class RowIntro {
   public:
     constexpr RowIntro() = default;
-    constexpr RowIntro(const Counted& c)
-        : intro_{.form = IntroForm::Counted,
-                 .frames = c.frames,
-                 .move = c.move,
-                 .place = c.place,
-                 .waitsForTalk = c.waitsForTalk,
-                 .talkHoldSeconds = c.talkHoldSeconds,
-                 .holdsTimer = c.holdsTimer,
-                 .staysInvulnerable = c.staysInvulnerable,
-                 .touchable = c.touchable,
-                 .practiceMoveFrames = c.practiceMoveFrames,
-                 .beat = c.beat},
-          given_(true) {}
-    constexpr RowIntro(const Tested& t)
-        : intro_{.form = IntroForm::Tested,
-                 .frames = t.frames,
-                 .move = t.move,
-                 .place = t.place,
-                 .waitsForTalk = t.waitsForTalk,
-                 .talkHoldSeconds = t.talkHoldSeconds,
-                 .holdsTimer = t.holdsTimer,
-                 .staysInvulnerable = t.staysInvulnerable,
-                 .practiceMoveFrames = t.practiceMoveFrames,
-                 .beat = t.beat},
-          given_(true) {}
-    constexpr RowIntro(const Waiting& w)
-        : intro_{.form = IntroForm::Waiting,
-                 .frames = w.frames,
-                 .move = w.move,
-                 .waitsForTalk = w.waitsForTalk,
-                 .talkHoldSeconds = w.talkHoldSeconds,
-                 .staysInvulnerable = w.staysInvulnerable,
-                 .practiceMoveFrames = w.practiceMoveFrames,
-                 .wait = w.wait,
-                 .beat = w.beat},
-          given_(true) {}
-    constexpr RowIntro(const NamedLater& n)
-        : intro_{.form = IntroForm::NamedLater,
-                 .frames = n.frames,
-                 .move = n.move,
-                 .waitsForTalk = n.waitsForTalk,
-                 .talkHoldSeconds = n.talkHoldSeconds,
-                 .staysInvulnerable = n.staysInvulnerable,
-                 .practiceMoveFrames = n.practiceMoveFrames,
-                 .naming = n.naming},
-          given_(true) {}
-    constexpr RowIntro(const Retreat& r)
-        : intro_{.form = IntroForm::Retreat,
-                 .frames = r.frames,
-                 .move = r.move,
-                 .stillFrames = r.stillFrames},
-          given_(true) {}
-    constexpr RowIntro(const TalkAndLeave& t)
-        : intro_{.form = IntroForm::Talk, .frames = t.frames}, given_(true) {}
+    template <class Form>
+    requires std::is_constructible_v<Intro, const Form&>
+    constexpr RowIntro(const Form& form) : intro_(form), given_(true) {}
 
     constexpr bool given() const { return given_; }
     constexpr const Intro& intro() const { return intro_; }
@@ -257,9 +141,7 @@ constexpr PhaseDef row(const Row& preset, const Row& r) {
     const RowIntro& in = r.intro.given() ? r.intro : preset.intro;
     rows::require(in.given(), "a row names its intro form");
     p.script.intro = in.intro();
-    const IntroForm form = p.script.intro.form;
-    const bool fights = form != IntroForm::Retreat && form != IntroForm::Talk;
-    p.retreat = form == IntroForm::Retreat;
+    const bool fights = p.script.intro.fights();
 
     p.script.declared = r.declared.or_(preset.declared, nullptr);
     p.script.start = r.start.or_(preset.start, nullptr);

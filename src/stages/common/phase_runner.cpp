@@ -8,13 +8,11 @@
 #include "core/item.h"
 #include "core/player.h"
 #include "core/stage.h"
-#include "core/stagetype.h"
 #include "core/status.h"
 #include "core/talk.h"
 #include "frame/picture_manager.h"
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
-#include "stages/common/challenge.h"
 #include "stages/common/stage_common.h"
 
 namespace stage {
@@ -64,8 +62,7 @@ CutInImages cutInOf(BossManager& b, const CutIn& c) {
     return out;
 }
 
-void declareOnce(BossManager& b, const PhaseDef& p) {
-    const Place& place = p.script.intro.place;
+void declareOnce(BossManager& b, const PhaseDef& p, const Place& place) {
     if (place.on) {
         b.x = place.x;
         b.y = place.y;
@@ -74,9 +71,11 @@ void declareOnce(BossManager& b, const PhaseDef& p) {
     if (p.script.declared) p.script.declared(b, p);
 }
 
-void moveIn(BossManager& b, const PhaseDef& p) {
-    const Move& m = p.script.intro.move;
-    const int practiceFrames = p.script.intro.practiceMoveFrames;
+// The intro's move (Counted, Tested, Waiting, NamedLater).
+template <class Form>
+void moveIn(BossManager& b, const Form& in) {
+    const Move& m = in.move;
+    const int practiceFrames = in.practiceMoveFrames;
     const int frames = statusManager.practice && practiceFrames > 0 ? practiceFrames : m.frames;
     if (m.frames <= 0 || (m.practiceOnly && !statusManager.practice)) return;
     if (!m.pulse)
@@ -94,10 +93,9 @@ void holdTimer(BossManager& b, const PhaseDef& p) {
 }
 
 // The non-spell form: count, then test; the attack sees 0 first.
-void countedIntro(BossManager& b, const PhaseDef& p) {
-    const Intro& in = p.script.intro;
-    if (!b.phaseDeclared) declareOnce(b, p);
-    moveIn(b, p);
+void intro(BossManager& b, const PhaseDef& p, const Counted& in) {
+    if (!b.phaseDeclared) declareOnce(b, p, in.place);
+    moveIn(b, in);
     if (!in.touchable) b.invulnerable = true;
     b.phaseFrame += 1;
     if (in.holdsTimer) holdTimer(b, p);
@@ -106,12 +104,11 @@ void countedIntro(BossManager& b, const PhaseDef& p) {
 }
 
 // The card form: test, then count; the attack sees 1 first.
-void testedIntro(BossManager& b, const PhaseDef& p) {
-    const Intro& in = p.script.intro;
-    if (!b.phaseDeclared) declareOnce(b, p);
+void intro(BossManager& b, const PhaseDef& p, const Tested& in) {
+    if (!b.phaseDeclared) declareOnce(b, p, in.place);
     if (in.holdsTimer) holdTimer(b, p);
     if (in.beat) in.beat(b, p);
-    moveIn(b, p);
+    moveIn(b, in);
     b.invulnerable = true;
     if (b.phaseFrame >= in.frames) beginAttack(b, p);
     b.phaseFrame += 1;
@@ -119,8 +116,7 @@ void testedIntro(BossManager& b, const PhaseDef& p) {
 
 // A late declaration. Step 0: the timer held, a full bar undeclared, untouchable; on its last frame step 1
 // follows in the same call. Step 1: the declaration on its first frame, the attack at its frame `frames`.
-void waitingIntro(BossManager& b, const PhaseDef& p) {
-    const Intro& in = p.script.intro;
+void intro(BossManager& b, const PhaseDef& p, const Waiting& in) {
     if (b.phaseStep == 0) {
         holdTimer(b, in.wait.seconds > 0 ? in.wait.seconds : p.seconds);
         if (!b.phaseDeclared) {
@@ -134,7 +130,7 @@ void waitingIntro(BossManager& b, const PhaseDef& p) {
                 b.maxHp = b.hp = in.wait.hp;
         }
         b.invulnerable = true;
-        if (!in.wait.movesAfter) moveIn(b, p);
+        if (!in.wait.movesAfter) moveIn(b, in);
         if (in.beat) in.beat(b, p);
         const int wait =
             statusManager.practice && in.wait.practiceFrames > 0 ? in.wait.practiceFrames : in.wait.frames;
@@ -151,7 +147,7 @@ void waitingIntro(BossManager& b, const PhaseDef& p) {
         declare(b, p);
         if (p.script.declared) p.script.declared(b, p);
     }
-    if (in.wait.movesAfter) moveIn(b, p);
+    if (in.wait.movesAfter) moveIn(b, in);
     b.invulnerable = true;
     if (b.phaseFrame == in.frames) beginAttack(b, p);
     b.phaseFrame += 1;
@@ -160,8 +156,7 @@ void waitingIntro(BossManager& b, const PhaseDef& p) {
 // A survival card. Step 0: declared at once, the timer held, untouchable; on its last frame step 1 follows in
 // the same call. Step 1: the card's announcement on its first frame (the bonus frozen from then on), the
 // attack at its frame `frames`.
-void namedLaterIntro(BossManager& b, const PhaseDef& p) {
-    const Intro& in = p.script.intro;
+void intro(BossManager& b, const PhaseDef& p, const NamedLater& in) {
     if (b.phaseStep == 0) {
         holdTimer(b, p);
         if (!b.phaseDeclared) declarePhase(b, p);
@@ -177,16 +172,15 @@ void namedLaterIntro(BossManager& b, const PhaseDef& p) {
         b.bonusFrozen = true;
         if (p.script.declared) p.script.declared(b, p);
     }
-    moveIn(b, p);
+    moveIn(b, in);
     b.invulnerable = true;
     if (b.phaseFrame == in.frames) beginAttack(b, p);
     b.phaseFrame += 1;
 }
 
 // The mid-boss leaving: declared (no body contact, no timer, no circles; drawn as it is), still for
-// `intro.stillFrames` frames, then the move off the field; gone at `intro.frames`.
-void retreat(BossManager& b, const PhaseDef& p) {
-    const Intro& in = p.script.intro;
+// `stillFrames` frames, then the move off the field; gone at `frames`.
+void play(BossManager& b, const PhaseDef& p, const Retreat& in) {
     if (!b.phaseDeclared) {
         declare(b, p);
         b.leaving = true;
@@ -202,7 +196,7 @@ void retreat(BossManager& b, const PhaseDef& p) {
 }
 
 // The talk phase: no end test; the talk wait keeps it still without making it untouchable.
-void talkPhase(BossManager& b, const PhaseDef& p) {
+void play(BossManager& b, const PhaseDef& p, const TalkAndLeave& in) {
     if (talkManager.isTalking() || b.phaseStep != 0) return;
     if (!b.phaseDeclared) {
         // No body contact and no phase timer while the mid-boss talks and leaves.
@@ -211,7 +205,7 @@ void talkPhase(BossManager& b, const PhaseDef& p) {
     }
     b.phaseFrame += 1;
     if (b.phaseFrame == 1) talkManager.begin(1, false);
-    if (b.phaseFrame >= p.script.intro.frames) {
+    if (b.phaseFrame >= in.frames) {
         b.present = false;
         b.defeated = true;
     }
@@ -230,32 +224,6 @@ const char* itemImageKey(int kind) {
     }
 }
 
-void intro(BossManager& b, const PhaseDef& p) {
-    switch (p.script.intro.form) {
-        case IntroForm::Counted:
-            countedIntro(b, p);
-            break;
-        case IntroForm::Tested:
-            testedIntro(b, p);
-            break;
-        case IntroForm::Waiting:
-            waitingIntro(b, p);
-            break;
-        case IntroForm::NamedLater:
-            namedLaterIntro(b, p);
-            break;
-        case IntroForm::Talk:
-        case IntroForm::Retreat:
-            break;
-        case IntroForm::Default:
-            if (p.spell)
-                testedIntro(b, p);
-            else
-                countedIntro(b, p);
-            break;
-    }
-}
-
 void attack(BossManager& b, const PhaseDef& p) {
     const int gate = p.script.damageGateFrom;
     if (gate > 0 && b.phaseFrame >= gate) damageGate(b);
@@ -264,24 +232,19 @@ void attack(BossManager& b, const PhaseDef& p) {
     if (p.spell) b.penalizeSpellBonus();
 }
 
-void end(BossManager& b, const PhaseDef& p) {
-    if (p.script.end) {
-        p.script.end(b, p);
-    } else if (currentTraits().isChallenge()) {
-        // The boss challenge's own ends; its last and survival cards name theirs in their rows.
-        if (p.spell)
-            endChallengeCard(b, p);
-        else
-            endChallengeNonSpell(b, p);
-    } else if (!p.spell) {
-        endNonSpell(b, p);
-    } else if (p.phasesLeft == 99) {
-        endOverdrive(b, p);
-    } else if (p.phasesLeft == 1) {
-        endLastCard(b, p);
-    } else {
-        endCard(b, p);
+// A fighting phase: the talk wait, the intro of its form or the attack, then the end test and its end.
+template <class Form>
+void play(BossManager& b, const PhaseDef& p, const Form& in) {
+    if (in.waitsForTalk && talkManager.isTalking()) {
+        b.invulnerable = true;
+        if (in.talkHoldSeconds > 0) b.secondsLeft = in.talkHoldSeconds;
+        return;
     }
+    if (b.phaseStep == 3)
+        attack(b, p);
+    else
+        intro(b, p, in);
+    if (phaseOver(p)) p.script.end(b, p);
 }
 
 void endSpell(BossManager& b, const PhaseDef& p, bool last) {
@@ -316,24 +279,7 @@ void runBossBattle(BossManager& b, std::span<const PhaseDef> table) {
 }
 
 void runPhase(BossManager& b, const PhaseDef& p) {
-    if (p.retreat) {
-        retreat(b, p);
-        return;
-    }
-    if (p.script.intro.form == IntroForm::Talk) {
-        talkPhase(b, p);
-        return;
-    }
-    if (p.script.intro.waitsForTalk && talkManager.isTalking()) {
-        b.invulnerable = true;
-        if (p.script.intro.talkHoldSeconds > 0) b.secondsLeft = p.script.intro.talkHoldSeconds;
-        return;
-    }
-    if (b.phaseStep == 3)
-        attack(b, p);
-    else
-        intro(b, p);
-    if (phaseOver(p)) end(b, p);
+    std::visit([&](const auto& in) { play(b, p, in); }, p.script.intro.form());
 }
 
 bool phaseOver() {
@@ -380,7 +326,7 @@ void announceCard(BossManager& b, const PhaseDef& p) {
 
 void beginAttack(BossManager& b, const PhaseDef& p) {
     b.moving = false;
-    if (!p.script.intro.staysInvulnerable) b.invulnerable = false;
+    if (!p.script.intro.staysInvulnerable()) b.invulnerable = false;
     b.phaseStep = 3;
     b.attackCuePlayed = false;
     b.phaseFrame = 0;

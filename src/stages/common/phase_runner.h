@@ -11,9 +11,10 @@
 // their drops) is written once, here. A stage type's own departure is a step of its own named in its row.
 //
 //   constexpr stage::PhaseDef kPhases[] = {
-//       {.lap2 = false, .kind = "BOSS", .phasesLeft = 4, .hp = 650, .seconds = 40,
-//        .script = {.intro = {.frames = 90, .move = {224, 76, 90}, .waitsForTalk = true}, .start = &aimStart,
-//                   .cue = stage::kNonSpellCue, .attack = &streams}},
+//       stage::row({.phase = 4, .hp = 650, .seconds = 40,
+//                   .intro = stage::Counted{.frames = 90, .move = {224, 76, 90}, .waitsForTalk = true},
+//                   .start = &aimStart, .cue = stage::kNonSpellCue, .attack = &streams,
+//                   .end = &stage::endNonSpell}),
 //       ...
 //   };
 //   void bossBattle(BossManager& b) { stage::runBossBattle(b, kPhases); }
@@ -24,6 +25,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <variant>
 
 class BossManager;
 
@@ -116,25 +118,7 @@ constexpr AttackCue cardCue(int pose) {
     return {"CONB", true, pose};
 }
 
-// The intro of a row.
-//  - Counted (the non-spell form): phaseFrame += 1, then the test; the attack begins when the count reaches
-//    `frames` and its first frame sees phaseFrame 0.
-//  - Tested (the card form): the test, then phaseFrame += 1; the intro lasts frames + 1 frames and the first
-//    attack frame sees 1.
-//  - Waiting (a late declaration, see Wait): step 0 holds the timer at the row's seconds (or Wait::seconds)
-//    and shows a full bar undeclared (or declared provisionally, Wait::provisionalSeconds); step 1 declares
-//    on its first frame and begins the attack at its frame `frames`, whose first frame sees 1.
-//  - Talk (a mid-boss's last phase, a talk and the leave): declared once, without body contact or phase
-//    timer, passing the current bonus; it counts only while no talk runs, starts a talk at its frame 1 and
-//    leaves as beaten at its frame `frames`. It never attacks and has no end test.
-//  - NamedLater (a survival card, see Naming): step 0 declares the card at once (unnamed) and holds its timer
-//    at the row's seconds, untouchable; step 1 follows in the same call, announces the card on its first
-//    frame with the bonus frozen, and begins the attack at its frame `frames`, whose first frame sees 1. The
-//    move belongs to step 1.
-//  - Default: Counted for a non-spell, Tested for a card.
-enum class IntroForm : std::uint8_t { Default, Counted, Tested, Waiting, Talk, NamedLater, Retreat };
-
-// Step 0 of a late declaration (IntroForm::Waiting).
+// Step 0 of a late declaration (Waiting).
 struct Wait {
     int frames = 0;               // step 0's frames
     int hp = 0;                   // the full bar shown before the declaration
@@ -150,34 +134,134 @@ struct Wait {
     bool provisionalNoRadii = false;
 };
 
-// Step 0 of a survival card (IntroForm::NamedLater): the frames before its name comes up.
+// Step 0 of a survival card (NamedLater): the frames before its name comes up.
 struct Naming {
     int after = 0;
     int practiceAfter = 0;  // in spell practice
 };
 
-struct Intro {
-    IntroForm form = IntroForm::Default;
+// The intro forms. Each carries exactly what the runner reads of it; a row plays one of them. What the four
+// fighting forms share:
+//  - frames: when the attack begins (see each form);
+//  - move: the boss's move, made on every intro frame; practiceMoveFrames: its frames in spell practice
+//    (0: the move's own);
+//  - waitsForTalk: the phase waits, untouchable and undeclared, while the talk before the fight runs;
+//    talkHoldSeconds: the phase timer stands at these seconds meanwhile (0: it is left alone);
+//  - staysInvulnerable: the attack begins with the boss still untouchable (its program clears it itself);
+//  - beat: every intro frame, after the count (Counted) or before the test (Tested, Waiting step 0): the
+//    fades, position swaps and pictures of an intro.
+
+// The non-spell form: phaseFrame += 1, then the test; the attack begins when the count reaches `frames` and
+// its first frame sees phaseFrame 0.
+struct Counted {
+    int frames = 0;
+    Move move{};
+    Place place{0.0, 0.0, false};  // where the boss stands before the declaration
+    bool waitsForTalk = false;
+    int talkHoldSeconds = 0;
+    bool holdsTimer = false;  // the phase timer stands at the row's seconds through the intro
+    bool staysInvulnerable = false;
+    // Nothing makes the boss untouchable through the intro (it can be hurt while it enters).
+    bool touchable = false;
+    int practiceMoveFrames = 0;
+    PhaseStep beat = nullptr;
+};
+
+// The card form: the test, then phaseFrame += 1; the intro lasts frames + 1 frames and the attack's first
+// frame sees 1.
+struct Tested {
     int frames = 0;
     Move move{};
     Place place{0.0, 0.0, false};
-    // The first phase of a block waits, untouchable and undeclared, while the talk before the fight runs.
     bool waitsForTalk = false;
-    // While it waits for a talk, the phase timer stands at these seconds (0: it is left alone).
     int talkHoldSeconds = 0;
-    // The phase timer stands at the row's seconds through the intro (the boss is not there yet).
     bool holdsTimer = false;
-    // The attack begins with the boss still untouchable; its program clears invulnerable itself.
     bool staysInvulnerable = false;
-    int stillFrames = 90;  // retreat: frames the mid-boss stands before it moves off
-    // Counted: nothing makes the boss untouchable through the intro (it can be hurt while it enters).
-    bool touchable = false;
-    int practiceMoveFrames = 0;  // the move's frames in spell practice (0: the move's own)
-    Wait wait{};                 // Waiting only
-    Naming naming{};             // NamedLater only
-    // Every intro frame, after the count (Counted) or before the test (Tested, Waiting step 0): the fades,
-    // position swaps and pictures of an intro.
+    int practiceMoveFrames = 0;
     PhaseStep beat = nullptr;
+};
+
+// A late declaration: step 0 holds the timer at the row's seconds (or Wait::seconds) and shows a full bar
+// undeclared (or declared provisionally, Wait::provisionalSeconds); step 1 declares on its first frame and
+// begins the attack at its frame `frames`, whose first frame sees 1.
+struct Waiting {
+    int frames = 0;
+    Move move{};
+    bool waitsForTalk = false;
+    int talkHoldSeconds = 0;
+    bool staysInvulnerable = false;
+    int practiceMoveFrames = 0;
+    Wait wait{};
+    PhaseStep beat = nullptr;
+};
+
+// A survival card named late: step 0 declares the card at once (unnamed) and holds its timer at the row's
+// seconds, untouchable; step 1 follows in the same call, announces the card on its first frame with the
+// bonus frozen, and begins the attack at its frame `frames`, whose first frame sees 1. The move belongs to
+// step 1.
+struct NamedLater {
+    int frames = 0;
+    Move move{};
+    bool waitsForTalk = false;
+    int talkHoldSeconds = 0;
+    bool staysInvulnerable = false;
+    int practiceMoveFrames = 0;
+    Naming naming{};
+};
+
+// The mid-boss leaving the field: declared (no body contact, no timer, no circles), `stillFrames` frames
+// still, then the move; gone at `frames`. It never attacks and has no end.
+struct Retreat {
+    int frames = 0;
+    Move move{};
+    int stillFrames = 90;
+};
+
+// A mid-boss's last phase: declared once, without body contact or phase timer, passing the current bonus; it
+// counts only while no talk runs, starts a talk at its frame 1 and leaves as beaten at its frame `frames`. It
+// never attacks and has no end.
+struct TalkAndLeave {
+    int frames = 0;
+};
+
+// The intro a row plays: one of the forms, and only made of one.
+class Intro {
+  public:
+    using Form = std::variant<Counted, Tested, Waiting, NamedLater, Retreat, TalkAndLeave>;
+
+    constexpr Intro() = default;
+    constexpr Intro(const Counted& f) : form_(f) {}
+    constexpr Intro(const Tested& f) : form_(f) {}
+    constexpr Intro(const Waiting& f) : form_(f) {}
+    constexpr Intro(const NamedLater& f) : form_(f) {}
+    constexpr Intro(const Retreat& f) : form_(f) {}
+    constexpr Intro(const TalkAndLeave& f) : form_(f) {}
+
+    constexpr const Form& form() const { return form_; }
+    template <class F>
+    constexpr const F* as() const {
+        return std::get_if<F>(&form_);
+    }
+    // A retreat or a talk: the phase never attacks and has no end.
+    constexpr bool fights() const { return !as<Retreat>() && !as<TalkAndLeave>(); }
+
+    // What a step outside the runner reads of the intro, whatever its form (false where a form has none).
+    constexpr int frames() const {
+        return std::visit([](const auto& f) { return f.frames; }, form_);
+    }
+    constexpr bool staysInvulnerable() const {
+        return std::visit(
+            [](const auto& f) {
+                if constexpr (requires { f.staysInvulnerable; })
+                    return f.staysInvulnerable;
+                else
+                    return false;
+            },
+            form_);
+    }
+
+  private:
+    Form form_{};
 };
 
 // When a phase is over.
@@ -217,8 +301,8 @@ struct PhaseScript {
     // From this attack frame on (0: never), every attack frame begins with the damage gate: the boss can be
     // hurt only while the player is in its normal state.
     int damageGateFrom = 0;
-    // The end. Default: a non-spell's end; a card's end (the last phase when phasesLeft is 1); phase 99's
-    // end.
+    // The end of a fighting phase (every such row names one: endNonSpell, endCard, endLastCard, endOverdrive,
+    // the boss challenge's ends or a type's own); none for a retreat or a talk.
     PhaseStep end = nullptr;
     // The mid-boss's 20 score items and bomb item after the end.
     bool midBossItems = false;
@@ -231,15 +315,13 @@ struct Radii {
     double body = 18.5, shot = 25.0;
 };
 
-// One phase: which (lap set, boss kind, phases left), its declaration, and how it is played. A retreat row is
-// the mid-boss leaving the field: declared, `intro.stillFrames` frames still, then a move to `intro.move`,
-// gone at `intro.frames`; it has no end test. Rows name their fields; what a row leaves out is a non-spell's.
+// One phase: which (lap set, boss kind, phases left), its declaration, and how it is played. Tables build
+// their rows with stage::row (stages/common/phase_rows.h), which checks them as they compile.
 struct PhaseDef {
     bool lap2 = false;
     const char* kind = "BOSS";  // "MIDDLE" or "BOSS"
     int phasesLeft = 0;
     bool spell = false;
-    bool retreat = false;
     int hp = 0;
     int seconds = 0;
     std::int64_t bonus = 0;  // kBonusUnchanged: the boss's current spell bonus

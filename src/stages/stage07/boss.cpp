@@ -57,7 +57,7 @@ void echoStart(BossManager& b, const PhaseDef&) {
 // The opening non-spell moves after its count, so the move of its last intro frame starts afresh after the
 // attack has begun and leaves `moving` set into the attack: kept as the game has it.
 void approachAfterCount(BossManager& b, const PhaseDef& p) {
-    if (b.phaseFrame < p.script.intro.frames) b.moveTo(224.0, 136.0, 30);
+    if (b.phaseFrame < p.script.intro.frames()) b.moveTo(224.0, 136.0, 30);
 }
 void kunaiStart(BossManager& b, const PhaseDef&) {
     b.work[4] = 16.0;

@@ -27,13 +27,13 @@
 #include "frame/save_data.h"
 #include "kit/headless.h"
 #include "stages/common/challenge_lasers.h"
+#include "stages/common/phase_rows.h"
 #include "stages/common/themes.h"
 #include "support/playharness.h"
 
 namespace {
 
 using namespace savefile;
-using stage::BarRule;
 using stage::PhaseDef;
 
 constexpr int kType = 17;
@@ -160,41 +160,26 @@ TEST(ChallengeClearBonus, LivesAndBombsSummedIn64Bits) {
 // Challenge ends through the runner.
 
 constexpr PhaseDef challengeNonSpell(int phases, int set) {
-    PhaseDef p{false,
-               "BOSS",
-               phases,
-               false,
-               false,
-               500,
-               40,
-               stage::kBonusUnchanged,
-               BarRule::Always,
-               stage::kTwoPartBar,
-               1,
-               nullptr,
-               -1};
-    p.script.intro.frames = 2;
-    p.set = set;
-    return p;
+    return stage::row({.phase = phases,
+                       .set = set,
+                       .hp = 500,
+                       .seconds = 40,
+                       .bonus = stage::kBonusUnchanged,
+                       .bar = stage::kNonSpellBar,
+                       .intro = stage::Counted{.frames = 2},
+                       .end = &stage::endChallengeNonSpell});
 }
-constexpr PhaseDef challengeCard(int phases, int set, stage::PhaseStep end = nullptr) {
-    PhaseDef p{false,
-               "BOSS",
-               phases,
-               true,
-               false,
-               800,
-               70,
-               stage::kChallengeBonus,
-               BarRule::PracticeOnly,
-               stage::kCardBar,
-               2,
-               "「Test」",
-               200};
-    p.script.intro.frames = 2;
-    p.script.end = end;
-    p.set = set;
-    return p;
+constexpr PhaseDef challengeCard(int phases, int set, stage::PhaseStep end = &stage::endChallengeCard) {
+    return stage::row({.phase = phases,
+                       .set = set,
+                       .hp = 800,
+                       .seconds = 70,
+                       .bonus = stage::kChallengeBonus,
+                       .bar = stage::kCardBarInPractice,
+                       .name = "「Test」",
+                       .record = 200,
+                       .intro = stage::Tested{.frames = 2},
+                       .end = end});
 }
 
 class ChallengeEnds : public ::testing::Test {

@@ -20,14 +20,18 @@
 #include "frame/picture_manager.h"
 #include "frame/save_data.h"
 #include "kit/headless.h"
+#include "stages/common/phase_rows.h"
 #include "support/playharness.h"
 
 namespace {
 
 using namespace savefile;
 using stage::BarRule;
-using stage::IntroForm;
+using stage::Counted;
+using stage::NamedLater;
 using stage::PhaseDef;
+using stage::Tested;
+using stage::Waiting;
 
 int attackCalls = 0;
 void countAttack(BossManager& b, const PhaseDef&) {
@@ -42,23 +46,22 @@ void markStart(BossManager& b, const PhaseDef&) {
     b.work[7] = 1.0;
 }
 
-constexpr PhaseDef nonSpell(int phasesLeft, stage::PhaseScript script) {
-    return {
-        .lap2 = false, .kind = "BOSS", .phasesLeft = phasesLeft, .hp = 500, .seconds = 40, .script = script};
+// A non-spell and a card over the runner's usual forms and ends; a test names the rest.
+constexpr stage::Row kNonSpell{.hp = 500, .seconds = 40, .intro = Counted{}, .end = &stage::endNonSpell};
+constexpr stage::Row kCard{.hp = 800,
+                           .seconds = 70,
+                           .bonus = 1000000,
+                           .bar = stage::kCardBarInPractice,
+                           .name = "「Test」",
+                           .record = 3,
+                           .cutIn = stage::CutIn{.key = "PORTRAIT"},
+                           .intro = Tested{},
+                           .end = &stage::endCard};
+constexpr PhaseDef nonSpell(const stage::Row& r) {
+    return stage::row(kNonSpell, r);
 }
-constexpr PhaseDef card(int phasesLeft, stage::PhaseScript script, stage::CutIn cutIn = {.key = "PORTRAIT"}) {
-    return {.lap2 = false,
-            .kind = "BOSS",
-            .phasesLeft = phasesLeft,
-            .spell = true,
-            .hp = 800,
-            .seconds = 70,
-            .bonus = 1000000,
-            .bar = stage::kCardBarInPractice,
-            .cardName = "「Test」",
-            .record = 3,
-            .cutIn = cutIn,
-            .script = script};
+constexpr PhaseDef card(const stage::Row& r) {
+    return stage::row(kCard, r);
 }
 
 class PhaseRunner : public ::testing::Test {
@@ -103,20 +106,21 @@ TEST_F(PhaseRunner, IntroFormsDecideWhenTheAttackBeginsAndTheFrameItSeesFirst) {
         bool untouchable;
     };
     const Case cases[] = {
-        {"non-spell, counted", nonSpell(3, {.intro = {.frames = 90}, .attack = countAttack}), 90, 0, false},
-        {"card, tested", card(3, {.intro = {.frames = 180}, .attack = countAttack}), 181, 1, false},
-        {"card counted as a non-spell", card(3, {.intro = {.form = IntroForm::Counted, .frames = 180}}), 180,
-         0, false},
-        {"card that stays untouchable", card(3, {.intro = {.frames = 180, .staysInvulnerable = true}}), 181,
-         1, true},
+        {"non-spell, counted", nonSpell({.phase = 3, .intro = Counted{.frames = 90}, .attack = countAttack}),
+         90, 0, false},
+        {"card, tested", card({.phase = 3, .intro = Tested{.frames = 180}, .attack = countAttack}), 181, 1,
+         false},
+        {"card counted as a non-spell", card({.phase = 3, .intro = Counted{.frames = 180}}), 180, 0, false},
+        {"card that stays untouchable",
+         card({.phase = 3, .intro = Tested{.frames = 180, .staysInvulnerable = true}}), 181, 1, true},
         {"late declaration",
-         card(3, {.intro = {.form = IntroForm::Waiting, .frames = 120, .wait = {.frames = 300, .hp = 750}}}),
-         420, 1, false},
+         card({.phase = 3, .intro = Waiting{.frames = 120, .wait = {.frames = 300, .hp = 750}}}), 420, 1,
+         false},
         {"survival card, named later",
-         card(3, {.intro = {.form = IntroForm::NamedLater,
-                            .frames = 180,
-                            .move = {224, 240, 180},
-                            .naming = {.after = 120, .practiceAfter = 30}}}),
+         card({.phase = 3,
+               .intro = NamedLater{.frames = 180,
+                                   .move = {224, 240, 180},
+                                   .naming = {.after = 120, .practiceAfter = 30}}}),
          299, 1, false},
     };
     for (const Case& c : cases) {
@@ -133,9 +137,10 @@ TEST_F(PhaseRunner, IntroFormsDecideWhenTheAttackBeginsAndTheFrameItSeesFirst) {
 }
 
 TEST_F(PhaseRunner, AnIntroMovesTheBossIntoPlaceAndStartsTheAttackOnce) {
-    const PhaseDef p = nonSpell(3, {.intro = {.frames = 60, .move = {224, 136, 60}, .place = {-100, 0}},
-                                    .start = markStart,
-                                    .attack = countAttack});
+    const PhaseDef p = nonSpell({.phase = 3,
+                                 .intro = Counted{.frames = 60, .move = {224, 136, 60}, .place = {-100, 0}},
+                                 .start = markStart,
+                                 .attack = countAttack});
     stage::runPhase(bossManager, p);
     EXPECT_TRUE(bossManager.phaseDeclared);
     EXPECT_TRUE(bossManager.invulnerable);
@@ -154,7 +159,7 @@ TEST_F(PhaseRunner, AnIntroMovesTheBossIntoPlaceAndStartsTheAttackOnce) {
 
 TEST_F(PhaseRunner, TheLateDeclarationHoldsTheTimerAndShowsAFullBarFirst) {
     const PhaseDef p =
-        card(1, {.intro = {.form = IntroForm::Waiting, .frames = 120, .wait = {.frames = 300, .hp = 750}}});
+        card({.phase = 1, .intro = Waiting{.frames = 120, .wait = {.frames = 300, .hp = 750}}});
     for (int i = 0; i < 300; ++i) stage::runPhase(bossManager, p);
     EXPECT_FALSE(bossManager.phaseDeclared);
     EXPECT_EQ(bossManager.hp, 750);
@@ -170,10 +175,10 @@ TEST_F(PhaseRunner, TheLateDeclarationHoldsTheTimerAndShowsAFullBarFirst) {
 }
 
 TEST_F(PhaseRunner, ASurvivalCardIsDeclaredAtOnceAndNamedLaterWithItsBonusFrozen) {
-    const PhaseDef p = card(1, {.intro = {.form = IntroForm::NamedLater,
-                                          .frames = 180,
-                                          .move = {224, 240, 180},
-                                          .naming = {.after = 120, .practiceAfter = 30}}});
+    const PhaseDef p =
+        card({.phase = 1,
+              .intro = NamedLater{
+                  .frames = 180, .move = {224, 240, 180}, .naming = {.after = 120, .practiceAfter = 30}}});
     const int attempts = std::max(h.saveInt(kSpells, 6), 0);
     for (int i = 0; i < 119; ++i) stage::runPhase(bossManager, p);
     // Declared from the first frame, unnamed: its hit points and bonus, the timer standing, untouchable.
@@ -217,27 +222,38 @@ TEST_F(PhaseRunner, TheCuePlaysOncePerAttackWithItsChargeAndPose) {
     };
     const Case cases[] = {
         {"non-spell",
-         nonSpell(3, {.intro = {.frames = 1}, .cue = stage::kNonSpellCue}),
+         nonSpell({.phase = 3, .intro = Counted{.frames = 1}, .cue = stage::kNonSpellCue}),
          {"CONS"},
          true,
          false,
          7},
         {"non-spell with a pose",
-         nonSpell(3, {.intro = {.frames = 1}, .cue = stage::nonSpellCue(3)}),
+         nonSpell({.phase = 3, .intro = Counted{.frames = 1}, .cue = stage::nonSpellCue(3)}),
          {"CONS"},
          true,
          false,
          3},
-        {"card", card(3, {.intro = {.frames = 1}, .cue = stage::kCardCue}), {"CONB"}, false, true, 0},
+        {"card",
+         card({.phase = 3, .intro = Tested{.frames = 1}, .cue = stage::kCardCue}),
+         {"CONB"},
+         false,
+         true,
+         0},
         {"card keeping its pose",
-         card(3, {.intro = {.frames = 1}, .cue = stage::cardCue(-1)}),
+         card({.phase = 3, .intro = Tested{.frames = 1}, .cue = stage::cardCue(-1)}),
          {"CONB"},
          false,
          true,
          7},
-        {"no cue", card(3, {.intro = {.frames = 1}, .cue = stage::kNoCue}), {}, false, false, 7},
+        {"no cue",
+         card({.phase = 3, .intro = Tested{.frames = 1}, .cue = stage::kNoCue}),
+         {},
+         false,
+         false,
+         7},
         {"a program restarting its cycle",
-         nonSpell(3, {.intro = {.frames = 1}, .cue = stage::kNonSpellCue, .attack = cueEveryCall}),
+         nonSpell(
+             {.phase = 3, .intro = Counted{.frames = 1}, .cue = stage::kNonSpellCue, .attack = cueEveryCall}),
          {"CONS", "CONS"},
          true,
          false,
@@ -259,7 +275,7 @@ TEST_F(PhaseRunner, TheCuePlaysOncePerAttackWithItsChargeAndPose) {
 }
 
 TEST_F(PhaseRunner, TheFirstPhaseWaitsUntouchableAndUndeclaredThroughTheTalk) {
-    const PhaseDef p = nonSpell(3, {.intro = {.frames = 90, .waitsForTalk = true}});
+    const PhaseDef p = nonSpell({.phase = 3, .intro = Counted{.frames = 90, .waitsForTalk = true}});
     talkManager.talking = true;
     for (int i = 0; i < 50; ++i) stage::runPhase(bossManager, p);
     EXPECT_FALSE(bossManager.phaseDeclared);
@@ -289,7 +305,7 @@ TEST_F(PhaseRunner, ACardDeclaresItsNameCutInAndAttemptOnce) {
         bossManager.present = true;
         effectManager.clear();
         const int before = h.saveInt(kSpells, 6);
-        const PhaseDef p = card(3, {.intro = {.frames = 180}}, c.cutIn);
+        const PhaseDef p = card({.phase = 3, .cutIn = c.cutIn, .intro = Tested{.frames = 180}});
         for (int i = 0; i < 3; ++i) stage::runPhase(bossManager, p);
         EXPECT_EQ(h.saveInt(kSpells, 6), std::max(before, 0) + 1);
         EXPECT_STREQ(bossManager.getSpellName(), "「Test」");
@@ -311,13 +327,15 @@ TEST_F(PhaseRunner, EndsByKindOfPhaseWithTheirDrops) {
         bool present;
         const char* sound;
     };
-    PhaseDef midNonSpell = nonSpell(2, {.intro = {.frames = 1}, .midBossItems = true});
+    PhaseDef midNonSpell = nonSpell({.phase = 2, .intro = Counted{.frames = 1}, .midBossItems = true});
     const Case cases[] = {
-        {"non-spell", nonSpell(2, {.intro = {.frames = 1}}), 1, 0, true, "BBREAK"},
+        {"non-spell", nonSpell({.phase = 2, .intro = Counted{.frames = 1}}), 1, 0, true, "BBREAK"},
         {"mid-boss non-spell", midNonSpell, 1, 21, true, "BBREAK"},
-        {"card", card(2, {.intro = {.frames = 1}}), 1, 16, true, "BBREAK"},
-        {"last card", card(1, {.intro = {.frames = 1}}), 0, 16, false, "BFBREAK"},
-        {"overdrive card", card(99, {.intro = {.frames = 1}}), 98, 0, true, "BBREAK"},
+        {"card", card({.phase = 2, .intro = Tested{.frames = 1}}), 1, 16, true, "BBREAK"},
+        {"last card", card({.phase = 1, .intro = Tested{.frames = 1}, .end = &stage::endLastCard}), 0, 16,
+         false, "BFBREAK"},
+        {"overdrive card", card({.phase = 99, .intro = Tested{.frames = 1}, .end = &stage::endOverdrive}), 98,
+         0, true, "BBREAK"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -360,7 +378,7 @@ TEST_F(PhaseRunner, EndTestsByRow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const PhaseDef p = nonSpell(2, {.endTest = c.test});
+        const PhaseDef p = nonSpell({.phase = 2, .endTest = c.test});
         bossManager.hp = c.hp;
         bossManager.secondsLeft = c.seconds;
         bossManager.frameInSecond = c.frameInSecond;
@@ -369,14 +387,12 @@ TEST_F(PhaseRunner, EndTestsByRow) {
 }
 
 TEST_F(PhaseRunner, TheRetreatLeavesAfterItsFramesWhateverItsHitPoints) {
-    const PhaseDef p{.lap2 = false,
-                     .kind = "MIDDLE",
-                     .phasesLeft = 1,
-                     .retreat = true,
-                     .hp = 625,
-                     .seconds = 40,
-                     .bar = {.rule = BarRule::None, .life = stage::kMidBar, .mode = 2},
-                     .script = {.intro = {.frames = 180, .move = {416, -100, 90}}}};
+    constexpr PhaseDef p = stage::row({.kind = "MIDDLE",
+                                       .phase = 1,
+                                       .hp = 625,
+                                       .seconds = 40,
+                                       .bar = stage::BarLayout{BarRule::None, stage::kMidBar, 2},
+                                       .intro = stage::Retreat{.frames = 180, .move = {416, -100, 90}}});
     bossManager.spawn(1, 0, 0, "MIDDLE", " ");
     bossManager.present = true;
     bossManager.x = 224;
@@ -399,18 +415,8 @@ TEST_F(PhaseRunner, TheRetreatLeavesAfterItsFramesWhateverItsHitPoints) {
 
 TEST_F(PhaseRunner, TheBattlePlaysOnlyTheRowOfItsLapKindAndPhasesLeft) {
     static constexpr PhaseDef kTable[] = {
-        {.lap2 = false,
-         .kind = "BOSS",
-         .phasesLeft = 2,
-         .hp = 500,
-         .seconds = 40,
-         .script = {.intro = {.frames = 10}}},
-        {.lap2 = true,
-         .kind = "BOSS",
-         .phasesLeft = 2,
-         .hp = 600,
-         .seconds = 40,
-         .script = {.intro = {.frames = 10}}},
+        nonSpell({.lap2 = false, .phase = 2, .hp = 500, .intro = Counted{.frames = 10}}),
+        nonSpell({.lap2 = true, .phase = 2, .hp = 600, .intro = Counted{.frames = 10}}),
     };
     struct Case {
         bool lap2;

@@ -24,6 +24,7 @@
 #include "frame/random.h"
 #include "frame/save_data.h"
 #include "kit/headless.h"
+#include "stages/common/phase_rows.h"
 #include "stages/common/stage_common.h"
 #include "support/playharness.h"
 
@@ -31,8 +32,10 @@ namespace {
 
 using namespace savefile;
 using stage::BarRule;
-using stage::IntroForm;
+using stage::Counted;
 using stage::PhaseDef;
+using stage::Tested;
+using stage::Waiting;
 
 int attackCalls = 0;
 void countAttack(BossManager& b, const PhaseDef&) {
@@ -40,22 +43,24 @@ void countAttack(BossManager& b, const PhaseDef&) {
     b.phaseFrame += 1;
 }
 
-constexpr PhaseDef nonSpell(stage::PhaseScript script) {
-    return {.lap2 = false, .kind = "BOSS", .phasesLeft = 3, .hp = 900, .seconds = 40, .script = script};
+// A non-spell and a card over the runner's usual forms and ends; a test names the rest.
+constexpr stage::Row kNonSpell{
+    .phase = 3, .hp = 900, .seconds = 40, .intro = Counted{}, .end = &stage::endNonSpell};
+constexpr stage::Row kCard{.phase = 2,
+                           .hp = 1200,
+                           .seconds = 70,
+                           .bonus = 2500000,
+                           .bar = stage::kCardBarInPractice,
+                           .name = "試符「テストカード」",
+                           .record = 30,
+                           .cutIn = stage::CutIn{.key = "TESTPIC"},
+                           .intro = Tested{},
+                           .end = &stage::endCard};
+constexpr PhaseDef nonSpell(const stage::Row& r) {
+    return stage::row(kNonSpell, r);
 }
-constexpr PhaseDef card(stage::PhaseScript script) {
-    return {.lap2 = false,
-            .kind = "BOSS",
-            .phasesLeft = 2,
-            .spell = true,
-            .hp = 1200,
-            .seconds = 70,
-            .bonus = 2500000,
-            .bar = stage::kCardBarInPractice,
-            .cardName = "試符「テストカード」",
-            .record = 30,
-            .cutIn = {.key = "TESTPIC"},
-            .script = script};
+constexpr PhaseDef card(const stage::Row& r) {
+    return stage::row(kCard, r);
 }
 
 class StoryProtocol : public ::testing::Test {
@@ -113,7 +118,7 @@ class StoryProtocol : public ::testing::Test {
 TEST_F(StoryProtocol, AFortySecondPhaseTimesOutOnItsLastSecondsLastFrame) {
     // Through the real gameplay update, whose phase timer runs before the battle.
     static PhaseDef row;
-    row = nonSpell({.intro = {.frames = 60}, .attack = countAttack});
+    row = nonSpell({.intro = Counted{.frames = 60}, .attack = countAttack});
     stage::registerPackage(6, {.roles = {.bossBattle = [](BossManager& b) { stage::runPhase(b, row); }}});
     playerManager.hittable = false;
     boss(3);
@@ -152,7 +157,8 @@ TEST_F(StoryProtocol, CardRecordsInTheStoryInPracticeAndInPlayback) {
         statusManager.replaying = c.replaying;
         bossManager.connectBonus = 100000;
         bossManager.lifeBarX1 = -1;
-        const PhaseDef p = card({.intro = {.frames = 180}, .cue = stage::kCardCue, .attack = countAttack});
+        const PhaseDef p =
+            card({.intro = Tested{.frames = 180}, .cue = stage::kCardCue, .attack = countAttack});
         stage::runPhase(bossManager, p);
         EXPECT_EQ(bossManager.spellBonus, 2600000u);  // the connect bonus is part of a card's bonus
         EXPECT_TRUE(bossManager.connectBonusIncluded);
@@ -173,7 +179,7 @@ TEST_F(StoryProtocol, CardRecordsInTheStoryInPracticeAndInPlayback) {
 }
 
 TEST_F(StoryProtocol, ACardTimedOutFailsWithoutBonusOrCapture) {
-    const PhaseDef p = card({.intro = {.frames = 180}, .attack = countAttack});
+    const PhaseDef p = card({.intro = Tested{.frames = 180}, .attack = countAttack});
     runToAttack(p);
     bossManager.secondsLeft = 0;
     bossManager.frameInSecond = 1.0;
@@ -195,18 +201,18 @@ TEST_F(StoryProtocol, TheOverdriveCardLoadsItsCutInAndEndsThePracticeRun) {
     stageManager.lap2 = true;
     boss(99);
     bossManager.lifeBarX1 = -1;
-    const PhaseDef p{.lap2 = true,
-                     .kind = "BOSS",
-                     .phasesLeft = 99,
-                     .spell = true,
-                     .hp = 825,
-                     .seconds = 99,
-                     .bonus = 9999999999LL,
-                     .bar = stage::kCardBarAlways,
-                     .cardName = "「テスト」",
-                     .record = 150,
-                     .cutIn = {.file = "GameData/img/enemy/boss/char/tester05.png"},
-                     .script = {.intro = {.frames = 180, .staysInvulnerable = true}, .attack = countAttack}};
+    const PhaseDef p = stage::row({.lap2 = true,
+                                   .phase = 99,
+                                   .hp = 825,
+                                   .seconds = 99,
+                                   .bonus = 9999999999LL,
+                                   .bar = stage::kCardBarAlways,
+                                   .name = "「テスト」",
+                                   .record = 150,
+                                   .cutIn = stage::CutIn{.file = "GameData/img/enemy/boss/char/tester05.png"},
+                                   .intro = Tested{.frames = 180, .staysInvulnerable = true},
+                                   .attack = countAttack,
+                                   .end = &stage::endOverdrive});
     stage::runPhase(bossManager, p);
     EXPECT_EQ(bossManager.lifeBarX1, 40.0);
     EXPECT_EQ(bossManager.spellBonus, 9999999999ULL);
@@ -232,14 +238,13 @@ TEST_F(StoryProtocol, TheOverdriveCardLoadsItsCutInAndEndsThePracticeRun) {
 }
 
 TEST_F(StoryProtocol, TheTalkPhaseDeclaresStartsATalkAndLeavesAfterIt) {
-    const PhaseDef p{.lap2 = false,
-                     .kind = "MIDDLE",
-                     .phasesLeft = 1,
-                     .hp = 625,
-                     .seconds = 40,
-                     .bonus = stage::kBonusUnchanged,
-                     .bar = {.rule = BarRule::None, .life = stage::kMidBar, .mode = 1},
-                     .script = {.intro = {.form = IntroForm::Talk, .frames = 30}}};
+    const PhaseDef p = stage::row({.kind = "MIDDLE",
+                                   .phase = 1,
+                                   .hp = 625,
+                                   .seconds = 40,
+                                   .bonus = stage::kBonusUnchanged,
+                                   .bar = stage::BarLayout{BarRule::None, stage::kMidBar, 1},
+                                   .intro = stage::TalkAndLeave{.frames = 30}});
     boss(1, "MIDDLE");
     bossManager.spellBonus = 1234;
     talkManager.talking = true;  // a talk still running keeps it waiting, without making it untouchable
@@ -270,7 +275,7 @@ TEST_F(StoryProtocol, TheTalkPhaseDeclaresStartsATalkAndLeavesAfterIt) {
 
 TEST_F(StoryProtocol, CardAttackFramesPayTheMissPenalty) {
     bossManager.connectBonus = 300000;
-    const PhaseDef p = card({.intro = {.frames = 180}, .attack = countAttack});
+    const PhaseDef p = card({.intro = Tested{.frames = 180}, .attack = countAttack});
     // Intro frames take no penalty.
     playerManager.dying = true;
     stage::runPhase(bossManager, p);
@@ -293,7 +298,7 @@ TEST_F(StoryProtocol, CardAttackFramesPayTheMissPenalty) {
     // A non-spell's attack takes none.
     reset();
     bossManager.connectBonus = 300000;
-    const PhaseDef n = nonSpell({.intro = {.frames = 10}, .attack = countAttack});
+    const PhaseDef n = nonSpell({.intro = Counted{.frames = 10}, .attack = countAttack});
     runToAttack(n);
     playerManager.dying = true;
     stage::runPhase(bossManager, n);
@@ -303,7 +308,7 @@ TEST_F(StoryProtocol, CardAttackFramesPayTheMissPenalty) {
 
 TEST_F(StoryProtocol, RadiiMovesAndTheLateDeclarationFollowTheRow) {
     // The row's radii.
-    PhaseDef wide = nonSpell({.intro = {.frames = 10}});
+    PhaseDef wide = nonSpell({.intro = Counted{.frames = 10}});
     wide.radii = {45, 100};
     stage::runPhase(bossManager, wide);
     EXPECT_EQ(bossManager.bodyRadius, 45.0);
@@ -312,7 +317,7 @@ TEST_F(StoryProtocol, RadiiMovesAndTheLateDeclarationFollowTheRow) {
     for (bool practice : {false, true}) {
         reset();
         statusManager.practice = practice;
-        const PhaseDef p = card({.intro = {.frames = 180, .move = {224, 300, 180, true}}});
+        const PhaseDef p = card({.intro = Tested{.frames = 180, .move = {224, 300, 180, true}}});
         stage::runPhase(bossManager, p);
         EXPECT_EQ(bossManager.moving, practice);
         while (bossManager.phaseStep != 3) stage::runPhase(bossManager, p);
@@ -321,10 +326,9 @@ TEST_F(StoryProtocol, RadiiMovesAndTheLateDeclarationFollowTheRow) {
     // The late declaration on the frame after its wait, or in the same call.
     for (bool nextFrame : {false, true}) {
         reset();
-        const PhaseDef p = card({.intro = {.form = IntroForm::Waiting,
-                                           .frames = 120,
-                                           .wait = {.frames = 180, .hp = 750, .stepsNextFrame = nextFrame}},
-                                 .attack = countAttack});
+        const PhaseDef p = card(
+            {.intro = Waiting{.frames = 120, .wait = {.frames = 180, .hp = 750, .stepsNextFrame = nextFrame}},
+             .attack = countAttack});
         int calls = 0;
         while (!bossManager.phaseDeclared && calls < 400) {
             stage::runPhase(bossManager, p);
@@ -339,12 +343,11 @@ TEST_F(StoryProtocol, RadiiMovesAndTheLateDeclarationFollowTheRow) {
     for (bool practice : {false, true}) {
         reset();
         statusManager.practice = practice;
-        const PhaseDef p =
-            card({.intro = {.form = IntroForm::Waiting,
-                            .frames = 120,
-                            .move = {224, 300, 60},
-                            .wait = {.frames = 180, .hp = 750, .practiceFrames = 30, .movesAfter = true}},
-                  .attack = countAttack});
+        const PhaseDef p = card(
+            {.intro = Waiting{.frames = 120,
+                              .move = {224, 300, 60},
+                              .wait = {.frames = 180, .hp = 750, .practiceFrames = 30, .movesAfter = true}},
+             .attack = countAttack});
         int calls = 0;
         bool movedWhileWaiting = false;
         while (!bossManager.phaseDeclared && calls < 400) {
@@ -369,28 +372,20 @@ TEST_F(StoryProtocol, AnExplodingMidBossDropsItsItemsAndLeaves) {
         SCOPED_TRACE(c.afterExplosion ? "dropped last" : "dropped first");
         reset();
         boss(1, "MIDDLE1");
-        const PhaseDef p{false,
-                         "MIDDLE1",
-                         1,
-                         false,
-                         false,
-                         700,
-                         40,
-                         0,
-                         BarRule::Always,
-                         stage::kMidBar,
-                         2,
-                         nullptr,
-                         -1,
-                         {},
-                         {.intro = {.frames = 45},
-                          .attack = countAttack,
-                          .endTest = stage::EndTest::AnySecondsOut,
-                          .end = &stage::endExplosion,
-                          .drops = {.scatter = {3, 90, 179, 195},
-                                    .items = {{ItemLife, 224, 210}, {ItemConnect, 224, 150}},
-                                    .itemCount = 2,
-                                    .afterExplosion = c.afterExplosion}}};
+        const PhaseDef p =
+            stage::row({.kind = "MIDDLE1",
+                        .phase = 1,
+                        .hp = 700,
+                        .seconds = 40,
+                        .bar = stage::kMidBossBar,
+                        .intro = Counted{.frames = 45},
+                        .attack = countAttack,
+                        .endTest = stage::EndTest::AnySecondsOut,
+                        .end = &stage::endExplosion,
+                        .drops = stage::Drops{.scatter = {3, 90, 179, 195},
+                                              .items = {{ItemLife, 224, 210}, {ItemConnect, 224, 150}},
+                                              .itemCount = 2,
+                                              .afterExplosion = c.afterExplosion}});
         runToAttack(p);
         shotManager.addBullet({.x = 100, .y = 100});  // becomes an item when the field is cancelled
         seedRandom(5);
@@ -416,7 +411,7 @@ TEST_F(StoryProtocol, AnExplodingMidBossDropsItsItemsAndLeaves) {
     }
     // A card's extra items follow its score ring.
     reset();
-    PhaseDef p = card({.intro = {.frames = 1}, .attack = countAttack});
+    PhaseDef p = card({.intro = Tested{.frames = 1}, .attack = countAttack});
     p.script.drops = {.items = {{ItemLife, 224, 180}}, .itemCount = 1};
     runToAttack(p);
     bossManager.hp = 0;
