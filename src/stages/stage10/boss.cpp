@@ -102,12 +102,9 @@ void burstRings(BossManager& b, const PhaseDef&) {
     b.phaseFrame += 1;
 }
 
-void midPose(BossManager& b, const PhaseDef&) {
-    b.spriteMode = 6;
-}
-void midStart(BossManager& b, const PhaseDef&) {
-    b.spriteMode = 0;
-}
+// The mid-boss wanders through its intros and attacks in the plain pose.
+constexpr auto& midPose = stage::midBossPose;
+constexpr auto& midStart = stage::plainPose;
 
 // ---------------------------------------------------------------------------------------------------------
 // Lasers and rings of the boss.
@@ -305,9 +302,7 @@ void spiralBeams(BossManager& b, const PhaseDef&) {
     b.phaseFrame += 1;
 }
 
-void randomBase(BossManager& b, const PhaseDef&) {
-    b.work[0] = randomInt(360);
-}
+constexpr auto& randomBase = stage::randomDirection;
 
 // ---------------------------------------------------------------------------------------------------------
 // The cards.

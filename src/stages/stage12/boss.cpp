@@ -57,14 +57,10 @@ constexpr const char* kLightningRod = "雷符「避雷Mellowfen」";
 constexpr const char* kAntiStreamer = "雷符「Caldonaアンチストリーマ」";
 constexpr const char* kIonisation = "「Brannicイオニザシオン」";
 
-// The mid-boss shows its wandering pose through every intro.
-void midPose(BossManager& b, const PhaseDef&) {
-    b.spriteMode = 6;
-}
-// The boss's later non-spells begin in the plain pose.
-void plainPose(BossManager& b, const PhaseDef&) {
-    b.spriteMode = 0;
-}
+// The mid-boss shows its wandering pose through every intro; the boss's later non-spells begin in the plain
+// pose.
+constexpr auto& midPose = stage::midBossPose;
+using stage::plainPose;
 
 // The mid-boss's last phase explodes and leaves 40 score items, a life and a bomb after everything else.
 constexpr stage::Drops kMidBossDrops{
@@ -181,13 +177,6 @@ constexpr PhaseDef kPhases[] = {
                    {.frames = 180, .move = {224, 136, 180}, .staysInvulnerable = true},
                    {.start = &overdriveStart, .cue = kPoseCue, .attack = &overdriveBox})),
 };
-
-BulletFanParams fanAtBoss(const BossManager& b, const char* key) {
-    BulletFanParams f = fan(key);
-    f.x = b.x;
-    f.y = b.y;
-    return f;
-}
 
 void midWander(BossManager& b, double speed, int frames) {
     b.wanderTowardPlayer(speed, frames);

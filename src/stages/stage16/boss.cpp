@@ -206,10 +206,6 @@ void bossBattle(BossManager& b) {
 // ---------------------------------------------------------------------------------------------------------
 // Shared pieces.
 
-void frontPose(BossManager& b, const PhaseDef&) {
-    b.spriteMode = 0;
-}
-
 BulletParams bullet(int image, int colour, double x, double y) {
     return {.image = image, .colour = colour, .x = x, .y = y};
 }

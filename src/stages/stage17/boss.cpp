@@ -17,6 +17,7 @@
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
 #include "stages/common/challenge.h"
+#include "stages/common/stage_common.h"
 #include "stages/stage17/boss_programs.h"
 #include "stages/stage17/stage17.h"
 
@@ -45,10 +46,6 @@ BulletParams bulletAt(const char* imageKey, int colour, double x, double y, doub
     return p;
 }
 
-double aimAtPlayer(double x, double y) {
-    return std::atan2(playerManager.getY() - y, playerManager.getX() - x) * kRadToDeg;
-}
-
 namespace {
 
 using stage::BarRule;
@@ -75,7 +72,7 @@ BulletParams riceGrain(const char* imageKey, int colour, double x, double y, dou
 void aimedBall(const BossManager& b, const char* imageKey, int colour, double speed) {
     BulletParams p = bulletAt(imageKey, colour, b.x, b.y, 3.5, 5.25);
     p.speed = speed;
-    p.angle = aimAtPlayer(b.x, b.y);
+    p.angle = stage::aim(b);
     shotManager.addBullet(p);
 }
 
@@ -125,7 +122,7 @@ void bowl(const BossManager& b, double phi) {
 }
 
 void aimAtPlayerStart(BossManager& b, const PhaseDef&) {
-    b.work[0] = aimAtPlayer(b.x, b.y);
+    b.work[0] = stage::aim(b);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "core/effect.h"
 #include "frame/random.h"
 #include "kit/kit.h"
+#include "stages/common/stage_common.h"
 #include "stages/stage17/boss_programs.h"
 #include "stages/stage17/stage17.h"
 
@@ -50,11 +51,6 @@ Shadows gather() {
     return s;
 }
 
-// The sine of whole degrees in single precision, widened.
-double singleSin(int degrees) {
-    return static_cast<double>(std::sin(static_cast<float>(degrees) * 0.017453292f));
-}
-
 void talismanBursts(BossManager& b, const Shadows& s, bool lap2) {
     se("SHOT");
     for (int k = 0; k < 6; ++k) {
@@ -63,7 +59,7 @@ void talismanBursts(BossManager& b, const Shadows& s, bool lap2) {
             p.kind = "STOP";
             p.additive = true;
             p.speed = 4;
-            p.speedLimit = 2 + 1.5 * singleSin(lap2 ? 30 * j : 90 * j);
+            p.speedLimit = 2 + 1.5 * stage::sinDegSingle(lap2 ? 30 * j : 90 * j);
             p.angle = (lap2 ? 12 * j : 18 * j) + b.work[2];
             p.acceleration = 0.02;
             shotManager.addBullet(p);

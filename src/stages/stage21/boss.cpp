@@ -131,10 +131,7 @@ constexpr PhaseDef etemCard(const char* name, int record) {
 }
 
 // The intro ends of the cards: the work values and draws each program starts from.
-void randomTurnStart(BossManager& b, const PhaseDef&) {
-    b.work[0] = randomInt(360);
-    b.work[1] = b.work[2] = b.work[3] = 0.0;
-}
+constexpr auto& randomTurnStart = stage::randomDirectionClearing<3>;
 void flockPairStart(BossManager& b, const PhaseDef&) {
     b.work[0] = randomInt(360);
     b.work[1] = b.work[2] = 0.0;

@@ -42,10 +42,7 @@ void smallPose(BossManager& b, const PhaseDef&) {
 void titleCutIn(BossManager&, const PhaseDef&) {
     effectManager.addEffect(pictureManager.handle<"BCNAME">(), 8, 0, 0.0, 0.0, "BCCUTIN", 5.0);
 }
-template <int X, int Y>
-void warpIn(BossManager& b, const PhaseDef&) {
-    warpTo(b, X, Y);
-}
+using stage::warpIn;
 // Phase 9 starts the talk of the large form near the end of its intro.
 void talkBeat(BossManager&, const PhaseDef&) {
     if (bossManager.phaseFrame == 89) talkManager.begin(1, false);
@@ -55,9 +52,7 @@ void leadInWarp(BossManager& b, const PhaseDef&) {
     if (b.phaseStep == 0 && b.phaseFrame == 0) warpTo(b, 256, 272);
 }
 // A timed card's bonus is fixed at its declaration.
-void fixBonus(BossManager& b, const PhaseDef&) {
-    b.bonusFrozen = true;
-}
+constexpr auto& fixBonus = stage::freezeBonus;
 
 // The small form's non-spells: the two-part bar, the current bonus, an untouchable counted intro.
 constexpr PhaseDef nonSpell(bool lap2, int phase, int set, int hp, Intro intro, PhaseStep start,
@@ -299,18 +294,6 @@ double playerY() {
     return playerManager.y;
 }
 
-void warpFlash(double x, double y) {
-    effectManager.addEffect(pictureManager.handle<"WHITE">(), 3, 0, x, y, "WARPBOSS", 60.0);
-}
-
-void warpTo(BossManager& b, double x, double y) {
-    soundManager.playSe<"LVUN">();
-    warpFlash(b.x, b.y);
-    b.x = x;
-    b.y = y;
-    warpFlash(x, y);
-}
-
 void targetMark(BossManager& b) {
     soundManager.playSe<"LVUN">();
     b.work[4] = playerManager.x;
@@ -370,11 +353,6 @@ void steerGimbal(BossManager& b) {
     placeOnGimbal(b);
 }
 
-void chargeRelease(BossManager& b) {
-    soundManager.playSe<"CONS">();
-    b.chargeShort = true;
-}
-
 void closeIn() {
     effectManager.addEffect(0, 8, 0, 0.0, 0.0, "DDOWN", 0.0);
     effectManager.addEffect(0, 1, 0, 0.0, 0.0, "DMFRAME", 0.0);
@@ -390,14 +368,6 @@ double drumColumnX(const BossManager& b, int i) {
     // Lap 1 adds the offset and the margin one after the other, lap 2 their sum.
     if (stageManager.isLap2()) return 384 / b.work[1] * i + (b.work[0] + 24);
     return 384 / b.work[1] * i + b.work[0] + 24;
-}
-
-void startPose0(BossManager& b, const PhaseDef&) {
-    b.spriteMode = 0;
-}
-
-void startRandomDirection(BossManager& b, const PhaseDef&) {
-    b.work[0] = randomInt(360);
 }
 
 }  // namespace stage22

@@ -369,11 +369,6 @@ void phase11(BossManager& b, const PhaseDef&) {
 }
 
 // Phase 10: the matrix. The player stops firing, then vanishes; lamps light on its row and column.
-void start10(BossManager& b, const PhaseDef&) {
-    b.spriteMode = 0;
-    b.work[0] = randomInt(360);
-}
-
 void phase10(BossManager& b, const PhaseDef&) {
     const int c = b.phaseFrame;
     if (c == 60) {
@@ -461,9 +456,6 @@ void phase9(BossManager& b, const PhaseDef&) {
 }
 
 // Phase 8: rings of ring lasers that glide out and burst.
-void start8(BossManager& b, const PhaseDef&) {
-    b.work[0] = randomInt(360);
-}
 
 namespace {
 
