@@ -6,7 +6,7 @@
 #include "kit/backend.h"
 #include "play/game.h"
 
-// The window backend (src/kit/sdl); declared here so the game never includes SDL's headers.
+// The SDL2 + OpenGL backend (src/kit/gl); declared here so the game never includes SDL's headers.
 std::unique_ptr<KitBackend> MakeSdlBackend();
 
 int main() {

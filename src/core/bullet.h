@@ -206,6 +206,10 @@ void copyBulletFields(To& to, const From& from) {
 #undef VELMORA_BULLET_COPY
 }
 
+// Nothing else expands the lists.
+#undef VELMORA_BULLET_HEAD_FIELDS
+#undef VELMORA_BULLET_TAIL_FIELDS
+
 class ShotManager {
   public:
     static constexpr int kBulletCap = 5000;

@@ -25,8 +25,8 @@ inline void trace(const char* step) {
 void endPlaybackByPauseRow() {
     menuManager.reset();
     clearPlayPools();
-    menuManager.scene = 6;
-    gameManager.programState = 1;
+    menuManager.scene = ReplayList;
+    gameManager.programState = StateFrontEnd;
     for (int ch = 0; ch < 3; ++ch) HaltSound(soundManager.bgmHandle[ch]);
     int& h = soundManager.bgmHandle[0];
     ReleaseImageHandle(h);  // the stage theme it replaces, released once
@@ -55,7 +55,7 @@ bool replayInput() {
         return false;
     }
     if (!inputManager.rebuildFromReplay()) return false;
-    return statusManager.replaying && gameManager.programState == 3u;
+    return statusManager.replaying && gameManager.programState == StateGameplay;
 }
 
 // Steps 2 and 3. Returns false while the play stays paused or stopped (or has been left).
@@ -310,7 +310,7 @@ void joinGameplayHooks() {
         statusManager.hiScore = statusManager.practice || hiScore == UINT64_MAX ? 0 : hiScore;
         statusManager.playFrames = playFrames;
     };
-    programHooks.challengeSets = [](int type) { return stageTypeDesc(type).traits.challengeSets; };
+    programHooks.challengeSets = &challengeSetsOfType;
     // Every boss-challenge play starts on the full total, recorded or played back: a playback must not take
     // the total a play before it left (it would show another score than its recording).
     programHooks.beginPlay = [](const PlaySettings& play) {

@@ -285,29 +285,9 @@ void ShotManager::addLaserFan(const LaserFanParams& f) {
     for (int i = 0; i < f.count; ++i, o += f.angleStep) {
         if (lasers.full()) return;
         LaserParams p;
+        copyLaserFields(p, f);
         p.brightR = p.brightG = p.brightB = 255;  // fan lasers are always white
-        p.uncancellable = f.uncancellable;
-        p.image = f.image;
-        p.colour = f.colour;
-        p.additive = f.additive;
-        p.intParam = f.intParam;
-        p.grazeable = f.grazeable;
-        p.segmentCount = f.segmentCount;
-        p.stacked = f.stacked;
-        p.stripWidth = f.stripWidth;
-        p.beamLength = f.beamLength;
-        p.headX = f.headX;
-        p.headY = f.headY;
-        p.speed = f.speed;
-        p.speedLimit = f.speedLimit;
         p.angle = static_cast<double>(o) + f.angle;
-        p.turnRateLimit = f.turnRateLimit;
-        p.turnRateStep = f.turnRateStep;
-        p.acceleration = f.acceleration;
-        p.halfWidth = f.halfWidth;
-        p.hitRadius = f.hitRadius;
-        p.grazeRadius = f.grazeRadius;
-        p.kind = f.kind;
         Laser laser(p);
         laser.behaviour = behaviour;
         lasers.add(std::move(laser));

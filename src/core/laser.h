@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 // The sines and cosines a segment's corners are built from, kept with the angle they were taken of and taken
@@ -38,62 +39,117 @@ struct LaserSegment {
     LaserSegmentTrig trig;
 };
 
-// Parameters of one laser. Angles in degrees. Fill with designated initializers, e.g.
+// The fields every laser parameter struct shares, in the game's field order, as X(type, name, default): the
+// look and rules that come before a fan's count and step, then the motion after them. Each struct expands the
+// lists as members of its own, so a designated initializer names a shared field in both alike; angles in
+// degrees.
+#define VELMORA_LASER_HEAD_FIELDS(X)              \
+    X(std::int32_t, brightR, 255)                 \
+    X(std::int32_t, brightG, 255)                 \
+    X(std::int32_t, brightB, 255)                 \
+    X(bool, uncancellable, false)                 \
+    X(std::int32_t, image, 0)                     \
+    X(std::int32_t, colour, 0)                    \
+    X(bool, additive, true)                       \
+    X(std::int32_t, intParam, 0)                  \
+    X(bool, grazeable, true)                      \
+    X(std::int32_t, segmentCount, 20)             \
+    X(bool, stacked, false)                       \
+    X(std::int32_t, stripWidth, 16)  /* pixels */ \
+    X(std::int32_t, beamLength, 256) /* pixels, cut into segmentCount bands */
+#define VELMORA_LASER_TAIL_FIELDS(X) \
+    X(double, headX, 0.0)            \
+    X(double, headY, 0.0)            \
+    X(double, speed, 0.0)            \
+    X(double, speedLimit, 0.0)       \
+    X(double, angle, 0.0)            \
+    X(double, turnRateLimit, 0.0)    \
+    X(double, turnRateStep, 0.0)     \
+    X(double, acceleration, 0.0)     \
+    X(double, halfWidth, 4.0)        \
+    X(double, hitRadius, 3.0)        \
+    X(double, grazeRadius, 4.0)      \
+    X(std::string, kind, "NORMAL")
+#define VELMORA_LASER_MEMBER(type, name, init) type name = init;
+
+// Parameters of one laser. Fill with designated initializers, e.g.
 //   shotManager.addLaser({.image = beam, .colour = 4, .segmentCount = 30, .stripWidth = 16,
 //                         .beamLength = 256, .headX = x, .headY = y, .speed = 6, .angle = 90,
 //                         .halfWidth = 6, .kind = "STRAIGHT"});
+// or over the defaults of a preset (LaserPreset below; the stage types' presets are in
+// stages/common/laser_presets.h).
 struct LaserParams {
-    std::int32_t brightR = 255, brightG = 255, brightB = 255;
-    bool uncancellable = false;
-    std::int32_t image = 0;
-    std::int32_t colour = 0;
-    bool additive = true;
-    std::int32_t intParam = 0;
-    bool grazeable = true;
-    std::int32_t segmentCount = 20;
-    bool stacked = false;
-    std::int32_t stripWidth = 16;   // pixels
-    std::int32_t beamLength = 256;  // pixels, cut into segmentCount bands
-    double headX = 0.0, headY = 0.0;
-    double speed = 0.0;
-    double speedLimit = 0.0;
-    double angle = 0.0;          // degrees
-    double turnRateLimit = 0.0;  // degrees
-    double turnRateStep = 0.0;   // degrees
-    double acceleration = 0.0;
-    double halfWidth = 4.0;
-    double hitRadius = 3.0;
-    double grazeRadius = 4.0;
-    std::string kind = "NORMAL";
+    VELMORA_LASER_HEAD_FIELDS(VELMORA_LASER_MEMBER)
+    VELMORA_LASER_TAIL_FIELDS(VELMORA_LASER_MEMBER)
 };
 
-// LaserParams with count and angleStep (whole degrees) after beamLength. Fan lasers are always white.
+// LaserParams with count and angleStep (whole degrees) after beamLength. Fan lasers are always white: the
+// brightness fields are not read.
 struct LaserFanParams {
-    std::int32_t brightR = 255, brightG = 255, brightB = 255;  // not read: fan lasers are drawn white
-    bool uncancellable = false;
-    std::int32_t image = 0;
-    std::int32_t colour = 0;
-    bool additive = true;
-    std::int32_t intParam = 0;
-    bool grazeable = true;
-    std::int32_t segmentCount = 20;
-    bool stacked = false;
-    std::int32_t stripWidth = 16;
-    std::int32_t beamLength = 256;
+    VELMORA_LASER_HEAD_FIELDS(VELMORA_LASER_MEMBER)
     std::int32_t count = 1;
     std::int32_t angleStep = 0;  // whole degrees
-    double headX = 0.0, headY = 0.0;
-    double speed = 0.0;
-    double speedLimit = 0.0;
-    double angle = 0.0;
-    double turnRateLimit = 0.0;
-    double turnRateStep = 0.0;
-    double acceleration = 0.0;
-    double halfWidth = 4.0;
-    double hitRadius = 3.0;
-    double grazeRadius = 4.0;
-    std::string kind = "NORMAL";
+    VELMORA_LASER_TAIL_FIELDS(VELMORA_LASER_MEMBER)
 };
+
+#undef VELMORA_LASER_MEMBER
+
+// A laser struct with the shared fields of another (a fan's count and step keep theirs).
+template <class To, class From>
+void copyLaserFields(To& to, const From& from) {
+#define VELMORA_LASER_COPY(type, name, init) to.name = from.name;
+    VELMORA_LASER_HEAD_FIELDS(VELMORA_LASER_COPY)
+    VELMORA_LASER_TAIL_FIELDS(VELMORA_LASER_COPY)
+#undef VELMORA_LASER_COPY
+}
+
+// Every field's default, as static members: what a preset's look starts from. A look derives from it and
+// declares again, with the field's own type, each field whose default it changes, e.g.
+//   struct ThinLook : LaserDefaults { static constexpr double halfWidth = 2.0; };
+struct LaserDefaults {
+#define VELMORA_LASER_DEFAULT(type, name, init) static inline const type name = init;
+    VELMORA_LASER_HEAD_FIELDS(VELMORA_LASER_DEFAULT)
+    VELMORA_LASER_TAIL_FIELDS(VELMORA_LASER_DEFAULT)
+#undef VELMORA_LASER_DEFAULT
+};
+
+// LaserParams and LaserFanParams over the defaults of a look: the same fields in the same order, so a spawn
+// fills one with designated initializers and names only what differs from the look; each converts to the
+// plain struct, field for field.
+#define VELMORA_LASER_LOOK_MEMBER(type, name, init)                                                          \
+    static_assert(std::is_same_v<std::remove_cvref_t<decltype(Look::name)>, type>, "a look keeps the type"); \
+    type name = Look::name;
+template <class Look>
+struct LaserPreset {
+    VELMORA_LASER_HEAD_FIELDS(VELMORA_LASER_LOOK_MEMBER)
+    VELMORA_LASER_TAIL_FIELDS(VELMORA_LASER_LOOK_MEMBER)
+
+    operator LaserParams() const {
+        LaserParams p;
+        copyLaserFields(p, *this);
+        return p;
+    }
+};
+template <class Look>
+struct LaserFanPreset {
+    VELMORA_LASER_HEAD_FIELDS(VELMORA_LASER_LOOK_MEMBER)
+    std::int32_t count = 1;
+    std::int32_t angleStep = 0;
+    VELMORA_LASER_TAIL_FIELDS(VELMORA_LASER_LOOK_MEMBER)
+
+    operator LaserFanParams() const {
+        LaserFanParams p;
+        copyLaserFields(p, *this);
+        p.count = count;
+        p.angleStep = angleStep;
+        return p;
+    }
+};
+#undef VELMORA_LASER_LOOK_MEMBER
+
+// Nothing else expands the lists.
+#undef VELMORA_LASER_HEAD_FIELDS
+#undef VELMORA_LASER_TAIL_FIELDS
 
 class Laser {
   public:

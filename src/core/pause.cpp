@@ -160,15 +160,15 @@ bool PauseManager::returnToTitle() {
     menuManager.reset();
     clearPlayPools();
     if (practice) {
-        menuManager.scene = 11;
+        menuManager.scene = SpellPractice;
     } else {
-        menuManager.scene = stopped ? 9 : 1;
+        menuManager.scene = stopped ? ReplaySavePrompt : TitleMenu;
     }
     if (!stopped && !playback) {
         inputManager.closeReplayFile();
         DeletePlainFile(savefile::kReplay);
     }
-    gameManager.programState = 1;
+    gameManager.programState = StateFrontEnd;
     haltMusic();
     if (practice) {
         for (int ch = 0; ch < 3; ++ch) ReleaseImageHandle(soundManager.bgmHandle[ch]);
@@ -182,7 +182,7 @@ void PauseManager::restart(bool quick) {
     const bool practice = statusManager.practice;
     writePlayRecord();
     clearPlayPools();
-    gameManager.programState = 2;
+    gameManager.programState = StateSessionInit;
     if (!practice) {
         haltMusic();
     } else if (currentTraits().music.boss == ThemeResume::FloodPair) {
@@ -210,16 +210,16 @@ void PauseManager::resumeMusic() {
     if (music.boss == ThemeResume::ByForm) {
         const int small = pictureManager.handle<"VEXLEYDOT">();
         if (small > 0 && bossManager.image == small) {
-            resume(0, music.stageThemeMs);
+            resume(0, music.stageTheme.loopMs);
         } else {
-            resume(1, music.bossThemeMs);
+            resume(1, music.bossTheme.loopMs);
         }
         return;
     }
     const bool bossTheme = statusManager.practice || bossManager.bossMusicStarted;
     if (!bossTheme) {
         if (stageManager.stageFrame < music.stageThemeFrom) return;
-        resume(0, music.stageThemeMs);
+        resume(0, music.stageTheme.loopMs);
         return;
     }
     if (music.boss == ThemeResume::FloodPair) {
@@ -227,19 +227,19 @@ void PauseManager::resumeMusic() {
             // The flood cards crossfade channels 1 and 2 themselves: resume both where they stood,
             // at the volumes the card left them.
             for (int ch = 1; ch <= 2; ++ch) {
-                SetSoundLoopBackTime(music.bossThemeMs, soundManager.bgmHandle[ch]);
+                SetSoundLoopBackTime(music.bossTheme.loopMs, soundManager.bgmHandle[ch]);
                 StartSound(soundManager.bgmHandle[ch], 3, 0);
             }
             return;
         }
-        resume(1, music.bossThemeMs);
-        resume(2, music.bossThemeMs);
+        resume(1, music.bossTheme.loopMs);
+        resume(2, music.bossTheme.loopMs);
         soundManager.setBgmChannelVolume(2, 0);
         return;
     }
     if (music.boss == ThemeResume::PhasePair) {
-        resume(1, music.bossThemeMs);
-        resume(2, music.bossThemeMs);
+        resume(1, music.bossTheme.loopMs);
+        resume(2, music.bossTheme.loopMs);
         if (!statusManager.practice) {
             if (bossManager.phasesLeft <= 4 && !talkManager.talking) {
                 soundManager.setBgmChannelVolume(1, 0);
@@ -249,7 +249,7 @@ void PauseManager::resumeMusic() {
         }
         return;
     }
-    resume(1, music.bossThemeMs);
+    resume(1, music.bossTheme.loopMs);
 }
 
 void PauseManager::draw() {

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/stage.h"
+#include "frame/program.h"
 
 namespace {
 
@@ -39,6 +40,11 @@ void (*resolve(std::span<const KindRow<Record>> table, void (*role)(Record&),
 
 const StageTypeDesc& stageTypeDesc(int stageType) {
     return inRange(stageType) ? registry()[static_cast<std::size_t>(stageType)] : kNoStageType;
+}
+
+ChallengeSetRule challengeSetsOfType(int stageType) {
+    const StageTraits& t = stageTypeDesc(stageType).traits;
+    return {t.challengeSets, t.teamAQuota, t.teamBQuota};
 }
 
 const StageTypeDesc& currentStageType() {

@@ -2,13 +2,13 @@
 // The descriptor of a stage type: everything the core, the effects and the front end ask of the stage being
 // played, so that none of them tests a stage-type number.
 //
-//  - traits: what kind of stage it is (story or boss challenge), how its music resumes, its talks, its
-//    backgrounds, the ending cut; data for all 22 types, from the stage layer's table (src/stages);
+//  - traits: what kind of stage it is (story or boss challenge), its music, its talks, its backgrounds, the
+//    ending cut; data for all 22 types, from the stage layer's table (src/stages);
 //  - practice: the spell-practice slots of the type (the same table);
 //  - package: what the stage type's package registers at start-up (its registration function in
 //    src/stages/stageNN/): the role functions, the bullet, laser and enemy kinds, the scripted objects
-//    (effect keys), the phase table. Empty for the types not built yet: they play with the player, the HUD
-//    and the pause menu, and nothing attacks.
+//    (effect keys), the phase table. Every type registers one; a descriptor without it (tests that clear
+//    the packages) plays with the player, the HUD and the pause menu, and nothing attacks.
 //
 // Kinds: a pooled bullet, laser or small enemy keeps its kind string (the behaviours compare it and the play
 // hash reads it), and is given its behaviour once, when it is added: the entry of the current stage type's
@@ -70,16 +70,38 @@ enum class StageMode : std::uint8_t { None, Story, Challenge };
 
 // How the pause menu's resume restarts the music.
 enum class ThemeResume : std::uint8_t {
-    BossTheme,  // channel 1 from bossThemeMs
+    BossTheme,  // channel 1 from the boss theme's loop point
     FloodPair,  // the flood's two layers on channels 1 and 2 (a card leaves them as the card set them)
     PhasePair,  // both layers on channels 1 and 2; in the story one is silenced by the boss's phase
-    ByForm,     // the extra boss: its small form's theme on channel 0, the large form's on channel 1
+    ByForm,     // the extra boss: her small form's theme on channel 0, the large form's on channel 1
 };
+
+// One piece of music as a play opens it.
+struct MusicTheme {
+    const char* path = nullptr;  // null: none
+    int loopMs = 0;              // where it loops back to
+    int title = 0;               // its music title plate ("BGMNAME", 1 to 31)
+    int musicRoomTrack = -1;     // its entry in SAVEDATA\Music.svd, which playing it unlocks
+};
+
+// The music of a stage type, one row that every reader takes it from (the stage layer's theme table,
+// stages/common/themes.h): the stage script opens and starts it, the talks start the boss theme, the pause
+// menu's resume restarts it and spell practice plays it.
 struct MusicTraits {
-    int stageThemeMs = 0;  // channel 0's loop-back point; 0: nothing to resume
-    int bossThemeMs = 0;   // channel 1's
+    // Channel 0 from the stage start; the extra boss's is her small form's, which her talk starts on
+    // channel 1.
+    MusicTheme stageTheme{};
+    // Channel 1, started by the boss's talk; a boss challenge's is its one theme again, which spell practice
+    // plays on channel 1.
+    MusicTheme bossTheme{};
+    // The boss theme's second layer, in step with it on channel 2 (its loop point and title); null: none.
+    const char* bossThemeLayer = nullptr;
     ThemeResume boss = ThemeResume::BossTheme;
     int stageThemeFrom = 0;  // no stage theme to resume before this stage frame
+    // Spell practice plays the stage theme on slots 1 to practiceStageSlots and the boss theme on the later
+    // ones; from slot practiceLayerFrom on (0: none) the boss theme's second layer in its place.
+    int practiceStageSlots = 0;
+    int practiceLayerFrom = 0;
 };
 
 // The pictures an ending shows behind its talk: the first, then the second from a talk step on.
@@ -113,8 +135,10 @@ struct StageTraits {
     // Spell practice flies the first slot without slow movement and the others always slow, as the stage
     // does.
     bool practiceSlowRule = false;
-    // The sets a boss challenge is fought in (the teams the player assigns); 0 for a story stage.
+    // The sets a boss challenge is fought in (the teams the player assigns), and how many of them each team
+    // must take; 0 for a story stage.
     int challengeSets = 0;
+    int teamAQuota = 0, teamBQuota = 0;
 
     bool isStory() const { return mode == StageMode::Story; }
     bool isChallenge() const { return mode == StageMode::Challenge; }
@@ -161,6 +185,10 @@ struct StageTypeDesc {
 
 // The descriptor of a stage type; an empty one (no traits, no package) outside 1 to kStageTypeCount.
 const StageTypeDesc& stageTypeDesc(int stageType);
+// The sets of a boss-challenge stage type and each team's quota, from its traits (all 0 for a story type):
+// what the replay check asks through programHooks.challengeSets.
+struct ChallengeSetRule;
+ChallengeSetRule challengeSetsOfType(int stageType);
 // The descriptor of the stage being played (stageManager.stageType).
 const StageTypeDesc& currentStageType();
 inline const StageTraits& currentTraits() {

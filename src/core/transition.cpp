@@ -43,7 +43,7 @@ void runCircleLogo(ScreenTransition& t) {
     if (t.work[0] < 256) t.work[0] += 2.8;
     if (t.frame > 60 && t.work[1] < 256) t.work[1] += 4.3;
     t.frame += 1;
-    if (menuManager.scene != 0) {
+    if (menuManager.scene != Opening) {
         ReleaseImageHandle(t.image);
         ReleaseImageHandle(t.param);
         t.finished = true;
@@ -63,7 +63,7 @@ void runDoor(ScreenTransition* self, int index) {
         t.work[3] = LoadImageFile("GAMEDATA/img/system/title/gears.png", 0);
         t.work[4] = LoadImageFile("GAMEDATA/img/system/title/kemuri.png", 0);
         const uint32_t scene = menuManager.scene;
-        if (scene == 1 || scene == 11 || scene == 6) {
+        if (scene == TitleMenu || scene == SpellPractice || scene == ReplayList) {
             t.work[2] = 0;
             t.work[7] = 0;
         } else {
@@ -92,7 +92,7 @@ void runDoor(ScreenTransition* self, int index) {
             transitionManager.addTransition(px, r, toInt(rec().work[4]), 1, 0, "shotManagerOKE");
         }
     };
-    if (menuManager.scene == 1 && menuManager.doorFrames > 0) {
+    if (menuManager.scene == TitleMenu && menuManager.doorFrames > 0) {
         const double c = rec().work[5];
         const bool closing = menuManager.doorClosing;
         if (!closing) {
@@ -164,7 +164,7 @@ void runPlayerSelect(ScreenTransition& t) {
     DrawImageAt(220, 50, title, 1);
     SetTextureSampling(0);
     t.frame += 1;
-    if (menuManager.scene != 2) {
+    if (menuManager.scene != PlayerSelect) {
         ReleaseImageHandle(toInt(t.work[0]));
         ReleaseImageHandle(toInt(t.work[1]));
         t.finished = true;

@@ -8,7 +8,7 @@
 #include "frame/game_manager.h"
 #include "frame/menu_state.h"
 #include "frame/picture_manager.h"
-#include "frame/program.h"
+#include "frame/program_hooks.h"
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
 #include "kitdata/archive_reader.h"

@@ -227,7 +227,7 @@ void InputManager::unreadInt32() {
 void InputManager::endPlaybackAtMarker() {
     menuManager.reset();
     if (programHooks.clearPlayPools) programHooks.clearPlayPools();
-    menuManager.scene = 1;
+    menuManager.scene = TitleMenu;
     gameManager.programState = StateFrontEnd;
     soundManager.haltAllBgm();
     if (programHooks.setReplaying) programHooks.setReplaying(false);

@@ -1,6 +1,7 @@
 // The front end's state (menuManager): its fields as the front end keeps them, with the few operations the
-// layers below the front end call (reset, the picture loaders of the asset manifest, the set lookup) and the
-// two hooks the program frame runs. The scenes themselves belong to the front end (frontend/scenes.h).
+// layers below the front end call (reset, the picture loaders of the asset manifest, the set lookup). The
+// scenes, and the update and draw that the program frame runs through its hooks, belong to the front end
+// (frontend/scenes.h).
 #pragma once
 
 #include <cstdint>
@@ -43,12 +44,6 @@ class MenuManager {
         if (k < 0 || k >= 10) return 0;
         return bcSet[k];
     }
-
-    // The frame's hooks into the front end (defined in src/frontend, which owns the scenes): the update of
-    // the current scene (none for the opening) and the draw: background, layer-1 transitions, the scene (the
-    // opening's timeline for scene 0), layer-0 transitions.
-    void update();
-    void draw();
 
     // The nine front-end pictures, loaded first by the asset manifest.
     void loadLogoImages();   // circleLogoImage, circleTextImage

@@ -12,7 +12,6 @@
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
 
-ProgramHooks programHooks;
 int rippleShader = 0;
 ScreenShaderVertex rippleVertices[4];
 
@@ -58,16 +57,6 @@ void runGameplayPasses() {
 }
 
 }  // namespace
-
-PlaySettings currentPlaySettings() {
-    PlaySettings s;
-    if (programHooks.readPlaySettings) programHooks.readPlaySettings(s);
-    return s;
-}
-
-bool isReplayPlayback() {
-    return programHooks.isReplaying && programHooks.isReplaying();
-}
 
 void runFrame() {
     switch (gameManager.programState) {

@@ -1,60 +1,9 @@
 // The program-state machine: boot, front end, play start, gameplay.
-// The layers above the frame (gameplay, front end) are reached through programHooks, which src/app fills at
-// start-up; an unset hook does nothing (reads give false / zero).
+// The layers above the frame (gameplay, front end) are reached through programHooks (frame/program_hooks.h).
 #pragma once
 
-#include <cstdint>
-
+#include "frame/program_hooks.h"
 #include "kit/kit.h"
-
-// The play settings the front end leaves for a play start, and that a replay header restores on playback.
-struct PlaySettings {
-    bool teamB = false;
-    int stageType = 0;  // 1..22
-    bool lap2 = false;
-    int level = 0;
-    bool replaying = false;
-    bool practice = false;
-};
-
-struct ProgramHooks {
-    // Front end.
-    void (*frontEndReset)() = nullptr;   // the front end's own state, at the end of MenuManager::reset
-    void (*frontEndUpdate)() = nullptr;  // the update of menuManager.scene (none for the opening)
-    void (*frontEndDraw)() = nullptr;    // MenuManager::draw
-
-    // Gameplay.
-    void (*updateGameplay)() = nullptr;
-    void (*drawGameplay)() = nullptr;    // GameManager::drawGameplay
-    void (*drawFps)() = nullptr;         // GameManager::drawFps
-    void (*clearPlayPools)() = nullptr;  // small enemies, bullets and lasers, player shots, items, effects
-    // Play start: status, stage, stage movie and model, pause menu, player (1 life and 0 bombs in practice),
-    // pools, the idle boss, the talk and the effects, in that order.
-    void (*resetPlayObjects)() = nullptr;
-
-    // The play settings held by the gameplay objects (player team, stage type, lap, level, replay, practice).
-    void (*readPlaySettings)(PlaySettings& out) = nullptr;
-    // Playback: team with its radii and option offsets, stage type, lap and level from the replay header.
-    void (*applyReplayHeader)(const PlaySettings& header) = nullptr;
-    // Play start: the stage's hi-score and the total play time so far.
-    void (*setSessionRecords)(std::uint64_t hiScore, std::int32_t playFrames) = nullptr;
-    // Play start, recorded or played back (the stage type then the replay's), before the play's objects are
-    // reset: what the stage type starts every play with (the boss challenge's total and sets).
-    void (*beginPlay)(const PlaySettings& play) = nullptr;
-    // The sets a boss-challenge stage type is fought in (0 for a story type), as its descriptor gives them.
-    int (*challengeSets)(int stageType) = nullptr;
-    bool (*isReplaying)() = nullptr;
-    void (*setReplaying)(bool on) = nullptr;
-    bool (*isPaused)() = nullptr;
-    bool (*isStopped)() = nullptr;
-
-    // Pictures handed to their owners by the asset manifest (frame/asset_manifest.h: assetHandOver) and the
-    // player's team pictures of each play start.
-    void (*handOverImages)() = nullptr;
-    void (*applyTeamSprites)(bool teamB) = nullptr;
-};
-
-extern ProgramHooks programHooks;
 
 // One program frame (called once per pass of the frame loop).
 void runFrame();
@@ -63,10 +12,6 @@ void bootSetup();
 // Program state 2: resets the play, opens or creates the replay, seeds the generator, reads the hi-score.
 // False when a chosen replay is missing or damaged: nothing was reset and the play does not start.
 bool initSession();
-
-// The play settings as the gameplay objects hold them now (defaults when no hook is set).
-PlaySettings currentPlaySettings();
-bool isReplayPlayback();
 
 // The ripple shader loaded at each play start and its quad (drawn by the gameplay draw).
 extern int rippleShader;

@@ -24,8 +24,8 @@ std::string num(long long v) {
 
 }  // namespace
 
-int challengeSetCount(int stageType) {
-    return programHooks.challengeSets ? programHooks.challengeSets(stageType) : 0;
+ChallengeSetRule challengeSetsOf(int stageType) {
+    return programHooks.challengeSets ? programHooks.challengeSets(stageType) : ChallengeSetRule{};
 }
 
 void ReplayChecker::fail(std::string reason) {
@@ -48,7 +48,8 @@ void ReplayChecker::checkHeader() {
     if (h.stageType < 1 || h.stageType > 22)
         return fail("stage type " + num(h.stageType) + " in the header (1 to 22 expected)");
     if (h.lap != 0 && h.lap != 1) return fail("lap " + num(h.lap) + " in the header (0 or 1 expected)");
-    const int fought = challengeSetCount(h.stageType);
+    const ChallengeSetRule rule = challengeSetsOf(h.stageType);
+    const int fought = rule.count;
     for (int i = 0; i < 10; ++i) {
         const std::int32_t t = h.sets[i];
         if (i < fought && t != 1 && t != 2)
@@ -57,6 +58,16 @@ void ReplayChecker::checkHeader() {
         if (t < 0 || t > 2)
             return fail("boss-challenge set " + num(i + 1) + " holds " + num(t) + " (0 to 2 expected)");
     }
+    // A challenge run starts only when each team takes exactly its quota of sets.
+    int teamA = 0, teamB = 0;
+    for (int i = 0; i < fought; ++i) (h.sets[i] == 1 ? teamA : teamB) += 1;
+    if (fought > 0 && (teamA != rule.teamA || teamB != rule.teamB))
+        return fail("boss-challenge sets " + num(teamA) + " for team 1 and " + num(teamB) + " for team 2 (" +
+                    num(rule.teamA) + " and " + num(rule.teamB) + " expected)");
+    // It starts with the first set's team (team 1 is the header's 0, team 2 its 1).
+    if (fought > 0 && h.team != h.sets[0] - 1)
+        return fail("team " + num(h.team) + " in the header, where boss-challenge set 1 is fought by team " +
+                    num(h.sets[0]) + " (" + num(h.sets[0] - 1) + " expected)");
 }
 
 void ReplayChecker::word(std::int32_t v) {

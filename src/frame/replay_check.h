@@ -3,18 +3,20 @@
 //
 // Header (21 int32): team 0 or 1, stage type 1..22, lap 0 or 1, every boss-challenge set 0..2 and, for a
 // boss-challenge stage type, the sets its target fights (5, or 10 for the extra boss) assigned to team 1
-// or 2. The level, seed, date and entry 20 are taken as they are (entry 20 is never written: a play that
-// recorded no row leaves an 80-byte file, which plays). Body, up to the first end marker -1: (frame, row,
-// hold) triples in recording order, frames from 0 never going back, rows 0..8 each at most once per frame and
-// in row order, holds of 1 or more; the pause row alone in the frame before the marker gives the frame at
-// which the play ended. What follows the marker (the game-over menu's rows and its second marker) is never
-// played and not checked. A body cut inside a triple is a short body: the rows before it play and
-// the playback ends there.
+// or 2, the first of them the header's team (team 1 the header's 0, team 2 its 1). The level, seed, date and
+// entry 20 are taken as they are (entry 20 is never written: a play that recorded no row leaves an 80-byte
+// file, which plays). Body, up to the first end marker -1: (frame, row, hold) triples in recording order,
+// frames from 0 never going back, rows 0..8 each at most once per frame and in row order, holds of 1 or more;
+// the pause row alone in the frame before the marker gives the frame at which the play ended. What follows
+// the marker (the game-over menu's rows and its second marker) is never played and not checked. A body cut
+// inside a triple is a short body: the rows before it play and the playback ends there.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "frame/program_hooks.h"
 
 struct ReplayHeader {
     std::int32_t team = 0;
@@ -40,8 +42,9 @@ struct ReplayCheck {
 };
 
 // The sets a boss-challenge stage type's target is fought in, as its descriptor gives them (5, 10 for the
-// extra boss); 0 for a story type, and for every type while the game is not joined (programHooks).
-int challengeSetCount(int stageType);
+// extra boss), and the sets each team must take; all 0 for a story type, and for every type while the game is
+// not joined (programHooks).
+ChallengeSetRule challengeSetsOf(int stageType);
 
 // Checks a replay fed in pieces (a file is read in chunks and only up to its first end marker).
 class ReplayChecker {

@@ -209,8 +209,22 @@ PadSettings decodePadConfig(const unsigned char* bytes, std::size_t size) {
         const auto v = static_cast<std::int32_t>(static_cast<std::uint32_t>(getLe(bytes + 4 * i, 4)));
         if (i == 0)
             p.deadZone = v < 0 ? 0 : (v > 1000 ? 1000 : v);
-        else if (v >= 0 && v < kPadBits)
+        else if (v >= kFirstPadButton && v < kPadBits)
             p.slots[i - 1] = v;
+    }
+    // Rows sharing a button all take their defaults at once; a default can meet a row that kept its button,
+    // which then takes its own. The defaults are distinct, so this ends within five rounds.
+    for (bool shared = true; shared;) {
+        bool reset[5] = {};
+        shared = false;
+        for (int i = 0; i < 5; ++i)
+            for (int j = 0; j < 5; ++j)
+                if (i != j && p.slots[i] == p.slots[j] && p.slots[i] != kPadDefaults[1 + i]) reset[i] = true;
+        for (int i = 0; i < 5; ++i)
+            if (reset[i]) {
+                p.slots[i] = kPadDefaults[1 + i];
+                shared = true;
+            }
     }
     return p;
 }

@@ -27,11 +27,14 @@ inline constexpr const char* kReplayFolder = "Replay";
 
 inline constexpr double kDefaultVolume = 153.0;
 inline constexpr int kPadDefaults[6] = {600, 5, 4, 11, 7, 13};
-inline constexpr int kPadBits = 16;  // pad bits 0..15 have hold counts
+inline constexpr int kPadBits = 16;        // pad bits 0..15 have hold counts
+inline constexpr int kFirstPadButton = 4;  // bits 0..3 are the directions
 
 // PadConfig.svd as boot reads it. Entries past the end of a short file take their defaults (zeros would put
-// every button row on pad bit 0); a pad bit outside 0..15 takes its row's default, so a damaged file never
-// leaves a row without its button; the dead zone is held to 0..1000.
+// every button row on pad bit 0); the dead zone is held to 0..1000. The option screen gives the five button
+// rows distinct buttons of pad bits 4 to 15, so a row it could not have written takes its default button: a
+// row on a direction bit (0..3) or outside 0..15, and rows that share a button (until none do). A damaged
+// file never leaves a row without its button, nor one button doing the work of two rows.
 struct PadSettings {
     int deadZone = kPadDefaults[0];
     int slots[5] = {kPadDefaults[1], kPadDefaults[2], kPadDefaults[3], kPadDefaults[4], kPadDefaults[5]};

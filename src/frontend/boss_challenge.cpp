@@ -5,6 +5,7 @@
 #include "core/anglemath.h"
 #include "core/player.h"
 #include "core/stage.h"
+#include "core/stagetype.h"
 #include "core/status.h"
 #include "frame/game_manager.h"
 #include "frame/save_data.h"
@@ -19,9 +20,6 @@ constexpr int kExtraTarget = 5;
 struct ChallengeTarget {
     const char* title;
     std::uint64_t lap2Norm;  // LAP 1 high score needed before LAP 2 opens
-    int sets;
-    int teamAQuota;
-    int teamBQuota;
     const char* story;
     const char* credit;
     const char* setKinds[10];
@@ -37,50 +35,32 @@ constexpr const char* kStoryExtra = "恐るべき力を持つ、異変の黒幕�
 constexpr ChallengeTarget kTargetTable[kTargets] = {
     {"Challenge01　　 Mirelを優しく見守る影",
      30000000000ULL,
-     5,
-     3,
-     2,
      kStoryBoss,
      "(発案：Kestrum　制作：Tollivan)",
      {kNormalSpell, kNormalSpell, kNormalSpell, kSurvival, kLong}},
     // The contributor of this target is credited by a web address we do not carry; the line keeps its form.
     {"Challenge02　　 宇宙魔法使い現る",
      20000000000ULL,
-     5,
-     2,
-     3,
      kStoryBoss,
      "(発案：―――　制作：―――)",
      {kNormalSpell, kNormalSpell, kNormalSpell, kNormalSurvival, kLong}},
     {"Challenge03　　 式神の主からの挑戦状",
      30000000000ULL,
-     5,
-     2,
-     3,
      kStoryBoss,
      "(発案：Tollivan　制作：Tollivan)",
      {kNormalSpell, kNormalSpell, kNormalSpell, kSurvival, kSurvival}},
     {"Challenge04　　 リバースTumblewick",
      15000000000ULL,
-     5,
-     3,
-     2,
      kStoryBoss,
      "(発案：Fennow　制作：Fennow)",
      {kNormalSpell, kNormalSpell, kNormalSpell, kLong, kLong}},
     {"Challenge05　　 旧世界の鳥屋さん兼騒霊",
      15000000000ULL,
-     5,
-     2,
-     3,
      kStoryBoss,
      "(発案：Tollivan　制作：Tollivan)",
      {kNormalSpell, kNormalSpell, kNormalSpell, kNormalSpell, kLong}},
     {"ChallengeEX　　 対決！　真の黒幕！",
      10000000000000ULL,
-     10,
-     5,
-     5,
      kStoryExtra,
      "(発案：Tollivan　制作：Tollivan)",
      {kNormalSpell, kNormalSpell, kNormalSpell, kNormalSpell, kSurvival, kNormalSpell, kNormalSpell,
@@ -197,9 +177,10 @@ void menu::updateBossChallengeLapSelect(MenuManager& m) {
         m.decideLock = true;
         m.scene = TeamDistribution;
         stageManager.lap2 = false;
-        m.setCount = kTargetTable[t].sets;
-        m.teamAQuota = kTargetTable[t].teamAQuota;
-        m.teamBQuota = kTargetTable[t].teamBQuota;
+        const StageTraits& rule = stageTypeDesc(17 + t).traits;
+        m.setCount = rule.challengeSets;
+        m.teamAQuota = rule.teamAQuota;
+        m.teamBQuota = rule.teamBQuota;
         m.teamALeft = m.teamAQuota;
         m.teamBLeft = m.teamBQuota;
         loadRecord(m, t, m.subCursor);
@@ -252,7 +233,7 @@ void menu::drawBossChallengeLapSelect(MenuManager& m) {
 void menu::updateTeamDistribution(MenuManager& m) {
     const int t = target(m);
     const int lap = m.subCursor == 1 ? 1 : 0;
-    if (m.setCount < 1 || m.setCount > 10) m.setCount = kTargetTable[t].sets;
+    if (m.setCount < 1 || m.setCount > 10) m.setCount = stageTypeDesc(17 + t).traits.challengeSets;
     int givenA = 0, givenB = 0;
     for (int k = 0; k < m.setCount; ++k) {
         givenA += m.bcSet[k] == 1;
@@ -314,7 +295,8 @@ void menu::updateTeamDistribution(MenuManager& m) {
 
 void menu::drawTeamDistribution(MenuManager& m) {
     const ChallengeTarget& tt = kTargetTable[target(m)];
-    const int sets = m.setCount >= 1 && m.setCount <= 10 ? m.setCount : tt.sets;
+    const int sets =
+        m.setCount >= 1 && m.setCount <= 10 ? m.setCount : stageTypeDesc(17 + target(m)).traits.challengeSets;
     menu::drawSceneTitle("TEAM DISTRIBUTION", "出撃準備");
     DrawImageStretched(20, 90, 620, 460, m.ironPlateImage, 1);
     const int b = menu::pulse(m.blinkFrames, 8);

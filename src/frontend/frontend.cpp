@@ -2,10 +2,11 @@
 
 #include "frame/menu_state.h"
 #include "frame/program.h"
+#include "frontend/scenes.h"
 #include "stages/practice.h"
 
 void installFrontEnd() {
-    programHooks.frontEndUpdate = [] { menuManager.update(); };
-    programHooks.frontEndDraw = [] { menuManager.draw(); };
+    programHooks.frontEndUpdate = [] { menu::update(menuManager); };
+    programHooks.frontEndDraw = [] { menu::draw(menuManager); };
     installPracticeStageScript();
 }

@@ -83,20 +83,20 @@ const Scene* sceneRow(std::uint32_t scene) {
 
 }  // namespace
 
-void MenuManager::update() {
-    const Scene* s = sceneRow(scene);
-    if (s && s->update) s->update(*this);
+void menu::update(MenuManager& m) {
+    const Scene* s = sceneRow(m.scene);
+    if (s && s->update) s->update(m);
 }
 
-void MenuManager::draw() {
-    if (scene == Opening) {
+void menu::draw(MenuManager& m) {
+    if (m.scene == Opening) {
         DrawRectangleShape(0, 0, 640, 480, colorWhite, 1);
         DrawTextWithFont(45, 390, "※本作品はSorevanProjectの二次創作作品です", PackScreenColour(96, 96, 96),
                          menu::font("LOADLOGO"), PackScreenColour(192, 192, 192));
     } else {
-        DrawImageAt(0, 0, backgroundImage, 1);
+        DrawImageAt(0, 0, m.backgroundImage, 1);
     }
     transitionManager.updateLayer(1);
-    if (const Scene* s = sceneRow(scene)) s->draw(*this);
+    if (const Scene* s = sceneRow(m.scene)) s->draw(m);
     transitionManager.updateLayer(0);
 }

@@ -1,10 +1,15 @@
 #pragma once
 // The front end's scenes: the update and draw of each FrontEndScene, working on the front end's state
-// (menuManager). MenuManager::update and draw, the frame's hooks into the front end, run the current scene's
+// (menuManager). menu::update and menu::draw, the frame's hooks into the front end, run the current scene's
 // pair through the one table in menu.cpp; a new scene is its functions here and its row there.
 #include "frame/menu_state.h"
 
 namespace menu {
+
+// The update of the current scene (none for the opening) and the front end's draw: background, layer-1
+// transitions, the scene (the opening's timeline for scene 0), layer-0 transitions.
+void update(MenuManager& m);
+void draw(MenuManager& m);
 
 void updateTitleMenu(MenuManager& m);
 void drawTitleMenu(MenuManager& m);

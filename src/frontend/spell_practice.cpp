@@ -25,50 +25,6 @@ constexpr const char* kHiddenName = "？？？？？？？？？？？？？？�
 enum Step { kChooseTarget = 0, kChooseSlot = 1, kChooseMode = 2 };
 enum Mode { kLap1 = 0, kLap2 = 1, kOverdrive = 2 };
 
-struct PracticeMusic {
-    int stageType;
-    int firstSlot;  // 1-based, inclusive
-    int lastSlot;
-    const char* track;
-    int loopMs;
-    double titleNumber;  // the music-title plate
-};
-constexpr int kAll = 10;  // no target has more slots
-constexpr PracticeMusic kMusic[] = {
-    {1, 1, 1, "GameData/music/Stage01.ogg", 20270, 1.0},
-    {1, 2, kAll, "GameData/music/Boss01.ogg", 7171, 2.0},
-    {2, 1, kAll, "GameData/music/Boss02.ogg", 22153, 4.0},
-    {3, 1, kAll, "GameData/music/Boss03.ogg", 12001, 6.0},
-    {4, 1, kAll, "GameData/music/Boss04.ogg", 13091, 8.0},
-    {5, 1, kAll, "GameData/music/Boss05.ogg", 20571, 10.0},
-    {6, 1, 1, "GameData/music/Stage06.ogg", 20869, 11.0},
-    {6, 2, kAll, "GameData/music/Boss06.ogg", 22516, 12.0},
-    {7, 1, 1, "GameData/music/Stage07.ogg", 20281, 13.0},
-    {7, 2, kAll, "GameData/music/Boss07.ogg", 3037, 14.0},
-    {8, 1, 1, "GameData/music/Stage07.ogg", 20281, 13.0},
-    {8, 2, kAll, "GameData/music/Boss08.ogg", 25263, 15.0},
-    {9, 1, 1, "GameData/music/Stage04.ogg", 14546, 7.0},
-    {9, 2, kAll, "GameData/music/Boss09.ogg", 14815, 16.0},
-    {10, 1, kAll, "GameData/music/Boss10.ogg", 38899, 17.0},
-    {11, 1, 2, "GameData/music/Stage06.ogg", 20869, 11.0},
-    {11, 3, kAll, "GameData/music/Boss11.ogg", 17528, 18.0},
-    {12, 1, kAll, "GameData/music/Boss12.ogg", 19200, 19.0},
-    {13, 1, kAll, "GameData/music/Boss13.ogg", 12080, 20.0},
-    {14, 1, 2, "GameData/music/Stage05.ogg", 33103, 9.0},
-    {14, 3, 4, "GameData/music/Boss14.ogg", 21333, 21.0},
-    {14, 5, kAll, "GameData/music/Boss14-2.ogg", 21333, 21.0},
-    {15, 1, 3, "GameData/music/Stage08.ogg", 50526, 22.0},
-    {15, 4, kAll, "GameData/music/Boss15.ogg", 29080, 23.0},
-    {16, 1, kAll, "GameData/music/Boss16.ogg", 7058, 24.0},
-    {17, 1, kAll, "GameData/music/BossBKI.ogg", 35000, 25.0},
-    {18, 1, kAll, "GameData/music/BossBP.ogg", 36000, 26.0},
-    {19, 1, kAll, "GameData/music/BossBN.ogg", 9290, 27.0},
-    {20, 1, kAll, "GameData/music/BossBKU.ogg", 5748, 28.0},
-    {21, 1, kAll, "GameData/music/BossBS.ogg", 23120, 29.0},
-    {22, 1, 5, "GameData/music/BossBEX.ogg", 4837, 30.0},
-    {22, 6, kAll, "GameData/music/BossBEX2.ogg", 21944, 31.0},
-};
-
 // The cursors are shared with other scenes; a value this scene cannot show reads as its first entry.
 int targetRow(const MenuManager& m) {
     return m.cursor >= 0 && m.cursor < kRows ? m.cursor : 0;
@@ -98,13 +54,6 @@ bool validRecord(int k) {
     return k >= 0 && k < kAssignedSpellRecords;
 }
 
-const PracticeMusic* musicOf(int stageType, int slot) {
-    for (const PracticeMusic& mu : kMusic) {
-        if (mu.stageType == stageType && slot >= mu.firstSlot && slot <= mu.lastSlot) return &mu;
-    }
-    return nullptr;
-}
-
 // Opens a track into a music channel, releasing the sound it replaces, and starts it looped.
 int startChannel(int channel, const char* track, int loopMs) {
     int& h = soundManager.bgmHandle[channel];
@@ -116,16 +65,20 @@ int startChannel(int channel, const char* track, int loopMs) {
     return h;
 }
 
+// The music of a run, from the stage type's theme row: the stage theme on its first slots, the boss theme
+// (or its second layer alone) on the others.
 void startRunMusic(int stageType, int slot) {
-    const PracticeMusic* mu = musicOf(stageType, slot);
-    if (!mu) return;
-    startChannel(1, mu->track, mu->loopMs);
-    if (stageTypeDesc(stageType).traits.music.boss == ThemeResume::FloodPair) {
+    const MusicTraits& music = stageTypeDesc(stageType).traits.music;
+    const MusicTheme& theme = slot <= music.practiceStageSlots ? music.stageTheme : music.bossTheme;
+    if (!theme.path) return;
+    const bool layer = music.practiceLayerFrom > 0 && slot >= music.practiceLayerFrom;
+    startChannel(1, layer ? music.bossThemeLayer : theme.path, theme.loopMs);
+    if (music.boss == ThemeResume::FloodPair) {
         // The flood's piece: its second half runs silently beside the first, so the battle can bring it in.
-        const int h2 = startChannel(2, "GameData/music/Boss05-2.ogg", mu->loopMs);
+        const int h2 = startChannel(2, music.bossThemeLayer, theme.loopMs);
         ScaleSoundVolume(0, h2);
     }
-    effectManager.addEffect(0, 8, 0, 0.0, 0.0, "BGMNAME", mu->titleNumber);
+    effectManager.addEffect(0, 8, 0, 0.0, 0.0, "BGMNAME", theme.title);
 }
 
 void startRun(MenuManager& m) {

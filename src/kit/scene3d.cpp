@@ -239,9 +239,6 @@ int lightChanged(const char* op) {
     be().lightFogChanged(op, scene().light);
     return 0;
 }
-int clampByte(int v) {
-    return v < 0 ? 0 : (v > 255 ? 255 : v);
-}
 }  // namespace
 
 int MakeDefaultLightDirectional(KitVector direction) {
@@ -266,6 +263,7 @@ int ToggleFog(int on) {
 }
 int SetFogTint(int r, int g, int b) {
     KitLightFogState& l = scene().light;
+    using kit::front::clampByte;
     l.fogR = clampByte(r), l.fogG = clampByte(g), l.fogB = clampByte(b);
     return lightChanged("SetFogTint");
 }

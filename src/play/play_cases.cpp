@@ -253,7 +253,7 @@ constexpr PlayCase kCases[] = {
      .tough = true,
      .pinned = {29612, 1204392345u, 0x5c7f41e506464938u, 0x5301ec3bc3e917a6u, 0xb3205c763f1538bfu}},
     // The boss challenge: the lotus pilot, made tough, follows the boss and, while she is above the field,
-    // her shadows; the teams take turns over the five sets.
+    // her shadows; the teams take turns over the five sets, as far as their quotas let them.
     {.name = "Stage17Lap1",
      .stageType = 17,
      .teamB = false,
@@ -270,10 +270,10 @@ constexpr PlayCase kCases[] = {
      .wallClock = 1700017020,
      .script = &lotusPilot,
      .tough = true,
-     .pinned = {17666, 216123506024u, 0xed27b343cae2b8feu, 0xcab3a0538b911b51u, 0x650e9b1e23520caau},
-     .sets = {2, 1, 2, 1, 2}},
+     .pinned = {16862, 216123527964u, 0x9e42deae7d2a7193u, 0x756d3bacf627b43fu, 0xd8130758b1d1e3d5u},
+     .sets = {2, 1, 2, 1, 1}},
     // The familiars' boss: the weaving pilot, made tough, follows her (and, while she hangs above the field
-    // in the survival card, stays under her); the teams take turns.
+    // in the survival card, stays under her); the teams take turns as far as their quotas let them.
     {.name = "Stage18Lap1",
      .stageType = 18,
      .teamB = false,
@@ -281,8 +281,8 @@ constexpr PlayCase kCases[] = {
      .wallClock = 1700018010,
      .script = &weavingPilot,
      .tough = true,
-     .pinned = {26464, 88604490015u, 0xb0f10e6c01c59421u, 0xa8ae501c69a01c80u, 0x7d775bc209649defu},
-     .sets = {1, 2, 1, 2, 1}},
+     .pinned = {19889, 316970827799u, 0x1ae5a9644929a389u, 0x66662c86c37dee1bu, 0x6535389f9495fcb0u},
+     .sets = {1, 2, 1, 2, 2}},
     {.name = "Stage18Lap2",
      .stageType = 18,
      .teamB = true,
@@ -293,7 +293,7 @@ constexpr PlayCase kCases[] = {
      .pinned = {15777, 171405067215u, 0x9b4d8cf11fd8f163u, 0x1e13879155260238u, 0xd4605c3d9fe1398eu},
      .sets = {2, 1, 2, 1, 2}},
     // The third boss: the centring pilot, made tough, follows her and waits in the middle while she is above
-    // the field throwing objects; the teams take turns.
+    // the field throwing objects; the teams take turns as far as their quotas let them.
     {.name = "Stage19Lap1",
      .stageType = 19,
      .teamB = false,
@@ -301,8 +301,8 @@ constexpr PlayCase kCases[] = {
      .wallClock = 1700019010,
      .script = &centringPilot,
      .tough = true,
-     .pinned = {24761, 173600985506u, 0x19b039ad76e4f137u, 0xce694d12e1a1caf8u, 0xcb0472052bdf7813u},
-     .sets = {1, 2, 1, 2, 1}},
+     .pinned = {24761, 173600985566u, 0xd787c9ce71563752u, 0xe356df79b39e983cu, 0x670bbfc22629bc1fu},
+     .sets = {1, 2, 1, 2, 2}},
     {.name = "Stage19Lap2",
      .stageType = 19,
      .teamB = true,
@@ -312,7 +312,8 @@ constexpr PlayCase kCases[] = {
      .tough = true,
      .pinned = {20295, 84763320102u, 0x6f9eefd325201fccu, 0xf2b357029b019214u, 0xcafc10a42ea19198u},
      .sets = {2, 1, 2, 1, 2}},
-    // The ice boss: the weaving pilot, made tough, follows her under the blocks; the teams take turns.
+    // The ice boss: the weaving pilot, made tough, follows her under the blocks; the teams take turns as far
+    // as their quotas let them.
     {.name = "Stage20Lap1",
      .stageType = 20,
      .teamB = true,
@@ -320,8 +321,8 @@ constexpr PlayCase kCases[] = {
      .wallClock = 1700020010,
      .script = &weavingPilot,
      .tough = true,
-     .pinned = {18481, 623177290u, 0x307524a7ccb4dae6u, 0xb1a0fc7e76d20cdcu, 0xb1514dfef85cd8c6u},
-     .sets = {2, 1, 2, 1, 2}},
+     .pinned = {27634, 393499730u, 0x8bf4612db3a22f64u, 0xd0ba6da0b5717b80u, 0x0f00dd5ac8515843u},
+     .sets = {2, 1, 2, 1, 1}},
     {.name = "Stage20Lap2",
      .stageType = 20,
      .teamB = false,
@@ -332,7 +333,7 @@ constexpr PlayCase kCases[] = {
      .pinned = {32930, 323553360u, 0x6dba581693256aacu, 0xce4bef0d4dec5e11u, 0x1fa5000cd4b5a839u},
      .sets = {1, 2, 1, 2, 1}},
     // The stone-block boss: the weaving pilot, made tough, follows her; the blocks push it about and crush it
-    // against the border. The teams take turns.
+    // against the border. The teams take turns as far as their quotas let them.
     {.name = "Stage21Lap1",
      .stageType = 21,
      .teamB = false,
@@ -340,8 +341,8 @@ constexpr PlayCase kCases[] = {
      .wallClock = 1700021010,
      .script = &weavingPilot,
      .tough = true,
-     .pinned = {32099, 1565233815u, 0x8890d4b631d46d63u, 0x9eb5d737fe0f4dbeu, 0x0454494bf1c6eb31u},
-     .sets = {1, 2, 1, 2, 1}},
+     .pinned = {23655, 1715204515u, 0x3c29ed42b61ca09bu, 0x89d8689b44e83bfau, 0xd9a9d9525725938bu},
+     .sets = {1, 2, 1, 2, 2}},
     {.name = "Stage21Lap2",
      .stageType = 21,
      .teamB = true,

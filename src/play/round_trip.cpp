@@ -7,7 +7,10 @@
 #include <cstring>
 #include <string_view>
 
+#include "core/boss.h"
 #include "core/pause.h"
+#include "core/stage.h"
+#include "core/stagetype.h"
 #include "core/status.h"
 #include "frame/game_manager.h"
 #include "frame/input_manager.h"
@@ -17,20 +20,28 @@
 #include "kit/kit.h"
 #include "play/pilot.h"
 #include "play/scripted_pilots.h"
+#include "stages/common/ending.h"
 
 namespace {
 
-// Where a play left the gameplay: a clear hands over to the replay-save question (recording) or the replay
-// list (playback); the end marker of a game over returns a playback to the title.
+// Where a play left the gameplay: a clear hands over at the stage's end (the 120th frame of its hold, or the
+// last frame of a final area's ending) to the replay-save question (recording) or the replay list
+// (playback); the end marker of a game over returns a playback to the title. The pause row that ends a
+// playback also opens the replay list, and the pause menu's quit the title, without either.
 PlayEnd endOfLeftPlay() {
-    if (menuManager.scene == ReplaySavePrompt || menuManager.scene == ReplayList) return PlayEnd::Clear;
-    if (menuManager.scene == TitleMenu) return PlayEnd::GameOver;
+    const bool handedOver =
+        (stageManager.hold && stageManager.waveCounter > 120) ||
+        (currentTraits().endingCutFrame > 0 && stageManager.stageFrame >= stage::kEndingLastFrame);
+    if ((menuManager.scene == ReplaySavePrompt || menuManager.scene == ReplayList) && handedOver)
+        return PlayEnd::Clear;
+    if (menuManager.scene == TitleMenu && pauseManager.stopped) return PlayEnd::GameOver;
     return PlayEnd::Left;
 }
 
 void finish(HeadlessProgram& program, PlayRun& run) {
     run.updates = program.advancedUpdates();
     run.score = statusManager.score;
+    if (currentTraits().isChallenge()) run.challengeScore = bossManager.challengeScore;
     run.finalHash = program.lastHash();
     run.hashes = program.hashes();
     run.updatesBeforeCut = program.updatesBeforeEndingCut();
@@ -105,6 +116,11 @@ std::optional<PlayRun> playBackOnce(HeadlessProgram& program, const std::string&
     PlayRun run;
     constexpr int kAfterInput = 3600;  // a minute of play
     int inputEndedAt = -1;
+    const auto noteInputEnd = [&] {
+        if (options.lastInputFrame && inputEndedAt < 0 && inputManager.replayFrame > *options.lastInputFrame)
+            inputEndedAt = program.advancedUpdates();
+    };
+    noteInputEnd();  // a replay without input has none from its start
     while (program.inGameplay() && run.programFrames < options.frameLimit) {
         const bool fast =
             options.fastForward == FastForward::On ||
@@ -122,9 +138,7 @@ std::optional<PlayRun> playBackOnce(HeadlessProgram& program, const std::string&
             finish(program, run);
             return run;
         }
-        if (options.lastInputFrame >= 0 && inputEndedAt < 0 &&
-            inputManager.replayFrame > options.lastInputFrame)
-            inputEndedAt = program.advancedUpdates();
+        noteInputEnd();
         if (inputEndedAt >= 0 && program.advancedUpdates() - inputEndedAt >= kAfterInput) break;
     }
     if (!program.inGameplay())

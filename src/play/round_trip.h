@@ -27,7 +27,7 @@ enum class PlayEnd {
     Clear,  // the stage was cleared (the game left the play for the replay-save question or the replay list)
     GameOver,   // the last life was lost (a recording stops at the game-over menu; a playback at the end
                 // marker)
-    Left,       // the play was left some other way
+    Left,       // the play was left some other way (the pause row ending a playback, the pause menu's quit)
     InputOver,  // a playback ran on a minute after its last recorded input without an end
     GameOverWithoutInput,  // a playback reached the game-over menu of a replay without an end marker: no
                            // input is left to leave it
@@ -43,6 +43,8 @@ struct PlayRun {
     std::uint64_t score = 0;
     PlayStateHash finalHash;            // after the last update that advanced the play
     std::vector<PlayStateHash> hashes;  // every update's, when kept
+    // A boss challenge's own score, as its HUD shows it.
+    std::optional<std::uint64_t> challengeScore;
     // The updates before the play passed its stage type's ending cut, -1 when it did not (see
     // compareWithEnding).
     int updatesBeforeCut = -1;
@@ -76,10 +78,10 @@ struct PlaybackOptions {
     HeadlessProgram::Hashing hashing = HeadlessProgram::Hashing::Every;
     int hashVersion = kPlayHashVersion;
     long frameLimit = 2000000;  // program frames
-    // The replay frame of its last recorded input (-1 when unknown): a playback that has not ended a minute
-    // of play after it stops there (a replay closed without a marker before its stage ended has no more
-    // input).
-    int lastInputFrame = -1;
+    // The replay frame of its last recorded input, -1 when it has none: a playback that has not ended a
+    // minute of play after it (after its start, without input) stops there (a replay closed without a marker
+    // before its stage ended has no more input). Unset: not watched.
+    std::optional<int> lastInputFrame;
     // False when the replay holds no end marker (ReplayCheck::endMarker): a playback that reaches the
     // game-over menu stops there at once, since no input can follow.
     bool endMarker = true;

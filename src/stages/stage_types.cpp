@@ -1,17 +1,19 @@
-// The table of stage types: the traits and practice slots of all 22, as data, and the registration of the
-// packages built so far.
+// The table of stage types: the traits (the music from the theme table, stages/common/themes.h) and practice
+// slots of all 22, as data, and the registration of their packages.
 #include <array>
 
 #include "core/background.h"
 #include "core/gameplay.h"
 #include "core/stagetype.h"
 #include "stages/common/laser_rules.h"
+#include "stages/common/themes.h"
 #include "stages/practice.h"
 #include "stages/stages.h"
 #include "stages/talks/talks.h"
 
-// The stage types built so far: each folder src/stages/stageNN/ fills its type's descriptor through
-// stageNN::registerPackage() (its package.cpp). A new stage type adds its row to both lists.
+// The packages of the stage types: each folder src/stages/stageNN/ fills its type's descriptor through
+// stageNN::registerPackage() (its package.cpp). A new stage type adds its row to both lists, and its music
+// row to the theme table.
 // clang-format off
 namespace stage01 { void registerPackage(); }
 namespace stage02 { void registerPackage(); }
@@ -39,7 +41,7 @@ namespace stage22 { void registerPackage(); }
 
 namespace {
 
-constexpr void (*kBuiltPackages[])() = {
+constexpr void (*kPackages[])() = {
     &stage01::registerPackage, &stage02::registerPackage, &stage03::registerPackage,
     &stage04::registerPackage, &stage05::registerPackage, &stage06::registerPackage,
     &stage07::registerPackage, &stage08::registerPackage, &stage09::registerPackage,
@@ -91,25 +93,25 @@ std::span<const PracticeBoss> practiceOf(int stageType) {
     return all.subspan(first, last - first);
 }
 
-StageTraits story(MusicTraits music, const StageBackdrop* backdrop, const SpellBackdrop* spell) {
+StageTraits story(const StageBackdrop* backdrop, const SpellBackdrop* spell) {
     StageTraits t;
     t.mode = Story;
-    t.music = music;
     t.backdrop = backdrop;
     t.spellBackdrop = spell;
     return t;
 }
 
 // The boss challenge: its own score and bomb gauge, the second chain of effects, the ending cut frame, and
-// the sets its boss is fought in (five; ten for the extra boss).
-StageTraits challenge(MusicTraits music, const StageBackdrop* backdrop, const SpellBackdrop* spell,
-                      int sets = 5) {
+// the sets its boss is fought in (five; ten for the extra boss) with each team's quota of them.
+StageTraits challenge(const StageBackdrop* backdrop, const SpellBackdrop* spell, int teamAQuota,
+                      int teamBQuota) {
     StageTraits t;
     t.mode = Challenge;
-    t.challengeSets = sets;
+    t.challengeSets = teamAQuota + teamBQuota;
+    t.teamAQuota = teamAQuota;
+    t.teamBQuota = teamBQuota;
     t.endingCutFrame = 3400;
     t.challengeEffects = true;
-    t.music = music;
     t.backdrop = backdrop;
     t.spellBackdrop = spell;
     return t;
@@ -120,33 +122,33 @@ using Table = std::array<StageTypeDesc, kStageTypeCount + 1>;
 Table makeTable() {
     Table t{};
     // Story stages: type 2 x area - 1 for team A, 2 x area for team B.
-    t[1].traits = story({20270, 7171}, &kMovie01, &kSpellBack1);
-    t[2].traits = story({8784, 22153}, &kMovie02, &kSpellBack2);
-    t[3].traits = story({8887, 12001}, &kMovie03, &kSpellBack3);
-    t[4].traits = story({14546, 13091}, &kMovie04, &kSpellBack4);
-    t[5].traits = story({33103, 20571, ThemeResume::FloodPair}, &kFlood05, &kSpellBack5);
-    t[6].traits = story({20869, 22516}, &kMovie06, nullptr);
-    t[7].traits = story({20281, 3037}, &kMovie07, nullptr);
-    t[8].traits = story({20281, 25263}, &kMovie07, nullptr);
+    t[1].traits = story(&kMovie01, &kSpellBack1);
+    t[2].traits = story(&kMovie02, &kSpellBack2);
+    t[3].traits = story(&kMovie03, &kSpellBack3);
+    t[4].traits = story(&kMovie04, &kSpellBack4);
+    t[5].traits = story(&kFlood05, &kSpellBack5);
+    t[6].traits = story(&kMovie06, nullptr);
+    t[7].traits = story(&kMovie07, nullptr);
+    t[8].traits = story(&kMovie07, nullptr);
     // Area 3 for team B and area 4 draw the paired card backgrounds (a set for the mid-boss, one for the
     // boss).
     t[6].traits.spellBackdropPair = &kSpellPair6;
     t[7].traits.spellBackdropPair = &kSpellPair7;
     t[8].traits.spellBackdropPair = &kSpellPair8;
-    t[9].traits = story({14546, 14815}, &kMovie09, &kSpellBack9);
-    t[10].traits = story({20270, 38899}, &kSway10, &kSpellBack10);
-    t[11].traits = story({20869, 17528}, &kMovie11, nullptr);
+    t[9].traits = story(&kMovie09, &kSpellBack9);
+    t[10].traits = story(&kSway10, &kSpellBack10);
+    t[11].traits = story(&kMovie11, nullptr);
     // Area 6 for team A: the paired card backgrounds as well (its mid-boss set is area 3's).
     t[11].traits.spellBackdropPair = &kSpellPair11;
-    t[12].traits = story({8887, 19200}, &kMovie12, &kSpellBack12);
-    t[13].traits = story({8784, 12080}, &kSway13, nullptr);
-    t[14].traits = story({33103, 21333, ThemeResume::PhasePair}, &kScroll14, nullptr);
+    t[12].traits = story(&kMovie12, &kSpellBack12);
+    t[13].traits = story(&kSway13, nullptr);
+    t[14].traits = story(&kScroll14, nullptr);
     t[14].package.lasers = stage::kCoreStraightLaser;
     // The final area: the stage draws its own 3-D background; the play cuts to black for the ending.
-    t[15].traits = story({50526, 29080}, nullptr, nullptr);
+    t[15].traits = story(nullptr, nullptr);
     t[15].traits.endingCutFrame = 3400;
     t[15].traits.ending = {"ZVL1-1", "ZVL1-2", 7};
-    t[16].traits = story({50526, 7058, ThemeResume::BossTheme, 581}, nullptr, &kSpellBack16);
+    t[16].traits = story(nullptr, &kSpellBack16);
     t[16].traits.endingCutFrame = 3400;
     t[16].traits.challengeEffects = true;
     t[16].traits.spellBackdropBossOnly = true;
@@ -156,15 +158,18 @@ Table makeTable() {
     t[4].traits.practiceSlowRule = true;
     for (int type = 1; type <= 16; ++type) t[type].traits.talks = storyTalks(type);
     // The boss challenge: five bosses and the extra boss.
-    t[17].traits = challenge({35000, 35000}, &kChallenge, &kSpellBackBKI);
-    t[18].traits = challenge({36000, 36000}, &kChallenge, &kSpellBackBP);
-    t[19].traits = challenge({9290, 9290}, &kChallenge, nullptr);
+    t[17].traits = challenge(&kChallenge, &kSpellBackBKI, 3, 2);
+    t[18].traits = challenge(&kChallenge, &kSpellBackBP, 2, 3);
+    t[19].traits = challenge(&kChallenge, nullptr, 2, 3);
     t[19].traits.lastPhaseTimerHolds = true;
-    t[20].traits = challenge({5748, 5748}, &kChallenge, &kSpellBackBKU);
-    t[21].traits = challenge({23120, 23120}, &kChallenge, &kSpellBackBS);
-    t[22].traits = challenge({4837, 21944, ThemeResume::ByForm}, &kExtraBoss, nullptr, 10);
+    t[20].traits = challenge(&kChallenge, &kSpellBackBKU, 3, 2);
+    t[21].traits = challenge(&kChallenge, &kSpellBackBS, 2, 3);
+    t[22].traits = challenge(&kExtraBoss, nullptr, 5, 5);
     t[22].traits.talks = extraBossTalks();
-    for (int type = 1; type <= kStageTypeCount; ++type) t[type].practice = practiceOf(type);
+    for (int type = 1; type <= kStageTypeCount; ++type) {
+        t[type].traits.music = stage::themesOf(type);
+        t[type].practice = practiceOf(type);
+    }
     return t;
 }
 
@@ -176,5 +181,5 @@ std::span<const StageTypeDesc> stageTypeTable() {
 }
 
 void registerStageTypes() {
-    for (void (*registerPackage)() : kBuiltPackages) registerPackage();
+    for (void (*registerPackage)() : kPackages) registerPackage();
 }

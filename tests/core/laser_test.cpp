@@ -1,8 +1,11 @@
 // Lasers: the chain's layout and strips, the corner and follow operations, graze timing and the safe ends,
-// cancels, the pool cap (also for lasers that boss scripts build themselves) and the quad drawing.
+// cancels, the pool cap (also for lasers that boss scripts build themselves) and the quad drawing; the
+// parameter presets and the copy between the parameter structs, field for field.
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <tuple>
 
 #include "core_fixture.h"
 
@@ -325,6 +328,72 @@ TEST_F(LaserTest, DrawMapsEachBandOnItsQuadAndSkipsStretchedOrHiddenSegments) {
     const auto blends = hb->recordOf({"ChooseBlendMode"});
     ASSERT_FALSE(blends.empty());
     EXPECT_EQ(blends.front(), "ChooseBlendMode(1, 64)");
+}
+
+// Every field of the plain structs, in their order (a fan's count and step after beamLength).
+auto fieldsOf(const LaserParams& p) {
+    return std::tie(p.brightR, p.brightG, p.brightB, p.uncancellable, p.image, p.colour, p.additive,
+                    p.intParam, p.grazeable, p.segmentCount, p.stacked, p.stripWidth, p.beamLength, p.headX,
+                    p.headY, p.speed, p.speedLimit, p.angle, p.turnRateLimit, p.turnRateStep, p.acceleration,
+                    p.halfWidth, p.hitRadius, p.grazeRadius, p.kind);
+}
+auto fieldsOf(const LaserFanParams& p) {
+    return std::tie(p.brightR, p.brightG, p.brightB, p.uncancellable, p.image, p.colour, p.additive,
+                    p.intParam, p.grazeable, p.segmentCount, p.stacked, p.stripWidth, p.beamLength, p.count,
+                    p.angleStep, p.headX, p.headY, p.speed, p.speedLimit, p.angle, p.turnRateLimit,
+                    p.turnRateStep, p.acceleration, p.halfWidth, p.hitRadius, p.grazeRadius, p.kind);
+}
+
+struct TestLook : LaserDefaults {
+    static constexpr bool stacked = true;
+    static constexpr double halfWidth = 7.5;
+    static inline const std::string kind = "LOOK";
+};
+
+TEST(LaserPresets, ConvertFieldForFieldOverTheirLooksDefaults) {
+    EXPECT_EQ(fieldsOf(LaserParams(LaserPreset<LaserDefaults>{})), fieldsOf(LaserParams{}));
+    EXPECT_EQ(fieldsOf(LaserFanParams(LaserFanPreset<LaserDefaults>{})), fieldsOf(LaserFanParams{}));
+    // What a spawn names wins over the look; what it leaves out keeps the look's default, or the struct's.
+    EXPECT_EQ(fieldsOf(LaserParams(LaserPreset<TestLook>{.colour = 3, .headX = 10, .angle = 30})),
+              fieldsOf(LaserParams{
+                  .colour = 3, .stacked = true, .headX = 10, .angle = 30, .halfWidth = 7.5, .kind = "LOOK"}));
+    EXPECT_EQ(fieldsOf(LaserParams(LaserPreset<TestLook>{.stacked = false, .halfWidth = 2, .kind = "OWN"})),
+              fieldsOf(LaserParams{.halfWidth = 2, .kind = "OWN"}));
+    EXPECT_EQ(fieldsOf(LaserFanParams(
+                  LaserFanPreset<TestLook>{.brightG = 9, .count = 3, .angleStep = 10, .speed = 2})),
+              fieldsOf(LaserFanParams{.brightG = 9,
+                                      .stacked = true,
+                                      .count = 3,
+                                      .angleStep = 10,
+                                      .speed = 2,
+                                      .halfWidth = 7.5,
+                                      .kind = "LOOK"}));
+}
+
+TEST(LaserPresets, SharedFieldsCopyBetweenTheStructsAndAFanKeepsItsCountAndStep) {
+    const LaserFanParams fan{.brightR = 1,
+                             .image = 2,
+                             .segmentCount = 3,
+                             .count = 4,
+                             .angleStep = 5,
+                             .headX = 6,
+                             .grazeRadius = 7,
+                             .kind = "FAN"};
+    LaserParams one;
+    copyLaserFields(one, fan);
+    EXPECT_EQ(fieldsOf(one),
+              fieldsOf(LaserParams{
+                  .brightR = 1, .image = 2, .segmentCount = 3, .headX = 6, .grazeRadius = 7, .kind = "FAN"}));
+    LaserFanParams back{.count = 8, .angleStep = 9};
+    copyLaserFields(back, one);
+    EXPECT_EQ(fieldsOf(back), fieldsOf(LaserFanParams{.brightR = 1,
+                                                      .image = 2,
+                                                      .segmentCount = 3,
+                                                      .count = 8,
+                                                      .angleStep = 9,
+                                                      .headX = 6,
+                                                      .grazeRadius = 7,
+                                                      .kind = "FAN"}));
 }
 
 }  // namespace

@@ -84,16 +84,6 @@ TEST_F(StageKinds, TheBeamsOfTheFinalAreaTypeAreTheCoresOwnAndComeBackWithTheTab
 
 // The traits reproduce, type by type, the rules the core once wrote with stage-type numbers.
 TEST(StageTraits, EveryTypeCarriesTheTraitsTheCoreAsksFor) {
-    struct Music {
-        int stageMs, bossMs;
-    };
-    // The pause menu's loop-back points, by type.
-    const Music music[kStageTypeCount + 1] = {
-        {0, 0},         {20270, 7171}, {8784, 22153},  {8887, 12001},  {14546, 13091}, {33103, 20571},
-        {20869, 22516}, {20281, 3037}, {20281, 25263}, {14546, 14815}, {20270, 38899}, {20869, 17528},
-        {8887, 19200},  {8784, 12080}, {33103, 21333}, {50526, 29080}, {50526, 7058},  {35000, 35000},
-        {36000, 36000}, {9290, 9290},  {5748, 5748},   {23120, 23120}, {4837, 21944},
-    };
     for (int t = 1; t <= kStageTypeCount; ++t) {
         SCOPED_TRACE("stage type " + std::to_string(t));
         const StageTraits& s = stageTypeDesc(t).traits;
@@ -102,8 +92,6 @@ TEST(StageTraits, EveryTypeCarriesTheTraitsTheCoreAsksFor) {
         EXPECT_EQ(s.endingCutFrame, t >= 15 ? 3400 : 0);
         EXPECT_EQ(s.challengeEffects, t > 15);
         EXPECT_EQ(s.lastPhaseTimerHolds, t == 19);
-        EXPECT_EQ(s.music.stageThemeMs, music[t].stageMs);
-        EXPECT_EQ(s.music.bossThemeMs, music[t].bossMs);
         EXPECT_EQ(s.music.stageThemeFrom, t == 16 ? 581 : 0);
         const ThemeResume resume = t == 5    ? ThemeResume::FloodPair
                                    : t == 14 ? ThemeResume::PhasePair

@@ -16,9 +16,10 @@ std::string header(std::int32_t team, std::int32_t type, std::int32_t lap,
     return h + s;
 }
 
-// The sets of each boss challenge come from the stage types' descriptors, as the joined game binds them.
+// The sets of each boss challenge and the teams' quotas come from the stage types' descriptors, as the joined
+// game binds them.
 ReplayCheck check(const std::string& bytes) {
-    programHooks.challengeSets = [](int type) { return stageTypeDesc(type).traits.challengeSets; };
+    programHooks.challengeSets = &challengeSetsOfType;
     return checkReplayBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
 }
 
@@ -56,7 +57,7 @@ TEST(ReplayCheck, EveryKindOfFileTheGameWritesPlays) {
         {"a body cut inside a triple", kStory + kEntry20 + le32({0, 4, 1, 1, 4}) + "\x02", 0, false, true},
         {"level, seed and date as they come",
          le32({1, 9, 1, -3, -1, 99, 13, 32, 25, 61}) + std::string(40, '\0'), -1, false, false},
-        {"a boss challenge of five sets", header(1, 17, 1, {1, 2, 2, 1, 1, 0, 2, 1, 0, 0}), -1, false, false},
+        {"a boss challenge of five sets", header(1, 17, 1, {2, 1, 2, 1, 1, 0, 2, 1, 0, 0}), -1, false, false},
         {"the extra boss's ten sets", header(0, 22, 0, {1, 2, 1, 2, 1, 2, 1, 2, 1, 2}), -1, false, false},
     };
     for (const Case& c : cases) {
@@ -94,6 +95,17 @@ TEST(ReplayCheck, ValuesTheGameNeverWritesAreRefusedWithTheReason) {
          "boss-challenge set 3 fought by team 0 (1 or 2 expected)"},
         {"the extra boss's last set", header(0, 22, 0, {1, 2, 1, 2, 1, 2, 1, 2, 1, 3}),
          "boss-challenge set 10 fought by team 3 (1 or 2 expected)"},
+        // The team distribution starts a run only when each team has exactly its quota of sets.
+        {"sets that break the team quota", header(0, 17, 0, {1, 1, 1, 1, 1}),
+         "boss-challenge sets 5 for team 1 and 0 for team 2 (3 and 2 expected)"},
+        {"the quota of a target where team 2 takes three", header(1, 18, 1, {2, 2, 1, 1, 1}),
+         "boss-challenge sets 3 for team 1 and 2 for team 2 (2 and 3 expected)"},
+        {"the extra boss's quota", header(0, 22, 0, {1, 1, 1, 1, 1, 1, 2, 2, 2, 2}),
+         "boss-challenge sets 6 for team 1 and 4 for team 2 (5 and 5 expected)"},
+        {"a header team that is not the first set's", header(1, 17, 0, {1, 1, 2, 1, 2}),
+         "team 1 in the header, where boss-challenge set 1 is fought by team 1 (0 expected)"},
+        {"nor the extra boss's", header(0, 22, 1, {2, 1, 2, 1, 2, 1, 2, 1, 2, 1}),
+         "team 0 in the header, where boss-challenge set 1 is fought by team 2 (1 expected)"},
         {"a set no team menu gives", header(0, 3, 0, {0, 0, -1}),
          "boss-challenge set 3 holds -1 (0 to 2 expected)"},
         {"a row repeated", body + le32({0, 4, 1, 0, 4, 1}),

@@ -57,30 +57,39 @@ TEST_F(SaveData, BootKeepsStoredSettingsAndMendsShortOrDamagedOnes) {
     const double nan = std::nan("");
     const Case cases[] = {
         {"stored",
-         le32({250, 1, 2, 3, 8, 9}),
+         le32({250, 15, 12, 4, 8, 9}),
          doubleBytes(40.0) + doubleBytes(200.5),
          250,
-         {1, 2, 3, 8, 9},
+         {15, 12, 4, 8, 9},
          40.0,
          200.5},
         // Entries past the end of a short file take their defaults, so the buttons never all land on bit 0.
         {"empty", "", "", 600, {5, 4, 11, 7, 13}, 153.0, 153.0},
-        {"short", le32({100, 2}), doubleBytes(80.0), 100, {2, 4, 11, 7, 13}, 80.0, 153.0},
+        {"short", le32({100, 6}), doubleBytes(80.0), 100, {6, 4, 11, 7, 13}, 80.0, 153.0},
+        // A direction bit takes the row's default; the default it brings back meets the pause row on bit 4,
+        // which then takes its own.
         {"out of range",
          le32({5000, 1, 2, 3, 4, 6}),
          doubleBytes(-3.0) + doubleBytes(nan),
          1000,
-         {1, 2, 3, 4, 6},
+         {5, 4, 11, 7, 6},
          0.0,
          153.0},
-        // Pad bits outside 0..15 take their row's default; the bit that is good stays.
+        // Pad bits outside 0..15 take their row's default; the bit that is good stays, and the slow row that
+        // shared it takes its own.
         {"bad pad bits",
          le32({-7, 16, -1, 5, 40, 2147483647}),
          doubleBytes(1e300) + doubleBytes(-HUGE_VAL),
          0,
-         {5, 4, 5, 7, 13},
+         {5, 4, 11, 7, 13},
          255.0,
          0.0},
+        // Files the option screen never writes: every row on bit 0 (a file of zeros), the skip row on the
+        // pause row's button, two rows away from their defaults on one button.
+        {"zeros", std::string(24, '\0'), "", 0, {5, 4, 11, 7, 13}, 153.0, 153.0},
+        {"skip on pause", le32({600, 5, 4, 11, 7, 7}), "", 600, {5, 4, 11, 7, 13}, 153.0, 153.0},
+        {"shared away from defaults", le32({600, 9, 4, 9, 7, 13}), "", 600, {5, 4, 11, 7, 13}, 153.0, 153.0},
+        {"swapped", le32({600, 4, 5, 11, 13, 7}), "", 600, {4, 5, 11, 13, 7}, 153.0, 153.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -98,23 +107,35 @@ TEST_F(SaveData, BootKeepsStoredSettingsAndMendsShortOrDamagedOnes) {
     }
 }
 
-// A PadConfig.svd whose button entries are all damaged: boot gives each row its default button, every key
-// works, nothing is logged, and the file stays as the player left it.
+// PadConfig.svd files whose button entries the option screen could never write (out of range, all on a
+// direction bit, the skip row on the pause row's button): boot gives each row its default button, every key
+// holds its own row alone (skipping never pauses), nothing is logged, and the file stays as the player left
+// it.
 TEST_F(SaveData, ADamagedPadConfigLeavesEveryKeyWorking) {
-    const std::string damaged = le32({600, 99, -1, 1 << 20, 16, -2147483647 - 1});
-    game.writeFile("SAVEDATA/PadConfig.svd", damaged);
-    bootSetup();
-    for (int r = RowShot; r <= RowSkip; ++r)
-        EXPECT_EQ(inputManager.rowSlot[r], savefile::kPadDefaults[r - 3]) << r;
-    for (int r = RowShot; r <= RowSkip; ++r) {
-        SCOPED_TRACE(r);
-        hb().releaseAllKeys();
-        hb().setKey(kRowKeys[r], true);
-        ASSERT_EQ(inputManager.update(), 0);
-        EXPECT_EQ(inputManager.getHeldFrames(r), 1);
+    const std::string files[] = {
+        le32({600, 99, -1, 1 << 20, 16, -2147483647 - 1}),
+        std::string(24, '\0'),
+        le32({600, 5, 4, 11, 7, 7}),
+    };
+    for (const std::string& damaged : files) {
+        SCOPED_TRACE(::testing::PrintToString(damaged));
+        resetFrameGlobals();
+        game.writeFile("SAVEDATA/PadConfig.svd", damaged);
+        bootSetup();
+        for (int r = RowShot; r <= RowSkip; ++r)
+            EXPECT_EQ(inputManager.rowSlot[r], savefile::kPadDefaults[r - 3]) << r;
+        for (int r = RowShot; r <= RowSkip; ++r) {
+            SCOPED_TRACE(r);
+            hb().releaseAllKeys();
+            ASSERT_EQ(inputManager.update(), 0);
+            hb().setKey(kRowKeys[r], true);
+            ASSERT_EQ(inputManager.update(), 0);
+            for (int other = 0; other < kInputRows; ++other)
+                EXPECT_EQ(inputManager.getHeldFrames(other), other == r ? 1 : 0) << other;
+        }
+        EXPECT_EQ(countLog("ハンドルエラー\n"), 0);
+        EXPECT_EQ(bytes("SAVEDATA/PadConfig.svd"), damaged);
     }
-    EXPECT_EQ(countLog("ハンドルエラー\n"), 0);
-    EXPECT_EQ(bytes("SAVEDATA/PadConfig.svd"), damaged);
 }
 
 TEST_F(SaveData, CountersReadNegativeValuesAsZeroAndStopAtTheirLimit) {

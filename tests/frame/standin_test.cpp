@@ -1,26 +1,43 @@
-// The stand-in data generator against the manifest: a boot from its folder finds every key.
+// The stand-in data generator against the manifest: a boot from its folder finds every key; its pictures and
+// movies are as large as the game draws them, and light where the game writes black text over them.
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <map>
 
+#include "core/background.h"
+#include "core/stagetype.h"
 #include "frame/csv_tables.h"
 #include "frame_fixture.h"
 #include "kit/gl/pixels.h"
+#include "kit/movie/asf_header.h"
+#include "stages/common/staff_roll.h"
+#include "stages/stage16/stage16.h"
 
 namespace {
 
 const std::string kGenerator = std::string(VELMORA_BINARY_DIR) + "/tools/standin/velmora-standin";
 
-class StandIn : public FrameTest {};
+class StandIn : public FrameTest {
+  protected:
+    void writeData() {
+        struct stat st {};
+        ASSERT_EQ(::stat(kGenerator.c_str(), &st), 0) << "velmora-standin is not built";
+        ASSERT_EQ(std::system((kGenerator + " '" + game.root() + "' > /dev/null 2>&1").c_str()), 0);
+    }
+};
+
+kit::gl::Pixels readPicture(const char* path) {
+    std::vector<std::uint8_t> bytes;
+    EXPECT_TRUE(ReadWholePlainFile(path, bytes)) << path;
+    return kit::gl::decodePng(bytes);
+}
 
 }  // namespace
 
 TEST_F(StandIn, BootFromTheGeneratedFolderFindsEveryKey) {
-    struct stat st {};
-    ASSERT_EQ(::stat(kGenerator.c_str(), &st), 0) << "velmora-standin is not built";
-    ASSERT_EQ(std::system((kGenerator + " '" + game.root() + "' > /dev/null 2>&1").c_str()), 0);
+    ASSERT_NO_FATAL_FAILURE(writeData());
     runFrame();  // boot
     EXPECT_EQ(gameManager.programState, StateFrontEnd);
     const std::vector<std::string> missing = missingManifestKeys();
@@ -44,9 +61,7 @@ TEST_F(StandIn, PicturesLeaveTheFieldClearAndDrawSpritesOnClearGround) {
     // The frame covers the screen but for a hole over the play field; a sprite's cell is clear around the
     // sprite and bright in its middle, in the colour its key names; the cursor and the item do not hide what
     // lies beside them.
-    struct stat st {};
-    ASSERT_EQ(::stat(kGenerator.c_str(), &st), 0) << "velmora-standin is not built";
-    ASSERT_EQ(std::system((kGenerator + " '" + game.root() + "' > /dev/null 2>&1").c_str()), 0);
+    ASSERT_NO_FATAL_FAILURE(writeData());
     struct Probe {
         const char* path;
         int x, y;
@@ -104,5 +119,58 @@ TEST_F(StandIn, PicturesLeaveTheFieldClearAndDrawSpritesOnClearGround) {
         }
         EXPECT_LE(c.x + c.w, sheets[c.sheet].width) << c.key;
         EXPECT_LE(c.y + c.h, sheets[c.sheet].height) << c.key;
+    }
+}
+
+TEST_F(StandIn, EveryStageMovieCoversTheFieldFromWhereItsStageDrawsIt) {
+    ASSERT_NO_FATAL_FAILURE(writeData());
+    struct Use {
+        std::string path;
+        int x, y;
+    };
+    std::vector<Use> uses;
+    for (int t = 1; t <= kStageTypeCount; ++t) {
+        const StageBackdrop* b = stageTypeDesc(t).traits.backdrop;
+        if (b && b->form == BackdropForm::Movie) uses.push_back({b->path, b->x, b->y});
+    }
+    ASSERT_GE(uses.size(), 9u);
+    uses.push_back({stage16::kMoviePath, -100, 0});  // type 16 draws its own movie in its first look
+    for (const Use& u : uses) {
+        SCOPED_TRACE(u.path + " at " + std::to_string(u.x) + ", " + std::to_string(u.y));
+        std::vector<std::uint8_t> bytes;
+        ASSERT_TRUE(ReadWholePlainFile(u.path.c_str(), bytes));
+        int w = 0, h = 0;
+        ASSERT_TRUE(kit::movie::asfVideoSize(bytes.data(), bytes.size(), w, h));
+        EXPECT_LE(u.x, 32);
+        EXPECT_LE(u.y, 16);
+        EXPECT_GE(u.x + w, 416);
+        EXPECT_GE(u.y + h, 464);
+    }
+}
+
+TEST_F(StandIn, TheStaffRollAndEndingPicturesFitTheirScenes) {
+    ASSERT_NO_FATAL_FAILURE(writeData());
+    // The staff roll scrolls its backdrop up 0.24 pixels a unit of roll time: it covers the whole roll.
+    const kit::gl::Pixels roll = readPicture("GameData/img/System/others/edback.png");
+    EXPECT_EQ(roll.width, 640);
+    EXPECT_GE(roll.height, 480 + static_cast<int>(0.24 * stage::kStaffRollEndTime));
+    // The ending talk writes its two rows in black from (50, 400) and (50, 440): light under them, across.
+    for (const char* path :
+         {"GameData/img/System/others/zvl1-1.png", "GameData/img/System/others/zvl1-2.png",
+          "GameData/img/System/others/zvl2-1.png", "GameData/img/System/others/zvl2-2.png"}) {
+        SCOPED_TRACE(path);
+        const kit::gl::Pixels pic = readPicture(path);
+        ASSERT_EQ(pic.width, 640);
+        ASSERT_EQ(pic.height, 480);
+        int dark = 0;
+        for (int y = 396; y < 470; ++y)
+            for (int x = 40; x < 640; ++x) {
+                const std::uint8_t* px = pic.at(x, y);
+                dark += std::min({px[0], px[1], px[2]}) < 180 || px[3] != 255;
+            }
+        EXPECT_EQ(dark, 0);
+        // Above the band the picture keeps its dark backdrop.
+        const std::uint8_t* top = pic.at(320, 100);
+        EXPECT_LT(std::max({top[0], top[1], top[2]}), 180);
     }
 }

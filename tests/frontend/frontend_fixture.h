@@ -36,7 +36,7 @@ class FrontEndTest : public ::testing::Test {
         installFrontEnd();
         // The replay check asks the stage types' descriptors for a boss challenge's sets, as the joined game
         // lets it.
-        programHooks.challengeSets = [](int type) { return stageTypeDesc(type).traits.challengeSets; };
+        programHooks.challengeSets = &challengeSetsOfType;
         gameManager.programState = StateFrontEnd;
     }
     ~FrontEndTest() override { resetGlobals(); }

@@ -296,7 +296,7 @@ TEST_F(FrontEndTest, ReplayListLineFormat) {
     // team A, stage type 7, lap 2, recorded 2025-03-07 09:05; the ten sets, entry 20 never written
     writeInts("Replay\\Replay3.rpy", {0, 7, 1, 0, 0, 25, 3, 7, 9, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     EXPECT_EQ(replayListLine(".\\Replay\\Replay3.rpy"), "25/03/07　09:05　TEAM-A　LAP-2　STAGE4");
-    writeInts("Replay\\Replay4.rpy", {1, 20, 0, 0, 0, 5, 12, 31, 23, 59, 2, 1, 2, 1, 2, 0, 0, 0, 0, 0});
+    writeInts("Replay\\Replay4.rpy", {1, 20, 0, 0, 0, 5, 12, 31, 23, 59, 2, 1, 2, 1, 1, 0, 0, 0, 0, 0});
     EXPECT_EQ(replayListLine(".\\Replay\\Replay4.rpy"), "5/12/31　23:59　TEAM-B　LAP-1　STAGE10");
     EXPECT_EQ(replayListLine(".\\Replay\\Replay5.rpy"), "--/--/--　--:--　------　-----　------");
     // Files the game could not have written are listed as such: a header cut short, a lap of 2, a boss

@@ -122,6 +122,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const savefile::VolumeSettings volumes = savefile::decodeVolumes(bytes, content.size());
     if (pad.deadZone < 0 || pad.deadZone > 1000 || std::isnan(volumes.music) || std::isnan(volumes.se))
         __builtin_trap();
+    for (int i = 0; i < 5;
+         ++i) {  // the five button rows on distinct buttons, as the option screen keeps them
+        if (pad.slots[i] < savefile::kFirstPadButton || pad.slots[i] >= savefile::kPadBits) __builtin_trap();
+        for (int j = 0; j < i; ++j)
+            if (pad.slots[i] == pad.slots[j]) __builtin_trap();
+    }
 
     Put(files[which].rel, files[which].baseline);  // the next input starts from the same folder
     return 0;

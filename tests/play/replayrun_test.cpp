@@ -3,6 +3,8 @@
 // replays, stage types the game does not have and folders without the game are refused with a message and
 // their own exit status.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,6 +17,7 @@
 #include "core/stagetype.h"
 #include "frame/input_manager.h"
 #include "frame/replay_files.h"
+#include "kit/headless.h"
 #include "kit/kit.h"
 #include "play/game.h"
 #include "play/headless_program.h"
@@ -232,6 +235,9 @@ TEST_F(ReplayTool, RefusesWhatItCannotPlayWithAMessageAndItsOwnStatus) {
         {"lap 2", replayFile(1, {0, 4, 1}, {{2, 2}}), "", 3, "lap 2 in the header (0 or 1 expected)"},
         {"a challenge set fought by team 3", replayFile(17, {0, 4, 1}, {{10, 1}, {11, 3}}), "", 3,
          "boss-challenge set 2 fought by team 3 (1 or 2 expected)"},
+        {"a challenge whose header team is not the first set's",
+         replayFile(17, {0, 4, 1}, {{0, 1}, {10, 1}, {11, 1}, {12, 1}, {13, 2}, {14, 2}}), "", 3,
+         "team 1 in the header, where boss-challenge set 1 is fought by team 1 (0 expected)"},
         {"rows out of order", replayFile(1, {0, 4, 1, 0, 2, 1}), "", 3,
          "row 2 of frame 0 at byte 96 after row 4 (each row once, in order)"},
         {"a row twice", replayFile(1, {0, 4, 1, 0, 4, 1}), "", 3, "row 4 of frame 0 at byte 96 after row 4"},
@@ -258,9 +264,9 @@ TEST_F(ReplayTool, RefusesWhatItCannotPlayWithAMessageAndItsOwnStatus) {
 // Replays the game can write play, even one that recorded no row (80 bytes); a body cut inside a triple plays
 // its rows before the cut and ends there, as the game's playback ends it. Without an end marker, a play that
 // ends in a game over has no input left to leave the game-over menu: the tool stops there and says so with
-// its own status.
+// its own status (stage type 3 loses its lives without input within a minute).
 TEST_F(ReplayTool, AReplayWhoseInputRunsOutAtTheGameOverMenuEndsWithItsOwnStatus) {
-    game.writeFile("Replay/Case.rpy", replayFile(1, {}).substr(0, 80));
+    game.writeFile("Replay/Case.rpy", replayFile(3, {}).substr(0, 80));
     const ReplayToolRun r = runReplayTool(quoted(game.path("Replay/Case.rpy")));
     EXPECT_EQ(r.exitCode, 7) << r.out;
     EXPECT_EQ(r.field("end"), "end of input at the game-over menu") << r.out;
@@ -275,6 +281,86 @@ TEST_F(ReplayTool, AReplayWhoseInputRunsOutAtTheGameOverMenuEndsWithItsOwnStatus
     const ReplayToolRun c = runReplayTool(quoted(game.path("Replay/Case.rpy")));
     EXPECT_EQ(c.exitCode, 3) << c.out;
     EXPECT_NE(c.out.find("damaged replay: the body ends inside a triple"), std::string::npos) << c.out;
+}
+
+// A replay without any input (the 84 bytes of its header) has run out of input from its start: a minute of
+// play later the tool stops with the status of input that ran out, whether the play would have ended later
+// (stage type 1 loses its last life after more than a minute) or never (the extra boss). A boss challenge
+// prints its own score, the one its HUD shows, on a line of its own; a story play has none.
+TEST_F(ReplayTool, AReplayWithoutInputRunsAMinuteFromItsStart) {
+    struct Case {
+        int type;
+        std::vector<std::pair<int, int>> header;
+        const char* challengeScore;
+    };
+    const Case cases[] = {
+        {1, {}, ""},
+        {22,
+         {{10, 1}, {11, 2}, {12, 1}, {13, 2}, {14, 1}, {15, 2}, {16, 1}, {17, 2}, {18, 1}, {19, 2}},
+         "100000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        const std::string file = replayFile(c.type, {}, c.header);
+        ASSERT_EQ(file.size(), 84u);
+        game.writeFile("Replay/Case.rpy", file);
+        const ReplayToolRun r = runReplayTool(quoted(game.path("Replay/Case.rpy")));
+        EXPECT_EQ(r.exitCode, 7) << r.out;
+        EXPECT_EQ(r.field("end"), "end of input") << r.out;
+        EXPECT_EQ(r.field("frames"), "3600") << r.out;
+        EXPECT_NE(
+            r.out.find("the input ran out before the play ended (a minute of play, with no input at all)"),
+            std::string::npos)
+            << r.out;
+        EXPECT_FALSE(r.field("score").empty()) << r.out;  // the score line keeps its place
+        EXPECT_EQ(r.field("challenge-score"), c.challengeScore) << r.out;
+    }
+}
+
+// A pad setting the option screen never writes (every row on bit 0, the skip row on the pause row's button)
+// neither ends a fast-forwarded playback nor makes it a clear: the game reads such rows as their defaults,
+// and the tool plays with the default buttons whatever the folder holds. A playback the pause row ends is
+// left, never cleared.
+TEST_F(ReplayTool, APadSettingTheGameNeverWritesLeavesThePlaybackAsItIs) {
+    std::ifstream in(std::string(VELMORA_SOURCE_DIR) + "/tests/play/fixtures/talk-taps.rpy",
+                     std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    ASSERT_FALSE(bytes.str().empty());
+    game.writeFile("Replay/Case.rpy", bytes.str());
+    const std::string replay = quoted(game.path("Replay/Case.rpy"));
+    const ReplayToolRun plain = runReplayTool(replay);
+    ASSERT_EQ(plain.exitCode, 0) << plain.out;
+    ASSERT_EQ(plain.field("end"), "game over") << plain.out;
+    const auto words = [](std::vector<std::int32_t> v) {
+        return std::string(reinterpret_cast<const char*>(v.data()), v.size() * 4);
+    };
+    const std::string pads[] = {std::string(24, '\0'), words({600, 5, 4, 11, 7, 7})};
+    for (const std::string& pad : pads) {
+        SCOPED_TRACE(::testing::PrintToString(pad));
+        game.writeFile("SAVEDATA/PadConfig.svd", pad);
+        const ReplayToolRun r = runReplayTool(replay);
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        EXPECT_EQ(r.out, plain.out);
+        // The game's own playback, fast-forwarded by the skip row all the way.
+        HeadlessProgram program(game.root());
+        ASSERT_TRUE(program.started());
+        const auto played = playBack(program, "Replay\\Case.rpy");
+        ASSERT_TRUE(played);
+        EXPECT_EQ(played->end, PlayEnd::GameOver);
+        EXPECT_EQ(r.field("frames"), std::to_string(played->updates));
+        EXPECT_EQ(r.field("hash"), hex64(played->finalHash.combined()));
+    }
+    // The pause button held on the pad ends the playback at once: back to the replay list, but no clear.
+    HeadlessProgram program(game.root());
+    ASSERT_TRUE(program.started());
+    PlaybackOptions o;
+    o.eachFrame = [&program](int frame) { program.kit().setPad(1, frame >= 100 ? 1 << 7 : 0); };
+    const auto left = playBack(program, "Replay\\Case.rpy", o);
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->end, PlayEnd::Left);
+    EXPECT_LT(left->updates, 500);
+    EXPECT_STREQ(playEndName(left->end), "left");
 }
 
 // Every file and folder under root with its size and contents' hash, in order: what a run must leave alone.
@@ -366,22 +452,26 @@ TEST_F(ReplayTool, RefusesADamagedOrIncompleteGameFolderWithTheGamesMessage) {
     struct Case {
         const char* what;
         std::string archive;  // empty: none
+        bool folder = true;   // the GAMEDATA folder of fonts and text tables beside it
     };
     const Case cases[] = {
         {"cut short", archive.substr(0, archive.size() / 2)},
         {"random bytes", random},
         {"a bad magic", badMagic},
         {"missing", ""},
+        {"whole, but without the GAMEDATA folder of fonts and text tables", archive, false},
     };
     game.writeFile("Replay/Case.rpy", replayFile(1, {0, 4, 1}));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempGame folder(false);
         std::error_code ec;
-        fs::create_directories(folder.path("GAMEDATA"), ec);
-        for (const char* sub : {"font", "texts"})
-            fs::create_directory_symlink(fs::path(data) / "GAMEDATA" / sub, folder.path("GAMEDATA/") + sub,
-                                         ec);
+        if (c.folder) {
+            fs::create_directories(folder.path("GAMEDATA"), ec);
+            for (const char* sub : {"font", "texts"})
+                fs::create_directory_symlink(fs::path(data) / "GAMEDATA" / sub,
+                                             folder.path("GAMEDATA/") + sub, ec);
+        }
         fs::copy_file(fs::path(data) / "Config.cfg", folder.path("Config.cfg"), ec);
         ASSERT_FALSE(ec) << ec.message();
         if (!c.archive.empty()) folder.writeFile("GAMEDATA.dat", c.archive);
@@ -392,7 +482,97 @@ TEST_F(ReplayTool, RefusesADamagedOrIncompleteGameFolderWithTheGamesMessage) {
         EXPECT_NE(r.out.find("the game's data is damaged or incomplete"), std::string::npos) << r.out;
         EXPECT_EQ(r.field("frames"), "") << r.out;
         EXPECT_EQ(folderState(folder.root()), before);
+        // The messages name the folder checked, never the scratch folder played in.
+        EXPECT_EQ(r.out.find((fs::temp_directory_path() / "replayrun-").string()), std::string::npos)
+            << r.out;
+        if (!c.folder) {
+            EXPECT_NE(r.out.find("could not be loaded from " + folder.root() + "."), std::string::npos)
+                << r.out;
+        }
     }
+}
+
+// A save file the game cannot read (a link to nothing, a folder in its place; for a player without the
+// right, a file it may not read or a SAVEDATA folder it may not list) reads in the tool as the game reads it:
+// the play goes on as the game's own playback in the same folder plays it, and the folder is left as it was.
+TEST_F(ReplayTool, ASaveFileTheGameCannotReadReadsAsTheGameReadsIt) {
+    namespace fs = std::filesystem;
+    std::ifstream in(std::string(VELMORA_SOURCE_DIR) + "/tests/play/fixtures/talk-taps.rpy",
+                     std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    ASSERT_FALSE(bytes.str().empty());
+    game.writeFile("Replay/Case.rpy", bytes.str());
+    const std::string replay = quoted(game.path("Replay/Case.rpy"));
+    const std::string saves = game.path("SAVEDATA");
+    std::error_code ec;
+    const auto freshSaves = [&] {
+        fs::remove_all(saves, ec);
+        HeadlessProgram boot(game.root());  // the save files as a first start makes them
+        return boot.started();
+    };
+    struct Case {
+        const char* what;
+        const char* file;
+        std::function<void(const std::string& path)> make;  // in place of the file
+    };
+    const Case cases[] = {
+        {"a link to nothing", "System.svd",
+         [&](const std::string& path) { fs::create_symlink(game.path("nothing"), path, ec); }},
+        {"a folder", "Score.svd", [&](const std::string& path) { fs::create_directory(path, ec); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(freshSaves());
+        fs::remove(saves + "/" + c.file, ec);
+        c.make(saves + "/" + c.file);
+        ASSERT_FALSE(ec) << ec.message();
+        const std::string before = folderState(game.root());
+        const ReplayToolRun r = runReplayTool(replay);
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        EXPECT_EQ(folderState(game.root()), before);
+        HeadlessProgram program(game.root());
+        ASSERT_TRUE(program.started());
+        const auto played = playBack(program, "Replay\\Case.rpy");
+        ASSERT_TRUE(played);
+        EXPECT_EQ(r.field("end"), "game over") << r.out;
+        EXPECT_EQ(r.field("frames"), std::to_string(played->updates)) << r.out;
+        EXPECT_EQ(r.field("hash"), hex64(played->finalHash.combined())) << r.out;
+    }
+
+    // What a player without the right cannot read: root reads every file, so as root the tool runs as an
+    // unprivileged user, on a folder made theirs.
+    ASSERT_TRUE(freshSaves());
+    std::string as;
+    if (::geteuid() == 0) {
+        constexpr uid_t kNobody = 65534;
+        ASSERT_EQ(::chmod(game.root().c_str(), 0755), 0);  // mkdtemp's folder is its owner's alone
+        for (const auto& e : fs::recursive_directory_iterator(saves))
+            ASSERT_EQ(::lchown(e.path().c_str(), kNobody, kNobody), 0);
+        ASSERT_EQ(::chown(saves.c_str(), kNobody, kNobody), 0);
+        as = "--reuid=65534 --regid=65534 --clear-groups '" + std::string(VELMORA_BINARY_DIR) +
+             "/tools/replayrun/replayrun' ";
+    }
+    const auto run = [&] {
+        return as.empty() ? runReplayTool(replay) : runReplayToolAt("/usr/bin/setpriv", as + replay);
+    };
+    const ReplayToolRun readable = run();
+    if (readable.exitCode != 0 && !as.empty()) {
+        GTEST_SKIP() << "the unprivileged user cannot run the tool here: " << readable.out;
+    }
+    ASSERT_EQ(readable.exitCode, 0) << readable.out;
+    // An empty Score.svd and one that cannot be read both give a hi-score of 0: the play is the same.
+    ASSERT_EQ(::chmod((saves + "/Score.svd").c_str(), 0200), 0);
+    const ReplayToolRun unreadable = run();
+    EXPECT_EQ(unreadable.exitCode, 0) << unreadable.out;
+    EXPECT_EQ(unreadable.out, readable.out);
+    ASSERT_EQ(::chmod((saves + "/Score.svd").c_str(), 0600), 0);
+    // Its save files found by their names, as the game finds them in a folder it may not list.
+    ASSERT_EQ(::chmod(saves.c_str(), 0300), 0);
+    const ReplayToolRun unlisted = run();
+    ASSERT_EQ(::chmod(saves.c_str(), 0755), 0);
+    EXPECT_EQ(unlisted.exitCode, 0) << unlisted.out;
+    EXPECT_EQ(unlisted.out, readable.out);
 }
 
 }  // namespace

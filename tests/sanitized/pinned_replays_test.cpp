@@ -29,7 +29,8 @@ struct Job {
     // Where the Release build's playback ends: the recording's end, or its own for a play with an ending.
     int updates = 0;
     std::uint64_t hash = 0;
-    std::string replay;  // host path of its saved replay
+    std::optional<std::uint64_t> challengeScore;  // a boss challenge's, as its HUD shows it
+    std::string replay;                           // host path of its saved replay
     ReplayToolRun tool;
 };
 
@@ -63,6 +64,7 @@ TEST(SanitizedReplayTool, EveryPinnedPlayEndsOnTheReleaseHash) {
             ASSERT_FALSE(ec) << ec.message();
             job.updates = job.recording.updates;
             job.hash = job.recording.finalHash.combined();
+            job.challengeScore = job.recording.challengeScore;
             if (job.recording.updatesBeforeCut >= 0) {
                 PlaybackOptions back;
                 back.hashing = HeadlessProgram::Hashing::Last;
@@ -71,6 +73,7 @@ TEST(SanitizedReplayTool, EveryPinnedPlayEndsOnTheReleaseHash) {
                 ASSERT_TRUE(played && played->end == PlayEnd::Clear) << c.name;
                 job.updates = played->updates;
                 job.hash = played->finalHash.combined();
+                job.challengeScore = played->challengeScore;
             }
             jobs.push_back(std::move(job));
         }
@@ -99,6 +102,9 @@ TEST(SanitizedReplayTool, EveryPinnedPlayEndsOnTheReleaseHash) {
         EXPECT_EQ(job.tool.field("frames"), std::to_string(job.updates)) << job.tool.out;
         EXPECT_EQ(job.tool.field("score"), std::to_string(job.recording.score)) << job.tool.out;
         EXPECT_EQ(job.tool.field("hash"), hex64(job.hash)) << job.tool.out;
+        EXPECT_EQ(job.tool.field("challenge-score"),
+                  job.challengeScore ? std::to_string(*job.challengeScore) : "")
+            << job.tool.out;
     }
 }
 

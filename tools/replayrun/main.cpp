@@ -1,5 +1,6 @@
 // Plays a replay file as the game plays it, fast-forwarded all the way, and prints the updates played, the
-// score, how the play ended and the hash of the final play state.
+// score (and a boss challenge's own score, which its HUD shows), how the play ended and the hash of the final
+// play state.
 //
 //   replayrun [--folder GAME_FOLDER] [--max-frames N] [--tough-pilot] [--trace FILE | --check FILE] REPLAY
 //
@@ -21,30 +22,38 @@
 // could not have written, or whose body is cut inside a triple, is refused with the reason. A game folder
 // whose data the game reports damaged or incomplete at start-up is refused with the game's own message: it
 // would play other numbers than the recording. The game runs on a scratch folder that links the game data
-// and holds a copy of SAVEDATA, so nothing is ever written into the folder checked.
+// and holds a copy of SAVEDATA, so nothing is ever written into the folder checked; its messages name the
+// game folder's files. The play runs with the default buttons whatever the folder's pad setting: the skip
+// row that fast-forwards it must never also be the pause row that would end it.
 //
 // The run ends when the game leaves the play (a stage clear, the end marker of a game over), at the
 // game-over menu of a replay without an end marker (no input can follow), a minute of play after the last
-// recorded input of a replay without an end marker, or past the frame at which the recorded play ended.
-// --check gives its verdict on every end (on the updates played when the run stopped early). Exit status: 0
-// the replay played to its end (and matched the --check file), 1 it differs from the --check file or went on
-// past the end of its recording, 2 bad arguments, 3 a missing or damaged replay, 4 --max-frames reached, 5 a
-// stage type this build of the game does not have, 6 not a game folder, or one with damaged or missing game
-// data, 7 the replay's input ran out before its play ended.
+// recorded input of a replay without an end marker (after its start when it has none), or past the frame at
+// which the recorded play ended. --check gives its verdict on every end (on the updates played when the run
+// stopped early). Exit status: 0 the replay played to its clear or its game over (and matched the --check
+// file), 1 it differs from the --check file or went on past the end of its recording, 2 bad arguments, 3 a
+// missing or damaged replay, 4 --max-frames reached, 5 a stage type this build of the game does not have, 6
+// not a game folder, one with damaged or missing game data, or one that cannot be brought into the scratch
+// folder, 7 the replay's input ran out before its play ended, 8 the playback ended some other way before its
+// play did.
 #include <stdlib.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/stagetype.h"
+#include "frame/input_manager.h"
 #include "frame/replay_check.h"
+#include "frame/save_data.h"
 #include "kit/headless.h"
 #include "play/game.h"
 #include "play/headless_program.h"
@@ -74,24 +83,45 @@ constexpr const char* kUsage =
     "usage: replayrun [--folder GAME_FOLDER] [--max-frames N] [--tough-pilot] [--trace FILE | --check FILE] "
     "REPLAY\n";
 
-// A scratch game folder for one run: every entry of the game folder linked, SAVEDATA copied (the play reads
-// the player's settings and records from it) and the replay copied beside them. Removed when the run ends.
+// A scratch game folder for one run: every entry of the game folder linked, SAVEDATA made anew (the play
+// reads the player's settings and records from it) and the replay copied beside them. Removed when the run
+// ends. Of SAVEDATA, a file the game can read is copied; anything else (a file it may not read, a link to
+// nothing, a folder) is linked, so the game meets it there as it meets it in the folder itself: it reads as
+// the game reads it, and opening it to write needs the reading that is refused. A SAVEDATA that cannot be
+// listed gives the save files the game opens by their names, as the game finds them there.
 class ScratchFolder {
   public:
     ScratchFolder(const fs::path& folder, const fs::path& replay) {
-        std::string pattern = (fs::temp_directory_path() / "replayrun-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) return;
-        root_ = pattern;
         std::error_code ec;
+        const fs::path temp = fs::temp_directory_path(ec);
+        std::string pattern = (temp / "replayrun-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) {
+            error_ = "cannot make a scratch folder to play in, in " + temp.string() + " (" +
+                     std::strerror(errno) + ")";
+            return;
+        }
+        root_ = pattern;
         for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {
             const fs::path to = root_ / e.path().filename();
-            if (lower(e.path().filename().string()) == "savedata" && e.is_directory(ec))
-                fs::copy(e.path(), to, fs::copy_options::recursive, ec);
-            else
-                fs::create_symlink(fs::absolute(e.path()), to, ec);
-            if (ec) return;
+            std::error_code entry;
+            if (lower(e.path().filename().string()) == "savedata" && e.is_directory(entry)) {
+                if (!addSaveFolder(e.path(), to)) return;
+                continue;
+            }
+            fs::create_symlink(fs::absolute(e.path()), to, entry);
+            if (entry) {
+                fail(e.path(), entry);
+                return;
+            }
         }
-        if (!fs::copy_file(replay, root_ / kReplayName, ec)) return;
+        if (ec) {
+            fail(folder, ec);
+            return;
+        }
+        if (!fs::copy_file(replay, root_ / kReplayName, ec)) {
+            fail(replay, ec);
+            return;
+        }
         ready_ = true;
     }
     ~ScratchFolder() {
@@ -99,6 +129,8 @@ class ScratchFolder {
         if (!root_.empty()) fs::remove_all(root_, ec);  // links are removed, never followed
     }
     bool ready() const { return ready_; }
+    // Why the folder could not be made, naming the file or folder of the game folder that stopped it.
+    const std::string& error() const { return error_; }
     std::string root() const { return root_.string(); }
     static constexpr const char* kReplayName = "replayrun-playback.rpy";
 
@@ -107,9 +139,85 @@ class ScratchFolder {
         for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         return s;
     }
+    void fail(const fs::path& what, const std::error_code& ec) {
+        error_ =
+            what.string() + ": cannot be brought into the scratch folder to play in (" + ec.message() + ")";
+    }
+    bool addSaveFolder(const fs::path& from, const fs::path& to) {
+        std::error_code ec;
+        if (!fs::create_directory(to, ec)) {
+            fail(from, ec);
+            return false;
+        }
+        std::vector<fs::path> names;
+        for (const fs::directory_entry& e : fs::directory_iterator(from, ec))
+            names.push_back(e.path().filename());
+        if (ec) {
+            // Not listed: the game opens its save files by the names it writes.
+            names.clear();
+            for (const char* file :
+                 {savefile::kConfig, savefile::kPadConfig, savefile::kScore, savefile::kFlags,
+                  savefile::kSystem, savefile::kSpells, savefile::kSpellsPractice, savefile::kMusic,
+                  savefile::kBcSet, savefile::kReplay}) {
+                const std::string name = std::strchr(file, '\\') + 1;
+                std::error_code there;
+                if (fs::symlink_status(from / name, there).type() != fs::file_type::not_found)
+                    names.emplace_back(name);
+            }
+        }
+        for (const fs::path& name : names) {
+            if (!addSaveEntry(from / name, to / name, ec)) {
+                fail(from / name, ec);
+                return false;
+            }
+        }
+        return true;
+    }
+    // A file the game can read whole is copied; anything else is linked.
+    static bool addSaveEntry(const fs::path& from, const fs::path& to, std::error_code& ec) {
+        std::string bytes;
+        if (readWhole(from, bytes)) {
+            std::FILE* out = std::fopen(to.c_str(), "wb");
+            bool written = out && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+            if (out && std::fclose(out) != 0) written = false;
+            if (!written) ec = std::error_code(errno, std::generic_category());
+            return written;
+        }
+        fs::create_symlink(fs::absolute(from), to, ec);
+        return !ec;
+    }
+    static bool readWhole(const fs::path& path, std::string& out) {
+        std::error_code ec;
+        if (!fs::is_regular_file(path, ec)) return false;
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        if (!f) return false;
+        char chunk[65536];
+        std::size_t n;
+        while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) out.append(chunk, n);
+        const bool ok = !std::ferror(f);
+        std::fclose(f);
+        return ok;
+    }
+
     fs::path root_;
+    std::string error_;
     bool ready_ = false;
 };
+
+// The game folder as the game names it in its messages: absolute, without a trailing slash.
+std::string folderText(const fs::path& folder) {
+    std::error_code ec;
+    std::string text = fs::absolute(folder, ec).lexically_normal().string();
+    if (text.size() > 1 && text.back() == '/') text.pop_back();
+    return text;
+}
+
+// A message of the game played in the scratch folder, naming the game folder instead.
+std::string inGameFolder(std::string message, const std::string& scratch, const std::string& folder) {
+    for (std::size_t at = 0; (at = message.find(scratch, at)) != std::string::npos; at += folder.size())
+        message.replace(at, scratch.size(), folder);
+    return message;
+}
 
 // The --check verdict on the updates played: a run stopped early is compared as far as it went.
 // A play with an ending is compared up to its cut and then by its end (play/round_trip.h).
@@ -200,19 +308,26 @@ int main(int argc, char** argv) {
 
     const ScratchFolder scratch(folder, replayPath);
     if (!scratch.ready()) {
-        std::fprintf(stderr, "replayrun: %s: cannot make a scratch folder to play in\n", folder.c_str());
+        std::fprintf(stderr, "replayrun: %s\n", scratch.error().c_str());
         return 6;
     }
     HeadlessProgram program(scratch.root());
     // What the game says of its data at start-up (a damaged or missing archive, pictures or sounds it could
-    // not load, fonts it could not register) is said here too, and such a folder is not played.
+    // not load, fonts it could not register) is said here too, of the game folder, and such a folder is not
+    // played.
     const std::vector<std::string>& said = program.kit().messages();
     if (!program.started() || !said.empty()) {
         std::fprintf(stderr, "replayrun: %s: the game's data is damaged or incomplete:\n", folder.c_str());
-        for (const std::string& m : said) std::fprintf(stderr, "%s\n", m.c_str());
+        for (const std::string& m : said)
+            std::fprintf(stderr, "%s\n",
+                         inGameFolder(m, folderText(scratch.root()), folderText(folder)).c_str());
         if (said.empty()) std::fprintf(stderr, "the game did not start\n");
         return 6;
     }
+    // The recording's buttons are in the replay; the tool's own keys (the skip row's, to fast-forward) must
+    // hold their rows alone, whatever the folder's pad setting.
+    for (int r = RowShot; r <= RowSkip; ++r)
+        inputManager.rowSlot[r] = savefile::kPadDefaults[r - RowShot + 1];
     const StageRoles* roles = stageRoles(check.header.stageType);
     if (!roles || !roles->stageScript) {
         std::fprintf(stderr, "replayrun: %s: stage type %d is not in this build of the game\n",
@@ -228,7 +343,7 @@ int main(int argc, char** argv) {
     options.frameLimit = maxFrames;
     // A marker says the play ended in a game over: the playback goes on, without input after the last row,
     // until it does. Without one the input may simply have stopped.
-    options.lastInputFrame = check.endMarker ? -1 : check.lastInputFrame;
+    if (!check.endMarker) options.lastInputFrame = check.lastInputFrame;
     options.endMarker = check.endMarker;
     options.endFrame = check.endFrame;
     options.tough = tough;
@@ -237,8 +352,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "replayrun: %s: the game refused the replay\n", replay.c_str());
         return 3;
     }
-    std::printf("frames %d\nscore %" PRIu64 "\nend %s\nhash %016" PRIx64 "\nhash-version %d\n", run->updates,
-                run->score, playEndName(run->end), run->finalHash.combined(), options.hashVersion);
+    std::printf("frames %d\nscore %" PRIu64 "\n", run->updates, run->score);
+    // A boss challenge's HUD shows its own score.
+    if (run->challengeScore) std::printf("challenge-score %" PRIu64 "\n", *run->challengeScore);
+    std::printf("end %s\nhash %016" PRIx64 "\nhash-version %d\n", playEndName(run->end),
+                run->finalHash.combined(), options.hashVersion);
     if (!tracePath.empty() &&
         !writePlayTrace(tracePath, run->hashes, options.hashVersion, run->updatesBeforeCut)) {
         std::fprintf(stderr, "replayrun: %s: cannot write the trace\n", tracePath.c_str());
@@ -261,15 +379,23 @@ int main(int argc, char** argv) {
     }
     if (differs) return 1;
     if (run->end == PlayEnd::Limit) {
-        std::fprintf(stderr, "replayrun: stopped after %d program frames without reaching the end\n",
-                     run->programFrames);
+        std::fprintf(stderr, "replayrun: %s: stopped after %d program frames without reaching the end\n",
+                     replay.c_str(), run->programFrames);
         return 4;
     }
     if (run->end == PlayEnd::GameOverWithoutInput || run->end == PlayEnd::InputOver) {
+        const char* where = run->end == PlayEnd::GameOverWithoutInput
+                                ? "at the game-over menu, with no end marker"
+                            : check.lastInputFrame < 0 ? "a minute of play, with no input at all"
+                                                       : "a minute of play after its last input";
         std::fprintf(stderr, "replayrun: %s: the input ran out before the play ended (%s)\n", replay.c_str(),
-                     run->end == PlayEnd::InputOver ? "a minute of play after its last input"
-                                                    : "at the game-over menu, with no end marker");
+                     where);
         return 7;
+    }
+    if (run->end != PlayEnd::Clear && run->end != PlayEnd::GameOver) {
+        std::fprintf(stderr, "replayrun: %s: the playback ended before its play did (%s)\n", replay.c_str(),
+                     playEndName(run->end));
+        return 8;
     }
     return 0;
 }

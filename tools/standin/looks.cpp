@@ -637,6 +637,7 @@ void drawOtherCell(Painter& p, const Rect& c, const std::string& key) {
 enum class Look {
     Frame,         // the play screen's frame: opaque, with a hole over the field
     Pattern,       // an opaque backdrop
+    Ending,        // an ending's full-screen picture: a backdrop with a light band under the talk's text
     Door,          // one leaf of the title's door
     Portrait,      // a character, for talks, cut-ins and the team select
     BossSheet,     // 4 x 5 cells of a boss (86 pixels, 170 for the large one)
@@ -698,8 +699,8 @@ constexpr WholeRule kWholeRules[] = {
     {"img/gallery/", 640, 480, Look::Pattern},
     {"movie/Stage05", 384, 448, Look::Pattern},
     {"movie/", 448, 576, Look::Pattern},
-    {"others/zvl", 640, 480, Look::Pattern},
-    {"others/edback", 640, 480, Look::Pattern},
+    {"others/zvl", 640, 480, Look::Ending},
+    {"others/edback", 640, 1200, Look::Pattern},  // the staff roll scrolls it up 720 pixels
     {"player/char/", 280, 360, Look::Portrait},
     {"boss/char/", 280, 360, Look::Portrait},
     {"boss/dots/glowmaw", 680, 680, Look::BossSheet},
@@ -807,6 +808,25 @@ void pattern(Picture& pic, std::uint32_t col, std::uint32_t seed) {
             row[x] = lit ? on : off;
         }
     }
+}
+
+std::uint32_t seedOf(const std::string& key) {
+    std::uint32_t seed = 0;
+    for (unsigned char ch : key) seed = seed * 31 + ch;
+    return seed;
+}
+
+// The ending talk writes the speaker and the line in black from (50, 400) and (50, 440), straight over the
+// picture: the band under them is light, and the key sits small above it.
+void drawEnding(Picture& pic, const std::string& key, std::uint32_t col) {
+    constexpr int kBandTop = 384;
+    pattern(pic, col, seedOf(key));
+    Painter p(pic, {0, 0, pic.w, pic.h});
+    p.rect(0, kBandTop, pic.w, pic.h, lighter(col, 0.85));
+    p.rect(0, kBandTop, pic.w, kBandTop + 3, lighter(col, 0.4));
+    const int scale = Painter::fitScale(key, pic.w / 2, 20, 2);
+    if (scale)
+        p.text(8, kBandTop - 7 * scale - 8, scale, key, withAlpha(kWhite, 110), withAlpha(kBlack, 110));
 }
 
 void drawFrame(Picture& pic) {
@@ -917,14 +937,15 @@ void drawWholeLook(Picture& pic, const std::string& path, const WholeRule& rule)
             drawFrame(pic);
             break;
         case Look::Pattern: {
-            std::uint32_t seed = 0;
-            for (unsigned char ch : key) seed = seed * 31 + ch;
-            pattern(pic, col, seed);
+            pattern(pic, col, seedOf(key));
             const int scale = Painter::fitScale(key, pic.w / 2, 20, 2);
             if (scale)
                 p.text(8, pic.h - 7 * scale - 8, scale, key, withAlpha(kWhite, 110), withAlpha(kBlack, 110));
             break;
         }
+        case Look::Ending:
+            drawEnding(pic, key, col);
+            break;
         case Look::Door:
             drawDoor(pic, path, col);
             break;

@@ -26,7 +26,7 @@ namespace {
 // Bump when the generated data changes, so existing folders are rewritten. Every stamp this generator writes
 // starts with kStampPrefix: a folder whose data carries it is stand-in data, any other data is a player's.
 constexpr const char* kStampPrefix = "velmora stand-in data";
-constexpr const char* kVersion = "velmora stand-in data 4";
+constexpr const char* kVersion = "velmora stand-in data 5";
 constexpr const char* kUnfinished = "velmora stand-in data (being written)";
 constexpr const char* kStampPath = "GAMEDATA/standin.stamp";
 
@@ -144,7 +144,7 @@ struct Movie {
 constexpr Movie kMovies[] = {
     {"stage01", 448, 480, 80}, {"stage02", 448, 480, 80},  {"stage03", 384, 448, 80},
     {"stage04", 448, 480, 80}, {"stage06", 528, 480, 80},  {"stage07", 624, 624, 80},
-    {"stage12", 528, 480, 80}, {"Stage16", 448, 480, 160},
+    {"stage12", 528, 480, 80}, {"Stage16", 528, 480, 160},
 };
 
 std::string quoted(const std::string& s) {

@@ -624,3 +624,7 @@ int GlBackend::renderModel(KitHandle, int base, const KitModelPlacement& p, cons
 std::unique_ptr<KitBackend> MakeGlBackend() {
     return std::make_unique<GlBackend>();
 }
+
+std::unique_ptr<KitBackend> MakeSdlBackend() {
+    return MakeGlBackend();
+}

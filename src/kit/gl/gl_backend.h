@@ -139,3 +139,5 @@ class GlBackend : public SdlBackend {
 
 // A new GL backend, to hand to InstallKitBackend.
 std::unique_ptr<KitBackend> MakeGlBackend();
+// The game's backend (src/app picks it): this GL backend, drawing, text, sound and movies on the SDL window.
+std::unique_ptr<KitBackend> MakeSdlBackend();

@@ -6,8 +6,6 @@
 #include <cstring>
 #include <thread>
 
-#include "kit/gl/gl_backend.h"
-
 namespace {
 
 std::chrono::steady_clock::time_point clockOrigin() {
@@ -255,9 +253,4 @@ bool SdlBackend::readFrame(std::vector<std::uint32_t>& pixels, int& w, int& h) {
                                                           (static_cast<std::uint32_t>(p[1]) << 8) | p[2];
         }
     return gl_.GetError() == GL_NO_ERROR;
-}
-
-// The game runs on the full GL backend: this window plus drawing, text, sound and movies.
-std::unique_ptr<KitBackend> MakeSdlBackend() {
-    return MakeGlBackend();
 }

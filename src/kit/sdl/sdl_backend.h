@@ -7,7 +7,6 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "kit/backend.h"
@@ -57,9 +56,6 @@ class SdlBackend : public KitBackend {
     bool eventKeys_[SDL_NUM_SCANCODES] = {};  // held by the key events pumped
     bool ownsVideo_ = false;
 };
-
-// A new SDL backend, to hand to InstallKitBackend.
-std::unique_ptr<KitBackend> MakeSdlBackend();
 
 // DirectInput scan code of an SDL scancode, 0 for keys the game cannot name.
 int DirectInputCodeOf(SDL_Scancode code);

@@ -25,7 +25,7 @@ namespace area4 {
 
 // Where the two timelines differ.
 struct Timeline {
-    const char* bossTheme;  // channel 1
+    const MusicTraits& music;  // the stage type's theme row
     // The fairy wave at clock 110 returns this many stage work values to 0 at its end (3: [0] to [2]; 1:
     // only [0], so the next wave reads the position tables from where this one left them).
     int firstWaveClears;
@@ -40,9 +40,6 @@ struct Timeline {
     const char* bossImage;
     const char* bossName;
 };
-
-// The music-room entry of the area theme (also the music title's number).
-inline constexpr int kMusicRoomEntry = 13;
 
 // One frame of the timeline (stageManager.stageFrame), ending with the clock's step.
 void stageScript(const Timeline& t);

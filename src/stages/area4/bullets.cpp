@@ -20,8 +20,8 @@ double bossWork(int i) {
 void flowerSeed(Bullet& b) {
     if (b.frame == 1) {
         const bool two = lap2();
-        BulletRingParams p =
-            two ? ring("KOMEDANLB", 4, b.x, b.y, 8, 45) : ring("KOMEDANPI", 8, b.x, b.y, 5, 72);
+        BulletRingParams p = ring(perLap(two, "KOMEDANPI", "KOMEDANLB"), perLap(two, 8, 4), b.x, b.y,
+                                  perLap(two, 5, 8), perLap(two, 72, 45));
         p.angle = 270.0;
         p.spawnAngle = 270.0;
         p.spawnRadius = 16.0;

@@ -159,10 +159,10 @@ PositionTable positionTable(char name) {
 void stageScript(const Timeline& t) {
     switch (stageManager.stageFrame) {
         case 0:
-            stage::stageStart({"GameData/music/Stage07.ogg", 20281, t.bossTheme, kMusicRoomEntry});
+            stage::stageStart(t.music);
             break;
         case 60:
-            stage::stageBanners(kMusicRoomEntry);
+            stage::stageBanners(t.music);
             break;
         case 110:
             stage::wave(300, t.firstWaveClears, fairyStream);

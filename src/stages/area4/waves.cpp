@@ -87,7 +87,7 @@ static void ringBurst(const Zako& z, const WaveRules& rules) {
         const double b = aim(z.x, z.y) + 15.0 + 20.0 * n;
         BulletRingParams r = ring("SYOUDANG", 3, z.x, z.y, 5, 72);
         r.intParam = rules.ringIntParam;
-        r.speed = lap2() ? rules.ringLap2Base + rules.ringLap2Step * n : 2.0;
+        r.speed = perLap(2.0, rules.ringLap2Base + rules.ringLap2Step * n);
         r.angle = b;
         r.spawnAngle = b;
         r.spawnRadius = 64.0;

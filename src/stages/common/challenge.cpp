@@ -25,11 +25,12 @@ void challengeScript(const ChallengeStage& s) {
     switch (stageManager.stageFrame) {
         case 0:
             if (s.resetsTotal) statusManager.challengeTotal = 100000000;
-            stageStart({s.music, s.loopBackMs, nullptr, s.musicRoomTrack});
+            // Its one theme, on channel 0 alone: nothing is opened on channels 1 and 2.
+            stageStart({.stageTheme = s.music.stageTheme});
             if (s.livesOnSkip && inputManager.getHeldFrames(8) > 1) statusManager.lives = 99;
             break;
         case 60:
-            stageBanners(s.musicTitle);
+            stageBanners(s.music);
             effectManager.addEffect(pictureManager.getHandle("BCNAME"), 8, 0, 0.0, 0.0, "BCCUTIN",
                                     s.cutInRow);
             break;

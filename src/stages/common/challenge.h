@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/effect.h"
+#include "core/stagetype.h"
 #include "stages/common/phase_runner.h"
 
 class BossManager;
@@ -17,13 +18,10 @@ namespace stage {
 // The stage script of types 17 to 21.
 
 struct ChallengeStage {
-    const char* music;     // channel 0, started looped
-    int loopBackMs;        // its loop point
-    int musicRoomTrack;    // Music.svd index unlocked by the play
-    double musicTitle;     // the "BGMNAME" plate's title number
-    double cutInRow;       // the "BCCUTIN" plate's row of boss names (type - 17)
-    const char* bossDot;   // the boss's image key
-    const char* bossName;  // its display name
+    const MusicTraits& music;  // the type's theme row: its one theme, on channel 0
+    double cutInRow;           // the "BCCUTIN" plate's row of boss names (type - 17)
+    const char* bossDot;       // the boss's image key
+    const char* bossName;      // its display name
     int phases, spells;
     bool resetsTotal = false;  // the total back to 100,000,000 at frame 0 (types 19 and 21)
     bool livesOnSkip = false;  // 99 lives when the skip row is held for 2 frames or more at frame 0 (type 21)

@@ -246,6 +246,7 @@ void intro(BossManager& b, const PhaseDef& p) {
             namedLaterIntro(b, p);
             break;
         case IntroForm::Talk:
+        case IntroForm::Retreat:
             break;
         case IntroForm::Default:
             if (p.spell)

@@ -58,6 +58,8 @@ inline constexpr BarLayout kNonSpellBar{};
 inline constexpr BarLayout kCardBarInPractice{BarRule::PracticeOnly, kCardBar, 2};
 inline constexpr BarLayout kCardBarAlways{BarRule::Always, kCardBar, 2};
 inline constexpr BarLayout kMidBossBar{BarRule::Always, kMidBar, 2};
+// A card whose declaration sets no bar: the one its wait showed stays.
+inline constexpr BarLayout kCardBarNone{BarRule::None, kCardBar, 2};
 // The bonus of a later non-spell: the boss's current spell bonus, unchanged.
 inline constexpr std::int64_t kBonusUnchanged = -1;
 // The bonus of a boss-challenge card: the challenge score at the declaration (100,000,000 in spell
@@ -130,7 +132,7 @@ constexpr AttackCue cardCue(int pose) {
 //    frame with the bonus frozen, and begins the attack at its frame `frames`, whose first frame sees 1. The
 //    move belongs to step 1.
 //  - Default: Counted for a non-spell, Tested for a card.
-enum class IntroForm : std::uint8_t { Default, Counted, Tested, Waiting, Talk, NamedLater };
+enum class IntroForm : std::uint8_t { Default, Counted, Tested, Waiting, Talk, NamedLater, Retreat };
 
 // Step 0 of a late declaration (IntroForm::Waiting).
 struct Wait {

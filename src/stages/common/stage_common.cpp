@@ -88,28 +88,28 @@ void runTalk() {
     continueTalk();
 }
 
-void loadStageMusic(const StageMusic& music) {
+void loadStageMusic(const MusicTraits& music) {
     for (int c = 0; c < 3; ++c) HaltSound(soundManager.bgmHandle[c]);
-    replaceChannel(0, music.stageTheme);
-    if (music.bossTheme) replaceChannel(1, music.bossTheme);
-    if (music.secondBossTheme) replaceChannel(2, music.secondBossTheme);
+    replaceChannel(0, music.stageTheme.path);
+    if (music.bossTheme.path) replaceChannel(1, music.bossTheme.path);
+    if (music.bossThemeLayer) replaceChannel(2, music.bossThemeLayer);
 }
 
-void stageStart(const StageMusic& music) {
+void stageStart(const MusicTraits& music) {
     loadStageMusic(music);
     const int ch0 = soundManager.bgmHandle[0];
     ScaleSoundVolume(volume(), ch0);
-    SetSoundLoopBackTime(music.loopBackMs, ch0);
+    SetSoundLoopBackTime(music.stageTheme.loopMs, ch0);
     soundManager.startMusic(ch0);
-    if (saveDataManager.readInt(kMusic, music.musicRoomTrack) != 1)
-        saveDataManager.writeInt(kMusic, music.musicRoomTrack, 1);
+    const int track = music.stageTheme.musicRoomTrack;
+    if (saveDataManager.readInt(kMusic, track) != 1) saveDataManager.writeInt(kMusic, track, 1);
     effectManager.addEffect(0, 0, 0, 0.0, 0.0, "FADEIN", 30.0);
     stageManager.work[0] = 0.0;
 }
 
-void stageBanners(double bgmNumber) {
+void stageBanners(const MusicTraits& music) {
     effectManager.addEffect(pictureManager.handle<"ITEMLINE">(), 8, 0, 0.0, 0.0, "ITEMLINE", 0.0);
-    effectManager.addEffect(0, 8, 0, 0.0, 0.0, "BGMNAME", bgmNumber);
+    effectManager.addEffect(0, 8, 0, 0.0, 0.0, "BGMNAME", music.stageTheme.title);
 }
 
 void clearBulletsToItems() {

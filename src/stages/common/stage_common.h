@@ -1,8 +1,9 @@
 #pragma once
 // What every story stage shares: the timeline helpers of the stage scripts (hold, waves, waits, talks), the
 // stage start and the end of a play (clear bonus, saves, replay close, hand-over to the front end) and the
-// bullet defaults by shape; the boss battles run on the phase runner (stages/common/phase_runner.h). Stage
-// files call these; they keep no state of their own (everything lives in the core's records).
+// bullet defaults by shape; the boss battles run on the phase runner (stages/common/phase_runner.h), their
+// tables written as rows (stages/common/phase_rows.h). Stage files call these; they keep no state of their
+// own (everything lives in the core's records).
 
 #include <cmath>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "core/stagetype.h"
 #include "core/zako.h"
 #include "frame/picture_manager.h"
+#include "stages/common/phase_rows.h"
 #include "stages/common/phase_runner.h"
 
 struct Effect;
@@ -52,20 +54,15 @@ void runTalk();
 // ---------------------------------------------------------------------------------------------------------
 // Stage start and the stage's set pieces.
 
-struct StageMusic {
-    const char* stageTheme;  // channel 0, started looped
-    int loopBackMs;
-    const char* bossTheme;                  // channel 1, started later by the talk script (null: none)
-    int musicRoomTrack;                     // Music.svd index unlocked by playing the stage
-    const char* secondBossTheme = nullptr;  // channel 2, where the stage has one
-};
-// Halts the last play's music and opens the themes into their channels, starting none.
-void loadStageMusic(const StageMusic& music);
-// Halts the last play's music, opens and starts the themes, unlocks the track, fades in from black and zeroes
-// work[0].
-void stageStart(const StageMusic& music);
-// The item line and the music title plate of the theme (1 to 31).
-void stageBanners(double bgmNumber);
+// Halts the last play's music and opens the themes of the stage's row (stages/common/themes.h) into their
+// channels, starting none: the stage theme into 0, the boss theme into 1 (the boss's talk starts it), its
+// second layer into 2 where it has one.
+void loadStageMusic(const MusicTraits& music);
+// Halts the last play's music, opens the themes, starts the stage theme looped from its loop point, unlocks
+// its music-room entry, fades in from black and zeroes work[0].
+void stageStart(const MusicTraits& music);
+// The item line and the stage theme's music title plate.
+void stageBanners(const MusicTraits& music);
 // Every live bullet becomes an item, lasers are cancelled.
 void clearBulletsToItems();
 // Cancel the field, spawn the boss record (present at once for the boss, later for a mid-boss by the
@@ -275,6 +272,17 @@ constexpr std::common_type_t<Lap1, Lap2> perLap(bool second, Lap1 lap1Value, Lap
 template <class Lap1, class Lap2>
 std::common_type_t<Lap1, Lap2> perLap(Lap1 lap1Value, Lap2 lap2Value) {
     return perLap(lap2(), lap1Value, lap2Value);
+}
+// A lap's rules kept by reference (a struct of a pattern's values for each lap, defined once): no copy.
+template <class Rules>
+requires std::is_class_v<Rules>
+constexpr const Rules& perLapRef(bool second, const Rules& lap1Rules, const Rules& lap2Rules) {
+    return second ? lap2Rules : lap1Rules;
+}
+template <class Rules>
+requires std::is_class_v<Rules>
+const Rules& perLapRef(const Rules& lap1Rules, const Rules& lap2Rules) {
+    return perLapRef(lap2(), lap1Rules, lap2Rules);
 }
 }  // namespace stage
 

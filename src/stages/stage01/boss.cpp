@@ -17,6 +17,7 @@
 #include "frame/save_data.h"
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
+#include "stages/common/laser_presets.h"
 #include "stages/common/stage_common.h"
 #include "stages/stage01/stage01.h"
 
@@ -90,7 +91,7 @@ void midNonSpell(BossManager& b, const MidFanRule& r) {
 }
 
 void midFans(BossManager& b, const PhaseDef& p) {
-    midNonSpell(b, p.lap2 ? kMidFanLap2 : kMidFanLap1);
+    midNonSpell(b, perLapRef(p.lap2, kMidFanLap1, kMidFanLap2));
 }
 
 // 落星「異郷土蛍」: sensor beams hanging from the top edge, homing beams and paired rings.
@@ -101,23 +102,14 @@ void midCard(BossManager& b, const PhaseDef&) {
         se("BVUN");
         const int beam = pictureManager.getHandle("SLASERY");
         for (int i = 0; i < 10; ++i) {
-            shotManager.addLaser({.uncancellable = true,
-                                  .image = beam,
-                                  .colour = 2,
-                                  .additive = true,
-                                  .grazeable = false,
-                                  .segmentCount = 64,
-                                  .stacked = true,
-                                  .stripWidth = 26,
-                                  .beamLength = 256,
-                                  .headX = 44.0 * i,
-                                  .headY = 0.0,
-                                  .speed = 14,
-                                  .angle = 90,
-                                  .halfWidth = 2,
-                                  .hitRadius = 0,
-                                  .grazeRadius = 0,
-                                  .kind = "SENSOR"});
+            shotManager.addLaser(stage::ThinLine{.image = beam,
+                                                 .colour = 2,
+                                                 .segmentCount = 64,
+                                                 .stacked = true,
+                                                 .headX = 44.0 * i,
+                                                 .speed = 14,
+                                                 .angle = 90,
+                                                 .kind = "SENSOR"});
         }
     }
     if (t > 240 && t <= 480) {
@@ -125,12 +117,8 @@ void midCard(BossManager& b, const PhaseDef&) {
             se("BLASER");
             shotManager.addLaser({.image = pictureManager.getHandle("HLASERG"),
                                   .colour = 3,
-                                  .additive = true,
-                                  .grazeable = true,
                                   .segmentCount = 26,
                                   .stacked = true,
-                                  .stripWidth = 16,
-                                  .beamLength = 256,
                                   .headX = b.x,
                                   .headY = b.y,
                                   .speed = 5,
@@ -500,7 +488,6 @@ void countAttemptUnderWay(BossManager& b, const PhaseDef&) {
 
 using stage::cardCue;
 using stage::CutIn;
-using stage::Intro;
 using stage::kCardCue;
 using stage::kNonSpellCue;
 using stage::nonSpellCue;
@@ -509,173 +496,74 @@ constexpr CutIn kPortrait{.key = "LUMBRIPIC"};
 // The practice-only card shows its own portrait, loaded for the card.
 constexpr CutIn kFortressPortrait{.file = "GameData/img/enemy/boss/char/lumbri02.png"};
 // The mid-boss flies in from the left edge; the boss's first phase waits for the talk, which places it.
-constexpr Intro kMidIntro{.frames = 90, .move = {224, 180, 90}, .place = {-100, 0}};
-constexpr Intro kFirstIntro{.frames = 90, .waitsForTalk = true};
-constexpr Intro kNonSpellIntro{.frames = 90, .move = {224, 180, 90}};
-constexpr Intro kMidCardIntro{.frames = 180, .move = {224, 196, 180}};
-constexpr Intro kCardIntro{.frames = 180, .move = {224, 136, 180}};
+constexpr stage::Counted kMidIntro{.frames = 90, .move = {224, 180, 90}, .place = {-100, 0}};
+constexpr stage::Counted kFirstIntro{.frames = 90, .waitsForTalk = true};
+constexpr stage::Counted kNonSpellIntro{.frames = 90, .move = {224, 180, 90}};
+constexpr stage::Tested kMidCardIntro{.frames = 180, .move = {224, 196, 180}};
+constexpr stage::Tested kCardIntro{.frames = 180, .move = {224, 136, 180}};
 // The fortress stays untouchable until its lights are out.
-constexpr Intro kFortressIntro{.frames = 180, .move = {224, 136, 180}, .staysInvulnerable = true};
-// Leaving: 90 frames still, then off the top right.
-constexpr Intro kRetreat{.frames = 180, .move = {416, -100, 90}};
+constexpr stage::Tested kFortressIntro{.frames = 180, .move = {224, 136, 180}, .staysInvulnerable = true};
+
+// The mid-boss's non-spell of both laps: 700 points in 40 seconds.
+constexpr stage::Row kMidNonSpell{.kind = "MIDDLE",
+                                  .hp = 700,
+                                  .seconds = 40,
+                                  .intro = kMidIntro,
+                                  .start = &randomAngle,
+                                  .cue = nonSpellCue(3),
+                                  .attack = &midFans,
+                                  .end = &stage::endNonSpell};
+// The mid-boss leaving: 90 frames still, then off the top right; the bar it had stays.
+constexpr stage::Row kRetreat{.kind = "MIDDLE",
+                              .hp = 625,
+                              .seconds = 40,
+                              .bar = {BarRule::None, kMidBar, 2},
+                              .intro = stage::Retreat{.frames = 180, .move = {416, -100, 90}}};
+// The boss's non-spells: 750 points in 40 seconds.
+constexpr stage::Row kNonSpell{.hp = 750, .seconds = 40, .cue = kNonSpellCue, .end = &stage::endNonSpell};
+// A card: 70 seconds, its own bar in spell practice, the portrait, the attempt counted as it is declared.
+constexpr stage::Row kCard{.seconds = 70,
+                           .bar = stage::kCardBarInPractice,
+                           .cutIn = kPortrait,
+                           .intro = kCardIntro,
+                           .declared = &countAttemptUnderWay,
+                           .end = &stage::endCard};
 
 // Lap 1's mid-boss leaves its items with its only attack; lap 2's with the card after it.
+// clang-format off
 constexpr PhaseDef kPhases[] = {
-    {.lap2 = false,
-     .kind = "MIDDLE",
-     .phasesLeft = 2,
-     .hp = 700,
-     .seconds = 40,
-     .bar = stage::kMidBossBar,
-     .script = {.intro = kMidIntro,
-                .start = randomAngle,
-                .cue = nonSpellCue(3),
-                .attack = midFans,
-                .midBossItems = true}},
-    {.lap2 = false,
-     .kind = "MIDDLE",
-     .phasesLeft = 1,
-     .retreat = true,
-     .hp = 625,
-     .seconds = 40,
-     .bar = {.rule = BarRule::None, .life = kMidBar, .mode = 2},
-     .script = {.intro = kRetreat}},
-    {.lap2 = false,
-     .kind = "BOSS",
-     .phasesLeft = 4,
-     .hp = 750,
-     .seconds = 40,
-     .script = {.intro = kFirstIntro, .start = randomAngle, .cue = kNonSpellCue, .attack = bossPhase4}},
-    {.lap2 = false,
-     .kind = "BOSS",
-     .phasesLeft = 3,
-     .spell = true,
-     .hp = 900,
-     .seconds = 70,
-     .bonus = 1000000,
-     .bar = stage::kCardBarInPractice,
-     .cardName = "蛍符「オポジット・トラップライト」",
-     .record = 0,
-     .cutIn = kPortrait,
-     .script = {.intro = kCardIntro,
-                .declared = countAttemptUnderWay,
-                .start = trapLightStart,
-                .cue = kCardCue,
-                .attack = trapLight}},
-    {.lap2 = false,
-     .kind = "BOSS",
-     .phasesLeft = 2,
-     .hp = 750,
-     .seconds = 40,
-     .bonus = kBonusUnchanged,
-     .script =
-         {.intro = kNonSpellIntro, .start = randomAngleFront, .cue = kNonSpellCue, .attack = bossPhase2}},
-    {.lap2 = false,
-     .kind = "BOSS",
-     .phasesLeft = 1,
-     .spell = true,
-     .hp = 1000,
-     .seconds = 70,
-     .bonus = 1200000,
-     .bar = stage::kCardBarInPractice,
-     .cardName = "光符「飛んで火に入る夏の虫」",
-     .record = 1,
-     .cutIn = kPortrait,
-     .script =
-         {.intro = kCardIntro, .declared = countAttemptUnderWay, .cue = cardCue(4), .attack = summerInsects}},
-    {.lap2 = true,
-     .kind = "MIDDLE",
-     .phasesLeft = 3,
-     .hp = 700,
-     .seconds = 40,
-     .script = {.intro = kMidIntro, .start = randomAngle, .cue = nonSpellCue(3), .attack = midFans}},
-    {.lap2 = true,
-     .kind = "MIDDLE",
-     .phasesLeft = 2,
-     .spell = true,
-     .hp = 700,
-     .seconds = 70,
-     .bonus = 1500000,
-     .bar = stage::kCardBarInPractice,
-     .cardName = "落星「異郷土蛍」",
-     .record = 2,
-     .cutIn = kPortrait,
-     .script = {.intro = kMidCardIntro,
-                .declared = countAttemptUnderWay,
-                .start = midCardStart,
-                .cue = kCardCue,
-                .attack = midCard,
-                .midBossItems = true}},
-    {.lap2 = true,
-     .kind = "MIDDLE",
-     .phasesLeft = 1,
-     .retreat = true,
-     .hp = 625,
-     .seconds = 40,
-     .bonus = kBonusUnchanged,
-     .bar = {.rule = BarRule::None, .life = kMidBar, .mode = 2},
-     .script = {.intro = kRetreat}},
-    {.lap2 = true,
-     .kind = "BOSS",
-     .phasesLeft = 4,
-     .hp = 750,
-     .seconds = 40,
-     .script = {.intro = kFirstIntro, .start = randomAngle, .cue = kNonSpellCue, .attack = bossPhase4}},
-    {.lap2 = true,
-     .kind = "BOSS",
-     .phasesLeft = 3,
-     .spell = true,
-     .hp = 900,
-     .seconds = 70,
-     .bonus = 2000000,
-     .bar = stage::kCardBarInPractice,
-     .cardName = "蛍符「オポジット・トラップライト」",
-     .record = 3,
-     .cutIn = kPortrait,
-     .script = {.intro = kCardIntro,
-                .declared = countAttemptUnderWay,
-                .start = trapLightStart,
-                .cue = kCardCue,
-                .attack = trapLight}},
-    {.lap2 = true,
-     .kind = "BOSS",
-     .phasesLeft = 2,
-     .hp = 750,
-     .seconds = 40,
-     .bonus = kBonusUnchanged,
-     .script =
-         {.intro = kNonSpellIntro, .start = randomAngleFront, .cue = kNonSpellCue, .attack = bossPhase2}},
-    {.lap2 = true,
-     .kind = "BOSS",
-     .phasesLeft = 1,
-     .spell = true,
-     .hp = 1000,
-     .seconds = 70,
-     .bonus = 2200000,
-     .bar = stage::kCardBarInPractice,
-     .cardName = "蟲符「蚊柱包囲網」",
-     .record = 4,
-     .cutIn = kPortrait,
-     .script =
-         {.intro = kCardIntro, .declared = countAttemptUnderWay, .cue = cardCue(4), .attack = summerInsects}},
-    // The fortress takes its pose with its turrets.
-    {.lap2 = true,
-     .kind = "BOSS",
-     .phasesLeft = 99,
-     .spell = true,
-     .hp = 750,
-     .seconds = 99,
-     .bonus = 9999999999LL,
-     .bar = stage::kCardBarAlways,
-     .cardName = "「ルミネフォートレス」",
-     .record = 146,
-     .cutIn = kFortressPortrait,
-     .script = {.intro = kFortressIntro,
-                .declared = countAttemptUnderWay,
-                .start = fortressStart,
-                .cue = cardCue(-1),
-                .attack = fortress}},
+    // Lap 1.
+    stage::row(kMidNonSpell, {.phase = 2, .bar = stage::kMidBossBar, .midBossItems = true}),
+    stage::row(kRetreat, {.phase = 1}),
+    stage::row(kNonSpell, {.phase = 4, .intro = kFirstIntro, .start = &randomAngle, .attack = &bossPhase4}),
+    stage::row(kCard, {.phase = 3, .hp = 900, .bonus = 1000000, .name = "蛍符「オポジット・トラップライト」",
+                       .record = 0, .start = &trapLightStart, .cue = kCardCue, .attack = &trapLight}),
+    stage::row(kNonSpell, {.phase = 2, .bonus = kBonusUnchanged, .intro = kNonSpellIntro,
+                           .start = &randomAngleFront, .attack = &bossPhase2}),
+    stage::row(kCard, {.phase = 1, .hp = 1000, .bonus = 1200000, .name = "光符「飛んで火に入る夏の虫」",
+                       .record = 1, .cue = cardCue(4), .attack = &summerInsects, .end = &stage::endLastCard}),
+    // Lap 2.
+    stage::row(kMidNonSpell, {.lap2 = true, .phase = 3}),
+    stage::row(kCard, {.lap2 = true, .kind = "MIDDLE", .phase = 2, .hp = 700, .bonus = 1500000,
+                       .name = "落星「異郷土蛍」", .record = 2, .intro = kMidCardIntro,
+                       .start = &midCardStart, .cue = kCardCue, .attack = &midCard, .midBossItems = true}),
+    stage::row(kRetreat, {.lap2 = true, .phase = 1, .bonus = kBonusUnchanged}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 4, .intro = kFirstIntro, .start = &randomAngle,
+                           .attack = &bossPhase4}),
+    stage::row(kCard, {.lap2 = true, .phase = 3, .hp = 900, .bonus = 2000000,
+                       .name = "蛍符「オポジット・トラップライト」", .record = 3, .start = &trapLightStart,
+                       .cue = kCardCue, .attack = &trapLight}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 2, .bonus = kBonusUnchanged, .intro = kNonSpellIntro,
+                           .start = &randomAngleFront, .attack = &bossPhase2}),
+    stage::row(kCard, {.lap2 = true, .phase = 1, .hp = 1000, .bonus = 2200000, .name = "蟲符「蚊柱包囲網」",
+                       .record = 4, .cue = cardCue(4), .attack = &summerInsects, .end = &stage::endLastCard}),
+    // The fortress, in spell practice only, takes its pose with its turrets.
+    stage::row(kCard, {.lap2 = true, .phase = 99, .hp = 750, .seconds = 99, .bonus = 9999999999LL,
+                       .bar = stage::kCardBarAlways, .name = "「ルミネフォートレス」", .record = 146,
+                       .cutIn = kFortressPortrait, .intro = kFortressIntro, .start = &fortressStart,
+                       .cue = cardCue(-1), .attack = &fortress, .end = &stage::endOverdrive}),
 };
+// clang-format on
 
 }  // namespace
 

@@ -73,10 +73,10 @@ void middleShot(Bullet& b) {
     b.turnStep();
     b.moveStraight();
     const bool l2 = stageManager.lap2;
-    if (b.frame % (l2 ? 75 : 105) == 0) {
+    if (b.frame % perLap(l2, 105, 75) == 0) {
         BulletFanParams f = stage::fanOf("TSUBUDANW");
-        f.count = l2 ? 5 : 3;
-        f.angleStep = l2 ? 72 : 120;
+        f.count = perLap(l2, 3, 5);
+        f.angleStep = perLap(l2, 120, 72);
         f.x = b.x;
         f.y = b.y;
         f.angle = b.work[0] - b.work[1];
@@ -92,7 +92,7 @@ void bossShot(Bullet& b) {
     b.speedStep();
     b.moveStraight();
     if (b.frame > 120) {
-        if (b.frame % (stageManager.lap2 ? 4 : 45) == 0) grain(b.x, b.y, b.work[0] * 30);
+        if (b.frame % perLap(45, 4) == 0) grain(b.x, b.y, b.work[0] * 30);
         b.work[0] += 1;
     }
     if (b.frame == 90) {
@@ -104,7 +104,7 @@ void bossShot(Bullet& b) {
 
 void shooter(Bullet& b) {
     const bool l2 = stageManager.lap2;
-    if (b.frame % (l2 ? 30 : 60) == 0) {
+    if (b.frame % perLap(l2, 60, 30) == 0) {
         const double r = playerManager.hitRadius + 100;
         const double dx = playerManager.x - bossManager.work[0];
         const double dy = playerManager.y - bossManager.work[1];
@@ -120,7 +120,7 @@ void shooter(Bullet& b) {
                 p.x = b.x;
                 p.y = b.y;
                 p.angle = aim;
-                p.speed = l2 ? 1.0 + i : 1.0 + 0.5 * i;
+                p.speed = perLap(l2, 1.0 + 0.5 * i, 1.0 + i);
                 shotManager.addBullet(p);
             }
             if (od) {

@@ -202,18 +202,18 @@ void shotMany(Zako& z) {
         }
     } else if (z.state == 3) {
         const bool l2 = lap2();
-        if (z.stateFrame > 30 && z.stateFrame % (l2 ? 5 : 45) == 0) {
+        if (z.stateFrame > 30 && z.stateFrame % perLap(l2, 45, 5) == 0) {
             soundManager.playSe("SHOT");
             const double w0 = z.work[0], w1 = z.work[1];
             const bool v0 = z.param1 == 0;
-            const StopperShot* set = v0 ? (l2 ? kStopperLap2V0 : kStopperLap1V0) : kStopperOther;
+            const StopperShot* set = v0 ? perLap(l2, kStopperLap1V0, kStopperLap2V0) : kStopperOther;
             const double angles[4] = {
                 v0 ? w0 + w1 : w0 + w1 - 45,
                 v0 ? w1 + 90 + w0 : w1 - w0 + 45,
                 v0 ? w1 + 180 + w0 : w1 + 180 + w0 - 45,
                 v0 ? w1 + 270 + w0 : w1 + 180 - w0 + 45,
             };
-            const double speed = l2 ? 3.0 : 2.0;
+            const double speed = perLap(l2, 2.0, 3.0);
             for (int i = 0; i < 4; ++i) {
                 BulletParams p = stage::bulletOf(set[i].image);
                 p.colour = set[i].colour;
@@ -228,7 +228,7 @@ void shotMany(Zako& z) {
                 p.acceleration = set[i].acceleration;
                 shotManager.addBullet(p);
             }
-            z.work[0] += l2 ? 7.5 : 15;
+            z.work[0] += perLap(l2, 15, 7.5);
         }
         z.stateFrame += 1;
         if (z.stateFrame > 960) z.moveAtAngle(4.0, 270, 60);
@@ -282,7 +282,7 @@ void forwarder(Zako& z) {
         }
     } else if (z.state == 3) {
         const bool l2 = lap2();
-        if (z.stateFrame > 15 && z.stateFrame % (l2 ? 60 : 90) == 0) {
+        if (z.stateFrame > 15 && z.stateFrame % perLap(l2, 90, 60) == 0) {
             const int r = randomInt(10);
             z.work[0] = r;
             // A draw of 10 matches no image: the shots keep the enemy's last image, kept on purpose since
@@ -290,8 +290,8 @@ void forwarder(Zako& z) {
             if (r >= 0 && r < 10) z.work[1] = pictureManager.getHandle(kWakudan[r]);
             soundManager.playSe("SHOT");
             const double aim = stage::aimDegrees(z.x, z.y);
-            const double spread = l2 ? 10 : 30;
-            const double speed = l2 ? 3.5 : 1.75;
+            const double spread = perLap(l2, 30, 10);
+            const double speed = perLap(l2, 1.75, 3.5);
             for (double side : {-spread, spread}) {
                 BulletParams p = stage::bulletOf(kWakudan[r < 10 ? r : 9]);
                 p.image = static_cast<int>(z.work[1]);

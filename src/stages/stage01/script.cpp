@@ -7,6 +7,7 @@
 #include "frame/picture_manager.h"
 #include "frame/random.h"
 #include "stages/common/stage_common.h"
+#include "stages/common/themes.h"
 #include "stages/stage01/stage01.h"
 
 namespace stage01 {
@@ -91,10 +92,10 @@ void stageScript() {
     const bool lap2 = stageManager.lap2;
     switch (stageManager.stageFrame) {
         case 0:
-            stage::stageStart({"GameData/music/Stage01.ogg", 20270, "GameData/music/Boss01.ogg", 1});
+            stage::stageStart(stage::themesOf(1));
             break;
         case 60:
-            stage::stageBanners(1.0);
+            stage::stageBanners(stage::themesOf(1));
             break;
         case 110:
             stage::wave(240, 1, wave1);

@@ -430,177 +430,90 @@ void sailWasherAttack(BossManager& b, const PhaseDef&) {
 
 using stage::BarRule;
 using stage::CutIn;
-using stage::Intro;
 using stage::kBonusUnchanged;
-using stage::kCardBar;
 using stage::kCardCue;
-using stage::kMidBar;
 using stage::kNonSpellCue;
-using stage::kTwoPartBar;
 
 constexpr CutIn kPortrait{.key = "SARVOPIC"};
 // The overdrive card's own portrait.
 constexpr CutIn kOverdrivePortrait{.file = "GameData/img/enemy/boss/char/sarvo02.png"};
 // The mid-boss comes in from the right edge.
-constexpr Intro kMidIntro{.frames = 60, .move = {224, 76, 60}, .place = {450, 270}};
-// Leaving: 90 frames still, then off the top left.
-constexpr Intro kRetreat{.frames = 120, .move = {32, -100, 30}};
-constexpr Intro kFirstIntro{.frames = 90, .move = {224, 76, 90}, .waitsForTalk = true};
-constexpr Intro kNonSpellIntro{.frames = 90, .move = {224, 76, 90}};
-constexpr Intro kHighCardIntro{.frames = 180, .move = {224, 136, 180}};
-constexpr Intro kCentreCardIntro{.frames = 180, .move = {224, 240, 180}};
+constexpr stage::Counted kMidIntro{.frames = 60, .move = {224, 76, 60}, .place = {450, 270}};
+constexpr stage::Counted kFirstIntro{.frames = 90, .move = {224, 76, 90}, .waitsForTalk = true};
+constexpr stage::Counted kNonSpellIntro{.frames = 90, .move = {224, 76, 90}};
+constexpr stage::Tested kHighCardIntro{.frames = 180, .move = {224, 136, 180}};
+constexpr stage::Tested kCentreCardIntro{.frames = 180, .move = {224, 240, 180}};
 // She stays untouchable until her first whirlpool drop.
-constexpr Intro kOverdriveIntro{.frames = 180, .move = {224, 240, 180}, .staysInvulnerable = true};
+constexpr stage::Tested kOverdriveIntro{.frames = 180, .move = {224, 240, 180}, .staysInvulnerable = true};
 // The last card: a pre-intro with the timer held and a full bar of 750, the declaration in its last frame,
 // 119 more untouchable frames, then the attack.
-constexpr Intro kMaxiWaveIntro{.form = stage::IntroForm::Waiting,
-                               .frames = 120,
-                               .wait = {.frames = 180, .hp = 750},
-                               .beat = maxiWaveEntry};
+constexpr stage::Waiting kMaxiWaveIntro{
+    .frames = 120, .wait = {.frames = 180, .hp = 750}, .beat = &maxiWaveEntry};
 
+// The mid-boss's non-spell, the same in both laps; it leaves its items.
+constexpr stage::Row kMidNonSpell{.kind = "MIDDLE",
+                                  .hp = 550,
+                                  .seconds = 40,
+                                  .bar = stage::kMidBossBar,
+                                  .intro = kMidIntro,
+                                  .start = &midStart,
+                                  .cue = kNonSpellCue,
+                                  .attack = &midAttack,
+                                  .end = &stage::endNonSpell,
+                                  .midBossItems = true};
+// The mid-boss leaving: 90 frames still, then off the top left; the bar it had stays.
+constexpr stage::Row kRetreat{.kind = "MIDDLE",
+                              .hp = 625,
+                              .seconds = 40,
+                              .bar = stage::BarLayout{.rule = BarRule::None, .life = {}, .mode = 2},
+                              .intro = stage::Retreat{.frames = 120, .move = {32, -100, 30}}};
+constexpr stage::Row kNonSpell{.seconds = 40, .cue = kNonSpellCue, .end = &stage::endNonSpell};
+// A card: 70 seconds, its own bar in spell practice, the portrait.
+constexpr stage::Row kCard{.seconds = 70,
+                           .bar = stage::kCardBarInPractice,
+                           .cutIn = kPortrait,
+                           .cue = kCardCue,
+                           .end = &stage::endCard};
+
+// clang-format off
 constexpr PhaseDef kPhases[] = {
-    {.lap2 = false,
-     .kind = "MIDDLE",
-     .phasesLeft = 2,
-     .hp = 550,
-     .seconds = 40,
-     .bar = stage::kMidBossBar,
-     .script = {.intro = kMidIntro,
-                .start = midStart,
-                .cue = kNonSpellCue,
-                .attack = midAttack,
-                .midBossItems = true}},
-    {.lap2 = false,
-     .kind = "MIDDLE",
-     .phasesLeft = 1,
-     .retreat = true,
-     .hp = 625,
-     .seconds = 40,
-     .bar = {.rule = BarRule::None, .life = {}, .mode = 2},
-     .script = {.intro = kRetreat}},
-    {.lap2 = false,
-     .kind = "BOSS",
-     .phasesLeft = 4,
-     .hp = 650,
-     .seconds = 40,
-     .script = {.intro = kFirstIntro, .start = boss4Start, .cue = kNonSpellCue, .attack = boss4Attack}},
-    {.lap2 = false,
-     .kind = "BOSS",
-     .phasesLeft = 3,
-     .spell = true,
-     .hp = 1750,
-     .seconds = 70,
-     .bonus = 1000000,
-     .bar = stage::kCardBarInPractice,
-     .cardName = "舟幽霊「ウォーターストレージ」",
-     .record = 5,
-     .cutIn = kPortrait,
-     .script =
-         {.intro = kHighCardIntro, .start = risingWaterStart, .cue = kCardCue, .attack = risingWaterAttack}},
-    {.lap2 = false,
-     .kind = "BOSS",
-     .phasesLeft = 2,
-     .hp = 600,
-     .seconds = 40,
-     .bonus = kBonusUnchanged,
-     .script =
-         {.intro = kNonSpellIntro, .start = bothStreamsStart, .cue = kNonSpellCue, .attack = boss2Attack}},
-    {.lap2 = false,
-     .kind = "BOSS",
-     .phasesLeft = 1,
-     .spell = true,
-     .hp = 1250,
-     .seconds = 70,
-     .bonus = 1500000,
-     .bar = stage::kCardBarInPractice,
-     .cardName = "渦符「セイル・ウォッシャー」",
-     .record = 6,
-     .cutIn = kPortrait,
-     .script = {.intro = kCentreCardIntro, .cue = kCardCue, .attack = sailWasherAttack}},
-    {.lap2 = true,
-     .kind = "MIDDLE",
-     .phasesLeft = 2,
-     .hp = 550,
-     .seconds = 40,
-     .bar = stage::kMidBossBar,
-     .script = {.intro = kMidIntro,
-                .start = midStart,
-                .cue = kNonSpellCue,
-                .attack = midAttack,
-                .midBossItems = true}},
-    {.lap2 = true,
-     .kind = "MIDDLE",
-     .phasesLeft = 1,
-     .retreat = true,
-     .hp = 625,
-     .seconds = 40,
-     .bar = {.rule = BarRule::None, .life = {}, .mode = 2},
-     .script = {.intro = kRetreat}},
-    {.lap2 = true,
-     .kind = "BOSS",
-     .phasesLeft = 5,
-     .hp = 600,
-     .seconds = 40,
-     .script = {.intro = kFirstIntro, .start = boss5Start, .cue = kNonSpellCue, .attack = boss5Attack}},
-    {.lap2 = true,
-     .kind = "BOSS",
-     .phasesLeft = 4,
-     .spell = true,
-     .hp = 1750,
-     .seconds = 70,
-     .bonus = 1750000,
-     .bar = stage::kCardBarInPractice,
-     .cardName = "潮符「Wendlecoveの怪異」",
-     .record = 7,
-     .cutIn = kPortrait,
-     .script = {.intro = kHighCardIntro, .start = tideStart, .cue = kCardCue, .attack = tideAttack}},
-    {.lap2 = true,
-     .kind = "BOSS",
-     .phasesLeft = 3,
-     .hp = 600,
-     .seconds = 40,
-     .bonus = kBonusUnchanged,
-     .script =
-         {.intro = kNonSpellIntro, .start = bothStreamsStart, .cue = kNonSpellCue, .attack = boss3Attack}},
-    {.lap2 = true,
-     .kind = "BOSS",
-     .phasesLeft = 2,
-     .spell = true,
-     .hp = 1500,
-     .seconds = 70,
-     .bonus = 2500000,
-     .bar = stage::kCardBarInPractice,
-     .cardName = "大渦「クルーズ・ウォッシャー」",
-     .record = 8,
-     .cutIn = kPortrait,
-     .script = {.intro = kCentreCardIntro, .cue = kCardCue, .attack = cruiseWasherAttack}},
+    // Lap 1.
+    stage::row(kMidNonSpell, {.phase = 2}),
+    stage::row(kRetreat, {.phase = 1}),
+    stage::row(kNonSpell, {.phase = 4, .hp = 650, .intro = kFirstIntro, .start = &boss4Start,
+                           .attack = &boss4Attack}),
+    stage::row(kCard, {.phase = 3, .hp = 1750, .bonus = 1000000, .name = "舟幽霊「ウォーターストレージ」",
+                       .record = 5, .intro = kHighCardIntro, .start = &risingWaterStart,
+                       .attack = &risingWaterAttack}),
+    stage::row(kNonSpell, {.phase = 2, .hp = 600, .bonus = kBonusUnchanged, .intro = kNonSpellIntro,
+                           .start = &bothStreamsStart, .attack = &boss2Attack}),
+    stage::row(kCard, {.phase = 1, .hp = 1250, .bonus = 1500000, .name = "渦符「セイル・ウォッシャー」",
+                       .record = 6, .intro = kCentreCardIntro, .attack = &sailWasherAttack,
+                       .end = &stage::endLastCard}),
+    // Lap 2.
+    stage::row(kMidNonSpell, {.lap2 = true, .phase = 2}),
+    stage::row(kRetreat, {.lap2 = true, .phase = 1}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 5, .hp = 600, .intro = kFirstIntro, .start = &boss5Start,
+                           .attack = &boss5Attack}),
+    stage::row(kCard, {.lap2 = true, .phase = 4, .hp = 1750, .bonus = 1750000,
+                       .name = "潮符「Wendlecoveの怪異」", .record = 7, .intro = kHighCardIntro,
+                       .start = &tideStart, .attack = &tideAttack}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 3, .hp = 600, .bonus = kBonusUnchanged,
+                           .intro = kNonSpellIntro, .start = &bothStreamsStart, .attack = &boss3Attack}),
+    stage::row(kCard, {.lap2 = true, .phase = 2, .hp = 1500, .bonus = 2500000,
+                       .name = "大渦「クルーズ・ウォッシャー」", .record = 8, .intro = kCentreCardIntro,
+                       .attack = &cruiseWasherAttack}),
     // Its cue is the short sound with the long charge and the raised pose.
-    {.lap2 = true,
-     .kind = "BOSS",
-     .phasesLeft = 1,
-     .spell = true,
-     .hp = 1000,
-     .seconds = 70,
-     .bonus = 2750000,
-     .bar = stage::kCardBarAlways,
-     .cardName = "造波「マキシウェイブアンカーズ」",
-     .record = 9,
-     .cutIn = kPortrait,
-     .script =
-         {.intro = kMaxiWaveIntro, .start = clearWork, .cue = {"CONS", true, 3}, .attack = maxiWaveAnchors}},
-    {.lap2 = true,
-     .kind = "BOSS",
-     .phasesLeft = 99,
-     .spell = true,
-     .hp = 1600,
-     .seconds = 99,
-     .bonus = 9999999999LL,
-     .bar = stage::kCardBarAlways,
-     .cardName = "「海竜の大渦潮」",
-     .record = 147,
-     .cutIn = kOverdrivePortrait,
-     .script = {.intro = kOverdriveIntro, .start = clearWork, .cue = kCardCue, .attack = overdriveAttack}},
+    stage::row(kCard, {.lap2 = true, .phase = 1, .hp = 1000, .bonus = 2750000, .bar = stage::kCardBarAlways,
+                       .name = "造波「マキシウェイブアンカーズ」", .record = 9, .intro = kMaxiWaveIntro,
+                       .start = &clearWork, .cue = {"CONS", true, 3}, .attack = &maxiWaveAnchors,
+                       .end = &stage::endLastCard}),
+    stage::row(kCard, {.lap2 = true, .phase = 99, .hp = 1600, .seconds = 99, .bonus = 9999999999LL,
+                       .bar = stage::kCardBarAlways, .name = "「海竜の大渦潮」", .record = 147,
+                       .cutIn = kOverdrivePortrait, .intro = kOverdriveIntro, .start = &clearWork,
+                       .attack = &overdriveAttack, .end = &stage::endOverdrive}),
 };
+// clang-format on
 
 }  // namespace
 

@@ -69,7 +69,7 @@ void ceiling(Zako& z) {
             soundManager.playSe("SHOT");
             const bool two = lap2();
             BulletParams p =
-                two ? stage02::bullet("SYOUDANDB", 6, 3.5, 5.25) : stage02::bullet("SYOUDANLB", 4, 3.5, 5.25);
+                stage02::bullet(perLap(two, "SYOUDANLB", "SYOUDANDB"), perLap(two, 4, 6), 3.5, 5.25);
             p = stage::spinning(p);
             p.fadeFrames = 10.0;
             const int columns = perLap(two, 7, 40);
@@ -156,8 +156,7 @@ void cway(Zako& z) {
         if (z.stateFrame >= 31 && z.stateFrame <= 959 && z.stateFrame % every == 0) {
             soundManager.playSe("SHOT");
             const double b = (z.work[0] + 270) * kDegToRad;
-            BulletFanParams p =
-                lap2() ? stage02::fan("UROKODANY", 2, 3.0, 4.5) : stage02::fan("UROKODANR", 0, 3.0, 4.5);
+            BulletFanParams p = stage02::fan(perLap("UROKODANR", "UROKODANY"), perLap(0, 2), 3.0, 4.5);
             p.count = perLap(3, 9);
             p.angleStep = perLap(120, 40);
             p.x = z.x + 100 * std::cos(b);
@@ -201,9 +200,8 @@ void lshot(Zako& z) {
             const double s = plus ? 1.0 : -1.0;
             const bool two = lap2();
             BulletFanParams p =
-                two ? (plus ? stage02::fan("TYUUDANO", 1, 5.0, 7.5) : stage02::fan("TYUUDANG", 3, 5.0, 7.5))
-                    : (plus ? stage02::fan("SYOUDANO", 1, 3.5, 5.25)
-                            : stage02::fan("SYOUDANG", 3, 3.5, 5.25));
+                stage02::fan(plus ? perLap(two, "SYOUDANO", "TYUUDANO") : perLap(two, "SYOUDANG", "TYUUDANG"),
+                             plus ? 1 : 3, perLap(two, 3.5, 5.0), perLap(two, 5.25, 7.5));
             p = stage::spinning(p);
             p.fadeFrames = 10.0;
             p.acceleration = -0.05;
@@ -308,17 +306,10 @@ void flower(Zako& z) {
             p.spawnRadius = 140.625 - z.work[3];
             p.angle = (z.work[1] - z.work[0]) * 7.5;
             shotManager.addBulletRing(p);
-            if (two) {
-                z.work[0] += 3;
-                z.work[2] -= 1.25;
-                z.work[3] += 2.25;
-                z.work[4] += 10;
-            } else {
-                z.work[0] += 2;
-                z.work[2] -= 3;
-                z.work[3] += 5.625;
-                z.work[4] += 20;
-            }
+            z.work[0] += perLap(two, 2, 3);
+            z.work[2] -= perLap(two, 3, 1.25);
+            z.work[3] += perLap(two, 5.625, 2.25);
+            z.work[4] += perLap(two, 20, 10);
         }
         if (z.stateFrame == 240) soundManager.playSe("BELL");
         z.stateFrame += 1;

@@ -6,6 +6,7 @@
 #include "core/zako.h"
 #include "frame/picture_manager.h"
 #include "frame/random.h"
+#include "stages/common/themes.h"
 #include "stages/stage02/stage02.h"
 
 namespace stage02 {
@@ -81,17 +82,15 @@ void waveD(int count) {
     }
 }
 
-constexpr stage::StageMusic kMusic{"GameData/music/Stage02.ogg", 8784, "GameData/music/Boss02.ogg", 3};
-
 }  // namespace
 
 void stageScript() {
     switch (stageManager.stageFrame) {
         case 0:
-            stage::stageStart(kMusic);
+            stage::stageStart(stage::themesOf(2));
             break;
         case 60:
-            stage::stageBanners(3.0);
+            stage::stageBanners(stage::themesOf(2));
             break;
         case 110:
             stage::wave(120, 1, [](int c) { noshotLine(c, kBlue, 40, 40); });

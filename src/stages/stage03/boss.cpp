@@ -18,6 +18,7 @@
 #include "frame/random.h"
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
+#include "stages/common/laser_presets.h"
 #include "stages/stage03/stage03.h"
 
 namespace stage03 {
@@ -35,15 +36,16 @@ struct HeskRings {
     int pairsEnd;
     double pairSpeed, pairLimit;
 };
-constexpr HeskRings kHeskRings[2] = {{180, 240, 10, 8, 45, 1.0, 2.0, 360, 6.0, 2.0},
-                                     {180, 300, 5, 20, 18, 1.25, 1.5, 420, 8.0, 3.5}};
+constexpr HeskRings kHeskRingsLap1{180, 240, 10, 8, 45, 1.0, 2.0, 360, 6.0, 2.0};
+constexpr HeskRings kHeskRingsLap2{180, 300, 5, 20, 18, 1.25, 1.5, 420, 8.0, 3.5};
 
 struct HeskBeams {
     int columns, columnGap, rays, rayStep;
     double raySpeed;
     int raySegments, rayStrip;
 };
-constexpr HeskBeams kHeskBeams[2] = {{10, 48, 12, 30, 3.5, 40, 20}, {21, 25, 40, 9, 6.0, 20, 16}};
+constexpr HeskBeams kHeskBeamsLap1{10, 48, 12, 30, 3.5, 40, 20};
+constexpr HeskBeams kHeskBeamsLap2{21, 25, 40, 9, 6.0, 20, 16};
 
 struct QuilletFans {
     double minInterval;
@@ -52,8 +54,8 @@ struct QuilletFans {
     int grains, grainStep;
     double intervalDrop, startInterval;
 };
-constexpr QuilletFans kQuilletFans[2] = {{60.0, 180, 5, 2.0, 0.25, 8, 45, 6.0, 120.0},
-                                         {10.0, 120, 8, 4.0, 0.3, 16, 22, 3.3333, 60.0}};
+constexpr QuilletFans kQuilletFansLap1{60.0, 180, 5, 2.0, 0.25, 8, 45, 6.0, 120.0};
+constexpr QuilletFans kQuilletFansLap2{10.0, 120, 8, 4.0, 0.3, 16, 22, 3.3333, 60.0};
 
 // ---------------------------------------------------------------------------------------------------------
 // Small steps.
@@ -126,7 +128,7 @@ void quilletEntry(BossManager& b, const PhaseDef&) {
 }
 void quilletStart(BossManager& b, const PhaseDef& p) {
     b.work[0] = randomInt(360);
-    b.work[1] = kQuilletFans[p.lap2].startInterval;
+    b.work[1] = perLapRef(p.lap2, kQuilletFansLap1, kQuilletFansLap2).startInterval;
     b.work[2] = 0.0;
 }
 
@@ -171,7 +173,7 @@ void jointStart(BossManager& b, const PhaseDef&) {
 // Hesk's non-spell: turning rings, then pairs of decelerating aimed shots from two spiralling points.
 void heskRings(BossManager& b, const PhaseDef& phase) {
     const bool lap2 = phase.lap2;
-    const HeskRings& k = kHeskRings[lap2];
+    const HeskRings& k = perLapRef(lap2, kHeskRingsLap1, kHeskRingsLap2);
     double* w = b.work;
     int t = b.phaseFrame;
     if (t >= k.r0 && t < k.r1 && t % k.every == 0) {
@@ -226,67 +228,36 @@ void heskRings(BossManager& b, const PhaseDef& phase) {
 // Hesk's card: a curtain of falling beams, then a fan of beams stretching out from her.
 void heskBeams(BossManager& b, const PhaseDef& phase) {
     const bool lap2 = phase.lap2;
-    const HeskBeams& k = kHeskBeams[lap2];
+    const HeskBeams& k = perLapRef(lap2, kHeskBeamsLap1, kHeskBeamsLap2);
     double* w = b.work;
     const int t = b.phaseFrame;
     if (t == 180) {
         se("BLASER");
         for (int i = 0; i < k.columns; ++i) {
-            LaserParams p;
-            p.brightR = p.brightG = p.brightB = 255;
-            p.uncancellable = false;
-            p.image = handle("BLASERR");
-            p.colour = 0;
-            p.additive = true;
-            p.intParam = 0;
-            p.grazeable = true;
-            p.segmentCount = 40;
-            p.stacked = false;
-            p.stripWidth = 16;
-            p.beamLength = 256;
-            p.headX = w[2] + 32.0 + k.columnGap * i;
-            p.headY = 0.0;
-            p.speed = 6.0;
-            p.speedLimit = 2.0;
-            p.angle = 270.0;
-            p.turnRateLimit = 0.0;
-            p.turnRateStep = 0.0;
-            p.acceleration = -0.075;
-            p.halfWidth = 6.0;
-            p.hitRadius = 3.0;
-            p.grazeRadius = 24.0;
-            p.kind = "TATE";
-            shotManager.addLaser(p);
+            shotManager.addLaser(stage::WideBeam{.image = handle("BLASERR"),
+                                                 .segmentCount = 40,
+                                                 .stacked = false,
+                                                 .headX = w[2] + 32.0 + k.columnGap * i,
+                                                 .speed = 6.0,
+                                                 .speedLimit = 2.0,
+                                                 .angle = 270.0,
+                                                 .acceleration = -0.075,
+                                                 .kind = "TATE"});
         }
     }
     if (t == 240) {
         se("BLASER");
-        LaserFanParams p;
-        p.uncancellable = false;
-        p.image = handle("BLASERY");
-        p.colour = 2;
-        p.additive = true;
-        p.intParam = 0;
-        p.grazeable = true;
-        p.segmentCount = k.raySegments;
-        p.stacked = true;
-        p.stripWidth = k.rayStrip;
-        p.beamLength = 256;
-        p.count = k.rays;
-        p.angleStep = k.rayStep;
-        p.headX = b.x;
-        p.headY = b.y;
-        p.speed = k.raySpeed;
-        p.speedLimit = 0.0;
-        p.angle = w[0];
-        p.turnRateLimit = 0.0;
-        p.turnRateStep = 0.0;
-        p.acceleration = 0.0;
-        p.halfWidth = 6.0;
-        p.hitRadius = 3.0;
-        p.grazeRadius = 24.0;
-        p.kind = "STRAIGHT";
-        shotManager.addLaserFan(p);
+        shotManager.addLaserFan(stage::WideBeamFan{.image = handle("BLASERY"),
+                                                   .colour = 2,
+                                                   .segmentCount = k.raySegments,
+                                                   .stripWidth = k.rayStrip,
+                                                   .count = k.rays,
+                                                   .angleStep = k.rayStep,
+                                                   .headX = b.x,
+                                                   .headY = b.y,
+                                                   .speed = k.raySpeed,
+                                                   .angle = w[0],
+                                                   .kind = "STRAIGHT"});
     }
     b.phaseFrame = t + 1;
     if (b.phaseFrame == 300) {
@@ -301,7 +272,7 @@ void heskBeams(BossManager& b, const PhaseDef& phase) {
 // away from the player and starts over from a new angle.
 void quilletFans(BossManager& b, const PhaseDef& phase) {
     const bool lap2 = phase.lap2;
-    const QuilletFans& k = kQuilletFans[lap2];
+    const QuilletFans& k = perLapRef(lap2, kQuilletFansLap1, kQuilletFansLap2);
     double* w = b.work;
     const int t = b.phaseFrame;
     if (t == 120) b.spriteMode = 3;
@@ -347,7 +318,7 @@ void quilletLeaves(BossManager& b, const PhaseDef& phase) {
     const bool lap2 = phase.lap2;
     const int t = b.phaseFrame;
     const bool window =
-        lap2 ? ((t > 180 && t < 270) || (t > 330 && t <= 600 && t % 3 == 0)) : (t > 180 && t < 210);
+        perLap(lap2, t > 180 && t < 210, (t > 180 && t < 270) || (t > 330 && t <= 600 && t % 3 == 0));
     if (window) {
         se("BELL");
         struct Leaf {
@@ -384,34 +355,17 @@ void quilletLeaves(BossManager& b, const PhaseDef& phase) {
     }
 }
 
-// A warning line from the point 80 pixels above the boss.
+// A warning line from the point 80 pixels above the boss, harmless until its kind arms it.
 void warningLine(BossManager& b, const char* kind, const char* image, int colour, double angle,
                  int turnSense) {
-    LaserParams p;
-    p.brightR = p.brightG = p.brightB = 255;
-    p.uncancellable = true;
-    p.image = handle(image);
-    p.colour = colour;
-    p.additive = true;
-    p.intParam = turnSense;
-    p.grazeable = false;  // the kind arms it later
-    p.segmentCount = 64;
-    p.stacked = false;
-    p.stripWidth = 26;
-    p.beamLength = 256;
-    p.headX = b.x;
-    p.headY = b.y - 80.0;
-    p.speed = 0.0;
-    p.speedLimit = 0.0;
-    p.angle = angle;
-    p.turnRateLimit = 0.0;
-    p.turnRateStep = 0.0;
-    p.acceleration = 0.0;
-    p.halfWidth = 2.0;
-    p.hitRadius = 0.0;
-    p.grazeRadius = 0.0;
-    p.kind = kind;
-    shotManager.addLaser(p);
+    shotManager.addLaser(stage::ThinLine{.image = handle(image),
+                                         .colour = colour,
+                                         .intParam = turnSense,
+                                         .segmentCount = 64,
+                                         .headX = b.x,
+                                         .headY = b.y - 80.0,
+                                         .angle = angle,
+                                         .kind = kind});
 }
 
 // One pair of lines: the first angle drawn in the upper half-turn, the second past it.
@@ -503,149 +457,80 @@ void overdriveCard(BossManager& b, const PhaseDef&) {
 // ---------------------------------------------------------------------------------------------------------
 // Phases.
 
-using stage::BarRule;
 using stage::cardCue;
 using stage::CutIn;
-using stage::Intro;
-using stage::IntroForm;
 using stage::kBonusUnchanged;
-using stage::kCardBar;
 using stage::kNoCue;
 using stage::kNonSpellCue;
-using stage::kTwoPartBar;
 
 // The sisters' intros hold the timer while the boss is not there yet.
-constexpr Intro kHeskIntro{.frames = 240, .waitsForTalk = true, .holdsTimer = true, .beat = heskEntry};
-constexpr Intro kQuilletIntro{.frames = 271, .holdsTimer = true, .beat = quilletEntry};
+constexpr stage::Counted kHeskIntro{
+    .frames = 240, .waitsForTalk = true, .holdsTimer = true, .beat = &heskEntry};
+constexpr stage::Counted kQuilletIntro{.frames = 271, .holdsTimer = true, .beat = &quilletEntry};
 // The solo cards: declared on the first frame, 180 frames to (224, 136).
-constexpr Intro kCardIntro{.frames = 180, .move = {224.0, 136.0, 180}};
+constexpr stage::Tested kCardIntro{.frames = 180, .move = {224.0, 136.0, 180}};
 // The joint cards: the timer and a full bar of 750 held while the screen fades, then the declaration with the
 // cut-in of both sisters and 119 frames before the attack.
-constexpr Intro kSistersIntro{
-    .form = IntroForm::Waiting, .frames = 120, .wait = {.frames = 300, .hp = 750}, .beat = sistersEntry};
+constexpr stage::Waiting kSistersIntro{
+    .frames = 120, .wait = {.frames = 300, .hp = 750}, .beat = &sistersEntry};
 // The overdrive stays untouchable until t = 220.
-constexpr Intro kOverdriveIntro{.form = IntroForm::Waiting,
-                                .frames = 120,
-                                .staysInvulnerable = true,
-                                .wait = {.frames = 120, .hp = 750},
-                                .beat = overdriveEntry};
+constexpr stage::Waiting kOverdriveIntro{
+    .frames = 120, .staysInvulnerable = true, .wait = {.frames = 120, .hp = 750}, .beat = &overdriveEntry};
+constexpr CutIn kHesk{.key = "HESKPIC"};
+constexpr CutIn kQuillet{.key = "QUILLETPIC"};
 constexpr CutIn kSisters{.key = "HESKPIC", .partnerKey = "QUILLETPIC"};
 // The overdrive's own pictures (the partner's loaded first).
 constexpr CutIn kSistersOverdrive{.file = "GameData/img/enemy/boss/char/hesk04.png",
                                   .partnerFile = "GameData/img/enemy/boss/char/quillet02.png"};
 
+constexpr stage::Row kNonSpell{.seconds = 40, .cue = kNonSpellCue, .end = &stage::endNonSpell};
+// A solo card: 70 seconds, its own bar in spell practice.
+constexpr stage::Row kCard{.seconds = 70,
+                           .bar = stage::kCardBarInPractice,
+                           .intro = kCardIntro,
+                           .cue = cardCue(4),
+                           .end = &stage::endCard};
+// The joint last card of each lap: 900 points in 70 seconds, its own bar, no cue.
+constexpr stage::Row kSistersCard{.hp = 900,
+                                  .seconds = 70,
+                                  .bar = stage::kCardBarAlways,
+                                  .cutIn = kSisters,
+                                  .intro = kSistersIntro,
+                                  .start = &jointStart,
+                                  .cue = kNoCue,
+                                  .attack = &sistersCard,
+                                  .end = &stage::endLastCard};
+
+// clang-format off
 constexpr PhaseDef kPhases[] = {
-    {.lap2 = false,
-     .kind = "BOSS",
-     .phasesLeft = 5,
-     .hp = 450,
-     .seconds = 40,
-     .script = {.intro = kHeskIntro, .start = heskStart, .cue = kNonSpellCue, .attack = heskRings}},
-    {.lap2 = false,
-     .kind = "BOSS",
-     .phasesLeft = 4,
-     .spell = true,
-     .hp = 450,
-     .seconds = 70,
-     .bonus = 1500000,
-     .bar = stage::kCardBarInPractice,
-     .cardName = "穣符「忘れられたCorvenna」",
-     .record = 10,
-     .cutIn = {.key = "HESKPIC"},
-     .script = {.intro = kCardIntro, .start = heskCardStart, .cue = cardCue(4), .attack = heskBeams}},
-    {.lap2 = false,
-     .kind = "BOSS",
-     .phasesLeft = 3,
-     .hp = 1100,
-     .seconds = 40,
-     .bonus = kBonusUnchanged,
-     .script = {.intro = kQuilletIntro, .start = quilletStart, .cue = kNonSpellCue, .attack = quilletFans}},
-    {.lap2 = false,
-     .kind = "BOSS",
-     .phasesLeft = 2,
-     .spell = true,
-     .hp = 1000,
-     .seconds = 70,
-     .bonus = 1500000,
-     .bar = stage::kCardBarInPractice,
-     .cardName = "落葉「紅時雨」",
-     .record = 11,
-     .cutIn = {.key = "QUILLETPIC"},
-     .script = {.intro = kCardIntro, .cue = cardCue(4), .attack = quilletLeaves}},
-    {.lap2 = false,
-     .kind = "BOSS",
-     .phasesLeft = 1,
-     .spell = true,
-     .hp = 900,
-     .seconds = 70,
-     .bonus = 2000000,
-     .bar = stage::kCardBarAlways,
-     .cardName = "「Pallidorの祭り」",
-     .record = 12,
-     .cutIn = kSisters,
-     .script = {.intro = kSistersIntro, .start = jointStart, .cue = kNoCue, .attack = sistersCard}},
-    {.lap2 = true,
-     .kind = "BOSS",
-     .phasesLeft = 5,
-     .hp = 450,
-     .seconds = 40,
-     .script = {.intro = kHeskIntro, .start = heskStart, .cue = kNonSpellCue, .attack = heskRings}},
-    {.lap2 = true,
-     .kind = "BOSS",
-     .phasesLeft = 4,
-     .spell = true,
-     .hp = 450,
-     .seconds = 70,
-     .bonus = 2500000,
-     .bar = stage::kCardBarInPractice,
-     .cardName = "豊穣「Corvenna降臨」",
-     .record = 13,
-     .cutIn = {.key = "HESKPIC"},
-     .script = {.intro = kCardIntro, .start = heskCardStart, .cue = cardCue(4), .attack = heskBeams}},
-    {.lap2 = true,
-     .kind = "BOSS",
-     .phasesLeft = 3,
-     .hp = 900,
-     .seconds = 40,
-     .bonus = kBonusUnchanged,
-     .script = {.intro = kQuilletIntro, .start = quilletStart, .cue = kNonSpellCue, .attack = quilletFans}},
-    {.lap2 = true,
-     .kind = "BOSS",
-     .phasesLeft = 2,
-     .spell = true,
-     .hp = 900,
-     .seconds = 70,
-     .bonus = 2500000,
-     .bar = stage::kCardBarInPractice,
-     .cardName = "紅符「フォーリンスコール」",
-     .record = 14,
-     .cutIn = {.key = "QUILLETPIC"},
-     .script = {.intro = kCardIntro, .cue = cardCue(4), .attack = quilletLeaves}},
-    {.lap2 = true,
-     .kind = "BOSS",
-     .phasesLeft = 1,
-     .spell = true,
-     .hp = 900,
-     .seconds = 70,
-     .bonus = 3000000,
-     .bar = stage::kCardBarAlways,
-     .cardName = "「Pallidorの聖寵」",
-     .record = 15,
-     .cutIn = kSisters,
-     .script = {.intro = kSistersIntro, .start = jointStart, .cue = kNoCue, .attack = sistersCard}},
-    {.lap2 = true,
-     .kind = "BOSS",
-     .phasesLeft = 99,
-     .spell = true,
-     .hp = 1000,
-     .seconds = 99,
-     .bonus = 9999999999LL,
-     .bar = stage::kCardBarAlways,
-     .cardName = "「オータムナルフューリー」",
-     .record = 148,
-     .cutIn = kSistersOverdrive,
-     .script = {.intro = kOverdriveIntro, .start = jointStart, .cue = kNoCue, .attack = overdriveCard}},
+    // Lap 1.
+    stage::row(kNonSpell, {.phase = 5, .hp = 450, .intro = kHeskIntro, .start = &heskStart,
+                           .attack = &heskRings}),
+    stage::row(kCard, {.phase = 4, .hp = 450, .bonus = 1500000, .name = "穣符「忘れられたCorvenna」",
+                       .record = 10, .cutIn = kHesk, .start = &heskCardStart, .attack = &heskBeams}),
+    stage::row(kNonSpell, {.phase = 3, .hp = 1100, .bonus = kBonusUnchanged, .intro = kQuilletIntro,
+                           .start = &quilletStart, .attack = &quilletFans}),
+    stage::row(kCard, {.phase = 2, .hp = 1000, .bonus = 1500000, .name = "落葉「紅時雨」", .record = 11,
+                       .cutIn = kQuillet, .attack = &quilletLeaves}),
+    stage::row(kSistersCard, {.phase = 1, .bonus = 2000000, .name = "「Pallidorの祭り」", .record = 12}),
+    // Lap 2.
+    stage::row(kNonSpell, {.lap2 = true, .phase = 5, .hp = 450, .intro = kHeskIntro, .start = &heskStart,
+                           .attack = &heskRings}),
+    stage::row(kCard, {.lap2 = true, .phase = 4, .hp = 450, .bonus = 2500000, .name = "豊穣「Corvenna降臨」",
+                       .record = 13, .cutIn = kHesk, .start = &heskCardStart, .attack = &heskBeams}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 3, .hp = 900, .bonus = kBonusUnchanged,
+                           .intro = kQuilletIntro, .start = &quilletStart, .attack = &quilletFans}),
+    stage::row(kCard, {.lap2 = true, .phase = 2, .hp = 900, .bonus = 2500000,
+                       .name = "紅符「フォーリンスコール」", .record = 14, .cutIn = kQuillet,
+                       .attack = &quilletLeaves}),
+    stage::row(kSistersCard, {.lap2 = true, .phase = 1, .bonus = 3000000, .name = "「Pallidorの聖寵」",
+                              .record = 15}),
+    stage::row(kCard, {.lap2 = true, .phase = 99, .hp = 1000, .seconds = 99, .bonus = 9999999999LL,
+                       .bar = stage::kCardBarAlways, .name = "「オータムナルフューリー」", .record = 148,
+                       .cutIn = kSistersOverdrive, .intro = kOverdriveIntro, .start = &jointStart,
+                       .cue = kNoCue, .attack = &overdriveCard, .end = &stage::endOverdrive}),
 };
+// clang-format on
 
 }  // namespace
 

@@ -46,7 +46,7 @@ void burst(Bullet& b) {
         b.scale -= 0.03888888888888889;
     const bool lap2 = stageManager.lap2;
     const bool overdrive = lap2 && stageManager.overdrive;
-    const bool spray = overdrive ? true : (lap2 ? count % 5 == 0 : count % 10 == 0);
+    const bool spray = overdrive ? true : perLap(lap2, count % 10 == 0, count % 5 == 0);
     if (spray) {
         soundManager.playSe("BELL", 1.0);
         BulletParams p = stage::bulletOf("KOMEDANR");

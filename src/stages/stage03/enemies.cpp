@@ -249,7 +249,7 @@ void shotMiddle(Zako& z) {
                     p.count = i + 1;
                     p.angleStep = perLap(3, 5);
                     p.angle = aim - perLap(1.5, 2.5) * i + o;
-                    p.speed = lap2() ? 4.0 - 0.25 * i : 1.5 - 0.1 * i;
+                    p.speed = perLap(1.5 - 0.1 * i, 4.0 - 0.25 * i);
                     p.brightR = p.brightG = p.brightB = 255 - 10 * i;
                     p.fadeFrames = 8.0;
                     shotManager.addBulletFan(p);
@@ -282,13 +282,13 @@ void karasu(Zako& z) {
         z.facing = z.param1 == 0 ? 2 : 1;
     } else {
         const bool second = lap2();
-        if (z.stateFrame % (second ? 15 : 45) == (second ? 14 : 44)) {
+        if (z.stateFrame % perLap(second, 45, 15) == perLap(second, 44, 14)) {
             volleySound();
             BulletParams p = shot("TYUUDANPI", 8, z);
             p.angle = 90.0;
             p.speed = 0.0;
-            p.acceleration = second ? 0.05 : 0.025;
-            p.speedLimit = second ? 6.0 : 3.0;
+            p.acceleration = perLap(second, 0.025, 0.05);
+            p.speedLimit = perLap(second, 3.0, 6.0);
             p.fadeFrames = 7.0;
             p.hitRadius = 5.0;
             p.grazeRadius = 7.5;

@@ -6,6 +6,7 @@
 #include "core/zako.h"
 #include "frame/picture_manager.h"
 #include "frame/random.h"
+#include "stages/common/themes.h"
 #include "stages/stage03/stage03.h"
 
 namespace stage03 {
@@ -126,10 +127,10 @@ void stageScript() {
     const int f = stageManager.stageFrame;
     switch (f) {
         case 0:
-            stage::stageStart({"GameData/music/Stage03.ogg", 8887, "GameData/music/Boss03.ogg", 5});
+            stage::stageStart(stage::themesOf(3));
             break;
         case 60:
-            stage::stageBanners(5.0);
+            stage::stageBanners(stage::themesOf(3));
             break;
         case 110:
             wave(90, 1, waveA);

@@ -17,6 +17,7 @@
 #include "frame/random.h"
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
+#include "stages/common/laser_presets.h"
 #include "stages/stage04/stage04.h"
 
 namespace stage04 {
@@ -296,31 +297,19 @@ void secondNonSpell(BossManager& b, const PhaseDef&) {
 
 void laserFan(const BossManager& b, int bounces) {
     const bool white = b.work[1] == 0.0;
-    LaserFanParams f;
-    f.image = pictureManager.getHandle(white ? "HLASERW" : "HLASERY");
-    f.colour = white ? 9 : 2;
-    f.additive = true;
-    f.intParam = bounces;
-    f.grazeable = true;
-    f.segmentCount = 26;
-    f.stacked = true;
-    f.stripWidth = 16;
-    f.beamLength = 256;
-    f.count = 8;
-    f.angleStep = 45;
-    f.headX = b.x;
-    f.headY = b.y;
-    f.speed = 5.0;
-    f.speedLimit = 0.0;
-    f.angle = stage::aimDegrees(b.x, b.y);
-    f.turnRateLimit = 0.0;
-    f.turnRateStep = white ? 1.0 : -1.0;
-    f.acceleration = 0.0;
-    f.halfWidth = 5.0;
-    f.hitRadius = 2.5;
-    f.grazeRadius = 10.0;
-    f.kind = "RABBITLASER";
-    shotManager.addLaserFan(f);
+    shotManager.addLaserFan(
+        stage::NarrowBeamFan{.image = pictureManager.getHandle(white ? "HLASERW" : "HLASERY"),
+                             .colour = white ? 9 : 2,
+                             .intParam = bounces,
+                             .segmentCount = 26,
+                             .count = 8,
+                             .angleStep = 45,
+                             .headX = b.x,
+                             .headY = b.y,
+                             .speed = 5.0,
+                             .angle = stage::aimDegrees(b.x, b.y),
+                             .turnRateStep = white ? 1.0 : -1.0,
+                             .kind = "RABBITLASER"});
 }
 
 void spiritFan(const BossManager& b, const char* image, int colour, int count, int step, double speed,
@@ -447,7 +436,7 @@ void moonCard(BossManager& b, const PhaseDef&) {
         b.spriteMode = 0;
     } else if (t > 180 && t < 205 && t % 5 == 0) {
         soundManager.playSe("SHOT");
-        const double r = two ? 468.75 - 18.75 * b.work[1] : 93.75 - 18.75 * b.work[1];
+        const double r = perLap(two, 93.75 - 18.75 * b.work[1], 468.75 - 18.75 * b.work[1]);
         const int count = perLap(two, 3, 4);
         const double acceleration = perLap(two, 0.075, -0.075);
         moonRing(b, "SHINREIY", 2, count, r, acceleration, 0.5);
@@ -508,143 +497,77 @@ void overdrive(BossManager& b, const PhaseDef&) {
 using stage::BarRule;
 using stage::cardCue;
 using stage::CutIn;
-using stage::Intro;
-using stage::IntroForm;
 using stage::kBonusUnchanged;
 using stage::kCardBar;
 using stage::kNonSpellCue;
-using stage::kTwoPartBar;
 
 constexpr CutIn kPortrait{.key = "NUBBIPIC"};
 // The overdrive card's own cut-in picture; a picture that cannot be loaded gives the kit's failure handle,
 // which the cut-in draws as nothing.
 constexpr CutIn kOverdrivePortrait{.file = kOverdriveCutIn};
 // The non-spells hold the timer through their fades.
-constexpr Intro kFirstIntro{.frames = 240, .waitsForTalk = true, .holdsTimer = true, .beat = firstEntry};
-constexpr Intro kSecondIntro{.frames = 271, .holdsTimer = true, .beat = secondEntry};
-constexpr Intro kBallIntro{.frames = 180, .move = {224.0, 240.0, 180}};
+constexpr stage::Counted kFirstIntro{
+    .frames = 240, .waitsForTalk = true, .holdsTimer = true, .beat = &firstEntry};
+constexpr stage::Counted kSecondIntro{.frames = 271, .holdsTimer = true, .beat = &secondEntry};
+constexpr stage::Tested kBallIntro{.frames = 180, .move = {224.0, 240.0, 180}};
 // The laser card counts its intro as a non-spell does: its attack starts at t = 0.
-constexpr Intro kLaserIntro{.form = IntroForm::Counted, .frames = 180, .move = {224.0, 136.0, 180}};
+constexpr stage::Counted kLaserIntro{.frames = 180, .move = {224.0, 136.0, 180}};
 // The last cards set their bar in a 301-frame pre-intro with the screen faded, before they declare.
-constexpr Intro kMoonIntro{
-    .form = IntroForm::Waiting, .frames = 120, .wait = {.frames = 300, .hp = 1250}, .beat = moonEntry};
+constexpr stage::Waiting kMoonIntro{.frames = 120, .wait = {.frames = 300, .hp = 1250}, .beat = &moonEntry};
 // The overdrive stays untouchable until its second ball.
-constexpr Intro kOverdriveIntro{.frames = 180, .move = {224.0, 240.0, 180}, .staysInvulnerable = true};
+constexpr stage::Tested kOverdriveIntro{
+    .frames = 180, .move = {224.0, 240.0, 180}, .staysInvulnerable = true};
+
+constexpr stage::Row kNonSpell{.seconds = 40, .cue = kNonSpellCue, .end = &stage::endNonSpell};
+// A card: its own bar in spell practice.
+constexpr stage::Row kCard{
+    .bar = stage::kCardBarInPractice, .cutIn = kPortrait, .cue = cardCue(4), .end = &stage::endCard};
+// The last card of each lap: 1250 points in 70 seconds; its bar was set in the pre-intro.
+constexpr stage::Row kMoonCard{.hp = 1250,
+                               .seconds = 70,
+                               .bar = {BarRule::None, kCardBar, 2},
+                               .cutIn = kPortrait,
+                               .intro = kMoonIntro,
+                               .start = &moonStart,
+                               .cue = cardCue(4),
+                               .attack = &moonCard,
+                               .end = &stage::endLastCard};
 
 // A card's record k counts its attempts at 2k and its captures at 2k + 1 in the spell files.
+// clang-format off
 constexpr PhaseDef kPhases[] = {
-    {.lap2 = false,
-     .kind = "BOSS",
-     .phasesLeft = 5,
-     .hp = 750,
-     .seconds = 40,
-     .script = {.intro = kFirstIntro, .cue = kNonSpellCue, .attack = firstNonSpell}},
-    {.lap2 = false,
-     .kind = "BOSS",
-     .phasesLeft = 4,
-     .spell = true,
-     .hp = 1000,
-     .seconds = 70,
-     .bonus = 1500000,
-     .bar = stage::kCardBarInPractice,
-     .cardName = "群符「月の兎と地上の兎」",
-     .record = 16,
-     .cutIn = kPortrait,
-     .script = {.intro = kBallIntro, .start = ballStart, .cue = cardCue(4), .attack = ballCard}},
-    {.lap2 = false,
-     .kind = "BOSS",
-     .phasesLeft = 3,
-     .hp = 750,
-     .seconds = 40,
-     .bonus = kBonusUnchanged,
-     .script = {.intro = kSecondIntro, .start = clearWork1, .cue = kNonSpellCue, .attack = secondNonSpell}},
-    {.lap2 = false,
-     .kind = "BOSS",
-     .phasesLeft = 2,
-     .spell = true,
-     .hp = 900,
-     .seconds = 60,
-     .bonus = 1500000,
-     .bar = stage::kCardBarInPractice,
-     .cardName = "武装兎「サイバートリックスター」",
-     .record = 17,
-     .cutIn = kPortrait,
-     .script = {.intro = kLaserIntro, .start = laserCardStart, .cue = cardCue(4), .attack = laserCard}},
+    // Lap 1.
+    stage::row(kNonSpell, {.phase = 5, .hp = 750, .intro = kFirstIntro, .attack = &firstNonSpell}),
+    stage::row(kCard, {.phase = 4, .hp = 1000, .seconds = 70, .bonus = 1500000,
+                       .name = "群符「月の兎と地上の兎」", .record = 16, .intro = kBallIntro,
+                       .start = &ballStart, .attack = &ballCard}),
+    stage::row(kNonSpell, {.phase = 3, .hp = 750, .bonus = kBonusUnchanged, .intro = kSecondIntro,
+                           .start = &clearWork1, .attack = &secondNonSpell}),
+    stage::row(kCard, {.phase = 2, .hp = 900, .seconds = 60, .bonus = 1500000,
+                       .name = "武装兎「サイバートリックスター」", .record = 17, .intro = kLaserIntro,
+                       .start = &laserCardStart, .attack = &laserCard}),
     // Lap 1's last card keeps its pose at the cue.
-    {.lap2 = false,
-     .kind = "BOSS",
-     .phasesLeft = 1,
-     .spell = true,
-     .hp = 1250,
-     .seconds = 70,
-     .bonus = 2000000,
-     .bar = {.rule = BarRule::None, .life = kCardBar, .mode = 2},
-     .cardName = "「Orrinvastの月移し」",
-     .record = 18,
-     .cutIn = kPortrait,
-     .script = {.intro = kMoonIntro, .start = moonStart, .cue = cardCue(-1), .attack = moonCard}},
-    {.lap2 = true,
-     .kind = "BOSS",
-     .phasesLeft = 5,
-     .hp = 750,
-     .seconds = 40,
-     .script = {.intro = kFirstIntro, .cue = kNonSpellCue, .attack = firstNonSpell}},
-    {.lap2 = true,
-     .kind = "BOSS",
-     .phasesLeft = 4,
-     .spell = true,
-     .hp = 1000,
-     .seconds = 70,
-     .bonus = 2500000,
-     .bar = stage::kCardBarInPractice,
-     .cardName = "注視「刺繍の中にSollenmere在り」",
-     .record = 19,
-     .cutIn = kPortrait,
-     .script = {.intro = kBallIntro, .start = ballStart, .cue = cardCue(4), .attack = ballCard}},
-    {.lap2 = true,
-     .kind = "BOSS",
-     .phasesLeft = 3,
-     .hp = 900,
-     .seconds = 40,
-     .bonus = kBonusUnchanged,
-     .script = {.intro = kSecondIntro, .start = clearWork1, .cue = kNonSpellCue, .attack = secondNonSpell}},
-    {.lap2 = true,
-     .kind = "BOSS",
-     .phasesLeft = 2,
-     .spell = true,
-     .hp = 900,
-     .seconds = 60,
-     .bonus = 2500000,
-     .bar = stage::kCardBarInPractice,
-     .cardName = "巧符「有用兎兵法」",
-     .record = 20,
-     .cutIn = kPortrait,
-     .script = {.intro = kLaserIntro, .start = laserCardStart, .cue = cardCue(4), .attack = laserCard}},
-    {.lap2 = true,
-     .kind = "BOSS",
-     .phasesLeft = 1,
-     .spell = true,
-     .hp = 1250,
-     .seconds = 70,
-     .bonus = 3000000,
-     .bar = {.rule = BarRule::None, .life = kCardBar, .mode = 2},
-     .cardName = "「Orrinvastの月移し」",
-     .record = 21,
-     .cutIn = kPortrait,
-     .script = {.intro = kMoonIntro, .start = moonStart, .cue = cardCue(4), .attack = moonCard}},
-    {.lap2 = true,
-     .kind = "BOSS",
-     .phasesLeft = 99,
-     .spell = true,
-     .hp = 1000,
-     .seconds = 99,
-     .bonus = 9999999999LL,
-     .bar = stage::kCardBarAlways,
-     .cardName = "「真実の月と贋物の月」",
-     .record = 149,
-     .cutIn = kOverdrivePortrait,
-     .script = {.intro = kOverdriveIntro, .start = ballStart, .cue = cardCue(4), .attack = overdrive}},
+    stage::row(kMoonCard, {.phase = 1, .bonus = 2000000, .name = "「Orrinvastの月移し」", .record = 18,
+                           .cue = cardCue(-1)}),
+    // Lap 2.
+    stage::row(kNonSpell, {.lap2 = true, .phase = 5, .hp = 750, .intro = kFirstIntro,
+                           .attack = &firstNonSpell}),
+    stage::row(kCard, {.lap2 = true, .phase = 4, .hp = 1000, .seconds = 70, .bonus = 2500000,
+                       .name = "注視「刺繍の中にSollenmere在り」", .record = 19, .intro = kBallIntro,
+                       .start = &ballStart, .attack = &ballCard}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 3, .hp = 900, .bonus = kBonusUnchanged,
+                           .intro = kSecondIntro, .start = &clearWork1, .attack = &secondNonSpell}),
+    stage::row(kCard, {.lap2 = true, .phase = 2, .hp = 900, .seconds = 60, .bonus = 2500000,
+                       .name = "巧符「有用兎兵法」", .record = 20, .intro = kLaserIntro,
+                       .start = &laserCardStart, .attack = &laserCard}),
+    stage::row(kMoonCard, {.lap2 = true, .phase = 1, .bonus = 3000000, .name = "「Orrinvastの月移し」",
+                           .record = 21}),
+    stage::row(kCard, {.lap2 = true, .phase = 99, .hp = 1000, .seconds = 99, .bonus = 9999999999LL,
+                       .bar = stage::kCardBarAlways, .name = "「真実の月と贋物の月」", .record = 149,
+                       .cutIn = kOverdrivePortrait, .intro = kOverdriveIntro, .start = &ballStart,
+                       .attack = &overdrive, .end = &stage::endOverdrive}),
 };
+// clang-format on
 
 }  // namespace
 

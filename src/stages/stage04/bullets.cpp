@@ -133,9 +133,9 @@ void waterBall(Bullet& b) {
         knifeWall(kRight);
     }
     if (y < -48.0) {
-        knifeWall(perLap(two, kTop1, kTop2));
+        knifeWall(perLapRef(two, kTop1, kTop2));
     } else if (y > 528.0) {
-        knifeWall(perLap(two, kBottom1, kBottom2));
+        knifeWall(perLapRef(two, kBottom1, kBottom2));
     }
     b.dead = true;
 }

@@ -156,7 +156,7 @@ void furBall(Zako& z) {
             z.work[1] = randomInt(perLap(two, 180, 90));
         }
     } else if (z.state == 3) {
-        const bool fires = two ? (z.stateFrame > 30 && z.stateFrame % 60 == 0) : z.stateFrame == 120;
+        const bool fires = perLap(two, z.stateFrame == 120, z.stateFrame > 30 && z.stateFrame % 60 == 0);
         if (fires) {
             soundManager.playSe("SHOT");
             const int n = perLap(two, 4, 8);

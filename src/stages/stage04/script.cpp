@@ -7,6 +7,7 @@
 #include "core/talk.h"
 #include "core/zako.h"
 #include "frame/picture_manager.h"
+#include "stages/common/themes.h"
 #include "stages/stage04/stage04.h"
 
 namespace stage04 {
@@ -84,10 +85,10 @@ void waveE(int c) {
 void stageScript() {
     switch (stageManager.stageFrame) {
         case 0:
-            stage::stageStart({"GameData/music/Stage04.ogg", 14546, "GameData/music/Boss04.ogg", 7});
+            stage::stageStart(stage::themesOf(4));
             break;
         case 60:
-            stage::stageBanners(7.0);
+            stage::stageBanners(stage::themesOf(4));
             break;
         case 110:
         case 960:

@@ -19,6 +19,7 @@
 #include "frame/random.h"
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
+#include "stages/common/laser_presets.h"
 #include "stages/stage05/shots.h"
 #include "stages/stage05/stage05.h"
 
@@ -27,7 +28,6 @@ namespace stage05 {
 namespace {
 
 using stage::BarRule;
-using stage::IntroForm;
 using stage::PhaseDef;
 
 // A card's flood: it keeps the player's air in work 1 and recedes when the card is over.
@@ -114,28 +114,14 @@ void interceptor(BossManager& b, const PhaseDef&) {
         se("SLASER");
         for (const CrossBeam& c :
              two ? std::span<const CrossBeam>(kCrossLap2) : std::span<const CrossBeam>(kCrossLap1))
-            shotManager.addLaser({.uncancellable = true,
-                                  .image = pictureManager.getHandle(c.image),
-                                  .colour = c.colour,
-                                  .additive = true,
-                                  .intParam = c.intParam,
-                                  .grazeable = false,
-                                  .segmentCount = c.segments,
-                                  .stacked = false,
-                                  .stripWidth = 26,
-                                  .beamLength = 256,
-                                  .headX = c.x,
-                                  .headY = c.y,
-                                  .speed = 0,
-                                  .speedLimit = 0,
-                                  .angle = c.angle,
-                                  .turnRateLimit = 0,
-                                  .turnRateStep = 0,
-                                  .acceleration = 0,
-                                  .halfWidth = 2,
-                                  .hitRadius = 0,
-                                  .grazeRadius = 0,
-                                  .kind = c.kind});
+            shotManager.addLaser(stage::ThinLine{.image = pictureManager.getHandle(c.image),
+                                                 .colour = c.colour,
+                                                 .intParam = c.intParam,
+                                                 .segmentCount = c.segments,
+                                                 .headX = c.x,
+                                                 .headY = c.y,
+                                                 .angle = c.angle,
+                                                 .kind = c.kind});
     }
     if (t == 180) b.work[0] = aim(b) - perLap(two, 90, 60);
     if (t >= 180 && t % 5 == 0) {
@@ -212,7 +198,7 @@ void curtainBullet(const CurtainRule& r, double x, double y, int delay) {
 }
 
 void curtains(BossManager& b, const PhaseDef&) {
-    const CurtainRule& r = lap2() ? kCurtainLap2 : kCurtainLap1;
+    const CurtainRule& r = perLapRef(kCurtainLap1, kCurtainLap2);
     if (b.phaseFrame == 120 && b.work[4] == 0) {
         se("BELL");
         for (int row = 0; 16 + r.rowStep * row < r.rowLimit; ++row) {
@@ -261,7 +247,7 @@ void wideningFans(BossManager& b, const PhaseDef&) {
     if (t >= 300 && t <= 420 && t % perLap(two, 10, 3) == 0) {
         se("SHOT");
         const int g = perLap(two, 10, 5);
-        const double drift = two ? w[5] : 5;
+        const double drift = perLap(two, 5, w[5]);
         for (int s = 0; s <= 240; s += 120) {
             BulletFanParams f = fan("DANGANLB", 4, b.x, b.y, KitTruncate(2 * w[3] + 1), g);
             f.speed = 3;
@@ -431,8 +417,9 @@ void airTable(BossManager& b, const PhaseDef&) {
         se("SHOT");
         const int fans = perLap(two, 1, 3);
         for (int i = 0; i < fans; ++i) {
-            const double first = two ? aim(b) - 2.5 * w[3] + 120 * i : aim(b) - 2 * w[3];
-            BulletFanParams g = fan("DANGANB", 5, b.x, b.y, KitTruncate(two ? 2 * w[3] + 1 : w[3] + 1), 2);
+            const double first = perLap(two, aim(b) - 2 * w[3], aim(b) - 2.5 * w[3] + 120 * i);
+            BulletFanParams g =
+                fan("DANGANB", 5, b.x, b.y, KitTruncate(perLap(two, w[3] + 1, 2 * w[3] + 1)), 2);
             g.speed = 3;
             g.angle = first;
             g.fadeFrames = 5.0;
@@ -526,157 +513,94 @@ void deepSnorkelStart(BossManager& b, const PhaseDef&) {
 using stage::EndTest;
 constexpr EndTest kAtZero = EndTest::AnySecondsOut;
 
+constexpr stage::CutIn kPortrait{.key = "KALVOPIC"};
+constexpr stage::CutIn kOverdrivePortrait{.file = kOverdriveCutIn};
 // The mid-bosses slide in from (224, 0) in 45 frames and keep their pose through the attack.
-constexpr stage::Intro midBossIntro() {
-    return {.frames = 45, .move = {224, 240, 45}, .place = {224, 0}, .beat = &midBossPose};
-}
+constexpr stage::Counted kMidBossIntro{
+    .frames = 45, .move = {224, 240, 45}, .place = {224, 0}, .beat = &midBossPose};
 constexpr stage::Drops kDevazuzuDrops{
     .scatter = {30, 90, 179, 195}, .items = {{ItemConnect, 224, 180}}, .itemCount = 1};
 constexpr stage::Drops kInterceptorDrops{
     .scatter = {40, 120, 164, 180}, .items = {{ItemLife, 224, 210}, {ItemConnect, 224, 150}}, .itemCount = 2};
-
-constexpr PhaseDef midBoss(bool two, const char* kind, int hp, int seconds, stage::PhaseStep start,
-                           stage::PhaseStep attack, stage::Drops drops) {
-    return {.lap2 = two,
-            .kind = kind,
-            .phasesLeft = 1,
-            .hp = hp,
-            .seconds = seconds,
-            .bar = stage::kMidBossBar,
-            .script = {.intro = midBossIntro(),
-                       .start = start,
-                       .cue = stage::kNoCue,
-                       .attack = attack,
-                       .endTest = kAtZero,
-                       .end = &stage::endExplosion,
-                       .drops = drops}};
-}
-
-constexpr PhaseDef curtainPhase(bool two) {
-    return {.lap2 = two,
-            .kind = "BOSS",
-            .phasesLeft = 5,
-            .hp = 950,
-            .seconds = 80,
-            .script = {.intro = {.frames = 90, .waitsForTalk = true},
-                       .start = &curtainsStart,
-                       .cue = stage::kNonSpellCue,
-                       .attack = &curtains,
-                       .endTest = kAtZero}};
-}
-
-constexpr PhaseDef fanCard(bool two) {
-    return {.lap2 = two,
-            .kind = "BOSS",
-            .phasesLeft = 4,
-            .spell = true,
-            .hp = 950,
-            .seconds = 80,
-            .bonus = perLap(two, 2000000, 3000000),
-            .bar = stage::kCardBarInPractice,
-            .cardName = perLap(two, "緊急「エンジンルーム・イナデーション」", "覆水「機関室完全水没」"),
-            .record = perLap(two, 22, 25),
-            .cutIn = {.key = "KALVOPIC"},
-            .script = {.intro = {.frames = 180, .move = {224, 136, 180}},
-                       .start = &wideningFansStart,
-                       .cue = stage::kCardCue,
-                       .attack = &wideningFans,
-                       .endTest = kAtZero}};
-}
-
-constexpr PhaseDef ringPhase(bool two) {
-    return {.lap2 = two,
-            .kind = "BOSS",
-            .phasesLeft = 3,
-            .hp = 950,
-            .seconds = perLap(two, 80, 40),
-            .bonus = stage::kBonusUnchanged,
-            .script = {.intro = {.frames = 90, .move = {224, 240, 90}},
-                       .start = &pulsingRingsStart,
-                       .cue = stage::kNonSpellCue,
-                       .attack = &pulsingRings,
-                       .endTest = kAtZero},
-            .radii = {45, 25}};
-}
-
+constexpr stage::Counted kFirstIntro{.frames = 90, .waitsForTalk = true};
+constexpr stage::Tested kFanCardIntro{.frames = 180, .move = {224, 136, 180}};
+constexpr stage::Counted kRingIntro{.frames = 90, .move = {224, 240, 90}};
 // The dive cards: lap 1 moves the boss in only in practice; it stays untouchable until attack frame 120.
-constexpr PhaseDef diveCard(bool two) {
-    return {.lap2 = two,
-            .kind = "BOSS",
-            .phasesLeft = 2,
-            .spell = true,
-            .hp = perLap(two, 600, 750),
-            .seconds = 80,
-            .bonus = perLap(two, 2200000, 3200000),
-            .bar = stage::kCardBarInPractice,
-            .cardName = "泳符「船渠への素潜り」",
-            .record = perLap(two, 23, 26),
-            .cutIn = {.key = "KALVOPIC"},
-            .script = {.intro = {.frames = 180,
-                                 .move = {224, perLap(two, 240.0, 300.0), 180, !two},
-                                 .staysInvulnerable = true},
-                       .start = &dockDiveStart,
-                       .cue = stage::cardCue(4),
-                       .attack = &dockDive,
-                       .endTest = kAtZero}};
+constexpr stage::Tested diveEntry(bool lap2) {
+    return {.frames = 180, .move = {224, perLap(lap2, 240.0, 300.0), 180, !lap2}, .staysInvulnerable = true};
 }
-
 // The last card waits 180 frames undeclared, its bar full at 750 and its clock at 70, then declares and
-// attacks 120 frames later.
-constexpr PhaseDef lastCard(bool two) {
-    return {.lap2 = two,
-            .kind = "BOSS",
-            .phasesLeft = 1,
-            .spell = true,
-            .hp = 1000,
-            .seconds = 70,
-            .bonus = perLap(two, 2750000, 3750000),
-            .bar = {.rule = BarRule::None, .life = stage::kCardBar, .mode = 2},
-            .cardName = perLap(two, "新技術「河童のエアーテーブル」", "水符「サブマージエイディング」"),
-            .record = perLap(two, 24, 27),
-            .cutIn = {.key = "KALVOPIC"},
-            .script = {.intro = {.form = IntroForm::Waiting,
-                                 .frames = 120,
-                                 .move = {224, 240, 180, !two},
-                                 .wait = {.frames = 180, .hp = 750, .stepsNextFrame = true}},
-                       .start = &airTableStart,
-                       .cue = stage::kCardCue,
-                       .attack = &airTable,
-                       .endTest = kAtZero}};
+// attacks 120 frames later; lap 1 moves the boss in only in practice.
+constexpr stage::Waiting airTableWait(bool lap2) {
+    return {.frames = 120,
+            .move = {224, 240, 180, !lap2},
+            .wait = {.frames = 180, .hp = 750, .stepsNextFrame = true}};
 }
+// The overdrive card stays untouchable until attack frame 120.
+constexpr stage::Tested kOverdriveIntro{.frames = 180, .move = {224, 300, 180}, .staysInvulnerable = true};
 
+// A mid-boss: its one phase, with no cue, ends in its explosion and its drops.
+constexpr stage::Row kMidBoss{.phase = 1,
+                              .bar = stage::kMidBossBar,
+                              .intro = kMidBossIntro,
+                              .cue = stage::kNoCue,
+                              .endTest = kAtZero,
+                              .end = &stage::endExplosion};
+constexpr stage::Row kNonSpell{
+    .hp = 950, .cue = stage::kNonSpellCue, .endTest = kAtZero, .end = &stage::endNonSpell};
+// A card: its own bar in spell practice.
+constexpr stage::Row kCard{
+    .bar = stage::kCardBarInPractice, .cutIn = kPortrait, .endTest = kAtZero, .end = &stage::endCard};
+
+// clang-format off
 constexpr PhaseDef kPhases[] = {
-    midBoss(false, "MIDDLE1", 700, 40, &devazuzuStart, &devazuzu, kDevazuzuDrops),
-    midBoss(false, "MIDDLE2", 700, 80, &interceptorStart, &interceptor, kInterceptorDrops),
-    curtainPhase(false),
-    fanCard(false),
-    ringPhase(false),
-    diveCard(false),
-    lastCard(false),
-    midBoss(true, "MIDDLE1", 700, 40, &devazuzuStart, &devazuzu, kDevazuzuDrops),
-    midBoss(true, "MIDDLE2", 500, 80, &interceptorStart, &interceptor, kInterceptorDrops),
-    curtainPhase(true),
-    fanCard(true),
-    ringPhase(true),
-    diveCard(true),
-    lastCard(true),
+    // Lap 1.
+    stage::row(kMidBoss, {.kind = "MIDDLE1", .hp = 700, .seconds = 40, .start = &devazuzuStart,
+                          .attack = &devazuzu, .drops = kDevazuzuDrops}),
+    stage::row(kMidBoss, {.kind = "MIDDLE2", .hp = 700, .seconds = 80, .start = &interceptorStart,
+                          .attack = &interceptor, .drops = kInterceptorDrops}),
+    stage::row(kNonSpell, {.phase = 5, .seconds = 80, .intro = kFirstIntro, .start = &curtainsStart,
+                           .attack = &curtains}),
+    stage::row(kCard, {.phase = 4, .hp = 950, .seconds = 80, .bonus = 2000000,
+                       .name = "緊急「エンジンルーム・イナデーション」", .record = 22, .intro = kFanCardIntro,
+                       .start = &wideningFansStart, .cue = stage::kCardCue, .attack = &wideningFans}),
+    stage::row(kNonSpell, {.phase = 3, .seconds = 80, .bonus = stage::kBonusUnchanged, .radii = {45.0, 25.0},
+                           .intro = kRingIntro, .start = &pulsingRingsStart, .attack = &pulsingRings}),
+    stage::row(kCard, {.phase = 2, .hp = 600, .seconds = 80, .bonus = 2200000,
+                       .name = "泳符「船渠への素潜り」", .record = 23, .intro = diveEntry(false),
+                       .start = &dockDiveStart, .cue = stage::cardCue(4), .attack = &dockDive}),
+    stage::row(kCard, {.phase = 1, .hp = 1000, .seconds = 70, .bonus = 2750000,
+                       .bar = {BarRule::None, stage::kCardBar, 2}, .name = "新技術「河童のエアーテーブル」",
+                       .record = 24, .intro = airTableWait(false), .start = &airTableStart,
+                       .cue = stage::kCardCue, .attack = &airTable, .end = &stage::endLastCard}),
+    // Lap 2.
+    stage::row(kMidBoss, {.lap2 = true, .kind = "MIDDLE1", .hp = 700, .seconds = 40, .start = &devazuzuStart,
+                          .attack = &devazuzu, .drops = kDevazuzuDrops}),
+    stage::row(kMidBoss, {.lap2 = true, .kind = "MIDDLE2", .hp = 500, .seconds = 80,
+                          .start = &interceptorStart, .attack = &interceptor, .drops = kInterceptorDrops}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 5, .seconds = 80, .intro = kFirstIntro,
+                           .start = &curtainsStart, .attack = &curtains}),
+    stage::row(kCard, {.lap2 = true, .phase = 4, .hp = 950, .seconds = 80, .bonus = 3000000,
+                       .name = "覆水「機関室完全水没」", .record = 25, .intro = kFanCardIntro,
+                       .start = &wideningFansStart, .cue = stage::kCardCue, .attack = &wideningFans}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 3, .seconds = 40, .bonus = stage::kBonusUnchanged,
+                           .radii = {45.0, 25.0}, .intro = kRingIntro, .start = &pulsingRingsStart,
+                           .attack = &pulsingRings}),
+    stage::row(kCard, {.lap2 = true, .phase = 2, .hp = 750, .seconds = 80, .bonus = 3200000,
+                       .name = "泳符「船渠への素潜り」", .record = 26, .intro = diveEntry(true),
+                       .start = &dockDiveStart, .cue = stage::cardCue(4), .attack = &dockDive}),
+    stage::row(kCard, {.lap2 = true, .phase = 1, .hp = 1000, .seconds = 70, .bonus = 3750000,
+                       .bar = {BarRule::None, stage::kCardBar, 2}, .name = "水符「サブマージエイディング」",
+                       .record = 27, .intro = airTableWait(true), .start = &airTableStart,
+                       .cue = stage::kCardCue, .attack = &airTable, .end = &stage::endLastCard}),
     // The overdrive card (spell practice only) ends on the second's last frame, as every other stage's cards.
-    {.lap2 = true,
-     .kind = "BOSS",
-     .phasesLeft = 99,
-     .spell = true,
-     .hp = 825,
-     .seconds = 99,
-     .bonus = 9999999999LL,
-     .bar = stage::kCardBarAlways,
-     .cardName = "「命懸けディープシュノーケリング」",
-     .record = 150,
-     .cutIn = {.file = kOverdriveCutIn},
-     .script = {.intro = {.frames = 180, .move = {224, 300, 180}, .staysInvulnerable = true},
-                .start = &deepSnorkelStart,
-                .cue = stage::cardCue(4),
-                .attack = &deepSnorkel}},
+    stage::row(kCard, {.lap2 = true, .phase = 99, .hp = 825, .seconds = 99, .bonus = 9999999999LL,
+                       .bar = stage::kCardBarAlways, .name = "「命懸けディープシュノーケリング」",
+                       .record = 150, .cutIn = kOverdrivePortrait, .intro = kOverdriveIntro,
+                       .start = &deepSnorkelStart, .cue = stage::cardCue(4), .attack = &deepSnorkel,
+                       .endTest = EndTest::HpOrTimeOut, .end = &stage::endOverdrive}),
 };
+// clang-format on
 
 }  // namespace
 

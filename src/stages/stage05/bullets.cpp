@@ -112,7 +112,7 @@ void bubble(Bullet& b) {
 // by 0.75 until it passes 150.
 void bigBubble(Bullet& b) {
     const double r = b.work[0];
-    const double a = lap2() ? b.angle + b.frame * 0.5 * kDegToRad : b.angle - b.frame * 0.5 * kDegToRad;
+    const double a = perLap(b.angle - b.frame * 0.5 * kDegToRad, b.angle + b.frame * 0.5 * kDegToRad);
     b.x = 224 + std::cos(a) * r;
     b.y = 240 + std::sin(a) * r;
     if (b.work[0] <= 150) b.work[0] += 0.75;

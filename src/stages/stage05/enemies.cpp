@@ -13,6 +13,7 @@
 #include "frame/random.h"
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
+#include "stages/common/laser_presets.h"
 #include "stages/common/stage_common.h"
 #include "stages/stage05/shots.h"
 #include "stages/stage05/stage05.h"
@@ -69,34 +70,21 @@ void turretVolley(const Zako& z) {
     const int fans = perLap(two, 3, 5);
     for (int i = 0; i < fans; ++i) {
         BulletFanParams f = fan("DANGANW", 9, z.x, z.y, perLap(two, 18, 24), perLap(two, 20, 15));
-        f.speed = two ? 1.5 + 0.375 * i : 1.5 + 0.5 * i;
-        f.angle = stage::aimDegrees(z.x, z.y) + (two ? 5.0 * i : 7.5 * i);
+        f.speed = perLap(two, 1.5 + 0.5 * i, 1.5 + 0.375 * i);
+        f.angle = stage::aimDegrees(z.x, z.y) + perLap(two, 7.5 * i, 5.0 * i);
         f.fadeFrames = 15.0;
         f.hitRadius = 3.0;
         f.grazeRadius = 4.5;
         shotManager.addBulletFan(f);
     }
-    LaserFanParams l;
-    l.image = pictureManager.getHandle("BLASERR");
-    l.colour = 0;
-    l.additive = true;
-    l.intParam = 0;
-    l.grazeable = true;
-    l.segmentCount = 20;
-    l.stacked = true;
-    l.stripWidth = 16;
-    l.beamLength = 256;
-    l.count = perLap(two, 8, 15);
-    l.angleStep = perLap(two, 45, 24);
-    l.headX = z.x;
-    l.headY = z.y;
-    l.speed = 6;
-    l.angle = stage::aimDegrees(z.x, z.y);
-    l.halfWidth = 6;
-    l.hitRadius = 3;
-    l.grazeRadius = 24;
-    l.kind = "STRAIGHT";
-    shotManager.addLaserFan(l);
+    shotManager.addLaserFan(stage::WideBeamFan{.image = pictureManager.getHandle("BLASERR"),
+                                               .count = perLap(two, 8, 15),
+                                               .angleStep = perLap(two, 45, 24),
+                                               .headX = z.x,
+                                               .headY = z.y,
+                                               .speed = 6,
+                                               .angle = stage::aimDegrees(z.x, z.y),
+                                               .kind = "STRAIGHT"});
 }
 
 void laserTurret(Zako& z) {

@@ -87,7 +87,7 @@ constexpr CrossBeat kBlueLap2{181, 180, 210, 203, 240, 270, 263, 270, 184, 270, 
 // colours flare at different points of the cycle, so they cross while both are up.
 void cross(Laser& l, bool red) {
     const bool two = lap2();
-    const CrossBeat& c = red ? perLap(two, kRedLap1, kRedLap2) : perLap(two, kBlueLap1, kBlueLap2);
+    const CrossBeat& c = red ? perLapRef(two, kRedLap1, kRedLap2) : perLapRef(two, kBlueLap1, kBlueLap2);
     const int steps = perLap(two, 1, 2);
     if (l.frame == 1) {
         l.work[6] = 0;

@@ -22,6 +22,7 @@
 #include "frame/random.h"
 #include "frame/sound_manager.h"
 #include "stages/common/stage_common.h"
+#include "stages/common/themes.h"
 #include "stages/stage05/shots.h"
 #include "stages/stage05/stage05.h"
 
@@ -222,7 +223,7 @@ void flood(Effect& e, const Flood& k) {
         const double py = playerManager.getY();
         if (w[0] < py) {
             if (inCard()) {
-                air() -= lap2() ? k.drainLap2 : k.drainLap1;
+                air() -= perLap(k.drainLap1, k.drainLap2);
                 if (playerManager.isBombing() || playerManager.isDying()) air() = 100;
                 if (air() <= 0) pauseManager.stop();
             }
@@ -245,8 +246,8 @@ void flood(Effect& e, const Flood& k) {
         }
     }
     if (playRuns() && soundManager.isBgmChannel1Playing() == 0) {
-        soundManager.playBgmChannel(20571, 1);
-        soundManager.playBgmChannel(20571, 2);
+        soundManager.playBgmChannel(stage::themesOf(5).bossTheme.loopMs, 1);
+        soundManager.playBgmChannel(stage::themesOf(5).bossTheme.loopMs, 2);
         setMusic(w);
     }
     if (!inCard()) {
@@ -317,7 +318,7 @@ void circlingBubble(Effect& e) {
         e.work[2] = 0;
     }
     const double turn = 0.5 * e.frame * kDegToRad;
-    const double angle = two ? e.work[1] - turn : e.work[1] + turn;
+    const double angle = perLap(two, e.work[1] + turn, e.work[1] - turn);
     e.x = 224 + e.work[2] * std::cos(angle);
     e.y = 240 + e.work[2] * std::sin(angle);
     if (playRuns() && e.work[2] <= 150) e.work[2] += 0.75;

@@ -10,7 +10,9 @@
 #include "core/zako.h"
 #include "frame/picture_manager.h"
 #include "frame/sound_manager.h"
+#include "stages/common/laser_presets.h"
 #include "stages/common/stage_common.h"
+#include "stages/common/themes.h"
 #include "stages/stage05/shots.h"
 #include "stages/stage05/stage05.h"
 
@@ -68,28 +70,14 @@ void gunnerWave(int c) {
 // them out and flares them.
 void tripWire(const char* image, int colour, int orientation, int segments, double x, double y,
               double angle) {
-    shotManager.addLaser({.uncancellable = true,
-                          .image = pictureManager.getHandle(image),
-                          .colour = colour,
-                          .additive = true,
-                          .intParam = orientation,
-                          .grazeable = false,
-                          .segmentCount = segments,
-                          .stacked = false,
-                          .stripWidth = 26,
-                          .beamLength = 256,
-                          .headX = x,
-                          .headY = y,
-                          .speed = 0,
-                          .speedLimit = 0,
-                          .angle = angle,
-                          .turnRateLimit = 0,
-                          .turnRateStep = 0,
-                          .acceleration = 0,
-                          .halfWidth = 2,
-                          .hitRadius = 0,
-                          .grazeRadius = 0,
-                          .kind = "SENSOR"});
+    shotManager.addLaser(stage::ThinLine{.image = pictureManager.getHandle(image),
+                                         .colour = colour,
+                                         .intParam = orientation,
+                                         .segmentCount = segments,
+                                         .headX = x,
+                                         .headY = y,
+                                         .angle = angle,
+                                         .kind = "SENSOR"});
 }
 
 void verticalWires() {
@@ -120,11 +108,10 @@ void stageScript() {
     StageManager& s = stageManager;
     switch (s.stageFrame) {
         case 0:
-            stage::stageStart({"GameData/music/Stage05.ogg", 33103, "GameData/music/Boss05.ogg",
-                               kMusicRoomEntry, "GameData/music/Boss05-2.ogg"});
+            stage::stageStart(stage::themesOf(5));
             break;
         case 60:
-            stage::stageBanners(kMusicRoomEntry);
+            stage::stageBanners(stage::themesOf(5));
             break;
         case 120:
             midBoss("MB1DOT", "MIDDLE1", "Devazuzu");

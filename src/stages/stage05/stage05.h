@@ -9,9 +9,6 @@ namespace stage05 {
 #include "stages/common/package_functions.inc"
 // objects(): the tracking cannons "TUIBI", the floods and the air bubbles.
 
-// The area theme's music-room entry.
-inline constexpr int kMusicRoomEntry = 9;
-
 // Stage work values: the trip flags of the sensor wires (intParam 0 vertical, else horizontal).
 inline constexpr int kVerticalTripFlag = 3;
 inline constexpr int kHorizontalTripFlag = 4;

@@ -15,6 +15,7 @@
 #include "frame/random.h"
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
+#include "stages/common/laser_presets.h"
 #include "stages/stage06/stage06.h"
 
 namespace stage06 {
@@ -336,7 +337,7 @@ void secondNonSpell(BossManager& b, const PhaseDef&) {
         b.spriteMode = 3;
     } else if (t > 120 && t < perLap(two, 221, 321)) {
         const int variants = perLap(two, 2, 3);
-        const BurstVariant* table = two ? kBursts2 : kBursts1;
+        const BurstVariant* table = perLap(two, kBursts1, kBursts2);
         const BurstVariant& v = table[static_cast<int>(b.work[3]) % variants];
         if (t % v.starPeriod == 0) {
             soundManager.playSe("SHOT");
@@ -474,8 +475,8 @@ void armCard(BossManager& b, const PhaseDef&) {
         b.work[2] = 1.0;
         soundManager.playSe("BELL");
         const bool many = two && b.hp <= 700;
-        const int count = two ? (many ? 20 : 10) : 12;
-        const int step = two ? (many ? 18 : 36) : 30;
+        const int count = perLap(two, 12, many ? 20 : 10);
+        const int step = perLap(two, 30, many ? 18 : 36);
         armFan(b, count, step);
         if (two || b.hp <= 700) {
             b.work[0] = -b.work[0];
@@ -550,25 +551,16 @@ void fallingRow(BossManager& b) {
 void laserGrid(bool two) {
     for (int k = 0; 80 + 96 * k < perLap(two, 1040, 2000); ++k) {
         const bool even = k % 2 == 0;
-        shotManager.addLaser({.uncancellable = true,
-                              .image = handle(even ? "SLASERG" : "SLASERLB"),
-                              .colour = even ? 3 : 4,
-                              .additive = true,
-                              .intParam = even ? 0 : 1,
-                              .grazeable = false,
-                              .segmentCount = perLap(two, 210, 180),
-                              .stacked = false,
-                              .stripWidth = 26,
-                              .beamLength = 256,
-                              .headX = 80.0 + 96 * k,
-                              .headY = -495.0,
-                              .speed = 0.0,
-                              .speedLimit = -1.0,
-                              .angle = 90.0,
-                              .halfWidth = 3.0,
-                              .hitRadius = 0.0,
-                              .grazeRadius = 0.0,
-                              .kind = perLap(two, "DLASER", "DLASERY")});
+        shotManager.addLaser(stage::ThinLine{.image = handle(even ? "SLASERG" : "SLASERLB"),
+                                             .colour = even ? 3 : 4,
+                                             .intParam = even ? 0 : 1,
+                                             .segmentCount = perLap(two, 210, 180),
+                                             .headX = 80.0 + 96 * k,
+                                             .headY = -495.0,
+                                             .speedLimit = -1.0,
+                                             .angle = 90.0,
+                                             .halfWidth = 3.0,
+                                             .kind = perLap(two, "DLASER", "DLASERY")});
     }
 }
 
@@ -613,234 +605,111 @@ void overdrive(BossManager& b, const PhaseDef&) {
 
 using stage::BarRule;
 using stage::CutIn;
-using stage::Intro;
-using stage::IntroForm;
 using stage::kBonusUnchanged;
-using stage::kCardBar;
 using stage::kCardCue;
 using stage::kNonSpellCue;
 using stage::kTwoPartBar;
-using stage::PhaseScript;
-using stage::Radii;
 
 constexpr CutIn kNubbi{.key = "NUBBIPIC"};
 constexpr CutIn kLunessa{.key = "LUNESSAPIC"};
 // A picture that cannot be loaded gives the kit's failure handle, which the cut-in draws as nothing.
 constexpr CutIn kOverdrivePortrait{.file = kOverdriveCutIn};
 
-constexpr Intro kCardIntro{.frames = 180, .move = {224.0, 136.0, 180}};
-constexpr Intro kNonSpellIntro{.frames = 90, .move = {224.0, 136.0, 90}};
-
-constexpr PhaseScript kMidNonSpell1{.intro = {.frames = 30, .waitsForTalk = true},
-                                    .start = midStart,
-                                    .cue = kNonSpellCue,
-                                    .attack = midNonSpell};
-constexpr PhaseScript kMidNonSpell2{.intro = {.frames = 60, .waitsForTalk = true},
-                                    .start = midStart,
-                                    .cue = kNonSpellCue,
-                                    .attack = midNonSpell};
-// The rabbit card leaves a life item below the field's centre after its score ring.
-constexpr PhaseScript kRabbitCard{.intro = {.frames = 180, .move = {224.0, 76.0, 180}},
-                                  .start = rabbitCardStart,
-                                  .cue = kCardCue,
-                                  .attack = rabbitCard,
-                                  .drops = {.items = {{ItemLife, 224, 180}}, .itemCount = 1}};
-// The mid-boss's last phase: the talk of her leave, then she is gone 29 frames after it.
-constexpr PhaseScript kTalkPhase{.intro = {.form = IntroForm::Talk, .frames = 30}};
-constexpr PhaseScript kFirstNonSpell{.intro = {.frames = 90, .waitsForTalk = true},
-                                     .start = firstNonSpellStart,
-                                     .cue = kNonSpellCue,
-                                     .attack = firstNonSpell};
-constexpr PhaseScript kKeyTrapCard{
-    .intro = kCardIntro, .start = orbCardStart, .cue = kCardCue, .attack = keyTrapCard};
-constexpr PhaseScript kSecondNonSpell{
-    .intro = kNonSpellIntro, .start = secondNonSpellStart, .cue = kNonSpellCue, .attack = secondNonSpell};
-constexpr PhaseScript kArmCard{
-    .intro = kCardIntro, .start = armCardStart, .cue = kCardCue, .attack = armCard};
-constexpr PhaseScript kThirdNonSpell{
-    .intro = kNonSpellIntro, .start = thirdNonSpellStart, .cue = kNonSpellCue, .attack = thirdNonSpell};
-constexpr PhaseScript kLastCard{
-    .intro = kCardIntro, .start = lastCardStart, .cue = kCardCue, .attack = lastCard};
-constexpr PhaseScript kOverdrive{
-    .intro = kCardIntro, .start = orbCardStart, .cue = kCardCue, .attack = overdrive};
+constexpr stage::Tested kCardIntro{.frames = 180, .move = {224.0, 136.0, 180}};
+// The boss's first phase waits for the talk before the fight.
+constexpr stage::Counted kFirstIntro{.frames = 90, .waitsForTalk = true};
+constexpr stage::Counted kNonSpellIntro{.frames = 90, .move = {224.0, 136.0, 90}};
 
 // The mid-boss's non-spell touches the player with a wide body in lap 1 and almost none in lap 2.
-constexpr Radii kWideBody{45.0, 25.0};
-constexpr Radii kPointBody{0.45, 25.0};
+constexpr stage::Radii kWideBody{45.0, 25.0};
+constexpr stage::Radii kPointBody{0.45, 25.0};
+
+// The mid-boss's non-spell of both laps; it waits for the talk.
+constexpr stage::Row kMidNonSpell{.kind = "MIDDLE",
+                                  .hp = 1000,
+                                  .seconds = 40,
+                                  .start = &midStart,
+                                  .cue = kNonSpellCue,
+                                  .attack = &midNonSpell,
+                                  .end = &stage::endNonSpell};
+// The mid-boss's card of both laps; it leaves a life item below the field's centre after its score ring.
+constexpr stage::Row kRabbitCard{.kind = "MIDDLE",
+                                 .hp = 1400,
+                                 .seconds = 70,
+                                 .bar = stage::kCardBarInPractice,
+                                 .name = "施符「闍多伽献兎」",
+                                 .cutIn = kNubbi,
+                                 .intro = stage::Tested{.frames = 180, .move = {224.0, 76.0, 180}},
+                                 .start = &rabbitCardStart,
+                                 .cue = kCardCue,
+                                 .attack = &rabbitCard,
+                                 .end = &stage::endCard,
+                                 .drops = stage::Drops{.items = {{ItemLife, 224, 180}}, .itemCount = 1}};
+// The mid-boss's last phase: the talk of her leave, then she is gone 29 frames after it.
+constexpr stage::Row kMidTalk{.kind = "MIDDLE",
+                              .hp = 625,
+                              .seconds = 40,
+                              .bonus = kBonusUnchanged,
+                              .bar = {BarRule::None, kTwoPartBar, 1},
+                              .intro = stage::TalkAndLeave{.frames = 30}};
+constexpr stage::Row kNonSpell{.seconds = 40, .cue = kNonSpellCue, .end = &stage::endNonSpell};
+// A card of the boss: her own bar in spell practice.
+constexpr stage::Row kCard{.seconds = 70,
+                           .bar = stage::kCardBarInPractice,
+                           .cutIn = kLunessa,
+                           .intro = kCardIntro,
+                           .cue = kCardCue,
+                           .end = &stage::endCard};
 
 // The card names are the spell-card table's, so that practice, play and the records show one name.
 // A card's record k counts its attempts at 2k and its captures at 2k + 1 in the spell files.
+// clang-format off
 constexpr PhaseDef kPhases[] = {
-    {.lap2 = false,
-     .kind = "MIDDLE",
-     .phasesLeft = 3,
-     .hp = 1000,
-     .seconds = 40,
-     .script = kMidNonSpell1,
-     .radii = kWideBody},
-    {.lap2 = false,
-     .kind = "MIDDLE",
-     .phasesLeft = 2,
-     .spell = true,
-     .hp = 1400,
-     .seconds = 70,
-     .bonus = 2000000,
-     .bar = stage::kCardBarInPractice,
-     .cardName = "施符「闍多伽献兎」",
-     .record = 28,
-     .cutIn = kNubbi,
-     .script = kRabbitCard},
-    {.lap2 = false,
-     .kind = "MIDDLE",
-     .phasesLeft = 1,
-     .hp = 625,
-     .seconds = 40,
-     .bonus = kBonusUnchanged,
-     .bar = {.rule = BarRule::None, .life = kTwoPartBar, .mode = 1},
-     .script = kTalkPhase},
-    {.lap2 = false, .kind = "BOSS", .phasesLeft = 6, .hp = 1250, .seconds = 40, .script = kFirstNonSpell},
-    {.lap2 = false,
-     .kind = "BOSS",
-     .phasesLeft = 5,
-     .spell = true,
-     .hp = 1200,
-     .seconds = 70,
-     .bonus = 2200000,
-     .bar = stage::kCardBarInPractice,
-     .cardName = "最新難題「キーロギング・トロイ」",
-     .record = 29,
-     .cutIn = kLunessa,
-     .script = kKeyTrapCard},
-    {.lap2 = false,
-     .kind = "BOSS",
-     .phasesLeft = 4,
-     .hp = 1500,
-     .seconds = 40,
-     .bonus = kBonusUnchanged,
-     .script = kSecondNonSpell},
-    {.lap2 = false,
-     .kind = "BOSS",
-     .phasesLeft = 3,
-     .spell = true,
-     .hp = 1500,
-     .seconds = 70,
-     .bonus = 2500000,
-     .bar = stage::kCardBarInPractice,
-     .cardName = "最新難題「人造Brakkus試作型」",
-     .record = 30,
-     .cutIn = kLunessa,
-     .script = kArmCard},
-    {.lap2 = false,
-     .kind = "BOSS",
-     .phasesLeft = 2,
-     .hp = 1250,
-     .seconds = 40,
-     .bonus = kBonusUnchanged,
-     .script = kThirdNonSpell},
-    {.lap2 = false,
-     .kind = "BOSS",
-     .phasesLeft = 1,
-     .spell = true,
-     .hp = 2500,
-     .seconds = 99,
-     .bonus = 3000000,
-     .bar = stage::kCardBarInPractice,
-     .cardName = "最新難題「Tarvelleの武装天井」",
-     .record = 31,
-     .cutIn = kLunessa,
-     .script = kLastCard},
-
-    {.lap2 = true,
-     .kind = "MIDDLE",
-     .phasesLeft = 3,
-     .hp = 1000,
-     .seconds = 40,
-     .script = kMidNonSpell2,
-     .radii = kPointBody},
-    {.lap2 = true,
-     .kind = "MIDDLE",
-     .phasesLeft = 2,
-     .spell = true,
-     .hp = 1400,
-     .seconds = 70,
-     .bonus = 3000000,
-     .bar = stage::kCardBarInPractice,
-     .cardName = "施符「闍多伽献兎」",
-     .record = 32,
-     .cutIn = kNubbi,
-     .script = kRabbitCard},
-    {.lap2 = true,
-     .kind = "MIDDLE",
-     .phasesLeft = 1,
-     .hp = 625,
-     .seconds = 40,
-     .bonus = kBonusUnchanged,
-     .bar = {.rule = BarRule::None, .life = kTwoPartBar, .mode = 1},
-     .script = kTalkPhase},
-    {.lap2 = true, .kind = "BOSS", .phasesLeft = 6, .hp = 1250, .seconds = 40, .script = kFirstNonSpell},
-    {.lap2 = true,
-     .kind = "BOSS",
-     .phasesLeft = 5,
-     .spell = true,
-     .hp = 1200,
-     .seconds = 70,
-     .bonus = 3200000,
-     .bar = stage::kCardBarInPractice,
-     .cardName = "最新難題「キーロギング・トロイ」",
-     .record = 33,
-     .cutIn = kLunessa,
-     .script = kKeyTrapCard},
-    {.lap2 = true,
-     .kind = "BOSS",
-     .phasesLeft = 4,
-     .hp = 1500,
-     .seconds = 40,
-     .bonus = kBonusUnchanged,
-     .script = kSecondNonSpell},
-    {.lap2 = true,
-     .kind = "BOSS",
-     .phasesLeft = 3,
-     .spell = true,
-     .hp = 1500,
-     .seconds = 70,
-     .bonus = 3500000,
-     .bar = stage::kCardBarInPractice,
-     .cardName = "最新難題「デミ・Brakkusmk-Ⅱ」",
-     .record = 34,
-     .cutIn = kLunessa,
-     .script = kArmCard},
-    {.lap2 = true,
-     .kind = "BOSS",
-     .phasesLeft = 2,
-     .hp = 1250,
-     .seconds = 40,
-     .bonus = kBonusUnchanged,
-     .script = kThirdNonSpell},
-    {.lap2 = true,
-     .kind = "BOSS",
-     .phasesLeft = 1,
-     .spell = true,
-     .hp = 2150,
-     .seconds = 70,
-     .bonus = 4000000,
-     .bar = stage::kCardBarInPractice,
-     .cardName = "最新難題「Tarvelleの武装天井」",
-     .record = 35,
-     .cutIn = kLunessa,
-     .script = kLastCard},
-    {.lap2 = true,
-     .kind = "BOSS",
-     .phasesLeft = 99,
-     .spell = true,
-     .hp = 1200,
-     .seconds = 99,
-     .bonus = 9999999999LL,
-     .bar = stage::kCardBarAlways,
-     .cardName = "「ルナティックアンブッシュ」",
-     .record = 151,
-     .cutIn = kOverdrivePortrait,
-     .script = kOverdrive},
+    // Lap 1.
+    stage::row(kMidNonSpell, {.phase = 3, .radii = kWideBody,
+                              .intro = stage::Counted{.frames = 30, .waitsForTalk = true}}),
+    stage::row(kRabbitCard, {.phase = 2, .bonus = 2000000, .record = 28}),
+    stage::row(kMidTalk, {.phase = 1}),
+    stage::row(kNonSpell, {.phase = 6, .hp = 1250, .intro = kFirstIntro, .start = &firstNonSpellStart,
+                           .attack = &firstNonSpell}),
+    stage::row(kCard, {.phase = 5, .hp = 1200, .bonus = 2200000, .name = "最新難題「キーロギング・トロイ」",
+                       .record = 29, .start = &orbCardStart, .attack = &keyTrapCard}),
+    stage::row(kNonSpell, {.phase = 4, .hp = 1500, .bonus = kBonusUnchanged, .intro = kNonSpellIntro,
+                           .start = &secondNonSpellStart, .attack = &secondNonSpell}),
+    stage::row(kCard, {.phase = 3, .hp = 1500, .bonus = 2500000, .name = "最新難題「人造Brakkus試作型」",
+                       .record = 30, .start = &armCardStart, .attack = &armCard}),
+    stage::row(kNonSpell, {.phase = 2, .hp = 1250, .bonus = kBonusUnchanged, .intro = kNonSpellIntro,
+                           .start = &thirdNonSpellStart, .attack = &thirdNonSpell}),
+    stage::row(kCard, {.phase = 1, .hp = 2500, .seconds = 99, .bonus = 3000000,
+                       .name = "最新難題「Tarvelleの武装天井」", .record = 31, .start = &lastCardStart,
+                       .attack = &lastCard, .end = &stage::endLastCard}),
+    // Lap 2.
+    stage::row(kMidNonSpell, {.lap2 = true, .phase = 3, .radii = kPointBody,
+                              .intro = stage::Counted{.frames = 60, .waitsForTalk = true}}),
+    stage::row(kRabbitCard, {.lap2 = true, .phase = 2, .bonus = 3000000, .record = 32}),
+    stage::row(kMidTalk, {.lap2 = true, .phase = 1}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 6, .hp = 1250, .intro = kFirstIntro,
+                           .start = &firstNonSpellStart, .attack = &firstNonSpell}),
+    stage::row(kCard, {.lap2 = true, .phase = 5, .hp = 1200, .bonus = 3200000,
+                       .name = "最新難題「キーロギング・トロイ」", .record = 33, .start = &orbCardStart,
+                       .attack = &keyTrapCard}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 4, .hp = 1500, .bonus = kBonusUnchanged,
+                           .intro = kNonSpellIntro, .start = &secondNonSpellStart,
+                           .attack = &secondNonSpell}),
+    stage::row(kCard, {.lap2 = true, .phase = 3, .hp = 1500, .bonus = 3500000,
+                       .name = "最新難題「デミ・Brakkusmk-Ⅱ」", .record = 34, .start = &armCardStart,
+                       .attack = &armCard}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 2, .hp = 1250, .bonus = kBonusUnchanged,
+                           .intro = kNonSpellIntro, .start = &thirdNonSpellStart, .attack = &thirdNonSpell}),
+    stage::row(kCard, {.lap2 = true, .phase = 1, .hp = 2150, .bonus = 4000000,
+                       .name = "最新難題「Tarvelleの武装天井」", .record = 35, .start = &lastCardStart,
+                       .attack = &lastCard, .end = &stage::endLastCard}),
+    stage::row(kCard, {.lap2 = true, .phase = 99, .hp = 1200, .seconds = 99, .bonus = 9999999999LL,
+                       .bar = stage::kCardBarAlways, .name = "「ルナティックアンブッシュ」", .record = 151,
+                       .cutIn = kOverdrivePortrait, .start = &orbCardStart, .attack = &overdrive,
+                       .end = &stage::endOverdrive}),
 };
+// clang-format on
 
 }  // namespace
 

@@ -147,12 +147,12 @@ void middle(Zako& z) {
             soundManager.playSe("BELL");
             for (int o = 0; o < 4; ++o) {
                 const double turn = 90.0 * o;
-                shotManager.addBulletRing({.image = handle(two ? kBalls[o].lap2 : kBalls[o].lap1),
+                shotManager.addBulletRing({.image = handle(perLap(two, kBalls[o].lap1, kBalls[o].lap2)),
                                            .colour = kBalls[o].colour,
                                            .additive = two,
                                            .spinSprite = true,
                                            .spinSpeed = 150,
-                                           .intParam = KitTruncate(two ? 90 - 5 * k : 90 - 10 * k),
+                                           .intParam = KitTruncate(perLap(two, 90 - 10 * k, 90 - 5 * k)),
                                            .count = 6,
                                            .angleStep = 15,
                                            .x = z.x,
@@ -166,7 +166,7 @@ void middle(Zako& z) {
                                            .grazeRadius = perLap(two, 7.5, 22.5),
                                            .kind = "STOPGO",
                                            .spawnAngle = z.work[0] + 27.5 * k + turn,
-                                           .spawnRadius = two ? 60 + 10 * k : 60 + 16 * k});
+                                           .spawnRadius = perLap(two, 60 + 16 * k, 60 + 10 * k)});
             }
             z.work[1] += 1.0;
         }
@@ -198,7 +198,7 @@ void little(Zako& z) {
                                            .x = z.x,
                                            .y = z.y,
                                            .speed = perLap(two, 1.5, 2.0),
-                                           .angle = a + (two ? r.travelTurn2 : r.travelTurn1),
+                                           .angle = a + perLap(two, r.travelTurn1, r.travelTurn2),
                                            .fadeFrames = 10.0,
                                            .hitRadius = 3.0,
                                            .grazeRadius = 4.5,
@@ -296,7 +296,7 @@ void wall(Zako& z) {
         static constexpr Volley kVolleys[2] = {{"TYUUDANR", 0, 90, 60, 4.0, 6.0},
                                                {"TYUUDANG", 3, 45, 30, 2.0, 3.0}};
         for (const Volley& v : kVolleys) {
-            if (z.stateFrame > 480 || z.stateFrame % (two ? v.period2 : v.period1) != 0) continue;
+            if (z.stateFrame > 480 || z.stateFrame % perLap(two, v.period1, v.period2) != 0) continue;
             soundManager.playSe("SHOT");
             const int fans = perLap(two, 7, 6);
             for (int j = 0; j < fans; ++j) {
@@ -308,7 +308,7 @@ void wall(Zako& z) {
                                           .angleStep = perLap(two, 60, 36),
                                           .x = z.x,
                                           .y = z.y,
-                                          .speed = two ? v.speed2 : v.speed1,
+                                          .speed = perLap(two, v.speed1, v.speed2),
                                           .angle = z.work[0] + 27.5 * z.work[1] + 2 * j,
                                           .fadeFrames = 10.0,
                                           .hitRadius = 5.0,

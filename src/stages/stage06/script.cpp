@@ -7,6 +7,7 @@
 #include "core/talk.h"
 #include "core/zako.h"
 #include "frame/picture_manager.h"
+#include "stages/common/themes.h"
 #include "stages/stage06/stage06.h"
 
 namespace stage06 {
@@ -55,7 +56,7 @@ void homingAtPoint(int variant, Sweep rule) {
 }
 
 void longHomingWave(int c) {
-    if (c % 15 == 0) homingAtPoint(1, stageManager.lap2 ? Sweep::Circuit : Sweep::Top16);
+    if (c % 15 == 0) homingAtPoint(1, perLap(Sweep::Top16, Sweep::Circuit));
     // The two walls come on their counts whatever the wave's period.
     if (c == 1560) spawn("WALL", 480, 136, 1);
     if (c == 2340) spawn("WALL", -32, 136, 0);
@@ -100,10 +101,10 @@ void stepSpawnPoint(Sweep rule) {
 void stageScript() {
     switch (stageManager.stageFrame) {
         case 0:
-            stage::stageStart({"GameData/music/Stage06.ogg", 20869, "GameData/music/Boss06.ogg", 11});
+            stage::stageStart(stage::themesOf(6));
             break;
         case 60:
-            stage::stageBanners(11.0);
+            stage::stageBanners(stage::themesOf(6));
             break;
         case 110:
             every15(300, [](int) { spawn("REFLECT", 0, 0, 0); });

@@ -21,7 +21,6 @@ namespace stage07 {
 namespace {
 
 using stage::BarRule;
-using stage::IntroForm;
 using stage::kBonusUnchanged;
 using stage::kCardBar;
 using stage::kTwoPartBar;
@@ -116,162 +115,98 @@ constexpr stage::AttackCue kShortCue = stage::kNonSpellCue;
 constexpr stage::AttackCue kLongCueShortSound{"CONS", true, 4};
 constexpr stage::AttackCue kLastCardCue{"CONS", true, 0};
 
-constexpr PhaseDef midBand(bool lap2) {
-    return {.lap2 = lap2,
-            .kind = "MIDDLE",
-            .phasesLeft = 2,
-            .hp = 750,
-            .seconds = 40,
-            .script = {.intro = {.frames = 60, .waitsForTalk = true},
-                       .start = &bandStart,
-                       .cue = stage::nonSpellCue(0),
-                       .attack = &area4::program<stage07::midBand>},
-            .radii = area4::kMidBossRadii};
-}
-constexpr PhaseDef midCard(bool lap2) {
-    return {.lap2 = lap2,
-            .kind = "MIDDLE",
-            .phasesLeft = 1,
-            .spell = true,
-            .hp = 1000,
-            .seconds = 70,
-            .bonus = perLap(lap2, 3000000, 5000000),
-            .bar = stage::kCardBarInPractice,
-            .cardName = perLap(lap2, "響符「スケーリングエコー」", "超響符「ダイナミックスケールエコー」"),
-            .record = perLap(lap2, 36, 40),
-            .cutIn = {.key = "MIRELPIC"},
-            .script = {.intro = {.frames = 180, .move = {224, 240, 180}},
-                       .start = &echoStart,
-                       .cue = kLongCueShortSound,
-                       .attack = &area4::program<midEchoCard>,
-                       .drops = area4::kMidBossCardDrops}};
-}
-constexpr PhaseDef boss6(bool lap2) {
-    return {.lap2 = lap2,
-            .kind = "BOSS",
-            .phasesLeft = 6,
-            .hp = 1000,
-            .seconds = 40,
-            .script = {.intro = {.frames = 60, .waitsForTalk = true, .beat = &approachAfterCount},
-                       .start = &kunaiStart,
-                       .cue = kShortCue,
-                       .attack = &area4::program<creepingKunai>}};
-}
-constexpr PhaseDef boss5(bool lap2) {
-    return {.lap2 = lap2,
-            .kind = "BOSS",
-            .phasesLeft = 5,
-            .spell = true,
-            .hp = 300,
-            .seconds = 70,
-            .bonus = perLap(lap2, 3200000, 5200000),
-            .bar = stage::kCardBarInPractice,
-            .cardName = perLap(lap2, "屏蔽「スゥチナチートゥエン」", "貼壁「ワンジェチィチャン」"),
-            .record = perLap(lap2, 37, 41),
-            .cutIn = {.key = "VALKAPIC"},
-            .script = {.intro = {.frames = 180, .move = {128, perLap(lap2, 136.0, 240.0), 180}},
-                       .declared = &shieldDeclared,
-                       .start = &raidStart,
-                       .cue = stage::cardCue(4),
-                       .attack = &area4::program<auraRaid>}};
-}
-constexpr PhaseDef boss4(bool lap2) {
-    // Lap 1 leaves the bar of the card before in place.
-    return {.lap2 = lap2,
-            .kind = "BOSS",
-            .phasesLeft = 4,
-            .hp = 800,
-            .seconds = 40,
-            .bonus = kBonusUnchanged,
-            .bar = {.rule = perLap(lap2, BarRule::None, BarRule::Always), .life = kTwoPartBar, .mode = 1},
-            .script = {.intro = {.frames = 90, .move = {224, 240, 90}},
-                       .start = &wallsStart,
-                       .cue = lap2 ? kShortCue : stage::nonSpellCue(3),
-                       .attack = &area4::program<circlingWalls>}};
-}
-constexpr PhaseDef boss3(bool lap2) {
-    return {.lap2 = lap2,
-            .kind = "BOSS",
-            .phasesLeft = 3,
-            .spell = true,
-            .hp = 200,
-            .seconds = 70,
-            .bonus = perLap(lap2, 3500000, 5500000),
-            .bar = stage::kCardBarInPractice,
-            .cardName = perLap(lap2, "操符「傀儡モーファン」", "教示「神獣鏡前灯」"),
-            .record = perLap(lap2, 38, 42),
-            .cutIn = {.key = "PRUNIAPIC"},
-            .script = {.intro = {.frames = 180, .move = {128, 136, 180}, .staysInvulnerable = true},
-                       .declared = &puppetDeclared,
-                       .start = &puppetStart,
-                       .cue = stage::kNoCue,
-                       .attack = &area4::program<puppetRain>}};
-}
-constexpr PhaseDef boss2(bool lap2) {
-    return {.lap2 = lap2,
-            .kind = "BOSS",
-            .phasesLeft = 2,
-            .hp = 800,
-            .seconds = 60,
-            .bonus = kBonusUnchanged,
-            .script = {.intro = {.frames = 120, .move = {224, 76, 120}},
-                       .start = &fansStart,
-                       .cue = stage::nonSpellCue(0),
-                       .attack = &area4::program<pairFans>}};
-}
-constexpr PhaseDef boss1(bool lap2) {
-    return {.lap2 = lap2,
-            .kind = "BOSS",
-            .phasesLeft = 1,
-            .spell = true,
-            .hp = 700,
-            .seconds = 99,
-            .bonus = perLap(lap2, 4000000, 6000000),
-            .bar = stage::kCardBarInPractice,
-            .cardName = "邪道「左建外易タオイズム」",
-            .record = perLap(lap2, 39, 43),
-            .cutIn = {.key = "PRUNIAPIC", .partnerKey = "VALKAPIC"},
-            .script = {.intro = {.frames = 180, .move = {224, 240, 180}},
-                       .declared = &circleDeclared,
-                       .start = &circleStart,
-                       .cue = kLastCardCue,
-                       .attack = &area4::program<taoCircle>}};
-}
+constexpr stage::CutIn kMirel{.key = "MIRELPIC"};
+constexpr stage::CutIn kValka{.key = "VALKAPIC"};
+constexpr stage::CutIn kPrunia{.key = "PRUNIAPIC"};
+constexpr stage::CutIn kPruniaAndValka{.key = "PRUNIAPIC", .partnerKey = "VALKAPIC"};
+// The overdrive card's own pictures.
+constexpr stage::CutIn kOverdrivePortraits{.file = kOverdriveMirel, .partnerFile = kOverdrivePrunia};
 
+// The first phase of each block waits for the talk.
+constexpr stage::Counted kMidIntro{.frames = 60, .waitsForTalk = true};
+constexpr stage::Counted kKunaiIntro{.frames = 60, .waitsForTalk = true, .beat = &approachAfterCount};
+constexpr stage::Tested kCentreCardIntro{.frames = 180, .move = {224, 240, 180}};
+// Valka's card enters at the left, higher in lap 1.
+constexpr stage::Tested shieldEntry(double y) {
+    return {.frames = 180, .move = {128, y, 180}};
+}
+constexpr stage::Counted kWallsIntro{.frames = 90, .move = {224, 240, 90}};
+// The puppet card and the overdrive card begin untouchable: their programs decide when the boss can be hurt.
+constexpr stage::Tested kPuppetIntro{.frames = 180, .move = {128, 136, 180}, .staysInvulnerable = true};
+constexpr stage::Counted kFansIntro{.frames = 120, .move = {224, 76, 120}};
+
+constexpr stage::Row kNonSpell{.seconds = 40, .end = &stage::endNonSpell};
+// A card: 70 seconds and its own bar in spell practice.
+constexpr stage::Row kCard{.seconds = 70, .bar = stage::kCardBarInPractice, .end = &stage::endCard};
+
+// clang-format off
 constexpr PhaseDef kPhases[] = {
-    midBand(false),
-    midCard(false),
-    boss6(false),
-    boss5(false),
-    boss4(false),
-    boss3(false),
-    boss2(false),
-    boss1(false),
-    midBand(true),
-    midCard(true),
-    boss6(true),
-    boss5(true),
-    boss4(true),
-    boss3(true),
-    boss2(true),
-    boss1(true),
-    {.lap2 = true,
-     .kind = "BOSS",
-     .phasesLeft = 99,
-     .spell = true,
-     .hp = 150,
-     .seconds = 99,
-     .bonus = 9999999999LL,
-     .bar = stage::kCardBarAlways,
-     .cardName = "「邪仙組神丹限界突破」",
-     .record = 152,
-     .cutIn = {.file = kOverdriveMirel, .partnerFile = kOverdrivePrunia},
-     .script = {.intro = {.frames = 180, .move = {128, 136, 180}, .staysInvulnerable = true},
-                .declared = &overdriveDeclared,
-                .start = &puppetStart,
-                .cue = stage::kNoCue,
-                .attack = &area4::program<overdrive>}},
+    // Lap 1.
+    stage::row(kNonSpell, {.kind = "MIDDLE", .phase = 2, .hp = 750, .radii = area4::kMidBossRadii,
+                           .intro = kMidIntro, .start = &bandStart, .cue = stage::nonSpellCue(0),
+                           .attack = &area4::program<stage07::midBand>}),
+    stage::row(kCard, {.kind = "MIDDLE", .phase = 1, .hp = 1000, .bonus = 3000000,
+                       .name = "響符「スケーリングエコー」", .record = 36, .cutIn = kMirel,
+                       .intro = kCentreCardIntro, .start = &echoStart, .cue = kLongCueShortSound,
+                       .attack = &area4::program<midEchoCard>, .end = &stage::endLastCard,
+                       .drops = area4::kMidBossCardDrops}),
+    stage::row(kNonSpell, {.phase = 6, .hp = 1000, .intro = kKunaiIntro, .start = &kunaiStart,
+                           .cue = kShortCue, .attack = &area4::program<creepingKunai>}),
+    stage::row(kCard, {.phase = 5, .hp = 300, .bonus = 3200000, .name = "屏蔽「スゥチナチートゥエン」",
+                       .record = 37, .cutIn = kValka, .intro = shieldEntry(136.0),
+                       .declared = &shieldDeclared, .start = &raidStart, .cue = stage::cardCue(4),
+                       .attack = &area4::program<auraRaid>}),
+    // Lap 1 leaves the bar of the card before in place.
+    stage::row(kNonSpell, {.phase = 4, .hp = 800, .bonus = kBonusUnchanged,
+                           .bar = {BarRule::None, kTwoPartBar, 1}, .intro = kWallsIntro, .start = &wallsStart,
+                           .cue = stage::nonSpellCue(3), .attack = &area4::program<circlingWalls>}),
+    stage::row(kCard, {.phase = 3, .hp = 200, .bonus = 3500000, .name = "操符「傀儡モーファン」",
+                       .record = 38, .cutIn = kPrunia, .intro = kPuppetIntro, .declared = &puppetDeclared,
+                       .start = &puppetStart, .cue = stage::kNoCue, .attack = &area4::program<puppetRain>}),
+    stage::row(kNonSpell, {.phase = 2, .hp = 800, .seconds = 60, .bonus = kBonusUnchanged,
+                           .intro = kFansIntro, .start = &fansStart, .cue = stage::nonSpellCue(0),
+                           .attack = &area4::program<pairFans>}),
+    stage::row(kCard, {.phase = 1, .hp = 700, .seconds = 99, .bonus = 4000000,
+                       .name = "邪道「左建外易タオイズム」", .record = 39, .cutIn = kPruniaAndValka,
+                       .intro = kCentreCardIntro, .declared = &circleDeclared, .start = &circleStart,
+                       .cue = kLastCardCue, .attack = &area4::program<taoCircle>,
+                       .end = &stage::endLastCard}),
+    // Lap 2.
+    stage::row(kNonSpell, {.lap2 = true, .kind = "MIDDLE", .phase = 2, .hp = 750,
+                           .radii = area4::kMidBossRadii, .intro = kMidIntro, .start = &bandStart,
+                           .cue = stage::nonSpellCue(0), .attack = &area4::program<stage07::midBand>}),
+    stage::row(kCard, {.lap2 = true, .kind = "MIDDLE", .phase = 1, .hp = 1000, .bonus = 5000000,
+                       .name = "超響符「ダイナミックスケールエコー」", .record = 40, .cutIn = kMirel,
+                       .intro = kCentreCardIntro, .start = &echoStart, .cue = kLongCueShortSound,
+                       .attack = &area4::program<midEchoCard>, .end = &stage::endLastCard,
+                       .drops = area4::kMidBossCardDrops}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 6, .hp = 1000, .intro = kKunaiIntro, .start = &kunaiStart,
+                           .cue = kShortCue, .attack = &area4::program<creepingKunai>}),
+    stage::row(kCard, {.lap2 = true, .phase = 5, .hp = 300, .bonus = 5200000,
+                       .name = "貼壁「ワンジェチィチャン」", .record = 41, .cutIn = kValka,
+                       .intro = shieldEntry(240.0), .declared = &shieldDeclared, .start = &raidStart,
+                       .cue = stage::cardCue(4), .attack = &area4::program<auraRaid>}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 4, .hp = 800, .bonus = kBonusUnchanged,
+                           .intro = kWallsIntro, .start = &wallsStart, .cue = kShortCue,
+                           .attack = &area4::program<circlingWalls>}),
+    stage::row(kCard, {.lap2 = true, .phase = 3, .hp = 200, .bonus = 5500000, .name = "教示「神獣鏡前灯」",
+                       .record = 42, .cutIn = kPrunia, .intro = kPuppetIntro, .declared = &puppetDeclared,
+                       .start = &puppetStart, .cue = stage::kNoCue, .attack = &area4::program<puppetRain>}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 2, .hp = 800, .seconds = 60, .bonus = kBonusUnchanged,
+                           .intro = kFansIntro, .start = &fansStart, .cue = stage::nonSpellCue(0),
+                           .attack = &area4::program<pairFans>}),
+    stage::row(kCard, {.lap2 = true, .phase = 1, .hp = 700, .seconds = 99, .bonus = 6000000,
+                       .name = "邪道「左建外易タオイズム」", .record = 43, .cutIn = kPruniaAndValka,
+                       .intro = kCentreCardIntro, .declared = &circleDeclared, .start = &circleStart,
+                       .cue = kLastCardCue, .attack = &area4::program<taoCircle>,
+                       .end = &stage::endLastCard}),
+    stage::row(kCard, {.lap2 = true, .phase = 99, .hp = 150, .seconds = 99, .bonus = 9999999999LL,
+                       .bar = stage::kCardBarAlways, .name = "「邪仙組神丹限界突破」", .record = 152,
+                       .cutIn = kOverdrivePortraits, .intro = kPuppetIntro, .declared = &overdriveDeclared,
+                       .start = &puppetStart, .cue = stage::kNoCue, .attack = &area4::program<overdrive>,
+                       .end = &stage::endOverdrive}),
 };
+// clang-format on
 
 }  // namespace
 

@@ -251,7 +251,7 @@ void puppetRain(BossManager& b) {
                 const bool two = lap2();
                 const int n = perLap(two, 5, 7);
                 for (int k = 0; k < n; ++k) {
-                    const int i = two ? kLap2[k] : kLap1[k];
+                    const int i = perLap(two, kLap1, kLap2)[k];
                     const double x = i + randomInt(30);
                     rainDrop("DAENB", 5, x, 1.5 + 0.25 * w[4], 5.0);
                 }

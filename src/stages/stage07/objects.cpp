@@ -78,13 +78,8 @@ void pruniaForm(Effect& e) {
 }
 
 void pruniaOver(Effect& e) {
-    if (area4::lap2()) {
-        e.x = playerManager.getX();
-        e.y = playerManager.getY() - 60.0;
-    } else {
-        e.x = bossManager.getX();
-        e.y = 240.0;
-    }
+    e.x = perLap(bossManager.getX(), playerManager.getX());
+    e.y = perLap(240.0, playerManager.getY() - 60.0);
     pruniaForm(e);
 }
 

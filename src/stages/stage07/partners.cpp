@@ -21,6 +21,7 @@
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
 #include "stages/area4/area4.h"
+#include "stages/common/laser_presets.h"
 #include "stages/stage07/stage07.h"
 
 namespace stage07 {
@@ -134,12 +135,9 @@ void pruniaShield(Zako& z) {
     } else {
         if (z.stateFrame <= 120) {
             z.hp = 5000;
-        } else if (!lap2()) {
-            z.x = bossManager.getX();
-            z.y = 240.0;
         } else {
-            z.x = playerManager.getX();
-            z.y = playerManager.getY() - 60.0;
+            z.x = perLap(bossManager.getX(), playerManager.getX());
+            z.y = perLap(240.0, playerManager.getY() - 60.0);
         }
         if (z.stateFrame == 121) {
             effectAt(z, "ZAKOBREAKB", 3, "POWERBAN");
@@ -332,30 +330,18 @@ void pruniaSweeper(Zako& z) {
 static void taoFans(double x, double y, double base, double bOffset, int count, int step, double speedLimit,
                     bool aTurnsUp) {
     const auto fire = [&](double angle, double acceleration, bool up) {
-        LaserFanParams f;
-        f.image = pictureManager.getHandle("HLASERLB");
-        f.colour = 4;
-        f.additive = true;
-        f.grazeable = true;
-        f.segmentCount = 20;
-        f.stacked = true;
-        f.stripWidth = 16;
-        f.beamLength = 256;
-        f.count = count;
-        f.angleStep = step;
-        f.headX = x;
-        f.headY = y;
-        f.speed = 0.0;
-        f.speedLimit = speedLimit;
-        f.angle = angle;
-        f.turnRateLimit = up ? 9999.0 : -9999.0;
-        f.turnRateStep = up ? 1.0 : -1.0;
-        f.acceleration = acceleration;
-        f.halfWidth = 5.0;
-        f.hitRadius = 2.5;
-        f.grazeRadius = 10.0;
-        f.kind = "TAO";
-        shotManager.addLaserFan(f);
+        shotManager.addLaserFan(stage::NarrowBeamFan{.image = pictureManager.getHandle("HLASERLB"),
+                                                     .colour = 4,
+                                                     .count = count,
+                                                     .angleStep = step,
+                                                     .headX = x,
+                                                     .headY = y,
+                                                     .speedLimit = speedLimit,
+                                                     .angle = angle,
+                                                     .turnRateLimit = up ? 9999.0 : -9999.0,
+                                                     .turnRateStep = up ? 1.0 : -1.0,
+                                                     .acceleration = acceleration,
+                                                     .kind = "TAO"});
     };
     fire(base, 0.075, aTurnsUp);
     fire(base + bOffset, 0.05, !aTurnsUp);
@@ -392,13 +378,10 @@ void pruniaCircler(Zako& z) {
     const bool two = lap2();
     if (sf > 120) {
         if (sf == 121) soundManager.playSe("BVUN");
-        const double a = two ? (180.0 + 0.75 * sf) * kDegToRad : (180.0 - 0.75 * sf) * kDegToRad;
+        const double a = perLap(two, (180.0 - 0.75 * sf) * kDegToRad, (180.0 + 0.75 * sf) * kDegToRad);
         z.x = 224.0 + z.work[0] * std::cos(a);
         z.y = 240.0 + z.work[0] * std::sin(a);
-        if (two)
-            z.facing = z.y > 240.0 ? 2 : 1;
-        else
-            z.facing = z.y <= 240.0 ? 2 : 1;
+        z.facing = perLap(two, z.y <= 240.0 ? 2 : 1, z.y > 240.0 ? 2 : 1);
         if (z.work[0] < 180.0) z.work[0] += 1.0;
     }
     if (sf > 360 && sf % 120 == 0) {
@@ -453,7 +436,8 @@ void mirel(Zako& z) {
 }
 
 void bossTaoFans(double x, double y, double base, bool lapTwo, bool aTurnsUp) {
-    taoFans(x, y, base, lapTwo ? 30.0 : 45.0, lapTwo ? 6 : 4, lapTwo ? 60 : 90, lapTwo ? 6.0 : 8.0, aTurnsUp);
+    taoFans(x, y, base, perLap(lapTwo, 45.0, 30.0), perLap(lapTwo, 4, 6), perLap(lapTwo, 90, 60),
+            perLap(lapTwo, 8.0, 6.0), aTurnsUp);
 }
 
 void pruniaPuppet(Zako& z) {

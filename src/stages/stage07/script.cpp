@@ -1,5 +1,6 @@
 // Stage type 7's timeline: area 4's, with Mirel as the mid-boss and the pair as the boss.
 #include "stages/area4/area4.h"
+#include "stages/common/themes.h"
 #include "stages/stage07/stage07.h"
 
 namespace stage07 {
@@ -7,7 +8,7 @@ namespace stage07 {
 namespace {
 
 constexpr area4::Timeline kTimeline{
-    .bossTheme = "GameData/music/Boss07.ogg",
+    .music = stage::themesOf(7),
     .firstWaveClears = 3,
     .midBossImage = "EMIRELDOT",
     .midBossName = "Echoway Mirel",

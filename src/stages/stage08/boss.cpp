@@ -105,162 +105,100 @@ void survivalEnd(BossManager& b, const PhaseDef& p) {
 // ---------------------------------------------------------------------------------------------------------
 // The table.
 
-constexpr PhaseDef midDashes(bool lap2) {
-    return {.lap2 = lap2,
-            .kind = "MIDDLE",
-            .phasesLeft = 2,
-            .hp = 800,
-            .seconds = 40,
-            .script = {.intro = {.frames = 30, .waitsForTalk = true},
-                       .start = &dashStart,
-                       .cue = stage::nonSpellCue(0),
-                       .attack = &area4::program<dashes>},
-            .radii = area4::kMidBossRadii};
-}
-constexpr PhaseDef midCard(bool lap2) {
-    return {.lap2 = lap2,
-            .kind = "MIDDLE",
-            .phasesLeft = 1,
-            .spell = true,
-            .hp = perLap(lap2, 1350, 1000),
-            .seconds = 70,
-            .bonus = perLap(lap2, 3000000, 5000000),
-            .bar = stage::kCardBarInPractice,
-            .cardName = perLap(lap2, "忌符「Hobbleckの会稽」", "大忌符「血滴る金花祟り」"),
-            .record = perLap(lap2, 44, 48),
-            .cutIn = {.key = "TAVIPIC"},
-            .script = {.intro = {.frames = 180, .move = {224, 240, 180}},
-                       .start = &bloodStart,
-                       .cue = stage::kNoCue,
-                       .attack = &area4::program<bloodRings>,
-                       .drops = area4::kMidBossCardDrops}};
-}
-constexpr PhaseDef boss6(bool lap2) {
-    return {.lap2 = lap2,
-            .kind = "BOSS",
-            .phasesLeft = 6,
-            .hp = 800,
-            .seconds = 99,
-            .script = {.intro = {.frames = 60, .waitsForTalk = true},
-                       .start = &rhythmStart,
-                       .cue = stage::kNonSpellCue,
-                       .attack = &area4::program<kunaiFans>}};
-}
-constexpr PhaseDef boss5(bool lap2) {
-    return {.lap2 = lap2,
-            .kind = "BOSS",
-            .phasesLeft = 5,
-            .spell = true,
-            .hp = 600,
-            .seconds = 70,
-            .bonus = perLap(lap2, 3200000, 5200000),
-            .bar = stage::kCardBarInPractice,
-            .cardName = "式神「神獣檜橋往来」",
-            .record = perLap(lap2, 45, 49),
-            .cutIn = {.key = "ORUSEPIC"},
-            .script = {.intro = {.frames = 180, .move = {224, 240, 180}},
-                       .start = &raidStart,
-                       .cue = stage::cardCue(3),
-                       .attack = &area4::program<raid>}};
-}
-constexpr PhaseDef boss4(bool lap2) {
-    return {.lap2 = lap2,
-            .kind = "BOSS",
-            .phasesLeft = 4,
-            .hp = 800,
-            .seconds = perLap(lap2, 40, 99),
-            .bonus = kBonusUnchanged,
-            .script = {.intro = {.frames = perLap(lap2, 90, 60), .move = {224, 136, perLap(lap2, 90, 60)}},
-                       .start = &rhythmStartStill,
-                       .cue = perLap(lap2, stage::kNoCue, stage::kNonSpellCue),
-                       .attack = &area4::program<crossFans>}};
-}
-constexpr PhaseDef boss3(bool lap2) {
-    return {.lap2 = lap2,
-            .kind = "BOSS",
-            .phasesLeft = 3,
-            .spell = true,
-            .hp = 1000,
-            .seconds = 70,
-            .bonus = perLap(lap2, 3400000, 5400000),
-            .bar = stage::kCardBarInPractice,
-            .cardName = perLap(lap2, "象符「吉祥喜旋発現す」", "反象「力宿りし瑞相」"),
-            .record = perLap(lap2, 46, 50),
-            .cutIn = {.key = "ORUSEPIC"},
-            .script = {.intro = {.frames = 180, .move = {224, 240, 180}},
-                       .start = &talismanStart,
-                       .cue = stage::cardCue(4),
-                       .attack = &area4::program<talismans>}};
-}
-constexpr PhaseDef boss2(bool lap2) {
-    return {.lap2 = lap2,
-            .kind = "BOSS",
-            .phasesLeft = 2,
-            .hp = 800,
-            .seconds = 40,
-            .bonus = kBonusUnchanged,
-            .script = {.intro = {.frames = 90, .move = {224, 136, 90}},
-                       .start = &rhythmStartStill,
-                       .cue = stage::kNoCue,
-                       .attack = &area4::program<pairedFans>}};
-}
-constexpr PhaseDef boss1(bool lap2) {
-    return {.lap2 = lap2,
-            .kind = "BOSS",
-            .phasesLeft = 1,
-            .spell = true,
-            .hp = 9999,
-            .seconds = 65,
-            .bonus = perLap(lap2, 6000000, 7000000),
-            .bar = {.rule = BarRule::None, .life = kCardBar, .mode = 2},
-            .cardName = perLap(lap2, "Voskarn「満ち満ちる有毒気体」", "式畏「センシティブマリグナント」"),
-            .record = perLap(lap2, 47, 51),
-            .cutIn = {.key = "ORUSEPIC"},
-            .script = {.intro = {.form = stage::IntroForm::NamedLater,
-                                 .frames = 180,
-                                 .move = {224, 240, 180},
-                                 .naming = {.after = 120, .practiceAfter = 30}},
-                       .start = &survivalStart,
-                       .cue = stage::cardCue(4),
-                       .attack = &area4::program<poisonStones>,
-                       .endTest = stage::EndTest::TimeOnly,
-                       .end = &survivalEnd}};
-}
+constexpr stage::CutIn kTavi{.key = "TAVIPIC"};
+constexpr stage::CutIn kOruse{.key = "ORUSEPIC"};
+// The overdrive card's own pictures.
+constexpr stage::CutIn kOverdrivePortraits{.file = kOverdriveTavi, .partnerFile = kOverdriveOruse};
 
+// The first phase of each block waits for the talk.
+constexpr stage::Counted kMidIntro{.frames = 30, .waitsForTalk = true};
+constexpr stage::Counted kFirstIntro{.frames = 60, .waitsForTalk = true};
+constexpr stage::Tested kCentreCardIntro{.frames = 180, .move = {224, 240, 180}};
+// A non-spell's entry to (224, 136) in `frames` frames.
+constexpr stage::Counted highEntry(int frames) {
+    return {.frames = frames, .move = {224, 136, frames}};
+}
+// Named after 120 frames (30 in spell practice); then the boss moves in and the attack begins.
+constexpr stage::NamedLater kSurvivalIntro{
+    .frames = 180, .move = {224, 240, 180}, .naming = {.after = 120, .practiceAfter = 30}};
+constexpr stage::Tested kOverdriveIntro{.frames = 180, .move = {224, 136, 180}, .staysInvulnerable = true};
+
+constexpr stage::Row kNonSpell{.hp = 800, .end = &stage::endNonSpell};
+// A card of the boss: 70 seconds, its own bar in spell practice.
+constexpr stage::Row kCard{
+    .seconds = 70, .bar = stage::kCardBarInPractice, .cutIn = kOruse, .end = &stage::endCard};
+// A survival card: 9999 points and 65 seconds that only the time ends; it ends the battle itself.
+constexpr stage::Row kSurvivalCard{.hp = 9999,
+                                   .seconds = 65,
+                                   .bar = {BarRule::None, kCardBar, 2},
+                                   .cutIn = kOruse,
+                                   .intro = kSurvivalIntro,
+                                   .start = &survivalStart,
+                                   .cue = stage::cardCue(4),
+                                   .attack = &area4::program<poisonStones>,
+                                   .endTest = stage::EndTest::TimeOnly,
+                                   .end = &survivalEnd};
+
+// clang-format off
 constexpr PhaseDef kPhases[] = {
-    midDashes(false),
-    midCard(false),
-    boss6(false),
-    boss5(false),
-    boss4(false),
-    boss3(false),
-    boss2(false),
-    boss1(false),
-    midDashes(true),
-    midCard(true),
-    boss6(true),
-    boss5(true),
-    boss4(true),
-    boss3(true),
-    boss2(true),
-    boss1(true),
-    {.lap2 = true,
-     .kind = "BOSS",
-     .phasesLeft = 99,
-     .spell = true,
-     .hp = 1250,
-     .seconds = 99,
-     .bonus = 9999999999LL,
-     .bar = stage::kCardBarAlways,
-     .cardName = "「弐式神速誅罰」",
-     .record = 153,
-     .cutIn = {.file = kOverdriveTavi, .partnerFile = kOverdriveOruse},
-     .script = {.intro = {.frames = 180, .move = {224, 136, 180}, .staysInvulnerable = true},
-                .declared = &overdriveDeclared,
-                .start = &swiftStart,
-                .cue = stage::cardCue(3),
-                .attack = &area4::program<swiftRaid>}},
+    // Lap 1.
+    stage::row(kNonSpell, {.kind = "MIDDLE", .phase = 2, .seconds = 40, .radii = area4::kMidBossRadii,
+                           .intro = kMidIntro, .start = &dashStart, .cue = stage::nonSpellCue(0),
+                           .attack = &area4::program<dashes>}),
+    stage::row(kCard, {.kind = "MIDDLE", .phase = 1, .hp = 1350, .bonus = 3000000,
+                       .name = "忌符「Hobbleckの会稽」", .record = 44, .cutIn = kTavi,
+                       .intro = kCentreCardIntro, .start = &bloodStart, .cue = stage::kNoCue,
+                       .attack = &area4::program<bloodRings>, .end = &stage::endLastCard,
+                       .drops = area4::kMidBossCardDrops}),
+    stage::row(kNonSpell, {.phase = 6, .seconds = 99, .intro = kFirstIntro, .start = &rhythmStart,
+                           .cue = stage::kNonSpellCue, .attack = &area4::program<kunaiFans>}),
+    stage::row(kCard, {.phase = 5, .hp = 600, .bonus = 3200000, .name = "式神「神獣檜橋往来」", .record = 45,
+                       .intro = kCentreCardIntro, .start = &raidStart, .cue = stage::cardCue(3),
+                       .attack = &area4::program<raid>}),
+    stage::row(kNonSpell, {.phase = 4, .seconds = 40, .bonus = kBonusUnchanged, .intro = highEntry(90),
+                           .start = &rhythmStartStill, .cue = stage::kNoCue,
+                           .attack = &area4::program<crossFans>}),
+    stage::row(kCard, {.phase = 3, .hp = 1000, .bonus = 3400000, .name = "象符「吉祥喜旋発現す」",
+                       .record = 46, .intro = kCentreCardIntro, .start = &talismanStart,
+                       .cue = stage::cardCue(4), .attack = &area4::program<talismans>}),
+    stage::row(kNonSpell, {.phase = 2, .seconds = 40, .bonus = kBonusUnchanged, .intro = highEntry(90),
+                           .start = &rhythmStartStill, .cue = stage::kNoCue,
+                           .attack = &area4::program<pairedFans>}),
+    stage::row(kSurvivalCard, {.phase = 1, .bonus = 6000000, .name = "Voskarn「満ち満ちる有毒気体」",
+                               .record = 47}),
+    // Lap 2.
+    stage::row(kNonSpell, {.lap2 = true, .kind = "MIDDLE", .phase = 2, .seconds = 40,
+                           .radii = area4::kMidBossRadii, .intro = kMidIntro, .start = &dashStart,
+                           .cue = stage::nonSpellCue(0), .attack = &area4::program<dashes>}),
+    stage::row(kCard, {.lap2 = true, .kind = "MIDDLE", .phase = 1, .hp = 1000, .bonus = 5000000,
+                       .name = "大忌符「血滴る金花祟り」", .record = 48, .cutIn = kTavi,
+                       .intro = kCentreCardIntro, .start = &bloodStart, .cue = stage::kNoCue,
+                       .attack = &area4::program<bloodRings>, .end = &stage::endLastCard,
+                       .drops = area4::kMidBossCardDrops}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 6, .seconds = 99, .intro = kFirstIntro,
+                           .start = &rhythmStart, .cue = stage::kNonSpellCue,
+                           .attack = &area4::program<kunaiFans>}),
+    stage::row(kCard, {.lap2 = true, .phase = 5, .hp = 600, .bonus = 5200000, .name = "式神「神獣檜橋往来」",
+                       .record = 49, .intro = kCentreCardIntro, .start = &raidStart, .cue = stage::cardCue(3),
+                       .attack = &area4::program<raid>}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 4, .seconds = 99, .bonus = kBonusUnchanged,
+                           .intro = highEntry(60), .start = &rhythmStartStill, .cue = stage::kNonSpellCue,
+                           .attack = &area4::program<crossFans>}),
+    stage::row(kCard, {.lap2 = true, .phase = 3, .hp = 1000, .bonus = 5400000, .name = "反象「力宿りし瑞相」",
+                       .record = 50, .intro = kCentreCardIntro, .start = &talismanStart,
+                       .cue = stage::cardCue(4), .attack = &area4::program<talismans>}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 2, .seconds = 40, .bonus = kBonusUnchanged,
+                           .intro = highEntry(90), .start = &rhythmStartStill, .cue = stage::kNoCue,
+                           .attack = &area4::program<pairedFans>}),
+    stage::row(kSurvivalCard, {.lap2 = true, .phase = 1, .bonus = 7000000,
+                               .name = "式畏「センシティブマリグナント」", .record = 51}),
+    stage::row(kCard, {.lap2 = true, .phase = 99, .hp = 1250, .seconds = 99, .bonus = 9999999999LL,
+                       .bar = stage::kCardBarAlways, .name = "「弐式神速誅罰」", .record = 153,
+                       .cutIn = kOverdrivePortraits, .intro = kOverdriveIntro, .declared = &overdriveDeclared,
+                       .start = &swiftStart, .cue = stage::cardCue(3), .attack = &area4::program<swiftRaid>,
+                       .end = &stage::endOverdrive}),
 };
+// clang-format on
 
 }  // namespace
 

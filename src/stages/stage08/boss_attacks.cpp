@@ -214,7 +214,7 @@ void kunaiFans(BossManager& b) {
 void raid(BossManager& b) {
     double* w = b.work;
     const bool two = lap2();
-    const Raid& r = two ? kRaid2 : kRaid1;
+    const Raid& r = perLapRef(two, kRaid1, kRaid2);
     const int f = b.phaseFrame;
     if (f == 120 || f == 360) {
         if (f == 360) {
@@ -263,8 +263,7 @@ void talismans(BossManager& b) {
     const int f = b.phaseFrame;
     if (f == 120) {
         soundManager.playSe("BELL");
-        BulletFanParams s =
-            two ? area4::fan("FUDAR", 0, b.x, b.y, 4, 90) : area4::fan("FUDAB", 5, b.x, b.y, 4, 90);
+        BulletFanParams s = area4::fan(perLap(two, "FUDAB", "FUDAR"), perLap(two, 5, 0), b.x, b.y, 4, 90);
         s.additive = true;
         s.intParam = perLap(two, 10, 5);
         s.speed = 1.5;

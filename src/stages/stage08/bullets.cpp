@@ -68,9 +68,10 @@ void talismanSeed(Bullet& b) {
         constexpr Turn kLap1[] = {{1, 90}, {1, 180}, {-1, -90}, {-1, -180}};
         constexpr Turn kLap2[] = {{1, 90},   {1, 180},   {1, 270},   {1, 360},
                                   {-1, -90}, {-1, -180}, {-1, -270}, {-1, -360}};
-        const std::span<const Turn> turns = two ? std::span<const Turn>(kLap2) : std::span<const Turn>(kLap1);
+        const std::span<const Turn> turns =
+            perLap(two, std::span<const Turn>(kLap1), std::span<const Turn>(kLap2));
         for (const Turn& t : turns) {
-            BulletParams p = two ? area4::shot("FUDAR", 0, b.x, b.y) : area4::shot("FUDAB", 5, b.x, b.y);
+            BulletParams p = area4::shot(perLap(two, "FUDAB", "FUDAR"), perLap(two, 5, 0), b.x, b.y);
             p.additive = true;
             p.speed = 0.0;
             p.speedLimit = 1.5;

@@ -1,6 +1,7 @@
 // Stage type 8's timeline (area 4's, with Tavi as the mid-boss and Haverel Oruse as the boss; the first
 // fairy wave leaves its table indices for the next, and the last heavy orbs come level).
 #include "stages/area4/area4.h"
+#include "stages/common/themes.h"
 #include "stages/stage08/stage08.h"
 
 namespace stage08 {
@@ -8,7 +9,7 @@ namespace stage08 {
 namespace {
 
 constexpr area4::Timeline kTimeline{
-    .bossTheme = "GameData/music/Boss08.ogg",
+    .music = stage::themesOf(8),
     .firstWaveClears = 1,
     .midBossImage = "ETAVIDOT",
     .midBossName = "Tavi",

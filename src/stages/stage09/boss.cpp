@@ -26,9 +26,7 @@ namespace stage09 {
 namespace {
 
 using stage::BarRule;
-using stage::IntroForm;
 using stage::PhaseDef;
-using stage::PhaseScript;
 
 // ---------------------------------------------------------------------------------------------------------
 // The non-spells: two rings of charms, ring A turning one way and ring B the other, fired from a circle that
@@ -71,7 +69,7 @@ const Charms& charmsOf(int phase) {
 void charmRing(const BossManager& b, const Charms& c, const char* key, int colour, double angle, double turn,
                int intParam) {
     const bool two = lap2();
-    const double speed = c.speed == 0 ? b.work[1] + 1 : (two ? c.speedLap2 : c.speed);
+    const double speed = c.speed == 0 ? b.work[1] + 1 : perLap(two, c.speed, c.speedLap2);
     shotManager.addBulletRing({.image = pictureManager.getHandle(key),
                                .colour = colour,
                                .intParam = intParam,
@@ -80,7 +78,7 @@ void charmRing(const BossManager& b, const Charms& c, const char* key, int colou
                                .x = b.x,
                                .y = b.y,
                                .speed = speed,
-                               .speedLimit = two ? c.speedLimitLap2 : c.speedLimit,
+                               .speedLimit = perLap(two, c.speedLimit, c.speedLimitLap2),
                                .angle = angle,
                                .fadeFrames = 5,
                                .angularVelocity = turn,
@@ -122,9 +120,9 @@ void charmRings(BossManager& b, const PhaseDef& p) {
     const bool two = lap2();
     double* w = b.work;
     const int t = b.phaseFrame;
-    if (t > 60 && t % (two ? c.periodLap2 : c.period) == 0) {
+    if (t > 60 && t % perLap(two, c.period, c.periodLap2) == 0) {
         se("SHOT");
-        const double turn = two ? c.turnLap2 : c.turn;
+        const double turn = perLap(two, c.turn, c.turnLap2);
         charmRing(b, c, c.imageA, c.colourA, w[2] + w[3], turn, 0);
         charmRing(b, c, c.imageB, c.colourB, w[2] - w[3], -turn, c.intParamB);
         w[1] += c.speedStep;
@@ -203,130 +201,92 @@ constexpr stage::LifeBar kEntryBar{198.5, 40, 20, 158.5, 158.5, 2};
 constexpr stage::Radii kNonSpellRadii{45, 25};
 constexpr stage::CutIn kPortrait{.key = "PYRRELPIC"};
 
-constexpr PhaseScript nonSpell(stage::Intro intro) {
-    return {.intro = intro, .start = &nonSpellStart, .cue = stage::kNoCue, .attack = &charmRings};
-}
-constexpr stage::Intro kRevival{.frames = 180, .beat = &revivalIntro};
-
-constexpr PhaseDef entryPhase(bool two) {
-    return {.lap2 = two,
-            .kind = "BOSS",
-            .phasesLeft = 10,
-            .hp = 500,
-            .seconds = 40,
-            .bar = {.rule = BarRule::Always, .life = kEntryBar, .mode = 1},
-            .script = nonSpell({.frames = 60, .move = {224, 136, 60}, .place = {-168, 0}}),
-            .radii = kNonSpellRadii};
-}
-constexpr PhaseDef secondPhase(bool two) {
-    return {.lap2 = two,
-            .kind = "BOSS",
-            .phasesLeft = 9,
-            .hp = 800,
-            .seconds = 40,
-            .bar = {.rule = BarRule::None, .life = kEntryBar, .mode = 2},
-            .script = nonSpell({.frames = 60}),
-            .radii = kNonSpellRadii};
-}
-constexpr PhaseDef laterNonSpell(bool two, int phase, int hp, stage::Intro intro) {
-    return {.lap2 = two,
-            .kind = "BOSS",
-            .phasesLeft = phase,
-            .hp = hp,
-            .seconds = 40,
-            .bonus = stage::kBonusUnchanged,
-            .script = nonSpell(intro),
-            .radii = kNonSpellRadii};
-}
-
-// A card that brings her to (x, y) over its 181 intro frames.
-constexpr PhaseDef card(bool two, int phase, int hp, std::int64_t bonus, BarRule bar, const char* name,
-                        int record, double x, double y, stage::PhaseStep attack,
-                        stage::AttackCue cue = stage::kNoCue) {
-    return {.lap2 = two,
-            .kind = "BOSS",
-            .phasesLeft = phase,
-            .spell = true,
-            .hp = hp,
-            .seconds = 70,
-            .bonus = bonus,
-            .bar = {.rule = bar, .life = stage::kCardBar, .mode = 2},
-            .cardName = name,
-            .record = record,
-            .cutIn = kPortrait,
-            .script = {.intro = {.frames = 180, .move = {x, y, 180}},
-                       .cue = cue,
-                       .attack = attack,
-                       .end = &endAndLeave}};
-}
-
+// The non-spells: 40 seconds on the wide body, her one attack; the later ones pass the bonus on.
+constexpr stage::Row kNonSpell{.seconds = 40,
+                               .bonus = stage::kBonusUnchanged,
+                               .radii = kNonSpellRadii,
+                               .start = &nonSpellStart,
+                               .attack = &charmRings,
+                               .end = &stage::endNonSpell};
+// Cards 1 to 4: 70 seconds, their own bar only in spell practice, her cut-in; each ends with her leaving.
+constexpr stage::Row kCard{
+    .seconds = 70, .bar = stage::kCardBarInPractice, .cutIn = kPortrait, .end = &endAndLeave};
 // The last card: 242 frames of revival, undeclared with a full bar of 750 and its clock held at 70, then the
 // declaration on the next frame and the attack 180 frames later; it ends the battle.
-constexpr PhaseDef lastCard(bool two, std::int64_t bonus, int record) {
-    return {.lap2 = two,
-            .kind = "BOSS",
-            .phasesLeft = 1,
-            .spell = true,
-            .hp = 1200,
-            .seconds = 70,
-            .bonus = bonus,
-            .bar = stage::kCardBarAlways,
-            .cardName = "「Drisselwade　-Ostrellineイラプション-」",
-            .record = record,
-            .cutIn = kPortrait,
-            .script = {.intro = {.form = IntroForm::Waiting,
-                                 .frames = 180,
-                                 .wait = {.frames = 241, .hp = 750, .stepsNextFrame = true},
-                                 .beat = &lastCardRevival},
-                       .cue = stage::cardCue(4),
-                       .attack = &mountain}};
-}
+constexpr stage::Row kLastCard{
+    .hp = 1200,
+    .seconds = 70,
+    .bar = stage::kCardBarAlways,
+    .cutIn = kPortrait,
+    .intro = stage::Waiting{.frames = 180,
+                            .wait = {.frames = 241, .hp = 750, .stepsNextFrame = true},
+                            .beat = &lastCardRevival},
+    .cue = stage::cardCue(4),
+    .attack = &mountain,
+    .end = &stage::endLastCard};
+
+// Phase 10 comes in from the left of the field to (224, 136).
+constexpr stage::Counted kEntry{.frames = 60, .move = {224, 136, 60}, .place = {-168, 0}};
+constexpr stage::Counted kStill{.frames = 60};
+constexpr stage::Counted kAfterTalk{.frames = 60, .waitsForTalk = true};
+constexpr stage::Counted kRevival{.frames = 180, .beat = &revivalIntro};
+// The overdrive card's entry: a spell-practice move, the only mode it is played in.
+constexpr stage::Tested kOverdriveEntry{
+    .frames = 180, .move = {224, 136, 180, true}, .staysInvulnerable = true};
+// A card brings her to (224, y) over its 181 intro frames.
+constexpr auto& entry = stage::cardEntry;
+
+// Phase 10 sets the entry bar; phase 9 keeps it, in one-bar mode.
+constexpr stage::BarLayout kEntryBarSet{BarRule::Always, kEntryBar, 1};
+constexpr stage::BarLayout kEntryBarKept{BarRule::None, kEntryBar, 2};
 
 // The card names are the spell-card table's, so that practice, play and the records show one name.
-constexpr PhaseDef kPhases[] = {
-    entryPhase(false),
-    secondPhase(false),
-    card(false, 8, 550, 5000000, BarRule::Always, "炎符「サラマンドラブレス」", 52, 224, 240, &breathSweep,
-         stage::cardCue(4)),
-    laterNonSpell(false, 7, 800, {.frames = 60, .waitsForTalk = true}),
-    card(false, 6, 950, 5200000, BarRule::PracticeOnly, "不滅「フェニックスの魂」", 53, 224, 136,
-         &phoenixRain),
-    laterNonSpell(false, 5, 800, kRevival),
-    card(false, 4, 1000, 5400000, BarRule::PracticeOnly, "廻符「Quenharrowに迫る兵火」", 54, 224, 240,
-         &frogEdges),
-    laterNonSpell(false, 3, 650, kRevival),
-    card(false, 2, 950, 5750000, BarRule::PracticeOnly, "焔符「Moorvaleパイロキネシス」", 55, 224, 136,
-         &fireWalls),
-    lastCard(false, 6000000, 56),
+constexpr const char* kEruption = "「Drisselwade　-Ostrellineイラプション-」";
 
-    entryPhase(true),
-    secondPhase(true),
-    card(true, 8, 500, 7000000, BarRule::Always, "炎符「ピュラリスブレイズ」", 57, 224, 240, &breathSweep,
-         stage::cardCue(4)),
-    laterNonSpell(true, 7, 800, {.frames = 60, .waitsForTalk = true}),
-    card(true, 6, 950, 7200000, BarRule::PracticeOnly, "魔天「Vorrantの魂」", 58, 224, 136, &phoenixRain),
-    laterNonSpell(true, 5, 800, kRevival),
-    card(true, 4, 1000, 7400000, BarRule::PracticeOnly, "廻符「フォニーフロギストン」", 59, 224, 240,
-         &frogEdges),
-    laterNonSpell(true, 3, 650, kRevival),
-    card(true, 2, 950, 7750000, BarRule::PracticeOnly, "焔符「リアルレイヤ・ファイアウォール」", 60, 224, 136,
-         &fireWalls),
-    lastCard(true, 8000000, 61),
+// clang-format off
+constexpr PhaseDef kPhases[] = {
+    stage::row(kNonSpell, {.phase = 10, .hp = 500, .bonus = 0, .bar = kEntryBarSet, .intro = kEntry}),
+    stage::row(kNonSpell, {.phase = 9, .hp = 800, .bonus = 0, .bar = kEntryBarKept, .intro = kStill}),
+    stage::row(kCard, {.phase = 8, .hp = 550, .bonus = 5000000, .bar = stage::kCardBarAlways,
+                       .name = "炎符「サラマンドラブレス」", .record = 52, .intro = entry(240),
+                       .cue = stage::cardCue(4), .attack = &breathSweep}),
+    stage::row(kNonSpell, {.phase = 7, .hp = 800, .intro = kAfterTalk}),
+    stage::row(kCard, {.phase = 6, .hp = 950, .bonus = 5200000, .name = "不滅「フェニックスの魂」",
+                       .record = 53, .intro = entry(136), .attack = &phoenixRain}),
+    stage::row(kNonSpell, {.phase = 5, .hp = 800, .intro = kRevival}),
+    stage::row(kCard, {.phase = 4, .hp = 1000, .bonus = 5400000, .name = "廻符「Quenharrowに迫る兵火」",
+                       .record = 54, .intro = entry(240), .attack = &frogEdges}),
+    stage::row(kNonSpell, {.phase = 3, .hp = 650, .intro = kRevival}),
+    stage::row(kCard, {.phase = 2, .hp = 950, .bonus = 5750000, .name = "焔符「Moorvaleパイロキネシス」",
+                       .record = 55, .intro = entry(136), .attack = &fireWalls}),
+    stage::row(kLastCard, {.phase = 1, .bonus = 6000000, .name = kEruption, .record = 56}),
+
+    stage::row(kNonSpell, {.lap2 = true, .phase = 10, .hp = 500, .bonus = 0, .bar = kEntryBarSet,
+                           .intro = kEntry}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 9, .hp = 800, .bonus = 0, .bar = kEntryBarKept,
+                           .intro = kStill}),
+    stage::row(kCard, {.lap2 = true, .phase = 8, .hp = 500, .bonus = 7000000, .bar = stage::kCardBarAlways,
+                       .name = "炎符「ピュラリスブレイズ」", .record = 57, .intro = entry(240),
+                       .cue = stage::cardCue(4), .attack = &breathSweep}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 7, .hp = 800, .intro = kAfterTalk}),
+    stage::row(kCard, {.lap2 = true, .phase = 6, .hp = 950, .bonus = 7200000, .name = "魔天「Vorrantの魂」",
+                       .record = 58, .intro = entry(136), .attack = &phoenixRain}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 5, .hp = 800, .intro = kRevival}),
+    stage::row(kCard, {.lap2 = true, .phase = 4, .hp = 1000, .bonus = 7400000,
+                       .name = "廻符「フォニーフロギストン」", .record = 59, .intro = entry(240),
+                       .attack = &frogEdges}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 3, .hp = 650, .intro = kRevival}),
+    stage::row(kCard, {.lap2 = true, .phase = 2, .hp = 950, .bonus = 7750000,
+                       .name = "焔符「リアルレイヤ・ファイアウォール」", .record = 60, .intro = entry(136),
+                       .attack = &fireWalls}),
+    stage::row(kLastCard, {.lap2 = true, .phase = 1, .bonus = 8000000, .name = kEruption, .record = 61}),
     // The overdrive card (spell practice only) stays untouchable after its intro until its first walls.
-    {.lap2 = true,
-     .kind = "BOSS",
-     .phasesLeft = 99,
-     .spell = true,
-     .hp = 950,
-     .seconds = 99,
-     .bonus = 9999999999LL,
-     .bar = stage::kCardBarAlways,
-     .cardName = "「焦熱地獄牆壁」",
-     .record = 154,
-     .cutIn = {.file = kOverdriveCutIn},
-     .script = {.intro = {.frames = 180, .move = {224, 136, 180, true}, .staysInvulnerable = true},
-                .attack = &scorchingWalls}},
+    stage::row({.lap2 = true, .phase = 99, .hp = 950, .seconds = 99, .bonus = 9999999999LL,
+                .bar = stage::kCardBarAlways, .name = "「焦熱地獄牆壁」", .record = 154,
+                .cutIn = stage::CutIn{.file = kOverdriveCutIn}, .intro = kOverdriveEntry,
+                .attack = &scorchingWalls, .end = &stage::endOverdrive}),
 };
+// clang-format on
 
 }  // namespace
 

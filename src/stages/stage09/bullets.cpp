@@ -231,7 +231,7 @@ void frog(Bullet& b) {
         b.work[3] = std::atan2(b.y - 240, b.x - 224);
         b.work[0] = 1;
     }
-    const bool hop = lap2() ? b.frame % 46 >= 30 : b.frame % 76 >= 60;
+    const bool hop = perLap(b.frame % 76 >= 60, b.frame % 46 >= 30);
     if (hop) {
         const double turn = 2 * b.work[4] * kDegToRad;
         const double a = b.intParam == 0 ? b.work[3] + turn : b.work[3] - turn;

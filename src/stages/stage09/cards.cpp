@@ -404,7 +404,7 @@ void mountain(BossManager& b, const stage::PhaseDef&) {
                 stillBullet("SYOUDANW", 9, 255, x, 464 - 50 * (0.5 * std::cos(4 * u) + 3.5) - 30 - 60);
         }
     }
-    const int period = two ? (b.hp > 500 ? 5 : 3) : (b.hp > 500 ? 10 : 5);
+    const int period = perLap(two, b.hp > 500 ? 10 : 5, b.hp > 500 ? 5 : 3);
     if (t > 240 && t % period == 0) {
         se("SHOT");
         for (int i = 0; i < 2; ++i) {
@@ -426,7 +426,7 @@ void mountain(BossManager& b, const stage::PhaseDef&) {
                                    .kind = "GRAVITY"});
         }
     }
-    if (two ? t % 2 == 0 : t > 360 && t % 3 == 0) {
+    if (perLap(two, t > 360 && t % 3 == 0, t % 2 == 0)) {
         const int a = randomInt(20);
         const int r = randomInt(416);
         shotManager.addBullet({.image = handle("TSUBUDANW"),

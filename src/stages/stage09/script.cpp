@@ -9,6 +9,7 @@
 #include "core/zako.h"
 #include "frame/picture_manager.h"
 #include "stages/common/stage_common.h"
+#include "stages/common/themes.h"
 #include "stages/stage09/stage09.h"
 
 namespace stage09 {
@@ -153,11 +154,10 @@ void stageScript() {
     StageManager& s = stageManager;
     switch (s.stageFrame) {
         case 0:
-            stage::stageStart(
-                {"GameData/music/Stage04.ogg", 14546, "GameData/music/Boss09.ogg", kMusicRoomEntry});
+            stage::stageStart(stage::themesOf(9));
             break;
         case 60:
-            stage::stageBanners(kMusicRoomEntry);
+            stage::stageBanners(stage::themesOf(9));
             break;
         case 110:
             gunshipPair(80);

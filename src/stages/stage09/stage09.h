@@ -10,9 +10,6 @@ namespace stage09 {
 #include "stages/common/package_functions.inc"
 // objects(): the fire ring, the fire lines and the phoenix with its afterimages.
 
-// The area theme's music-room entry (also the music title shown at clock 60).
-inline constexpr int kMusicRoomEntry = 7;
-
 // Boss work values the charms read: the radius of the fire ring, and of the second ring of lap 2.
 inline constexpr int kFireRingWork = 0;
 inline constexpr int kSecondRingWork = 7;

@@ -18,6 +18,7 @@
 #include "frame/picture_manager.h"
 #include "frame/random.h"
 #include "frame/sound_manager.h"
+#include "stages/common/laser_presets.h"
 #include "stages/common/stage_common.h"
 #include "stages/stage10/stage10.h"
 
@@ -25,8 +26,6 @@ namespace stage10 {
 
 namespace {
 
-using stage::BarRule;
-using stage::IntroForm;
 using stage::PhaseDef;
 
 // ---------------------------------------------------------------------------------------------------------
@@ -72,7 +71,7 @@ void swayingRings(BossManager& b, const PhaseDef& p) {
         }
         speedUp(b);
         if (t > 180) {
-            w[2] = two ? 30 * std::sin(-1.5 * w[3] * kDegToRad) : 30 * std::sin(w[3] * kDegToRad);
+            w[2] = perLap(two, 30 * std::sin(w[3] * kDegToRad), 30 * std::sin(-1.5 * w[3] * kDegToRad));
             w[3] += 2;
         }
     }
@@ -95,7 +94,7 @@ void burstRings(BossManager& b, const PhaseDef&) {
         speedUp(b);
     }
     if (t > 180) {
-        w[2] = two ? 37.5 * std::sin(-1.5 * w[4] * kDegToRad) : 30 * std::sin(w[4] * kDegToRad);
+        w[2] = perLap(two, 30 * std::sin(w[4] * kDegToRad), 37.5 * std::sin(-1.5 * w[4] * kDegToRad));
         w[4] += 1;
     }
     if (t % perLap(two, 30, 15) == 0) w[3] = w[3] == 0 ? 1 : 0;
@@ -117,31 +116,22 @@ struct Beam {
     int intParam = 0;
 };
 
-// A fan of harmful beams from the boss: 20 stacked segments, 16 x 256, half width 5.
+// A fan of harmful narrow beams of 20 segments from the boss.
 void beamFan(const BossManager& b, const Beam& m, int count, int step) {
-    shotManager.addLaserFan({.image = handle(m.key),
-                             .colour = m.colour,
-                             .additive = true,
-                             .intParam = m.intParam,
-                             .grazeable = true,
-                             .segmentCount = 20,
-                             .stacked = true,
-                             .stripWidth = 16,
-                             .beamLength = 256,
-                             .count = count,
-                             .angleStep = step,
-                             .headX = b.x,
-                             .headY = b.y,
-                             .speed = m.speed,
-                             .speedLimit = m.speedLimit,
-                             .angle = m.angle,
-                             .turnRateLimit = m.turnLimit,
-                             .turnRateStep = m.turn,
-                             .acceleration = m.acceleration,
-                             .halfWidth = 5,
-                             .hitRadius = 2.5,
-                             .grazeRadius = 10,
-                             .kind = m.kind});
+    shotManager.addLaserFan(stage::NarrowBeamFan{.image = handle(m.key),
+                                                 .colour = m.colour,
+                                                 .intParam = m.intParam,
+                                                 .count = count,
+                                                 .angleStep = step,
+                                                 .headX = b.x,
+                                                 .headY = b.y,
+                                                 .speed = m.speed,
+                                                 .speedLimit = m.speedLimit,
+                                                 .angle = m.angle,
+                                                 .turnRateLimit = m.turnLimit,
+                                                 .turnRateStep = m.turn,
+                                                 .acceleration = m.acceleration,
+                                                 .kind = m.kind});
 }
 
 // A fan of big purple spinning bullets from the boss.
@@ -307,27 +297,18 @@ constexpr auto& randomBase = stage::randomDirection;
 // ---------------------------------------------------------------------------------------------------------
 // The cards.
 
-// A still warning line (harmless, uncancellable) of `segments` segments and a strip `strip` wide.
+// A still warning line (harmless, uncancellable) of `segments` segments and a strip 40 wide.
 LaserParams warningLine(const char* kind, const char* key, int colour, int intParam, int segments, double x,
                         double y, double angle) {
-    return {.uncancellable = true,
-            .image = handle(key),
-            .colour = colour,
-            .additive = true,
-            .intParam = intParam,
-            .grazeable = false,
-            .segmentCount = segments,
-            .stacked = false,
-            .stripWidth = 40,
-            .beamLength = 256,
-            .headX = x,
-            .headY = y,
-            .speed = 0,
-            .angle = angle,
-            .halfWidth = 2,
-            .hitRadius = 0,
-            .grazeRadius = 0,
-            .kind = kind};
+    return stage::ThinLine{.image = handle(key),
+                           .colour = colour,
+                           .intParam = intParam,
+                           .segmentCount = segments,
+                           .stripWidth = 40,
+                           .headX = x,
+                           .headY = y,
+                           .angle = angle,
+                           .kind = kind};
 }
 
 void beamRoot(const char* key, double x, double y, double angle) {
@@ -364,26 +345,17 @@ void pagodaAndTigers(BossManager& b, const PhaseDef&) {
             beamRoot(blue ? "HROOTB" : "HROOTR", b.x + 96 * std::cos(bk * kDegToRad),
                      b.y + 96 * std::sin(bk * kDegToRad), (bk + 90) * kDegToRad);
         }
-        shotManager.addLaserFan({.uncancellable = true,
-                                 .image = handle(blue ? "HOUTOUB" : "HOUTOUR"),
-                                 .colour = blue ? 5 : 0,
-                                 .additive = true,
-                                 .intParam = blue ? 0 : 1,
-                                 .grazeable = false,
-                                 .segmentCount = 45,
-                                 .stacked = false,
-                                 .stripWidth = 40,
-                                 .beamLength = 256,
-                                 .count = 8,
-                                 .angleStep = 45,
-                                 .headX = b.x,
-                                 .headY = b.y,
-                                 .speed = 0,
-                                 .angle = first,
-                                 .halfWidth = 2,
-                                 .hitRadius = 0,
-                                 .grazeRadius = 0,
-                                 .kind = "HOUTOUL"});
+        shotManager.addLaserFan(stage::ThinLineFan{.image = handle(blue ? "HOUTOUB" : "HOUTOUR"),
+                                                   .colour = blue ? 5 : 0,
+                                                   .intParam = blue ? 0 : 1,
+                                                   .segmentCount = 45,
+                                                   .stripWidth = 40,
+                                                   .count = 8,
+                                                   .angleStep = 45,
+                                                   .headX = b.x,
+                                                   .headY = b.y,
+                                                   .angle = first,
+                                                   .kind = "HOUTOUL"});
         w[0] = blue ? 1 : 0;
     }
     if (t > 120 && t % 120 == 0) {
@@ -394,26 +366,17 @@ void pagodaAndTigers(BossManager& b, const PhaseDef&) {
         const int n = perLap(two, 3, 4);
         for (int i = 0; i < n; ++i) {
             const double speed = two ? 1 + 1.5 * i : 1 + 2 * i;
-            shotManager.addLaser({.image = handle("HLASERY"),
-                                  .colour = 2,
-                                  .additive = true,
-                                  .grazeable = true,
-                                  .segmentCount = 20,
-                                  .stacked = true,
-                                  .stripWidth = 16,
-                                  .beamLength = 256,
-                                  .headX = b.x,
-                                  .headY = b.y,
-                                  .speed = speed,
-                                  .speedLimit = 8,
-                                  .angle = w[2],
-                                  .turnRateLimit = left ? 9999.0 : -9999.0,
-                                  .turnRateStep = left ? 3.0 : -3.0,
-                                  .acceleration = 0.05,
-                                  .halfWidth = 5,
-                                  .hitRadius = 2.5,
-                                  .grazeRadius = 10,
-                                  .kind = "TIGER"});
+            shotManager.addLaser(stage::NarrowBeam{.image = handle("HLASERY"),
+                                                   .colour = 2,
+                                                   .headX = b.x,
+                                                   .headY = b.y,
+                                                   .speed = speed,
+                                                   .speedLimit = 8,
+                                                   .angle = w[2],
+                                                   .turnRateLimit = left ? 9999.0 : -9999.0,
+                                                   .turnRateStep = left ? 3.0 : -3.0,
+                                                   .acceleration = 0.05,
+                                                   .kind = "TIGER"});
         }
         w[1] = left ? 0 : 1;
     }
@@ -457,24 +420,16 @@ void raysAndRings(BossManager& b, const PhaseDef&) {
     }
     if (t > 180 && t % 120 == 0) {
         se("BLASER");
-        shotManager.addLaserFan({.image = handle("BLASERY"),
-                                 .colour = 2,
-                                 .additive = true,
-                                 .grazeable = true,
-                                 .segmentCount = 60,
-                                 .stacked = true,
-                                 .stripWidth = 16,
-                                 .beamLength = 256,
-                                 .count = 8,
-                                 .angleStep = 45,
-                                 .headX = b.x,
-                                 .headY = b.y,
-                                 .speed = 4,
-                                 .angle = aim(b),
-                                 .halfWidth = 5,
-                                 .hitRadius = 2.5,
-                                 .grazeRadius = 10,
-                                 .kind = "TRAY"});
+        shotManager.addLaserFan(stage::NarrowBeamFan{.image = handle("BLASERY"),
+                                                     .colour = 2,
+                                                     .segmentCount = 60,
+                                                     .count = 8,
+                                                     .angleStep = 45,
+                                                     .headX = b.x,
+                                                     .headY = b.y,
+                                                     .speed = 4,
+                                                     .angle = aim(b),
+                                                     .kind = "TRAY"});
     }
     b.phaseFrame += 1;
 }
@@ -513,24 +468,16 @@ void bendingRays(BossManager& b, const PhaseDef&) {
     if (t > 180 && t % 90 == 0) {
         se("BLASER");
         auto fan = [&b](double x, double angle) {
-            shotManager.addLaserFan({.image = handle("BLASERY"),
-                                     .colour = 2,
-                                     .additive = true,
-                                     .grazeable = true,
-                                     .segmentCount = 30,
-                                     .stacked = true,
-                                     .stripWidth = 16,
-                                     .beamLength = 256,
-                                     .count = 4,
-                                     .angleStep = 90,
-                                     .headX = x,
-                                     .headY = b.y,
-                                     .speed = 4.5,
-                                     .angle = angle,
-                                     .halfWidth = 5,
-                                     .hitRadius = 2.5,
-                                     .grazeRadius = 10,
-                                     .kind = "WRAY"});
+            shotManager.addLaserFan(stage::NarrowBeamFan{.image = handle("BLASERY"),
+                                                         .colour = 2,
+                                                         .segmentCount = 30,
+                                                         .count = 4,
+                                                         .angleStep = 90,
+                                                         .headX = x,
+                                                         .headY = b.y,
+                                                         .speed = 4.5,
+                                                         .angle = angle,
+                                                         .kind = "WRAY"});
         };
         fan(b.x, aim(b));
         fan(b.x - 96, w[0] + w[1]);
@@ -627,28 +574,20 @@ void sphereCard(BossManager& b, const PhaseDef&) {
     if (t > 539 && t < 750 && t % 120 == 0) {
         se("BLASER");
         const bool first = w[7] == 0;
-        shotManager.addLaserFan({.uncancellable = true,
-                                 .image = handle(perLap(two, "HLASERG", "HLASERLB")),
-                                 .colour = perLap(two, 3, 4),
-                                 .additive = true,
-                                 .grazeable = true,
-                                 .segmentCount = 30,
-                                 .stacked = true,
-                                 .stripWidth = 16,
-                                 .beamLength = 256,
-                                 .count = perLap(two, 3, 4),
-                                 .angleStep = perLap(two, 120, 90),
-                                 .headX = 224,
-                                 .headY = 240,
-                                 .speed = 1,
-                                 .speedLimit = 3,
-                                 .angle = first ? w[1] : w[1] + perLap(two, 60, 45),
-                                 .turnRateStep = first ? 0.5 : -0.5,
-                                 .acceleration = 0.025,
-                                 .halfWidth = 5,
-                                 .hitRadius = 2.5,
-                                 .grazeRadius = 10,
-                                 .kind = "SPHERE"});
+        shotManager.addLaserFan(stage::NarrowBeamFan{.uncancellable = true,
+                                                     .image = handle(perLap(two, "HLASERG", "HLASERLB")),
+                                                     .colour = perLap(two, 3, 4),
+                                                     .segmentCount = 30,
+                                                     .count = perLap(two, 3, 4),
+                                                     .angleStep = perLap(two, 120, 90),
+                                                     .headX = 224,
+                                                     .headY = 240,
+                                                     .speed = 1,
+                                                     .speedLimit = 3,
+                                                     .angle = first ? w[1] : w[1] + perLap(two, 60, 45),
+                                                     .turnRateStep = first ? 0.5 : -0.5,
+                                                     .acceleration = 0.025,
+                                                     .kind = "SPHERE"});
         w[7] += 1;
     }
     if (two && t > 900) {
@@ -701,121 +640,97 @@ constexpr stage::Drops kMidBossDrops{.scatter = {40, 120, 164, 180},
                                      .itemCount = 2,
                                      .afterExplosion = true};
 
-constexpr PhaseDef midPhase(bool two, int phase, stage::PhaseStep attack, stage::Intro intro) {
-    const bool last = phase == 1;
-    return {.lap2 = two,
-            .kind = "MIDDLE",
-            .phasesLeft = phase,
-            .hp = 600,
-            .seconds = 40,
-            .bar = stage::kMidBossBar,
-            .script = {.intro = intro,
-                       .start = &midStart,
-                       .cue = stage::kNoCue,
-                       .attack = attack,
-                       .end = last ? &stage::endExplosion : nullptr,
-                       .drops = last ? kMidBossDrops : stage::Drops{}},
-            .radii = kMidRadii};
-}
-constexpr stage::Intro kMidEntry{
-    .frames = 60, .move = {224, 136, 60}, .place = {224, -200}, .beat = &midPose};
-constexpr stage::Intro kMidIntro{.frames = 60, .beat = &midPose};
-
-constexpr PhaseDef nonSpell(bool two, int phase, int seconds, stage::Intro intro, stage::PhaseStep attack,
-                            stage::PhaseStep start = nullptr) {
-    return {.lap2 = two,
-            .kind = "BOSS",
-            .phasesLeft = phase,
-            .hp = 900,
-            .seconds = seconds,
-            .bonus = phase == 7 ? 0 : stage::kBonusUnchanged,
-            .script = {.intro = intro, .start = start, .cue = stage::nonSpellCue(3), .attack = attack}};
-}
-constexpr stage::Intro kOpening{.frames = 60, .waitsForTalk = true};
-constexpr stage::Intro kAfterCard{.frames = 90, .move = {224, 166, 90}};
-
-constexpr PhaseDef card(bool two, int phase, int hp, std::int64_t bonus, const char* name, int record,
-                        double y, stage::PhaseStep attack, stage::PhaseStep end = nullptr) {
-    return {.lap2 = two,
-            .kind = "BOSS",
-            .phasesLeft = phase,
-            .spell = true,
-            .hp = hp,
-            .seconds = 70,
-            .bonus = bonus,
-            .bar = stage::kCardBarInPractice,
-            .cardName = name,
-            .record = record,
-            .cutIn = kPortrait,
-            .script = {.intro = {.frames = 180, .move = {224, y, 180}},
-                       .cue = stage::cardCue(4),
-                       .attack = attack,
-                       .end = end}};
-}
-
+// The mid-boss's phases: 600 points and 40 seconds on its own bar, in its wandering pose until the attack.
+constexpr stage::Row kMidPhase{.kind = "MIDDLE",
+                               .hp = 600,
+                               .seconds = 40,
+                               .bar = stage::kMidBossBar,
+                               .radii = kMidRadii,
+                               .start = &midStart,
+                               .end = &stage::endNonSpell};
+// The non-spells: 900 points; the later ones pass the bonus on.
+constexpr stage::Row kNonSpell{.hp = 900,
+                               .seconds = 40,
+                               .bonus = stage::kBonusUnchanged,
+                               .cue = stage::nonSpellCue(3),
+                               .end = &stage::endNonSpell};
+// Cards 1 to 3: 70 seconds, their own bar only in spell practice, her cut-in.
+constexpr stage::Row kCard{.seconds = 70,
+                           .bar = stage::kCardBarInPractice,
+                           .cutIn = kPortrait,
+                           .cue = stage::cardCue(4),
+                           .end = &stage::endCard};
 // The last card: undeclared with a full bar of 750 and its clock held for 180 frames (30 in practice, where
 // she starts off the field), then declared, moving in over 120 frames before the attack.
-constexpr PhaseDef lastCard(bool two, std::int64_t bonus, const char* name, int record) {
-    return {
-        .lap2 = two,
-        .kind = "BOSS",
-        .phasesLeft = 1,
-        .spell = true,
-        .hp = 1875,
-        .seconds = 70,
-        .bonus = bonus,
-        .bar = stage::kCardBarAlways,
-        .cardName = name,
-        .record = record,
-        .cutIn = kPortrait,
-        .script = {.intro = {.form = IntroForm::Waiting,
-                             .frames = 120,
-                             .move = {224, 136, 120},
-                             .wait = {.frames = 180, .hp = 750, .practiceFrames = 30, .movesAfter = true}},
-                   .cue = stage::cardCue(4),
-                   .attack = &sphereCard}};
-}
+constexpr stage::Row kLastCard{
+    .hp = 1875,
+    .seconds = 70,
+    .bar = stage::kCardBarAlways,
+    .cutIn = kPortrait,
+    .intro = stage::Waiting{.frames = 120,
+                            .move = {224, 136, 120},
+                            .wait = {.frames = 180, .hp = 750, .practiceFrames = 30, .movesAfter = true}},
+    .cue = stage::cardCue(4),
+    .attack = &sphereCard,
+    .end = &stage::endLastCard};
+
+constexpr stage::Counted kMidEntry{
+    .frames = 60, .move = {224, 136, 60}, .place = {224, -200}, .beat = &midPose};
+constexpr stage::Counted kMidIntro{.frames = 60, .beat = &midPose};
+constexpr stage::Counted kOpening{.frames = 60, .waitsForTalk = true};
+constexpr stage::Counted kAfterCard{.frames = 90, .move = {224, 166, 90}};
+// A card brings her to (224, y) over its 181 intro frames.
+constexpr auto& entry = stage::cardEntry;
+// The overdrive card's entry; it stays untouchable until its first beam.
+constexpr stage::Tested kOverdriveEntry{.frames = 180, .move = {224, 136, 180}, .staysInvulnerable = true};
 
 // The card names are the spell-card table's, so that practice, play and the records show one name.
+constexpr const char* kPermeatingPurge = "浄符「浸透する瀰漫粛清」";
+
+// clang-format off
 constexpr PhaseDef kPhases[] = {
-    midPhase(false, 3, &swayingRings, kMidEntry),
-    midPhase(false, 2, &swayingRings, kMidIntro),
-    midPhase(false, 1, &burstRings, kMidIntro),
-    midPhase(true, 3, &swayingRings, kMidEntry),
-    midPhase(true, 2, &swayingRings, kMidIntro),
-    midPhase(true, 1, &burstRings, kMidIntro),
+    stage::row(kMidPhase, {.phase = 3, .intro = kMidEntry, .attack = &swayingRings}),
+    stage::row(kMidPhase, {.phase = 2, .intro = kMidIntro, .attack = &swayingRings}),
+    stage::row(kMidPhase, {.phase = 1, .intro = kMidIntro, .attack = &burstRings, .end = &stage::endExplosion,
+                           .drops = kMidBossDrops}),
+    stage::row(kMidPhase, {.lap2 = true, .phase = 3, .intro = kMidEntry, .attack = &swayingRings}),
+    stage::row(kMidPhase, {.lap2 = true, .phase = 2, .intro = kMidIntro, .attack = &swayingRings}),
+    stage::row(kMidPhase, {.lap2 = true, .phase = 1, .intro = kMidIntro, .attack = &burstRings,
+                           .end = &stage::endExplosion, .drops = kMidBossDrops}),
 
-    nonSpell(false, 7, 40, kOpening, &curlingBeams),
-    card(false, 6, 1000, 5200000, "光符「宝塔を以て竜虎相打つ」", 62, 240, &pagodaAndTigers),
-    nonSpell(false, 5, 40, kAfterCard, &reversingBeams),
-    card(false, 4, 1000, 5400000, "粒光「レイ・ディスパーション」", 63, 240, &raysAndRings),
-    nonSpell(false, 3, 40, kAfterCard, &spiralBeams, &randomBase),
-    card(false, 2, 1250, 5750000, "浄符「浸透する瀰漫粛清」", 64, 136, &curtains, &stage::endCardTwice),
-    lastCard(false, 6000000, "「法力天球体」", 65),
+    stage::row(kNonSpell, {.phase = 7, .bonus = 0, .intro = kOpening, .attack = &curlingBeams}),
+    stage::row(kCard, {.phase = 6, .hp = 1000, .bonus = 5200000, .name = "光符「宝塔を以て竜虎相打つ」",
+                       .record = 62, .intro = entry(240), .attack = &pagodaAndTigers}),
+    stage::row(kNonSpell, {.phase = 5, .intro = kAfterCard, .attack = &reversingBeams}),
+    stage::row(kCard, {.phase = 4, .hp = 1000, .bonus = 5400000, .name = "粒光「レイ・ディスパーション」",
+                       .record = 63, .intro = entry(240), .attack = &raysAndRings}),
+    stage::row(kNonSpell, {.phase = 3, .intro = kAfterCard, .start = &randomBase, .attack = &spiralBeams}),
+    stage::row(kCard, {.phase = 2, .hp = 1250, .bonus = 5750000, .name = kPermeatingPurge, .record = 64,
+                       .intro = entry(136), .attack = &curtains, .end = &stage::endCardTwice}),
+    stage::row(kLastCard, {.phase = 1, .bonus = 6000000, .name = "「法力天球体」", .record = 65}),
 
-    nonSpell(true, 7, 99, kOpening, &curlingBeams),
-    card(true, 6, 1000, 7200000, "眩符「為虎添翼と成す宝塔」", 66, 240, &pagodaAndTigers),
-    nonSpell(true, 5, 40, kAfterCard, &reversingBeams),
-    card(true, 4, 1000, 7400000, "波光「レイ・リフラクション」", 67, 240, &bendingRays),
-    nonSpell(true, 3, 40, kAfterCard, &spiralBeams, &randomBase),
-    card(true, 2, 1250, 7750000, "浄符「浸透する瀰漫粛清」", 68, 136, &curtains),
-    lastCard(true, 8000000, "「ピュリフィケイションオーブ」", 69),
-    // The overdrive card (spell practice only) stays untouchable until its first beam.
-    {.lap2 = true,
-     .kind = "BOSS",
-     .phasesLeft = 99,
-     .spell = true,
-     .hp = 1000,
-     .seconds = 99,
-     .bonus = 9999999999LL,
-     .bar = stage::kCardBarAlways,
-     .cardName = "「ラピッドプレスティージ」",
-     .record = 155,
-     .cutIn = {.file = kOverdriveCutIn},
-     .script = {.intro = {.frames = 180, .move = {224, 136, 180}, .staysInvulnerable = true},
-                .cue = stage::cardCue(4),
-                .attack = &rapidCurtains}},
+    stage::row(kNonSpell, {.lap2 = true, .phase = 7, .seconds = 99, .bonus = 0, .intro = kOpening,
+                           .attack = &curlingBeams}),
+    stage::row(kCard, {.lap2 = true, .phase = 6, .hp = 1000, .bonus = 7200000,
+                       .name = "眩符「為虎添翼と成す宝塔」", .record = 66, .intro = entry(240),
+                       .attack = &pagodaAndTigers}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 5, .intro = kAfterCard, .attack = &reversingBeams}),
+    stage::row(kCard, {.lap2 = true, .phase = 4, .hp = 1000, .bonus = 7400000,
+                       .name = "波光「レイ・リフラクション」", .record = 67, .intro = entry(240),
+                       .attack = &bendingRays}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 3, .intro = kAfterCard, .start = &randomBase,
+                           .attack = &spiralBeams}),
+    stage::row(kCard, {.lap2 = true, .phase = 2, .hp = 1250, .bonus = 7750000, .name = kPermeatingPurge,
+                       .record = 68, .intro = entry(136), .attack = &curtains}),
+    stage::row(kLastCard, {.lap2 = true, .phase = 1, .bonus = 8000000,
+                           .name = "「ピュリフィケイションオーブ」", .record = 69}),
+    // The overdrive card (spell practice only).
+    stage::row({.lap2 = true, .phase = 99, .hp = 1000, .seconds = 99, .bonus = 9999999999LL,
+                .bar = stage::kCardBarAlways, .name = "「ラピッドプレスティージ」", .record = 155,
+                .cutIn = stage::CutIn{.file = kOverdriveCutIn}, .intro = kOverdriveEntry,
+                .cue = stage::cardCue(4), .attack = &rapidCurtains, .end = &stage::endOverdrive}),
 };
+// clang-format on
 
 }  // namespace
 

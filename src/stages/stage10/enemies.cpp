@@ -202,7 +202,7 @@ void wallTurret(Zako& z) {
                 f.count = perLap(two, 1, 10);
                 f.angleStep = perLap(two, 0, 1);
                 f.speed = 1;
-                f.angle = two ? aim - 4 : aim;
+                f.angle = perLap(two, aim, aim - 4);
             }
             shotManager.addBulletFan(f);
         }

@@ -11,6 +11,7 @@
 #include "frame/picture_manager.h"
 #include "frame/random.h"
 #include "frame/sound_manager.h"
+#include "stages/common/laser_presets.h"
 #include "stages/common/laser_rules.h"
 #include "stages/common/stage_common.h"
 #include "stages/stage10/stage10.h"
@@ -240,23 +241,15 @@ void bendingBeam(Laser& l) {
 
 // One beam of a curtain: still, thin and harmless as it comes.
 void curtainBeam(const char* key, int colour, int intParam, int segments, double x, double y, double angle) {
-    shotManager.addLaser({.image = handle(key),
-                          .colour = colour,
-                          .additive = true,
-                          .intParam = intParam,
-                          .grazeable = false,
-                          .segmentCount = segments,
-                          .stacked = false,
-                          .stripWidth = 26,
-                          .beamLength = 256,
-                          .headX = x,
-                          .headY = y,
-                          .speed = 0,
-                          .angle = angle,
-                          .halfWidth = 2,
-                          .hitRadius = 0,
-                          .grazeRadius = 0,
-                          .kind = "HCHILD"});
+    shotManager.addLaser(stage::ThinLine{.uncancellable = false,
+                                         .image = handle(key),
+                                         .colour = colour,
+                                         .intParam = intParam,
+                                         .segmentCount = segments,
+                                         .headX = x,
+                                         .headY = y,
+                                         .angle = angle,
+                                         .kind = "HCHILD"});
 }
 
 // A still warning line that spawns the first two beams of a curtain beside it (frame 120, or 60 in the

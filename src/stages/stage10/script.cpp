@@ -6,6 +6,7 @@
 #include "core/zako.h"
 #include "frame/picture_manager.h"
 #include "stages/common/stage_common.h"
+#include "stages/common/themes.h"
 #include "stages/stage10/stage10.h"
 
 namespace stage10 {
@@ -70,11 +71,10 @@ void stageScript() {
     StageManager& s = stageManager;
     switch (s.stageFrame) {
         case 0:
-            stage::stageStart(
-                {"GameData/music/Stage01.ogg", 20270, "GameData/music/Boss10.ogg", kMusicRoomEntry});
+            stage::stageStart(stage::themesOf(10));
             break;
         case 60:
-            stage::stageBanners(kMusicRoomEntry);
+            stage::stageBanners(stage::themesOf(10));
             break;
         case 110:
             bigRobot("RAPID", 224, -16);

@@ -10,9 +10,6 @@ namespace stage10 {
 #include "stages/common/package_functions.inc"
 // objects(): the shot-eating orb, the beam roots, the borders and the sphere.
 
-// The area theme's music-room entry (also the music title shown at clock 60).
-inline constexpr int kMusicRoomEntry = 1;
-
 // Boss work values the other roles read: the sphere's radius (the last card) and the swing of the borders
 // (lap 2's fourth phase).
 inline constexpr int kSphereWork = 0;

@@ -22,10 +22,6 @@ namespace stage11 {
 
 namespace {
 
-using stage::BarRule;
-using stage::kBonusUnchanged;
-using stage::kCardBar;
-using stage::kTwoPartBar;
 using stage::PhaseDef;
 
 // A cycle of still frames and moves toward the player's side, on the wander switch of work[counter] and
@@ -149,7 +145,7 @@ void strayStart(BossManager& b, const PhaseDef&) {
 void strayRabbits(BossManager& b, const PhaseDef&) {
     int& f = b.phaseFrame;
     const bool two = lap2();
-    const bool volley = two ? f % 15 == 0 && f >= 120 && f <= 164 : f % 30 == 0 && f >= 120 && f <= 209;
+    const bool volley = perLap(two, f % 30 == 0 && f >= 120 && f <= 209, f % 15 == 0 && f >= 120 && f <= 164);
     if (volley) {
         soundManager.playSe("BELL");
         shotManager.addBulletFan({.image = handle("USAGIW"),
@@ -183,7 +179,7 @@ void strayRabbits(BossManager& b, const PhaseDef&) {
     }
     f += 1;
     if (f > b.work[1]) {
-        if (two ? b.work[1] > 180 : b.work[1] > 240) b.work[1] -= perLap(two, 30, 15);
+        if (b.work[1] > perLap(two, 240, 180)) b.work[1] -= perLap(two, 30, 15);
         f = 120;
     }
 }
@@ -293,7 +289,7 @@ void sawWheels(BossManager& b, const PhaseDef&) {
     if (f == 120) {
         soundManager.playSe("ROTSAW");
         for (int c = 0; c < perLap(two, 2, 4); ++c) {
-            const double x0 = two ? 80 + 100 * c : 128 + 200 * c;
+            const double x0 = perLap(two, 128 + 200 * c, 80 + 100 * c);
             for (int j = 0; j < perLap(two, 5, 10); ++j) {
                 const double y0 = -34 + perLap(two, 200, 100) * j;
                 track("SAWFRAME2", x0, y0, c % 2);
@@ -360,8 +356,8 @@ void sawSquares(BossManager& b, const PhaseDef&) {
     if (f == 180) b.work[0] = aim(b);
     if (f > 180 && f % 5 == 0) {
         soundManager.playSe("SHOT");
-        shotManager.addBulletFan(two ? smallWhiteFan(4, 90, b.work[1] + b.work[0])
-                                     : smallWhiteFan(2, 180, b.work[1] + b.work[0]));
+        shotManager.addBulletFan(
+            smallWhiteFan(perLap(two, 2, 4), perLap(two, 180, 90), b.work[1] + b.work[0]));
         b.work[1] += 7.5;
     }
     wanderCycle(b);
@@ -467,12 +463,8 @@ void logicBombs(BossManager& b, const PhaseDef&) {
                                   .spinSprite = true,
                                   .spinSpeed = 150,
                                   .intParam = c,
-                                  .count = !two   ? 12
-                                           : wide ? 20
-                                                  : 24,
-                                  .angleStep = !two   ? 30
-                                               : wide ? 18
-                                                      : 15,
+                                  .count = perLap(two, 12, wide ? 20 : 24),
+                                  .angleStep = perLap(two, 30, wide ? 18 : 15),
                                   .x = b.x,
                                   .y = b.y,
                                   .speed = 2.0,
@@ -585,7 +577,7 @@ void solderingPress(BossManager& b, const PhaseDef&) {
         const int spread = randomInt(perLap(two, 10, 20));
         const double angle = aim(b) - perLap(two, 5, 10) + spread;
         const int pace = randomInt(perLap(two, 4, 3));
-        const double speed = two ? pace + 1 : pace + 0.5;
+        const double speed = perLap(two, pace + 0.5, pace + 1);
         const int r1 = randomInt(360);
         const int r2 = randomInt(360);
         const float s = std::sin(static_cast<float>(r1) * kDegToRadF);
@@ -674,285 +666,117 @@ constexpr stage::CutIn kNubbi{.key = "NUBBIPIC"};
 constexpr stage::CutIn kVossa{.key = "VOSSAPIC"};
 constexpr stage::CutIn kOverdrivePortrait{.file = kOverdriveCutIn};
 
-constexpr stage::Move kCardMove{224, 240, 180};
-constexpr stage::AttackCue kBossNonSpellCue = stage::nonSpellCue(3);
+// The mid-boss's non-spell: its wide body, the usual non-spell cue.
+constexpr stage::Row kMidNonSpell{.kind = "MIDDLE",
+                                  .seconds = 40,
+                                  .radii = kWideBody,
+                                  .cue = stage::kNonSpellCue,
+                                  .end = &stage::endNonSpell};
+// The mid-boss's cards: 800 points and 70 seconds, their own bar only in spell practice, Nubbi's cut-in.
+constexpr stage::Row kMidCard{.kind = "MIDDLE",
+                              .hp = 800,
+                              .seconds = 70,
+                              .bar = stage::kCardBarInPractice,
+                              .cutIn = kNubbi,
+                              .end = &stage::endCard};
+// Vossa's non-spells: 40 seconds, the later ones passing the bonus on, the work values cleared at the start.
+constexpr stage::Row kNonSpell{.seconds = 40,
+                               .bonus = stage::kBonusUnchanged,
+                               .start = &zeroStart,
+                               .cue = stage::nonSpellCue(3),
+                               .end = &stage::endNonSpell};
+// Vossa's cards: 70 seconds, their own bar only in spell practice, her cut-in.
+constexpr stage::Row kCard{.seconds = 70,
+                           .bar = stage::kCardBarInPractice,
+                           .cutIn = kVossa,
+                           .start = &cardZeroStart,
+                           .end = &stage::endCard};
 
-constexpr stage::PhaseScript kMidNonSpell{.intro = {.frames = 30, .waitsForTalk = true},
-                                          .start = &midNonSpellStart,
-                                          .cue = stage::kNonSpellCue,
-                                          .attack = &warpRings};
-constexpr stage::PhaseScript kStray1{.intro = {.frames = 180, .move = {224, 136, 180}},
-                                     .start = &strayStart,
-                                     .cue = stage::cardCue(3),
-                                     .attack = &strayRabbits};
-constexpr stage::PhaseScript kStray2{.intro = {.frames = 180, .move = {224, 136, 180}},
-                                     .start = &strayStart,
-                                     .cue = {"CONS", true, 3},
-                                     .attack = &strayRabbits};
-// Phase 1 waits (its timer held, a full bar of 750) before it is declared.
-constexpr stage::PhaseScript kHop{
-    .intro = {.form = stage::IntroForm::Waiting,
-              .frames = 180,
-              .move = {224, 136, 180, true},
-              .wait = {.frames = 180, .hp = 750, .practiceFrames = 30, .movesAfter = true}},
-    .start = &hopStart,
-    .cue = stage::cardCue(4),
-    .attack = &hoppingRabbits,
-    .drops = {.items = {{3, 320, 180}, {2, 128, 180}}, .itemCount = 2}};
-
-constexpr stage::PhaseScript nonSpell(stage::PhaseStep attack, stage::Move move,
-                                      stage::PhaseStep start = &zeroStart) {
-    return {.intro = {.frames = 90, .move = move}, .start = start, .cue = kBossNonSpellCue, .attack = attack};
+constexpr stage::Counted kMidOpening{.frames = 30, .waitsForTalk = true};
+constexpr stage::Counted kOpening{.frames = 60, .waitsForTalk = true};
+// A later non-spell brings her to (224, y) over 90 frames.
+constexpr stage::Counted moveIn(double y) {
+    return {.frames = 90, .move = {224, y, 90}};
 }
-constexpr stage::PhaseScript kBands{.intro = {.frames = 60, .waitsForTalk = true},
-                                    .start = &bandStart,
-                                    .cue = kBossNonSpellCue,
-                                    .attack = &sawBands};
-constexpr stage::PhaseScript kWheels = nonSpell(&sawWheels, {224, 166, 90});
-constexpr stage::PhaseScript kSquares = nonSpell(&sawSquares, {224, 240, 90});
-constexpr stage::PhaseScript kRails = nonSpell(&sawRails, {224, 166, 90});
+// A card brings the boss to (224, y) over its 181 intro frames.
+constexpr auto& entry = stage::cardEntry;
+// The mid-boss's last card waits (its timer held, a full bar of 750) before it is declared; in spell practice
+// only 30 frames, and only there does it move in.
+constexpr stage::Waiting kHopWait{
+    .frames = 180,
+    .move = {224, 136, 180, true},
+    .wait = {.frames = 180, .hp = 750, .practiceFrames = 30, .movesAfter = true}};
+constexpr stage::Tested kOverdriveEntry{.frames = 180, .move = {224, 240, 180}, .staysInvulnerable = true};
 
-constexpr stage::PhaseScript kLogic{.intro = {.frames = 180, .move = kCardMove},
-                                    .start = &cardZeroStart,
-                                    .cue = stage::kNoCue,
-                                    .attack = &logicBombs};
-constexpr stage::PhaseScript kGiantSaw{.intro = {.frames = 180, .move = {224, 112, 180}},
-                                       .start = &cardZeroStart,
-                                       .cue = stage::kNoCue,
-                                       .attack = &giantSawCard};
-constexpr stage::PhaseScript kPress{.intro = {.frames = 180, .move = {224, 136, 180}},
-                                    .start = &cardZeroStart,
-                                    .cue = stage::cardCue(4),
-                                    .attack = &solderingPress,
-                                    .end = &stage::endCardTwice};  // the baked, uncancellable bullets go too
-constexpr stage::PhaseScript kFilter{.intro = {.frames = 180, .move = kCardMove},
-                                     .start = &zoomStart,
-                                     .cue = stage::kNoCue,
-                                     .attack = &extensiveFilter};
-constexpr stage::PhaseScript kOverdrive{
-    .intro = {.frames = 180, .move = kCardMove, .staysInvulnerable = true},
-    .start = &zoomStart,
-    .cue = stage::kNoCue,
-    .attack = &obstructionFilter};
+// Lap 2's stray rabbits: the non-spell's sound with the long charge.
+constexpr stage::AttackCue kStrayCueLap2{"CONS", true, 3};
+constexpr stage::Drops kLifeAndBomb{.items = {{3, 320, 180}, {2, 128, 180}}, .itemCount = 2};
 
+// The card names are the spell-card table's, so that practice, play and the records show one name.
+constexpr const char* kStrayRabbits = "逃符「ストレイラビッツ」";
+constexpr const char* kThrillingSaw = "工具「ハラハラのこぎり」";
+constexpr const char* kExtensiveFilter = "暈符「エクステンシブフィルタ」";
+
+// clang-format off
 constexpr PhaseDef kPhases[] = {
-    {.lap2 = false,
-     .kind = "MIDDLE",
-     .phasesLeft = 3,
-     .hp = 700,
-     .seconds = 40,
-     .script = kMidNonSpell,
-     .radii = kWideBody},
-    {.lap2 = false,
-     .kind = "MIDDLE",
-     .phasesLeft = 2,
-     .spell = true,
-     .hp = 800,
-     .seconds = 70,
-     .bonus = 8000000,
-     .bar = stage::kCardBarInPractice,
-     .cardName = "逃符「ストレイラビッツ」",
-     .record = 70,
-     .cutIn = kNubbi,
-     .script = kStray1},
-    {.lap2 = false,
-     .kind = "MIDDLE",
-     .phasesLeft = 1,
-     .spell = true,
-     .hp = 800,
-     .seconds = 70,
-     .bonus = 8200000,
-     .bar = stage::kCardBarInPractice,
-     .cardName = "兎符「野生の白兎」",
-     .record = 71,
-     .cutIn = kNubbi,
-     .script = kHop},
-    {.lap2 = false, .kind = "BOSS", .phasesLeft = 8, .hp = 700, .seconds = 40, .script = kBands},
-    {.lap2 = false,
-     .kind = "BOSS",
-     .phasesLeft = 7,
-     .spell = true,
-     .hp = 900,
-     .seconds = 70,
-     .bonus = 8400000,
-     .bar = stage::kCardBarInPractice,
-     .cardName = "兵器「二値論理爆弾」",
-     .record = 72,
-     .cutIn = kVossa,
-     .script = kLogic},
-    {.lap2 = false,
-     .kind = "BOSS",
-     .phasesLeft = 6,
-     .hp = 700,
-     .seconds = 40,
-     .bonus = kBonusUnchanged,
-     .script = kWheels},
-    {.lap2 = false,
-     .kind = "BOSS",
-     .phasesLeft = 5,
-     .spell = true,
-     .hp = 1100,
-     .seconds = 70,
-     .bonus = 8600000,
-     .bar = stage::kCardBarInPractice,
-     .cardName = "工具「ハラハラのこぎり」",
-     .record = 73,
-     .cutIn = kVossa,
-     .script = kGiantSaw},
-    {.lap2 = false,
-     .kind = "BOSS",
-     .phasesLeft = 4,
-     .hp = 700,
-     .seconds = 40,
-     .bonus = kBonusUnchanged,
-     .script = kSquares},
-    {.lap2 = false,
-     .kind = "BOSS",
-     .phasesLeft = 3,
-     .spell = true,
-     .hp = 1100,
-     .seconds = 70,
-     .bonus = 8800000,
-     .bar = stage::kCardBarInPractice,
-     .cardName = "工具「弾幕接着熱鏝」",
-     .record = 74,
-     .cutIn = kVossa,
-     .script = kPress},
-    {.lap2 = false,
-     .kind = "BOSS",
-     .phasesLeft = 2,
-     .hp = 800,
-     .seconds = 40,
-     .bonus = kBonusUnchanged,
-     .script = kRails},
-    {.lap2 = false,
-     .kind = "BOSS",
-     .phasesLeft = 1,
-     .spell = true,
-     .hp = 1200,
-     .seconds = 70,
-     .bonus = 9000000,
-     .bar = stage::kCardBarInPractice,
-     .cardName = "暈符「エクステンシブフィルタ」",
-     .record = 75,
-     .cutIn = kVossa,
-     .script = kFilter},
+    stage::row(kMidNonSpell, {.phase = 3, .hp = 700, .intro = kMidOpening, .start = &midNonSpellStart,
+                              .attack = &warpRings}),
+    stage::row(kMidCard, {.phase = 2, .bonus = 8000000, .name = kStrayRabbits, .record = 70,
+                          .intro = entry(136), .start = &strayStart, .cue = stage::cardCue(3),
+                          .attack = &strayRabbits}),
+    stage::row(kMidCard, {.phase = 1, .bonus = 8200000, .name = "兎符「野生の白兎」", .record = 71,
+                          .intro = kHopWait, .start = &hopStart, .cue = stage::cardCue(4),
+                          .attack = &hoppingRabbits, .end = &stage::endLastCard, .drops = kLifeAndBomb}),
+    stage::row(kNonSpell, {.phase = 8, .hp = 700, .bonus = 0, .intro = kOpening, .start = &bandStart,
+                           .attack = &sawBands}),
+    stage::row(kCard, {.phase = 7, .hp = 900, .bonus = 8400000, .name = "兵器「二値論理爆弾」", .record = 72,
+                       .intro = entry(240), .attack = &logicBombs}),
+    stage::row(kNonSpell, {.phase = 6, .hp = 700, .intro = moveIn(166), .attack = &sawWheels}),
+    stage::row(kCard, {.phase = 5, .hp = 1100, .bonus = 8600000, .name = kThrillingSaw, .record = 73,
+                       .intro = entry(112), .attack = &giantSawCard}),
+    stage::row(kNonSpell, {.phase = 4, .hp = 700, .intro = moveIn(240), .attack = &sawSquares}),
+    // The soldering press ends twice: the baked, uncancellable bullets go too.
+    stage::row(kCard, {.phase = 3, .hp = 1100, .bonus = 8800000, .name = "工具「弾幕接着熱鏝」", .record = 74,
+                       .intro = entry(136), .cue = stage::cardCue(4), .attack = &solderingPress,
+                       .end = &stage::endCardTwice}),
+    stage::row(kNonSpell, {.phase = 2, .hp = 800, .intro = moveIn(166), .attack = &sawRails}),
+    stage::row(kCard, {.phase = 1, .hp = 1200, .bonus = 9000000, .name = kExtensiveFilter, .record = 75,
+                       .intro = entry(240), .start = &zoomStart, .attack = &extensiveFilter,
+                       .end = &stage::endLastCard}),
 
-    {.lap2 = true,
-     .kind = "MIDDLE",
-     .phasesLeft = 3,
-     .hp = 1000,
-     .seconds = 40,
-     .script = kMidNonSpell,
-     .radii = kWideBody},
-    {.lap2 = true,
-     .kind = "MIDDLE",
-     .phasesLeft = 2,
-     .spell = true,
-     .hp = 800,
-     .seconds = 70,
-     .bonus = 10000000,
-     .bar = stage::kCardBarInPractice,
-     .cardName = "逃符「ストレイラビッツ」",
-     .record = 76,
-     .cutIn = kNubbi,
-     .script = kStray2},
+    stage::row(kMidNonSpell, {.lap2 = true, .phase = 3, .hp = 1000, .intro = kMidOpening,
+                              .start = &midNonSpellStart, .attack = &warpRings}),
+    stage::row(kMidCard, {.lap2 = true, .phase = 2, .bonus = 10000000, .name = kStrayRabbits, .record = 76,
+                          .intro = entry(136), .start = &strayStart, .cue = kStrayCueLap2,
+                          .attack = &strayRabbits}),
     // The same bonus as lap 1's, as the game has it.
-    {.lap2 = true,
-     .kind = "MIDDLE",
-     .phasesLeft = 1,
-     .spell = true,
-     .hp = 800,
-     .seconds = 70,
-     .bonus = 8200000,
-     .bar = stage::kCardBarInPractice,
-     .cardName = "兎符「ワイルドラビットカーペット」",
-     .record = 77,
-     .cutIn = kNubbi,
-     .script = kHop},
-    {.lap2 = true, .kind = "BOSS", .phasesLeft = 8, .hp = 700, .seconds = 40, .script = kBands},
-    {.lap2 = true,
-     .kind = "BOSS",
-     .phasesLeft = 7,
-     .spell = true,
-     .hp = 900,
-     .seconds = 70,
-     .bonus = 10400000,
-     .bar = stage::kCardBarInPractice,
-     .cardName = "兵器「カラフルロジックボム」",
-     .record = 78,
-     .cutIn = kVossa,
-     .script = kLogic},
-    {.lap2 = true,
-     .kind = "BOSS",
-     .phasesLeft = 6,
-     .hp = 700,
-     .seconds = 40,
-     .bonus = kBonusUnchanged,
-     .script = kWheels},
-    {.lap2 = true,
-     .kind = "BOSS",
-     .phasesLeft = 5,
-     .spell = true,
-     .hp = 1100,
-     .seconds = 70,
-     .bonus = 10600000,
-     .bar = stage::kCardBarInPractice,
-     .cardName = "工具「ハラハラのこぎり」",
-     .record = 79,
-     .cutIn = kVossa,
-     .script = kGiantSaw},
-    {.lap2 = true,
-     .kind = "BOSS",
-     .phasesLeft = 4,
-     .hp = 700,
-     .seconds = 40,
-     .bonus = kBonusUnchanged,
-     .script = kSquares},
-    {.lap2 = true,
-     .kind = "BOSS",
-     .phasesLeft = 3,
-     .spell = true,
-     .hp = 1100,
-     .seconds = 70,
-     .bonus = 10800000,
-     .bar = stage::kCardBarInPractice,
-     .cardName = "熱符「ソルダリングアイロン」",
-     .record = 80,
-     .cutIn = kVossa,
-     .script = kPress},
-    {.lap2 = true,
-     .kind = "BOSS",
-     .phasesLeft = 2,
-     .hp = 800,
-     .seconds = 40,
-     .bonus = kBonusUnchanged,
-     .script = kRails},
-    {.lap2 = true,
-     .kind = "BOSS",
-     .phasesLeft = 1,
-     .spell = true,
-     .hp = 1000,
-     .seconds = 70,
-     .bonus = 11000000,
-     .bar = stage::kCardBarInPractice,
-     .cardName = "暈符「エクステンシブフィルタ」",
-     .record = 81,
-     .cutIn = kVossa,
-     .script = kFilter},
-    {.lap2 = true,
-     .kind = "BOSS",
-     .phasesLeft = 99,
-     .spell = true,
-     .hp = 1000,
-     .seconds = 99,
-     .bonus = 9999999999LL,
-     .bar = stage::kCardBarAlways,
-     .cardName = "「オブストラクションフィルタ」",
-     .record = 156,
-     .cutIn = kOverdrivePortrait,
-     .script = kOverdrive},
+    stage::row(kMidCard, {.lap2 = true, .phase = 1, .bonus = 8200000,
+                          .name = "兎符「ワイルドラビットカーペット」", .record = 77, .intro = kHopWait,
+                          .start = &hopStart, .cue = stage::cardCue(4), .attack = &hoppingRabbits,
+                          .end = &stage::endLastCard, .drops = kLifeAndBomb}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 8, .hp = 700, .bonus = 0, .intro = kOpening,
+                           .start = &bandStart, .attack = &sawBands}),
+    stage::row(kCard, {.lap2 = true, .phase = 7, .hp = 900, .bonus = 10400000,
+                       .name = "兵器「カラフルロジックボム」", .record = 78, .intro = entry(240),
+                       .attack = &logicBombs}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 6, .hp = 700, .intro = moveIn(166), .attack = &sawWheels}),
+    stage::row(kCard, {.lap2 = true, .phase = 5, .hp = 1100, .bonus = 10600000, .name = kThrillingSaw,
+                       .record = 79, .intro = entry(112), .attack = &giantSawCard}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 4, .hp = 700, .intro = moveIn(240), .attack = &sawSquares}),
+    stage::row(kCard, {.lap2 = true, .phase = 3, .hp = 1100, .bonus = 10800000,
+                       .name = "熱符「ソルダリングアイロン」", .record = 80, .intro = entry(136),
+                       .cue = stage::cardCue(4), .attack = &solderingPress, .end = &stage::endCardTwice}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 2, .hp = 800, .intro = moveIn(166), .attack = &sawRails}),
+    stage::row(kCard, {.lap2 = true, .phase = 1, .hp = 1000, .bonus = 11000000, .name = kExtensiveFilter,
+                       .record = 81, .intro = entry(240), .start = &zoomStart, .attack = &extensiveFilter,
+                       .end = &stage::endLastCard}),
+    // The overdrive card (spell practice only).
+    stage::row({.lap2 = true, .phase = 99, .hp = 1000, .seconds = 99, .bonus = 9999999999LL,
+                .bar = stage::kCardBarAlways, .name = "「オブストラクションフィルタ」", .record = 156,
+                .cutIn = kOverdrivePortrait, .intro = kOverdriveEntry, .start = &zoomStart,
+                .attack = &obstructionFilter, .end = &stage::endOverdrive}),
 };
+// clang-format on
 
 }  // namespace
 

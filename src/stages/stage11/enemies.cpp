@@ -10,6 +10,7 @@
 #include "frame/random.h"
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
+#include "stages/common/laser_presets.h"
 #include "stages/stage11/stage11.h"
 
 namespace stage11 {
@@ -100,7 +101,7 @@ void little(Zako& z) {
                                            .x = z.x,
                                            .y = z.y,
                                            .speed = 0.0,
-                                           .speedLimit = two ? 0.5 + 0.25 * i : 0.5 + 0.125 * i,
+                                           .speedLimit = perLap(two, 0.5 + 0.125 * i, 0.5 + 0.25 * i),
                                            .angle = aim(z),
                                            .fadeFrames = 5.0,
                                            .acceleration = perLap(two, 0.05, 0.1),
@@ -142,9 +143,9 @@ void gattai(Zako& z) {
                                        .y = z.y,
                                        .speed = 1.0,
                                        .angle = z.work[0],
-                                       .turnLimit = two ? (z.work[1] > 0 ? 9999.0 : -9999.0) : 0.0,
+                                       .turnLimit = perLap(two, 0.0, z.work[1] > 0 ? 9999.0 : -9999.0),
                                        .fadeFrames = 10.0,
-                                       .acceleration = two ? z.work[1] : 0.0,
+                                       .acceleration = perLap(two, 0.0, z.work[1]),
                                        .hitRadius = 3.5,
                                        .grazeRadius = 5.25,
                                        .kind = "GATTAI",
@@ -223,28 +224,18 @@ void laserCarrier(Zako& z) {
             const bool bendsLeft = two && z.work[0] != 0.0;
             const double turn = two ? (bendsLeft ? -1.5 : 1.5) : 0.0;
             const double turnLimit = two ? (bendsLeft ? -9999.0 : 9999.0) : 0.0;
-            shotManager.addLaserFan({.image = handle("HLASERB"),
-                                     .colour = 5,
-                                     .additive = true,
-                                     .intParam = 0,
-                                     .grazeable = true,
-                                     .segmentCount = 30,
-                                     .stacked = true,
-                                     .stripWidth = 16,
-                                     .beamLength = 256,
-                                     .count = 4,
-                                     .angleStep = 40,
-                                     .headX = z.x,
-                                     .headY = z.y,
-                                     .speed = 4.0,
-                                     .speedLimit = 0.0,
-                                     .angle = aim(z) - 60,
-                                     .turnRateLimit = turnLimit,
-                                     .turnRateStep = turn,
-                                     .halfWidth = 5.0,
-                                     .hitRadius = 2.5,
-                                     .grazeRadius = 10.0,
-                                     .kind = "CHANGE"});
+            shotManager.addLaserFan(stage::NarrowBeamFan{.image = handle("HLASERB"),
+                                                         .colour = 5,
+                                                         .segmentCount = 30,
+                                                         .count = 4,
+                                                         .angleStep = 40,
+                                                         .headX = z.x,
+                                                         .headY = z.y,
+                                                         .speed = 4.0,
+                                                         .angle = aim(z) - 60,
+                                                         .turnRateLimit = turnLimit,
+                                                         .turnRateStep = turn,
+                                                         .kind = "CHANGE"});
             if (two) z.work[0] = z.work[0] == 0.0 ? 1.0 : 0.0;
         }
         z.y += 2.0;

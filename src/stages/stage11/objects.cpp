@@ -94,7 +94,7 @@ void giantSaw(Effect& e) {
     if (playerManager.y > e.y - 45 && stage::playerExposed()) stage::hitPlayer();
     if (!playRuns()) return;
     if (e.frame < 120) {
-        e.work[0] -= stageManager.lap2 ? 0.9 : 0.6;
+        e.work[0] -= perLap(0.6, 0.9);
         const float s = std::sin(static_cast<float>(6 * e.frame) * kDegToRadF);
         e.x = static_cast<double>(224.0f + 64.0f * s);
         e.y = 528 + e.work[0] + static_cast<double>(std::fabs(32.0f * s));
@@ -166,7 +166,7 @@ void fieldTransform(Effect& e, bool turns) {
     if (!playRuns()) return;
     e.work[0] = e.work[2] * std::sin(e.work[1] * kDegToRad);
     e.work[1] += 1;
-    const double cap = turns ? 0.3 : stageManager.lap2 ? 0.5 : 0.25;
+    const double cap = turns ? 0.3 : perLap(0.25, 0.5);
     if (e.work[2] < cap) e.work[2] += 0.002;
     if (turns) e.work[3] = 360 * std::sin(0.1 * e.work[1] * kDegToRad);
 }

@@ -8,6 +8,7 @@
 #include "core/talk.h"
 #include "core/zako.h"
 #include "frame/picture_manager.h"
+#include "stages/common/themes.h"
 #include "stages/stage11/stage11.h"
 
 namespace stage11 {
@@ -98,10 +99,10 @@ int swayX(int c) {
 void stageScript() {
     switch (stageManager.stageFrame) {
         case 0:
-            stage::stageStart({"GameData/music/Stage06.ogg", 20869, "GameData/music/Boss11.ogg", 11});
+            stage::stageStart(stage::themesOf(11));
             break;
         case 60:
-            stage::stageBanners(11.0);
+            stage::stageBanners(stage::themesOf(11));
             break;
         case 110:
             stage::wave(3000, 1, firstWave);

@@ -18,6 +18,7 @@
 #include "frame/random.h"
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
+#include "stages/common/laser_presets.h"
 #include "stages/common/wander.h"
 #include "stages/stage12/boss_programs.h"
 #include "stages/stage12/shots.h"
@@ -36,13 +37,8 @@ namespace {
 using stage::AttackCue;
 using stage::BarRule;
 using stage::EndTest;
-using stage::Intro;
 using stage::kBonusUnchanged;
-using stage::kCardBar;
-using stage::kMidBar;
-using stage::kTwoPartBar;
 using stage::LifeBar;
-using stage::PhaseStep;
 
 // Phase 2 of lap 1 draws its red segment from x 50, over the white one.
 constexpr LifeBar kTwoPartBar50{106, 50, 20, 250, 67, 1};
@@ -66,117 +62,103 @@ using stage::plainPose;
 constexpr stage::Drops kMidBossDrops{
     {40, 120, 164, 180}, {{ItemLife, 320, 180}, {ItemBomb, 128, 180}}, 2, true};
 
-constexpr PhaseDef midPhase(bool lap2, int phase, int hp, int seconds, Intro intro, PhaseStep attack,
-                            bool explodes = false) {
-    PhaseDef p{.lap2 = lap2,
-               .kind = "MIDDLE",
-               .phasesLeft = phase,
-               .hp = hp,
-               .seconds = seconds,
-               .bar = stage::kMidBossBar};
-    intro.beat = &midPose;
-    p.script.intro = intro;
-    p.script.attack = attack;
-    if (explodes) {
-        p.script.end = &stage::endExplosion;
-        p.script.drops = kMidBossDrops;
-    }
-    p.radii = {45.0, 100.0};
-    return p;
-}
+// The mid-boss's phases: its own bar, a wide body and a long reach for the player's shots.
+constexpr stage::Row kMidPhase{
+    .kind = "MIDDLE", .bar = stage::kMidBossBar, .radii = {45.0, 100.0}, .end = &stage::endNonSpell};
+// The boss's non-spells: the later ones pass the bonus on and begin in the plain pose.
+constexpr stage::Row kNonSpell{
+    .bonus = kBonusUnchanged, .start = &plainPose, .cue = stage::kNonSpellCue, .end = &stage::endNonSpell};
+// The cards: their own bar only in spell practice, the boss's portrait as cut-in.
+constexpr stage::Row kCard{
+    .bar = stage::kCardBarInPractice, .cutIn = stage::CutIn{.key = "DUNMARAPIC"}, .end = &stage::endCard};
 
-constexpr PhaseDef nonSpell(bool lap2, int phase, int hp, int seconds, std::int64_t bonus, LifeBar bar,
-                            Intro intro, PhaseStep attack) {
-    PhaseDef p{.lap2 = lap2,
-               .kind = "BOSS",
-               .phasesLeft = phase,
-               .hp = hp,
-               .seconds = seconds,
-               .bonus = bonus,
-               .bar = {.rule = BarRule::Always, .life = bar, .mode = 1}};
-    p.script.intro = intro;
-    if (phase != 8) p.script.start = &plainPose;
-    p.script.cue = stage::kNonSpellCue;
-    p.script.attack = attack;
-    return p;
-}
-
-constexpr PhaseDef card(bool lap2, int phase, int hp, int seconds, std::int64_t bonus, const char* name,
-                        int record, Intro intro, stage::PhaseScript script) {
-    PhaseDef p{.lap2 = lap2,
-               .kind = "BOSS",
-               .phasesLeft = phase,
-               .spell = true,
-               .hp = hp,
-               .seconds = seconds,
-               .bonus = bonus,
-               .bar = stage::kCardBarInPractice,
-               .cardName = name,
-               .record = record};
-    p.cutIn.key = "DUNMARAPIC";
-    script.intro = intro;
-    p.script = script;
-    return p;
-}
-
-constexpr PhaseDef overdrive(PhaseDef p) {
-    p.bar.rule = BarRule::Always;  // its red bar in every mode
-    p.cutIn = {.key = nullptr, .file = kOverdriveCutIn};
-    return p;
-}
-
+constexpr stage::BarLayout kBar50{BarRule::Always, kTwoPartBar50, 1};
 constexpr AttackCue kPoseCue = stage::cardCue(5);
 
-constexpr Intro counted(int frames, stage::Move move = {}) {
-    return {.frames = frames, .move = move};
+// The mid-boss enters from above the field.
+constexpr stage::Counted kMidEntry{
+    .frames = 120, .move = {224, 136, 120}, .place = {224, -200}, .beat = &midPose};
+constexpr stage::Counted kMidStill{.frames = 60, .beat = &midPose};
+constexpr stage::Counted kMidLast{
+    .frames = 60, .move = {224, 136, 60}, .staysInvulnerable = true, .beat = &midPose};
+constexpr stage::Counted kOpening{.frames = 60, .waitsForTalk = true};
+// A later non-spell: 60 counted frames, with or without a move.
+constexpr stage::Counted counted(stage::Move move = {}) {
+    return {.frames = 60, .move = move};
 }
+// A card's intro: `frames` frames moving to (224, y).
+constexpr stage::Tested entry(int frames, double y) {
+    return {.frames = frames, .move = {224, y, frames}};
+}
+// The drum cards and the overdrive card stay untouchable until their programs let the boss be hit.
+constexpr auto& untouchableEntry = stage::untouchableCardEntry;
 
+// clang-format off
 constexpr PhaseDef kPhases[] = {
     // The mid-boss.
-    midPhase(false, 3, 800, 50, {.frames = 120, .move = {224, 136, 120}, .place = {224, -200}},
-             &midAimedFans),
-    midPhase(false, 2, 800, 50, counted(60), &midStreams),
-    midPhase(false, 1, 1200, 40, {.frames = 60, .move = {224, 136, 60}, .staysInvulnerable = true}, &midWalls,
-             true),
-    midPhase(true, 3, 800, 50, {.frames = 120, .move = {224, 136, 120}, .place = {224, -200}}, &midPincers),
-    midPhase(true, 2, 800, 40, counted(60), &midFiveWayStreams),
-    midPhase(true, 1, 1200, 40, {.frames = 60, .move = {224, 136, 60}, .staysInvulnerable = true}, &midWalls,
-             true),
-    // The boss, lap 1.
-    nonSpell(false, 8, 800, 50, 0, kTwoPartBar, {.frames = 60, .waitsForTalk = true}, &shellFans),
-    card(false, 7, 1200, 70, 8000000, kChangeUpBeat, 82,
-         {.frames = 180, .move = {224, 180, 180}, .staysInvulnerable = true},
-         {.start = &drumCardStart, .cue = kPoseCue, .attack = &drumCard}),
-    nonSpell(false, 6, 800, 40, kBonusUnchanged, kTwoPartBar, counted(60, {224, 166, 90}), &shellsAndNotes),
-    card(false, 5, 1200, 70, 8400000, kThunderMachine, 83, {.frames = 180, .move = {224, 136, 180}},
-         {.declared = &thunderDeclared, .cue = kPoseCue, .attack = &thunderMachine}),
-    nonSpell(false, 4, 800, 50, kBonusUnchanged, kTwoPartBar, counted(60, {224, 136, 60}), &shellFanRings),
-    card(false, 3, 1200, 70, 8750000, kRhythmicLightning, 84, {.frames = 120, .move = {224, 136, 120}},
-         {.attack = &rhythmCard, .end = &stage::endCardTwice}),
-    nonSpell(false, 2, 900, 60, kBonusUnchanged, kTwoPartBar50, counted(60, {224, 136, 60}), &tripleShells),
-    card(false, 1, 2000, 70, 9000000, kLightningRod, 85, {.frames = 180, .move = {224, 136, 180}},
-         {.start = &lightningStart, .attack = &lightningCard}),
+    stage::row(kMidPhase, {.phase = 3, .hp = 800, .seconds = 50, .intro = kMidEntry,
+                           .attack = &midAimedFans}),
+    stage::row(kMidPhase, {.phase = 2, .hp = 800, .seconds = 50, .intro = kMidStill, .attack = &midStreams}),
+    stage::row(kMidPhase, {.phase = 1, .hp = 1200, .seconds = 40, .intro = kMidLast, .attack = &midWalls,
+                           .end = &stage::endExplosion, .drops = kMidBossDrops}),
+    stage::row(kMidPhase, {.lap2 = true, .phase = 3, .hp = 800, .seconds = 50, .intro = kMidEntry,
+                           .attack = &midPincers}),
+    stage::row(kMidPhase, {.lap2 = true, .phase = 2, .hp = 800, .seconds = 40, .intro = kMidStill,
+                           .attack = &midFiveWayStreams}),
+    stage::row(kMidPhase, {.lap2 = true, .phase = 1, .hp = 1200, .seconds = 40, .intro = kMidLast,
+                           .attack = &midWalls, .end = &stage::endExplosion, .drops = kMidBossDrops}),
+    // The boss, lap 1. The opening non-spell sets no pose at its start.
+    stage::row(kNonSpell, {.phase = 8, .hp = 800, .seconds = 50, .bonus = 0, .intro = kOpening,
+                           .start = nullptr, .attack = &shellFans}),
+    stage::row(kCard, {.phase = 7, .hp = 1200, .seconds = 70, .bonus = 8000000, .name = kChangeUpBeat,
+                       .record = 82, .intro = untouchableEntry(180), .start = &drumCardStart, .cue = kPoseCue,
+                       .attack = &drumCard}),
+    stage::row(kNonSpell, {.phase = 6, .hp = 800, .seconds = 40, .intro = counted({224, 166, 90}),
+                           .attack = &shellsAndNotes}),
+    stage::row(kCard, {.phase = 5, .hp = 1200, .seconds = 70, .bonus = 8400000, .name = kThunderMachine,
+                       .record = 83, .intro = entry(180, 136), .declared = &thunderDeclared, .cue = kPoseCue,
+                       .attack = &thunderMachine}),
+    stage::row(kNonSpell, {.phase = 4, .hp = 800, .seconds = 50, .intro = counted({224, 136, 60}),
+                           .attack = &shellFanRings}),
+    stage::row(kCard, {.phase = 3, .hp = 1200, .seconds = 70, .bonus = 8750000, .name = kRhythmicLightning,
+                       .record = 84, .intro = entry(120, 136), .attack = &rhythmCard,
+                       .end = &stage::endCardTwice}),
+    stage::row(kNonSpell, {.phase = 2, .hp = 900, .seconds = 60, .bar = kBar50,
+                           .intro = counted({224, 136, 60}), .attack = &tripleShells}),
+    stage::row(kCard, {.phase = 1, .hp = 2000, .seconds = 70, .bonus = 9000000, .name = kLightningRod,
+                       .record = 85, .intro = entry(180, 136), .start = &lightningStart,
+                       .attack = &lightningCard, .end = &stage::endLastCard}),
     // The boss, lap 2.
-    nonSpell(true, 8, 900, 50, 0, kTwoPartBar, {.frames = 60, .waitsForTalk = true}, &shellFans),
-    card(true, 7, 1200, 70, 10000000, kStroke, 86,
-         {.frames = 180, .move = {224, 180, 180}, .staysInvulnerable = true},
-         {.start = &drumCardStart, .cue = kPoseCue, .attack = &drumCard}),
-    nonSpell(true, 6, 800, 40, kBonusUnchanged, kTwoPartBar, counted(60, {224, 166, 90}), &shellsAndNotes),
-    card(true, 5, 1200, 100, 11000000, kDrumMaster, 87, {.frames = 180, .move = {224, -284, 180}},
-         {.declared = &survivalDeclared,
-          .attack = &drumMaster,
-          .endTest = EndTest::TimeOnly,
-          .end = &survivalEnd}),
-    nonSpell(true, 4, 800, 40, kBonusUnchanged, kTwoPartBar, counted(60, {224, 136, 60}), &shellFanRings),
-    card(true, 3, 1200, 70, 10750000, kRhythmicLightning, 88, {.frames = 120, .move = {224, 136, 120}},
-         {.attack = &rhythmCard, .end = &stage::endCardTwice}),
-    nonSpell(true, 2, 900, 50, kBonusUnchanged, kTwoPartBar, counted(60), &tripleShells),
-    card(true, 1, 2000, 70, 10400000, kAntiStreamer, 89, {.frames = 180, .move = {224, 136, 180}},
-         {.start = &lightningStart, .attack = &lightningCard}),
-    overdrive(card(true, 99, 1000, 99, 9999999999LL, kIonisation, 157,
-                   {.frames = 180, .move = {224, 136, 180}, .staysInvulnerable = true},
-                   {.start = &overdriveStart, .cue = kPoseCue, .attack = &overdriveBox})),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 8, .hp = 900, .seconds = 50, .bonus = 0, .intro = kOpening,
+                           .start = nullptr, .attack = &shellFans}),
+    stage::row(kCard, {.lap2 = true, .phase = 7, .hp = 1200, .seconds = 70, .bonus = 10000000,
+                       .name = kStroke, .record = 86, .intro = untouchableEntry(180), .start = &drumCardStart,
+                       .cue = kPoseCue, .attack = &drumCard}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 6, .hp = 800, .seconds = 40,
+                           .intro = counted({224, 166, 90}), .attack = &shellsAndNotes}),
+    // A survival card: it ends by its time alone.
+    stage::row(kCard, {.lap2 = true, .phase = 5, .hp = 1200, .seconds = 100, .bonus = 11000000,
+                       .name = kDrumMaster, .record = 87, .intro = entry(180, -284),
+                       .declared = &survivalDeclared, .attack = &drumMaster, .endTest = EndTest::TimeOnly,
+                       .end = &survivalEnd}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 4, .hp = 800, .seconds = 40,
+                           .intro = counted({224, 136, 60}), .attack = &shellFanRings}),
+    stage::row(kCard, {.lap2 = true, .phase = 3, .hp = 1200, .seconds = 70, .bonus = 10750000,
+                       .name = kRhythmicLightning, .record = 88, .intro = entry(120, 136),
+                       .attack = &rhythmCard, .end = &stage::endCardTwice}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 2, .hp = 900, .seconds = 50, .intro = counted(),
+                           .attack = &tripleShells}),
+    stage::row(kCard, {.lap2 = true, .phase = 1, .hp = 2000, .seconds = 70, .bonus = 10400000,
+                       .name = kAntiStreamer, .record = 89, .intro = entry(180, 136),
+                       .start = &lightningStart, .attack = &lightningCard, .end = &stage::endLastCard}),
+    // The overdrive card (spell practice only): its red bar in every mode, a cut-in of its own.
+    stage::row({.lap2 = true, .phase = 99, .hp = 1000, .seconds = 99, .bonus = 9999999999LL,
+                .bar = stage::kCardBarAlways, .name = kIonisation, .record = 157,
+                .cutIn = stage::CutIn{.file = kOverdriveCutIn}, .intro = untouchableEntry(136),
+                .start = &overdriveStart, .cue = kPoseCue, .attack = &overdriveBox,
+                .end = &stage::endOverdrive}),
 };
+// clang-format on
 
 void midWander(BossManager& b, double speed, int frames) {
     b.wanderTowardPlayer(speed, frames);
@@ -265,22 +247,13 @@ void wallBox() {
         double x, y, angle;
     };
     static constexpr Wall kWalls[] = {{32, 16, 90}, {416, 16, 90}, {32, 16, 0}, {32, 464, 0}};
-    LaserParams p;
-    p.brightR = p.brightG = p.brightB = 224;
-    p.uncancellable = true;
-    p.image = pictureManager.getHandle("SLASERW");
-    p.colour = 9;
-    p.additive = true;
-    p.intParam = 0;
-    p.grazeable = false;
-    p.segmentCount = 80;
-    p.stacked = false;
-    p.stripWidth = 26;
-    p.beamLength = 256;
-    p.halfWidth = 2.0;
-    p.hitRadius = 0.0;
-    p.grazeRadius = 0.0;
-    p.kind = "SET";
+    stage::ThinLine p{.brightR = 224,
+                      .brightG = 224,
+                      .brightB = 224,
+                      .image = pictureManager.getHandle("SLASERW"),
+                      .colour = 9,
+                      .segmentCount = 80,
+                      .kind = "SET"};
     for (const Wall& w : kWalls) {
         p.headX = w.x;
         p.headY = w.y;
@@ -488,7 +461,7 @@ void midFiveWayStreams(BossManager& b, const PhaseDef&) {
 void midWalls(BossManager& b, const PhaseDef&) {
     int& f = b.phaseFrame;
     double* w = b.work;
-    const int period = stageManager.lap2 ? 30 : 45;
+    const int period = perLap(45, 30);
     if (f == 60) {
         soundManager.playSe("CONS");
         for (int x = 32; x <= 416; x += 32) effectManager.addEffect(0, 2, 0, x, 464.0, "POWER", 60.0);

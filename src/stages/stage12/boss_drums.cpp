@@ -168,7 +168,7 @@ void drumCard(BossManager& b, const PhaseDef&) {
     }
     if (f >= 181) {
         b.invulnerable = false;
-        const Tempo t = lap2() ? drumTempoLap2(f) : drumTempoLap1(b.hp);
+        const Tempo t = perLap(drumTempoLap1(b.hp), drumTempoLap2(f));
         w[0] = t.drumPeriod;
         w[4] = t.beatPeriod;
         if (t.speedLimit > 0.0) w[3] = t.speedLimit;

@@ -7,6 +7,7 @@
 #include "frame/picture_manager.h"
 #include "frame/random.h"
 #include "frame/sound_manager.h"
+#include "stages/common/laser_presets.h"
 #include "stages/stage12/boss_programs.h"
 #include "stages/stage12/shots.h"
 #include "stages/stage12/stage12.h"
@@ -17,29 +18,18 @@ namespace {
 
 // A fan of "RHYTHM" snakes from (x, y); intParam picks the turning sense.
 void snakes(double x, double y, int count, int angleStep, double angle, int sense) {
-    LaserFanParams p;
-    p.uncancellable = true;
-    p.image = pictureManager.getHandle("HLASERY");
-    p.colour = 2;
-    p.additive = true;
-    p.intParam = sense;
-    p.grazeable = true;
-    p.segmentCount = 40;
-    p.stacked = true;
-    p.stripWidth = 16;
-    p.beamLength = 256;
-    p.count = count;
-    p.angleStep = angleStep;
-    p.headX = x;
-    p.headY = y;
-    p.speed = 5.5;
-    p.speedLimit = 0.0;
-    p.angle = angle;
-    p.halfWidth = 5.0;
-    p.hitRadius = 2.5;
-    p.grazeRadius = 10.0;
-    p.kind = "RHYTHM";
-    shotManager.addLaserFan(p);
+    shotManager.addLaserFan(stage::NarrowBeamFan{.uncancellable = true,
+                                                 .image = pictureManager.getHandle("HLASERY"),
+                                                 .colour = 2,
+                                                 .intParam = sense,
+                                                 .segmentCount = 40,
+                                                 .count = count,
+                                                 .angleStep = angleStep,
+                                                 .headX = x,
+                                                 .headY = y,
+                                                 .speed = 5.5,
+                                                 .angle = angle,
+                                                 .kind = "RHYTHM"});
 }
 
 }  // namespace

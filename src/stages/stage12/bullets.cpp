@@ -12,6 +12,7 @@
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
 #include "stages/common/bullet_rules.h"
+#include "stages/common/laser_presets.h"
 #include "stages/common/laser_rules.h"
 #include "stages/stage12/shots.h"
 #include "stages/stage12/stage12.h"
@@ -101,25 +102,14 @@ void wallFan(const Bullet& b, int wall, const char* key, int count, int angleSte
 // The large ball's beam across the field along the wall's line through the ball.
 void wallBeam(const Bullet& b, int wall) {
     const bool sideWall = wall == LeftWall || wall == RightWall;
-    LaserParams p;
-    p.image = pictureManager.handle<"SLASERLB">();
-    p.colour = 4;
-    p.additive = true;
-    p.grazeable = false;
-    p.uncancellable = false;
-    p.intParam = 0;
-    p.segmentCount = sideWall ? 60 : 70;
-    p.stacked = false;
-    p.stripWidth = 26;
-    p.beamLength = 256;
-    p.headX = sideWall ? 32.0 : b.x;
-    p.headY = sideWall ? b.y : 16.0;
-    p.angle = sideWall ? 0.0 : 90.0;
-    p.halfWidth = 2.0;
-    p.hitRadius = 0.0;
-    p.grazeRadius = 0.0;
-    p.kind = "SETBALL";
-    shotManager.addLaser(p);
+    shotManager.addLaser(stage::ThinLine{.uncancellable = false,
+                                         .image = pictureManager.handle<"SLASERLB">(),
+                                         .colour = 4,
+                                         .segmentCount = sideWall ? 60 : 70,
+                                         .headX = sideWall ? 32.0 : b.x,
+                                         .headY = sideWall ? b.y : 16.0,
+                                         .angle = sideWall ? 0.0 : 90.0,
+                                         .kind = "SETBALL"});
 }
 
 void drumBall(Bullet& b, bool large) {

@@ -13,6 +13,7 @@
 #include "frame/random.h"
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
+#include "stages/common/laser_presets.h"
 #include "stages/common/stage_common.h"
 #include "stages/stage12/shots.h"
 #include "stages/stage12/stage12.h"
@@ -149,7 +150,7 @@ void onmyou(Zako& z) {
         ring.count = perLap(two, 20, 30);
         ring.angleStep = perLap(two, 18, 12);
         ring.speed = perLap(two, 1.25, 1.75);
-        ring.angle = two ? a - 6.0 : a;
+        ring.angle = perLap(two, a, a - 6.0);
         shotManager.addBulletFan(ring);
     }
     z.stateFrame += 1;
@@ -165,29 +166,16 @@ void laserRobot(Zako& z) {
     const bool two = lap2();
     if (z.stateFrame % perLap(two, 30, 15) == 0) {
         soundManager.playSe("BLASER");
-        LaserFanParams f;
-        f.uncancellable = false;
-        f.image = pictureManager.getHandle("BLASERG");
-        f.colour = 3;
-        f.additive = true;
-        f.intParam = 0;
-        f.grazeable = true;
-        f.segmentCount = 10;
-        f.stacked = true;
-        f.stripWidth = 16;
-        f.beamLength = 256;
-        f.count = perLap(two, 8, 12);
-        f.angleStep = perLap(two, 45, 30);
-        f.headX = z.x;
-        f.headY = z.y;
-        f.speed = 8.0;
-        f.speedLimit = 0.0;
-        f.angle = z.work[0] - z.work[1];
-        f.halfWidth = 6.0;
-        f.hitRadius = 3.0;
-        f.grazeRadius = 24.0;
-        f.kind = "STRAIGHT";
-        shotManager.addLaserFan(f);
+        shotManager.addLaserFan(stage::WideBeamFan{.image = pictureManager.getHandle("BLASERG"),
+                                                   .colour = 3,
+                                                   .segmentCount = 10,
+                                                   .count = perLap(two, 8, 12),
+                                                   .angleStep = perLap(two, 45, 30),
+                                                   .headX = z.x,
+                                                   .headY = z.y,
+                                                   .speed = 8.0,
+                                                   .angle = z.work[0] - z.work[1],
+                                                   .kind = "STRAIGHT"});
         z.work[1] += perLap(two, 10.0, 7.0);
     }
     z.stateFrame += 1;
@@ -304,7 +292,7 @@ void onmyouSwoop(Zako& z) {
         const double a = aim(z);
         for (const double speed : {1.0, 1.5, 2.0, 2.5, 3.0}) {
             f.speed = speed;
-            f.angle = two ? a - 17.5 : a - 15.0;
+            f.angle = perLap(two, a - 15.0, a - 17.5);
             shotManager.addBulletFan(f);
         }
     }

@@ -7,6 +7,7 @@
 #include "core/stage.h"
 #include "core/zako.h"
 #include "frame/picture_manager.h"
+#include "stages/common/themes.h"
 #include "stages/stage12/stage12.h"
 
 namespace stage12 {
@@ -175,10 +176,10 @@ void stageScript() {
         if (s.frame == frame) add(s.spawn);
     switch (frame) {
         case 0:
-            stage::stageStart({"GameData/music/Stage03.ogg", 8887, "GameData/music/Boss12.ogg", 5});
+            stage::stageStart(stage::themesOf(12));
             break;
         case 60:
-            stage::stageBanners(5.0);
+            stage::stageBanners(stage::themesOf(12));
             break;
         case 1540:
             robotRow(false);

@@ -13,170 +13,119 @@ namespace stage13 {
 namespace {
 
 using stage::BarRule;
-using stage::Intro;
 using stage::kBonusUnchanged;
-using stage::PhaseScript;
 
 // The mid-boss's two-part bar (its second part in colour 2), and the boss's.
 constexpr stage::LifeBar kMidTwoPartBar{
     .x1 = 198.5, .x2 = 40, .y = 20, .length1 = 158.5, .length2 = 158.5, .colour = 2};
 constexpr stage::Radii kMidRadii{.body = 45.0, .shot = 25.0};
 
-constexpr Intro counted(int frames, bool moves) {
-    return {.frames = frames, .move = moves ? stage::Move{224, 136, frames} : stage::Move{}};
-}
-
-// A mid-boss non-spell. Phases 5 and 3 set the two-part bar, 4 and 2 keep it and drain one bar.
-constexpr PhaseDef midPhase(bool lap2, int phase, int hp, int seconds, PhaseScript script) {
-    const bool twoPart = phase == 5 || phase == 3;
-    return {.lap2 = lap2,
-            .kind = "MIDDLE",
-            .phasesLeft = phase,
-            .spell = false,
-            .retreat = false,
-            .hp = hp,
-            .seconds = seconds,
-            .bonus = 0,
-            .bar = {.rule = twoPart ? BarRule::Always : BarRule::None,
-                    .life = kMidTwoPartBar,
-                    .mode = twoPart ? 1 : 2},
-            .cardName = nullptr,
-            .record = -1,
-            .script = script,
-            .radii = kMidRadii};
-}
-
+// The mid-boss's non-spells: 40 seconds on its wide body; phases 5 and 3 set the two-part bar, 4 and 2 keep
+// it and drain one bar.
+constexpr stage::Row kMidPhase{
+    .kind = "MIDDLE", .seconds = 40, .radii = kMidRadii, .end = &stage::endNonSpell};
+constexpr stage::BarLayout kMidBarSet{BarRule::Always, kMidTwoPartBar, 1};
+constexpr stage::BarLayout kMidBarKept{BarRule::None, kMidTwoPartBar, 2};
 // The mid-boss's leave: 60 frames still, then up off the field; gone at frame 90.
-constexpr PhaseDef midLeave(bool lap2) {
-    return {.lap2 = lap2,
-            .kind = "MIDDLE",
-            .phasesLeft = 1,
-            .spell = false,
-            .retreat = true,
-            .hp = 625,
-            .seconds = 40,
-            .bonus = 0,
-            .bar = {.rule = BarRule::None, .life = stage::kTwoPartBar, .mode = 2},
-            .cardName = nullptr,
-            .record = -1,
-            .script = {.intro = {.frames = 90, .move = {224, -100, 30}, .stillFrames = 60}}};
-}
-
-// A boss non-spell: the two-part bar, the current bonus passed on after phase 8.
-constexpr PhaseDef nonSpell(bool lap2, int phase, int hp, int seconds, PhaseScript script) {
-    return {.lap2 = lap2,
-            .kind = "BOSS",
-            .phasesLeft = phase,
-            .spell = false,
-            .retreat = false,
-            .hp = hp,
-            .seconds = seconds,
-            .bonus = phase == 8 ? 0 : kBonusUnchanged,
-            .bar = stage::kNonSpellBar,
-            .cardName = nullptr,
-            .record = -1,
-            .script = script};
-}
-
+constexpr stage::Row kMidLeave{
+    .kind = "MIDDLE",
+    .hp = 625,
+    .seconds = 40,
+    .bar = stage::BarLayout{BarRule::None, stage::kTwoPartBar, 2},
+    .intro = stage::Retreat{.frames = 90, .move = {224, -100, 30}, .stillFrames = 60}};
+// The boss's non-spells: the two-part bar, the current bonus passed on after phase 8.
+constexpr stage::Row kNonSpell{.seconds = 40, .bonus = kBonusUnchanged, .end = &stage::endNonSpell};
 // A card: its own bar only in spell practice, the boss's portrait as cut-in, 180 intro frames moving to
 // (224, 136).
-constexpr PhaseDef card(bool lap2, int phase, int hp, int seconds, std::int64_t bonus, const char* name,
-                        int record, PhaseScript script) {
-    if (script.intro.frames == 0) script.intro = {.frames = 180, .move = {224, 136, 180}};
-    return {.lap2 = lap2,
-            .kind = "BOSS",
-            .phasesLeft = phase,
-            .spell = true,
-            .retreat = false,
-            .hp = hp,
-            .seconds = seconds,
-            .bonus = bonus,
-            .bar = stage::kCardBarInPractice,
-            .cardName = name,
-            .record = record,
-            .cutIn = {.key = "REVETTEPIC"},
-            .script = script};
-}
+constexpr stage::Row kCard{.seconds = 70,
+                           .bar = stage::kCardBarInPractice,
+                           .cutIn = stage::CutIn{.key = "REVETTEPIC"},
+                           .intro = stage::Tested{.frames = 180, .move = {224, 136, 180}},
+                           .end = &stage::endCard};
 
+constexpr stage::Counted counted(int frames, bool moves) {
+    return {.frames = frames, .move = moves ? stage::Move{224, 136, frames} : stage::Move{}};
+}
+constexpr stage::Counted kOpening{.frames = 60, .waitsForTalk = true};
+// In the story the boss stays where phase 4 left her; in spell practice she first comes to (224, 136).
+constexpr stage::Tested kPracticeEntry{.frames = 180, .move = {224, 136, 180, true}};
+
+// The life and bomb items come between the field's cancel and the phase reset, by damage or by time.
 constexpr stage::Drops kLifeAndBomb{.items = {{ItemLife, 128, 180}, {ItemBomb, 320, 180}}, .itemCount = 2};
 
-constexpr PhaseScript kClosingRings{.intro = counted(60, true),
-                                    .start = &closingRingsStart,
-                                    .cue = stage::kNonSpellCue,
-                                    .attack = &closingRings};
-constexpr PhaseScript kAlternatingFans{.intro = counted(60, true),
-                                       .start = &alternatingFansStart,
-                                       .cue = stage::kNonSpellCue,
-                                       .attack = &alternatingFans};
-constexpr PhaseScript kLoopingStreams{
-    .intro = counted(60, false), .start = &loopingStreamsStart, .attack = &loopingStreams};
-// The life and bomb items come between the field's cancel and the phase reset, by damage or by time.
-constexpr PhaseScript kRisingArrows{
-    .intro = counted(60, true), .start = &risingArrowsStart, .attack = &risingArrows, .drops = kLifeAndBomb};
-
-constexpr PhaseScript kFirstRings{.intro = {.frames = 60, .waitsForTalk = true},
-                                  .start = &twoRingsStart,
-                                  .cue = stage::kNonSpellCue,
-                                  .attack = &twoRings};
-constexpr PhaseScript kShearedRings{
-    .intro = counted(90, true), .start = &twoRingsStart, .cue = stage::kNonSpellCue, .attack = &twoRings};
-constexpr PhaseScript kFourWayFans{.intro = counted(90, false),
-                                   .start = &fourWayFansStart,
-                                   .cue = stage::kNonSpellCue,
-                                   .attack = &fourWayFans};
-constexpr PhaseScript kWrappingArrows{
-    .intro = counted(90, true), .start = &wrappingArrowsStart, .attack = &wrappingArrows};
-
-constexpr PhaseScript kTurnOver{.start = &turnOverStart, .attack = &turnOver};
-constexpr PhaseScript kInvertedSlow{
-    .start = &invertedSlowStart, .attack = &invertedSlow, .end = &invertedSlowEnd};
-// In the story the boss stays where phase 4 left her; in spell practice she first comes to (224, 136).
-constexpr PhaseScript kControlSwap{.intro = {.frames = 180, .move = {224, 136, 180, true}},
-                                   .start = &controlSwapStart,
-                                   .cue = stage::cardCue(4),
-                                   .attack = &controlSwap,
-                                   .end = &stage::endCardTwice};
-constexpr PhaseScript kFinalTurn{.start = &finalTurnStart, .attack = &finalTurn};
-// The overdrive card: its red bar in every mode and a cut-in of its own.
-constexpr PhaseDef overdrive(PhaseDef p) {
-    p.bar.rule = BarRule::Always;
-    p.cutIn = {.file = kOverdriveCutIn};
-    return p;
-}
-
+// clang-format off
 constexpr PhaseDef kPhases[] = {
     // The mid-boss, both laps.
-    midPhase(false, 5, 600, 40, kClosingRings),
-    midPhase(false, 4, 500, 40, kAlternatingFans),
-    midPhase(false, 3, 700, 40, kLoopingStreams),
-    midPhase(false, 2, 1000, 60, kRisingArrows),
-    midLeave(false),
-    midPhase(true, 5, 600, 40, kClosingRings),
-    midPhase(true, 4, 500, 40, kAlternatingFans),
-    midPhase(true, 3, 700, 40, kLoopingStreams),
-    midPhase(true, 2, 1000, 60, kRisingArrows),
-    midLeave(true),
+    stage::row(kMidPhase, {.phase = 5, .hp = 600, .bar = kMidBarSet, .intro = counted(60, true),
+                           .start = &closingRingsStart, .cue = stage::kNonSpellCue, .attack = &closingRings}),
+    stage::row(kMidPhase, {.phase = 4, .hp = 500, .bar = kMidBarKept, .intro = counted(60, true),
+                           .start = &alternatingFansStart, .cue = stage::kNonSpellCue,
+                           .attack = &alternatingFans}),
+    stage::row(kMidPhase, {.phase = 3, .hp = 700, .bar = kMidBarSet, .intro = counted(60, false),
+                           .start = &loopingStreamsStart, .attack = &loopingStreams}),
+    stage::row(kMidPhase, {.phase = 2, .hp = 1000, .seconds = 60, .bar = kMidBarKept,
+                           .intro = counted(60, true), .start = &risingArrowsStart, .attack = &risingArrows,
+                           .drops = kLifeAndBomb}),
+    stage::row(kMidLeave, {.phase = 1}),
+    stage::row(kMidPhase, {.lap2 = true, .phase = 5, .hp = 600, .bar = kMidBarSet, .intro = counted(60, true),
+                           .start = &closingRingsStart, .cue = stage::kNonSpellCue, .attack = &closingRings}),
+    stage::row(kMidPhase, {.lap2 = true, .phase = 4, .hp = 500, .bar = kMidBarKept,
+                           .intro = counted(60, true), .start = &alternatingFansStart,
+                           .cue = stage::kNonSpellCue, .attack = &alternatingFans}),
+    stage::row(kMidPhase, {.lap2 = true, .phase = 3, .hp = 700, .bar = kMidBarSet,
+                           .intro = counted(60, false), .start = &loopingStreamsStart,
+                           .attack = &loopingStreams}),
+    stage::row(kMidPhase, {.lap2 = true, .phase = 2, .hp = 1000, .seconds = 60, .bar = kMidBarKept,
+                           .intro = counted(60, true), .start = &risingArrowsStart, .attack = &risingArrows,
+                           .drops = kLifeAndBomb}),
+    stage::row(kMidLeave, {.lap2 = true, .phase = 1}),
     // The boss, lap 1.
-    nonSpell(false, 8, 700, 40, kFirstRings),
-    card(false, 7, 1000, 70, 12000000, "逆境「必殺のエリクサー」", 90, kTurnOver),
-    nonSpell(false, 6, 700, 40, kShearedRings),
-    card(false, 5, 1000, 70, 12500000, "逆則「反転物理場」", 91, kInvertedSlow),
-    nonSpell(false, 4, 1000, 50, kFourWayFans),
-    card(false, 3, 950, 70, 13000000, "逆符「リバースロールプレイング」", 92, kControlSwap),
-    nonSpell(false, 2, 900, 40, kWrappingArrows),
-    card(false, 1, 1800, 90, 13500000, "翻転「天声阻礙の小鬼」", 93, kFinalTurn),
+    stage::row(kNonSpell, {.phase = 8, .hp = 700, .bonus = 0, .intro = kOpening, .start = &twoRingsStart,
+                           .cue = stage::kNonSpellCue, .attack = &twoRings}),
+    stage::row(kCard, {.phase = 7, .hp = 1000, .bonus = 12000000, .name = "逆境「必殺のエリクサー」",
+                       .record = 90, .start = &turnOverStart, .attack = &turnOver}),
+    stage::row(kNonSpell, {.phase = 6, .hp = 700, .intro = counted(90, true), .start = &twoRingsStart,
+                           .cue = stage::kNonSpellCue, .attack = &twoRings}),
+    stage::row(kCard, {.phase = 5, .hp = 1000, .bonus = 12500000, .name = "逆則「反転物理場」", .record = 91,
+                       .start = &invertedSlowStart, .attack = &invertedSlow, .end = &invertedSlowEnd}),
+    stage::row(kNonSpell, {.phase = 4, .hp = 1000, .seconds = 50, .intro = counted(90, false),
+                           .start = &fourWayFansStart, .cue = stage::kNonSpellCue, .attack = &fourWayFans}),
+    stage::row(kCard, {.phase = 3, .hp = 950, .bonus = 13000000, .name = "逆符「リバースロールプレイング」",
+                       .record = 92, .intro = kPracticeEntry, .start = &controlSwapStart,
+                       .cue = stage::cardCue(4), .attack = &controlSwap, .end = &stage::endCardTwice}),
+    stage::row(kNonSpell, {.phase = 2, .hp = 900, .intro = counted(90, true), .start = &wrappingArrowsStart,
+                           .attack = &wrappingArrows}),
+    stage::row(kCard, {.phase = 1, .hp = 1800, .seconds = 90, .bonus = 13500000,
+                       .name = "翻転「天声阻礙の小鬼」", .record = 93, .start = &finalTurnStart,
+                       .attack = &finalTurn, .end = &stage::endLastCard}),
     // The boss, lap 2.
-    nonSpell(true, 8, 700, 40, kFirstRings),
-    card(true, 7, 1000, 70, 15000000, "逆境「虐殺のラストエリクサー」", 94, kTurnOver),
-    nonSpell(true, 6, 700, 40, kShearedRings),
-    card(true, 5, 1000, 70, 15500000, "逆符「インバーテッドベロシティ」", 95, kInvertedSlow),
-    nonSpell(true, 4, 1000, 50, kFourWayFans),
-    card(true, 3, 950, 70, 16000000, "逆則「逆動力学求解」", 96, kControlSwap),
-    nonSpell(true, 2, 900, 40, kWrappingArrows),
-    card(true, 1, 1800, 90, 16500000, "翻転「神託阻礙の邪鬼」", 97, kFinalTurn),
-    overdrive(card(true, 99, 1000, 99, 9999999999LL, "「トランスミッションジャマー」", 158,
-                   {.start = &invertedSlowStart, .attack = &invertedSlow})),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 8, .hp = 700, .bonus = 0, .intro = kOpening,
+                           .start = &twoRingsStart, .cue = stage::kNonSpellCue, .attack = &twoRings}),
+    stage::row(kCard, {.lap2 = true, .phase = 7, .hp = 1000, .bonus = 15000000,
+                       .name = "逆境「虐殺のラストエリクサー」", .record = 94, .start = &turnOverStart,
+                       .attack = &turnOver}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 6, .hp = 700, .intro = counted(90, true),
+                           .start = &twoRingsStart, .cue = stage::kNonSpellCue, .attack = &twoRings}),
+    stage::row(kCard, {.lap2 = true, .phase = 5, .hp = 1000, .bonus = 15500000,
+                       .name = "逆符「インバーテッドベロシティ」", .record = 95, .start = &invertedSlowStart,
+                       .attack = &invertedSlow, .end = &invertedSlowEnd}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 4, .hp = 1000, .seconds = 50, .intro = counted(90, false),
+                           .start = &fourWayFansStart, .cue = stage::kNonSpellCue, .attack = &fourWayFans}),
+    stage::row(kCard, {.lap2 = true, .phase = 3, .hp = 950, .bonus = 16000000, .name = "逆則「逆動力学求解」",
+                       .record = 96, .intro = kPracticeEntry, .start = &controlSwapStart,
+                       .cue = stage::cardCue(4), .attack = &controlSwap, .end = &stage::endCardTwice}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 2, .hp = 900, .intro = counted(90, true),
+                           .start = &wrappingArrowsStart, .attack = &wrappingArrows}),
+    stage::row(kCard, {.lap2 = true, .phase = 1, .hp = 1800, .seconds = 90, .bonus = 16500000,
+                       .name = "翻転「神託阻礙の邪鬼」", .record = 97, .start = &finalTurnStart,
+                       .attack = &finalTurn, .end = &stage::endLastCard}),
+    // The overdrive card (spell practice only): its red bar in every mode and a cut-in of its own.
+    stage::row(kCard, {.lap2 = true, .phase = 99, .hp = 1000, .seconds = 99, .bonus = 9999999999LL,
+                       .bar = stage::kCardBarAlways, .name = "「トランスミッションジャマー」", .record = 158,
+                       .cutIn = stage::CutIn{.file = kOverdriveCutIn}, .start = &invertedSlowStart,
+                       .attack = &invertedSlow, .end = &stage::endOverdrive}),
 };
+// clang-format on
 
 }  // namespace
 

@@ -96,9 +96,9 @@ void closingRings(BossManager& b, const PhaseDef&) {
         w[1] += turnBy(w[4], 2.5);
         w[3] += 6.4;
     }
-    if (f >= w[2] + (perLap(two, 60, 0))) b.wanderTowardPlayer(1.0, 60);
+    if (f >= w[2] + perLap(two, 60, 0)) b.wanderTowardPlayer(1.0, 60);
     b.phaseFrame += 1;
-    if (b.phaseFrame > w[2] + (perLap(two, 120, 60))) {
+    if (b.phaseFrame > w[2] + perLap(two, 120, 60)) {
         restartCycle(b);
         w[1] = w[3] = 0;
         w[4] = stage::flipped(w[4]);
@@ -166,7 +166,7 @@ void loopingStreams(BossManager& b, const PhaseDef&) {
 // Arrows rising from both sides of the field at the boss's height, wrapping once from the top.
 void risingArrows(BossManager& b, const PhaseDef&) {
     const int f = b.phaseFrame;
-    if (f > 60 && f % (perLap(7, 4)) == 0) {
+    if (f > 60 && f % perLap(7, 4) == 0) {
         shotSound();
         wrappingArrow("LOOPAM", 1, 0.75, b.y, 210, 120, false);
         wrappingArrow("LOOPAM", 1, 0.75, b.y, 210, 120, true);
@@ -202,10 +202,10 @@ void twoRings(BossManager& b, const PhaseDef& p) {
     }
     if (f >= w[2] + 15 && f <= w[2] + 45 && f % 3 == 0) {
         shotSound();
-        const int count = two ? 30 : (sixth ? 15 : 24);
-        const int step = two ? 12 : (sixth ? 24 : 15);
+        const int count = perLap(two, sixth ? 15 : 24, 30);
+        const int step = perLap(two, sixth ? 24 : 15, 12);
         BulletRingParams r = arrowRing(b, false, count, step);
-        r.speed = sixth ? (perLap(two, 4.0, 4.5)) : (perLap(two, 2.5, 3.0));
+        r.speed = sixth ? perLap(two, 4.0, 4.5) : perLap(two, 2.5, 3.0);
         r.acceleration = sixth ? -0.1 : -0.05;
         r.spawnAngle = w[6] + w[0];
         r.angle = sixth ? w[0] - 6 - w[6] : w[6] + w[0];
@@ -214,9 +214,9 @@ void twoRings(BossManager& b, const PhaseDef& p) {
         w[6] -= turnBy(w[4], 2.5);
         w[7] += 6.4;
     }
-    if (f >= w[2] + (perLap(two, 105, 45))) b.wanderTowardPlayer(1.0, 60);
+    if (f >= w[2] + perLap(two, 105, 45)) b.wanderTowardPlayer(1.0, 60);
     b.phaseFrame += 1;
-    if (b.phaseFrame > w[2] + (perLap(two, 165, 105))) {
+    if (b.phaseFrame > w[2] + perLap(two, 165, 105)) {
         restartCycle(b);
         w[1] = w[3] = w[6] = w[7] = 0;
         w[4] = stage::flipped(w[4]);
@@ -234,7 +234,7 @@ void fourWayFans(BossManager& b, const PhaseDef&) {
     const int f = b.phaseFrame;
     const bool two = lap2();
     if (f == 60) w[0] = bossAim();
-    if (f >= 60 && f % (perLap(two, 24, 20)) == 0) {
+    if (f >= 60 && f % perLap(two, 24, 20) == 0) {
         shotSound();
         const double fast = perLap(two, 3.0, 3.25), slow = perLap(two, 2.5, 2.75);
         struct Fan {
@@ -276,7 +276,7 @@ void wrappingArrows(BossManager& b, const PhaseDef&) {
         }
         if (f >= 120 && f < 150) w[0] += 5;
     }
-    if (f > 60 && f < 300 && f % (perLap(two, 10, 5)) == 0) {
+    if (f > 60 && f < 300 && f % perLap(two, 10, 5) == 0) {
         shotSound();
         wrappingArrow("LOOPAB", 0, 0.5, 136, 240, 60, false);
         wrappingArrow("LOOPAB", 0, 0.5, 136, 240, 60, true);

@@ -77,7 +77,7 @@ void turnOver(BossManager& b, const PhaseDef&) {
         charge(b);
         b.spriteMode = 3;
     }
-    if (f > 90 && f % (perLap(two, 10, 6)) == 0 && w[0] == 0) {
+    if (f > 90 && f % perLap(two, 10, 6) == 0 && w[0] == 0) {
         shotSound();
         BulletFanParams p = stage::fan("YADANPI", 8, b.x + w[2] * std::cos(w[1] * kDegToRad),
                                        b.y + w[2] * std::sin(w[1] * kDegToRad), 10, 36);
@@ -110,10 +110,10 @@ void turnOver(BossManager& b, const PhaseDef&) {
     }
     if (f == 390 || (two && f == 570))
         w[0] = 0;
-    else if (f > (perLap(two, 450, 630)))
+    else if (f > perLap(two, 450, 630))
         b.wanderTowardPlayer(1.5, 60);
     b.phaseFrame += 1;
-    if (b.phaseFrame > (perLap(two, 510, 690))) {
+    if (b.phaseFrame > perLap(two, 510, 690)) {
         b.phaseFrame = 91;
         b.spriteMode = 0;
     }
@@ -139,7 +139,7 @@ constexpr SlowCard kSlowOverdrive{60, 30, true, "HANTENB", 5, 10, 36, 0.33, "TYU
 
 const SlowCard& slowCardOf(const PhaseDef& p) {
     if (p.phasesLeft == 99) return kSlowOverdrive;
-    return p.lap2 ? kSlowLap2 : kSlowLap1;
+    return perLapRef(p.lap2, kSlowLap1, kSlowLap2);
 }
 
 bool atCycle(int f, const SlowCard& c, int offset) {
@@ -268,7 +268,7 @@ void controlSwap(BossManager& b, const PhaseDef&) {
         if (f % 180 == 0) w[1] = bossAim();
         if (f > 540) {
             const int k = static_cast<int>(w[5]);
-            if (k % 180 < 90 && k % (perLap(two, 15, 8)) == 0) {
+            if (k % 180 < 90 && k % perLap(two, 15, 8) == 0) {
                 shotSound();
                 BulletFanParams p =
                     stage::fan("TYUUDANR", 0, b.x, b.y, perLap(two, 9, 10), perLap(two, 40, 36));
@@ -339,11 +339,11 @@ void finalTurn(BossManager& b, const PhaseDef&) {
             w[3] = 4;
         }
     }
-    if (f > 60 && f % (perLap(two, 20, 15)) == 0) {
+    if (f > 60 && f % perLap(two, 20, 15) == 0) {
         shotSound();
-        rainDrop(32 + (perLap(two, 64, 48)) * w[4], 16, 75);
-        rainDrop(32, 16 + (perLap(two, 60, 56)) * w[4], -15);
-        rainDrop(416, 16 + (perLap(two, 60, 56)) * w[4], 165);
+        rainDrop(32 + perLap(two, 64, 48) * w[4], 16, 75);
+        rainDrop(32, 16 + perLap(two, 60, 56) * w[4], -15);
+        rainDrop(416, 16 + perLap(two, 60, 56) * w[4], 165);
         w[4] += 1;
     }
     b.phaseFrame += 1;

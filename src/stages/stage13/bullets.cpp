@@ -34,8 +34,8 @@ void burst(Bullet& b) {
         {"OODAMAO", 1, 15.0, 22.5, 1.0, 5, 72, 5, 72},
     };
     for (const Fan& s : kFans) {
-        BulletFanParams f =
-            stage::fan(s.key, s.colour, b.x, b.y, two ? s.count2 : s.count, two ? s.step2 : s.step);
+        BulletFanParams f = stage::fan(s.key, s.colour, b.x, b.y, perLap(two, s.count, s.count2),
+                                       perLap(two, s.step, s.step2));
         f.kind = "GRAVITY";
         f.angle = b.work[0];
         f.acceleration = -0.025;

@@ -71,7 +71,7 @@ void bigRobot(Zako& z) {
                 spinning(fanAt(z, "OODAMAR", 0, perLap(two, 18, 30), perLap(two, 20, 12), 15.0, 22.5));
             f.additive = true;
             f.speed = perLap(two, 4.0, 6.0);
-            f.angle = aim(z) - (perLap(two, 18.0, 9.0));
+            f.angle = aim(z) - perLap(two, 18.0, 9.0);
             shotManager.addBulletFan(f);
             z.dead = true;
         }
@@ -89,7 +89,7 @@ void robot(Zako& z) {
         if (z.stateFrame > 30) endEntryFacingFront(z);
     } else if (z.state == 3) {
         const bool two = stage::lap2();
-        if (z.stateFrame % (perLap(two, 15, 5)) == 0) {
+        if (z.stateFrame % perLap(two, 15, 5) == 0) {
             soundManager.playSe("SHOT");
             const bool red = z.param1 == 0;
             BulletFanParams f = fanAt(z, red ? "DANGANR" : "DANGANB", red ? 0 : 5, red ? 5 : 4,
@@ -97,7 +97,7 @@ void robot(Zako& z) {
             f.speed = -2.0;
             f.speedLimit = 2.0;
             f.acceleration = 0.025;
-            const double spread = red ? (perLap(two, 60.0, 30.0)) : (perLap(two, 45.0, 22.5));
+            const double spread = red ? perLap(two, 60.0, 30.0) : perLap(two, 45.0, 22.5);
             f.angle = aim(z) - spread;
             shotManager.addBulletFan(f);
         }
@@ -139,7 +139,7 @@ void charm(Zako& z) {
         endEntryFacingFront(z);
     } else if (z.state == 3) {
         const bool two = stage::lap2();
-        if (insideColumns(z) && z.stateFrame % (perLap(two, 60, 30)) == 0) {
+        if (insideColumns(z) && z.stateFrame % perLap(two, 60, 30) == 0) {
             soundManager.playSe("SHOt");
             BulletParams p = stage::shot("KOUDANR", 0, z.x, z.y);
             p.additive = true;
@@ -170,7 +170,7 @@ void sunflower(Zako& z) {
         endEntryFacingFront(z);
     } else if (z.state == 3) {
         const bool two = stage::lap2();
-        if (z.stateFrame > 120 && z.stateFrame % (perLap(two, 15, 8)) == 0) {
+        if (z.stateFrame > 120 && z.stateFrame % perLap(two, 15, 8) == 0) {
             soundManager.playSe("BELL");
             for (int j = 0; j < 4; ++j) {
                 const bool odd = j % 2 == 1;
@@ -210,7 +210,7 @@ void fairy(Zako& z) {
         endEntryFacingFront(z);
     } else if (z.state == 3) {
         const bool two = stage::lap2();
-        if (insideColumns(z) && z.stateFrame % (perLap(two, 90, 60)) == 0) {
+        if (insideColumns(z) && z.stateFrame % perLap(two, 90, 60) == 0) {
             soundManager.playSe("SHOT");
             z.work[0] = randomInt(360);
             for (int j = 0; j < 8; ++j) {
@@ -218,8 +218,8 @@ void fairy(Zako& z) {
                 BulletFanParams f =
                     fanAt(z, perLap(two, "KOMEDANPI", "KOMEDANLB"), perLap(two, 8, 4), 4, 90, 3.0, 4.5);
                 f.additive = true;
-                f.speed = static_cast<double>(two ? 2.0f + s : 1.5f + 0.5f * s);
-                f.speedLimit = static_cast<double>(two ? 2.0f - s : 1.5f - 0.5f * s);
+                f.speed = static_cast<double>(perLap(two, 1.5f + 0.5f * s, 2.0f + s));
+                f.speedLimit = static_cast<double>(perLap(two, 1.5f - 0.5f * s, 2.0f - s));
                 f.acceleration = -0.025 * static_cast<double>(s);
                 f.angle = z.work[1] + z.work[0] + 11.25 * j;
                 shotManager.addBulletFan(f);

@@ -38,8 +38,8 @@ void turnedField(Effect& e) {
         e.work[0] = 192;
         e.work[1] = 224;
         e.frame = 1;
-        e.work[5] = stageManager.lap2 ? 0.75 : 0.5;
-        e.work[6] = stageManager.lap2 ? 0.375 : 0.25;
+        e.work[5] = perLap(0.5, 0.75);
+        e.work[6] = perLap(0.25, 0.375);
     }
     const KitHandle field = stage::captureField();
     EraseDrawTarget();

@@ -12,6 +12,7 @@
 #include "core/zako.h"
 #include "frame/picture_manager.h"
 #include "kit/kit.h"
+#include "stages/common/themes.h"
 #include "stages/stage13/stage13.h"
 
 namespace stage13 {
@@ -137,10 +138,10 @@ void stageScript() {
     const int frame = stageManager.stageFrame;
     switch (frame) {
         case 0:
-            stage::stageStart({"GameData/music/Stage02.ogg", 8784, "GameData/music/Boss13.ogg", 3});
+            stage::stageStart(stage::themesOf(13));
             break;
         case 60:
-            stage::stageBanners(11.0);
+            stage::stageBanners(stage::themesOf(13));
             break;
         case 110:
             stage::wave(120, 1, wave1);

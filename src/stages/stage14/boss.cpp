@@ -25,12 +25,8 @@ namespace {
 using stage::AttackCue;
 using stage::BarRule;
 using stage::CutIn;
-using stage::Intro;
 using stage::kBonusUnchanged;
 using stage::kCardBar;
-using stage::kTwoPartBar;
-using stage::PhaseScript;
-using stage::PhaseStep;
 
 // Card names as the spell-card records list them.
 constexpr const char* kSmallpox = "生物兵器「培養天然痘」";
@@ -66,42 +62,7 @@ constexpr auto& headsStart = stage::plainPoseCounterCleared;
 constexpr AttackCue kNonSpellCue = stage::nonSpellCue(3);
 constexpr AttackCue kMidCardCue = stage::cardCue(4);
 
-constexpr Intro counted(int frames, stage::Move move = {}) {
-    return {.frames = frames, .move = move};
-}
-constexpr Intro talkWait(int frames) {
-    return {.frames = frames, .waitsForTalk = true};
-}
-// The cards' intro: 180 frames; the boss stays untouchable until the program lets her be hit, except
-// where the row says otherwise.
-constexpr Intro cardIntro(stage::Move move, bool hittableAtOnce = false) {
-    return {.frames = 180, .move = move, .staysInvulnerable = !hittableAtOnce};
-}
 constexpr stage::Move kMidCardMove{224, 136, 180, true};
-
-constexpr PhaseDef midNonSpell(bool lap2, int phase, std::int64_t bonus, Intro intro, PhaseStep attack) {
-    PhaseDef p{.lap2 = lap2, .kind = "MIDDLE", .phasesLeft = phase, .hp = 900, .seconds = 40, .bonus = bonus};
-    p.script = {.intro = intro, .start = &aimStart, .cue = kNonSpellCue, .attack = attack};
-    p.radii = {45.0, 25.0};
-    return p;
-}
-
-constexpr PhaseDef card(bool lap2, const char* kind, int phase, int hp, int seconds, std::int64_t bonus,
-                        const char* name, int record, CutIn cutIn, PhaseScript script) {
-    PhaseDef p{.lap2 = lap2,
-               .kind = kind,
-               .phasesLeft = phase,
-               .spell = true,
-               .hp = hp,
-               .seconds = seconds,
-               .bonus = bonus,
-               .bar = stage::kCardBarInPractice,
-               .cardName = name,
-               .record = record};
-    p.cutIn = cutIn;
-    p.script = script;
-    return p;
-}
 
 constexpr CutIn kArakel{.key = "ARAKELPIC"};
 constexpr CutIn kCravvet{.key = "CRAVVETPIC"};
@@ -109,134 +70,131 @@ constexpr CutIn kDuo{.key = "ARAKELPIC", .partnerKey = "CRAVVETPIC"};
 constexpr CutIn kOverdriveDuo{.file = "GameData/img/enemy/boss/char/arakel03.png",
                               .partnerFile = "GameData/img/enemy/boss/char/cravvet03.png"};
 
-constexpr PhaseDef midCard(bool lap2, int phase, std::int64_t bonus, const char* name, int record,
-                           PhaseStep start, PhaseStep attack, bool extraItems) {
-    PhaseDef p =
-        card(lap2, "MIDDLE", phase, 1000, 70, bonus, name, record, kArakel,
-             {.intro = cardIntro(kMidCardMove), .start = start, .cue = kMidCardCue, .attack = attack});
-    // The last card leaves a life and a bomb after its score ring.
-    if (extraItems) p.script.drops = {{}, {{ItemLife, 128, 180}, {ItemBomb, 320, 180}}, 2};
-    return p;
-}
-
+// Webbly Arakel's non-spells: 900 points and 40 seconds on a wide body, aiming first; the later one passes
+// the bonus on.
+constexpr stage::Row kMidNonSpell{.kind = "MIDDLE",
+                                  .hp = 900,
+                                  .seconds = 40,
+                                  .bonus = kBonusUnchanged,
+                                  .radii = {45.0, 25.0},
+                                  .start = &aimStart,
+                                  .cue = kNonSpellCue,
+                                  .end = &stage::endNonSpell};
+// Webbly Arakel's cards: 1000 points and 70 seconds, their own bar only in spell practice.
+constexpr stage::Row kMidCard{
+    .kind = "MIDDLE",
+    .hp = 1000,
+    .seconds = 70,
+    .bar = stage::kCardBarInPractice,
+    .cutIn = kArakel,
+    .intro = stage::Tested{.frames = 180, .move = kMidCardMove, .staysInvulnerable = true},
+    .cue = kMidCardCue,
+    .end = &stage::endCard};
 // The exit: declared with the carried bonus, 60 frames still, then off the field; gone at frame 90.
-constexpr PhaseDef midExit(bool lap2) {
-    PhaseDef p{.lap2 = lap2,
-               .kind = "MIDDLE",
-               .phasesLeft = 1,
-               .retreat = true,
-               .hp = 625,
-               .seconds = 40,
-               .bonus = kBonusUnchanged,
-               .bar = {.rule = BarRule::None, .life = kCardBar, .mode = 2}};
-    p.script.intro = {.frames = 90, .move = {320, -100, 30}, .stillFrames = 60};
-    return p;
+constexpr stage::Row kMidExit{
+    .kind = "MIDDLE",
+    .hp = 625,
+    .seconds = 40,
+    .bonus = kBonusUnchanged,
+    .bar = stage::BarLayout{BarRule::None, kCardBar, 2},
+    .intro = stage::Retreat{.frames = 90, .move = {320, -100, 30}, .stillFrames = 60}};
+// Cravvet's non-spells: the later ones pass the bonus on.
+constexpr stage::Row kNonSpell{
+    .hp = 1000, .seconds = 40, .bonus = kBonusUnchanged, .end = &stage::endNonSpell};
+// Cravvet's cards: their own bar only in spell practice, the plain pose; each ends with her small picture
+// back.
+constexpr stage::Row kCard{
+    .seconds = 70, .bar = stage::kCardBarInPractice, .start = &plainStart, .end = &endHeadCard};
+
+constexpr stage::Counted counted(int frames, stage::Move move = {}) {
+    return {.frames = frames, .move = move};
+}
+constexpr stage::Counted talkWait(int frames) {
+    return {.frames = frames, .waitsForTalk = true};
+}
+// The duo finale's talk: the boss comes to (224, 240) while it runs.
+constexpr stage::Counted kDuoTalk{
+    .frames = 90, .move = {224, 240, 89}, .waitsForTalk = true, .beat = &duoTalkBeat};
+// The cards' intro: 180 frames moving to (x, y); the boss stays untouchable until the program lets her be
+// hit, except on the cards that can be hit at once.
+constexpr stage::Tested entry(double x, double y) {
+    return {.frames = 180, .move = {x, y, 180}, .staysInvulnerable = true};
+}
+constexpr stage::Tested hittableEntry(double x, double y) {
+    return {.frames = 180, .move = {x, y, 180}};
 }
 
-constexpr PhaseDef nonSpell(bool lap2, int phase, int hp, int seconds, std::int64_t bonus,
-                            PhaseScript script) {
-    PhaseDef p{
-        .lap2 = lap2, .kind = "BOSS", .phasesLeft = phase, .hp = hp, .seconds = seconds, .bonus = bonus};
-    p.script = script;
-    return p;
-}
+// Webbly Arakel's last card leaves a life and a bomb after its score ring.
+constexpr stage::Drops kLifeAndBomb{{}, {{ItemLife, 128, 180}, {ItemBomb, 320, 180}}, 2};
 
-constexpr PhaseDef overdrive(PhaseDef p) {
-    p.bar.rule = BarRule::Always;  // its own bar in every mode
-    return p;
-}
-
+// clang-format off
 constexpr PhaseDef kPhases[] = {
     // Webbly Arakel, lap 1.
-    midNonSpell(false, 5, 0, talkWait(60), &swayingSpray),
-    midCard(false, 4, 9750000, kSmallpox, 98, &virusStart, &virusCard, false),
-    midNonSpell(false, 3, kBonusUnchanged, counted(60, {224, 136, 60}), &crossingFans),
-    midCard(false, 2, 10000000, kMustard, 99, &aimStart, &mustardCard, true),
-    midExit(false),
+    stage::row(kMidNonSpell, {.phase = 5, .bonus = 0, .intro = talkWait(60), .attack = &swayingSpray}),
+    stage::row(kMidCard, {.phase = 4, .bonus = 9750000, .name = kSmallpox, .record = 98, .start = &virusStart,
+                          .attack = &virusCard}),
+    stage::row(kMidNonSpell, {.phase = 3, .intro = counted(60, {224, 136, 60}), .attack = &crossingFans}),
+    stage::row(kMidCard, {.phase = 2, .bonus = 10000000, .name = kMustard, .record = 99, .start = &aimStart,
+                          .attack = &mustardCard, .drops = kLifeAndBomb}),
+    stage::row(kMidExit, {.phase = 1}),
     // Webbly Arakel, lap 2.
-    midNonSpell(true, 5, 0, talkWait(60), &swayingSpray),
-    midCard(true, 4, 14750000, kAnthrax, 104, &virusStart, &virusCard, false),
-    midNonSpell(true, 3, kBonusUnchanged, counted(60, {224, 136, 60}), &crossingFans),
-    midCard(true, 2, 15000000, kVx, 105, &aimStart, &mustardCard, true),
-    midExit(true),
+    stage::row(kMidNonSpell, {.lap2 = true, .phase = 5, .bonus = 0, .intro = talkWait(60),
+                              .attack = &swayingSpray}),
+    stage::row(kMidCard, {.lap2 = true, .phase = 4, .bonus = 14750000, .name = kAnthrax, .record = 104,
+                          .start = &virusStart, .attack = &virusCard}),
+    stage::row(kMidNonSpell, {.lap2 = true, .phase = 3, .intro = counted(60, {224, 136, 60}),
+                              .attack = &crossingFans}),
+    stage::row(kMidCard, {.lap2 = true, .phase = 2, .bonus = 15000000, .name = kVx, .record = 105,
+                          .start = &aimStart, .attack = &mustardCard, .drops = kLifeAndBomb}),
+    stage::row(kMidExit, {.lap2 = true, .phase = 1}),
     // Cravvet, lap 1.
-    nonSpell(false, 8, 900, 40, 0,
-             {.intro = talkWait(60), .start = &headsStart, .cue = kNonSpellCue, .attack = &headRings}),
-    card(false, "BOSS", 7, 900, 70, 12000000, kFlyingCamera, 100, kCravvet,
-         {.intro = cardIntro({224, 166, 180}, true),
-          .start = &plainStart,
-          .attack = &cameraHead,
-          .end = &endHeadCard}),
-    nonSpell(false, 6, 1000, 40, kBonusUnchanged,
-             {.intro = counted(60, {224, 136, 60}),
-              .start = &streamStart,
-              .cue = kNonSpellCue,
-              .attack = &headStream}),
-    card(false, "BOSS", 5, 1500, 70, 14000000, kMultiplicative, 101, kCravvet,
-         {.intro = cardIntro({224, 330, 180}),
-          .start = &headsStart,
-          .attack = &flyingHeads,
-          .end = &endHeadCard}),
-    nonSpell(false, 4, 1000, 50, kBonusUnchanged,
-             {.intro = {.frames = 90, .move = {224, 240, 89}, .waitsForTalk = true, .beat = &duoTalkBeat},
-              .start = &duoStart,
-              .attack = &headCircle}),
-    card(false, "BOSS", 3, 800, 70, 13000000, kDuoGuardian, 102, kDuo,
-         {.intro = cardIntro({224, 330, 180}),
-          .declared = &partnerForPractice,
-          .start = &plainStart,
-          .attack = &guardingHeads,
-          .end = &endHeadCardTwice}),
-    nonSpell(false, 2, 1000, 40, kBonusUnchanged,
-             {.intro = counted(60, {128, 136, 60}), .cue = kNonSpellCue, .attack = &headRingsWander}),
-    card(false, "BOSS", 1, 1400, 90, 13500000, kSkyGuards, 103, kDuo,
-         {.intro = cardIntro({320, 136, 180}, true),
-          .declared = &partnerForPractice,
-          .start = &plainStart,
-          .attack = &skyGuards,
-          .end = &endLastHeadCard}),
+    stage::row(kNonSpell, {.phase = 8, .hp = 900, .bonus = 0, .intro = talkWait(60), .start = &headsStart,
+                           .cue = kNonSpellCue, .attack = &headRings}),
+    stage::row(kCard, {.phase = 7, .hp = 900, .bonus = 12000000, .name = kFlyingCamera, .record = 100,
+                       .cutIn = kCravvet, .intro = hittableEntry(224, 166), .attack = &cameraHead}),
+    stage::row(kNonSpell, {.phase = 6, .intro = counted(60, {224, 136, 60}), .start = &streamStart,
+                           .cue = kNonSpellCue, .attack = &headStream}),
+    stage::row(kCard, {.phase = 5, .hp = 1500, .bonus = 14000000, .name = kMultiplicative, .record = 101,
+                       .cutIn = kCravvet, .intro = entry(224, 330), .start = &headsStart,
+                       .attack = &flyingHeads}),
+    stage::row(kNonSpell, {.phase = 4, .seconds = 50, .intro = kDuoTalk, .start = &duoStart,
+                           .attack = &headCircle}),
+    stage::row(kCard, {.phase = 3, .hp = 800, .bonus = 13000000, .name = kDuoGuardian, .record = 102,
+                       .cutIn = kDuo, .intro = entry(224, 330), .declared = &partnerForPractice,
+                       .attack = &guardingHeads, .end = &endHeadCardTwice}),
+    stage::row(kNonSpell, {.phase = 2, .intro = counted(60, {128, 136, 60}), .cue = kNonSpellCue,
+                           .attack = &headRingsWander}),
+    stage::row(kCard, {.phase = 1, .hp = 1400, .seconds = 90, .bonus = 13500000, .name = kSkyGuards,
+                       .record = 103, .cutIn = kDuo, .intro = hittableEntry(320, 136),
+                       .declared = &partnerForPractice, .attack = &skyGuards, .end = &endLastHeadCard}),
     // Cravvet, lap 2.
-    nonSpell(true, 8, 900, 40, 0,
-             {.intro = talkWait(60), .start = &headsStart, .cue = kNonSpellCue, .attack = &headRings}),
-    card(true, "BOSS", 7, 900, 70, 15000000, kCameraArrives, 106, kCravvet,
-         {.intro = cardIntro({224, 166, 180}, true),
-          .start = &plainStart,
-          .attack = &cameraHead,
-          .end = &endHeadCard}),
-    nonSpell(true, 6, 1000, 40, kBonusUnchanged,
-             {.intro = counted(60, {224, 136, 60}),
-              .start = &streamStart,
-              .cue = kNonSpellCue,
-              .attack = &headStream}),
-    card(true, "BOSS", 5, 1500, 70, 17000000, kNines, 107, kCravvet,
-         {.intro = cardIntro({224, 330, 180}),
-          .start = &headsStart,
-          .attack = &flyingHeads,
-          .end = &endHeadCard}),
-    nonSpell(true, 4, 1000, 50, kBonusUnchanged,
-             {.intro = {.frames = 90, .move = {224, 240, 89}, .waitsForTalk = true, .beat = &duoTalkBeat},
-              .start = &duoStart,
-              .attack = &headCircle}),
-    card(true, "BOSS", 3, 800, 70, 16000000, kSynergy, 108, kDuo,
-         {.intro = cardIntro({224, 330, 180}),
-          .declared = &partnerForPractice,
-          .start = &plainStart,
-          .attack = &guardingHeads,
-          .end = &endHeadCardTwice}),
-    nonSpell(true, 2, 1000, 40, kBonusUnchanged,
-             {.intro = counted(60, {128, 136, 60}), .cue = kNonSpellCue, .attack = &headRingsWander}),
-    card(true, "BOSS", 1, 1400, 90, 16500000, kSkyGuards, 109, kDuo,
-         {.intro = cardIntro({320, 136, 180}, true),
-          .declared = &partnerForPractice,
-          .start = &plainStart,
-          .attack = &skyGuards,
-          .end = &endLastHeadCard}),
-    overdrive(card(true, "BOSS", 99, 1450, 99, 9999999999LL, kAlterEgoism, 159, kOverdriveDuo,
-                   {.intro = cardIntro({224, 330, 180}),
-                    .declared = &partnerForOverdrive,
-                    .start = &plainStart,
-                    .attack = &alterEgoCard})),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 8, .hp = 900, .bonus = 0, .intro = talkWait(60),
+                           .start = &headsStart, .cue = kNonSpellCue, .attack = &headRings}),
+    stage::row(kCard, {.lap2 = true, .phase = 7, .hp = 900, .bonus = 15000000, .name = kCameraArrives,
+                       .record = 106, .cutIn = kCravvet, .intro = hittableEntry(224, 166),
+                       .attack = &cameraHead}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 6, .intro = counted(60, {224, 136, 60}),
+                           .start = &streamStart, .cue = kNonSpellCue, .attack = &headStream}),
+    stage::row(kCard, {.lap2 = true, .phase = 5, .hp = 1500, .bonus = 17000000, .name = kNines, .record = 107,
+                       .cutIn = kCravvet, .intro = entry(224, 330), .start = &headsStart,
+                       .attack = &flyingHeads}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 4, .seconds = 50, .intro = kDuoTalk, .start = &duoStart,
+                           .attack = &headCircle}),
+    stage::row(kCard, {.lap2 = true, .phase = 3, .hp = 800, .bonus = 16000000, .name = kSynergy,
+                       .record = 108, .cutIn = kDuo, .intro = entry(224, 330),
+                       .declared = &partnerForPractice, .attack = &guardingHeads, .end = &endHeadCardTwice}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 2, .intro = counted(60, {128, 136, 60}),
+                           .cue = kNonSpellCue, .attack = &headRingsWander}),
+    stage::row(kCard, {.lap2 = true, .phase = 1, .hp = 1400, .seconds = 90, .bonus = 16500000,
+                       .name = kSkyGuards, .record = 109, .cutIn = kDuo, .intro = hittableEntry(320, 136),
+                       .declared = &partnerForPractice, .attack = &skyGuards, .end = &endLastHeadCard}),
+    // The overdrive card (spell practice only): its own bar in every mode.
+    stage::row(kCard, {.lap2 = true, .phase = 99, .hp = 1450, .seconds = 99, .bonus = 9999999999LL,
+                       .bar = stage::kCardBarAlways, .name = kAlterEgoism, .record = 159,
+                       .cutIn = kOverdriveDuo, .intro = entry(224, 330), .declared = &partnerForOverdrive,
+                       .attack = &alterEgoCard, .end = &stage::endOverdrive}),
 };
+// clang-format on
 
 // 40 + 40 sin f (15 + 15 sin f), in single precision as the cards compute it.
 double swell(int f, float base) {
@@ -352,7 +310,7 @@ void swayingSpray(BossManager& b, const PhaseDef&) {
     double* w = b.work;
     const double s = std::sin(radians(10 * w[3]));
     const bool two = lap2();
-    if (f > 120 && (two ? f % 2 == 0 : f % 5 == 0)) {
+    if (f > 120 && perLap(two, f % 5 == 0, f % 2 == 0)) {
         soundManager.playSe("SHOT");
         w[1] = 60 * s + w[0];
         BulletFanParams fan = bossFan(b, "SYOUDANDB", 6);
@@ -381,7 +339,7 @@ void crossingFans(BossManager& b, const PhaseDef&) {
     double* w = b.work;
     const double s = std::sin(radians(10 * w[3]));
     const bool two = lap2();
-    if (f > 120 && (two ? f % 2 == 0 : f % 5 == 0)) {
+    if (f > 120 && perLap(two, f % 5 == 0, f % 2 == 0)) {
         soundManager.playSe("SHOT");
         w[1] = 60 * s + w[0];
         w[4] = 30 * s + w[0];
@@ -392,7 +350,7 @@ void crossingFans(BossManager& b, const PhaseDef&) {
         fan.angleStep = 45;
         fan.speed = 5;
         fan.speedLimit = 1.5;
-        fan.angle = two ? w[1] - w[2] : w[1] + w[2];
+        fan.angle = perLap(two, w[1] + w[2], w[1] - w[2]);
         fan.fadeFrames = 2;
         fan.acceleration = -0.1;
         fan.hitRadius = 3.5;
@@ -405,7 +363,7 @@ void crossingFans(BossManager& b, const PhaseDef&) {
         red.angleStep = 120;
         red.speed = 5;
         red.speedLimit = 0.75;
-        red.angle = two ? w[4] + w[5] : w[4] - w[5];
+        red.angle = perLap(two, w[4] - w[5], w[4] + w[5]);
         red.fadeFrames = 2;
         red.acceleration = -0.1;
         red.hitRadius = 3.5;
@@ -515,7 +473,7 @@ void mustardCard(BossManager& b, const PhaseDef&) {
             const double t = step * i + w[3];
             const double x = b.x + (R + r) * std::cos(radians(t)) - r * std::cos(radians((R / r + 1) * t));
             const double y = b.y + (R + r) * std::sin(radians(t)) - r * std::sin(radians((R / r + 1) * t));
-            BulletParams p = two ? bossShot(b, "SKULLPU", 7) : bossShot(b, "SKULLR", 0);
+            BulletParams p = bossShot(b, perLap(two, "SKULLR", "SKULLPU"), perLap(two, 0, 7));
             p.x = x;
             p.y = y;
             p.speed = 1.5;

@@ -11,6 +11,7 @@
 #include "frame/picture_manager.h"
 #include "frame/random.h"
 #include "frame/sound_manager.h"
+#include "stages/common/laser_presets.h"
 #include "stages/stage14/boss_programs.h"
 #include "stages/stage14/stage14.h"
 
@@ -42,7 +43,7 @@ constexpr HeadStream kStreams[2] = {{5, 1, 60, {3, 5, 15, 30, 1.0}, 240, 300},
 void headRings(BossManager& b, const PhaseDef&) {
     int& f = b.phaseFrame;
     double* w = b.work;
-    const HeadRings& v = kRings[lap2() ? 1 : 0];
+    const HeadRings& v = perLapRef(kRings[0], kRings[1]);
     if (f >= 120 && f % 60 == 0) {
         w[4] = randomInt(360);
         for (int i = 0; i < v.heads; ++i) {
@@ -72,26 +73,15 @@ void cameraHead(BossManager& b, const PhaseDef&) {
     if (f == 60) sendHeads(b, "HEAD1", 1, 0);
     if (f > 120 && f % perLap(two, 90, 60) == 0) {
         soundManager.playSe("BLASER");
-        shotManager.addLaserFan({.image = pictureManager.handle<"BLASERR">(),
-                                 .colour = 0,
-                                 .additive = true,
-                                 .intParam = 0,
-                                 .grazeable = true,
-                                 .segmentCount = 40,
-                                 .stacked = true,
-                                 .stripWidth = 16,
-                                 .beamLength = 256,
-                                 .count = perLap(two, 8, 10),
-                                 .angleStep = perLap(two, 45, 36),
-                                 .headX = b.x,
-                                 .headY = b.y,
-                                 .speed = perLap(two, 6.0, 8.0),
-                                 .speedLimit = 0,
-                                 .angle = aim(b) - perLap(two, 22.5, 18.0),
-                                 .halfWidth = 6.0,
-                                 .hitRadius = 3.0,
-                                 .grazeRadius = 24.0,
-                                 .kind = "STRAIGHT"});
+        shotManager.addLaserFan(stage::WideBeamFan{.image = pictureManager.handle<"BLASERR">(),
+                                                   .segmentCount = 40,
+                                                   .count = perLap(two, 8, 10),
+                                                   .angleStep = perLap(two, 45, 36),
+                                                   .headX = b.x,
+                                                   .headY = b.y,
+                                                   .speed = perLap(two, 6.0, 8.0),
+                                                   .angle = aim(b) - perLap(two, 22.5, 18.0),
+                                                   .kind = "STRAIGHT"});
     }
     f += 1;
 }
@@ -100,7 +90,7 @@ void cameraHead(BossManager& b, const PhaseDef&) {
 void headStream(BossManager& b, const PhaseDef&) {
     int& f = b.phaseFrame;
     double* w = b.work;
-    const HeadStream& v = kStreams[lap2() ? 1 : 0];
+    const HeadStream& v = perLapRef(kStreams[0], kStreams[1]);
     if (f > 119 && f % v.period == 0) {
         shotManager.addBullet(headBullet("NECK2", 0, static_cast<int>(w[3]),
                                          b.x + 30 * std::cos(radians(w[0])),

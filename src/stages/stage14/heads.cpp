@@ -21,6 +21,7 @@
 #include "frame/picture_manager.h"
 #include "frame/random.h"
 #include "frame/sound_manager.h"
+#include "stages/common/laser_presets.h"
 #include "stages/common/stage_common.h"
 #include "stages/stage14/objects.h"
 #include "stages/stage14/stage14.h"
@@ -36,12 +37,9 @@ using fx::T;
 constexpr double kThreeHalfTurns = 9.42477798461914;
 constexpr double kQuarterTurnWindow = 0.7853981852531433;
 
-double bearing(const Effect& e) {
-    return std::atan2(playerManager.y - e.y, playerManager.x - e.x);
-}
-// The bearing wrapped into [0, 2 pi).
+// The bearing to the player in radians, wrapped into [0, 2 pi).
 double wrappedBearing(const Effect& e) {
-    const double b = bearing(e);
+    const double b = stage::aimRadians(e);
     return b < 0 ? kThreeHalfTurns - (kPi - b) : b;
 }
 
@@ -173,24 +171,12 @@ void huntingGauge(Effect& e, bool inSight) {
 
 // The beam of a head's laser: from 10 pixels beside its centre.
 void headLaser(double x, double y, double angle) {
-    shotManager.addLaser({.image = pictureManager.handle<"BLASERR">(),
-                          .colour = 0,
-                          .additive = true,
-                          .intParam = 0,
-                          .grazeable = true,
-                          .segmentCount = 20,
-                          .stacked = true,
-                          .stripWidth = 16,
-                          .beamLength = 256,
-                          .headX = x,
-                          .headY = y,
-                          .speed = 8,
-                          .speedLimit = 0,
-                          .angle = angle,
-                          .halfWidth = 6,
-                          .hitRadius = 3,
-                          .grazeRadius = 24,
-                          .kind = "STRAIGHT"});
+    shotManager.addLaser(stage::WideBeam{.image = pictureManager.handle<"BLASERR">(),
+                                         .headX = x,
+                                         .headY = y,
+                                         .speed = 8,
+                                         .angle = angle,
+                                         .kind = "STRAIGHT"});
 }
 
 double gunX(const Effect& e, double b, double o) {
@@ -298,7 +284,7 @@ void beamHead(Effect& e) {
     const bool two = lap2();
     double& gauge = sharedGauge();
     if (playRuns()) {
-        const double b = bearing(e);
+        const double b = stage::aimRadians(e);
         if (e.frame < 240) {
             spreadOut(e, gauge);
             if (e.frame == 210) {
@@ -387,7 +373,7 @@ void beamHead(Effect& e) {
     gaugeText(gauge);
     int row = 0;
     if (e.frame >= 210) {
-        const double b = bearing(e);
+        const double b = stage::aimRadians(e);
         row = beam ? rowOf(w[2] + 90) : rowOf(degreesOf(b) + (b < 0 ? 360 : 0));
     }
     finish(e, row, gauge);

@@ -12,6 +12,7 @@
 #include "frame/picture_manager.h"
 #include "kit/kit.h"
 #include "stages/common/stage_common.h"
+#include "stages/common/themes.h"
 #include "stages/stage14/stage14.h"
 
 namespace stage14 {
@@ -153,11 +154,10 @@ void stageScript() {
     addCarriers(frame);
     switch (frame) {
         case 0:
-            stage::stageStart({"GameData/music/Stage05.ogg", 33103, "GameData/music/Boss14.ogg", 9,
-                               "GameData/music/Boss14-2.ogg"});
+            stage::stageStart(stage::themesOf(14));
             break;
         case 60:
-            stage::stageBanners(9.0);
+            stage::stageBanners(stage::themesOf(14));
             break;
         case 120:
             // The mid-boss comes first, with nothing on the field before her.

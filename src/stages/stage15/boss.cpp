@@ -21,8 +21,6 @@ namespace {
 
 using stage::BarRule;
 using stage::EndTest;
-using stage::Intro;
-using stage::IntroForm;
 using stage::PhaseStep;
 
 // ---------------------------------------------------------------------------------------------------------
@@ -102,346 +100,173 @@ void survivalEnd(BossManager& b, const PhaseDef& p) {
 constexpr stage::Drops kLifeItem{.items = {{.kind = ItemLife, .x = 224, .y = 180}}, .itemCount = 1};
 
 // ---------------------------------------------------------------------------------------------------------
-// Row shapes.
-
-struct Card {
-    bool lap2 = false;
-    const char* kind = "BOSS";
-    int phase = 0;
-    int hp = 0;
-    int seconds = 0;
-    std::int64_t bonus = 0;
-    const char* name = nullptr;
-    int record = -1;
-    const char* cutIn = nullptr;
-    double body = 18.5;
-};
-
-constexpr PhaseDef nonSpell(bool lap2, const char* kind, int phase, int hp, int seconds, std::int64_t bonus,
-                            Intro intro, stage::PhaseScript script, double body = 18.5) {
-    script.intro = intro;
-    return {.lap2 = lap2,
-            .kind = kind,
-            .phasesLeft = phase,
-            .spell = false,
-            .retreat = false,
-            .hp = hp,
-            .seconds = seconds,
-            .bonus = bonus,
-            .bar = stage::kNonSpellBar,
-            .cardName = nullptr,
-            .record = -1,
-            .script = script,
-            .radii = {.body = body}};
-}
-
-constexpr PhaseDef card(const Card& c, stage::BarLayout bar, stage::PhaseScript script) {
-    if (!script.end) script.end = &cardEnd;
-    return {.lap2 = c.lap2,
-            .kind = c.kind,
-            .phasesLeft = c.phase,
-            .spell = true,
-            .retreat = false,
-            .hp = c.hp,
-            .seconds = c.seconds,
-            .bonus = c.bonus,
-            .bar = bar,
-            .cardName = c.name,
-            .record = c.record,
-            .cutIn = {.key = c.cutIn},
-            .script = script,
-            .radii = {.body = c.body}};
-}
-
-// The mid-boss: a counted non-spell, cards that move in over 180 frames, and the last card that holds its
-// bar and timer through its intro and declares late.
-constexpr Intro midNonSpellIntro(double x, double y, int frames, bool staysInvulnerable) {
-    return {.form = IntroForm::Counted,
-            .frames = frames,
-            .move = {x, y, frames},
-            .staysInvulnerable = staysInvulnerable};
-}
-constexpr Intro midCardIntro(double y, bool staysInvulnerable) {
-    return {.form = IntroForm::Tested,
-            .frames = 180,
-            .move = {224, y, 180},
-            .staysInvulnerable = staysInvulnerable};
-}
-constexpr Intro kMidLastIntro{.form = IntroForm::Waiting,
-                              .frames = 180,
-                              .move = {224, 166, 180, true},
-                              .staysInvulnerable = false,
-                              .wait = {.frames = 180, .hp = 750, .practiceFrames = 30, .movesAfter = true}};
-
-using stage::perLap;
+// The rows.
 
 // The late cards' bar is set through their intro; the declaration leaves it.
 constexpr stage::BarLayout kCardBarHeld{BarRule::None, stage::kCardBar, 2};
+constexpr stage::CutIn kKalvoPortrait{.key = "KALVOPIC"};
+constexpr stage::CutIn kSolvinePortrait{.key = "SOLVINEPIC"};
+// The survival and last cards show the second portrait.
+constexpr stage::CutIn kSolvineSecondPortrait{.key = "SOLVINEPICA"};
+constexpr stage::CutIn kOverdrivePortrait{.file = "GameData/img/enemy/boss/char/solvine05.png"};
+// Kalvo's ring phase has a wide body; Solvine's cards of shape B have none to touch.
+constexpr stage::Radii kWideBody{.body = 45.0};
+constexpr stage::Radii kNoBody{.body = 0.0};
 
-// Ripplan Kalvo.
-
-constexpr PhaseDef midLattice(bool two) {
-    Intro in = midNonSpellIntro(0, 0, 90, false);
-    in.move = {};
-    in.waitsForTalk = true;
-    return nonSpell(two, "MIDDLE", 5, 950, 80, 0, in,
-                    {.cue = stage::kNonSpellCue, .attack = &lattice, .endTest = EndTest::AnySecondsOut});
+// Ripplan Kalvo: counted non-spells, cards that move in over 180 frames, and the last card that holds its
+// bar and timer through its intro and declares late.
+constexpr stage::Counted kLatticeIntro{.frames = 90, .waitsForTalk = true};
+constexpr stage::Counted kWaveRingsIntro{.frames = 90, .move = {224, 240, 90}, .staysInvulnerable = true};
+constexpr stage::Tested midCardEntry(double y, bool staysInvulnerable) {
+    return {.frames = 180, .move = {224, y, 180}, .staysInvulnerable = staysInvulnerable};
 }
+constexpr stage::Waiting kMidLastIntro{
+    .frames = 180,
+    .move = {224, 166, 180, true},
+    .wait = {.frames = 180, .hp = 750, .practiceFrames = 30, .movesAfter = true}};
 
-constexpr PhaseDef midFloatingMines(bool two) {
-    return card({.lap2 = two,
-                 .kind = "MIDDLE",
-                 .phase = 4,
-                 .hp = perLap(two, 900, 850),
-                 .seconds = 70,
-                 .bonus = perLap<std::int64_t>(two, 15000000, 20000000),
-                 .name = perLap(two, "兵器「フローティングマイン」", "兵器「鏖殺機械空雷」"),
-                 .record = perLap(two, 110, 119),
-                 .cutIn = "KALVOPIC"},
-                stage::kCardBarInPractice,
-                {.intro = midCardIntro(136, false),
-                 .start = &plainPose,
-                 .cue = stage::cardCue(4),
-                 .attack = &floatingMines});
-}
-
-constexpr PhaseDef midWaveRings(bool two) {
-    return nonSpell(two, "MIDDLE", 3, 950, 40, stage::kBonusUnchanged, midNonSpellIntro(224, 240, 90, true),
-                    {.start = &plainPose,
-                     .cue = stage::kNonSpellCue,
-                     .attack = &waveRings,
-                     .endTest = EndTest::AnySecondsOut},
-                    45.0);
-}
-
-constexpr PhaseDef midMosaic(bool two) {
-    return card({.lap2 = two,
-                 .kind = "MIDDLE",
-                 .phase = 2,
-                 .hp = 1050,
-                 .seconds = 70,
-                 .bonus = perLap<std::int64_t>(two, 16500000, 21500000),
-                 .name = perLap(two, "光学「モザイクのかかった弾幕ごっこ」", "「モザイキングバレットヘル」"),
-                 .record = perLap(two, 111, 120),
-                 .cutIn = "KALVOPIC"},
-                stage::kCardBarInPractice,
-                {.intro = midCardIntro(166, true),
-                 .start = &plainPose,
-                 .cue = stage::cardCue(4),
-                 .attack = &mosaicCard});
-}
-
-constexpr PhaseDef midMineField(bool two) {
-    return card({.lap2 = two,
-                 .kind = "MIDDLE",
-                 .phase = 1,
-                 .hp = 1000,
-                 .seconds = 70,
-                 .bonus = perLap<std::int64_t>(two, 18000000, 23000000),
-                 .name = "「接触感知型機雷原」",
-                 .record = perLap(two, 112, 121),
-                 .cutIn = "KALVOPIC"},
-                kCardBarHeld,
-                {.intro = kMidLastIntro,
-                 .start = &mineFieldStart,
-                 .attack = &mineField,
-                 .end = &lastCardEnd,
-                 .drops = kLifeItem});
-}
+// Her non-spells: 950 points and the non-spell cue; they end as soon as no second is left.
+constexpr stage::Row kMidNonSpell{.kind = "MIDDLE",
+                                  .hp = 950,
+                                  .cue = stage::kNonSpellCue,
+                                  .endTest = EndTest::AnySecondsOut,
+                                  .end = &stage::endNonSpell};
+// Her cards: 70 seconds, her portrait, the plain pose and the card cue.
+constexpr stage::Row kMidCard{.kind = "MIDDLE",
+                              .seconds = 70,
+                              .bar = stage::kCardBarInPractice,
+                              .cutIn = kKalvoPortrait,
+                              .start = &plainPose,
+                              .cue = stage::cardCue(4),
+                              .end = &cardEnd};
 
 // Delmarch Solvine: shape A (counted, 90 frames, a warp in the declaration where the row has one), shape B
 // (the card at once, 181 frames), shape C (a holding declaration, 121 frames, 61 in practice, then the card
 // and 180 frames). Every attack begins with the boss untouchable but the survival card's; its program clears
 // it.
-constexpr Intro kBossNonSpellIntro{.form = IntroForm::Counted, .frames = 90, .staysInvulnerable = true};
-constexpr Intro kBossCardIntro{.form = IntroForm::Tested, .frames = 180, .staysInvulnerable = true};
-constexpr Intro bossLateIntro(int holdHp, int seconds, bool staysInvulnerable, PhaseStep land) {
-    return {.form = IntroForm::Waiting,
-            .frames = 180,
+constexpr stage::Counted kBossNonSpellIntro{.frames = 90, .staysInvulnerable = true};
+constexpr stage::Counted kBossFirstIntro{.frames = 90, .waitsForTalk = true, .staysInvulnerable = true};
+constexpr stage::Tested kBossCardIntro{.frames = 180, .staysInvulnerable = true};
+constexpr stage::Waiting bossLateIntro(int holdHp, int seconds, bool staysInvulnerable, PhaseStep land) {
+    return {.frames = 180,
             .staysInvulnerable = staysInvulnerable,
             .wait = {.frames = 120, .hp = holdHp, .practiceFrames = 60, .provisionalSeconds = seconds},
             .beat = land};
 }
 
-constexpr PhaseDef bossCard(const Card& c, PhaseStep declared, PhaseStep attack, stage::Drops drops = {}) {
-    return card(c, stage::kCardBarInPractice,
-                {.intro = kBossCardIntro,
-                 .declared = declared,
-                 .start = &plainPose,
-                 .cue = stage::cardCue(4),
-                 .attack = attack,
-                 .drops = drops});
-}
+// Shape A: 60 seconds.
+constexpr stage::Row kNonSpell{
+    .seconds = 60, .bonus = stage::kBonusUnchanged, .intro = kBossNonSpellIntro, .end = &stage::endNonSpell};
+// Shape B: 70 seconds, her portrait, the plain pose and the card cue.
+constexpr stage::Row kCard{.seconds = 70,
+                           .bar = stage::kCardBarInPractice,
+                           .cutIn = kSolvinePortrait,
+                           .radii = kNoBody,
+                           .intro = kBossCardIntro,
+                           .start = &plainPose,
+                           .cue = stage::cardCue(4),
+                           .end = &cardEnd};
+// Shape C: the held bar and the second portrait.
+constexpr stage::Row kLateCard{.bar = kCardBarHeld, .cutIn = kSolvineSecondPortrait};
 
-constexpr PhaseDef cornerPairsPhase(bool two) {
-    Intro in = kBossNonSpellIntro;
-    in.waitsForTalk = true;
-    return nonSpell(two, "BOSS", 10, perLap(two, 800, 1000), 60, 0, in,
-                    {.start = &cornerPairsStart, .attack = &cornerPairs, .endTest = EndTest::AnySecondsOut});
-}
-
-constexpr PhaseDef sniperCard(bool two) {
-    return bossCard({.lap2 = two,
-                     .kind = "BOSS",
-                     .phase = 9,
-                     .hp = 700,
-                     .seconds = 70,
-                     .bonus = perLap<std::int64_t>(two, 20000000, 25000000),
-                     .name = perLap(two, "軌道制御「フィードバックスナイパー」",
-                                    "軌道制御「フィードフォワードスナイパー」"),
-                     .record = perLap(two, 113, 122),
-                     .cutIn = "SOLVINEPIC",
-                     .body = 0.0},
-                    &warpIn<224, 240>, &sniper);
-}
-
-constexpr PhaseDef loopingLasersPhase(bool two, int phase) {
-    return nonSpell(two, "BOSS", phase, 1000, 60, stage::kBonusUnchanged, kBossNonSpellIntro,
-                    {.declared = &warpIn<224, 166>, .start = &loopingLasersStart, .attack = &loopingLasers});
-}
-
-constexpr PhaseDef inertialCard(bool two) {
-    PhaseDef p = bossCard({.lap2 = two,
-                           .kind = "BOSS",
-                           .phase = 7,
-                           .hp = 1000,
-                           .seconds = 70,
-                           .bonus = perLap<std::int64_t>(two, 22000000, 27000000),
-                           .name = "力学「慣性系の完成形」",
-                           .record = perLap(two, 114, 123),
-                           .cutIn = "SOLVINEPIC",
-                           .body = 0.0},
-                          &warpIn<224, 136>, &inertialFrame);
-    p.script.start = &inertialFrameStart;
-    return p;
-}
-
-constexpr PhaseDef rotatingCrossPhase(bool two) {
-    return nonSpell(
-        two, "BOSS", 6, 600, 60, stage::kBonusUnchanged, kBossNonSpellIntro,
-        {.start = &rotatingCrossStart, .attack = &rotatingCross, .endTest = EndTest::AnySecondsOut});
-}
-
-constexpr PhaseDef fieldControlCard(bool two) {
-    return bossCard({.lap2 = two,
-                     .kind = "BOSS",
-                     .phase = 5,
-                     .hp = perLap(two, 800, 700),
-                     .seconds = 70,
-                     .bonus = perLap<std::int64_t>(two, 24000000, 29000000),
-                     .name = perLap(two, "空間制御「フィールドエスカレーション」",
-                                    "空間制御「フィールドフラクチュエーション」"),
-                     .record = perLap(two, 115, 124),
-                     .cutIn = "SOLVINEPIC",
-                     .body = 0.0},
-                    &warpIn<224, 106>, &fieldControl, kLifeItem);
-}
-
-constexpr PhaseDef spiritCard(bool two) {
-    PhaseDef p = bossCard({.lap2 = two,
-                           .kind = "BOSS",
-                           .phase = 3,
-                           .hp = 800,
-                           .seconds = 70,
-                           .bonus = perLap<std::int64_t>(two, 26000000, 31000000),
-                           .name = "電磁「妖体寄生サイリスタ」",
-                           .record = perLap(two, 116, 125),
-                           .cutIn = "SOLVINEPIC",
-                           .body = 0.0},
-                          &warpIn<224, 136>, &spiritColumns);
-    p.script.cue = stage::kNoCue;
-    return p;
-}
-
-constexpr PhaseDef survivalCard(bool two) {
-    return card({.lap2 = two,
-                 .kind = "BOSS",
-                 .phase = 2,
-                 .hp = 9999,
-                 .seconds = 75,
-                 .bonus = perLap<std::int64_t>(two, 40000000, 80000000),
-                 .name = perLap(two, "「弾幕星団の引力圏」", "「宇宙項が存在する世界」"),
-                 .record = perLap(two, 117, 126),
-                 .cutIn = "SOLVINEPICA"},
-                kCardBarHeld,
-                {.intro = bossLateIntro(9999, 75, false, &landOnce<224, 240, true>),
-                 .declared = &survivalDeclared,
-                 .attack = &starCluster,
-                 .endTest = EndTest::TimeOnly,
-                 .end = &survivalEnd});
-}
-
-constexpr PhaseDef projectionCard(bool two) {
-    return card({.lap2 = two,
-                 .kind = "BOSS",
-                 .phase = 1,
-                 .hp = 3000,
-                 .seconds = 200,
-                 .bonus = perLap<std::int64_t>(two, 50000000, 100000000),
-                 .name = perLap(two, "「プロジェクションLattimer」", "「魂と肉体の分波」"),
-                 .record = perLap(two, 118, 127),
-                 .cutIn = "SOLVINEPICA"},
-                kCardBarHeld,
-                {.intro = bossLateIntro(3750, 200, true, &landOnce<224, 166, false>),
-                 .declared = &secondCutIn,
-                 .attack = &projection,
-                 .end = &lastCardEnd});
-}
-
-constexpr PhaseDef overdriveCard() {
-    PhaseDef p = card({.lap2 = true,
-                       .kind = "BOSS",
-                       .phase = 99,
-                       .hp = 3000,
-                       .seconds = 99,
-                       .bonus = 9999999999LL,
-                       .name = "「N次元生命体射影分散術」",
-                       .record = 160},
-                      stage::kCardBarAlways,
-                      {.intro = kBossCardIntro,
-                       .declared = &overdriveDeclared,
-                       .attack = &overdrive,
-                       .end = &overdriveEnd});
-    p.cutIn = {.file = "GameData/img/enemy/boss/char/solvine05.png"};
-    return p;
-}
-
+// clang-format off
 constexpr PhaseDef kPhases[] = {
     // Lap 1: the mid-boss's five phases, then the boss's ten.
-    midLattice(false),
-    midFloatingMines(false),
-    midWaveRings(false),
-    midMosaic(false),
-    midMineField(false),
-    cornerPairsPhase(false),
-    sniperCard(false),
-    loopingLasersPhase(false, 8),
-    inertialCard(false),
-    rotatingCrossPhase(false),
-    fieldControlCard(false),
-    loopingLasersPhase(false, 4),
-    spiritCard(false),
-    survivalCard(false),
-    projectionCard(false),
+    stage::row(kMidNonSpell, {.phase = 5, .seconds = 80, .intro = kLatticeIntro, .attack = &lattice}),
+    stage::row(kMidCard, {.phase = 4, .hp = 900, .bonus = 15000000, .name = "兵器「フローティングマイン」",
+                          .record = 110, .intro = midCardEntry(136, false), .attack = &floatingMines}),
+    stage::row(kMidNonSpell, {.phase = 3, .seconds = 40, .bonus = stage::kBonusUnchanged, .radii = kWideBody,
+                              .intro = kWaveRingsIntro, .start = &plainPose, .attack = &waveRings}),
+    stage::row(kMidCard, {.phase = 2, .hp = 1050, .bonus = 16500000,
+                          .name = "光学「モザイクのかかった弾幕ごっこ」", .record = 111,
+                          .intro = midCardEntry(166, true), .attack = &mosaicCard}),
+    stage::row(kMidCard, {.phase = 1, .hp = 1000, .bonus = 18000000, .bar = kCardBarHeld,
+                          .name = "「接触感知型機雷原」", .record = 112, .intro = kMidLastIntro,
+                          .start = &mineFieldStart, .cue = stage::kNoCue, .attack = &mineField,
+                          .end = &lastCardEnd, .drops = kLifeItem}),
+    stage::row(kNonSpell, {.phase = 10, .hp = 800, .bonus = 0, .intro = kBossFirstIntro,
+                           .start = &cornerPairsStart, .attack = &cornerPairs,
+                           .endTest = EndTest::AnySecondsOut}),
+    stage::row(kCard, {.phase = 9, .hp = 700, .bonus = 20000000,
+                       .name = "軌道制御「フィードバックスナイパー」", .record = 113,
+                       .declared = &warpIn<224, 240>, .attack = &sniper}),
+    stage::row(kNonSpell, {.phase = 8, .hp = 1000, .declared = &warpIn<224, 166>,
+                           .start = &loopingLasersStart, .attack = &loopingLasers}),
+    stage::row(kCard, {.phase = 7, .hp = 1000, .bonus = 22000000, .name = "力学「慣性系の完成形」",
+                       .record = 114, .declared = &warpIn<224, 136>, .start = &inertialFrameStart,
+                       .attack = &inertialFrame}),
+    stage::row(kNonSpell, {.phase = 6, .hp = 600, .start = &rotatingCrossStart, .attack = &rotatingCross,
+                           .endTest = EndTest::AnySecondsOut}),
+    stage::row(kCard, {.phase = 5, .hp = 800, .bonus = 24000000,
+                       .name = "空間制御「フィールドエスカレーション」", .record = 115,
+                       .declared = &warpIn<224, 106>, .attack = &fieldControl, .drops = kLifeItem}),
+    stage::row(kNonSpell, {.phase = 4, .hp = 1000, .declared = &warpIn<224, 166>,
+                           .start = &loopingLasersStart, .attack = &loopingLasers}),
+    stage::row(kCard, {.phase = 3, .hp = 800, .bonus = 26000000, .name = "電磁「妖体寄生サイリスタ」",
+                       .record = 116, .declared = &warpIn<224, 136>, .cue = stage::kNoCue,
+                       .attack = &spiritColumns}),
+    stage::row(kLateCard, {.phase = 2, .hp = 9999, .seconds = 75, .bonus = 40000000,
+                           .name = "「弾幕星団の引力圏」", .record = 117,
+                           .intro = bossLateIntro(9999, 75, false, &landOnce<224, 240, true>),
+                           .declared = &survivalDeclared, .attack = &starCluster,
+                           .endTest = EndTest::TimeOnly, .end = &survivalEnd}),
+    stage::row(kLateCard, {.phase = 1, .hp = 3000, .seconds = 200, .bonus = 50000000,
+                           .name = "「プロジェクションLattimer」", .record = 118,
+                           .intro = bossLateIntro(3750, 200, true, &landOnce<224, 166, false>),
+                           .declared = &secondCutIn, .attack = &projection, .end = &lastCardEnd}),
     // Lap 2.
-    midLattice(true),
-    midFloatingMines(true),
-    midWaveRings(true),
-    midMosaic(true),
-    midMineField(true),
-    cornerPairsPhase(true),
-    sniperCard(true),
-    loopingLasersPhase(true, 8),
-    inertialCard(true),
-    rotatingCrossPhase(true),
-    fieldControlCard(true),
-    loopingLasersPhase(true, 4),
-    spiritCard(true),
-    survivalCard(true),
-    projectionCard(true),
+    stage::row(kMidNonSpell, {.lap2 = true, .phase = 5, .seconds = 80, .intro = kLatticeIntro,
+                              .attack = &lattice}),
+    stage::row(kMidCard, {.lap2 = true, .phase = 4, .hp = 850, .bonus = 20000000,
+                          .name = "兵器「鏖殺機械空雷」", .record = 119, .intro = midCardEntry(136, false),
+                          .attack = &floatingMines}),
+    stage::row(kMidNonSpell, {.lap2 = true, .phase = 3, .seconds = 40, .bonus = stage::kBonusUnchanged,
+                              .radii = kWideBody, .intro = kWaveRingsIntro, .start = &plainPose,
+                              .attack = &waveRings}),
+    stage::row(kMidCard, {.lap2 = true, .phase = 2, .hp = 1050, .bonus = 21500000,
+                          .name = "「モザイキングバレットヘル」", .record = 120,
+                          .intro = midCardEntry(166, true), .attack = &mosaicCard}),
+    stage::row(kMidCard, {.lap2 = true, .phase = 1, .hp = 1000, .bonus = 23000000, .bar = kCardBarHeld,
+                          .name = "「接触感知型機雷原」", .record = 121, .intro = kMidLastIntro,
+                          .start = &mineFieldStart, .cue = stage::kNoCue, .attack = &mineField,
+                          .end = &lastCardEnd, .drops = kLifeItem}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 10, .hp = 1000, .bonus = 0, .intro = kBossFirstIntro,
+                           .start = &cornerPairsStart, .attack = &cornerPairs,
+                           .endTest = EndTest::AnySecondsOut}),
+    stage::row(kCard, {.lap2 = true, .phase = 9, .hp = 700, .bonus = 25000000,
+                       .name = "軌道制御「フィードフォワードスナイパー」", .record = 122,
+                       .declared = &warpIn<224, 240>, .attack = &sniper}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 8, .hp = 1000, .declared = &warpIn<224, 166>,
+                           .start = &loopingLasersStart, .attack = &loopingLasers}),
+    stage::row(kCard, {.lap2 = true, .phase = 7, .hp = 1000, .bonus = 27000000,
+                       .name = "力学「慣性系の完成形」", .record = 123, .declared = &warpIn<224, 136>,
+                       .start = &inertialFrameStart, .attack = &inertialFrame}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 6, .hp = 600, .start = &rotatingCrossStart,
+                           .attack = &rotatingCross, .endTest = EndTest::AnySecondsOut}),
+    stage::row(kCard, {.lap2 = true, .phase = 5, .hp = 700, .bonus = 29000000,
+                       .name = "空間制御「フィールドフラクチュエーション」", .record = 124,
+                       .declared = &warpIn<224, 106>, .attack = &fieldControl, .drops = kLifeItem}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 4, .hp = 1000, .declared = &warpIn<224, 166>,
+                           .start = &loopingLasersStart, .attack = &loopingLasers}),
+    stage::row(kCard, {.lap2 = true, .phase = 3, .hp = 800, .bonus = 31000000,
+                       .name = "電磁「妖体寄生サイリスタ」", .record = 125, .declared = &warpIn<224, 136>,
+                       .cue = stage::kNoCue, .attack = &spiritColumns}),
+    stage::row(kLateCard, {.lap2 = true, .phase = 2, .hp = 9999, .seconds = 75, .bonus = 80000000,
+                           .name = "「宇宙項が存在する世界」", .record = 126,
+                           .intro = bossLateIntro(9999, 75, false, &landOnce<224, 240, true>),
+                           .declared = &survivalDeclared, .attack = &starCluster,
+                           .endTest = EndTest::TimeOnly, .end = &survivalEnd}),
+    stage::row(kLateCard, {.lap2 = true, .phase = 1, .hp = 3000, .seconds = 200, .bonus = 100000000,
+                           .name = "「魂と肉体の分波」", .record = 127,
+                           .intro = bossLateIntro(3750, 200, true, &landOnce<224, 166, false>),
+                           .declared = &secondCutIn, .attack = &projection, .end = &lastCardEnd}),
     // Spell practice's overdrive card.
-    overdriveCard(),
+    stage::row({.lap2 = true, .phase = 99, .hp = 3000, .seconds = 99, .bonus = 9999999999,
+                .bar = stage::kCardBarAlways, .name = "「N次元生命体射影分散術」", .record = 160,
+                .cutIn = kOverdrivePortrait, .intro = kBossCardIntro, .declared = &overdriveDeclared,
+                .attack = &overdrive, .end = &overdriveEnd}),
 };
+// clang-format on
 
 }  // namespace
 

@@ -9,17 +9,13 @@
 #include "frame/picture_manager.h"
 #include "frame/random.h"
 #include "frame/sound_manager.h"
+#include "stages/common/laser_presets.h"
 #include "stages/stage15/boss_programs.h"
 #include "stages/stage15/stage15.h"
 
 namespace stage15 {
 
 namespace {
-
-template <class V>
-const V& byLap(const V& first, const V& second) {
-    return lap2() ? second : first;
-}
 
 // ---------------------------------------------------------------------------------------------------------
 // Phase 5: lines of pulse movers released one after another, then the edge volley again and again.
@@ -117,7 +113,7 @@ void power(double x, double y, double frames) {
 }  // namespace
 
 void lattice(BossManager& b, const PhaseDef&) {
-    const Lattice& l = byLap(kLattice1, kLattice2);
+    const Lattice& l = perLapRef(kLattice1, kLattice2);
     if (b.phaseFrame == 120 && b.work[4] == 0) {
         soundManager.playSe<"BELL">();
         latticeLines(b, l);
@@ -139,8 +135,8 @@ void floatingMines(BossManager& b, const PhaseDef&) {
     const bool two = lap2();
     if (c == 120) {
         soundManager.playSe<"LVUN">();
-        BulletFanParams f = stage::fan("MINE", 0, b.x, b.y, two ? 4 : 8, two ? 90 : 45);
-        f.speed = two ? 2 : 1;
+        BulletFanParams f = stage::fan("MINE", 0, b.x, b.y, perLap(8, 4), perLap(45, 90));
+        f.speed = perLap(1, 2);
         f.angle = aim(b);
         f.fadeFrames = 5;
         f.hitRadius = 22.5;
@@ -165,7 +161,7 @@ void floatingMines(BossManager& b, const PhaseDef&) {
     }
     if (c > 180) {
         b.moveTo(b.work[0], b.work[1], 180);
-        if (c % (two ? 2 : 4) == 0) {
+        if (c % perLap(4, 2) == 0) {
             soundManager.playSe<"SHOT">();
             BulletFanParams f = stage::fan("SYOUDANLB", 4, b.x, b.y, 3, 120);
             f.additive = true;
@@ -179,7 +175,7 @@ void floatingMines(BossManager& b, const PhaseDef&) {
             f.hitRadius = 3.5;
             f.grazeRadius = 5.25;
             shotManager.addBulletFan(f);
-            b.work[3] += two ? 7.5 : 12;
+            b.work[3] += perLap(12, 7.5);
         }
     }
     if (c == 360) {
@@ -200,8 +196,7 @@ void waveRings(BossManager& b, const PhaseDef&) {
         b.invulnerable = false;
         if (static_cast<int>(b.work[1]) % 40 == 0) {
             b.work[0] = randomInt(360);
-            const bool two = lap2();
-            BulletRingParams r = stage::ring("SYOUDANB", 5, b.x, b.y, two ? 36 : 20, two ? 10 : 18);
+            BulletRingParams r = stage::ring("SYOUDANB", 5, b.x, b.y, perLap(20, 36), perLap(18, 10));
             r.uncancellable = true;
             r.spinSprite = true;
             r.spinSpeed = 150;
@@ -231,44 +226,34 @@ namespace {
 void mosaicBeams(BossManager& b) {
     soundManager.playSe<"BLASER">();
     const int k = static_cast<int>(b.work[2]) % 3;
-    LaserFanParams f;
-    f.uncancellable = false;
-    f.additive = true;
-    f.grazeable = true;
-    f.stacked = true;
-    f.beamLength = 256;
-    f.count = 20;
-    f.angleStep = 18;
-    f.headX = b.x;
-    f.headY = b.y;
     if (k == 0) {
-        f.image = pictureManager.handle<"BLASERDB">();
-        f.colour = 6;
-        f.segmentCount = 100;
-        f.stripWidth = 20;
-        f.speed = 2;
-        f.angle = aim(b) + 9;
-        f.halfWidth = 6;
-        f.hitRadius = 3;
-        f.grazeRadius = 24;
-        f.kind = "STRAIGHT";
+        shotManager.addLaserFan(stage::WideBeamFan{.image = pictureManager.handle<"BLASERDB">(),
+                                                   .colour = 6,
+                                                   .segmentCount = 100,
+                                                   .stripWidth = 20,
+                                                   .count = 20,
+                                                   .angleStep = 18,
+                                                   .headX = b.x,
+                                                   .headY = b.y,
+                                                   .speed = 2,
+                                                   .angle = aim(b) + 9,
+                                                   .kind = "STRAIGHT"});
     } else {
         const bool even = static_cast<int>(b.work[2]) % 2 == 0;
-        f.image = pictureManager.handle<"HLASERB">();
-        f.colour = 5;
-        f.segmentCount = 40;
-        f.stripWidth = 16;
-        f.speedLimit = 6;
-        f.angle = b.work[1];
-        f.turnRateLimit = even ? 9999 : -9999;
-        f.turnRateStep = even ? 1 : -1;
-        f.acceleration = 0.0875;
-        f.halfWidth = 5;
-        f.hitRadius = 2.5;
-        f.grazeRadius = 10;
-        f.kind = "TAO";
+        shotManager.addLaserFan(stage::NarrowBeamFan{.image = pictureManager.handle<"HLASERB">(),
+                                                     .colour = 5,
+                                                     .segmentCount = 40,
+                                                     .count = 20,
+                                                     .angleStep = 18,
+                                                     .headX = b.x,
+                                                     .headY = b.y,
+                                                     .speedLimit = 6,
+                                                     .angle = b.work[1],
+                                                     .turnRateLimit = even ? 9999.0 : -9999.0,
+                                                     .turnRateStep = even ? 1.0 : -1.0,
+                                                     .acceleration = 0.0875,
+                                                     .kind = "TAO"});
     }
-    shotManager.addLaserFan(f);
     b.work[2] += 1;
 }
 

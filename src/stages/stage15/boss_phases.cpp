@@ -12,6 +12,7 @@
 #include "frame/picture_manager.h"
 #include "frame/random.h"
 #include "frame/sound_manager.h"
+#include "stages/common/laser_presets.h"
 #include "stages/common/stage_common.h"
 #include "stages/stage15/boss_programs.h"
 #include "stages/stage15/stage15.h"
@@ -19,11 +20,6 @@
 namespace stage15 {
 
 namespace {
-
-template <class V>
-const V& byLap(const V& first, const V& second) {
-    return lap2() ? second : first;
-}
 
 using stage::spinning;
 
@@ -38,26 +34,17 @@ void cancelField(BossManager& b) {
 
 // A sight line along an edge (the walls of phases 9 and 5): drawn thin, widened and made to hit by its kind.
 void sightLine(const char* kind, int side, double x, double y, double angle, int segments) {
-    LaserParams l;
-    l.brightR = l.brightG = l.brightB = 224;
-    l.uncancellable = true;
-    l.image = pictureManager.handle<"SLASERW">();
-    l.colour = 9;
-    l.additive = true;
-    l.intParam = side;
-    l.grazeable = false;
-    l.segmentCount = segments;
-    l.stacked = false;
-    l.stripWidth = 26;
-    l.beamLength = 256;
-    l.headX = x;
-    l.headY = y;
-    l.angle = angle;
-    l.halfWidth = 2.0;
-    l.hitRadius = 0;
-    l.grazeRadius = 0;
-    l.kind = kind;
-    shotManager.addLaser(l);
+    shotManager.addLaser(stage::ThinLine{.brightR = 224,
+                                         .brightG = 224,
+                                         .brightB = 224,
+                                         .image = pictureManager.handle<"SLASERW">(),
+                                         .colour = 9,
+                                         .intParam = side,
+                                         .segmentCount = segments,
+                                         .headX = x,
+                                         .headY = y,
+                                         .angle = angle,
+                                         .kind = kind});
 }
 
 }  // namespace
@@ -104,14 +91,14 @@ void cornerPair(const BossManager& b, double cx, const char* key, int colour) {
 }  // namespace
 
 void cornerPairsStart(BossManager& b, const PhaseDef&) {
-    const CornerPairs& k = byLap(kCorners1, kCorners2);
+    const CornerPairs& k = perLapRef(kCorners1, kCorners2);
     b.work[0] = gearInterval(k);
     b.work[1] = 0;
     b.work[2] = k.w0;
 }
 
 void cornerPairs(BossManager& b, const PhaseDef&) {
-    const CornerPairs& k = byLap(kCorners1, kCorners2);
+    const CornerPairs& k = perLapRef(kCorners1, kCorners2);
     const int c = b.phaseFrame;
     if (c == 60) {
         shortCharge(b);
@@ -188,7 +175,7 @@ void cornerPairs(BossManager& b, const PhaseDef&) {
 
 void sniper(BossManager& b, const PhaseDef&) {
     const bool two = lap2();
-    const char* kind = two ? "FEEDFORWARD" : "FEEDBACK";
+    const char* kind = perLap("FEEDBACK", "FEEDFORWARD");
     const int c = b.phaseFrame;
     if (c == 120) {
         sightLine("FEEDLASER", 2, 32, -84, 90, 100);
@@ -246,35 +233,26 @@ constexpr LoopFans kLoop4[] = {{5, 72, 3, 120, 4.5, 1.0}, {8, 45, 4, 90, 6.0, 1.
 
 const LoopFans& loopFans(const BossManager& b) {
     const LoopFans* set = b.phasesLeft == 8 ? kLoop8 : kLoop4;
-    return set[lap2() ? 1 : 0];
+    return perLapRef(set[0], set[1]);
 }
 
 void loopFan(BossManager& b, const LoopFans& k, bool first, bool last) {
     b.invulnerable = false;
     soundManager.playSe<"BLASER">();
-    LaserFanParams f;
-    f.uncancellable = true;
-    f.image = last ? pictureManager.handle<"HLASERO">() : pictureManager.handle<"HLASERG">();
-    f.colour = last ? 1 : 3;
-    f.additive = true;
-    f.grazeable = true;
-    f.segmentCount = 35;
-    f.stacked = true;
-    f.stripWidth = 16;
-    f.beamLength = 256;
-    f.count = first ? k.firstCount : k.laterCount;
-    f.angleStep = first ? k.firstStep : k.laterStep;
-    f.headX = b.x;
-    f.headY = b.y;
-    f.speed = k.speed;
     const int a = randomInt(30);
-    f.angle = 30 + a;
-    f.turnRateStep = b.work[4] == 0 ? k.turn : -k.turn;
-    f.halfWidth = 5;
-    f.hitRadius = 2.5;
-    f.grazeRadius = 10;
-    f.kind = "SLOOP";
-    shotManager.addLaserFan(f);
+    shotManager.addLaserFan(stage::NarrowBeamFan{
+        .uncancellable = true,
+        .image = last ? pictureManager.handle<"HLASERO">() : pictureManager.handle<"HLASERG">(),
+        .colour = last ? 1 : 3,
+        .segmentCount = 35,
+        .count = first ? k.firstCount : k.laterCount,
+        .angleStep = first ? k.firstStep : k.laterStep,
+        .headX = b.x,
+        .headY = b.y,
+        .speed = k.speed,
+        .angle = 30.0 + a,
+        .turnRateStep = b.work[4] == 0 ? k.turn : -k.turn,
+        .kind = "SLOOP"});
     // The turning fans alternate their sense; the last fan keeps it.
     if (k.turn != 0.0 && !last) b.work[4] = 1 - b.work[4];
 }
@@ -527,7 +505,7 @@ constexpr Cross kCross2{2, 7, "SYOUDANR", 0, 90, 4, 2.5, 90, 2, 4, "GEARR", 0};
 }  // namespace
 
 void rotatingCross(BossManager& b, const PhaseDef&) {
-    const Cross& k = byLap(kCross1, kCross2);
+    const Cross& k = perLapRef(kCross1, kCross2);
     const int c = b.phaseFrame;
     if (c > 60 && c <= 316 && c % k.volleyEvery == 0) {
         b.invulnerable = false;
@@ -626,8 +604,8 @@ void fieldControl(BossManager& b, const PhaseDef&) {
         b.work[1] = randomInt(360);
         for (int k = 0; k <= 2; ++k) {
             for (int i = 0; i <= 4; ++i) {
-                BulletRingParams r = spinning(two ? stage::ring("SYOUDANO", 1, b.x, b.y, 6, 60)
-                                                  : stage::ring("SYOUDANB", 5, b.x, b.y, 6, 60));
+                BulletRingParams r =
+                    spinning(stage::ring(perLap("SYOUDANB", "SYOUDANO"), perLap(5, 1), b.x, b.y, 6, 60));
                 r.brightR = 128 + 42 * k;
                 r.brightG = 255;
                 r.brightB = static_cast<int>(128 + 25.6 * i);
@@ -691,7 +669,7 @@ void crossingSpirit(const char* key, int colour, double x, double angle) {
 }  // namespace
 
 void spiritColumns(BossManager& b, const PhaseDef&) {
-    const Spirits& k = byLap(kSpirits1, kSpirits2);
+    const Spirits& k = perLapRef(kSpirits1, kSpirits2);
     const int c = b.phaseFrame;
     if (c > 60 && c % 10 == 0) {
         b.invulnerable = false;
@@ -864,11 +842,11 @@ void sectionTwo(BossManager& b, const Cluster& k, bool two) {
     if (static_cast<int>(w[0]) % d == 0 && w[0] > 300) {
         soundManager.playSe<"BELL2">();
         const int off = randomInt(48);
-        w[two ? 6 : 5] = off;
-        const int count = two ? 10 : 5;
+        w[perLap(two, 5, 6)] = off;
+        const int count = perLap(two, 5, 10);
         for (int j = 0; j < count; ++j) {
-            BulletParams p = starOf(two ? stage::shot("BSTARW", 9, off + 32 + 48 * j, 16)
-                                        : stage::shot("BSTARY", 2, off + 32 + 64 * j, 16));
+            BulletParams p = starOf(stage::shot(perLap(two, "BSTARY", "BSTARW"), perLap(two, 2, 9),
+                                                off + 32 + perLap(two, 64, 48) * j, 16));
             p.speed = 2;
             p.angle = w[2];
             p.hitRadius = 5;
@@ -890,18 +868,18 @@ void sectionThree(BossManager& b, const Cluster& k, bool two) {
     double* w = b.work;
     if (static_cast<int>(w[0]) % k.holes3 == 0) {
         soundManager.playSe<"BVUN">();
-        const int count = two ? 10 : 8;
-        const int step = two ? 36 : 45;
+        const int count = perLap(two, 8, 10);
+        const int step = perLap(two, 45, 36);
         spiralHoles(Hole::Blue, count, step, w[1] + w[2], -0.4);
-        if (w[0] > 600) spiralHoles(two ? Hole::Red : Hole::Blue, count, step, w[1] + w[2], 0.4);
-        w[2] += two ? 36 : 22.5;
+        if (w[0] > 600) spiralHoles(perLap(two, Hole::Blue, Hole::Red), count, step, w[1] + w[2], 0.4);
+        w[2] += perLap(two, 22.5, 36);
     }
     const int d = w[0] < 900 ? k.fine3 : k.coarse3;
     if (static_cast<int>(w[0]) % d == 0 && w[0] > 300) {
         soundManager.playSe<"BELL">();
         for (int side = 0; side < 2; ++side) {
-            BulletFanParams f = starOf(two ? stage::fan("BSTARPI", 8, 224, 166, 20, 18)
-                                           : stage::fan("BSTARR", 0, 224, 166, 10, 36));
+            BulletFanParams f = starOf(stage::fan(perLap(two, "BSTARR", "BSTARPI"), perLap(two, 0, 8), 224,
+                                                  166, perLap(two, 10, 20), perLap(two, 36, 18)));
             f.angle = w[1] + 1.5 * w[2];
             f.speedLimit = 4;
             f.fadeFrames = 10;
@@ -919,7 +897,7 @@ void sectionThree(BossManager& b, const Cluster& k, bool two) {
 }  // namespace
 
 void starCluster(BossManager& b, const PhaseDef&) {
-    const Cluster& k = byLap(kCluster1, kCluster2);
+    const Cluster& k = perLapRef(kCluster1, kCluster2);
     const bool two = lap2();
     if (!b.attackCuePlayed) {
         soundManager.playSe<"CONB">();
@@ -1086,7 +1064,7 @@ void projection(BossManager& b, const PhaseDef&) {
     const bool two = lap2();
     apparatusCue(b, 1);
     const int c = b.phaseFrame;
-    if (c > 120 && c % (b.work[4] == 0 ? 60 : 30) == 0) knifeVolley(b, byLap(kKnives1, kKnives2));
+    if (c > 120 && c % (b.work[4] == 0 ? 60 : 30) == 0) knifeVolley(b, perLapRef(kKnives1, kKnives2));
     if (c == 120) firstHitPoint(b);
     if (b.hp < 2400 && b.work[0] == 0) {
         if (two)
@@ -1102,7 +1080,7 @@ void projection(BossManager& b, const PhaseDef&) {
     }
     if (b.hp < 1200 && b.work[0] == 2) enterStage(b, 3, {0});
     if (b.hp < 600 || b.secondsLeft < 30) {
-        const int last = two ? 4 : 3;
+        const int last = perLap(3, 4);
         if (b.work[0] != last) enterStage(b, last, {0});
         b.work[4] = 1;
     }

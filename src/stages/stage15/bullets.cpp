@@ -86,7 +86,7 @@ void floatingMine(Bullet& b) {
     if (goesOff) {
         soundManager.playSe<"BAN">();
         b.dead = true;
-        explode(b, lap2() ? 60 : 30);
+        explode(b, perLap(30, 60));
     }
 }
 
@@ -110,7 +110,7 @@ void fixedMine(Bullet& b) {
         b.work[0] = 1;
         soundManager.playSe<"BAN">();
         b.dead = true;
-        if (!playerManager.bombing) explode(b, lap2() ? 30 : 20);
+        if (!playerManager.bombing) explode(b, perLap(20, 30));
         return;
     }
     b.frame += 1;
@@ -371,7 +371,7 @@ struct Flare {
 void robotBeam(Laser& l) {
     static constexpr Flare kLap1{30, 37, 45, 75, 82, 90, 0.4, 0.2, 1.0};
     static constexpr Flare kLap2{15, 19, 23, 38, 42, 46, 0.8, 0.4, 2.0};
-    const Flare& f = lap2() ? kLap2 : kLap1;
+    const Flare& f = perLapRef(kLap1, kLap2);
     const int t = l.frame;
     if (t == 1) l.updateSegmentCorners();
     if (t == f.sound) soundManager.playSe<"SLASER">();
@@ -526,7 +526,7 @@ void shedWall(Laser& l) {
     wallFlare(l);
     const bool two = lap2();
     const int t = l.frame;
-    if (t >= 105 && t <= 164) slideWall(l, two ? 4.22 : 4.8, two ? 1.68 : 1.07, 2.4);
+    if (t >= 105 && t <= 164) slideWall(l, perLap(4.8, 4.22), perLap(1.07, 1.68), 2.4);
     if (t > 240 && t % 30 == 0) shedLine(l);
     if (t > 240) {
         if (!two) {

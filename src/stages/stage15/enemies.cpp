@@ -12,6 +12,7 @@
 #include "frame/random.h"
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
+#include "stages/common/laser_presets.h"
 #include "stages/common/stage_common.h"
 #include "stages/stage15/stage15.h"
 
@@ -121,18 +122,18 @@ void streamRobot(Zako& z) {
                                          z.y + 60 * sinDeg(armA) + 30 * sinDeg(armB)));
                 p.additive = true;
                 p.speed = 2;
-                p.speedLimit = two ? 4 : 0;
-                p.acceleration = two ? 0.03 : 0;
+                p.speedLimit = perLap(0, 4);
+                p.acceleration = perLap(0, 0.03);
                 p.angle = heading;
                 p.fadeFrames = 5;
                 p.hitRadius = 3.5;
                 p.grazeRadius = 5.25;
                 shotManager.addBullet(p);
             }
-            z.work[1] += two ? 30 : 60;
+            z.work[1] += perLap(60, 30);
             if (z.work[1] == 360) {
                 z.work[1] = 0;
-                z.work[0] += two ? 30 : 60;
+                z.work[0] += perLap(60, 30);
             }
         }
         z.stateFrame += 1;
@@ -154,31 +155,22 @@ void beamRobot(Zako& z) {
     } else if (z.state == 3) {
         const bool two = lap2();
         if (z.stateFrame <= 410 && (two ? z.stateFrame % 2 == 0 : z.stateFrame % 5 == 0)) {
-            LaserParams l;
-            l.image = pictureManager.handle<"SLASERPI">();
-            l.colour = 8;
-            l.additive = true;
-            l.grazeable = false;
-            l.segmentCount = 64;
-            l.stacked = false;
-            l.stripWidth = 26;
-            l.beamLength = 256;
-            l.headX = z.x;
-            l.headY = z.y;
-            l.angle = z.work[0] + z.work[1];
-            l.halfWidth = 2;
-            l.hitRadius = 0;
-            l.grazeRadius = 0;
-            l.kind = "SET";
-            shotManager.addLaser(l);
+            shotManager.addLaser(stage::ThinLine{.uncancellable = false,
+                                                 .image = pictureManager.handle<"SLASERPI">(),
+                                                 .colour = 8,
+                                                 .segmentCount = 64,
+                                                 .headX = z.x,
+                                                 .headY = z.y,
+                                                 .angle = z.work[0] + z.work[1],
+                                                 .kind = "SET"});
             z.work[1] += two ? -17.5 : 17.5;
         }
         z.stateFrame += 1;
         if (z.stateFrame > 500) {
             soundManager.playSe<"BAN">();
-            BulletFanParams f = spinning(stage::fan("OODAMAR", 0, z.x, z.y, two ? 36 : 24, two ? 10 : 15));
+            BulletFanParams f = spinning(stage::fan("OODAMAR", 0, z.x, z.y, perLap(24, 36), perLap(15, 10)));
             f.additive = true;
-            f.speed = two ? 8 : 6;
+            f.speed = perLap(6, 8);
             f.angle = aim(z);
             f.fadeFrames = 5;
             f.hitRadius = 15;
@@ -197,8 +189,7 @@ void ringRobot(Zako& z) {
             z.work[1] = z.work[2] = z.work[3] = 0.0;
         }
     } else if (z.state == 3) {
-        const bool two = lap2();
-        const int period = two ? 6 : 15;
+        const int period = perLap(15, 6);
         if (z.stateFrame % period == period - 1) {
             soundManager.playSe<"SHOT">();
             const double r = z.work[2] = 60 + 30 * sinDeg(30 * z.work[3] - 90);
@@ -209,7 +200,7 @@ void ringRobot(Zako& z) {
                 if (nearPlayer(px, py)) continue;
                 BulletParams p = stage::shot("KYUY", 2, px, py);
                 p.additive = true;
-                p.speed = two ? 3.0 : 1.25;
+                p.speed = perLap(1.25, 3.0);
                 p.angle = a + 20 * z.work[3];
                 p.turnLimit = even ? 45 : -45;
                 p.angularVelocity = even ? 0.1 : -0.1;
@@ -219,16 +210,15 @@ void ringRobot(Zako& z) {
                 shotManager.addBullet(p);
             }
             z.work[3] += 1;
-            z.work[1] += two ? 17.5 : -17.5;
+            z.work[1] += perLap(-17.5, 17.5);
         }
         z.stateFrame += 1;
-        if (z.stateFrame == 300) partingFan(z, two ? 5 : 3, two ? -20 : -10, two ? 8 : 6);
+        if (z.stateFrame == 300) partingFan(z, perLap(3, 5), perLap(-10, -20), perLap(6, 8));
     }
     if (z.hp <= 0) smallDeath(z, 2);
 }
 
 void ellipseVolley(Zako& z) {
-    const bool two = lap2();
     soundManager.playSe<"BELL">();
     const bool behind = z.param1 == 0;
     const double a = aim(z);
@@ -245,7 +235,7 @@ void ellipseVolley(Zako& z) {
         BulletParams p =
             spinning(behind ? stage::shot("SYOUDANB", 5, px, py) : stage::shot("SYOUDANR", 0, px, py));
         p.additive = true;
-        p.speedLimit = two ? 3.5 : 2.5;
+        p.speedLimit = perLap(2.5, 3.5);
         p.acceleration = 0.02;
         p.angle = behind ? std::atan2(z.y - py, z.x - px) * kRadToDeg : stage::aimDegrees(px, py);
         p.fadeFrames = 10;
@@ -263,10 +253,9 @@ void gliderRobot(Zako& z) {
         z.stateFrame += 1;
         if (z.stateFrame > 30) stage::endEntry(z);
     } else if (z.state == 3) {
-        const bool two = lap2();
-        if (z.stateFrame % (two ? 15 : 30) == 0) ellipseVolley(z);
+        if (z.stateFrame % perLap(30, 15) == 0) ellipseVolley(z);
         z.stateFrame += 1;
-        if (z.stateFrame == 300) partingFan(z, two ? 4 : 2, two ? -15 : -5, two ? 8 : 6);
+        if (z.stateFrame == 300) partingFan(z, perLap(2, 4), perLap(-5, -15), perLap(6, 8));
     }
     if (z.hp <= 0) smallDeath(z, 2);
 }
@@ -281,8 +270,8 @@ void fluffBall(Zako& z) {
             soundManager.playSe<"SHOT">();
             const int angle = randomInt(360);
             const int speed = randomInt(5);
-            const bool two = lap2();
-            BulletFanParams f = spinning(stage::fan("WAKUDANPI", 8, z.x, z.y, two ? 2 : 1, two ? 180 : 360));
+            BulletFanParams f =
+                spinning(stage::fan("WAKUDANPI", 8, z.x, z.y, perLap(1, 2), perLap(360, 180)));
             f.angle = angle;
             f.speed = speed / 10.0 + 0.5;
             f.fadeFrames = 10;

@@ -154,7 +154,7 @@ bool movedHitPointAt(int pattern, int f, int p, double px, double py, bool overd
                 x = px, y = py + 64 * stage::sinDegSingle(fd + pd);
                 return true;
             case 3: {
-                const double k = lap2 ? -1.5 : 1.0;
+                const double k = perLap(lap2, 1.0, -1.5);
                 x = px + 64 * std::cos((k * fd + pd) * kDeg), y = py + 64 * std::sin((k * fd + pd) * kDeg);
                 return true;
             }

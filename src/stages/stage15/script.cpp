@@ -14,6 +14,7 @@
 #include "frame/random.h"
 #include "kit/kit.h"
 #include "stages/common/ending.h"
+#include "stages/common/themes.h"
 #include "stages/stage15/stage15.h"
 
 namespace stage15 {
@@ -176,10 +177,10 @@ void stageScript() {
     }
     switch (frame) {
         case 0:
-            stage::stageStart({"GameData/music/Stage08.ogg", 50526, "GameData/music/Boss15.ogg", 22});
+            stage::stageStart(stage::themesOf(15));
             break;
         case 60:
-            stage::stageBanners(22.0);
+            stage::stageBanners(stage::themesOf(15));
             break;
         case 110:
             stage::wave(299, 0, wave1);

@@ -16,14 +16,12 @@ namespace {
 
 using stage::AttackCue;
 using stage::Drops;
-using stage::IntroForm;
-using stage::LifeBar;
-using stage::PhaseStep;
 
 constexpr stage::Radii kWideBody{40.0, 50.0};
 constexpr stage::Radii kSmallBody{18.5, 25.0};
+constexpr stage::CutIn kPortrait{.key = "GLOWMAWPIC"};
 // Phase 15 of the lap-2 set shows its second bar part 10 pixels further right.
-constexpr LifeBar kTwoPartBarLap2{106, 50, 20, 250, 67, 1};
+constexpr stage::BarLayout kFirstBarLap2{stage::BarRule::Always, {106, 50, 20, 250, 67, 1}, 1};
 // The cues of the programs that open with a sound and a charge glow (the others open in their programs).
 constexpr AttackCue kShortCardCue{"CONB", false, -1};
 constexpr AttackCue kLongCardCue{"CONB", true, -1};
@@ -31,167 +29,133 @@ constexpr AttackCue kShortNonSpellCue{"CONS", false, -1};
 // An extra life in the middle of the field after the score items.
 constexpr Drops kExtraLife{.items = {{ItemLife, 224, 240}}, .itemCount = 1};
 
-constexpr PhaseDef nonSpell(bool lap2, int phase, int hp, double y, PhaseStep start, AttackCue cue,
-                            PhaseStep attack, bool staysInvulnerable = false) {
-    return {.lap2 = lap2,
-            .kind = "BOSS",
-            .phasesLeft = phase,
-            .spell = false,
-            .retreat = false,
-            .hp = hp,
-            .seconds = 50,
-            .bonus = stage::kBonusUnchanged,
-            .bar = stage::kNonSpellBar,
-            .script = {.intro = {.form = IntroForm::Counted,
-                                 .frames = 90,
-                                 .move = {224, y, 90},
-                                 .staysInvulnerable = staysInvulnerable},
-                       .start = start,
-                       .cue = cue,
-                       .attack = attack},
-            .radii = kWideBody};
+// The non-spells: 50 seconds, 90 frames of entry to (224, y).
+constexpr stage::Row kNonSpell{
+    .seconds = 50, .bonus = stage::kBonusUnchanged, .radii = kWideBody, .end = &stage::endNonSpell};
+constexpr stage::Counted nonSpellEntry(double y, bool staysInvulnerable = false) {
+    return {.frames = 90, .move = {224, y, 90}, .staysInvulnerable = staysInvulnerable};
 }
-
 // Phase 15: 60 frames after the talk, where the boss stands; it stays untouchable until its first fan.
-constexpr PhaseDef firstPhase(bool lap2) {
-    PhaseDef p = nonSpell(lap2, 15, 500, 0, &frontPose, stage::kNoCue, &bombRings, true);
-    p.bonus = 0;
-    p.bar.life = stage::perLap(lap2, stage::kTwoPartBar, kTwoPartBarLap2);
-    p.script.intro.frames = 60;
-    p.script.intro.move = {};
-    p.script.intro.waitsForTalk = true;
-    return p;
-}
+constexpr stage::Counted kFirstIntro{.frames = 60, .waitsForTalk = true, .staysInvulnerable = true};
 
 // A card with the standard intro: 181 frames of entry to (224, y), the bar of its own only in spell
 // practice, untouchable until its program says.
-constexpr PhaseDef card(bool lap2, int phase, int hp, std::int64_t bonus, const char* name, int record,
-                        double y, PhaseStep start, AttackCue cue, PhaseStep attack, Drops drops = {}) {
-    return {.lap2 = lap2,
-            .kind = "BOSS",
-            .phasesLeft = phase,
-            .spell = true,
-            .retreat = false,
-            .hp = hp,
-            .seconds = 70,
-            .bonus = bonus,
-            .bar = stage::kCardBarInPractice,
-            .cardName = name,
-            .record = record,
-            .cutIn = {.key = "GLOWMAWPIC"},
-            .script = {.intro = {.form = IntroForm::Tested,
-                                 .frames = 180,
-                                 .move = {224, y, 180},
-                                 .staysInvulnerable = true},
-                       .start = start,
-                       .cue = cue,
-                       .attack = attack,
-                       .drops = drops},
-            .radii = kWideBody};
-}
+constexpr stage::Row kCard{.seconds = 70,
+                           .bar = stage::kCardBarInPractice,
+                           .cutIn = kPortrait,
+                           .radii = kWideBody,
+                           .end = &stage::endCard};
+constexpr auto& cardEntry = stage::untouchableCardEntry;
 
-// A long card: `wait` frames with the timer held and a provisional bar of `placeholderHp`, then the
-// declaration and 180 frames more before the attack.
-constexpr PhaseDef longCard(bool lap2, int phase, int hp, int placeholderHp, int seconds, std::int64_t bonus,
-                            const char* name, int record, int wait, stage::Move move, PhaseStep start,
-                            PhaseStep attack) {
-    return {
-        .lap2 = lap2,
-        .kind = "BOSS",
-        .phasesLeft = phase,
-        .spell = true,
-        .retreat = false,
-        .hp = hp,
-        .seconds = seconds,
-        .bonus = bonus,
-        .bar = stage::kCardBarAlways,
-        .cardName = name,
-        .record = record,
-        .cutIn = {.key = "GLOWMAWPIC"},
-        .script = {.intro = {.form = IntroForm::Waiting,
-                             .frames = 180,
-                             .move = move,
-                             .staysInvulnerable = true,
-                             .wait = {.frames = wait, .hp = placeholderHp, .provisionalSeconds = seconds}},
-                   .start = start,
-                   .attack = attack},
-        .radii = kSmallBody};
+// A long card: `frames` frames with the timer held and a provisional bar of `hp`, then the declaration and
+// 180 frames more before the attack.
+constexpr stage::Row kLongCard{.bar = stage::kCardBarAlways, .cutIn = kPortrait, .radii = kSmallBody};
+constexpr stage::Waiting longWait(int frames, int hp, int seconds, stage::Move move) {
+    return {.frames = 180,
+            .move = move,
+            .staysInvulnerable = true,
+            .wait = {.frames = frames, .hp = hp, .provisionalSeconds = seconds}};
 }
-
 // Phase 3: the boss flies off the top of the field in the second stage; the first lasts 30 frames in spell
 // practice; the card ends by its time alone, with its own end.
-constexpr PhaseDef corridor(bool lap2, std::int64_t bonus, int record) {
-    PhaseDef p = longCard(lap2, 3, 9999, 9999, 50, bonus, "「あべこべ重力閉回廊」", record, 120,
-                          {224, -500, 180}, &frontPose, &corridorCard);
-    p.script.intro.wait.movesAfter = true;
-    p.script.intro.wait.practiceFrames = 30;
-    p.script.intro.staysInvulnerable = false;
-    p.script.declared = &corridorBonusFixed;
-    p.script.endTest = stage::EndTest::TimeOnly;
-    p.script.end = &endCorridorCard;
-    return p;
-}
+constexpr stage::Waiting kCorridorWait{
+    .frames = 180,
+    .move = {224, -500, 180},
+    .wait = {.frames = 120, .hp = 9999, .practiceFrames = 30, .movesAfter = true, .provisionalSeconds = 50}};
 
-// The overdrive card of the lap-2 set (spell practice only).
-constexpr PhaseDef overdrive() {
-    PhaseDef p = card(true, 99, 3750, 9999999999, "「究極兵器の暴走」", 161, 240, &lastStart, stage::kNoCue,
-                      &lastCard);
-    p.seconds = 99;
-    p.bar = stage::kCardBarAlways;
-    p.radii = kSmallBody;
-    return p;
-}
-
+// clang-format off
 constexpr PhaseDef kPhases[] = {
     // Lap 1.
-    firstPhase(false),
-    card(false, 14, 500, 15000000, "機符「デューティ・レシオ25%」", 128, 136, &dutyStart, kShortCardCue,
-         &dutyRatio),
-    nonSpell(false, 13, 850, 136, &stopAndGoStart, kShortNonSpellCue, &stopAndGoFans),
-    card(false, 12, 900, 17000000, "水力「レイニーエレベーター」", 129, 136, &frontPose, stage::kNoCue,
-         &rainyElevator, kExtraLife),
-    nonSpell(false, 11, 800, 136, &miniBombStart, kShortNonSpellCue, &miniBombs),
-    card(false, 10, 700, 19000000, "風力「ゲイルサーファー」", 130, 240, &frontPose, stage::kNoCue,
-         &windCard),
-    nonSpell(false, 9, 800, 136, &zigzagStart, kShortNonSpellCue, &zigzagFans),
-    card(false, 8, 1000, 21000000, "廠符「カントリーファクトリー」", 131, 136, &factoryStart, stage::kNoCue,
-         &factory),
-    nonSpell(false, 7, 900, 166, &bombCircleStart, stage::kNoCue, &bombCircles, true),
-    card(false, 6, 850, 23000000, "明滅「フリッカーフェノメノン」", 132, 136, &frontPose, kShortNonSpellCue,
-         &flickerCard, kExtraLife),
-    nonSpell(false, 5, 850, 136, &spiralStart, kShortNonSpellCue, &spiralArms),
-    card(false, 4, 900, 25000000, "兵器「エヴァッカニア・トランプ」", 133, 136, &frontPose, kLongCardCue,
-         &evacuationCard),
-    corridor(false, 40000000, 134),
-    longCard(false, 2, 1000, 900, 99, 45000000, "「波動砲」", 135, 180, {224, 344, 180}, &frontPose,
-             &cannonCard),
-    longCard(false, 1, 3750, 3750, 200, 50000000, "「ヴァンガードストリーム」", 136, 120,
-             {224, 240, 120, true}, &lastStart, &lastCard),
+    stage::row(kNonSpell, {.phase = 15, .hp = 500, .bonus = 0, .intro = kFirstIntro, .start = &frontPose,
+                           .attack = &bombRings}),
+    stage::row(kCard, {.phase = 14, .hp = 500, .bonus = 15000000, .name = "機符「デューティ・レシオ25%」",
+                       .record = 128, .intro = cardEntry(136), .start = &dutyStart, .cue = kShortCardCue,
+                       .attack = &dutyRatio}),
+    stage::row(kNonSpell, {.phase = 13, .hp = 850, .intro = nonSpellEntry(136), .start = &stopAndGoStart,
+                           .cue = kShortNonSpellCue, .attack = &stopAndGoFans}),
+    stage::row(kCard, {.phase = 12, .hp = 900, .bonus = 17000000, .name = "水力「レイニーエレベーター」",
+                       .record = 129, .intro = cardEntry(136), .start = &frontPose, .attack = &rainyElevator,
+                       .drops = kExtraLife}),
+    stage::row(kNonSpell, {.phase = 11, .hp = 800, .intro = nonSpellEntry(136), .start = &miniBombStart,
+                           .cue = kShortNonSpellCue, .attack = &miniBombs}),
+    stage::row(kCard, {.phase = 10, .hp = 700, .bonus = 19000000, .name = "風力「ゲイルサーファー」",
+                       .record = 130, .intro = cardEntry(240), .start = &frontPose, .attack = &windCard}),
+    stage::row(kNonSpell, {.phase = 9, .hp = 800, .intro = nonSpellEntry(136), .start = &zigzagStart,
+                           .cue = kShortNonSpellCue, .attack = &zigzagFans}),
+    stage::row(kCard, {.phase = 8, .hp = 1000, .bonus = 21000000, .name = "廠符「カントリーファクトリー」",
+                       .record = 131, .intro = cardEntry(136), .start = &factoryStart, .attack = &factory}),
+    stage::row(kNonSpell, {.phase = 7, .hp = 900, .intro = nonSpellEntry(166, true),
+                           .start = &bombCircleStart, .attack = &bombCircles}),
+    stage::row(kCard, {.phase = 6, .hp = 850, .bonus = 23000000, .name = "明滅「フリッカーフェノメノン」",
+                       .record = 132, .intro = cardEntry(136), .start = &frontPose, .cue = kShortNonSpellCue,
+                       .attack = &flickerCard, .drops = kExtraLife}),
+    stage::row(kNonSpell, {.phase = 5, .hp = 850, .intro = nonSpellEntry(136), .start = &spiralStart,
+                           .cue = kShortNonSpellCue, .attack = &spiralArms}),
+    stage::row(kCard, {.phase = 4, .hp = 900, .bonus = 25000000, .name = "兵器「エヴァッカニア・トランプ」",
+                       .record = 133, .intro = cardEntry(136), .start = &frontPose, .cue = kLongCardCue,
+                       .attack = &evacuationCard}),
+    stage::row(kLongCard, {.phase = 3, .hp = 9999, .seconds = 50, .bonus = 40000000,
+                           .name = "「あべこべ重力閉回廊」", .record = 134, .intro = kCorridorWait,
+                           .declared = &corridorBonusFixed, .start = &frontPose, .attack = &corridorCard,
+                           .endTest = stage::EndTest::TimeOnly, .end = &endCorridorCard}),
+    stage::row(kLongCard, {.phase = 2, .hp = 1000, .seconds = 99, .bonus = 45000000, .name = "「波動砲」",
+                           .record = 135, .intro = longWait(180, 900, 99, {224, 344, 180}),
+                           .start = &frontPose, .attack = &cannonCard, .end = &stage::endCard}),
+    stage::row(kLongCard, {.phase = 1, .hp = 3750, .seconds = 200, .bonus = 50000000,
+                           .name = "「ヴァンガードストリーム」", .record = 136,
+                           .intro = longWait(120, 3750, 200, {224, 240, 120, true}), .start = &lastStart,
+                           .attack = &lastCard, .end = &stage::endLastCard}),
     // Lap 2.
-    firstPhase(true),
-    card(true, 14, 500, 25000000, "機符「デューティ・レシオ75%」", 137, 136, &dutyStart, kShortCardCue,
-         &dutyRatio),
-    nonSpell(true, 13, 850, 136, &stopAndGoStart, kShortNonSpellCue, &stopAndGoFans),
-    card(true, 12, 900, 27000000, "水力「アーティフィシャルカスケード」", 138, 136, &frontPose, stage::kNoCue,
-         &rainyElevator, kExtraLife),
-    nonSpell(true, 11, 800, 136, &miniBombStart, kShortNonSpellCue, &miniBombs),
-    card(true, 10, 700, 29000000, "風力「ストームライダー」", 139, 240, &frontPose, stage::kNoCue, &windCard),
-    nonSpell(true, 9, 800, 136, &zigzagStart, kShortNonSpellCue, &zigzagFans),
-    card(true, 8, 1000, 31000000, "廠符「カントリーファクトリー」", 140, 136, &factoryStart, stage::kNoCue,
-         &factory),
-    nonSpell(true, 7, 900, 166, &bombCircleStart, stage::kNoCue, &bombCircles, true),
-    card(true, 6, 850, 33000000, "遭逢「レーザーランデブー」", 141, 136, &frontPose, kShortNonSpellCue,
-         &flickerCard, kExtraLife),
-    nonSpell(true, 5, 850, 136, &spiralStart, kShortNonSpellCue, &spiralArms),
-    card(true, 4, 900, 35000000, "兵器「エヴァッカニア・トランプ」", 142, 136, &frontPose, kLongCardCue,
-         &evacuationCard),
-    corridor(true, 80000000, 143),
-    longCard(true, 2, 750, 1000, 99, 90000000, "「銀河帝国製ブラスター」", 144, 180, {224, 344, 180},
-             &frontPose, &cannonCard),
-    longCard(true, 1, 3750, 3750, 200, 100000000, "「溢れ出る未見の力」", 145, 120, {224, 240, 120, true},
-             &lastStart, &lastCard),
-    overdrive(),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 15, .hp = 500, .bonus = 0, .bar = kFirstBarLap2,
+                           .intro = kFirstIntro, .start = &frontPose, .attack = &bombRings}),
+    stage::row(kCard, {.lap2 = true, .phase = 14, .hp = 500, .bonus = 25000000,
+                       .name = "機符「デューティ・レシオ75%」", .record = 137, .intro = cardEntry(136),
+                       .start = &dutyStart, .cue = kShortCardCue, .attack = &dutyRatio}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 13, .hp = 850, .intro = nonSpellEntry(136),
+                           .start = &stopAndGoStart, .cue = kShortNonSpellCue, .attack = &stopAndGoFans}),
+    stage::row(kCard, {.lap2 = true, .phase = 12, .hp = 900, .bonus = 27000000,
+                       .name = "水力「アーティフィシャルカスケード」", .record = 138, .intro = cardEntry(136),
+                       .start = &frontPose, .attack = &rainyElevator, .drops = kExtraLife}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 11, .hp = 800, .intro = nonSpellEntry(136),
+                           .start = &miniBombStart, .cue = kShortNonSpellCue, .attack = &miniBombs}),
+    stage::row(kCard, {.lap2 = true, .phase = 10, .hp = 700, .bonus = 29000000,
+                       .name = "風力「ストームライダー」", .record = 139, .intro = cardEntry(240),
+                       .start = &frontPose, .attack = &windCard}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 9, .hp = 800, .intro = nonSpellEntry(136),
+                           .start = &zigzagStart, .cue = kShortNonSpellCue, .attack = &zigzagFans}),
+    stage::row(kCard, {.lap2 = true, .phase = 8, .hp = 1000, .bonus = 31000000,
+                       .name = "廠符「カントリーファクトリー」", .record = 140, .intro = cardEntry(136),
+                       .start = &factoryStart, .attack = &factory}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 7, .hp = 900, .intro = nonSpellEntry(166, true),
+                           .start = &bombCircleStart, .attack = &bombCircles}),
+    stage::row(kCard, {.lap2 = true, .phase = 6, .hp = 850, .bonus = 33000000,
+                       .name = "遭逢「レーザーランデブー」", .record = 141, .intro = cardEntry(136),
+                       .start = &frontPose, .cue = kShortNonSpellCue, .attack = &flickerCard,
+                       .drops = kExtraLife}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 5, .hp = 850, .intro = nonSpellEntry(136),
+                           .start = &spiralStart, .cue = kShortNonSpellCue, .attack = &spiralArms}),
+    stage::row(kCard, {.lap2 = true, .phase = 4, .hp = 900, .bonus = 35000000,
+                       .name = "兵器「エヴァッカニア・トランプ」", .record = 142, .intro = cardEntry(136),
+                       .start = &frontPose, .cue = kLongCardCue, .attack = &evacuationCard}),
+    stage::row(kLongCard, {.lap2 = true, .phase = 3, .hp = 9999, .seconds = 50, .bonus = 80000000,
+                           .name = "「あべこべ重力閉回廊」", .record = 143, .intro = kCorridorWait,
+                           .declared = &corridorBonusFixed, .start = &frontPose, .attack = &corridorCard,
+                           .endTest = stage::EndTest::TimeOnly, .end = &endCorridorCard}),
+    stage::row(kLongCard, {.lap2 = true, .phase = 2, .hp = 750, .seconds = 99, .bonus = 90000000,
+                           .name = "「銀河帝国製ブラスター」", .record = 144,
+                           .intro = longWait(180, 1000, 99, {224, 344, 180}), .start = &frontPose,
+                           .attack = &cannonCard, .end = &stage::endCard}),
+    stage::row(kLongCard, {.lap2 = true, .phase = 1, .hp = 3750, .seconds = 200, .bonus = 100000000,
+                           .name = "「溢れ出る未見の力」", .record = 145,
+                           .intro = longWait(120, 3750, 200, {224, 240, 120, true}), .start = &lastStart,
+                           .attack = &lastCard, .end = &stage::endLastCard}),
+    // The overdrive card of the lap-2 set (spell practice only).
+    stage::row(kCard, {.lap2 = true, .phase = 99, .hp = 3750, .seconds = 99, .bonus = 9999999999,
+                       .bar = stage::kCardBarAlways, .name = "「究極兵器の暴走」", .record = 161,
+                       .radii = kSmallBody, .intro = cardEntry(240), .start = &lastStart, .attack = &lastCard,
+                       .end = &stage::endOverdrive}),
 };
+// clang-format on
 
 }  // namespace
 

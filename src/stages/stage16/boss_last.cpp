@@ -121,13 +121,13 @@ void corridorCard(BossManager& b, const PhaseDef&) {
         w[5] = randomInt(64);
         for (int k = 0; k < 12; ++k) {
             shotManager.addBullet(waveBullet(pictureManager.handle<"SYOUDANY">(), 2, 432, w[5] - 16 + 64 * k,
-                                             two ? 0.75 : 1.75, 180));
+                                             perLap(1.75, 0.75), 180));
             if (two)
                 shotManager.addBullet(
                     waveBullet(pictureManager.handle<"SYOUDANR">(), 0, w[5] + 64 * k, 480, 0.75, 270));
         }
     }
-    if ((two ? f > 1380 && f < 1980 : f > 1200 && f < 1800) && f % 90 == 0) {
+    if (f > perLap(1200, 1380) && f < perLap(1800, 1980) && f % 90 == 0) {
         soundManager.playSe<"SHOT">();
         w[5] = randomInt(64);
         for (int k = 0; k < 10; ++k) {
@@ -138,16 +138,17 @@ void corridorCard(BossManager& b, const PhaseDef&) {
                     waveBullet(pictureManager.handle<"SYOUDANG">(), 3, 16, w[5] - 16 + 64 * k, 1.25, 0));
         }
     }
-    if ((two ? f > 2340 && f % 45 == 0 : f > 2160 && f < 2760 && f % 90 == 0)) {
+    // Lap 2's fans go on to the card's end.
+    if (f > perLap(2160, 2340) && (two || f < 2760) && f % perLap(90, 45) == 0) {
         soundManager.playSe<"BELL2">();
         BulletFanParams p = spinning(fanAt(pictureManager.handle<"SYOUDANW">(), 9, 224, 240, 15, 24));
         p.fadeFrames = 0.0;
         p.hitRadius = 3.5;
         p.grazeRadius = 5.25;
-        p.speed = two ? 1.75 : 1.5;
+        p.speed = perLap(1.5, 1.75);
         p.angle = aim(b);
         shotManager.addBulletFan(p);
-        p.speed = two ? 1.25 : 1.0;
+        p.speed = perLap(1.0, 1.25);
         p.angle += 18;
         shotManager.addBulletFan(p);
     }
@@ -182,9 +183,7 @@ void endCorridorCard(BossManager& b, const PhaseDef& p) {
 namespace {
 
 void fireCannon(const BossManager& b, int intParam, double angle) {
-    const bool two = lap2();
-    BulletParams p = bullet(two ? pictureManager.handle<"KAKUG">() : pictureManager.handle<"KAKUB">(),
-                            two ? 3 : 5, b.x, b.y);
+    BulletParams p = bullet(handle(perLap("KAKUB", "KAKUG")), perLap(5, 3), b.x, b.y);
     p.uncancellable = true;
     p.additive = true;
     p.scaled = true;
@@ -280,20 +279,16 @@ constexpr LastValues kOverdrive{20, 15,         "STARPU",    7,  6,  60,  1,   1
 
 const LastValues& lastValues(const BossManager& b) {
     if (b.phasesLeft == 99) return kOverdrive;
-    return lap2() ? kLap2 : kLap1;
+    return perLapRef(kLap1, kLap2);
 }
 
 void laserFan(const BossManager& b, const LastValues& v, int count, int step, double angle, double curl) {
     shotManager.addLaserFan({.uncancellable = true,
                              .image = pictureManager.getHandle(v.laser),
                              .colour = v.laserColour,
-                             .additive = true,
                              .intParam = 3,
-                             .grazeable = true,
                              .segmentCount = 40,
                              .stacked = true,
-                             .stripWidth = 16,
-                             .beamLength = 256,
                              .count = count,
                              .angleStep = step,
                              .headX = b.x,

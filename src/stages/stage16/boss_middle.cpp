@@ -33,23 +33,19 @@ void miniBombs(BossManager& b, const PhaseDef&) {
     const bool two = lap2();
     double* w = b.work;
     const int f = b.phaseFrame;
-    if (f > 60 && f % (two ? 10 : 20) == 0) {
+    if (f > 60 && f % perLap(20, 10) == 0) {
         soundManager.playSe<"CONS">();
         for (int i = 0; i <= 240; i += 120) {
-            const double a = (two ? -(i + w[0]) : i + w[0]) * kDegToRad;
-            const double r = two ? w[3] : w[1];
+            const double a = perLap(i + w[0], -(i + w[0])) * kDegToRad;
+            const double r = perLap(w[1], w[3]);
             effect("PANDBMINI", 2, 224 + r * std::cos(a), 240 + r * std::sin(a), 60.0);
         }
         w[0] += 10;
-        if (two) {
-            w[1] = 180 + 180 * std::sin(10 * w[2] * kDegToRad);
-            w[3] = 180 + 180 * std::sin(20 * w[2] * kDegToRad);
-        } else {
-            w[1] = 180 + 180 * std::sin(20 * w[2] * kDegToRad);
-        }
+        w[1] = 180 + 180 * std::sin(perLap(20, 10) * w[2] * kDegToRad);
+        if (two) w[3] = 180 + 180 * std::sin(20 * w[2] * kDegToRad);
         w[2] += 1;
     }
-    if (f > 240 && f % (two ? 30 : 35) == 0) {
+    if (f > 240 && f % perLap(35, 30) == 0) {
         soundManager.playSe<"SHOT">();
         w[7] = randomInt(360);
         shotManager.addBulletRing({.image = pictureManager.handle<"TSUBUDANW">(),
@@ -58,7 +54,7 @@ void miniBombs(BossManager& b, const PhaseDef&) {
                                    .angleStep = 10,
                                    .x = b.x,
                                    .y = b.y,
-                                   .speed = two ? 2.0 : 1.75,
+                                   .speed = perLap(1.75, 2.0),
                                    .angle = w[7],
                                    .fadeFrames = 10.0,
                                    .hitRadius = 3.0,
@@ -77,8 +73,22 @@ void miniBombs(BossManager& b, const PhaseDef&) {
 // frame 421 the wind away from the boss pushing the player (and the wind bullets) with a swinging strength.
 // w0 the wind's direction in radians, w1 its strength, w2 the columns so far, w3 the swing's count.
 
+namespace {
+
+// The columns' period and spacing and the bottom and spacing of their bullets; the swing's rate and the
+// wind's base strength; the fans' period, count and spacing.
+struct Wind {
+    int columnEvery, columnSpacing, columnBottom, bulletSpacing;
+    double swing, strength;
+    int fanEvery, fanCount, fanStep;
+};
+constexpr Wind kWind1{30, 64, 528, 64, 0.5, 1.5, 75, 6, 60};
+constexpr Wind kWind2{21, 48, 520, 56, 1.0, 1.75, 60, 8, 45};
+
+}  // namespace
+
 void windCard(BossManager& b, const PhaseDef&) {
-    const bool two = lap2();
+    const Wind& k = perLapRef(kWind1, kWind2);
     double* w = b.work;
     w[0] = aim(b) * kDegToRad;
     const int f = b.phaseFrame;
@@ -110,17 +120,17 @@ void windCard(BossManager& b, const PhaseDef&) {
             }
         }
     }
-    if (f >= 120 && f <= 300 && f % (two ? 21 : 30) == 0) {
+    if (f >= 120 && f <= 300 && f % k.columnEvery == 0) {
         soundManager.playSe<"BELL">();
         BulletParams p =
-            spinning(bullet(pictureManager.handle<"SYOUDANG">(), 3, 32 + (two ? 48 : 64) * w[2], 0));
+            spinning(bullet(pictureManager.handle<"SYOUDANG">(), 3, 32 + k.columnSpacing * w[2], 0));
         p.uncancellable = true;
         p.killOffscreen = false;
         p.fadeFrames = 60.0;
         p.hitRadius = 3.5;
         p.grazeRadius = 5.25;
         p.kind = "WIND";
-        for (int y = 16; y < (two ? 520 : 528); y += two ? 56 : 64) {
+        for (int y = 16; y < k.columnBottom; y += k.bulletSpacing) {
             p.y = y;
             shotManager.addBullet(p);
         }
@@ -133,7 +143,7 @@ void windCard(BossManager& b, const PhaseDef&) {
     if (f == 420) soundManager.playSe<"WIND">();
     if (f > 420) {
         PlayerManager& pl = playerManager;
-        w[1] = std::sin(w[3] * (two ? 1.0 : 0.5) * kDegToRad) * 10 / 10 + (two ? 1.75 : 1.5);
+        w[1] = std::sin(w[3] * k.swing * kDegToRad) * 10 / 10 + k.strength;
         pl.setX(pl.getX() + std::cos(w[0]) * w[1]);
         pl.setY(pl.getY() + std::sin(w[0]) * w[1]);
         if (pl.getX() > 403) pl.setX(403);
@@ -147,10 +157,10 @@ void windCard(BossManager& b, const PhaseDef&) {
         soundManager.playSe<"CONS">();
         b.chargeLong = true;
     }
-    if (f > 660 && f % (two ? 60 : 75) == 0) {
+    if (f > 660 && f % k.fanEvery == 0) {
         soundManager.playSe<"LVUN">();
         BulletFanParams p =
-            spinning(fanAt(pictureManager.handle<"OODAMAR">(), 0, b.x, b.y, two ? 8 : 6, two ? 45 : 60));
+            spinning(fanAt(pictureManager.handle<"OODAMAR">(), 0, b.x, b.y, k.fanCount, k.fanStep));
         p.additive = true;
         p.speed = 1.5;
         p.angle = aim(b);
@@ -164,29 +174,45 @@ void windCard(BossManager& b, const PhaseDef&) {
 
 // ---------------------------------------------------------------------------------------------------------
 // Phase 9: pairs of zigzag fans every 30 frames from 90. w0 the start direction, w1 the turn so far.
+
+namespace {
+
+// The two fans' balls (lap 2: large ones, drawn additive), their count, spacing and speed, the second fan's
+// offset, and the turn of a volley.
+struct Zigzag {
+    const char* firstKey;
+    const char* secondKey;
+    double hitRadius, grazeRadius;
+    bool large;
+    int count, step;
+    double speed, secondOffset, turn;
+};
+constexpr Zigzag kZigzag1{"TYUUDANG", "TYUUDANY", 5.0, 7.5, false, 12, 30, 2.0, 15.0, 9.5};
+constexpr Zigzag kZigzag2{"OODAMAG", "OODAMAY", 15.0, 22.5, true, 8, 45, 2.5, 22.5, 14.0};
+
+}  // namespace
+
 void zigzagFans(BossManager& b, const PhaseDef&) {
-    const bool two = lap2();
+    const Zigzag& k = perLapRef(kZigzag1, kZigzag2);
     double* w = b.work;
     const int f = b.phaseFrame;
     if (f >= 90 && f % 30 == 0) {
         soundManager.playSe<"BELL">();
-        BulletFanParams p =
-            spinning(fanAt(two ? pictureManager.handle<"OODAMAG">() : pictureManager.handle<"TYUUDANG">(), 3,
-                           b.x, b.y, two ? 8 : 12, two ? 45 : 30));
-        p.additive = two;
-        p.speed = two ? 2.5 : 2.0;
+        BulletFanParams p = spinning(fanAt(handle(k.firstKey), 3, b.x, b.y, k.count, k.step));
+        p.additive = k.large;
+        p.speed = k.speed;
         p.fadeFrames = 10.0;
-        p.hitRadius = two ? 15.0 : 5.0;
-        p.grazeRadius = two ? 22.5 : 7.5;
+        p.hitRadius = k.hitRadius;
+        p.grazeRadius = k.grazeRadius;
         p.kind = "HANTEN2";
         p.angle = w[1] + w[0];
         shotManager.addBulletFan(p);
-        p.image = two ? pictureManager.handle<"OODAMAY">() : pictureManager.handle<"TYUUDANY">();
+        p.image = handle(k.secondKey);
         p.colour = 2;
         p.intParam = 1;
-        p.angle = w[1] + w[0] + (two ? 22.5 : 15.0);
+        p.angle = w[1] + w[0] + k.secondOffset;
         shotManager.addBulletFan(p);
-        w[1] += two ? 14.0 : 9.5;
+        w[1] += k.turn;
     }
     if (f >= 120 && f % 30 == 0) soundManager.playSe<"BELL2">();
     b.phaseFrame += 1;
@@ -225,7 +251,7 @@ void factory(BossManager& b, const PhaseDef&) {
     const bool two = lap2();
     double* w = b.work;
     const int f = b.phaseFrame;
-    if (f > 60 && f % (two ? 150 : 180) == 0) effect("FACTORYB", 8, 0, 0, 90.0);
+    if (f > 60 && f % perLap(180, 150) == 0) effect("FACTORYB", 8, 0, 0, 90.0);
     if (f > 120 && f % 2 == 0) {
         b.invulnerable = false;
         soundManager.playSe<"SHOT">();
@@ -249,10 +275,9 @@ void bombCircleStart(BossManager& b, const PhaseDef& p) {
 }
 
 void bombCircles(BossManager& b, const PhaseDef&) {
-    const bool two = lap2();
     double* w = b.work;
     const int f = b.phaseFrame;
-    if (f > 60 && f % (two ? 75 : 90) == 0) {
+    if (f > 60 && f % perLap(90, 75) == 0) {
         soundManager.playSe<"CONS">();
         w[0] = randomInt(360);
         const double n = 2 * w[1] + 8;
@@ -265,18 +290,18 @@ void bombCircles(BossManager& b, const PhaseDef&) {
         w[1] += 1;
         if (w[1] == 4) w[1] = 0;
     }
-    if (f > 360 && f % (two ? 45 : 60) == 0) {
+    if (f > 360 && f % perLap(60, 45) == 0) {
         b.invulnerable = false;
         soundManager.playSe<"SHOT">();
         BulletFanParams p =
-            spinning(fanAt(pictureManager.handle<"SYOUDANW">(), 9, b.x, b.y, two ? 36 : 30, two ? 10 : 12));
+            spinning(fanAt(pictureManager.handle<"SYOUDANW">(), 9, b.x, b.y, perLap(30, 36), perLap(12, 10)));
         p.speed = 0.75;
         p.angle = w[7];
         p.fadeFrames = 10.0;
         p.hitRadius = 3.5;
         p.grazeRadius = 5.25;
         shotManager.addBulletFan(p);
-        w[7] += two ? 3.0 : -3.0;
+        w[7] += perLap(-3.0, 3.0);
     }
     b.phaseFrame += 1;
 }
@@ -292,15 +317,10 @@ LaserParams slidingLaser(int image, int colour, int segments, double x, double a
     return {.uncancellable = true,
             .image = image,
             .colour = colour,
-            .additive = true,
             .intParam = period,
-            .grazeable = true,
             .segmentCount = segments,
-            .stacked = false,
             .stripWidth = 26,
-            .beamLength = 256,
             .headX = x,
-            .headY = 0.0,
             .speed = 0.5,
             .angle = angle,
             .turnRateStep = slide,
@@ -312,8 +332,24 @@ LaserParams slidingLaser(int image, int colour, int segments, double x, double a
 
 }  // namespace
 
+namespace {
+
+// The arrows' period, picture and colour, their count, and the steps of their headings and their places on
+// the ellipse.
+struct Flicker {
+    int every;
+    const char* arrowKey;
+    int arrowColour, count;
+    double travel, place;
+};
+constexpr Flicker kFlicker1{45, "YADANG", 3, 40, 27, 9};
+constexpr Flicker kFlicker2{36, "YADANW", 9, 60, 36, 6};
+
+}  // namespace
+
 void flickerCard(BossManager& b, const PhaseDef&) {
     const bool two = lap2();
+    const Flicker& k = perLapRef(kFlicker1, kFlicker2);
     double* w = b.work;
     const int f = b.phaseFrame;
     if (f == 60) {
@@ -331,22 +367,19 @@ void flickerCard(BossManager& b, const PhaseDef&) {
         else
             shotManager.addLaser(slidingLaser(pictureManager.handle<"SLASERY">(), 2, 60, 16, 0, 90, second));
     }
-    if (f > 390 && f % (two ? 36 : 45) == 0) {
+    if (f > 390 && f % k.every == 0) {
         b.invulnerable = false;
         soundManager.playSe<"SHOT">();
         w[0] = aim(b);
-        const int count = two ? 60 : 40;
-        const double travel = two ? 36 : 27, place = two ? 6 : 9;
-        BulletParams p = two ? bullet(pictureManager.handle<"YADANW">(), 9, 0, 0)
-                             : bullet(pictureManager.handle<"YADANG">(), 3, 0, 0);
+        BulletParams p = bullet(handle(k.arrowKey), k.arrowColour, 0, 0);
         p.sheetSprite = true;
         p.speed = 1.0;
         p.turnLimit = 5.0;
         p.fadeFrames = 10.0;
         p.hitRadius = 3.0;
         p.grazeRadius = 4.5;
-        for (int k = 0; k < count; ++k) {
-            const double t = travel * k, pl = place * k;
+        for (int i = 0; i < k.count; ++i) {
+            const double t = k.travel * i, pl = k.place * i;
             const double a = (pl + w[0]) * kDegToRad;
             p.x = b.x + 96 * std::cos(a);
             p.y = b.y + 32 * std::sin(a);
@@ -365,26 +398,25 @@ void spiralArms(BossManager& b, const PhaseDef&) {
     const int f = b.phaseFrame;
     if (f >= 90 && f % 30 == 0) {
         soundManager.playSe<"BELL">();
-        BulletRingParams p{
-            .image = two ? pictureManager.handle<"OODAMALB">() : pictureManager.handle<"TYUUDANLB">(),
-            .colour = 4,
-            .additive = two,
-            .spinSprite = true,
-            .spinSpeed = 150,
-            .intParam = -1,
-            .killOffscreen = false,
-            .count = 8,
-            .angleStep = 45,
-            .x = b.x,
-            .y = b.y,
-            .fadeFrames = 10.0,
-            .hitRadius = two ? 15.0 : 5.0,
-            .grazeRadius = two ? 22.5 : 7.5,
-            .kind = "HANTEN3"};
+        BulletRingParams p{.image = handle(perLap("TYUUDANLB", "OODAMALB")),
+                           .colour = 4,
+                           .additive = two,
+                           .spinSprite = true,
+                           .spinSpeed = 150,
+                           .intParam = -1,
+                           .killOffscreen = false,
+                           .count = 8,
+                           .angleStep = 45,
+                           .x = b.x,
+                           .y = b.y,
+                           .fadeFrames = 10.0,
+                           .hitRadius = perLap(5.0, 15.0),
+                           .grazeRadius = perLap(7.5, 22.5),
+                           .kind = "HANTEN3"};
         constexpr double kRadiiLap1[] = {0, 16, 32, 48};
         constexpr double kRadiiLap2[] = {0, 32};
         const std::span<const double> radii =
-            two ? std::span<const double>(kRadiiLap2) : std::span<const double>(kRadiiLap1);
+            perLap(std::span<const double>(kRadiiLap1), std::span<const double>(kRadiiLap2));
         for (const double d : {0.0, 3.0, 6.0}) {
             for (const double r : radii) {
                 p.angle = p.spawnAngle = w[0] + d;
@@ -411,7 +443,7 @@ void evacuationCard(BossManager& b, const PhaseDef&) {
     }
     if (!two && b.phaseFrame == 179) b.phaseFrame = 299;
     const int f = b.phaseFrame;
-    if (two ? f % 180 == 179 : f % 300 == 299) {
+    if (f % perLap(300, 180) == perLap(299, 179)) {
         b.invulnerable = false;
         const int spread = randomInt(10);
         const double direction = w[0] == 0 ? 30 + spread : 150 - spread;

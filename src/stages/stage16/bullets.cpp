@@ -46,17 +46,16 @@ void wave(Bullet& b) {
 // Every 30 frames it stops (intParam 1) or starts again (intParam 0).
 void stopAndGo(Bullet& b) {
     if (b.frame % 30 == 0) {
-        const bool two = lap2();
         if (b.intParam == 1) {
-            b.image = two ? pictureManager.handle<"OODAMAB">() : pictureManager.handle<"TYUUDANB">();
+            b.image = handle(perLap("TYUUDANB", "OODAMAB"));
             b.colour = 5;
             b.intParam = 0;
             b.speed = 0.0;
         } else {
-            b.image = two ? pictureManager.handle<"OODAMAR">() : pictureManager.handle<"TYUUDANR">();
+            b.image = handle(perLap("TYUUDANR", "OODAMAR"));
             b.colour = 0;
             b.intParam = 1;
-            b.speed = two ? 5.0 : 4.0;
+            b.speed = perLap(4.0, 5.0);
         }
     }
     step(b);
@@ -66,15 +65,14 @@ void stopAndGo(Bullet& b) {
 // Every 30 frames it turns one way (intParam 1) or back the other.
 void zigzag(Bullet& b) {
     if (b.frame % 30 == 0) {
-        const bool two = lap2();
-        const double turn = two ? 2.094395160675049 : 1.0471975803375244;
+        const double turn = perLap(1.0471975803375244, 2.094395160675049);
         if (b.intParam == 1) {
-            b.image = two ? pictureManager.handle<"OODAMAG">() : pictureManager.handle<"TYUUDANG">();
+            b.image = handle(perLap("TYUUDANG", "OODAMAG"));
             b.colour = 3;
             b.intParam = 0;
             b.angle += turn;
         } else {
-            b.image = two ? pictureManager.handle<"OODAMAY">() : pictureManager.handle<"TYUUDANY">();
+            b.image = handle(perLap("TYUUDANY", "OODAMAY"));
             b.colour = 2;
             b.intParam = 1;
             b.angle -= turn;
@@ -93,13 +91,12 @@ void spiralArm(Bullet& b) {
         b.work[0] = std::sqrt(dx * dx + dy * dy);
     }
     if (b.frame % 30 == 0) {
-        const bool two = lap2();
         if (b.intParam == 1) {
-            b.image = two ? pictureManager.handle<"OODAMALB">() : pictureManager.handle<"TYUUDANLB">();
+            b.image = handle(perLap("TYUUDANLB", "OODAMALB"));
             b.colour = 4;
             b.intParam = -1;
         } else {
-            b.image = two ? pictureManager.handle<"OODAMAPI">() : pictureManager.handle<"TYUUDANPI">();
+            b.image = handle(perLap("TYUUDANPI", "OODAMAPI"));
             b.colour = 8;
             b.intParam = 1;
         }
@@ -123,73 +120,83 @@ void waterfall(Bullet& b) {
     if (b.y > 496.0) b.dead = true;
 }
 
+// The field the wind's bullets wrap round (lap 2: 8 pixels in at the sides, 4 at the top and bottom).
+struct WindField {
+    double left, right, top, bottom;
+};
+constexpr WindField kWindField1{0.0, 448.0, -16.0, 496.0};
+constexpr WindField kWindField2{8.0, 440.0, -12.0, 492.0};
+
 // Carried by the boss's wind (work 0 its direction in radians, work 1 its strength), wrapping round the
 // field.
 void wind(Bullet& b) {
+    const WindField& k = perLapRef(kWindField1, kWindField2);
     const double direction = bossManager.work[0], strength = bossManager.work[1];
     b.x += std::cos(direction) * strength;
     b.y += std::sin(direction) * strength;
-    if (lap2()) {
-        if (b.x > 440.0)
-            b.x = 8.0;
-        else if (b.x < 8.0)
-            b.x = 440.0;
-        if (b.y > 492.0)
-            b.y = -12.0;
-        else if (b.y < -12.0)
-            b.y = 492.0;
-    } else {
-        if (b.x > 448.0)
-            b.x = 0.0;
-        else if (b.x < 0.0)
-            b.x = 448.0;
-        if (b.y > 496.0)
-            b.y = -16.0;
-        else if (b.y < -16.0)
-            b.y = 496.0;
-    }
+    if (b.x > k.right)
+        b.x = k.left;
+    else if (b.x < k.left)
+        b.x = k.right;
+    if (b.y > k.bottom)
+        b.y = k.top;
+    else if (b.y < k.top)
+        b.y = k.bottom;
 }
+
+// A shell's bursts: one every `every` frames once it is out of the inner field, `bursts` in all. Burst w
+// (from 0) is a ring of blastsStep * w + firstBlasts blasts radiusStep * w + 52 out, and a ring of shrapnel
+// at 1 + speedStep * w.
+struct Shell {
+    int every;
+    double bursts;
+    const char* blastKey;
+    const char* shrapnelKey;
+    int colour;
+    int blastsStep, firstBlasts, radiusStep, shrapnelCount, shrapnelStep;
+    double speedStep;
+};
+constexpr Shell kShell1{4, 8.0, "KAKUB", "KOUDANB", 5, 4, 6, 24, 72, 5, 0.5};
+constexpr Shell kShell2{2, 12.0, "KAKUG", "KOUDANG", 3, 2, 8, 20, 90, 4, 0.375};
 
 // One burst of an exploding shell: a ring of blasts, each ring wider than the last, and a full ring of
 // shrapnel. w is the burst's number (work 1).
 void burst(const Bullet& b, double w) {
-    const bool two = lap2();
+    const Shell& k = perLapRef(kShell1, kShell2);
     soundManager.playSe<"BAN">();
-    const double n = two ? 2 * w + 8 : 4 * w + 6;
+    const double n = k.blastsStep * w + k.firstBlasts;
     const int spawnAngle = randomInt(360);
-    shotManager.addBulletRing(
-        {.uncancellable = true,
-         .image = two ? pictureManager.handle<"KAKUG">() : pictureManager.handle<"KAKUB">(),
-         .colour = two ? 3 : 5,
-         .additive = true,
-         .scaled = true,
-         .intParam = 45,
-         .count = static_cast<int>(n),
-         .angleStep = static_cast<int>(360 / n),
-         .x = b.x,
-         .y = b.y,
-         .fadeFrames = 0.0,
-         .hitRadius = 70.0,
-         .grazeRadius = 105.0,
-         .scale = 0.0,
-         .kind = "BOMB",
-         .spawnAngle = static_cast<double>(spawnAngle),
-         .spawnRadius = two ? 20 * w + 52 : 24 * w + 52});
+    shotManager.addBulletRing({.uncancellable = true,
+                               .image = handle(k.blastKey),
+                               .colour = k.colour,
+                               .additive = true,
+                               .scaled = true,
+                               .intParam = 45,
+                               .count = static_cast<int>(n),
+                               .angleStep = static_cast<int>(360 / n),
+                               .x = b.x,
+                               .y = b.y,
+                               .fadeFrames = 0.0,
+                               .hitRadius = 70.0,
+                               .grazeRadius = 105.0,
+                               .scale = 0.0,
+                               .kind = "BOMB",
+                               .spawnAngle = static_cast<double>(spawnAngle),
+                               .spawnRadius = k.radiusStep * w + 52});
     const int angle = randomInt(360);
-    shotManager.addBulletFan(
-        {.image = two ? pictureManager.handle<"KOUDANG">() : pictureManager.handle<"KOUDANB">(),
-         .colour = two ? 3 : 5,
-         .additive = true,
-         .animated = true,
-         .count = two ? 90 : 72,
-         .angleStep = two ? 4 : 5,
-         .x = b.x,
-         .y = b.y,
-         .speed = two ? 1 + 0.375 * w : 1 + 0.5 * w,
-         .angle = static_cast<double>(angle),
-         .fadeFrames = 5.0,
-         .hitRadius = 3.5,
-         .grazeRadius = 5.25});
+    shotManager.addBulletFan({.image = handle(k.shrapnelKey),
+                              .colour = k.colour,
+                              .additive = true,
+                              .animated = true,
+                              .count = k.shrapnelCount,
+                              .angleStep = k.shrapnelStep,
+                              .x = b.x,
+                              .y = b.y,
+                              .speed = 1 + k.speedStep * w,
+                              .angle = static_cast<double>(angle),
+                              .fadeFrames = 5.0,
+                              .hitRadius = 3.5,
+                              .grazeRadius = 5.25});
 }
 
 // A cannon shell: grows for 120 frames, waits until its 181st, then flies (along its own angle, or steered
@@ -210,11 +217,11 @@ void cannon(Bullet& b) {
     }
     b.scale = 0.0;
     b.speed = 0.0;
-    const bool two = lap2();
-    if (static_cast<int>(b.work[0]) % (two ? 2 : 4) == 0) {
+    const Shell& k = perLapRef(kShell1, kShell2);
+    if (static_cast<int>(b.work[0]) % k.every == 0) {
         burst(b, b.work[1]);
         b.work[1] += 1.0;
-        if (b.work[1] == (two ? 12.0 : 8.0)) b.dead = true;
+        if (b.work[1] == k.bursts) b.dead = true;
     }
     b.work[0] += 1.0;
     b.frame += 1;

@@ -93,7 +93,7 @@ void waveRobotSetUp(Zako& z) {
 // MROBOH: rings of weaving bullets, the ring turning 5 degrees a volley; it sinks half a pixel a frame.
 void waveRobot(Zako& z) {
     const bool two = lap2();
-    if (z.stateFrame > 45 && z.stateFrame % (two ? 10 : 20) == 0) {
+    if (z.stateFrame > 45 && z.stateFrame % perLap(20, 10) == 0) {
         soundManager.playSe<"SHOT">();
         const bool blue = z.work[1] == 0.0;
         const double a = z.work[2] + z.work[0];
@@ -128,9 +128,8 @@ void streamRobotSetUp(Zako& z) {
 // MROBOK: from twenty points on a 100-pixel ring, streams along two (lap 2: three) base directions by the
 // point's quarter, the ring shifting each volley; then it leaves downwards.
 void streamRobot(Zako& z) {
-    const bool two = lap2();
     const int f = z.stateFrame;
-    if (f >= 46 && f <= 479 && f % (two ? 10 : 20) == 0) {
+    if (f >= 46 && f <= 479 && f % perLap(20, 10) == 0) {
         soundManager.playSe<"SHOT">();
         BulletParams p = enemyShot(z, pictureManager.handle<"DANGANW">(), 9);
         p.additive = true;
@@ -153,12 +152,12 @@ void streamRobot(Zako& z) {
             } else {
                 base[0] = 90, base[1] = 180, base[2] = 135;
             }
-            for (int i = 0; i < (two ? 3 : 2); ++i) {
+            for (int i = 0; i < perLap(2, 3); ++i) {
                 p.angle = z.work[4] + base[i];
                 shotManager.addBullet(p);
             }
         }
-        z.work[4] += two ? 5.0 : 10.0;
+        z.work[4] += perLap(10.0, 5.0);
     }
     if (f >= 481) z.moveTo(224, 496, 120);
     if (f == 600) z.dead = true;
@@ -176,9 +175,9 @@ void dashRobot(Zako& z) {
     const bool two = lap2();
     if (z.stateFrame % 5 == 4) {
         soundManager.playSe<"SHOT">(0.3);
-        BulletFanParams f = enemyFan(z, pictureManager.handle<"DANGANY">(), 2, two ? 4 : 2, two ? 90 : 180);
+        BulletFanParams f = enemyFan(z, pictureManager.handle<"DANGANY">(), 2, perLap(2, 4), perLap(180, 90));
         f.speed = 3.0;
-        f.angle = z.work[0] - (two ? 45.0 : 90.0);
+        f.angle = z.work[0] - perLap(90.0, 45.0);
         shotManager.addBulletFan(f);
         if (two) {
             BulletFanParams r = enemyFan(z, pictureManager.handle<"DANGANR">(), 0, 2, 180);
@@ -208,7 +207,7 @@ void brakeOrb(Zako& z) {
         if (f % 60 == 59) {
             soundManager.playSe<"SHOT">();
             z.work[5] = randomInt(360);
-            const int count = lap2() ? 10 : 5;
+            const int count = perLap(5, 10);
             BulletFanParams p = enemyFan(z, pictureManager.handle<"KOORIDANDB">(), 6, count, 360 / count);
             p.kind = "CHANGE";
             p.intParam = count;
@@ -236,11 +235,10 @@ void ghostProgram(Zako& z) {
     const int f = z.stateFrame;
     if (f > 60 && f < 180 && (two || f % 2 == 0)) {
         soundManager.playSe<"SHOT">();
-        BulletParams p = two ? enemyShot(z, pictureManager.handle<"FUDAPU">(), 7)
-                             : enemyShot(z, pictureManager.handle<"FUDAPI">(), 8);
-        const int spread = randomInt(two ? 12 : 6);
-        p.angle = aim(z) - (two ? 6 : 3) + spread;
-        p.speed = 2.0 + (two ? 0.05 : 0.1) * z.work[1];
+        BulletParams p = enemyShot(z, handle(perLap("FUDAPI", "FUDAPU")), perLap(8, 7));
+        const int spread = randomInt(perLap(6, 12));
+        p.angle = aim(z) - perLap(3, 6) + spread;
+        p.speed = 2.0 + perLap(0.1, 0.05) * z.work[1];
         shotManager.addBullet(p);
         z.work[1] += 1.0;
     }
@@ -262,18 +260,17 @@ void spiralOrbSetUp(Zako& z) {
 
 // ONMYOUR: orbits its arrival point on a widening circle, firing lines of swords outwards.
 void spiralOrb(Zako& z) {
-    const bool two = lap2();
     const int f = z.stateFrame;
     const double turn = static_cast<double>(z.param3);
-    if (f % (two ? 12 : 20) == (two ? 11 : 19)) {
+    if (f % perLap(20, 12) == perLap(19, 11)) {
         soundManager.playSe<"SHOT">();
         BulletParams p = enemyShot(z, pictureManager.handle<"SWORDW">(), 9);
         p.additive = true;
         p.hitRadius = 3.5;
         p.grazeRadius = 5.25;
         p.angle = (2 * f + z.work[3] + 180) * turn;
-        for (int i = 0; i < (two ? 20 : 10); ++i) {
-            p.speed = 1.5 + (two ? 0.2 : 0.15) * i;
+        for (int i = 0; i < perLap(10, 20); ++i) {
+            p.speed = 1.5 + perLap(0.15, 0.2) * i;
             shotManager.addBullet(p);
         }
     }

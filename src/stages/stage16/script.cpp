@@ -140,9 +140,12 @@ void wave861(int c) {
     }
 }
 
+// The stage's theme row: its stage theme starts late, at stageThemeFrom.
+constexpr const MusicTraits& kMusic = stage::themesOf(16);
+
 // Frame 0: the themes opened but silent (the area music starts late, at 581), the fade in from black.
 void opening() {
-    stage::loadStageMusic({"GameData/music/Stage08.ogg", kStageThemeLoopMs, "GameData/music/Boss16.ogg", 22});
+    stage::loadStageMusic(kMusic);
     effectManager.addEffect(0, 0, 0, 0.0, 0.0, "FADEIN", 30.0);
     work(0) = 0.0;
 }
@@ -150,8 +153,10 @@ void opening() {
 // Frame 581: the music starts and fades in, with its title plate and its music-room entry.
 void lateMusic() {
     effectManager.addEffect(0, 0, 0, 0.0, 0.0, "BGMC", 0.0);
-    effectManager.addEffect(0, 8, 0, 0.0, 0.0, "BGMNAME", 22.0);
-    if (saveDataManager.readInt(savefile::kMusic, 22) != 1) saveDataManager.writeInt(savefile::kMusic, 22, 1);
+    effectManager.addEffect(0, 8, 0, 0.0, 0.0, "BGMNAME", kMusic.stageTheme.title);
+    const int track = kMusic.stageTheme.musicRoomTrack;
+    if (saveDataManager.readInt(savefile::kMusic, track) != 1)
+        saveDataManager.writeInt(savefile::kMusic, track, 1);
 }
 
 }  // namespace
@@ -180,7 +185,7 @@ void stageScript() {
         case 580:
             stage::wave(1800, 2, &wave580);
             break;
-        case 581:
+        case kMusic.stageThemeFrom:
             lateMusic();
             break;
         case 860:

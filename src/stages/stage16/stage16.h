@@ -7,6 +7,7 @@
 
 #include "core/effect.h"
 #include "stages/common/package.h"
+#include "stages/common/themes.h"
 
 namespace stage16 {
 
@@ -33,8 +34,9 @@ inline constexpr const char* kMonumentModelPath = "GameData\\movie\\obj1.mv1";
 // The movie starts again from its beginning once it has played this long.
 inline constexpr int kMovieLoopMs = 14999;
 
-// The late start of the area music: channel 0 from this loop point, faded in over this many passes.
-inline constexpr int kStageThemeLoopMs = 50526;
+// The late start of the area music: channel 0 from the stage theme's loop point, faded in over this many
+// passes.
+inline constexpr int kStageThemeLoopMs = stage::themesOf(16).stageTheme.loopMs;
 inline constexpr int kMusicFadeFrames = 360;
 
 // The scripted objects one by one (tests run single records through them).

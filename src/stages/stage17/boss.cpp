@@ -46,27 +46,22 @@ BulletParams bulletAt(const char* imageKey, int colour, double x, double y, doub
     return p;
 }
 
-namespace {
-
-using stage::BarRule;
-using stage::Intro;
-using stage::IntroForm;
-using stage::kBonusUnchanged;
-using stage::kChallengeBonus;
-using stage::PhaseScript;
-
-// ---------------------------------------------------------------------------------------------------------
-// Sets 1 and 2.
-
-// A rice grain of the magic circles' ellipses: it falls (or rises) from rest.
-BulletParams riceGrain(const char* imageKey, int colour, double x, double y, double angle, double limit) {
-    BulletParams p = bulletAt(imageKey, colour, x, y, 2.25, 3.375);
+BulletParams riceGrain(const Grain& grain, double x, double y, double angle, double limit) {
+    BulletParams p = bulletAt(grain.imageKey, grain.colour, x, y, 2.25, 3.375);
     p.speed = 0;
     p.speedLimit = limit;
     p.angle = angle;
     p.acceleration = 0.0098;
     return p;
 }
+
+namespace {
+
+using stage::kBonusUnchanged;
+using stage::kChallengeBonus;
+
+// ---------------------------------------------------------------------------------------------------------
+// Sets 1 and 2.
 
 // Lap 2's slow aimed ball from the boss every 240 frames.
 void aimedBall(const BossManager& b, const char* imageKey, int colour, double speed) {
@@ -121,6 +116,20 @@ void bowl(const BossManager& b, double phi) {
     shotManager.addBullet(p);
 }
 
+// The grains the talisman card's three points fire at the ring's centre: their picture, radii, the speed
+// step between the ten of a volley and the turn between volleys.
+struct TalismanGrains {
+    const char* imageKey;
+    int colour;
+    double hit, graze;
+    double speedStep;
+    int turn;
+};
+constexpr TalismanGrains kTalismanGrainsLap1{
+    .imageKey = "KOMEDANO", .colour = 1, .hit = 3, .graze = 4.5, .speedStep = 0.15, .turn = 30};
+constexpr TalismanGrains kTalismanGrainsLap2{
+    .imageKey = "STARLB", .colour = 4, .hit = 3.5, .graze = 5.25, .speedStep = 0.25, .turn = 15};
+
 void aimAtPlayerStart(BossManager& b, const PhaseDef&) {
     b.work[0] = stage::aim(b);
 }
@@ -128,115 +137,99 @@ void aimAtPlayerStart(BossManager& b, const PhaseDef&) {
 // ---------------------------------------------------------------------------------------------------------
 // The table.
 
-constexpr const char* kCutIn = "LOTESSAPIC";
+constexpr stage::CutIn kPortrait{.key = "LOTESSAPIC"};
 constexpr int kFirstRecord = 162;  // the lap-1 cards' attempts at 324, 326, ...; lap 2 from 334; card 99 344
 
-constexpr Intro kFirstIntro{.frames = 180, .move = {224, 196, 180}, .staysInvulnerable = true};
-constexpr Intro kNextIntro{.frames = 90, .move = {224, 196, 90}, .staysInvulnerable = true};
-constexpr Intro kCardIntro{.frames = 180, .move = {224, 196, 180}, .staysInvulnerable = true};
-constexpr Intro kCentreCardIntro{.frames = 180, .move = {224, 240, 180}, .staysInvulnerable = true};
+constexpr stage::Counted kFirstEntry{.frames = 180, .move = {224, 196, 180}, .staysInvulnerable = true};
+constexpr stage::Counted kNextEntry{.frames = 90, .move = {224, 196, 90}, .staysInvulnerable = true};
+constexpr stage::Tested kCardEntry{.frames = 180, .move = {224, 196, 180}, .staysInvulnerable = true};
+constexpr stage::Tested kCentreCardEntry{.frames = 180, .move = {224, 240, 180}, .staysInvulnerable = true};
+
+constexpr stage::Row kNonSpell{.seconds = 40,
+                               .bonus = kBonusUnchanged,
+                               .bar = stage::kNonSpellBar,
+                               .cue = stage::nonSpellCue(0),
+                               .end = &stage::endChallengeNonSpell};
+constexpr stage::Row kCard{.seconds = 70,
+                           .bonus = kChallengeBonus,
+                           .bar = stage::kCardBarInPractice,
+                           .cutIn = kPortrait,
+                           .end = &stage::endChallengeCard};
 // The survival card waits (timer at 80, a provisional full bar) where the boss stands, then declares and
-// leaves the field upwards.
-constexpr Intro kSurvivalIntro{.form = IntroForm::Waiting,
-                               .frames = 180,
-                               .move = {224, -500, 180},
-                               .staysInvulnerable = true,
-                               .wait = {.frames = 120,
-                                        .hp = 9999,
-                                        .practiceFrames = 30,
-                                        .movesAfter = true,
-                                        .seconds = 80,
-                                        .provisionalSeconds = 60}};
-// The last card moves to the middle with a full bar of 750 undeclared, then declares and waits.
-constexpr Intro kLastIntro{.form = IntroForm::Waiting,
-                           .frames = 180,
-                           .move = {224, 240, 300},
-                           .staysInvulnerable = true,
-                           .practiceMoveFrames = 60,
-                           .wait = {.frames = 300, .hp = 750, .practiceFrames = 60}};
-
-constexpr PhaseDef nonSpell(bool lap2, int phase, int hp, int set, Intro intro, stage::PhaseStep attack) {
-    return {.lap2 = lap2,
-            .phasesLeft = phase,
-            .hp = hp,
-            .seconds = 40,
-            .bonus = kBonusUnchanged,
-            .bar = stage::kNonSpellBar,
-            .script = {.intro = intro, .cue = stage::nonSpellCue(0), .attack = attack},
-            .set = set};
-}
-
-constexpr PhaseDef card(bool lap2, int phase, int hp, int seconds, const char* name, int record, int set,
-                        PhaseScript script) {
-    return {.lap2 = lap2,
-            .phasesLeft = phase,
-            .spell = true,
-            .hp = hp,
-            .seconds = seconds,
-            .bonus = kChallengeBonus,
-            .bar = stage::kCardBarInPractice,
-            .cardName = name,
-            .record = record,
-            .cutIn = {kCutIn},
-            .script = script,
-            .set = set};
-}
-
-// Ended by its time alone, by the battle itself.
-constexpr PhaseScript kSurvival{.intro = kSurvivalIntro,
-                                .declared = &stage::freezeCardBonus,
-                                .attack = &skyCard,
-                                .endTest = stage::EndTest::TimeOnly,
-                                .end = &stage::endChallengeSurvival};
-
-constexpr PhaseDef waitingCard(bool lap2, int phase, int hp, int seconds, const char* name, int record,
-                               int set, PhaseScript script) {
-    PhaseDef p = card(lap2, phase, hp, seconds, name, record, set, script);
-    p.bar.rule = BarRule::None;
-    return p;
-}
-
+// leaves the field upwards. It is ended by its time alone, by the battle itself.
+constexpr stage::Row kSurvival =
+    stage::over(kCard, {.hp = 9999,
+                        .bar = stage::kCardBarNone,
+                        .intro = stage::Waiting{.frames = 180,
+                                                .move = {224, -500, 180},
+                                                .staysInvulnerable = true,
+                                                .wait = {.frames = 120,
+                                                         .hp = 9999,
+                                                         .practiceFrames = 30,
+                                                         .movesAfter = true,
+                                                         .seconds = 80,
+                                                         .provisionalSeconds = 60}},
+                        .declared = &stage::freezeCardBonus,
+                        .attack = &skyCard,
+                        .endTest = stage::EndTest::TimeOnly,
+                        .end = &stage::endChallengeSurvival});
 constexpr const char* kLastCardName = "「異時同図Amberlin」";
+// The last card moves to the middle with a full bar of 750 undeclared, then declares and waits.
+constexpr stage::Row kLastCard =
+    stage::over(kCard, {.seconds = 150,
+                        .bar = stage::kCardBarNone,
+                        .name = kLastCardName,
+                        .intro = stage::Waiting{.frames = 180,
+                                                .move = {224, 240, 300},
+                                                .staysInvulnerable = true,
+                                                .practiceMoveFrames = 60,
+                                                .wait = {.frames = 300, .hp = 750, .practiceFrames = 60}},
+                        .start = &shadowCardStart,
+                        .cue = stage::cardCue(4),
+                        .attack = &shadowCard,
+                        .end = &stage::endChallengeLastCard});
 
+// clang-format off
 constexpr PhaseDef kPhases[] = {
     // Lap 1.
-    nonSpell(false, 8, 800, 1, kFirstIntro, &ricePhase8),
-    card(false, 7, 1250, 70, "鉢符「フラインググレイナリー」", kFirstRecord, 1,
-         {.intro = kCardIntro, .cue = stage::cardCue(7), .attack = &storehouseCard}),
-    nonSpell(false, 6, 800, 2, kNextIntro, &ricePhase6),
-    card(false, 5, 1250, 70, "飛鉢「ボウルチェイサー」", kFirstRecord + 1, 2,
-         {.intro = kCardIntro, .start = &aimAtPlayerStart, .attack = &talismanCard}),
-    nonSpell(false, 4, 1000, 3, kNextIntro, &ricePhase4),
-    card(false, 3, 1000, 70, "加持祈祷「剣鎧乱舞」", kFirstRecord + 2, 3,
-         {.intro = kCentreCardIntro, .attack = &lotusCard}),
-    waitingCard(false, 2, 9999, 70, "「尼公の奇妙な冒険」", kFirstRecord + 3, 4, kSurvival),
-    waitingCard(false, 1, 5000, 150, kLastCardName, kFirstRecord + 4, 5,
-                {.intro = kLastIntro,
-                 .start = &shadowCardStart,
-                 .cue = stage::cardCue(4),
-                 .attack = &shadowCard,
-                 .end = &stage::endChallengeLastCard}),
+    stage::row(kNonSpell, {.phase = 8, .set = 1, .hp = 800, .intro = kFirstEntry, .attack = &ricePhase8}),
+    stage::row(kCard, {.phase = 7, .set = 1, .hp = 1250, .name = "鉢符「フラインググレイナリー」",
+                       .record = kFirstRecord, .intro = kCardEntry, .cue = stage::cardCue(7),
+                       .attack = &storehouseCard}),
+    stage::row(kNonSpell, {.phase = 6, .set = 2, .hp = 800, .intro = kNextEntry, .attack = &ricePhase6}),
+    stage::row(kCard, {.phase = 5, .set = 2, .hp = 1250, .name = "飛鉢「ボウルチェイサー」",
+                       .record = kFirstRecord + 1, .intro = kCardEntry, .start = &aimAtPlayerStart,
+                       .attack = &talismanCard}),
+    stage::row(kNonSpell, {.phase = 4, .set = 3, .hp = 1000, .intro = kNextEntry, .attack = &ricePhase4}),
+    stage::row(kCard, {.phase = 3, .set = 3, .hp = 1000, .name = "加持祈祷「剣鎧乱舞」",
+                       .record = kFirstRecord + 2, .intro = kCentreCardEntry, .attack = &lotusCard}),
+    stage::row(kSurvival, {.phase = 2, .set = 4, .name = "「尼公の奇妙な冒険」", .record = kFirstRecord + 3}),
+    stage::row(kLastCard, {.phase = 1, .set = 5, .hp = 5000, .record = kFirstRecord + 4}),
     // Lap 2.
-    nonSpell(true, 8, 800, 1, kFirstIntro, &ricePhase8),
-    card(true, 7, 1250, 70, "飛倉「天空の倉の復活」", kFirstRecord + 5, 1,
-         {.intro = kCardIntro, .cue = stage::cardCue(7), .attack = &storehouseCard}),
-    nonSpell(true, 6, 800, 2, kNextIntro, &ricePhase6),
-    card(true, 5, 900, 70, "薩座「尼公は魔法僧侶」", kFirstRecord + 6, 2,
-         {.intro = kCardIntro, .start = &aimAtPlayerStart, .attack = &talismanCard}),
-    nonSpell(true, 4, 1000, 3, kNextIntro, &ricePhase4),
-    card(true, 3, 1000, 70, "加持祈祷「ソードエイドオペレーション」", kFirstRecord + 7, 3,
-         {.intro = kCentreCardIntro, .attack = &lotusCard}),
-    waitingCard(true, 2, 9999, 70, "「星仏の宴　宴の思索」", kFirstRecord + 8, 4, kSurvival),
-    waitingCard(true, 1, 3000, 150, kLastCardName, kFirstRecord + 9, 5,
-                {.intro = kLastIntro,
-                 .start = &shadowCardStart,
-                 .cue = stage::cardCue(4),
-                 .attack = &shadowCard,
-                 .end = &stage::endChallengeLastCard}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 8, .set = 1, .hp = 800, .intro = kFirstEntry,
+                           .attack = &ricePhase8}),
+    stage::row(kCard, {.lap2 = true, .phase = 7, .set = 1, .hp = 1250, .name = "飛倉「天空の倉の復活」",
+                       .record = kFirstRecord + 5, .intro = kCardEntry, .cue = stage::cardCue(7),
+                       .attack = &storehouseCard}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 6, .set = 2, .hp = 800, .intro = kNextEntry,
+                           .attack = &ricePhase6}),
+    stage::row(kCard, {.lap2 = true, .phase = 5, .set = 2, .hp = 900, .name = "薩座「尼公は魔法僧侶」",
+                       .record = kFirstRecord + 6, .intro = kCardEntry, .start = &aimAtPlayerStart,
+                       .attack = &talismanCard}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 4, .set = 3, .hp = 1000, .intro = kNextEntry,
+                           .attack = &ricePhase4}),
+    stage::row(kCard, {.lap2 = true, .phase = 3, .set = 3, .hp = 1000,
+                       .name = "加持祈祷「ソードエイドオペレーション」", .record = kFirstRecord + 7,
+                       .intro = kCentreCardEntry, .attack = &lotusCard}),
+    stage::row(kSurvival, {.lap2 = true, .phase = 2, .set = 4, .name = "「星仏の宴　宴の思索」",
+                           .record = kFirstRecord + 8}),
+    stage::row(kLastCard, {.lap2 = true, .phase = 1, .set = 5, .hp = 3000, .record = kFirstRecord + 9}),
     // The practice-only card: no set, no team change after it.
-    card(true, 99, 1000, 99, "「テンプテーショナル護法星」", kFirstRecord + 10, 0,
-         {.intro = kCentreCardIntro, .attack = &starLotusCard}),
+    stage::row(kCard, {.lap2 = true, .phase = 99, .hp = 1000, .seconds = 99,
+                       .name = "「テンプテーショナル護法星」", .record = kFirstRecord + 10,
+                       .intro = kCentreCardEntry, .attack = &starLotusCard}),
 };
+// clang-format on
 
 }  // namespace
 
@@ -245,7 +238,7 @@ constexpr PhaseDef kPhases[] = {
 
 void ricePhase8(BossManager& b, const PhaseDef&) {
     const int c = b.phaseFrame;
-    const bool lap2 = stage::lap2();
+    const CircleGrains& grains = perLapRef(kGrainsLap1, kGrainsLap2);
     if (c == 60) {
         se("BVUN");
         effect("HMAGIC", 3, 0.0, 66.0, "LOTESHACIRCLE", 0.0);
@@ -258,13 +251,13 @@ void ricePhase8(BossManager& b, const PhaseDef&) {
                 const int theta = 2 * (i - c);
                 double a = theta % 360 > 180 ? 270 : 90;
                 if (b.work[0] == 1.0) a += 180;
-                shotManager.addBullet(riceGrain(lap2 ? "KOMEDANO" : "KOMEDANY", lap2 ? 1 : 2,
-                                                singleX(224, 180, theta), singleY(66, 30, theta), a, 2.0));
+                shotManager.addBullet(
+                    riceGrain(grains.top, singleX(224, 180, theta), singleY(66, 30, theta), a, 2.0));
             }
         }
         if (c % 30 == 29) b.work[0] = 1 - b.work[0];
     }
-    if (lap2 && c % 240 == 121) aimedBall(b, "TYOUDANPU", 7, 0.5);
+    if (lap2() && c % 240 == 121) aimedBall(b, "TYOUDANPU", 7, 0.5);
     b.phaseFrame += 1;
 }
 
@@ -307,8 +300,8 @@ void storehouseCard(BossManager& b, const PhaseDef&) {
 
 void ricePhase6(BossManager& b, const PhaseDef&) {
     const int c = b.phaseFrame;
-    const bool lap2 = stage::lap2();
-    const int period = lap2 ? 120 : 150;
+    const CircleGrains& grains = perLapRef(kGrainsLap1, kGrainsLap2);
+    const int period = perLap(150, 120);
     if (c == 60) {
         se("BVUN");
         effect("HMAGIC", 3, 82.0, 0.0, "LOTESHACIRCLE", 1.0);
@@ -318,32 +311,29 @@ void ricePhase6(BossManager& b, const PhaseDef&) {
         b.invulnerable = false;
         if (c % period < 45 && c % 5 == 0) {
             se("SHOT");
-            const double limit = lap2 ? 1.5 : 1.0;
+            const double limit = perLap(1.0, 1.5);
             for (int i = 0; i <= 114; i += 6) {
                 const int left = 3 * (i - c);
                 const int m = std::abs(left) % 360;
                 double a = m >= 90 && m <= 270 ? 270 : 90;
                 if (b.work[0] == 1.0) a += 180;
-                shotManager.addBullet(riceGrain(lap2 ? "KOMEDANLB" : "KOMEDANB", lap2 ? 4 : 5,
-                                                singleX(82, 30, left), singleY(240, 210, left), a + 90,
-                                                limit));
+                shotManager.addBullet(
+                    riceGrain(grains.left, singleX(82, 30, left), singleY(240, 210, left), a + 90, limit));
                 const int right = 3 * (c + i);
                 const int mr = right % 360;
                 const double ar = mr >= 90 && mr <= 270 ? 360 : 180;
-                shotManager.addBullet(riceGrain(lap2 ? "KOMEDANDB" : "KOMEDANG", lap2 ? 6 : 3,
-                                                singleX(366, 30, right), singleY(240, 210, right), ar,
-                                                limit));
+                shotManager.addBullet(
+                    riceGrain(grains.right, singleX(366, 30, right), singleY(240, 210, right), ar, limit));
             }
         }
         if (c % period == 46) b.work[0] = 1 - b.work[0];
     }
-    if (lap2 && c % 240 == 121) aimedBall(b, "TYOUDANPI", 8, 0.75);
+    if (lap2() && c % 240 == 121) aimedBall(b, "TYOUDANPI", 8, 0.75);
     b.phaseFrame += 1;
 }
 
 void talismanCard(BossManager& b, const PhaseDef&) {
     const int c = b.phaseFrame;
-    const bool lap2 = stage::lap2();
     if (c == 60) {
         se("BVUN");
         effect("LOTESHAOBJ3", 5, b.x, b.y, "LOTESSAOBJ", 0.0);
@@ -351,7 +341,7 @@ void talismanCard(BossManager& b, const PhaseDef&) {
     if (c == 150) {
         se("CONS");
         b.chargeShort = true;
-        if (lap2) b.attackCuePlayed = true;
+        if (lap2()) b.attackCuePlayed = true;
         b.spriteMode = 7;
     }
     if (c == 210) {
@@ -373,19 +363,18 @@ void talismanCard(BossManager& b, const PhaseDef&) {
         p.spawnRadius = 30;
         shotManager.addBulletRing(p);
     }
-    if (c > 270 && c <= 390 && c % (lap2 ? 5 : 10) == 0) {
+    if (c > 270 && c <= 390 && c % perLap(10, 5) == 0) {
+        const TalismanGrains& g = perLapRef(kTalismanGrainsLap1, kTalismanGrainsLap2);
         se("BELL");
         for (int a : {30, 150, 270}) {
             const float ar = static_cast<float>(a) * 0.017453292f;
             const double qx = KitTruncate(b.x + static_cast<double>(150.0f * std::cos(ar)));
             const double qy = KitTruncate(b.y + static_cast<double>(150.0f * std::sin(ar)));
             for (int j = 0; j < 10; ++j) {
-                BulletParams p =
-                    lap2 ? bulletAt("STARLB", 4, qx, qy, 3.5, 5.25) : bulletAt("KOMEDANO", 1, qx, qy, 3, 4.5);
+                BulletParams p = bulletAt(g.imageKey, g.colour, qx, qy, g.hit, g.graze);
                 p.kind = "KOME";
-                p.speed = lap2 ? 1.5 + 0.25 * j : 1.5 + 0.15 * j;
-                p.angle =
-                    std::atan2(qy - b.work[2], qx - b.work[1]) * kRadToDeg + (lap2 ? 15 : 30) * b.work[3];
+                p.speed = 1.5 + g.speedStep * j;
+                p.angle = std::atan2(qy - b.work[2], qx - b.work[1]) * kRadToDeg + g.turn * b.work[3];
                 p.acceleration = -0.03;
                 shotManager.addBullet(p);
             }

@@ -10,6 +10,7 @@
 #include "core/player.h"
 #include "frame/picture_manager.h"
 #include "kit/kit.h"
+#include "stages/common/laser_presets.h"
 #include "stages/common/stage_common.h"
 #include "stages/stage17/boss_programs.h"
 #include "stages/stage17/stage17.h"
@@ -17,15 +18,6 @@
 namespace stage17 {
 
 namespace {
-
-BulletParams riceGrain(const char* imageKey, int colour, double x, double y, double angle) {
-    BulletParams p = bulletAt(imageKey, colour, x, y, 2.25, 3.375);
-    p.speed = 0;
-    p.speedLimit = 0.5;
-    p.angle = angle;
-    p.acceleration = 0.0098;
-    return p;
-}
 
 // The lotus pods, `count` of them around the boss from `first` degrees, `step` apart.
 void lotuses(const BossManager& b, int count, int first, int step) {
@@ -39,22 +31,13 @@ void lotuses(const BossManager& b, int count, int first, int step) {
 
 // A line from lotus `from` to lotus `to`, or ("LINEFIX") from lotus `from` to the fixed point `fixed`.
 void line(const char* kind, int from, int to, double fixed, bool pink) {
-    shotManager.addLaser({.uncancellable = true,
-                          .image = pictureManager.getHandle(pink ? "SLASERPI" : "SLASERPU"),
-                          .colour = pink ? 8 : 7,
-                          .additive = true,
-                          .intParam = to,
-                          .grazeable = false,
-                          .segmentCount = 64,
-                          .stacked = false,
-                          .stripWidth = 26,
-                          .beamLength = 256,
-                          .headX = static_cast<double>(from),
-                          .headY = fixed,
-                          .halfWidth = 2,
-                          .hitRadius = 0,
-                          .grazeRadius = 0,
-                          .kind = kind});
+    shotManager.addLaser(stage::ThinLine{.image = pictureManager.getHandle(pink ? "SLASERPI" : "SLASERPU"),
+                                         .colour = pink ? 8 : 7,
+                                         .intParam = to,
+                                         .segmentCount = 64,
+                                         .headX = static_cast<double>(from),
+                                         .headY = fixed,
+                                         .kind = kind});
 }
 
 // The pod of the current turn (W0) flies at the player.
@@ -92,8 +75,8 @@ void lotusOpening(BossManager& b, int c) {
 
 void ricePhase4(BossManager& b, const PhaseDef&) {
     const int c = b.phaseFrame;
-    const bool lap2 = stage::lap2();
-    const int period = lap2 ? 120 : 240;
+    const CircleGrains& grains = perLapRef(kGrainsLap1, kGrainsLap2);
+    const int period = perLap(240, 120);
     if (c == 60) {
         se("BVUN");
         effect("HMAGIC", 3, 0, 66, "LOTESHACIRCLE", 0.0);
@@ -109,28 +92,26 @@ void ricePhase4(BossManager& b, const PhaseDef&) {
             for (int i = 0; i <= 336; i += 24) {
                 const int top = i - c;
                 const double topAngle = (std::abs(top) % 360 > 180 ? 270 : 90) + (w1 ? 180 : 0);
-                shotManager.addBullet(riceGrain(lap2 ? "KOMEDANO" : "KOMEDANY", lap2 ? 1 : 2,
-                                                singleX(224, 180, top), singleY(66, 30, top), topAngle));
+                shotManager.addBullet(
+                    riceGrain(grains.top, singleX(224, 180, top), singleY(66, 30, top), topAngle, 0.5));
                 const int bottom = c + i;
                 const double bottomAngle = (bottom % 360 > 180 ? 270 : 90) + (w1 ? 180 : 0);
-                shotManager.addBullet(riceGrain(lap2 ? "KOMEDANR" : "KOMEDANPU", lap2 ? 0 : 7,
-                                                singleX(224, 180, bottom), singleY(414, 30, bottom),
-                                                bottomAngle));
+                shotManager.addBullet(riceGrain(grains.bottom, singleX(224, 180, bottom),
+                                                singleY(414, 30, bottom), bottomAngle, 0.5));
                 const int left = i - c;
                 const int m = left % 360;
                 double a = m - 90 >= 0 && m - 90 <= 180 ? 270 : 90;
                 if (b.work[0] == 0.0) a += 180;
-                shotManager.addBullet(riceGrain(lap2 ? "KOMEDANLB" : "KOMEDANB", lap2 ? 4 : 5,
-                                                singleX(82, 30, left), singleY(240, 210, left), a + 90));
+                shotManager.addBullet(
+                    riceGrain(grains.left, singleX(82, 30, left), singleY(240, 210, left), a + 90, 0.5));
                 const int right = c + i;
-                shotManager.addBullet(riceGrain(lap2 ? "KOMEDANDB" : "KOMEDANG", lap2 ? 6 : 3,
-                                                singleX(366, 30, right), singleY(240, 210, right),
-                                                w1 ? 360 : 180));
+                shotManager.addBullet(riceGrain(grains.right, singleX(366, 30, right),
+                                                singleY(240, 210, right), w1 ? 360 : 180, 0.5));
             }
         }
         if (c % period == 31) b.work[0] = 1 - b.work[0];
     }
-    if (lap2 && c % 240 == 121) {
+    if (lap2() && c % 240 == 121) {
         const double aim = stage::aim(b);
         for (int k = 0; k < 2; ++k) {
             BulletFanParams p =
@@ -155,12 +136,9 @@ void lotusCard(BossManager& b, const PhaseDef&) {
         line("LINE", 0, 1, 0, false);
         line("LINE", 1, 2, 0, false);
         line("LINE", 2, 0, 0, false);
-        if (stage::lap2()) {
-            for (int j = 0; j <= 4; ++j)
-                for (int k = 0; k < 3; ++k) line("LINEFIX", k, 0, j, false);
-        } else {
-            for (int k = 0; k < 3; ++k) line("LINEFIX", k, 0, 0, false);
-        }
+        // Lines from each lotus to the fixed points 0 to 4 in lap 2, to point 0 alone in lap 1.
+        for (int j = 0; j <= perLap(0, 4); ++j)
+            for (int k = 0; k < 3; ++k) line("LINEFIX", k, 0, j, false);
     }
     if (c == 360) sendLotus(b);
     b.phaseFrame += 1;

@@ -24,6 +24,21 @@ void skyCard(BossManager& b, const PhaseDef& p);
 void shadowCard(BossManager& b, const PhaseDef& p);
 void shadowCardStart(BossManager& b, const PhaseDef& p);
 
+// The rice grains of the four magic circles (top, bottom, left, right) in each lap's pictures.
+struct Grain {
+    const char* imageKey;
+    int colour;
+};
+struct CircleGrains {
+    Grain top, bottom, left, right;
+};
+inline constexpr CircleGrains kGrainsLap1{
+    .top = {"KOMEDANY", 2}, .bottom = {"KOMEDANPU", 7}, .left = {"KOMEDANB", 5}, .right = {"KOMEDANG", 3}};
+inline constexpr CircleGrains kGrainsLap2{
+    .top = {"KOMEDANO", 1}, .bottom = {"KOMEDANR", 0}, .left = {"KOMEDANLB", 4}, .right = {"KOMEDANDB", 6}};
+// A rice grain of the circles' ellipses: it falls (or rises) from rest up to `limit`.
+BulletParams riceGrain(const Grain& grain, double x, double y, double angle, double limit);
+
 // An effect with the picture of a key (no picture for null).
 void effect(const char* imageKey, int layer, double x, double y, const char* key, double param);
 // A bullet with the type's defaults: the picture and colour, at (x, y), hit and graze radii, fade frames.

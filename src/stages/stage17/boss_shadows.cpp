@@ -51,16 +51,55 @@ Shadows gather() {
     return s;
 }
 
-void talismanBursts(BossManager& b, const Shadows& s, bool lap2) {
+// A lap's card: the talisman bursts (talismans a burst, the degrees between them, the degrees of their
+// limits' wave), the spirit fans (until when, how often; the cycle of volleys: purple below purpleUntil,
+// pink from pinkFrom below pinkUntil, over at cycle), the scale rain (from, until, its turn a volley) and
+// the frame the card starts over at.
+struct ShadowRules {
+    int talismans, talismanStep, limitWaveStep;
+    int fansUntil, fanPeriod;
+    int purpleUntil, pinkFrom, pinkUntil, cycle;
+    int rainFrom, rainUntil;
+    double rainTurn;
+    int loopAt;
+};
+constexpr ShadowRules kShadowsLap1{.talismans = 20,
+                                   .talismanStep = 18,
+                                   .limitWaveStep = 90,
+                                   .fansUntil = 2200,
+                                   .fanPeriod = 60,
+                                   .purpleUntil = 5,
+                                   .pinkFrom = 6,
+                                   .pinkUntil = 11,
+                                   .cycle = 12,
+                                   .rainFrom = 2320,
+                                   .rainUntil = 2930,
+                                   .rainTurn = 1.0,
+                                   .loopAt = 3200};
+constexpr ShadowRules kShadowsLap2{.talismans = 30,
+                                   .talismanStep = 12,
+                                   .limitWaveStep = 30,
+                                   .fansUntil = 1600,
+                                   .fanPeriod = 45,
+                                   .purpleUntil = 2,
+                                   .pinkFrom = 3,
+                                   .pinkUntil = 5,
+                                   .cycle = 6,
+                                   .rainFrom = 1720,
+                                   .rainUntil = 2330,
+                                   .rainTurn = -2.0,
+                                   .loopAt = 2600};
+
+void talismanBursts(BossManager& b, const Shadows& s, const ShadowRules& r) {
     se("SHOT");
     for (int k = 0; k < 6; ++k) {
-        for (int j = 0; j < (lap2 ? 30 : 20); ++j) {
+        for (int j = 0; j < r.talismans; ++j) {
             BulletParams p = bulletAt("FUDAB", 5, s.x[k], s.y[k], 3, 4.5);
             p.kind = "STOP";
             p.additive = true;
             p.speed = 4;
-            p.speedLimit = 2 + 1.5 * stage::sinDegSingle(lap2 ? 30 * j : 90 * j);
-            p.angle = (lap2 ? 12 * j : 18 * j) + b.work[2];
+            p.speedLimit = 2 + 1.5 * stage::sinDegSingle(r.limitWaveStep * j);
+            p.angle = r.talismanStep * j + b.work[2];
             p.acceleration = 0.02;
             shotManager.addBullet(p);
         }
@@ -81,26 +120,26 @@ void spiritFan(int x, int y, const char* imageKey, int colour, double angle) {
     shotManager.addBulletFan(p);
 }
 
-void spiritFans(BossManager& b, const Shadows& s, bool lap2) {
+void spiritFans(BossManager& b, const Shadows& s, const ShadowRules& r) {
     b.work[4] = randomInt(10);
     const double w3 = b.work[3], w4 = b.work[4];
     for (int k = 0; k < 6; ++k) {
-        if (w3 < (lap2 ? 2 : 5)) {
+        if (w3 < r.purpleUntil) {
             se("BELL2");
             spiritFan(s.x[k], s.y[k], "SHINREIPU", 7, w4 + 65);
             spiritFan(s.x[k], s.y[k], "SHINREIPU", 7, w4 + 245);
-        } else if (w3 >= (lap2 ? 3 : 6) && w3 < (lap2 ? 5 : 11)) {
+        } else if (w3 >= r.pinkFrom && w3 < r.pinkUntil) {
             se("BELL2");
             spiritFan(s.x[k], s.y[k], "SHINREIPI", 8, w4 + 155);
             spiritFan(s.x[k], s.y[k], "SHINREIPI", 8, w4 + 335);
         }
     }
     b.work[3] += 1;
-    if (b.work[3] == (lap2 ? 6 : 12)) b.work[3] = 0.0;
+    if (b.work[3] == r.cycle) b.work[3] = 0.0;
     b.work[2] = 0.0;
 }
 
-void scaleRain(BossManager& b, const Shadows& s, bool lap2) {
+void scaleRain(BossManager& b, const Shadows& s, const ShadowRules& r) {
     se("SHOT");
     b.work[4] = randomInt(10);
     for (int k = 0; k < 6; ++k) {
@@ -118,7 +157,7 @@ void scaleRain(BossManager& b, const Shadows& s, bool lap2) {
         p.grazeRadius = 4.5;
         shotManager.addBulletFan(p);
     }
-    b.work[2] += lap2 ? -2.0 : 1.0;
+    b.work[2] += r.rainTurn;
 }
 
 }  // namespace
@@ -131,7 +170,7 @@ void shadowCardStart(BossManager& b, const PhaseDef&) {
 
 void shadowCard(BossManager& b, const PhaseDef&) {
     const int c = b.phaseFrame;
-    const bool lap2 = stage::lap2();
+    const ShadowRules& r = perLapRef(kShadowsLap1, kShadowsLap2);
     Shadows s;
     if (c == 120) {
         b.invulnerable = false;
@@ -144,11 +183,11 @@ void shadowCard(BossManager& b, const PhaseDef&) {
     }
     if (c >= 240) s = gather();
     if (c >= 240 && c < 690 && c % 90 == 0) {
-        talismanBursts(b, s, lap2);
-    } else if (c >= 810 && c < (lap2 ? 1600 : 2200) && c % (lap2 ? 45 : 60) == 0) {
-        spiritFans(b, s, lap2);
-    } else if (c >= (lap2 ? 1720 : 2320) && c < (lap2 ? 2330 : 2930) && c % 5 == 0) {
-        scaleRain(b, s, lap2);
+        talismanBursts(b, s, r);
+    } else if (c >= 810 && c < r.fansUntil && c % r.fanPeriod == 0) {
+        spiritFans(b, s, r);
+    } else if (c >= r.rainFrom && c < r.rainUntil && c % 5 == 0) {
+        scaleRain(b, s, r);
     }
     // A switch was stepped on: the next formation (the old shadows end by themselves).
     if (b.work[1] == 1.0) {
@@ -158,7 +197,7 @@ void shadowCard(BossManager& b, const PhaseDef&) {
         b.work[1] = 0.0;
     }
     b.phaseFrame += 1;
-    if (b.phaseFrame == (lap2 ? 2600 : 3200)) {
+    if (b.phaseFrame == r.loopAt) {
         b.phaseFrame = 240;
         b.work[2] = randomInt(360);
         b.work[3] = 0.0;

@@ -69,35 +69,60 @@ void sun(BossManager& b, int intParam) {
     b.work[0] = 0.0;
 }
 
+// A lap's timeline: the frames between drops and stars of each block, the big stars' kind and shot
+// (intParam) in the first star blocks, the big star of every N-th in the late blocks, and the suns' shots.
+struct SkyRules {
+    int firstRainEvery, firstStarsEvery;
+    const char* bigStarKind;
+    int secondStarsShot;
+    int lateEvery, lateBigEvery;
+    int firstSunShot, secondSunShot;
+};
+constexpr SkyRules kSkyLap1{.firstRainEvery = 5,
+                            .firstStarsEvery = 4,
+                            .bigStarKind = "NORMAL",
+                            .secondStarsShot = 0,
+                            .lateEvery = 2,
+                            .lateBigEvery = 5,
+                            .firstSunShot = 0,
+                            .secondSunShot = 1};
+constexpr SkyRules kSkyLap2{.firstRainEvery = 2,
+                            .firstStarsEvery = 2,
+                            .bigStarKind = "HOSI",
+                            .secondStarsShot = 1,
+                            .lateEvery = 1,
+                            .lateBigEvery = 3,
+                            .firstSunShot = 1,
+                            .secondSunShot = 2};
+
 }  // namespace
 
 void skyCard(BossManager& b, const PhaseDef&) {
     const int c = b.phaseFrame;
-    const bool lap2 = stage::lap2();
-    const bool even = c % 2 == 0;
+    const SkyRules& r = perLapRef(kSkyLap1, kSkyLap2);
     if (c >= 60 && c < 360) {
-        if (lap2 ? even : c % 5 == 0) {
+        if (c % r.firstRainEvery == 0) {
             se("SHOT");
             raindrop(c - 60);
         }
     } else if (c >= 480 && c < 780) {
-        if (lap2 ? even : c % 4 == 0) stars(b, false, 5, {lap2 ? "HOSI" : "NORMAL", 0});
+        if (c % r.firstStarsEvery == 0) stars(b, false, 5, {r.bigStarKind, 0});
     } else if (c == 810) {
-        sun(b, lap2 ? 1 : 0);
+        sun(b, r.firstSunShot);
     } else if (c >= 1500 && c < 1800) {
-        if (even) stars(b, true, 5, {lap2 ? "HOSI" : "NORMAL", lap2 ? 1 : 0});
+        if (c % 2 == 0) stars(b, true, 5, {r.bigStarKind, r.secondStarsShot});
     } else if (c >= 1920 && c < 2220) {
-        if (lap2 || even) {
+        if (c % r.lateEvery == 0) {
             se("SHOT");
             raindrop(c - 1920);
             b.work[0] = 0.0;
         }
     } else if (c >= 2340 && c < 2640) {
-        if (lap2 || even) stars(b, true, lap2 ? 3 : 5, {"HOSI", 0});
+        if (c % r.lateEvery == 0) stars(b, true, r.lateBigEvery, {"HOSI", 0});
     } else if (c == 2670) {
-        sun(b, lap2 ? 2 : 1);
+        sun(b, r.secondSunShot);
     } else if (c >= 3460 && c < 3760) {
-        if (lap2 || even) stars(b, true, lap2 ? 3 : 5, {"HOSI", 1, true});
+        if (c % r.lateEvery == 0) stars(b, true, r.lateBigEvery, {"HOSI", 1, true});
     }
     b.phaseFrame += 1;
 }

@@ -10,7 +10,6 @@
 #include "core/bullet.h"
 #include "core/effect.h"
 #include "core/player.h"
-#include "core/stage.h"
 #include "frame/picture_manager.h"
 #include "frame/random.h"
 #include "frame/sound_manager.h"
@@ -32,7 +31,6 @@ double settle(const Bullet& b) {
 }
 
 void storehouse(Bullet& b) {
-    const bool lap2 = stageManager.lap2;
     if (b.work[0] == 0) {
         b.speed = settle(b);
         b.moveStraight();
@@ -44,8 +42,8 @@ void storehouse(Bullet& b) {
             b.work[0] = 1.0;
             bowl.work[6] = 1.0;
             bowl.speed = 0.0;
-            b.speedLimit = bowl.speedLimit = lap2 ? 6.0 : 2.0;
-            b.acceleration = bowl.acceleration = lap2 ? 0.05 : 0.02;
+            b.speedLimit = bowl.speedLimit = perLap(2.0, 6.0);
+            b.acceleration = bowl.acceleration = perLap(0.02, 0.05);
             b.work[2] = randomInt(360);
             bowl.angle = kThreeHalfPi;
             soundManager.playSe("LVUN");
@@ -55,13 +53,13 @@ void storehouse(Bullet& b) {
     }
     if (b.speed <= b.speedLimit) b.speed += b.acceleration;
     b.moveStraight();
-    if (static_cast<int>(b.work[1]) % (lap2 ? 5 : 30) == 0) {
+    if (static_cast<int>(b.work[1]) % perLap(30, 5) == 0) {
         soundManager.playSe("BELL2");
         for (double t : {b.work[2], b.work[2] + 180}) {
             const double th = t * kDegToRad;
-            BulletParams p = lap2 ? shot("SYOUDANW", 4, b.x + 18 * std::cos(th), b.y + 9 * std::sin(th))
-                                  : shot("WAKUDANW", 9, b.x + 18 * std::cos(th), b.y + 9 * std::sin(th));
-            if (lap2) p.brightR = 0;
+            BulletParams p = shot(perLap("WAKUDANW", "SYOUDANW"), perLap(9, 4), b.x + 18 * std::cos(th),
+                                  b.y + 9 * std::sin(th));
+            if (lap2()) p.brightR = 0;
             p.speed = 1;
             p.angle = 90 + 60 * std::sin(th);
             p.fadeFrames = 2;
@@ -69,7 +67,7 @@ void storehouse(Bullet& b) {
             p.grazeRadius = 5.25;
             shotManager.addBullet(p);
         }
-        b.work[2] += lap2 ? 15 : 60;
+        b.work[2] += perLap(60, 15);
     }
     if (b.y < -48) b.dead = true;
     b.work[1] += 1;
@@ -103,12 +101,11 @@ void bowl(Bullet& b) {
     b.y = ny;
     if (b.y > 464) {
         soundManager.playSe("SHOT");
-        const bool lap2 = stageManager.lap2;
-        for (int k = 0; k < (lap2 ? 3 : 2); ++k) {
+        for (int k = 0; k < perLap(2, 3); ++k) {
             const int a = randomInt(180);
             const int s = randomInt(10);
             BulletParams p = shot("SYOUDANW", 9, b.x, b.y);
-            if (lap2) p.brightR = 0;
+            if (lap2()) p.brightR = 0;
             p.spinSprite = true;
             p.spinSpeed = 150;
             p.angle = 180 + a;
@@ -163,7 +160,7 @@ void grain(Bullet& b) {
         b.angle = std::atan2(b.y - playerManager.y, b.x - playerManager.x);
         b.work[0] = 1;
     }
-    const double limit = (stageManager.lap2 ? 4.0 : 3.0) - b.work[2];
+    const double limit = perLap(3.0, 4.0) - b.work[2];
     b.speed = limit >= b.speed ? b.speed + b.acceleration * 0.25 : limit;
     b.moveStraight();
 }

@@ -64,9 +64,6 @@ void burstFamiliar(int k, double x, double y) {
 
 namespace {
 
-using stage::Intro;
-using stage::IntroForm;
-using stage::PhaseScript;
 using stage::PhaseStep;
 
 // ---------------------------------------------------------------------------------------------------------
@@ -180,119 +177,103 @@ void galaxyStart(BossManager& b, const PhaseDef&) {
 // ---------------------------------------------------------------------------------------------------------
 // The table.
 
-constexpr const char* kCutIn = "BRISQUELPIC";
+constexpr stage::CutIn kPortrait{.key = "BRISQUELPIC"};
 // Card k's attempts at Spells.svd 2k: the lap-1 cards at 346, 348, ...; lap 2 from 356; card 99 at 366.
 constexpr int kFirstRecord = 173;
 
-// A ring phase: 300 hit points, 40 seconds, untouchable until its attack frame 221.
-constexpr PhaseDef ringPhase(bool lap2, int phase, int set, Intro intro, PhaseStep declared, PhaseStep start,
-                             PhaseStep attack) {
-    return {.lap2 = lap2,
-            .kind = "BOSS",
-            .phasesLeft = phase,
-            .spell = false,
-            .retreat = false,
-            .hp = 300,
-            .seconds = 40,
-            .bonus = stage::kBonusUnchanged,
-            .bar = stage::kNonSpellBar,
-            .script = {.intro = intro,
-                       .declared = declared,
-                       .start = start,
-                       .cue = stage::nonSpellCue(0),
-                       .attack = attack,
-                       .end = &endFormation},
-            .set = set};
+// A ring phase: 300 hit points, 40 seconds, untouchable until its attack frame 221; it ends as the
+// formation's rings do.
+constexpr stage::Row kRing{.hp = 300,
+                           .seconds = 40,
+                           .bonus = stage::kBonusUnchanged,
+                           .bar = stage::kNonSpellBar,
+                           .cue = stage::nonSpellCue(0),
+                           .end = &endFormation};
+// The rings the boss glides to the top for, in `frames` frames.
+constexpr stage::Row glidingRing(int frames) {
+    return stage::over(
+        kRing, {.intro = stage::Counted{.frames = frames, .staysInvulnerable = true, .beat = &formationBeat},
+                .declared = &glideToTop});
+}
+constexpr stage::Counted kWalkIn{.frames = 90, .move = {224, 136, 90}, .staysInvulnerable = true};
+
+constexpr stage::Row kCard{.bonus = stage::kChallengeBonus,
+                           .bar = stage::kCardBarInPractice,
+                           .cutIn = kPortrait,
+                           .cue = stage::cardCue(4),
+                           .end = &stage::endChallengeCard};
+
+constexpr stage::Tested tested(int frames, stage::Move move = {}, PhaseStep beat = nullptr) {
+    return {.frames = frames, .move = move, .staysInvulnerable = true, .beat = beat};
 }
 
-constexpr Intro gliding(int frames) {
-    return {.form = IntroForm::Counted, .frames = frames, .staysInvulnerable = true, .beat = &formationBeat};
-}
-constexpr Intro kWalkIn{
-    .form = IntroForm::Counted, .frames = 90, .move = {224, 136, 90}, .staysInvulnerable = true};
-
-constexpr PhaseDef glidingRing(bool lap2, int phase, int set, int frames, PhaseStep attack) {
-    return ringPhase(lap2, phase, set, gliding(frames), &glideToTop, nullptr, attack);
-}
-
-constexpr PhaseDef card(bool lap2, int phase, int set, int hp, int seconds, const char* name, int record,
-                        PhaseScript script) {
-    script.cue = stage::cardCue(4);
-    return {.lap2 = lap2,
-            .kind = "BOSS",
-            .phasesLeft = phase,
-            .spell = true,
-            .retreat = false,
-            .hp = hp,
-            .seconds = seconds,
-            .bonus = stage::kChallengeBonus,
-            .bar = stage::kCardBarInPractice,
-            .cardName = name,
-            .record = record,
-            .cutIn = {.key = kCutIn},
-            .script = script,
-            .set = set};
-}
-
-constexpr Intro tested(int frames, stage::Move move = {}, PhaseStep beat = nullptr) {
+// The cards of both laps: each lap's card of a set plays the same program.
+constexpr stage::Row kShower = stage::over(
+    kCard, {.seconds = 70, .intro = tested(180), .declared = &showerDeclared, .attack = &cosmicShower});
+constexpr stage::Row kSpark = stage::over(
+    kCard,
+    {.seconds = 70, .intro = tested(180, {224, 136, 180}), .start = &sparkStart, .attack = &antiSpark});
+constexpr stage::Row kBlackHoles = stage::over(
+    kCard,
+    {.seconds = 70, .intro = tested(150, {}, &blackHoleBeat), .start = &noCueStart, .attack = &blackHoles});
+constexpr stage::Row kStarElement = stage::over(kCard, {.hp = 1000,
+                                                        .seconds = 32,
+                                                        .intro = tested(180, {}, &survivalBeat),
+                                                        .start = &noCueStart,
+                                                        .attack = &starElement,
+                                                        .endTest = stage::EndTest::TimeOnly,
+                                                        .end = &endStarElement});
+constexpr stage::Row kLastCard =
+    stage::over(kCard, {.start = &lastCardStart, .end = &stage::endChallengeLastCard});
+constexpr stage::Waiting lastCardWait(int hp) {
     return {
-        .form = IntroForm::Tested, .frames = frames, .move = move, .staysInvulnerable = true, .beat = beat};
+        .frames = 120, .staysInvulnerable = true, .wait = {.frames = 180, .hp = hp}, .beat = &lastCardBeat};
 }
-
-constexpr PhaseScript kShower{.intro = tested(180), .declared = &showerDeclared, .attack = &cosmicShower};
-constexpr PhaseScript kSpark{
-    .intro = tested(180, {224, 136, 180}), .start = &sparkStart, .attack = &antiSpark};
-constexpr PhaseScript kBlackHoles{
-    .intro = tested(150, {}, &blackHoleBeat), .start = &noCueStart, .attack = &blackHoles};
-constexpr PhaseScript kStarElement{.intro = tested(180, {}, &survivalBeat),
-                                   .start = &noCueStart,
-                                   .attack = &starElement,
-                                   .endTest = stage::EndTest::TimeOnly,
-                                   .end = &endStarElement};
-constexpr PhaseScript lastCard(int waitHp, PhaseStep attack) {
-    return {.intro = {.form = IntroForm::Waiting,
-                      .frames = 120,
-                      .staysInvulnerable = true,
-                      .wait = {.frames = 180, .hp = waitHp},
-                      .beat = &lastCardBeat},
-            .start = &lastCardStart,
-            .attack = attack,
-            .end = &stage::endChallengeLastCard};
-}
-// Lap 1's last card plays its charge cue itself, without the charge glow (its first stage sets that).
-constexpr PhaseDef cuedByProgram(PhaseDef p) {
-    p.script.cue = stage::kNoCue;
-    return p;
-}
-constexpr PhaseScript kGalaxy{
-    .intro = tested(180, {}, &galaxyBeat), .start = &galaxyStart, .attack = &galaxy};
 
 // Both laps fight the same non-spells; the cards differ by lap.
+// clang-format off
 constexpr PhaseDef kPhases[] = {
     // Lap 1.
-    glidingRing(false, 9, 1, 180, &formationAttack<1>),
-    card(false, 8, 1, 800, 70, "星粒「コズミックシャワー」", kFirstRecord, kShower),
-    glidingRing(false, 7, 2, 90, &formationAttack<2>),
-    card(false, 6, 2, 1000, 70, "恋符「アンチスパーク」", kFirstRecord + 1, kSpark),
-    glidingRing(false, 5, 3, 90, &formationAttack<3>),
-    card(false, 4, 3, 1000, 70, "黒魔「ブラックエヴァポレイション」", kFirstRecord + 2, kBlackHoles),
-    ringPhase(false, 3, 4, kWalkIn, nullptr, &lastFormationStart, &formationAttack<4>),
-    card(false, 2, 4, 1000, 32, "詠唱「スターエレメント」", kFirstRecord + 3, kStarElement),
-    cuedByProgram(card(false, 1, 5, 2800, 150, "「Quorrendelユニバース」", kFirstRecord + 4,
-                       lastCard(2800, &quorrendel))),
+    stage::row(glidingRing(180), {.phase = 9, .set = 1, .attack = &formationAttack<1>}),
+    stage::row(kShower, {.phase = 8, .set = 1, .hp = 800, .name = "星粒「コズミックシャワー」",
+                         .record = kFirstRecord}),
+    stage::row(glidingRing(90), {.phase = 7, .set = 2, .attack = &formationAttack<2>}),
+    stage::row(kSpark, {.phase = 6, .set = 2, .hp = 1000, .name = "恋符「アンチスパーク」",
+                        .record = kFirstRecord + 1}),
+    stage::row(glidingRing(90), {.phase = 5, .set = 3, .attack = &formationAttack<3>}),
+    stage::row(kBlackHoles, {.phase = 4, .set = 3, .hp = 1000, .name = "黒魔「ブラックエヴァポレイション」",
+                             .record = kFirstRecord + 2}),
+    stage::row(kRing, {.phase = 3, .set = 4, .intro = kWalkIn, .start = &lastFormationStart,
+                       .attack = &formationAttack<4>}),
+    stage::row(kStarElement, {.phase = 2, .set = 4, .name = "詠唱「スターエレメント」",
+                              .record = kFirstRecord + 3}),
+    // Lap 1's last card plays its charge cue itself, without the charge glow (its first stage sets that).
+    stage::row(kLastCard, {.phase = 1, .set = 5, .hp = 2800, .seconds = 150,
+                           .name = "「Quorrendelユニバース」", .record = kFirstRecord + 4,
+                           .intro = lastCardWait(2800), .cue = stage::kNoCue, .attack = &quorrendel}),
     // Lap 2.
-    glidingRing(true, 9, 1, 180, &formationAttack<1>),
-    card(true, 8, 1, 800, 70, "粒子「ルナヘリウム」", kFirstRecord + 5, kShower),
-    glidingRing(true, 7, 2, 90, &formationAttack<2>),
-    card(true, 6, 2, 1000, 70, "恋符「アニヒレートスパーク」", kFirstRecord + 6, kSpark),
-    glidingRing(true, 5, 3, 90, &formationAttack<3>),
-    card(true, 4, 3, 1000, 70, "黒魔「マルチクエーサー」", kFirstRecord + 7, kBlackHoles),
-    ringPhase(true, 3, 4, kWalkIn, nullptr, &lastFormationStart, &formationAttack<4>),
-    card(true, 2, 4, 1000, 32, "詠唱「スターエレメント」", kFirstRecord + 8, kStarElement),
-    card(true, 1, 5, 2500, 120, "「泡宇宙に浮かぶVeilhaven」", kFirstRecord + 9, lastCard(750, &veilhaven)),
+    stage::row(glidingRing(180), {.lap2 = true, .phase = 9, .set = 1, .attack = &formationAttack<1>}),
+    stage::row(kShower, {.lap2 = true, .phase = 8, .set = 1, .hp = 800, .name = "粒子「ルナヘリウム」",
+                         .record = kFirstRecord + 5}),
+    stage::row(glidingRing(90), {.lap2 = true, .phase = 7, .set = 2, .attack = &formationAttack<2>}),
+    stage::row(kSpark, {.lap2 = true, .phase = 6, .set = 2, .hp = 1000,
+                        .name = "恋符「アニヒレートスパーク」", .record = kFirstRecord + 6}),
+    stage::row(glidingRing(90), {.lap2 = true, .phase = 5, .set = 3, .attack = &formationAttack<3>}),
+    stage::row(kBlackHoles, {.lap2 = true, .phase = 4, .set = 3, .hp = 1000,
+                             .name = "黒魔「マルチクエーサー」", .record = kFirstRecord + 7}),
+    stage::row(kRing, {.lap2 = true, .phase = 3, .set = 4, .intro = kWalkIn, .start = &lastFormationStart,
+                       .attack = &formationAttack<4>}),
+    stage::row(kStarElement, {.lap2 = true, .phase = 2, .set = 4, .name = "詠唱「スターエレメント」",
+                              .record = kFirstRecord + 8}),
+    stage::row(kLastCard, {.lap2 = true, .phase = 1, .set = 5, .hp = 2500, .seconds = 120,
+                           .name = "「泡宇宙に浮かぶVeilhaven」", .record = kFirstRecord + 9,
+                           .intro = lastCardWait(750), .attack = &veilhaven}),
     // The practice-only card hands the ship to the team of set 1 after it.
-    card(true, 99, 1, 2500, 120, "星符「超準ギャラクシー」", kFirstRecord + 10, kGalaxy),
+    stage::row(kCard, {.lap2 = true, .phase = 99, .set = 1, .hp = 2500, .seconds = 120,
+                       .name = "星符「超準ギャラクシー」", .record = kFirstRecord + 10,
+                       .intro = tested(180, {}, &galaxyBeat), .start = &galaxyStart, .attack = &galaxy}),
 };
+// clang-format on
 
 }  // namespace
 

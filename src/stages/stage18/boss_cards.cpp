@@ -57,7 +57,6 @@ double latticeStep(double v) {
 
 void cosmicShower(BossManager& b, const PhaseDef&) {
     const int c = b.phaseFrame;
-    const bool lap2 = stage::lap2();
     // The charge cue plays on attack frames 1 and 2.
     if (c == 1) b.attackCuePlayed = false;
     if (c >= 301) b.invulnerable = false;
@@ -66,13 +65,10 @@ void cosmicShower(BossManager& b, const PhaseDef&) {
         soundManager.playSe<"BELL2">();
         for (int i = 0; i < 20; ++i) {
             const StarPicture& s = kShowerStars[randomInt(9)];
-            if (!lap2) {
-                showerStar(s, (i - 10) * 10 + base, base + 180);
-            } else {
-                for (int v = 0; v < 2; ++v) {
-                    const double w = base + 180 * v;
-                    showerStar(s, w + (i - 10) * 8, w + 180);
-                }
+            // Lap 1 showers from one side, lap 2 from both and closer.
+            for (int v = 0; v < perLap(1, 2); ++v) {
+                const double w = base + 180 * v;
+                showerStar(s, w + (i - 10) * perLap(10, 8), w + 180);
             }
         }
     }
@@ -152,14 +148,12 @@ void antiSpark(BossManager& b, const PhaseDef&) {
             p.hitRadius = 5.0;
             p.grazeRadius = 7.5;
             p.scale = 1.0;
+            p.speed = perLap(1.5 - 0.5 * i, 4.2 - 0.3 * i);
+            p.fadeFrames = perLap(0.0, 5.0);
+            // Lap 2's stars brake to a slower limit.
             if (lap2) {
-                p.speed = 4.2 - 0.3 * i;
                 p.speedLimit = 1.5 - 0.3 * i;
                 p.acceleration = -0.1;
-                p.fadeFrames = 5.0;
-            } else {
-                p.speed = 1.5 - 0.5 * i;
-                p.fadeFrames = 0.0;
             }
             shotManager.addBulletFan(p);
         }
@@ -424,8 +418,8 @@ void starElement(BossManager& b, const PhaseDef&) {
     if (f >= 1201 && f <= 1440) {
         if (f == 1201) b.work[0] = 0.0;
         if ((f - 1201) % 7 == 0) {
-            const double spread = lap2 ? std::min(f - 1200, 120) * 17.142857142857142 / 120
-                                       : std::min(f - 1201, 120) * 21.176470588235293 / 120;
+            const double spread =
+                std::min(f - perLap(1201, 1200), 120) * perLap(21.176470588235293, 17.142857142857142) / 120;
             for (int k = 0; k < 4; ++k) {
                 BulletFanParams p =
                     stage::fan("STARW", 9, e[k].x, e[k].y, perLap(17, 21), KitTruncate(spread));

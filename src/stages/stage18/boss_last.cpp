@@ -13,6 +13,7 @@
 #include "frame/random.h"
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
+#include "stages/common/laser_presets.h"
 #include "stages/stage18/boss_programs.h"
 #include "stages/stage18/stage18.h"
 
@@ -291,25 +292,19 @@ void lotus(BossManager& b, int m) {
             const double s = 3 + 3 * phi;
             const LotusColour& g = kLotusColours[std::clamp(t / 2, 0, 3)];
             const double a = 360.0 * h / m + 100 * k;
-            shotManager.addLaser({.image = pictureManager.getHandle(g.laser),
-                                  .colour = g.colour,
-                                  .additive = true,
-                                  .intParam = p,
-                                  .grazeable = true,
-                                  .segmentCount = 25,
-                                  .stacked = true,
-                                  .stripWidth = 16,
-                                  .beamLength = 256,
-                                  .headX = b.x,
-                                  .headY = b.y,
-                                  .speed = s,
-                                  .speedLimit = 2.0,
-                                  .angle = a,
-                                  .acceleration = (2 - s) / 150,
-                                  .halfWidth = 6.0,
-                                  .hitRadius = 2.0,
-                                  .grazeRadius = 3.0,
-                                  .kind = "WEMBRY_BUBBLE_LOTUSLASER2"});
+            shotManager.addLaser(stage::WideBeam{.image = pictureManager.getHandle(g.laser),
+                                                 .colour = g.colour,
+                                                 .intParam = p,
+                                                 .segmentCount = 25,
+                                                 .headX = b.x,
+                                                 .headY = b.y,
+                                                 .speed = s,
+                                                 .speedLimit = 2.0,
+                                                 .angle = a,
+                                                 .acceleration = (2 - s) / 150,
+                                                 .hitRadius = 2.0,
+                                                 .grazeRadius = 3.0,
+                                                 .kind = "WEMBRY_BUBBLE_LOTUSLASER2"});
             BulletParams grain = stage::shot(g.grain, g.colour, b.x, b.y);
             grain.additive = true;
             grain.intParam = 1 - p;

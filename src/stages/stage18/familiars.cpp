@@ -11,6 +11,7 @@
 #include "frame/picture_manager.h"
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
+#include "stages/common/laser_presets.h"
 #include "stages/common/packed_place.h"
 #include "stages/stage18/stage18.h"
 
@@ -97,28 +98,21 @@ int beamSegments(double x, double y, double theta) {
 void outwardBeam(const Zako& z) {
     soundManager.playSe<"SHOT">();
     const double theta = std::atan2(z.y - bossYi(), z.x - bossXi());
-    shotManager.addLaser({.image = pictureManager.handle<"SLASERY">(),
-                          .colour = 2,
-                          .additive = true,
-                          .grazeable = false,
-                          .segmentCount = beamSegments(z.x, z.y, theta),
-                          .stacked = false,
-                          .stripWidth = 26,
-                          .beamLength = 256,
-                          .headX = z.x,
-                          .headY = z.y,
-                          .angle = theta * kRadToDeg,
-                          .halfWidth = 0.5,
-                          .hitRadius = 0.0,
-                          .grazeRadius = 0.0,
-                          .kind = "SET"});
+    shotManager.addLaser(stage::ThinLine{.uncancellable = false,
+                                         .image = pictureManager.handle<"SLASERY">(),
+                                         .colour = 2,
+                                         .segmentCount = beamSegments(z.x, z.y, theta),
+                                         .headX = z.x,
+                                         .headY = z.y,
+                                         .angle = theta * kRadToDeg,
+                                         .halfWidth = 0.5,
+                                         .kind = "SET"});
 }
 
 // A star shot straight up; it comes back down at random (its behaviour).
 void risingStar(const Zako& z) {
     soundManager.playSe<"SHOT">();
-    const bool lap2 = stage::lap2();
-    BulletParams p = familiarStar(lap2 ? "BSTARY" : "STARY", 2, z, 5.0, -90.0);
+    BulletParams p = familiarStar(perLap("STARY", "BSTARY"), 2, z, 5.0, -90.0);
     p.hitRadius = perLap(3.5, 5.0);
     p.grazeRadius = 1.5 * p.hitRadius;
     p.scale = 1.0;

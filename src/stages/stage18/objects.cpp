@@ -21,6 +21,7 @@
 #include "frame/sound_manager.h"
 #include "frame/startup.h"
 #include "stages/common/challenge.h"
+#include "stages/common/laser_presets.h"
 #include "stages/common/packed_place.h"
 #include "stages/common/stage_common.h"
 #include "stages/stage18/stage18.h"
@@ -138,29 +139,21 @@ void showerFamiliar(Effect& e) {
             for (int i = 0; i < n; ++i) {
                 const double dir = aim + i * 360.0 / n;
                 if (lap2)
-                    shotManager.addLaser({.image = pictureManager.handle<"BLASERB">(),
-                                          .colour = static_cast<std::int32_t>(colorBlue),
-                                          .additive = true,
-                                          .grazeable = true,
-                                          .segmentCount = 30,
-                                          .stacked = true,
-                                          .stripWidth = 16,
-                                          .beamLength = 256,
-                                          .headX = e.x,
-                                          .headY = e.y,
-                                          .speed = 0.0,
-                                          .speedLimit = 7.0,
-                                          .angle = dir,
-                                          .acceleration = 0.08,
-                                          .halfWidth = 6.0,
-                                          .hitRadius = 3.0,
-                                          .grazeRadius = 4.5,
-                                          .kind = "WEMBRY_COSMICSHOWER_LASER"});
-                BulletParams p = stage::shot(lap2 ? "SYOUDANB" : "SYOUDANW",
+                    shotManager.addLaser(stage::WideBeam{.image = pictureManager.handle<"BLASERB">(),
+                                                         .colour = static_cast<std::int32_t>(colorBlue),
+                                                         .segmentCount = 30,
+                                                         .headX = e.x,
+                                                         .headY = e.y,
+                                                         .speedLimit = 7.0,
+                                                         .angle = dir,
+                                                         .acceleration = 0.08,
+                                                         .grazeRadius = 4.5,
+                                                         .kind = "WEMBRY_COSMICSHOWER_LASER"});
+                BulletParams p = stage::shot(stage::perLap("SYOUDANW", "SYOUDANB"),
                                              static_cast<std::int32_t>(colorWhite), e.x, e.y);
                 p.additive = true;
                 p.speed = stage::perLap(1.0, 2.0);
-                p.angle = lap2 ? dir + 180.0 / n : dir;
+                p.angle = stage::perLap(dir, dir + 180.0 / n);
                 p.fadeFrames = 10.0;
                 p.hitRadius = 3.5;
                 p.grazeRadius = 5.25;

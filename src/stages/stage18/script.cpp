@@ -2,16 +2,14 @@
 // beams and the cards' lasers of the challenge layer.
 #include "stages/common/challenge.h"
 #include "stages/common/challenge_lasers.h"
+#include "stages/common/themes.h"
 #include "stages/stage18/stage18.h"
 
 namespace stage18 {
 
 namespace {
 
-constexpr stage::ChallengeStage kStage{.music = "GameData/music/BossBP.ogg",
-                                       .loopBackMs = 36000,
-                                       .musicRoomTrack = 28,
-                                       .musicTitle = 26.0,
+constexpr stage::ChallengeStage kStage{.music = stage::themesOf(18),
                                        .cutInRow = 1.0,
                                        .bossDot = "BRISQUELDOT",
                                        .bossName = "Drizzlow Brisquel",

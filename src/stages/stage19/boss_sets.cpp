@@ -48,9 +48,8 @@ void fire(const BossManager& b, const FanLook& f, double angle) {
 
 // The balls of phase 7 grow from 0 (lap 1) or shrink from 1 (lap 2) toward their target w0.
 BulletRingParams ballRing(const BossManager& b, double angle) {
-    const bool lap = lap2();
-    BulletRingParams p =
-        lap ? stage::ring("OODAMADB", 6, b.x, b.y, 4, 90) : stage::ring("OODAMAR", 0, b.x, b.y, 2, 180);
+    BulletRingParams p = stage::ring(stage::perLap("OODAMAR", "OODAMADB"), stage::perLap(0, 6), b.x, b.y,
+                                     stage::perLap(2, 4), stage::perLap(180, 90));
     p.additive = true;
     p.spinSprite = true;
     p.spinSpeed = 150;
@@ -167,7 +166,7 @@ constexpr CorridorStage kCorridor[2][3] = {
 };
 
 void corridorStep(BossManager& b) {
-    const CorridorStage& s = kCorridor[lap2() ? 1 : 0][static_cast<int>(b.work[2])];
+    const CorridorStage& s = kCorridor[stage::perLap(0, 1)][static_cast<int>(b.work[2])];
     double& offset = b.work[0];
     double& timer = b.work[1];
     if (timer < s.restUntil)
@@ -281,17 +280,15 @@ void sweep(BossManager& b, const PhaseDef&) {
             const bool out = (c < 120) == (w[3] == 0.0);
             w[2] += out ? 0.125 : -0.125;
             w[1] += 1;
-            if (lap)
-                w[0] += w[3] == 0.0 ? 0.3 : -0.3;
-            else
-                w[0] += w[4] == 0.0 || w[4] == 3.0 ? 0.125 : -0.125;
+            // Lap 1's aim drifts by the four-sweep cycle, lap 2's by the sweep's sense.
+            w[0] += stage::perLap(lap, w[4] == 0.0 || w[4] == 3.0 ? 0.125 : -0.125, w[3] == 0.0 ? 0.3 : -0.3);
         }
     }
     if (lap && c % 90 == 0) {
         shotSound();
         aimedBalls(b);
     }
-    if (c == (lap ? 180 : 210)) {
+    if (c == stage::perLap(lap, 210, 180)) {
         b.phaseFrame = 0;
         w[1] = 0.0;
         w[2] = 0.0;
@@ -341,10 +338,10 @@ void lattice(BossManager& b, const PhaseDef&) {
         soundManager.playSe<"CONS">();
         b.chargeShort = true;
     }
-    const bool lap = lap2();
     if (c >= 300 && c <= stage::perLap(960, 1080) && c % 128 == 0) {
         const int row = static_cast<int>(w[1]);
-        const int side = !lap || row % 2 != 0 ? -1 : 1;
+        // The sense a row drifts sideways in lap 2, by turns (lap 1's rows keep -1 and do not drift).
+        const int side = stage::perLap(-1, row % 2 != 0 ? -1 : 1);
         for (int t = 0; t <= 3; ++t)
             effectManager.addEffect(side, 1, 0, 32 + 128 * t, -112.0, "UMBRETTETILE", kTileRows[row][t]);
         w[1] += 1;

@@ -272,7 +272,7 @@ constexpr int kLastPhase1Row = 10;  // the bell of 5220
 
 const char* barrierKey(const BossManager& b) {
     if (b.phasesLeft == 99) return "UMBRETTEMAGICOD";
-    return lap2() ? "UMBRETTEMAGIC3" : "UMBRETTEMAGIC2";
+    return stage::perLap("UMBRETTEMAGIC2", "UMBRETTEMAGIC3");
 }
 
 void runRow(BossManager& b, const Row& r) {

@@ -47,12 +47,59 @@ void drawCircle(const Effect& e) {
     resetBlend();
 }
 
+// The values in which the boss circles of lap 1, lap 2 and the practice-only card differ, by mode.
+struct CircleRules {
+    double hit;  // the barrier bullets' and the fans' hit radius (mode 0's fan keeps 3)
+    struct {
+        int stopEvery;   // a stop on every N-th count
+        int middleWait;  // the middle stop's intParam is this - 10 q (the outer ones' 180 - 10 q)
+    } mode0;
+    struct {
+        double offsetPink, offset;  // the stops' turn from the orbit: colour 8's, the others'
+    } mode1;
+    struct {
+        double speed;
+        int stepAt;  // q counts on at this count mod 12
+    } mode2;
+    struct {
+        int every;  // a bullet every N frames
+        double speed, acceleration;
+    } mode3;
+    double rise4;  // mode 4's radius opens as sin(rise4 f degrees)
+};
+constexpr CircleRules kLap1Circles{.hit = 3.0,
+                                   .mode0 = {.stopEvery = 5, .middleWait = 180},
+                                   .mode1 = {.offsetPink = 168, .offset = 192},
+                                   .mode2 = {.speed = 3.5, .stepAt = 6},
+                                   .mode3 = {.every = 4, .speed = 2.5, .acceleration = 0.005},
+                                   .rise4 = 0.5};
+constexpr CircleRules kLap2Circles{.hit = 3.0,
+                                   .mode0 = {.stopEvery = 5, .middleWait = 240},
+                                   .mode1 = {.offsetPink = 171, .offset = 189},
+                                   .mode2 = {.speed = 3.0, .stepAt = 11},
+                                   .mode3 = {.every = 4, .speed = 3.0, .acceleration = 0.01},
+                                   .rise4 = 0.75};
+constexpr CircleRules kOverdriveCircles{.hit = 2.25,
+                                        .mode0 = {.stopEvery = 4, .middleWait = 240},
+                                        .mode1 = {.offsetPink = 175, .offset = 185},
+                                        .mode2 = {.speed = 3.0, .stepAt = 11},
+                                        .mode3 = {.every = 2, .speed = 3.0, .acceleration = 0.0125},
+                                        .rise4 = 0.75};
+template <CircleSet Set>
+constexpr const CircleRules& circleRules() {
+    if constexpr (Set == CircleSet::Lap1)
+        return kLap1Circles;
+    else if constexpr (Set == CircleSet::Lap2)
+        return kLap2Circles;
+    else
+        return kOverdriveCircles;
+}
+
 // What a boss circle fires with, as its programme gives it.
 struct Circle {
     Effect& e;
-    CircleSet set;
+    const CircleRules& rules;
     int mode, colour;
-    double hit;  // the barrier bullets' and the fans' hit radius (mode 0's fan keeps 3)
 
     BulletParams single(const char* kind, double angle, double speed, double limit, double acceleration,
                         int intParam) const {
@@ -70,7 +117,7 @@ struct Circle {
         p.speedLimit = limit;
         p.acceleration = acceleration;
         p.fadeFrames = 5.0;
-        p.hitRadius = hit;
+        p.hitRadius = rules.hit;
         p.grazeRadius = 4.5;
         return p;
     }
@@ -107,7 +154,7 @@ struct Circle {
         p.speedLimit = limit;
         p.acceleration = acceleration;
         p.fadeFrames = 5.0;
-        p.hitRadius = hit;
+        p.hitRadius = rules.hit;
         p.grazeRadius = 4.5;
         shotManager.addBulletFan(p);
     }
@@ -155,55 +202,52 @@ void fire(const Circle& k, int f, double a) {
     Effect& e = k.e;
     double& m = e.work[1];
     double& q = e.work[2];
-    const bool lap1 = k.set == CircleSet::Lap1, od = k.set == CircleSet::Overdrive;
+    const CircleRules& r = k.rules;
     const int c = k.colour;
     const double ad = a * kRadToDeg;
     const int mi = static_cast<int>(m);
     switch (k.mode) {
         case 0:
             if (f % 2 == 0) k.fan(3, 45, ad, 3.0);
-            if (mi % 60 < 30 && mi % (od ? 4 : 5) == 0) {
+            if (mi % 60 < 30 && mi % r.mode0.stopEvery == 0) {
                 const int first = static_cast<int>(180 - 10 * q);
                 k.stop(ad + 135, 1.125, 3.0, 0.01, first);
                 k.stop(ad + 225, 1.125, 3.0, 0.01, first);
-                k.stop(ad + 180, 1.125, 3.0, 0.01, lap1 ? first : static_cast<int>(240 - 10 * q));
+                k.stop(ad + 180, 1.125, 3.0, 0.01, static_cast<int>(r.mode0.middleWait - 10 * q));
             }
             if (mi % 60 == 59) q += 1;
             m += 1;
             break;
         case 1:
-            if (f % 2 == 0) k.fan(3, 45, ad, k.hit);
+            if (f % 2 == 0) k.fan(3, 45, ad, r.hit);
             if (f % 3 == 0) {
-                const double off = od     ? (c == 8 ? 175 : 185)
-                                   : lap1 ? (c == 8 ? 168 : 192)
-                                          : (c == 8 ? 171 : 189);
+                const double off = c == 8 ? r.mode1.offsetPink : r.mode1.offset;
                 k.stop(ad + off, 0.0125 * q + 0.01, 3.0, 0.01, 60);
                 q += 1;
             }
             break;
         case 2:
-            if (f % 3 == 0) k.fan(2, 90, ad, k.hit);
+            if (f % 3 == 0) k.fan(2, 90, ad, r.hit);
             if (mi % 12 < 6 && mi % 2 == 0) {
                 const double s = sinDeg(5 * q);
-                k.acc(ad + 180 + 90 * s, lap1 ? 3.5 : 3.0, 2.0, 0.01, static_cast<int>(40 * s - 50));
+                k.acc(ad + 180 + 90 * s, r.mode2.speed, 2.0, 0.01, static_cast<int>(40 * s - 50));
             }
-            if (mi % 12 == (lap1 ? 6 : 11)) q += 1;
+            if (mi % 12 == r.mode2.stepAt) q += 1;
             m += 1;
             break;
         case 3: {
-            if (f % 4 == 0) k.fan(2, 90, ad, k.hit);
-            if (f % (od ? 2 : 4) == 0) {
+            if (f % 4 == 0) k.fan(2, 90, ad, r.hit);
+            if (f % r.mode3.every == 0) {
                 const double step = c == 1 ? 20 : -12.5;
                 const double sign = c == 1 ? 1.0 : -1.0;
-                const double acceleration = lap1 ? 0.005 : od ? 0.0125 : 0.01;
-                k.acc(q * step + ad + 90, lap1 ? 2.5 : 3.0, 2.0, acceleration,
+                k.acc(q * step + ad + 90, r.mode3.speed, 2.0, r.mode3.acceleration,
                       static_cast<int>(50 * sinDeg(step * q) * sign - 75));
                 q += 1;
             }
             break;
         }
         case 4:
-            if (f % 3 == 0) k.fan(3, 45, ad, k.hit);
+            if (f % 3 == 0) k.fan(3, 45, ad, r.hit);
             if (f % 3 == 0) {
                 soundManager.playSe<"SHOT">();
                 BulletParams p =
@@ -217,14 +261,14 @@ void fire(const Circle& k, int f, double a) {
             }
             break;
         case 5:
-            if (f % 4 == 0) k.fan(2, 90, ad, k.hit);
+            if (f % 4 == 0) k.fan(2, 90, ad, r.hit);
             if (f % 2 == 0) {
                 k.pair("KEKKAIACC", q, 2.0, 0.5, 0.02, -50);
                 q += 1;
             }
             break;
         case 6:
-            if (f % 4 == 0) k.fan(2, 90, ad, k.hit);
+            if (f % 4 == 0) k.fan(2, 90, ad, r.hit);
             if (f % 4 == 0) {
                 const double s = sinDeg(20 * q);
                 k.acc(c == 1 ? q : -q, c == 1 ? 2 + s : 2 - s, 0.75, c == 1 ? 0.02 : 0.005, -50);
@@ -232,7 +276,7 @@ void fire(const Circle& k, int f, double a) {
             }
             break;
         case 7:
-            if (f % 4 == 0) k.fan(2, 90, ad, k.hit);
+            if (f % 4 == 0) k.fan(2, 90, ad, r.hit);
             if (f % 5 == 0) {
                 const double at = std::atan2(240 - e.y, 224 - e.x) * kRadToDeg;
                 k.pair("KEKKAISTOP", at, 1.5 + 0.5 * sinDeg(10 * m), 3 - q, 0.03 - 0.01 * q, 15);
@@ -241,14 +285,14 @@ void fire(const Circle& k, int f, double a) {
             }
             break;
         case 8:
-            if (f % 4 == 0) k.fan(2, 90, ad, k.hit);
+            if (f % 4 == 0) k.fan(2, 90, ad, r.hit);
             if (f % 5 == 0) {
                 k.stop(c == 0 ? ad - 180 : ad, 1.0, 2.0, 0.01, 30);
                 q += 10;
             }
             break;
         default:
-            if (f % 5 == 0) k.fan(2, 90, ad, k.hit);
+            if (f % 5 == 0) k.fan(2, 90, ad, r.hit);
             if (f % 2 == 0) {
                 k.pair("KEKKAIACC", q, 2.0, 0.2, 0.01, -50);
                 q += 27.5;
@@ -266,7 +310,7 @@ void radius(const Circle& k, int f) {
     const double grow = std::sin(turn(0.75 * f));
     if (f < 120) {
         if (k.mode == 4)
-            r = 150 * (k.set == CircleSet::Lap1 ? std::sin(turn(0.5 * f)) : grow);
+            r = 150 * std::sin(turn(k.rules.rise4 * f));
         else if (k.mode == 7)
             r = (c == 2 ? 180 : 120) * grow;
         else if (k.mode == 8)
@@ -328,8 +372,7 @@ void bossCircle(Effect& e) {
     }
     if (playRuns() && !playerRecovering()) {
         const int f = e.frame;
-        const Circle k{e, Set, static_cast<int>(e.work[6]), static_cast<int>(e.work[5]),
-                       Set == CircleSet::Overdrive ? 2.25 : 3.0};
+        const Circle k{e, circleRules<Set>(), static_cast<int>(e.work[6]), static_cast<int>(e.work[5])};
         const double a = orbit(k.mode, k.colour, f, e.doubleParam);
         if (f >= 120 && f < 720) fire(k, f, a);
         radius(k, f);

@@ -90,7 +90,7 @@ void tile(Effect& e) {
     const bool lap = stage::lap2();
     if (playRuns()) {
         e.y += 1;
-        if (e.y - 64 > 465) e.y = lap ? -238 : -110;
+        if (e.y - 64 > 465) e.y = stage::perLap(lap, -110, -238);
         if (lap) {
             if (e.image == 1) {
                 e.x += 1;
@@ -172,7 +172,7 @@ void glassBurst(double x, double y) {
 
 void tyreBurst(double x, double y) {
     soundManager.playSe<"SHOT">();
-    const double limit = stage::lap2() ? 2.0 : 0.5;
+    const double limit = stage::perLap(0.5, 2.0);
     for (int n = 0; n < 2; ++n) {
         const int angle = randomInt(360);
         BulletFanParams p = stage::fan("SYOUDANW", 9, x, y, 15, 24);
@@ -234,10 +234,10 @@ void thrown(Effect& e) {
             soundManager.playSe<"LVUN">();
             const KitVector p = screenPointOf(e);
             effectManager.addEffect(pictureManager.handle<"TARGET">(), 3, 0, static_cast<double>(p.x),
-                                    static_cast<double>(p.y), "TARGETTIME3", lap ? 50.0 : 100.0);
+                                    static_cast<double>(p.y), "TARGETTIME3", stage::perLap(lap, 100.0, 50.0));
         }
         if (e.frame >= 120) {
-            w[0] += lap ? 16 : 8;
+            w[0] += stage::perLap(lap, 8, 16);
             if (Kind == Thrown::Glass) {
                 w[1] += 7.5;
                 w[3] += 1;

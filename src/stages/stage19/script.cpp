@@ -2,16 +2,14 @@
 // the start). Its laser kinds are the ones types 19 and 20 share.
 #include "stages/common/challenge.h"
 #include "stages/common/challenge_lasers.h"
+#include "stages/common/themes.h"
 #include "stages/stage19/stage19.h"
 
 namespace stage19 {
 
 namespace {
 
-constexpr stage::ChallengeStage kStage{.music = "GameData/music/BossBN.ogg",
-                                       .loopBackMs = 9290,
-                                       .musicRoomTrack = 29,
-                                       .musicTitle = 27.0,
+constexpr stage::ChallengeStage kStage{.music = stage::themesOf(19),
                                        .cutInRow = 2.0,
                                        .bossDot = "UMBRETTEDOT",
                                        .bossName = "Haverel Umbrette",

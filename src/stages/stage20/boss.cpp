@@ -22,10 +22,6 @@ namespace stage20 {
 
 namespace {
 
-using stage::BarRule;
-using stage::Intro;
-using stage::IntroForm;
-using stage::Move;
 using stage::PhaseStep;
 
 // A card's first attack frame (its counter 1) makes the boss touchable again, after the cue.
@@ -35,53 +31,26 @@ void cardFrame(BossManager& b, const PhaseDef& p) {
     Program(b, p);
 }
 
+constexpr stage::CutIn kPortrait{.key = "GLACETTEPIC"};
+
 // The non-spells stay touchable through their entry: nothing makes the boss untouchable there.
-constexpr PhaseDef nonSpell(bool lap2, int phase, int set, int hp, int seconds, int frames, PhaseStep attack,
-                            PhaseStep beat = &nonSpellBeat) {
-    return {.lap2 = lap2,
-            .kind = "BOSS",
-            .phasesLeft = phase,
-            .spell = false,
-            .retreat = false,
-            .hp = hp,
-            .seconds = seconds,
-            .bonus = stage::kBonusUnchanged,
-            .bar = stage::kNonSpellBar,
-            .cardName = nullptr,
-            .record = -1,
-            .script = {.intro = {.form = IntroForm::Counted,
-                                 .frames = frames,
-                                 .move = {224, 136, frames},
-                                 .touchable = true,
-                                 .beat = beat},
-                       .cue = stage::nonSpellCue(0),
-                       .attack = attack},
-            .set = set};
-}
+constexpr stage::Row kNonSpell{.bonus = stage::kBonusUnchanged,
+                               .bar = stage::kNonSpellBar,
+                               .cue = stage::nonSpellCue(0),
+                               .end = &stage::endChallengeNonSpell};
+// A card: the one-bar layout in every mode, the challenge score as its bonus, the cut-in.
+constexpr stage::Row kCard{.bonus = stage::kChallengeBonus,
+                           .bar = stage::kCardBarAlways,
+                           .cutIn = kPortrait,
+                           .cue = stage::cardCue(4),
+                           .end = &stage::endChallengeCard};
 
-// A card: the one-bar layout in every mode, the challenge score as its bonus, the cut-in, 181 frames of
-// entry to `at`.
-constexpr PhaseDef card(bool lap2, int phase, int set, int hp, int seconds, const char* name, int record,
-                        Intro intro, PhaseStep attack) {
-    return {.lap2 = lap2,
-            .kind = "BOSS",
-            .phasesLeft = phase,
-            .spell = true,
-            .retreat = false,
-            .hp = hp,
-            .seconds = seconds,
-            .bonus = stage::kChallengeBonus,
-            .bar = stage::kCardBarAlways,
-            .cardName = name,
-            .record = record,
-            .cutIn = {.key = "GLACETTEPIC"},
-            .script = {.intro = intro, .cue = stage::cardCue(4), .attack = attack},
-            .set = set};
+// A non-spell's entry to (224, 136) over `frames` frames.
+constexpr stage::Counted nonSpellEntry(int frames, PhaseStep beat = &nonSpellBeat) {
+    return {.frames = frames, .move = {224, 136, frames}, .touchable = true, .beat = beat};
 }
-
-constexpr Intro entry(double y) {
-    return {.form = IntroForm::Tested, .frames = 180, .move = {224, y, 180}, .staysInvulnerable = true};
-}
+// 181 frames of a card's entry to (224, y).
+constexpr auto& entry = stage::untouchableCardEntry;
 
 // In spell practice the boss comes down the middle while the card waits.
 void practiceEntry(BossManager& b, const PhaseDef&) {
@@ -90,22 +59,12 @@ void practiceEntry(BossManager& b, const PhaseDef&) {
 
 // Phases 2 and 1 wait 120 frames, untouchable, showing the held hit points and seconds, then declare and
 // enter.
-constexpr Intro waiting(int hp, int seconds, double y) {
-    return {.form = IntroForm::Waiting,
-            .frames = 180,
+constexpr stage::Waiting waiting(int hp, int seconds, double y) {
+    return {.frames = 180,
             .move = {224, y, 180},
             .staysInvulnerable = true,
             .wait = {.frames = 120, .hp = hp, .movesAfter = true, .seconds = seconds},
             .beat = &practiceEntry};
-}
-
-constexpr PhaseDef lastCard(PhaseDef p) {
-    p.script.end = &stage::endChallengeLastCard;
-    return p;
-}
-constexpr PhaseDef withDeclared(PhaseDef p, PhaseStep declared) {
-    p.script.declared = declared;
-    return p;
 }
 
 // Card names as the spell-card records list them.
@@ -121,31 +80,51 @@ constexpr const char* kFreezeAndPowerShot = "「フリーズアンドパワー�
 constexpr const char* kPowerOfIce = "「パワーオブアイス」";
 constexpr const char* kGlitteringAvalanche = "「グリッタリングアヴァランチ」";
 
+// clang-format off
 constexpr PhaseDef kPhases[] = {
     // Lap 1.
-    nonSpell(false, 8, 1, 700, 40, 180, &iceBursts),
-    card(false, 7, 1, 800, 70, kHailFall, 195, entry(136), &cardFrame<&hail>),
-    nonSpell(false, 6, 2, 600, 40, 90, &iceFans),
-    card(false, 5, 2, 1000, 90, kIceSlave, 196, entry(96), &cardFrame<&iceSlave>),
-    nonSpell(false, 4, 3, 600, 50, 90, &freezingSpray, &sprayBeat),
-    card(false, 3, 3, 800, 120, kIceWallCrusher, 197, entry(96), &cardFrame<&iceWall>),
-    card(false, 2, 4, 1000, 150, kSeaIcicle, 198, waiting(1000, 150, 136), &cardFrame<&icicleSwing>),
-    lastCard(card(false, 1, 5, 1800, 190, kFreezeAndPowerShot, 199, waiting(1800, 70, 176),
-                  &cardFrame<&iceField>)),
+    stage::row(kNonSpell, {.phase = 8, .set = 1, .hp = 700, .seconds = 40, .intro = nonSpellEntry(180),
+                           .attack = &iceBursts}),
+    stage::row(kCard, {.phase = 7, .set = 1, .hp = 800, .seconds = 70, .name = kHailFall, .record = 195,
+                       .intro = entry(136), .attack = &cardFrame<&hail>}),
+    stage::row(kNonSpell, {.phase = 6, .set = 2, .hp = 600, .seconds = 40, .intro = nonSpellEntry(90),
+                           .attack = &iceFans}),
+    stage::row(kCard, {.phase = 5, .set = 2, .hp = 1000, .seconds = 90, .name = kIceSlave, .record = 196,
+                       .intro = entry(96), .attack = &cardFrame<&iceSlave>}),
+    stage::row(kNonSpell, {.phase = 4, .set = 3, .hp = 600, .seconds = 50,
+                           .intro = nonSpellEntry(90, &sprayBeat), .attack = &freezingSpray}),
+    stage::row(kCard, {.phase = 3, .set = 3, .hp = 800, .seconds = 120, .name = kIceWallCrusher,
+                       .record = 197, .intro = entry(96), .attack = &cardFrame<&iceWall>}),
+    stage::row(kCard, {.phase = 2, .set = 4, .hp = 1000, .seconds = 150, .name = kSeaIcicle, .record = 198,
+                       .intro = waiting(1000, 150, 136), .attack = &cardFrame<&icicleSwing>}),
+    stage::row(kCard, {.phase = 1, .set = 5, .hp = 1800, .seconds = 190, .name = kFreezeAndPowerShot,
+                       .record = 199, .intro = waiting(1800, 70, 176), .attack = &cardFrame<&iceField>,
+                       .end = &stage::endChallengeLastCard}),
     // Lap 2.
-    nonSpell(true, 8, 1, 500, 40, 180, &iceBursts),
-    card(true, 7, 1, 800, 90, kHailSprinkler, 200, entry(136), &cardFrame<&hail>),
-    nonSpell(true, 6, 2, 600, 40, 90, &iceFans),
-    card(true, 5, 2, 1000, 90, kIceSlaveRevised, 201, entry(96), &cardFrame<&iceSlave>),
-    nonSpell(true, 4, 3, 600, 50, 90, &freezingSpray, &sprayBeat),
-    card(true, 3, 3, 800, 120, kCrushIceCrisis, 202, entry(96), &cardFrame<&iceWall>),
-    withDeclared(
-        card(true, 2, 4, 1000, 150, kDeathBrinicle, 203, waiting(1200, 150, 136), &cardFrame<&icicleSwing>),
-        &twistStart),
-    lastCard(card(true, 1, 5, 2500, 190, kPowerOfIce, 204, waiting(2500, 70, 176), &cardFrame<&iceField>)),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 8, .set = 1, .hp = 500, .seconds = 40,
+                           .intro = nonSpellEntry(180), .attack = &iceBursts}),
+    stage::row(kCard, {.lap2 = true, .phase = 7, .set = 1, .hp = 800, .seconds = 90, .name = kHailSprinkler,
+                       .record = 200, .intro = entry(136), .attack = &cardFrame<&hail>}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 6, .set = 2, .hp = 600, .seconds = 40,
+                           .intro = nonSpellEntry(90), .attack = &iceFans}),
+    stage::row(kCard, {.lap2 = true, .phase = 5, .set = 2, .hp = 1000, .seconds = 90,
+                       .name = kIceSlaveRevised, .record = 201, .intro = entry(96),
+                       .attack = &cardFrame<&iceSlave>}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 4, .set = 3, .hp = 600, .seconds = 50,
+                           .intro = nonSpellEntry(90, &sprayBeat), .attack = &freezingSpray}),
+    stage::row(kCard, {.lap2 = true, .phase = 3, .set = 3, .hp = 800, .seconds = 120, .name = kCrushIceCrisis,
+                       .record = 202, .intro = entry(96), .attack = &cardFrame<&iceWall>}),
+    stage::row(kCard, {.lap2 = true, .phase = 2, .set = 4, .hp = 1000, .seconds = 150, .name = kDeathBrinicle,
+                       .record = 203, .intro = waiting(1200, 150, 136), .declared = &twistStart,
+                       .attack = &cardFrame<&icicleSwing>}),
+    stage::row(kCard, {.lap2 = true, .phase = 1, .set = 5, .hp = 2500, .seconds = 190, .name = kPowerOfIce,
+                       .record = 204, .intro = waiting(2500, 70, 176), .attack = &cardFrame<&iceField>,
+                       .end = &stage::endChallengeLastCard}),
     // The practice-only card: no set, so no team change at its end.
-    card(true, 99, 0, 1000, 120, kGlitteringAvalanche, 205, entry(96), &cardFrame<&avalanche>),
+    stage::row(kCard, {.lap2 = true, .phase = 99, .hp = 1000, .seconds = 120, .name = kGlitteringAvalanche,
+                       .record = 205, .intro = entry(96), .attack = &cardFrame<&avalanche>}),
 };
+// clang-format on
 
 }  // namespace
 

@@ -28,14 +28,14 @@ void sounds(const char* first, const char* second) {
 void hailstone(bool lap) {
     const int da = randomInt(10);
     const double angle = 265 + da;
-    const int ds = randomInt(lap ? 100 : 200);
+    const int ds = randomInt(perLap(lap, 200, 100));
     const double speed = 0.5 + ds * 0.01;
     const int dx = randomInt(400);
     BulletParams p = iceShot<"KOORIDANB">(5, 32 + dx, 479.0);
     p.angle = angle;
     p.speed = speed;
-    p.speedLimit = lap ? 0.0 : 10.0;
-    p.acceleration = lap ? 0.0 : 0.01;
+    p.speedLimit = perLap(lap, 10.0, 0.0);
+    p.acceleration = perLap(lap, 0.01, 0.0);
     p.fadeFrames = 15.0;
     p.hitRadius = 3.0;
     p.grazeRadius = 4.5;
@@ -94,20 +94,20 @@ bool modIsOne(int c, int n) {
 void hail(BossManager& b, const PhaseDef&) {
     const int c = b.phaseFrame;
     const bool lap = lap2();
-    if (c > 120 && c % (lap ? 11 : 14) == 0) {
+    if (c > 120 && c % perLap(lap, 14, 11) == 0) {
         soundManager.playSe<"BELL">();
         zakoManager.addZako(KitTruncate(b.x), KitTruncate(b.y), -1, -1, -1, c, KitTruncate(b.work[0]), 0,
                             "SPELL1_1");
         b.work[0] += 1.0;
     }
-    if (c > 90 && c % (lap ? 15 : 8) == 0) hailstone(lap);
+    if (c > 90 && c % perLap(lap, 8, 15) == 0) hailstone(lap);
     if (c > 90) {
         if (c % 15 == 0) soundManager.playSe<"BELL2">();
         if (!lap && c % 200 == 150) drift(50.0);
         if (c % 400 == 100) chargeCue(b, 0);
     }
     if (c > 120 && c % 400 == 150) {
-        sounds("LVUN", lap ? "ICE2" : "BELL2");
+        sounds("LVUN", perLap(lap, "BELL2", "ICE2"));
         iceRing(b);
     }
     b.phaseFrame += 1;
@@ -118,14 +118,15 @@ void iceSlave(BossManager& b, const PhaseDef&) {
     if (b.hp <= b.maxHp * 0.5 && c % 40 == 0) {
         const bool lap = lap2();
         if (!lap) soundManager.playSe<"BELL2">();
-        const int first = lap ? -2 : 0, last = 2;
+        // Lap 1: three speeds on each line; lap 2: five lines 1.5 degrees apart at one speed.
+        const int first = perLap(lap, 0, -2), last = 2;
         for (int j = 0; j <= 336; j += 24) {
             for (int i = first; i <= last; ++i) {
-                b.work[7] = lap ? c * 1.5 + j + 1.5 * i : c * 1.5 + j;
+                b.work[7] = perLap(lap, c * 1.5 + j, c * 1.5 + j + 1.5 * i);
                 BulletParams p =
                     iceShot<"FIREB">(6, b.x + 30.0 * cosDeg(b.work[7]), b.y + 30.0 * sinDeg(b.work[7]));
                 p.angle = b.work[7];
-                p.speed = lap ? 2.0 : 2.0 + 0.1 * i;
+                p.speed = perLap(lap, 2.0 + 0.1 * i, 2.0);
                 p.speedLimit = 4.0;
                 p.acceleration = 0.01;
                 p.fadeFrames = 5.0;
@@ -211,8 +212,8 @@ void icicleSwing(BossManager& b, const PhaseDef&) {
 void iceField(BossManager& b, const PhaseDef&) {
     const int c = b.phaseFrame;
     const bool lap = lap2();
-    const double q = std::max(0.0, b.hp / (lap ? 2500.0 : 1800.0));
-    if (b.work[0] > (lap ? q * 19.0 : q * 15.0 + 2.0)) {
+    const double q = std::max(0.0, b.hp / perLap(lap, 1800.0, 2500.0));
+    if (b.work[0] > perLap(lap, q * 15.0 + 2.0, q * 19.0)) {
         soundManager.playSe<"BELL2">();
         const int a0 = randomInt(360);
         const double s = randomInt(200) * 0.01;

@@ -127,7 +127,7 @@ void iceFans(BossManager& b, const PhaseDef&) {
         scatter(b, 0.04);
         b.work[4] = 0.0;
     }
-    if (c > 150 && c % 150 < 40 && (!lap2() || c % 2 == 0)) {
+    if (c > 150 && c % 150 < 40 && c % perLap(1, 2) == 0) {
         soundManager.playSe<"SHOT">();
         sidePoint(b);
         b.work[2] = 60.0;

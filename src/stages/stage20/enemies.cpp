@@ -162,7 +162,7 @@ void hailController(Zako& z) {
         }
         waited(z);
         z.work[0] = 0.0;
-        const double s = lap2() ? static_cast<double>(7 * z.param1) : 0.5 * z.param1;
+        const double s = perLap(0.5 * z.param1, static_cast<double>(7 * z.param1));
         z.work[1] = 6000.0 * std::sin(s) + 27000.0;
         z.work[2] = KitTruncate(bossManager.y);
         z.work[3] = KitTruncate(bossManager.x);

@@ -2,16 +2,14 @@
 // and 20 share.
 #include "stages/common/challenge.h"
 #include "stages/common/challenge_lasers.h"
+#include "stages/common/themes.h"
 #include "stages/stage20/stage20.h"
 
 namespace stage20 {
 
 namespace {
 
-constexpr stage::ChallengeStage kStage{.music = "GameData/music/BossBKU.ogg",
-                                       .loopBackMs = 5748,
-                                       .musicRoomTrack = 30,
-                                       .musicTitle = 28.0,
+constexpr stage::ChallengeStage kStage{.music = stage::themesOf(20),
                                        .cutInRow = 3.0,
                                        .bossDot = "GLACETTEDOT",
                                        .bossName = "Glacette",

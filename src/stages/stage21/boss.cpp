@@ -18,14 +18,11 @@ namespace stage21 {
 namespace {
 
 using stage::AttackCue;
-using stage::BarRule;
-using stage::Intro;
-using stage::IntroForm;
 using stage::PhaseStep;
 
 // The middle of the float: her non-spells enter to (224, cy) and float about it.
 constexpr double floatCentre(bool lap2) {
-    return lap2 ? 240.0 : 166.0;
+    return perLap(lap2, 166.0, 240.0);
 }
 
 // The intro's end of a non-spell: the work values cleared; phases 7, 5 and 3 face front.
@@ -39,95 +36,10 @@ void spiralLaserStart(BossManager& b, const PhaseDef& p) {
     b.work[7] = aim(b);
 }
 
-// The non-spells: 800 points and 60 seconds, the two-part bar, untouchable until the float begins.
-constexpr PhaseDef nonSpell(bool lap2, int phase, int set, int frames, PhaseStep attack, int pose = -1,
-                            PhaseStep start = &nonSpellStart) {
-    return {.lap2 = lap2,
-            .kind = "BOSS",
-            .phasesLeft = phase,
-            .spell = false,
-            .retreat = false,
-            .hp = 800,
-            .seconds = 60,
-            .bonus = stage::kBonusUnchanged,
-            .bar = stage::kNonSpellBar,
-            .cardName = nullptr,
-            .record = -1,
-            .script = {.intro = {.form = IntroForm::Counted,
-                                 .frames = frames,
-                                 .move = {224, floatCentre(lap2), frames},
-                                 .staysInvulnerable = true},
-                       .start = start,
-                       .cue = stage::nonSpellCue(pose),
-                       .attack = attack},
-            .set = set};
-}
-
-// A card: the one-bar layout in spell practice (in a challenge the bar of the non-spell before stays), the
-// challenge score as its bonus, her cut-in; the program makes her touchable at a frame of its own.
-constexpr PhaseDef card(bool lap2, int phase, int set, int hp, int seconds, const char* name, int record,
-                        Intro intro, AttackCue cue, PhaseStep attack, PhaseStep start = nullptr) {
-    return {.lap2 = lap2,
-            .kind = "BOSS",
-            .phasesLeft = phase,
-            .spell = true,
-            .retreat = false,
-            .hp = hp,
-            .seconds = seconds,
-            .bonus = stage::kChallengeBonus,
-            .bar = stage::kCardBarInPractice,
-            .cardName = name,
-            .record = record,
-            .cutIn = {.key = "PELLAMPIC"},
-            .script = {.intro = intro, .start = start, .cue = cue, .attack = attack},
-            .set = set};
-}
-
-// 181 frames of entry to (224, y).
-constexpr Intro entry(double y) {
-    return {.form = IntroForm::Tested, .frames = 180, .move = {224, y, 180}, .staysInvulnerable = true};
-}
-
 // In spell practice the boss glides in while the final card waits; in a challenge she stays where phase 2
 // left her.
 void practiceGlide(BossManager& b, const PhaseDef&) {
     if (statusManager.practice) b.moveTo(224, 136, 180);
-}
-
-// The final cards wait 181 frames showing 750 points and 256 seconds held, undeclared and untouchable, then
-// declare (their bar was set while they waited) and enter to (224, y).
-constexpr Intro waitingFinal(double y) {
-    return {.form = IntroForm::Waiting,
-            .frames = 180,
-            .move = {224, y, 180},
-            .staysInvulnerable = true,
-            .wait = {.frames = 180, .hp = 750, .movesAfter = true},
-            .beat = &practiceGlide};
-}
-
-constexpr PhaseDef finalCard(PhaseDef p) {
-    p.bar.rule = BarRule::None;
-    p.script.end = &stage::endChallengeLastCard;
-    return p;
-}
-
-// Card 99: 61 frames of a provisional 9999-point non-spell on a 60-second timer held at 75 while the boss
-// comes to the middle, then the card, 180 frames untouchable and still.
-constexpr PhaseDef etemCard(const char* name, int record) {
-    PhaseDef p = card(true, 99, 0, 9999, 75, name, record,
-                      {.form = IntroForm::Waiting,
-                       .frames = 180,
-                       .move = {224, 240, 60},
-                       .wait = {.frames = 60, .hp = 9999, .provisionalSeconds = 60}},
-                      stage::cardCue(4), &etem);
-    p.bar.rule = BarRule::None;
-    p.radii = {0.0, 0.0};
-    // Once declared it keeps its bonus and hides the boss; it ends by its time alone, in every run as a
-    // practice card does, and changes no set and no team.
-    p.script.declared = &stage::freezeCardBonusHidden;
-    p.script.endTest = stage::EndTest::TimeOnly;
-    p.script.end = &stage::endChallengeHiddenCard;
-    return p;
 }
 
 // The intro ends of the cards: the work values and draws each program starts from.
@@ -150,6 +62,50 @@ void finalStart(BossManager& b, const PhaseDef&) {
     for (int i = 0; i <= 4; ++i) b.work[i] = 0.0;
 }
 
+constexpr stage::CutIn kPortrait{.key = "PELLAMPIC"};
+
+// The non-spells: 800 points and 60 seconds, the two-part bar, untouchable until the float begins.
+constexpr stage::Row kNonSpell{.hp = 800,
+                               .seconds = 60,
+                               .bonus = stage::kBonusUnchanged,
+                               .bar = stage::kNonSpellBar,
+                               .start = &nonSpellStart,
+                               .cue = stage::kNonSpellCue,
+                               .end = &stage::endChallengeNonSpell};
+// A card: the one-bar layout in spell practice (in a challenge the bar of the non-spell before stays), the
+// challenge score as its bonus, her cut-in; the program makes her touchable at a frame of its own.
+constexpr stage::Row kCard{.bonus = stage::kChallengeBonus,
+                           .bar = stage::kCardBarInPractice,
+                           .cutIn = kPortrait,
+                           .end = &stage::endChallengeCard};
+// The final cards wait 181 frames showing 750 points and 256 seconds held, undeclared and untouchable, then
+// declare (their bar was set while they waited) and enter to (224, y).
+constexpr stage::Row kFinalCard{.hp = 3000,
+                                .seconds = 256,
+                                .bonus = stage::kChallengeBonus,
+                                .bar = stage::kCardBarNone,
+                                .cutIn = kPortrait,
+                                .start = &finalStart,
+                                .end = &stage::endChallengeLastCard};
+
+// A non-spell's entry to the middle of the float.
+constexpr stage::Counted floatEntry(bool lap2, int frames) {
+    return {.frames = frames, .move = {224, floatCentre(lap2), frames}, .staysInvulnerable = true};
+}
+// 181 frames of a card's entry to (224, y).
+constexpr auto& entry = stage::untouchableCardEntry;
+constexpr stage::Waiting waitingFinal(double y) {
+    return {.frames = 180,
+            .move = {224, y, 180},
+            .staysInvulnerable = true,
+            .wait = {.frames = 180, .hp = 750, .movesAfter = true},
+            .beat = &practiceGlide};
+}
+// Card 99: 61 frames of a provisional 9999-point non-spell on a 60-second timer held at 75 while the boss
+// comes to the middle, then the card, 180 frames untouchable and still.
+constexpr stage::Waiting kEtemWait{
+    .frames = 180, .move = {224, 240, 60}, .wait = {.frames = 60, .hp = 9999, .provisionalSeconds = 60}};
+
 // Card names as the spell-card records list them.
 constexpr const char* kMansionVisitors = "騒霊「洋館訪問者への洗礼」";
 constexpr const char* kOverkillPoltergeist = "投符「オーバーキル・ポルターガイスト」";
@@ -166,33 +122,60 @@ constexpr const char* kEtem = "「晦冥に舞うエテム」";
 constexpr AttackCue kBlockCue = stage::cardCue(4);
 constexpr AttackCue kFrontCue = stage::cardCue(0);
 constexpr AttackCue kDanceCue = stage::nonSpellCue(3);
+constexpr AttackCue kFrontNonSpellCue = stage::nonSpellCue(0);
 
+// clang-format off
 constexpr PhaseDef kPhases[] = {
     // Lap 1.
-    nonSpell(false, 9, 1, 180, &cloud),
-    card(false, 8, 1, 1000, 70, kMansionVisitors, 206, entry(180), kBlockCue, &stoneBlocks),
-    nonSpell(false, 7, 2, 90, &orbRings, 0),
-    card(false, 6, 2, 1400, 70, kTwinkleFlock, 207, entry(106), kFrontCue, &flocks, &randomTurnStart),
-    nonSpell(false, 5, 3, 90, &spiral, 0),
-    card(false, 4, 3, 1300, 70, kPhysicalRap, 208, entry(136), kBlockCue, &noteRings, &randomTurnStart),
-    nonSpell(false, 3, 4, 90, &laserFans),
-    card(false, 2, 4, 1500, 90, kQuicksilverStep, 209, entry(136), kDanceCue, &dash, &dashStart),
-    finalCard(card(false, 1, 5, 3000, 256, kPhantomRoc, 210, waitingFinal(166), kBlockCue, &giantBirds,
-                   &finalStart)),
+    stage::row(kNonSpell, {.phase = 9, .set = 1, .intro = floatEntry(false, 180), .attack = &cloud}),
+    stage::row(kCard, {.phase = 8, .set = 1, .hp = 1000, .seconds = 70, .name = kMansionVisitors,
+                       .record = 206, .intro = entry(180), .cue = kBlockCue, .attack = &stoneBlocks}),
+    stage::row(kNonSpell, {.phase = 7, .set = 2, .intro = floatEntry(false, 90), .cue = kFrontNonSpellCue,
+                           .attack = &orbRings}),
+    stage::row(kCard, {.phase = 6, .set = 2, .hp = 1400, .seconds = 70, .name = kTwinkleFlock, .record = 207,
+                       .intro = entry(106), .start = &randomTurnStart, .cue = kFrontCue, .attack = &flocks}),
+    stage::row(kNonSpell, {.phase = 5, .set = 3, .intro = floatEntry(false, 90), .cue = kFrontNonSpellCue,
+                           .attack = &spiral}),
+    stage::row(kCard, {.phase = 4, .set = 3, .hp = 1300, .seconds = 70, .name = kPhysicalRap, .record = 208,
+                       .intro = entry(136), .start = &randomTurnStart, .cue = kBlockCue,
+                       .attack = &noteRings}),
+    stage::row(kNonSpell, {.phase = 3, .set = 4, .intro = floatEntry(false, 90), .attack = &laserFans}),
+    stage::row(kCard, {.phase = 2, .set = 4, .hp = 1500, .seconds = 90, .name = kQuicksilverStep,
+                       .record = 209, .intro = entry(136), .start = &dashStart, .cue = kDanceCue,
+                       .attack = &dash}),
+    stage::row(kFinalCard, {.phase = 1, .set = 5, .name = kPhantomRoc, .record = 210,
+                            .intro = waitingFinal(166), .cue = kBlockCue, .attack = &giantBirds}),
     // Lap 2.
-    nonSpell(true, 9, 1, 180, &cloud),
-    card(true, 8, 1, 1000, 70, kOverkillPoltergeist, 211, entry(180), kFrontCue, &stoneBlocks),
-    nonSpell(true, 7, 2, 90, &orbRings),
-    card(true, 6, 2, 1500, 70, kAggregator, 212, entry(106), kFrontCue, &flockPairs, &flockPairStart),
-    nonSpell(true, 5, 3, 90, &spiral),
-    card(true, 4, 3, 1300, 70, kGirlsSpiritSong, 213, entry(106), kBlockCue, &noteRings, &randomTurnStart),
-    nonSpell(true, 3, 4, 90, &spiralLasers, -1, &spiralLaserStart),
-    card(true, 2, 4, 1500, 90, kQuicksilverDance, 214, entry(240), kDanceCue, &circleDance, &danceStart),
-    finalCard(card(true, 1, 5, 3000, 256, kLegendaryBird, 215, waitingFinal(136), kBlockCue, &giantBirds,
-                   &finalStart)),
-    // The practice-only card: no set, so no team change at its end.
-    etemCard(kEtem, 216),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 9, .set = 1, .intro = floatEntry(true, 180),
+                           .attack = &cloud}),
+    stage::row(kCard, {.lap2 = true, .phase = 8, .set = 1, .hp = 1000, .seconds = 70,
+                       .name = kOverkillPoltergeist, .record = 211, .intro = entry(180), .cue = kFrontCue,
+                       .attack = &stoneBlocks}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 7, .set = 2, .intro = floatEntry(true, 90),
+                           .attack = &orbRings}),
+    stage::row(kCard, {.lap2 = true, .phase = 6, .set = 2, .hp = 1500, .seconds = 70, .name = kAggregator,
+                       .record = 212, .intro = entry(106), .start = &flockPairStart, .cue = kFrontCue,
+                       .attack = &flockPairs}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 5, .set = 3, .intro = floatEntry(true, 90),
+                           .attack = &spiral}),
+    stage::row(kCard, {.lap2 = true, .phase = 4, .set = 3, .hp = 1300, .seconds = 70,
+                       .name = kGirlsSpiritSong, .record = 213, .intro = entry(106),
+                       .start = &randomTurnStart, .cue = kBlockCue, .attack = &noteRings}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 3, .set = 4, .intro = floatEntry(true, 90),
+                           .start = &spiralLaserStart, .attack = &spiralLasers}),
+    stage::row(kCard, {.lap2 = true, .phase = 2, .set = 4, .hp = 1500, .seconds = 90,
+                       .name = kQuicksilverDance, .record = 214, .intro = entry(240), .start = &danceStart,
+                       .cue = kDanceCue, .attack = &circleDance}),
+    stage::row(kFinalCard, {.lap2 = true, .phase = 1, .set = 5, .name = kLegendaryBird, .record = 215,
+                            .intro = waitingFinal(136), .cue = kBlockCue, .attack = &giantBirds}),
+    // The practice-only card: no set, so no team change at its end. Once declared it keeps its bonus and
+    // hides the boss; it ends by its time alone, in every run as a practice card does.
+    stage::row(kCard, {.lap2 = true, .phase = 99, .hp = 9999, .seconds = 75, .bar = stage::kCardBarNone,
+                       .name = kEtem, .record = 216, .radii = {0.0, 0.0}, .intro = kEtemWait,
+                       .declared = &stage::freezeCardBonusHidden, .cue = stage::cardCue(4), .attack = &etem,
+                       .endTest = stage::EndTest::TimeOnly, .end = &stage::endChallengeHiddenCard}),
 };
+// clang-format on
 
 // One float variant: the curve (cos, sin or sin a, sin 2a), the sense of the angle, the amplitude steps and
 // limits, and how the pose reads a negative angle.
@@ -217,7 +200,7 @@ const Float& floatOf(bool lap2, int phase) {
         {false, false, 0.42, 128, 0.42, 128, false},  // 3
     };
     const int row = phase == 9 ? 0 : phase == 7 ? 1 : phase == 5 ? 2 : 3;
-    return lap2 ? kLap2[row] : kLap1[row];
+    return perLapRef(lap2, kLap1[row], kLap2[row]);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "frame/picture_manager.h"
 #include "frame/random.h"
 #include "frame/sound_manager.h"
+#include "stages/common/laser_presets.h"
 #include "stages/stage21/boss_programs.h"
 #include "stages/stage21/stage21.h"
 
@@ -330,30 +331,17 @@ namespace {
 // A fan of lasers carried along with the boss.
 LaserFanParams orbitLasers(const BossManager& b, int image, int colour, int segments, double speed,
                            double angle) {
-    return {.uncancellable = true,
-            .image = image,
-            .colour = colour,
-            .additive = true,
-            .intParam = 0,
-            .grazeable = true,
-            .segmentCount = segments,
-            .stacked = true,
-            .stripWidth = 16,
-            .beamLength = 256,
-            .count = 6,
-            .angleStep = 60,
-            .headX = b.x,
-            .headY = b.y,
-            .speed = speed,
-            .speedLimit = 0.0,
-            .angle = angle,
-            .turnRateLimit = 0.0,
-            .turnRateStep = 0.0,
-            .acceleration = 0.0,
-            .halfWidth = 6.0,
-            .hitRadius = 3.0,
-            .grazeRadius = 24.0,
-            .kind = "KOUTEN"};
+    return stage::WideBeamFan{.uncancellable = true,
+                              .image = image,
+                              .colour = colour,
+                              .segmentCount = segments,
+                              .count = 6,
+                              .angleStep = 60,
+                              .headX = b.x,
+                              .headY = b.y,
+                              .speed = speed,
+                              .angle = angle,
+                              .kind = "KOUTEN"};
 }
 
 }  // namespace

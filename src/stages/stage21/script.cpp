@@ -2,16 +2,14 @@
 // 100,000,000, and holding the skip row from the start gives 99 lives. Its laser kinds are the orbiting ones.
 #include "stages/common/challenge.h"
 #include "stages/common/challenge_lasers.h"
+#include "stages/common/themes.h"
 #include "stages/stage21/stage21.h"
 
 namespace stage21 {
 
 namespace {
 
-constexpr stage::ChallengeStage kStage{.music = "GameData/music/BossBS.ogg",
-                                       .loopBackMs = 23120,
-                                       .musicRoomTrack = 31,
-                                       .musicTitle = 29.0,
+constexpr stage::ChallengeStage kStage{.music = stage::themesOf(21),
                                        .cutInRow = 4.0,
                                        .bossDot = "PELLAMDOT",
                                        .bossName = "Pellam Vintreth",

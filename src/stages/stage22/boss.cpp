@@ -13,11 +13,12 @@
 #include "core/player.h"
 #include "core/stage.h"
 #include "core/talk.h"
-#include "frame/input_manager.h"
 #include "frame/picture_manager.h"
 #include "frame/random.h"
 #include "frame/sound_manager.h"
 #include "stages/common/challenge.h"
+#include "stages/common/phase_rows.h"
+#include "stages/common/stage_common.h"
 #include "stages/stage22/boss_programs.h"
 #include "stages/stage22/stage22.h"
 
@@ -26,9 +27,6 @@ namespace stage22 {
 namespace {
 
 using stage::EndTest;
-using stage::Intro;
-using stage::IntroForm;
-using stage::PhaseStep;
 using stage::Radii;
 
 constexpr Radii kSmall{18.5, 25.0};
@@ -54,108 +52,6 @@ void leadInWarp(BossManager& b, const PhaseDef&) {
 // A timed card's bonus is fixed at its declaration.
 constexpr auto& fixBonus = stage::freezeBonus;
 
-// The small form's non-spells: the two-part bar, the current bonus, an untouchable counted intro.
-constexpr PhaseDef nonSpell(bool lap2, int phase, int set, int hp, Intro intro, PhaseStep start,
-                            PhaseStep attack, Radii radii = kSmall, int gate = 0) {
-    intro.staysInvulnerable = true;
-    return {.lap2 = lap2,
-            .phasesLeft = phase,
-            .hp = hp,
-            .seconds = 40,
-            .bonus = stage::kBonusUnchanged,
-            .bar = stage::kNonSpellBar,
-            .script = {.intro = intro,
-                       .start = start,
-                       .cue = stage::kNoCue,
-                       .attack = attack,
-                       .damageGateFrom = gate},
-            .radii = radii,
-            .set = set};
-}
-
-// A card: its own bar only in spell practice, the challenge score as its bonus, the portrait cut-in.
-constexpr PhaseDef card(bool lap2, int phase, int set, int hp, int seconds, const char* name, int record,
-                        Intro intro, PhaseStep start, stage::AttackCue cue, PhaseStep attack,
-                        Radii radii = kSmall, int gate = 0) {
-    intro.staysInvulnerable = true;
-    return {.lap2 = lap2,
-            .phasesLeft = phase,
-            .spell = true,
-            .hp = hp,
-            .seconds = seconds,
-            .bonus = stage::kChallengeBonus,
-            .bar = stage::kCardBarInPractice,
-            .cardName = name,
-            .record = record,
-            .cutIn = {.key = "VEXLEYPIC"},
-            .script = {.intro = intro, .start = start, .cue = cue, .attack = attack, .damageGateFrom = gate},
-            .radii = radii,
-            .set = set};
-}
-
-// Intros. The small form warps; the large form moves with a pulse.
-constexpr Intro opening18{
-    .form = IntroForm::Counted, .frames = 180, .waitsForTalk = true, .beat = &smallPose};
-constexpr Intro smallNonSpell{.form = IntroForm::Counted, .frames = 90, .beat = &smallPose};
-constexpr Intro opening9{
-    .form = IntroForm::Counted, .frames = 90, .waitsForTalk = true, .talkHoldSeconds = 40, .beat = &talkBeat};
-constexpr Intro largeNonSpell{.form = IntroForm::Counted, .frames = 90};
-constexpr Intro smallCard{.form = IntroForm::Tested, .frames = 180};
-constexpr Intro largeCard(double y) {
-    return {
-        .form = IntroForm::Counted, .frames = 180, .move = {.x = 224, .y = y, .frames = 120, .pulse = true}};
-}
-// The timed cards' lead-ins: the timer stands, a provisional bar of 9999 points, then the card at the
-// lead-in's frame 120; phase 10 warps in, phase 3 leaves the field upwards.
-constexpr Intro leadIn10{
-    .form = IntroForm::Waiting,
-    .frames = 180,
-    .wait = {.frames = 120, .hp = 9999, .provisionalSeconds = 60, .provisionalNoRadii = true},
-    .beat = &leadInWarp};
-constexpr Intro leadIn3{.form = IntroForm::Waiting,
-                        .frames = 180,
-                        .move = {.x = 224, .y = -284, .frames = 120, .pulse = true},
-                        .wait = {.frames = 120, .hp = 9999, .provisionalSeconds = 60}};
-// The last card's lead-in shows 750 points undeclared while the boss comes to the centre (half as long in
-// spell practice), then the card.
-constexpr Intro leadIn2{.form = IntroForm::Waiting,
-                        .frames = 180,
-                        .move = {.x = 224, .y = 240, .frames = 240, .pulse = true},
-                        .practiceMoveFrames = 120,
-                        .wait = {.frames = 241, .hp = 750, .practiceFrames = 121}};
-
-// A non-spell whose program opens with the short charge on its first attack frame.
-constexpr PhaseDef charging(PhaseDef p) {
-    p.script.cue = stage::kNonSpellCue;
-    return p;
-}
-constexpr PhaseDef declaring(PhaseDef p, PhaseStep declared) {
-    p.script.declared = declared;
-    return p;
-}
-// A timed card: it ends by its time alone, with the player's shot and sight back; phase 10 leaves an extra
-// life.
-constexpr PhaseDef timed(PhaseDef p, bool extraLife) {
-    p.script.declared = &fixBonus;
-    p.script.endTest = EndTest::TimeOnly;
-    p.script.end = &stage::endChallengeTimedCard;
-    if (extraLife) {
-        p.script.drops.items[0] = {.kind = ItemLife, .x = 224, .y = 240};
-        p.script.drops.itemCount = 1;
-    }
-    return p;
-}
-constexpr PhaseDef lastCard(PhaseDef p) {
-    p.cutIn = {.key = "VEXPLEYPIC"};
-    p.script.end = &stage::endChallengeLastCard;
-    return p;
-}
-
-constexpr stage::AttackCue kCharge = stage::cardCue(0);
-constexpr stage::AttackCue kChargeLarge = stage::cardCue(12);
-// The charge that starts the boss drawing's animation over, in the pose of the mirror and gimbal cards.
-constexpr stage::AttackCue kChargeAnew{"CONB", true, 9, true};
-
 // Card names as the spell-card records list them.
 constexpr const char* kDisplayMining = "解析「ディスプレイマイニング」";
 constexpr const char* kPlayerDrillDown = "深掘「プレイヤードリルダウン」";
@@ -177,91 +73,179 @@ constexpr const char* kRedStorm = "「赤き大狂飆」";
 constexpr const char* kPromiscuousAnalyzer = "「プロミスキャスアナライザ」";
 constexpr const char* kDeadSmurfReflector = "「デッドスマーフリフレクター」";
 
+// Intros. The small form warps; the large form moves with a pulse. The boss stays untouchable into every
+// attack: its program or the row's gate makes it touchable.
+constexpr stage::Counted kOpening18{
+    .frames = 180, .waitsForTalk = true, .staysInvulnerable = true, .beat = &smallPose};
+constexpr stage::Counted kSmallNonSpellIntro{.frames = 90, .staysInvulnerable = true, .beat = &smallPose};
+constexpr stage::Counted kOpening9{
+    .frames = 90, .waitsForTalk = true, .talkHoldSeconds = 40, .staysInvulnerable = true, .beat = &talkBeat};
+constexpr stage::Counted kLargeNonSpellIntro{.frames = 90, .staysInvulnerable = true};
+constexpr stage::Tested kSmallCardIntro{.frames = 180, .staysInvulnerable = true};
+constexpr stage::Counted largeCard(double y) {
+    return {
+        .frames = 180, .move = {.x = 224, .y = y, .frames = 120, .pulse = true}, .staysInvulnerable = true};
+}
+// The timed cards' lead-ins: the timer stands, a provisional bar of 9999 points, then the card at the
+// lead-in's frame 120; phase 10 warps in, phase 3 leaves the field upwards.
+constexpr stage::Waiting kLeadIn10{
+    .frames = 180,
+    .staysInvulnerable = true,
+    .wait = {.frames = 120, .hp = 9999, .provisionalSeconds = 60, .provisionalNoRadii = true},
+    .beat = &leadInWarp};
+constexpr stage::Waiting kLeadIn3{.frames = 180,
+                                  .move = {.x = 224, .y = -284, .frames = 120, .pulse = true},
+                                  .staysInvulnerable = true,
+                                  .wait = {.frames = 120, .hp = 9999, .provisionalSeconds = 60}};
+// The last card's lead-in shows 750 points undeclared while the boss comes to the centre (half as long in
+// spell practice), then the card.
+constexpr stage::Waiting kLeadIn2{.frames = 180,
+                                  .move = {.x = 224, .y = 240, .frames = 240, .pulse = true},
+                                  .staysInvulnerable = true,
+                                  .practiceMoveFrames = 120,
+                                  .wait = {.frames = 241, .hp = 750, .practiceFrames = 121}};
+
+constexpr stage::AttackCue kCharge = stage::cardCue(0);
+constexpr stage::AttackCue kChargeLarge = stage::cardCue(12);
+// The charge that starts the boss drawing's animation over, in the pose of the mirror and gimbal cards.
+constexpr stage::AttackCue kChargeAnew{"CONB", true, 9, true};
+
+constexpr stage::CutIn kPortrait{.key = "VEXLEYPIC"};
+constexpr stage::CutIn kLastPortrait{.key = "VEXPLEYPIC"};
+
+// Phase 10 leaves an extra life.
+constexpr stage::Drops kExtraLife{.items = {{ItemLife, 224, 240}}, .itemCount = 1};
+
+// The non-spells: 40 seconds, the two-part bar, the current bonus; the small form's radii unless named.
+constexpr stage::Row kNonSpell{.seconds = 40,
+                               .bonus = stage::kBonusUnchanged,
+                               .bar = stage::kNonSpellBar,
+                               .radii = kSmall,
+                               .end = &stage::endChallengeNonSpell};
+// The drum volleys of phases 18, 16, 14 and 12: 800 points, the warp in above the centre.
+constexpr stage::Row kDrumVolley = stage::over(kNonSpell, {.hp = 800,
+                                                           .intro = kSmallNonSpellIntro,
+                                                           .declared = &warpIn<224, 136>,
+                                                           .start = &startDrumVolley,
+                                                           .attack = &drumVolley});
+constexpr stage::Row kLargeNonSpell = stage::over(kNonSpell, {.radii = kLarge, .intro = kLargeNonSpellIntro});
+// A card: its own bar only in spell practice, the challenge score as its bonus, the portrait cut-in.
+constexpr stage::Row kCard{.seconds = 70,
+                           .bonus = stage::kChallengeBonus,
+                           .bar = stage::kCardBarInPractice,
+                           .cutIn = kPortrait,
+                           .radii = kSmall,
+                           .end = &stage::endChallengeCard};
+// The small form's cards warp in and stand 181 frames.
+constexpr stage::Row kSmallCard = stage::over(kCard, {.intro = kSmallCardIntro});
+// The large form's cards: the large radii, a direction drawn at the intro's end unless named.
+constexpr stage::Row kLargeCard = stage::over(kCard, {.radii = kLarge, .start = &startRandomDirection});
+// A timed card ends by its time alone, with the player's shot and sight back; its bonus is fixed at its
+// declaration.
+constexpr stage::Row kTimedCard = stage::over(
+    kCard,
+    {.hp = 1000, .declared = &fixBonus, .endTest = EndTest::TimeOnly, .end = &stage::endChallengeTimedCard});
+constexpr stage::Row kTimedMatrix = stage::over(
+    kTimedCard,
+    {.phase = 10, .set = 5, .seconds = 30, .name = kMatrixSwitch, .intro = kLeadIn10, .drops = kExtraLife});
+constexpr stage::Row kTimedJamming = stage::over(kTimedCard, {.phase = 3,
+                                                              .set = 9,
+                                                              .seconds = 57,
+                                                              .name = kHomingJamming,
+                                                              .radii = kNone,
+                                                              .intro = kLeadIn3,
+                                                              .start = &startPose0,
+                                                              .attack = &phase3});
+// The last card: the other portrait, the lead-in to the centre, the long charge.
+constexpr stage::Row kLastCard = stage::over(kCard, {.phase = 2,
+                                                     .set = 10,
+                                                     .hp = 1750,
+                                                     .seconds = 150,
+                                                     .cutIn = kLastPortrait,
+                                                     .radii = {188.0, 250.0},
+                                                     .intro = kLeadIn2,
+                                                     .start = &startLastCard,
+                                                     .cue = kChargeLarge,
+                                                     .end = &stage::endChallengeLastCard});
+
 // Card records k: attempts at 2k, captures at 2k + 1 (indices 434 to 477).
+// clang-format off
 constexpr PhaseDef kPhases[] = {
     // Lap 1.
-    declaring(nonSpell(false, 18, 1, 800, opening18, &firstLap::start18, &firstLap::phase18), &titleCutIn),
-    declaring(card(false, 17, 1, 850, 60, kDisplayMining, 217, smallCard, &firstLap::start17, kChargeAnew,
-                   &firstLap::phase17),
-              &warpIn<224, 166>),
-    declaring(nonSpell(false, 16, 2, 800, smallNonSpell, &firstLap::start16, &firstLap::phase16),
-              &warpIn<224, 136>),
-    declaring(card(false, 15, 2, 900, 70, kParallelIndexer, 218, smallCard, nullptr, kChargeAnew,
-                   &firstLap::phase15),
-              &warpIn<224, 136>),
-    declaring(nonSpell(false, 14, 3, 800, smallNonSpell, &firstLap::start14, &firstLap::phase14),
-              &warpIn<224, 136>),
-    declaring(card(false, 13, 3, 900, 70, kRoundRobin, 219, smallCard, &firstLap::start13, stage::kNoCue,
-                   &firstLap::phase13),
-              &warpIn<224, 240>),
-    declaring(nonSpell(false, 12, 4, 800, smallNonSpell, &firstLap::start12, &firstLap::phase12),
-              &warpIn<224, 136>),
-    declaring(card(false, 11, 4, 900, 70, kPhilosophers, 220, smallCard, &firstLap::start11, kChargeAnew,
-                   &firstLap::phase11),
-              &warpIn<224, 240>),
-    timed(card(false, 10, 5, 1000, 30, kMatrixSwitch, 221, leadIn10, &firstLap::start10, stage::kNoCue,
-               &firstLap::phase10),
-          true),
-    declaring(nonSpell(false, 9, 6, 900, opening9, &firstLap::start9, &firstLap::phase9, kNone),
-              &warpIn<224, 136>),
-    card(false, 8, 6, 1200, 70, kConvergentRings, 222, largeCard(136), &firstLap::start8, kChargeLarge,
-         &firstLap::phase8, kLarge),
-    charging(nonSpell(false, 7, 7, 700, largeNonSpell, &firstLap::start7, &firstLap::phase7, kLarge)),
-    card(false, 6, 7, 1000, 70, kDistributedAttack, 223, largeCard(240), &startRandomDirection, stage::kNoCue,
-         &firstLap::phase6, kLarge),
-    nonSpell(false, 5, 8, 1000, largeNonSpell, &firstLap::start5, &firstLap::phase5, kLarge),
-    card(false, 4, 8, 1200, 70, kSpinningDevastator, 224, largeCard(240), &startRandomDirection,
-         stage::kNoCue, &firstLap::phase4, kLarge),
-    timed(
-        card(false, 3, 9, 1000, 57, kHomingJamming, 225, leadIn3, &startPose0, stage::kNoCue, &phase3, kNone),
-        false),
-    lastCard(card(false, 2, 10, 1750, 150, kDivergence, 226, leadIn2, &startLastCard, kChargeLarge,
-                  &firstLap::phase2, {188.0, 250.0})),
+    stage::row(kDrumVolley, {.phase = 18, .set = 1, .intro = kOpening18, .declared = &titleCutIn}),
+    stage::row(kSmallCard, {.phase = 17, .set = 1, .hp = 850, .seconds = 60, .name = kDisplayMining,
+                            .record = 217, .declared = &warpIn<224, 166>, .start = &start17,
+                            .cue = kChargeAnew, .attack = &phase17}),
+    stage::row(kDrumVolley, {.phase = 16, .set = 2}),
+    stage::row(kSmallCard, {.phase = 15, .set = 2, .hp = 900, .name = kParallelIndexer, .record = 218,
+                            .declared = &warpIn<224, 136>, .cue = kChargeAnew, .attack = &phase15}),
+    stage::row(kDrumVolley, {.phase = 14, .set = 3}),
+    stage::row(kSmallCard, {.phase = 13, .set = 3, .hp = 900, .name = kRoundRobin, .record = 219,
+                            .declared = &warpIn<224, 240>, .start = &start13, .attack = &phase13}),
+    stage::row(kDrumVolley, {.phase = 12, .set = 4}),
+    stage::row(kSmallCard, {.phase = 11, .set = 4, .hp = 900, .name = kPhilosophers, .record = 220,
+                            .declared = &warpIn<224, 240>, .start = &start11, .cue = kChargeAnew,
+                            .attack = &firstLap::phase11}),
+    stage::row(kTimedMatrix, {.record = 221, .start = &firstLap::start10, .attack = &firstLap::phase10}),
+    stage::row(kNonSpell, {.phase = 9, .set = 6, .hp = 900, .radii = kNone, .intro = kOpening9,
+                           .declared = &warpIn<224, 136>, .start = &start9, .attack = &phase9}),
+    stage::row(kLargeCard, {.phase = 8, .set = 6, .hp = 1200, .name = kConvergentRings, .record = 222,
+                            .intro = largeCard(136), .start = &start8, .cue = kChargeLarge,
+                            .attack = &phase8}),
+    stage::row(kLargeNonSpell, {.phase = 7, .set = 7, .hp = 700, .start = &start7, .cue = stage::kNonSpellCue,
+                                .attack = &phase7}),
+    stage::row(kLargeCard, {.phase = 6, .set = 7, .hp = 1000, .name = kDistributedAttack, .record = 223,
+                            .intro = largeCard(240), .attack = &phase6}),
+    stage::row(kLargeNonSpell, {.phase = 5, .set = 8, .hp = 1000, .start = &start5, .attack = &phase5}),
+    stage::row(kLargeCard, {.phase = 4, .set = 8, .hp = 1200, .name = kSpinningDevastator, .record = 224,
+                            .intro = largeCard(240), .attack = &phase4}),
+    stage::row(kTimedJamming, {.record = 225}),
+    stage::row(kLastCard, {.name = kDivergence, .record = 226, .attack = &firstLap::phase2}),
     // Lap 2.
-    declaring(nonSpell(true, 18, 1, 800, opening18, &secondLap::start18, &secondLap::phase18), &titleCutIn),
-    declaring(card(true, 17, 1, 850, 60, kPlayerDrillDown, 227, smallCard, &secondLap::start17, kCharge,
-                   &secondLap::phase17),
-              &warpIn<224, 166>),
-    declaring(nonSpell(true, 16, 2, 800, smallNonSpell, &secondLap::start16, &secondLap::phase16),
-              &warpIn<224, 136>),
-    declaring(card(true, 15, 2, 1000, 70, kMirrorSnippet, 228, smallCard, nullptr, kChargeAnew,
-                   &secondLap::phase15),
-              &warpIn<224, 136>),
-    declaring(nonSpell(true, 14, 3, 800, smallNonSpell, &secondLap::start14, &secondLap::phase14),
-              &warpIn<224, 136>),
-    declaring(card(true, 13, 3, 900, 70, kBusyAndIdling, 229, smallCard, &secondLap::start13, stage::kNoCue,
-                   &secondLap::phase13),
-              &warpIn<224, 240>),
-    declaring(nonSpell(true, 12, 4, 800, smallNonSpell, &secondLap::start12, &secondLap::phase12),
-              &warpIn<224, 136>),
-    declaring(card(true, 11, 4, 900, 70, kGimbal, 230, smallCard, &secondLap::start11, kChargeAnew,
-                   &secondLap::phase11),
-              &warpIn<224, 240>),
-    timed(card(true, 10, 5, 1000, 30, kMatrixSwitch, 231, leadIn10, &secondLap::start10, stage::kNoCue,
-               &secondLap::phase10),
-          true),
-    declaring(nonSpell(true, 9, 6, 900, opening9, &secondLap::start9, &secondLap::phase9, kNone, 240),
-              &warpIn<224, 136>),
-    card(true, 8, 6, 1200, 70, kCollapseAnnulation, 232, largeCard(136), &secondLap::start8, kChargeLarge,
-         &secondLap::phase8, kLarge, 120),
-    charging(nonSpell(true, 7, 7, 700, largeNonSpell, &secondLap::start7, &secondLap::phase7, kLarge, 180)),
-    card(true, 6, 7, 1000, 70, kDistributedReflection, 233, largeCard(240), &startRandomDirection,
-         stage::kNoCue, &secondLap::phase6, kLarge, 120),
-    nonSpell(true, 5, 8, 1000, largeNonSpell, &secondLap::start5, &secondLap::phase5, kLarge, 210),
-    card(true, 4, 8, 800, 70, kSpinningDevastator, 234, largeCard(240), &startRandomDirection, stage::kNoCue,
-         &secondLap::phase4, kLarge, 180),
-    timed(
-        card(true, 3, 9, 1000, 57, kHomingJamming, 235, leadIn3, &startPose0, stage::kNoCue, &phase3, kNone),
-        false),
-    lastCard(card(true, 2, 10, 1750, 150, kRedStorm, 236, leadIn2, &startLastCard, kChargeLarge,
-                  &secondLap::phase2, {188.0, 250.0}, 211)),
+    stage::row(kDrumVolley, {.lap2 = true, .phase = 18, .set = 1, .intro = kOpening18,
+                             .declared = &titleCutIn}),
+    stage::row(kSmallCard, {.lap2 = true, .phase = 17, .set = 1, .hp = 850, .seconds = 60,
+                            .name = kPlayerDrillDown, .record = 227, .declared = &warpIn<224, 166>,
+                            .start = &start17, .cue = kCharge, .attack = &phase17}),
+    stage::row(kDrumVolley, {.lap2 = true, .phase = 16, .set = 2}),
+    stage::row(kSmallCard, {.lap2 = true, .phase = 15, .set = 2, .hp = 1000, .name = kMirrorSnippet,
+                            .record = 228, .declared = &warpIn<224, 136>, .cue = kChargeAnew,
+                            .attack = &phase15}),
+    stage::row(kDrumVolley, {.lap2 = true, .phase = 14, .set = 3}),
+    stage::row(kSmallCard, {.lap2 = true, .phase = 13, .set = 3, .hp = 900, .name = kBusyAndIdling,
+                            .record = 229, .declared = &warpIn<224, 240>, .start = &start13,
+                            .attack = &phase13}),
+    stage::row(kDrumVolley, {.lap2 = true, .phase = 12, .set = 4}),
+    stage::row(kSmallCard, {.lap2 = true, .phase = 11, .set = 4, .hp = 900, .name = kGimbal, .record = 230,
+                            .declared = &warpIn<224, 240>, .start = &start11, .cue = kChargeAnew,
+                            .attack = &secondLap::phase11}),
+    stage::row(kTimedMatrix, {.lap2 = true, .record = 231, .start = &secondLap::start10,
+                              .attack = &secondLap::phase10}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 9, .set = 6, .hp = 900, .radii = kNone, .intro = kOpening9,
+                           .declared = &warpIn<224, 136>, .start = &start9, .attack = &phase9, .gate = 240}),
+    stage::row(kLargeCard, {.lap2 = true, .phase = 8, .set = 6, .hp = 1200, .name = kCollapseAnnulation,
+                            .record = 232, .intro = largeCard(136), .start = &start8, .cue = kChargeLarge,
+                            .attack = &phase8, .gate = 120}),
+    stage::row(kLargeNonSpell, {.lap2 = true, .phase = 7, .set = 7, .hp = 700, .start = &start7,
+                                .cue = stage::kNonSpellCue, .attack = &phase7, .gate = 180}),
+    stage::row(kLargeCard, {.lap2 = true, .phase = 6, .set = 7, .hp = 1000, .name = kDistributedReflection,
+                            .record = 233, .intro = largeCard(240), .attack = &phase6, .gate = 120}),
+    stage::row(kLargeNonSpell, {.lap2 = true, .phase = 5, .set = 8, .hp = 1000, .start = &start5,
+                                .attack = &phase5, .gate = 210}),
+    stage::row(kLargeCard, {.lap2 = true, .phase = 4, .set = 8, .hp = 800, .name = kSpinningDevastator,
+                            .record = 234, .intro = largeCard(240), .attack = &phase4, .gate = 180}),
+    stage::row(kTimedJamming, {.lap2 = true, .record = 235}),
+    stage::row(kLastCard, {.lap2 = true, .name = kRedStorm, .record = 236, .attack = &secondLap::phase2,
+                           .gate = 211}),
     // The practice-only cards: 99 hands the ship over as after set 1; 100 changes nothing.
-    declaring(card(true, 99, 1, 4000, 99, kPromiscuousAnalyzer, 237, smallCard, &secondLap::start99, kCharge,
-                   &secondLap::phase99),
-              &warpIn<224, 166>),
-    card(true, 100, 0, 1500, 99, kDeadSmurfReflector, 238, largeCard(240), &startRandomDirection,
-         stage::kNoCue, &secondLap::phase100, kLarge),
+    stage::row(kSmallCard, {.lap2 = true, .phase = 99, .set = 1, .hp = 4000, .seconds = 99,
+                            .name = kPromiscuousAnalyzer, .record = 237, .declared = &warpIn<224, 166>,
+                            .start = &secondLap::start99, .cue = kCharge, .attack = &secondLap::phase99}),
+    stage::row(kLargeCard, {.lap2 = true, .phase = 100, .hp = 1500, .seconds = 99,
+                            .name = kDeadSmurfReflector, .record = 238, .intro = largeCard(240),
+                            .attack = &phase100}),
 };
+// clang-format on
 
 constexpr stage::PhaseIndex<17> kLap1{kPhases, false, "BOSS", 2};
 constexpr stage::PhaseIndex<99> kLap2{kPhases, true, "BOSS", 2};
@@ -273,7 +257,7 @@ std::span<const stage::PhaseDef> phaseTable() {
 }
 
 const PhaseDef* phaseOf(bool lap2, int phasesLeft) {
-    return lap2 ? kLap2.find(phasesLeft) : kLap1.find(phasesLeft);
+    return perLap(lap2, kLap1.find(phasesLeft), kLap2.find(phasesLeft));
 }
 
 void bossBattle(BossManager& b) {
@@ -344,7 +328,7 @@ void placeOnGimbal(const BossManager& b) {
 }
 
 void steerGimbal(BossManager& b) {
-    const auto held = [](int row) { return inputManager.getHeldFrames(row) >= 1; };
+    using stage::held;
     const double d = held(6) ? 1.5 : 3.0;
     if (held(1) && b.work[1] > 50) b.work[1] -= d;
     if (held(3) && b.work[1] < 180) b.work[1] += d;
@@ -362,12 +346,6 @@ void drones(const char* key, double x, double y, int firstAngle) {
     const int image = pictureManager.handle<"KOGATAKI32">();
     for (int k = 0; k < 5; ++k)
         effectManager.addEffect(image, 8, 0, x, y, key, static_cast<double>(firstAngle + 72 * k));
-}
-
-double drumColumnX(const BossManager& b, int i) {
-    // Lap 1 adds the offset and the margin one after the other, lap 2 their sum.
-    if (stageManager.isLap2()) return 384 / b.work[1] * i + (b.work[0] + 24);
-    return 384 / b.work[1] * i + b.work[0] + 24;
 }
 
 }  // namespace stage22

@@ -10,57 +10,17 @@ namespace stage22 {
 
 using stage::PhaseDef;
 
-// Lap 1 (lap1.cpp; phase 2 in last_card.cpp).
-namespace firstLap {
-void start18(BossManager& b, const PhaseDef& p);
-void phase18(BossManager& b, const PhaseDef& p);
+// The programs both laps play (programs.cpp), each reading its lap's values from the row's lap: the drum
+// volleys of phases 18, 16, 14 and 12, phases 17 to 4 but 10 and 11's programs, and the practice-only card
+// 100 (lap 2's phase 6 with one snake).
+void startDrumVolley(BossManager& b, const PhaseDef& p);
+void drumVolley(BossManager& b, const PhaseDef& p);
 void start17(BossManager& b, const PhaseDef& p);
 void phase17(BossManager& b, const PhaseDef& p);
-void start16(BossManager& b, const PhaseDef& p);
-void phase16(BossManager& b, const PhaseDef& p);
 void phase15(BossManager& b, const PhaseDef& p);
-void start14(BossManager& b, const PhaseDef& p);
-void phase14(BossManager& b, const PhaseDef& p);
 void start13(BossManager& b, const PhaseDef& p);
 void phase13(BossManager& b, const PhaseDef& p);
-void start12(BossManager& b, const PhaseDef& p);
-void phase12(BossManager& b, const PhaseDef& p);
 void start11(BossManager& b, const PhaseDef& p);
-void phase11(BossManager& b, const PhaseDef& p);
-inline constexpr auto& start10 = stage::plainPoseRandomDirection;
-void phase10(BossManager& b, const PhaseDef& p);
-void start9(BossManager& b, const PhaseDef& p);
-void phase9(BossManager& b, const PhaseDef& p);
-inline constexpr auto& start8 = stage::randomDirection;
-void phase8(BossManager& b, const PhaseDef& p);
-void start7(BossManager& b, const PhaseDef& p);
-void phase7(BossManager& b, const PhaseDef& p);
-void phase6(BossManager& b, const PhaseDef& p);
-void start5(BossManager& b, const PhaseDef& p);
-void phase5(BossManager& b, const PhaseDef& p);
-void phase4(BossManager& b, const PhaseDef& p);
-void phase2(BossManager& b, const PhaseDef& p);
-}  // namespace firstLap
-
-// Lap 2 (lap2.cpp; phase 2 in last_card.cpp) and the practice-only cards 99 and 100 (lap2.cpp).
-namespace secondLap {
-void start18(BossManager& b, const PhaseDef& p);
-void phase18(BossManager& b, const PhaseDef& p);
-void start17(BossManager& b, const PhaseDef& p);
-void phase17(BossManager& b, const PhaseDef& p);
-void start16(BossManager& b, const PhaseDef& p);
-void phase16(BossManager& b, const PhaseDef& p);
-void phase15(BossManager& b, const PhaseDef& p);
-void start14(BossManager& b, const PhaseDef& p);
-void phase14(BossManager& b, const PhaseDef& p);
-void start13(BossManager& b, const PhaseDef& p);
-void phase13(BossManager& b, const PhaseDef& p);
-void start12(BossManager& b, const PhaseDef& p);
-void phase12(BossManager& b, const PhaseDef& p);
-void start11(BossManager& b, const PhaseDef& p);
-void phase11(BossManager& b, const PhaseDef& p);
-void start10(BossManager& b, const PhaseDef& p);
-void phase10(BossManager& b, const PhaseDef& p);
 void start9(BossManager& b, const PhaseDef& p);
 void phase9(BossManager& b, const PhaseDef& p);
 void start8(BossManager& b, const PhaseDef& p);
@@ -71,10 +31,23 @@ void phase6(BossManager& b, const PhaseDef& p);
 void start5(BossManager& b, const PhaseDef& p);
 void phase5(BossManager& b, const PhaseDef& p);
 void phase4(BossManager& b, const PhaseDef& p);
+void phase100(BossManager& b, const PhaseDef& p);
+
+// The programs whose steps differ by lap: lap 1's in lap1.cpp, lap 2's and the practice-only card 99 in
+// lap2.cpp, phase 2 in last_card.cpp.
+namespace firstLap {
+inline constexpr auto& start10 = stage::plainPoseRandomDirection;
+void phase10(BossManager& b, const PhaseDef& p);
+void phase11(BossManager& b, const PhaseDef& p);
+void phase2(BossManager& b, const PhaseDef& p);
+}  // namespace firstLap
+namespace secondLap {
+void start10(BossManager& b, const PhaseDef& p);
+void phase10(BossManager& b, const PhaseDef& p);
+void phase11(BossManager& b, const PhaseDef& p);
 void phase2(BossManager& b, const PhaseDef& p);
 void start99(BossManager& b, const PhaseDef& p);
 void phase99(BossManager& b, const PhaseDef& p);
-void phase100(BossManager& b, const PhaseDef& p);
 }  // namespace secondLap
 
 // Both laps: phase 3's energy balls and jamming laser; the intro ends that only draw a direction; the last
@@ -118,17 +91,33 @@ void drones(const char* key, double x, double y, int firstAngle);
 // watches its y.
 void lamps();
 
-// A drum curtain: the boss touchable, work[0] a column offset 0..16 and work[2] a phase 0..360 drawn, the
-// column maker called for every column i < work[1] at its x (the sum as each lap writes it), then work[3]
-// turned over.
-double drumColumnX(const BossManager& b, int i);
-template <class Column>
-void drumCurtain(BossManager& b, Column&& column) {
-    b.invulnerable = false;
-    b.work[0] = randomInt(16);
-    b.work[2] = randomInt(360);
-    for (int i = 0; i < b.work[1]; ++i) column(i, drumColumnX(b, i));
-    b.work[3] = 1 - b.work[3];
+// ---------------------------------------------------------------------------------------------------------
+// Pieces of the programs each lap writes its own way (programs.cpp).
+
+// Phase 11's gimbal: at 120 "UFO", the player put on the gimbal, the ring around it (lap 1 also draws its
+// guide rings) and the flush; the steering from 121; the short charge at 180.
+void gimbalOpening(BossManager& b, int f, bool guideRings);
+// Phase 11's petal fans from frame `from` on: the first 60 frames of every 180, a fan every 4 frames that
+// curls one way, then the other.
+void petalFans(BossManager& b, int f, int from);
+// Phase 10's matrix: the player's shot off at 60, the lamps at 120.
+void matrixOpening(int f);
+// "BELL" and two pairs of three-way fans curling out from `angle` (a work value), which then turns 22.5.
+void matrixFans(const BossManager& b, double& angle);
+// "UFO", a flush, and the player out of sight.
+void playerVanishes();
+// A scale of the matrix's stream (a bullet, or a fan of them), set off along `angle`: still, speeding up to
+// 4, with hit radius 1.8.
+template <class Params>
+Params streamScale(Params p, double angle) {
+    p.speed = 0;
+    p.speedLimit = 4;
+    p.angle = angle;
+    p.fadeFrames = 5;
+    p.acceleration = 0.01;
+    p.hitRadius = 1.7999999999999998;
+    p.grazeRadius = 2.6999999999999997;
+    return p;
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -85,17 +85,16 @@ BulletParams burstShot(int image, int colour, double x, double y, double speedLi
 
 // The ring's burst: pairs around the circle, one heading for the boss, one for the centre.
 void burst(const Laser& l) {
-    const bool lap2 = stageManager.isLap2();
-    const int pairs = lap2 ? 20 : 15, step = lap2 ? 18 : 24;
-    const int outer = lap2 ? pictureManager.handle<"SYOUDANO">() : pictureManager.handle<"SYOUDANLB">();
-    const int inner = lap2 ? pictureManager.handle<"SYOUDANY">() : pictureManager.handle<"SYOUDANDB">();
+    const int pairs = perLap(15, 20), step = perLap(24, 18);
+    const int outer = handle(perLap("SYOUDANLB", "SYOUDANO"));
+    const int inner = handle(perLap("SYOUDANDB", "SYOUDANY"));
     const double bx = bossManager.getX(), by = bossManager.getY();
     for (int k = 0; k < pairs; ++k) {
         const double x = ringX(l, step * k), y = ringY(l, step * k);
         shotManager.addBullet(
-            burstShot(outer, lap2 ? 1 : 4, x, y, 3, std::atan2(y - by, x - bx) * kRadToDeg + 180));
+            burstShot(outer, perLap(4, 1), x, y, 3, std::atan2(y - by, x - bx) * kRadToDeg + 180));
         const int half = step * k + step / 2;
-        shotManager.addBullet(burstShot(inner, lap2 ? 2 : 6, ringX(l, half), ringY(l, half), 1, half + 180));
+        shotManager.addBullet(burstShot(inner, perLap(6, 2), ringX(l, half), ringY(l, half), 1, half + 180));
     }
 }
 
@@ -209,7 +208,7 @@ void drill(Laser& l, bool second) {
         l.headY = e->y;
         l.work[5] = std::atan2(e->y - l.work[6], e->x - 224) + kPi;
     }
-    const int period = stageManager.isLap2() ? 6 : 8;
+    const int period = perLap(8, 6);
     const bool sparks = c >= 141 && c <= 379 && c % period == 0;
     bool sparked = false;
     for (LaserSegment& s : l.segments) {

@@ -13,6 +13,7 @@
 #include "frame/picture_manager.h"
 #include "frame/random.h"
 #include "frame/sound_manager.h"
+#include "stages/common/laser_presets.h"
 #include "stages/stage22/boss_programs.h"
 #include "stages/stage22/stage22.h"
 
@@ -41,20 +42,13 @@ void narrowingRing(BossManager& b) {
     shotManager.addLaser({.uncancellable = true,
                           .image = pictureManager.handle<"SLASERG">(),
                           .colour = 3,
-                          .additive = true,
                           .intParam = static_cast<int>(100 - b.work[0] * 15),
-                          .grazeable = true,
                           .segmentCount = 61,
-                          .stacked = false,
                           .stripWidth = 26,
-                          .beamLength = 256,
                           .headX = b.x,
                           .headY = b.y,
                           .speed = 1,
-                          .speedLimit = 0,
                           .angle = stage::aim(b),
-                          .turnRateLimit = 0,
-                          .turnRateStep = 0,
                           .acceleration = 0.075,
                           .halfWidth = b.work[1],
                           .hitRadius = b.work[1] * 0.5,
@@ -300,36 +294,21 @@ void phase3(BossManager& b, const PhaseDef&) {
         for (int k = 0; k < 6; ++k) {
             // Lap 2's balls swing up and down, each at its own pace (the sine in single precision).
             const double swing =
-                stageManager.isLap2()
-                    ? static_cast<double>(std::sin(static_cast<float>(45 * k) * kDegToRadF)) * 0.5 + 1
-                    : 0.0;
+                perLap(0.0, static_cast<double>(std::sin(static_cast<float>(45 * k) * kDegToRadF)) * 0.5 + 1);
             effectManager.addEffect(image, 2, 0, 64 + 64 * k, 240.0, "ITEMSHOTEX", swing);
         }
     }
     if (c == 180) {
         soundManager.playSe<"SLASER">();
-        shotManager.addLaser({.uncancellable = true,
-                              .image = pictureManager.handle<"HLASERR">(),
-                              .colour = 0,
-                              .additive = true,
-                              .intParam = 0,
-                              .grazeable = true,
-                              .segmentCount = 40,
-                              .stacked = true,
-                              .stripWidth = 16,
-                              .beamLength = 256,
-                              .headX = 224,
-                              .headY = 16,
-                              .speed = 0,
-                              .speedLimit = 8,
-                              .angle = 90,
-                              .turnRateLimit = 0,
-                              .turnRateStep = 0,
-                              .acceleration = 0.0075,
-                              .halfWidth = 5,
-                              .hitRadius = 2.5,
-                              .grazeRadius = 10,
-                              .kind = "JAMHOMING"});
+        shotManager.addLaser(stage::NarrowBeam{.uncancellable = true,
+                                               .image = pictureManager.handle<"HLASERR">(),
+                                               .segmentCount = 40,
+                                               .headX = 224,
+                                               .headY = 16,
+                                               .speedLimit = 8,
+                                               .angle = 90,
+                                               .acceleration = 0.0075,
+                                               .kind = "JAMHOMING"});
     }
     b.phaseFrame += 1;
 }

@@ -23,6 +23,7 @@
 #include "frame/startup.h"
 #include "kit/kit.h"
 #include "stages/common/challenge.h"
+#include "stages/common/laser_presets.h"
 #include "stages/common/stage_common.h"
 #include "stages/stage22/stage22.h"
 
@@ -208,11 +209,9 @@ void pairDrone(Effect& e) {
     if (!fx::playRuns()) return;
     if (e.work[0] == 0) e.work[4] = 60;
     circleCentre(e);
-    const bool lap2 = stageManager.isLap2();
-    if (e.frame > 120 && e.frame % (lap2 ? 15 : 30) == 0) {
+    if (e.frame > 120 && e.frame % perLap(30, 15) == 0) {
         soundManager.playSe<"SHOT">();
-        BulletFanParams p =
-            lap2 ? fan<"UROKODANR">(0, e.x, e.y, 2, 180) : fan<"UROKODANPI">(8, e.x, e.y, 2, 180);
+        BulletFanParams p = fan(handle(perLap("UROKODANPI", "UROKODANR")), perLap(8, 0), e.x, e.y, 2, 180);
         p.angle = e.work[4];
         p.speed = 3.0;
         p.acceleration = -0.2;
@@ -252,10 +251,8 @@ void ellipseDrone(Effect& e) {
     drawDrone(e);
     if (!fx::playRuns()) return;
     tiltEllipse(e, 176, e.frame + e.doubleParam);
-    const bool lap2 = stageManager.isLap2();
-    if (e.frame > 180 && e.frame % (lap2 ? 6 : 15) == 0) {
-        BulletFanParams p =
-            lap2 ? fan<"KOORIDANW">(9, e.x, e.y, 6, 60) : fan<"KOORIDANW">(9, e.x, e.y, 4, 90);
+    if (e.frame > 180 && e.frame % perLap(15, 6) == 0) {
+        BulletFanParams p = fan<"KOORIDANW">(9, e.x, e.y, perLap(4, 6), perLap(90, 60));
         p.brightR = p.brightG = p.brightB = 225;
         p.angle = 90;
         p.speed = 0;
@@ -271,29 +268,15 @@ void ellipseDrone(Effect& e) {
 }
 
 void drillOf(const Effect& e, bool second) {
-    shotManager.addLaser(
-        {.uncancellable = true,
-         .image = second ? pictureManager.handle<"SLASERB">() : pictureManager.handle<"SLASERR">(),
-         .colour = second ? 5 : 0,
-         .additive = true,
-         .intParam = T(e.doubleParam),
-         .grazeable = false,
-         .segmentCount = 80,
-         .stacked = false,
-         .stripWidth = 26,
-         .beamLength = 256,
-         .headX = e.x,
-         .headY = e.y,
-         .speed = 0,
-         .speedLimit = 0,
-         .angle = 90,
-         .turnRateLimit = 0,
-         .turnRateStep = 0,
-         .acceleration = 0,
-         .halfWidth = 2.0,
-         .hitRadius = 0,
-         .grazeRadius = 0,
-         .kind = second ? "DRILL2" : "DRILL"});
+    shotManager.addLaser(stage::ThinLine{
+        .image = second ? pictureManager.handle<"SLASERB">() : pictureManager.handle<"SLASERR">(),
+        .colour = second ? 5 : 0,
+        .intParam = T(e.doubleParam),
+        .segmentCount = 80,
+        .headX = e.x,
+        .headY = e.y,
+        .angle = 90,
+        .kind = second ? "DRILL2" : "DRILL"});
 }
 
 void drillDrone(Effect& e) {

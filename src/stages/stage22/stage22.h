@@ -7,6 +7,7 @@
 #include "core/bullet.h"
 #include "frame/picture_manager.h"
 #include "stages/common/package.h"
+#include "stages/common/stage_common.h"
 
 class BossManager;
 
@@ -17,12 +18,11 @@ namespace stage22 {
 // ---------------------------------------------------------------------------------------------------------
 // Spawn records as the type writes them: only the picture, colour and place set; white, opaque, cancellable,
 // grazeable, removed off the field, no fade-in, hit radius 3.5 and graze radius 5.25, scale 0, kind
-// "NORMAL".
+// "NORMAL". A fan or ring is the same with its count and step.
 
-template <FixedName Key>
-BulletParams shot(int colour, double x, double y) {
+inline BulletParams shot(int image, int colour, double x, double y) {
     BulletParams p;
-    p.image = pictureManager.handle<Key>();
+    p.image = image;
     p.colour = colour;
     p.x = x;
     p.y = y;
@@ -31,37 +31,38 @@ BulletParams shot(int colour, double x, double y) {
     p.grazeRadius = 5.25;
     p.scale = 0.0;
     return p;
+}
+template <class Spread>
+Spread spread(int image, int colour, double x, double y, int count, int angleStep) {
+    Spread p;
+    copyBulletFields(p, shot(image, colour, x, y));
+    p.count = count;
+    p.angleStep = angleStep;
+    return p;
+}
+inline BulletFanParams fan(int image, int colour, double x, double y, int count, int angleStep) {
+    return spread<BulletFanParams>(image, colour, x, y, count, angleStep);
+}
+inline BulletRingParams ring(int image, int colour, double x, double y, int count, int angleStep) {
+    return spread<BulletRingParams>(image, colour, x, y, count, angleStep);
+}
+
+// The same with the picture's key written at the call site.
+template <FixedName Key>
+BulletParams shot(int colour, double x, double y) {
+    return shot(pictureManager.handle<Key>(), colour, x, y);
 }
 template <FixedName Key>
 BulletFanParams fan(int colour, double x, double y, int count, int angleStep) {
-    BulletFanParams p;
-    p.image = pictureManager.handle<Key>();
-    p.colour = colour;
-    p.x = x;
-    p.y = y;
-    p.count = count;
-    p.angleStep = angleStep;
-    p.fadeFrames = 0.0;
-    p.hitRadius = 3.5;
-    p.grazeRadius = 5.25;
-    p.scale = 0.0;
-    return p;
+    return fan(pictureManager.handle<Key>(), colour, x, y, count, angleStep);
 }
 template <FixedName Key>
 BulletRingParams ring(int colour, double x, double y, int count, int angleStep) {
-    BulletRingParams p;
-    p.image = pictureManager.handle<Key>();
-    p.colour = colour;
-    p.x = x;
-    p.y = y;
-    p.count = count;
-    p.angleStep = angleStep;
-    p.fadeFrames = 0.0;
-    p.hitRadius = 3.5;
-    p.grazeRadius = 5.25;
-    p.scale = 0.0;
-    return p;
+    return ring(pictureManager.handle<Key>(), colour, x, y, count, angleStep);
 }
+
+// A picture by its key, for the tables of per-lap values: looked up only when the row is played.
+using stage::picture;
 
 // The row the battle plays for a lap and phases left (null: the battle does nothing).
 const stage::PhaseDef* phaseOf(bool lap2, int phasesLeft);

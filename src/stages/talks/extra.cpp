@@ -7,6 +7,7 @@
 #include "core/talkscripts.h"
 #include "frame/picture_manager.h"
 #include "frame/sound_manager.h"
+#include "stages/common/themes.h"
 #include "stages/talks/talks.h"
 
 namespace {
@@ -16,22 +17,26 @@ using enum TalkOp;
 using enum TalkPhase;
 
 constexpr const char* kFile = "GAMEDATA\\texts\\Talks\\TalkEX.csv";
-constexpr const char* kFirstTheme = "GameData/music/BossBEX.ogg";
-constexpr const char* kSecondTheme = "GameData/music/BossBEX2.ogg";
+// Her two themes, from her theme row (stages/common/themes.h): the small form's and the large form's.
+constexpr const MusicTheme& kFirstTheme = stage::themesOf(22).stageTheme;
+constexpr const MusicTheme& kSecondTheme = stage::themesOf(22).bossTheme;
+constexpr int kNoUnlock = -1;
 
 constexpr TalkAction plate(TalkPhase p, int step, double row) {
     return TalkAction{p, static_cast<int16_t>(step), static_cast<int16_t>(step), Plate, row, 300, 400};
 }
-constexpr TalkAction openTheme(TalkPhase p, int step, int ms, int track, const char* path) {
+// The theme opened on channel 1 and started from its loop point, unlocking music-room entry `track`
+// (kNoUnlock: none).
+constexpr TalkAction openTheme(TalkPhase p, int step, const MusicTheme& theme, int track) {
     TalkAction t{p,
                  static_cast<int16_t>(step),
                  static_cast<int16_t>(step),
                  Theme,
-                 double(ms),
+                 double(theme.loopMs),
                  double(track),
                  0,
                  static_cast<uint8_t>(kOpenFile | kNoStop)};
-    t.text = path;
+    t.text = theme.path;
     return t;
 }
 
@@ -64,15 +69,15 @@ void transform(TalkManager& tm) {
 }
 
 void secondFormTitle() {
-    effectManager.addEffect(0, 8, 0, 0, 0, "BGMNAME", 31);
+    effectManager.addEffect(0, 8, 0, 0, 0, "BGMNAME", kSecondTheme.title);
     effectManager.addEffect(pictureManager.getHandle("BCNAME"), 8, 0, 0, 0, "BCCUTIN", 6);
 }
 
 // Lap 1 starts (and unlocks) the second theme as the transformation talk ends.
 void lap1SecondForm(TalkManager& tm) {
-    talkops::replaceChannel(1, kSecondTheme);
-    soundManager.playBgmChannel(21944, 1);
-    talkops::unlockTrack(33);
+    talkops::replaceChannel(1, kSecondTheme.path);
+    soundManager.playBgmChannel(kSecondTheme.loopMs, 1);
+    talkops::unlockTrack(kSecondTheme.musicRoomTrack);
     secondFormTitle();
     tm.reset();
 }
@@ -88,13 +93,13 @@ constexpr TalkAction kLap1Entrance[] = {
     at(0, Entry, 416, -134),
     span(1, 10, Row, 1),
     at(11, Warp),
-    openTheme(Before, 29, 4837, 32, kFirstTheme),
+    openTheme(Before, 29, kFirstTheme, kFirstTheme.musicRoomTrack),
     span(12, 29, Row, 0),
     plate(After, 12, 21),
     after(13, Clear),
     after(30, Clear),
     at(30, Close),
-    at(999, Title, 30),
+    at(999, Title, kFirstTheme.title),
 };
 constexpr TalkAction kLap1Transformation[] = {
     at(0, Open, 31),      span(1, 6, Row, 31), after(7, ShowDialogue, 0),         custom(Main, 7, transform),
@@ -109,8 +114,8 @@ constexpr TalkAction kLap1Other[] = {
 
 // Lap 2 plays the first theme without unlocking it in the music room.
 constexpr TalkAction kLap2Entrance[] = {
-    at(0, Open, 56),     at(0, Entry, 416, -134), at(1, Warp),  openTheme(Before, 3, 4837, -1, kFirstTheme),
-    span(2, 3, Row, 55), after(4, Clear),         at(4, Close), at(999, Title, 30),
+    at(0, Open, 56),     at(0, Entry, 416, -134), at(1, Warp),  openTheme(Before, 3, kFirstTheme, kNoUnlock),
+    span(2, 3, Row, 55), after(4, Clear),         at(4, Close), at(999, Title, kFirstTheme.title),
 };
 constexpr TalkAction kLap2Transformation[] = {
     at(0, Open, 60),
@@ -118,7 +123,7 @@ constexpr TalkAction kLap2Transformation[] = {
     after(5, ShowDialogue, 0),
     custom(Main, 5, transform),
     span(6, 11, Row, 59),
-    openTheme(After, 11, 21944, -1, kSecondTheme),
+    openTheme(After, 11, kSecondTheme, kNoUnlock),
     after(12, Clear),
     at(12, Close),
     custom(Main, 999, lap2SecondForm),

@@ -8,6 +8,7 @@
 #include "frame/picture_manager.h"
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
+#include "stages/common/themes.h"
 #include "stages/talks/talks.h"
 
 namespace {
@@ -21,10 +22,20 @@ constexpr TalkAction plate(TalkPhase p, int step, double row, double x = 300, do
     TalkAction t{p, static_cast<int16_t>(step), static_cast<int16_t>(step), Plate, row, x, y, image};
     return t;
 }
-constexpr TalkAction theme(TalkPhase p, int step, int ms, int track, uint8_t flags = 0) {
-    return TalkAction{
-        p,    static_cast<int16_t>(step), static_cast<int16_t>(step), Theme, double(ms), double(track), 0,
-        flags};
+// The boss theme of a stage type's theme row (stages/common/themes.h): the boss's talk starts it, unlocking
+// its music-room entry, and ends on its title plate.
+constexpr const MusicTheme& bossTheme(int stageType) {
+    return stage::themesOf(stageType).bossTheme;
+}
+constexpr TalkAction theme(TalkPhase p, int step, const MusicTheme& t, uint8_t flags = 0) {
+    return TalkAction{p,
+                      static_cast<int16_t>(step),
+                      static_cast<int16_t>(step),
+                      Theme,
+                      double(t.loopMs),
+                      double(t.musicRoomTrack),
+                      0,
+                      flags};
 }
 constexpr TalkAction talkBack(int step, int guard, const char* path) {
     return withText(at(step, TalkBack, 0, guard), path);
@@ -130,7 +141,7 @@ void type9Theme(TalkManager& tm) {
     if (tm.stepWork != 0) return;
     effectManager.addEffect(LoadImageFile("GameData/img/enemy/boss/char/pyrrel03-2.png", 0), 11, 0, 150, 126,
                             "TALKBACK", 15);
-    talkops::theme(tm, 14815, 16, 0, nullptr);
+    talkops::theme(tm, bossTheme(9).loopMs, bossTheme(9).musicRoomTrack, 0, nullptr);
 }
 
 // Type 10: the move counts its frames in the once-guard, which later lets the step-20 picture through.
@@ -151,7 +162,7 @@ void type14CrossFade(TalkManager& tm) {
 void type16Theme(TalkManager& tm) {
     if (tm.stepWork != 0) return;
     talkops::plate(19, 300, 400, 0);
-    talkops::theme(tm, 7058, 24, 0, nullptr);
+    talkops::theme(tm, bossTheme(16).loopMs, bossTheme(16).musicRoomTrack, 0, nullptr);
 }
 
 // --- the tables ------------------------------------------------------------------------------------------
@@ -161,13 +172,13 @@ constexpr TalkAction kT1Boss[] = {
     at(0, Entry, 112, -150),
     span(1, 2, Row, 1),
     at(3, MoveAtAngle, 8.0, 67.75, 50),
-    theme(Before, 10, 7171, 2),
+    theme(Before, 10, bossTheme(1)),
     span(4, 10, Row, 0),
     after(4, Clear),
     plate(After, 5, 0),
     after(6, Clear),
     at(11, Close),
-    at(999, Title, 2),
+    at(999, Title, bossTheme(1).title),
 };
 constexpr TalkAction kT1Other[] = {
     at(0, Open, 12),
@@ -177,10 +188,16 @@ constexpr TalkAction kT1Other[] = {
 };
 
 constexpr TalkAction kT2Boss[] = {
-    at(0, Open, 1),     at(0, Entry, 500, 352),    at(1, MoveAtAngle, 6.0, 220.0, 65),
-    span(2, 9, Row, 0), after(3, Clear),           plate(After, 4, 1),
-    after(5, Clear),    theme(Main, 10, 22153, 4), at(10, Close),
-    at(999, Title, 4),
+    at(0, Open, 1),
+    at(0, Entry, 500, 352),
+    at(1, MoveAtAngle, 6.0, 220.0, 65),
+    span(2, 9, Row, 0),
+    after(3, Clear),
+    plate(After, 4, 1),
+    after(5, Clear),
+    theme(Main, 10, bossTheme(2)),
+    at(10, Close),
+    at(999, Title, bossTheme(2).title),
 };
 constexpr TalkAction kT2Other[] = {
     at(0, Open, 11),
@@ -190,12 +207,17 @@ constexpr TalkAction kT2Other[] = {
 };
 
 constexpr TalkAction kT3Boss[] = {
-    at(0, Open, 1),      at(0, Entry, 128, -150),
-    span(1, 4, Row, 1),  custom(Main, 5, harroweEntry),
-    before(6, Clear),    plate(Before, 7, 2, 332, 442),
-    before(8, Clear),    theme(Before, 14, 12001, 6),
-    span(6, 15, Row, 0), at(16, Close),
-    at(999, Title, 6),
+    at(0, Open, 1),
+    at(0, Entry, 128, -150),
+    span(1, 4, Row, 1),
+    custom(Main, 5, harroweEntry),
+    before(6, Clear),
+    plate(Before, 7, 2, 332, 442),
+    before(8, Clear),
+    theme(Before, 14, bossTheme(3)),
+    span(6, 15, Row, 0),
+    at(16, Close),
+    at(999, Title, bossTheme(3).title),
 };
 constexpr TalkAction kT3Other[] = {
     at(0, Open, 17),
@@ -209,13 +231,13 @@ constexpr TalkAction kT4Boss[] = {
     at(0, Entry, 224, -150),
     span(1, 5, Row, 1),
     at(6, MoveAtAngle, 4.0, 90.0, 90),
-    theme(Before, 13, 13091, 8),
+    theme(Before, 13, bossTheme(4)),
     before(7, Clear),
     plate(Before, 8, 4),
     before(9, Clear),
     span(7, 14, Row, 0),
     at(15, Close),
-    at(999, Title, 8),
+    at(999, Title, bossTheme(4).title),
 };
 constexpr TalkAction kT4Other[] = {
     at(0, Open, 16),
@@ -228,10 +250,10 @@ constexpr TalkAction kT5Boss[] = {
     at(0, Open, 1),
     at(0, Entry, 224, -30),
     custom(Main, 1, type5Entry),
-    theme(Before, 17, 20571, 10, kDual),
+    theme(Before, 17, bossTheme(5), kDual),
     span(2, 22, Row, 0),
     at(23, Close),
-    at(999, Title, 10),
+    at(999, Title, bossTheme(5).title),
 };
 constexpr TalkAction kT5Other[] = {
     at(0, Open, 24),
@@ -253,13 +275,13 @@ constexpr TalkAction kT6Boss[] = {
     at(0, Entry, 224, -150),
     at(1, Row, 13),
     at(2, MoveAtAngle, 4.0, 90.0, 90),
-    theme(Before, 20, 22516, 12),
+    theme(Before, 20, bossTheme(6)),
     before(3, Clear),
     plate(Before, 4, 6),
     before(5, Clear),
     span(3, 23, Row, 12),
     at(24, Close),
-    at(999, Title, 12),
+    at(999, Title, bossTheme(6).title),
 };
 constexpr TalkAction kT6Other[] = {
     at(0, Open, 37),
@@ -281,13 +303,13 @@ constexpr TalkAction kT7Boss[] = {
     at(1, Row, 7),
     after(2, ShowDialogue, 0),
     custom(Main, 2, type7Arrival),
-    theme(Before, 15, 3037, 14),
+    theme(Before, 15, bossTheme(7)),
     before(3, Clear),
     plate(Before, 4, 9, 332, 442),
     before(5, Clear),
     span(3, 16, Row, 6),
     at(17, Close),
-    at(999, Title, 14),
+    at(999, Title, bossTheme(7).title),
 };
 constexpr TalkAction kT7Other[] = {
     at(0, Open, 24),
@@ -305,13 +327,13 @@ constexpr TalkAction kT8Boss[] = {
     at(0, Open, 7),
     at(0, Entry, 616, 16),
     custom(Main, 1, type8BossArrival),
-    theme(Before, 9, 25263, 15),
+    theme(Before, 9, bossTheme(8)),
     before(3, Clear),
     plate(Before, 4, 11, 50, 400),
     before(5, Clear),
     span(2, 13, Row, 7),
     at(14, Close),
-    at(999, Title, 15),
+    at(999, Title, bossTheme(8).title),
 };
 constexpr TalkAction kT8Other[] = {
     at(0, Open, 22),
@@ -328,7 +350,7 @@ constexpr TalkAction kT9Revival[] = {
     span(2, 14, Row, 0),
     custom(Main, 15, type9Theme),
     at(15, Close),
-    at(999, Title, 16),
+    at(999, Title, bossTheme(9).title),
 };
 constexpr TalkAction kT9MidFight[] = {
     at(0, Open, 16),
@@ -342,14 +364,14 @@ constexpr TalkAction kT10Boss[] = {
     at(0, Entry, 566, 614),
     span(1, 6, Row, 1),
     custom(Main, 7, type10Arrival),
-    theme(Before, 17, 38899, 17),
+    theme(Before, 17, bossTheme(10)),
     before(8, Clear),
     plate(Before, 9, 13),
     before(10, Clear),
     span(8, 19, Row, 0),
     talkBack(20, 1, "GameData/img/enemy/boss/char/tigrane03-2.png"),
     at(20, Close),
-    at(999, Title, 17),
+    at(999, Title, bossTheme(10).title),
 };
 constexpr TalkAction kT10Other[] = {
     at(0, Open, 21),
@@ -376,13 +398,13 @@ constexpr TalkAction kT11Boss[] = {
     span(4, 11, Row, 9),
     after(12, ShowDialogue, 0),
     at(12, MoveAtAngle, 4.0, 90.0, 90, kShowOnEnd),
-    theme(Before, 24, 17528, 18),
+    theme(Before, 24, bossTheme(11)),
     before(18, Clear),
     plate(Before, 19, 14),
     before(20, Clear),
     span(13, 24, Row, 8),
     at(25, Close),
-    at(999, Title, 18),
+    at(999, Title, bossTheme(11).title),
 };
 constexpr TalkAction kT11Other[] = {
     at(0, Open, 34),
@@ -396,13 +418,13 @@ constexpr TalkAction kT12Boss[] = {
     at(0, Entry, -118, -134),
     span(1, 5, Row, 1),
     at(6, MoveTo, 224, 136, 90),
-    theme(Before, 19, 19200, 19),
+    theme(Before, 19, bossTheme(12)),
     before(8, Clear),
     plate(Before, 9, 15),
     before(10, Clear),
     span(7, 24, Row, 0),
     at(25, Close),
-    at(999, Title, 19),
+    at(999, Title, bossTheme(12).title),
 };
 constexpr TalkAction kT12Other[] = {
     at(0, Open, 26),
@@ -412,9 +434,16 @@ constexpr TalkAction kT12Other[] = {
 };
 
 constexpr TalkAction kT13Boss[] = {
-    at(0, Open, 1),       at(0, Entry, 320, -184), at(1, MoveTo, 224, 166, 30), before(5, Clear),
-    plate(Before, 6, 16), before(7, Clear),        span(2, 18, Row, 0),         theme(After, 19, 12080, 20),
-    at(19, Close),        at(999, Title, 20),
+    at(0, Open, 1),
+    at(0, Entry, 320, -184),
+    at(1, MoveTo, 224, 166, 30),
+    before(5, Clear),
+    plate(Before, 6, 16),
+    before(7, Clear),
+    span(2, 18, Row, 0),
+    theme(After, 19, bossTheme(13)),
+    at(19, Close),
+    at(999, Title, bossTheme(13).title),
 };
 constexpr TalkAction kT13Other[] = {
     at(0, Open, 20),
@@ -446,9 +475,9 @@ constexpr TalkAction kT14Boss[] = {
     plate(Before, 5, 18),
     before(6, Clear),
     span(3, 12, Row, 10),
-    theme(After, 8, 21333, 21, kDual),
+    theme(After, 8, bossTheme(14), kDual),
     at(13, Close),
-    at(999, Title, 21),
+    at(999, Title, bossTheme(14).title),
 };
 // The mid-fight talk while four phases are left: the boss's partner flies in; the boss stays hittable.
 constexpr TalkAction kT14MidFight[] = {
@@ -485,10 +514,10 @@ constexpr TalkAction kT15Boss[] = {
     before(7, Clear),
     span(4, 28, Row, 4),
     after(28, StopMusic),
-    theme(After, 29, 29080, 23),
+    theme(After, 29, bossTheme(15)),
     talkBack(29, 1, "GameData/img/enemy/boss/char/solvine05-2.png"),
     at(29, Close),
-    at(999, Title, 23),
+    at(999, Title, bossTheme(15).title),
 };
 constexpr TalkAction kT15Ending[] = {
     at(0, EndingOpen),
@@ -510,7 +539,7 @@ constexpr TalkAction kT16Boss[] = {
     before(21, Clear),
     span(20, 26, Row, 0),
     at(27, Close),
-    at(999, Title, 24),
+    at(999, Title, bossTheme(16).title),
 };
 constexpr TalkAction kT16Ending[] = {
     at(0, EndingOpen),

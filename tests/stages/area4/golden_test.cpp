@@ -3,15 +3,11 @@
 // each type, Mirel's echo card with its picture and rattling bullets, and the poison of a survival card.
 #include <gtest/gtest.h>
 
-#include "core/boss.h"
 #include "core/bullet.h"
 #include "core/effect.h"
 #include "core/player.h"
-#include "core/stage.h"
 #include "core/status.h"
-#include "core/talk.h"
 #include "core/zako.h"
-#include "frame/picture_manager.h"
 #include "stages/stage07/stage07.h"
 #include "stages/stage08/stage08.h"
 #include "support/stage_golden.h"
@@ -53,22 +49,11 @@ class Area4Golden : public StageGoldenTest {
         startStage(type, type == 7 ? &stage07::registerPackage : &stage08::registerPackage, kSprites);
         playerManager.setHittable(false);
     }
-    // The boss record of a battle standing at (x, y) in phase `phases`, the timeline held meanwhile.
-    static void boss(const char* kind, int phases, const char* image, double x, double y) {
-        bossManager.spawn(phases, 1, pictureManager.getHandle(image), kind, "boss");
-        bossManager.present = true;
-        bossManager.x = x;
-        bossManager.y = y;
-        talkManager.talking = false;
-        stageManager.stageFrame = 603;
-        stageManager.hold = true;
-    }
 };
 
 TEST_F(Area4Golden, RingFlyersThrowFlowers) {
     start(7);
-    stageManager.stageFrame = 680;
-    for (int i = 0; i < 230; ++i) step();
+    playFrom(680, 230);
     EXPECT_GT(zakoManager.liveZakos, 3);
     EXPECT_GT(shotManager.liveBullets, 40);
     expectGolden("07_wave_rings");
@@ -76,17 +61,16 @@ TEST_F(Area4Golden, RingFlyersThrowFlowers) {
 
 TEST_F(Area4Golden, EchoCardOfTheMidBoss) {
     start(7);
-    boss("MIDDLE", 1, "EMIRELDOT", 224, 240);
-    int guard = 0;
-    while (!(bossManager.phaseStep == 3 && bossManager.phaseFrame == 300) && guard++ < 2000) step();
+    placeBoss(
+        {.name = "boss", .picture = "EMIRELDOT", .spells = 1, .kind = "MIDDLE", .y = 240, .stageFrame = 603});
+    runToAttackFrame(300);
     EXPECT_GT(shotManager.liveBullets, 20);
     expectGolden("07_echo_card");
 }
 
 TEST_F(Area4Golden, FairiesAndOrbsOfTheLongWave) {
     start(8);
-    stageManager.stageFrame = 420;
-    for (int i = 0; i < 300; ++i) step();
+    playFrom(420, 300);
     EXPECT_GT(zakoManager.liveZakos, 3);
     EXPECT_GT(shotManager.liveBullets, 20);
     expectGolden("08_wave_fairies_orbs");
@@ -94,12 +78,11 @@ TEST_F(Area4Golden, FairiesAndOrbsOfTheLongWave) {
 
 TEST_F(Area4Golden, PoisonOfTheSurvivalCard) {
     start(8);
-    boss("BOSS", 1, "EORUSEDOT", 224, 136);
+    placeBoss({.name = "boss", .picture = "EORUSEDOT", .spells = 1, .stageFrame = 603});
     // Away from the stones, so the poison never takes the player.
     playerManager.x = 60.0;
     playerManager.y = 440.0;
-    int guard = 0;
-    while (!(bossManager.phaseStep == 3 && bossManager.phaseFrame == 900) && guard++ < 3000) step();
+    runToAttackFrame(900);
     EXPECT_EQ(shotManager.bullet(0).kind, "STONE");
     EXPECT_GT(shotManager.liveBullets, 3);
     expectGolden("08_survival_poison");

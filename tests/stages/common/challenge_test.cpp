@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "frame/save_data.h"
 #include "kit/headless.h"
 #include "stages/common/challenge_lasers.h"
+#include "stages/common/themes.h"
 #include "support/playharness.h"
 
 namespace {
@@ -36,10 +38,7 @@ using stage::PhaseDef;
 
 constexpr int kType = 17;
 
-constexpr stage::ChallengeStage kRow{.music = "GameData/music/BossBKI.ogg",
-                                     .loopBackMs = 35000,
-                                     .musicRoomTrack = 27,
-                                     .musicTitle = 25.0,
+constexpr stage::ChallengeStage kRow{.music = stage::themesOf(kType),
                                      .cutInRow = 0.0,
                                      .bossDot = "LOTESSADOT",
                                      .bossName = "Tester",
@@ -75,6 +74,9 @@ class ChallengeTimeline : public ::testing::Test {
         PlaySetup s;
         s.stageType = kType;
         s.lap2 = lap2;
+        // Team A takes its three sets and team B its two, as the team distribution allows.
+        const int sets[] = {1, 1, 1, 2, 2};
+        std::copy(std::begin(sets), std::end(sets), s.challengeSets);
         ASSERT_TRUE(h.startPlay(s));
     }
 };

@@ -17,6 +17,7 @@
 #include "frame/random.h"
 #include "frame/save_data.h"
 #include "stages/common/stage_common.h"
+#include "stages/common/themes.h"
 #include "support/playharness.h"
 
 namespace {
@@ -182,7 +183,7 @@ TEST(StageBoss, MidBossItemsDrawYThenX) {
 void endingScript() {
     switch (stageManager.stageFrame) {
         case 0:
-            stage::stageStart({"GameData/music/Stage01.ogg", 20270, "GameData/music/Boss01.ogg", 1});
+            stage::stageStart(stage::themesOf(1));
             break;
         case 5:
             stage::payClearBonus();

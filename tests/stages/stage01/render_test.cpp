@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/boss.h"
@@ -14,29 +15,22 @@
 #include "core/draw.h"
 #include "core/gameplay.h"
 #include "core/gameplaytalk.h"
-#include "core/pause.h"
 #include "core/player.h"
 #include "core/stage.h"
 #include "core/stagetype.h"
-#include "core/status.h"
 #include "core/zako.h"
 #include "effects/effect_env.h"
-#include "effects/register.h"
 #include "frame/game_manager.h"
 #include "frame/input_manager.h"
 #include "frame/picture_manager.h"
 #include "frame/program.h"
 #include "frame/random.h"
 #include "frame/startup.h"
-#include "kit/gl/gl_backend.h"
 #include "kit/gl/pixels.h"
-#include "kit/headless.h"
 #include "kit/kit.h"
 #include "stages/common/stage_test.h"
 #include "stages/stage01/stage01.h"
-#include "support/golden_frame.h"
-#include "support/offscreen_gl.h"
-#include "support/tempgame.h"
+#include "support/stage_golden.h"
 #include "support/test_pictures.h"
 
 namespace {
@@ -70,48 +64,39 @@ constexpr Shape kShapes[] = {{"SYOUDAN", 10, 10}, {"WAKUDAN", 12, 12}, {"TYUUDAN
                              {"TSUBUDAN", 7, 7},  {"KOMEDAN", 8, 14},  {"TYOUDAN", 16, 12},
                              {"VIRUS", 12, 12}};
 
-class Stage01Render : public ::testing::Test {
+class Stage01Render : public StageGoldenTest {
   protected:
     void SetUp() override {
-        gl = startOffscreenGl();
-        ASSERT_TRUE(gl) << "no GL context on the offscreen driver";
+        startStage(1, &stage01::registerPackage, {});
+        keptColours = {colorWhite, colorBlack, colorGray, colorYellow};
         colorWhite = PackScreenColour(254, 254, 254);
         colorBlack = PackScreenColour(0, 0, 0);
         colorGray = PackScreenColour(128, 128, 128);
         colorYellow = PackScreenColour(255, 255, 0);
-        pictureManager.pictures = NameRegistry{};
         gameManager.fonts.clear();
         for (const char* key : {"SCOREFONT", "FRAMEFONT", "CSTFONT", "CSSFONT", "BOSSNAMEFONT", "TIMERFONT",
                                 "TIMERFONTF", "FPSFONT", "PAUSEFONT", "TALKFONT", "SPELLFONT", "SPELLFONTJ"})
             gameManager.addFontHandle(CreateFontToHandle("IPA Pゴシック", 14, 4, 18, -1, -1, 0), key);
         bindEffectEnvToGame();
-        clearStageRoles();
-        registerGenericEffects();
-        stage01::registerPackage();
-        resetPlayObjects();
-        resetGameplayDraw();
-        pauseManager.paused = pauseManager.stopped = false;
-        talkManager.talking = false;
-        statusManager.practice = statusManager.replaying = false;
-        game.makeFolder("SAVEDATA");
-        game.makeFolder("Replay");
+        game_.makeFolder("SAVEDATA");
+        game_.makeFolder("Replay");
         pictures();
     }
     void TearDown() override {
         gameplayTraceHook = nullptr;
-        if (gl) {
+        if (gl_) {
             gameManager.programState = StateFrontEnd;
             inputManager.stopReplay();
             resetPlayObjects();
-            clearStageRoles();
-            ShutDownKit();
         }
-        UseHeadlessBackend();
+        // The other stage types' frames are drawn with the colours a fresh process holds.
+        std::tie(colorWhite, colorBlack, colorGray, colorYellow) = keptColours;
+        StageGoldenTest::TearDown();
     }
 
     int add(const std::string& key, const std::vector<std::uint8_t>& png) {
         const std::string path = "GAMEDATA/img/test/" + key + ".png";
-        game.writeFile(path, png);
+        game_.writeFile(path, png);
         const int h = LoadImageFile(path.c_str(), 0);
         pictureManager.addHandle(h, key);
         return h;
@@ -129,11 +114,11 @@ class Stage01Render : public ::testing::Test {
         add("SPELLFRAME", picture(384, 24, [](int x, int) { return Rgba{255, 200, 80, 120 + x % 100}; }));
         add("LUMBRIPIC", disc(200, 300, 200, 180, 255));
         add("SHIP", sheet(30, 5, 3, 10));
-        game.writeFile("GAMEDATA/img/back/spell/back1-1.png",
-                       stripes(384, 448, {40, 30, 70, 255}, {60, 40, 90, 255}, 32));
-        game.writeFile("GAMEDATA/img/back/spell/back1-2.png", picture(384, 792, [](int x, int y) {
-                           return Rgba{(x * 3) % 90, 40, (y * 2) % 120, 255};
-                       }));
+        game_.writeFile("GAMEDATA/img/back/spell/back1-1.png",
+                        stripes(384, 448, {40, 30, 70, 255}, {60, 40, 90, 255}, 32));
+        game_.writeFile("GAMEDATA/img/back/spell/back1-2.png", picture(384, 792, [](int x, int y) {
+                            return Rgba{(x * 3) % 90, 40, (y * 2) % 120, 255};
+                        }));
     }
 
     // Starts a recorded play of type 1 through the real program frame, with the test ship.
@@ -158,12 +143,8 @@ class Stage01Render : public ::testing::Test {
         inputManager.update();
         runFrame();
     }
-    void expectGolden(const std::string& name) {
-        expectGoldenFrame(*gl, "tests/stages/golden", name, 0, 0, 640, 480);
-    }
 
-    TempGame game{false};
-    GlBackend* gl = nullptr;
+    std::tuple<std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t> keptColours;
 };
 
 // Wave 3: fur balls crossing from both sides while the spraying sunflower of frame 380 is still out.
@@ -176,7 +157,7 @@ TEST_F(Stage01Render, WaveOfFurBalls) {
     }
     ASSERT_EQ(stageManager.waveCounter, 100);
     EXPECT_GT(zakoManager.liveZakos, 10);
-    expectGolden("01_wave3");
+    expectGoldenScreen("01_wave3");
 }
 
 // The first card of lap 1: two turrets at the top, a fan of butterflies, and the mark on the player.
@@ -185,17 +166,19 @@ TEST_F(Stage01Render, FirstSpellCard) {
     r.stageScript = nullptr;  // the card alone, without the timeline
     setStageRoles(1, r);
     startPlay();
-    bossManager.spawn(3, 2, pictureManager.getHandle("LUMBRIDOT"), "BOSS", "Lumbri Glimmerfly");
-    bossManager.present = true;
-    bossManager.x = 224;
-    bossManager.y = 100;
+    placeBoss({.name = "Lumbri Glimmerfly",
+               .picture = "LUMBRIDOT",
+               .phasesLeft = 3,
+               .spells = 2,
+               .y = 100.0,
+               .holdTimeline = false});
     playerManager.x = 180;
     playerManager.y = 380;
     for (int i = 0; i < 181 + 310; ++i) frame();
     ASSERT_EQ(bossManager.phaseStep, 3);
     ASSERT_EQ(bossManager.phaseFrame, 311);
     EXPECT_GE(shotManager.liveBullets, 2 + 8);
-    expectGolden("01_first_card");
+    expectGoldenScreen("01_first_card");
 }
 
 }  // namespace

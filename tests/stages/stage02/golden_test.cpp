@@ -11,10 +11,8 @@
 #include "core/player.h"
 #include "core/stage.h"
 #include "core/status.h"
-#include "core/talk.h"
 #include "core/zako.h"
 #include "frame/game_manager.h"
-#include "frame/picture_manager.h"
 #include "stages/stage02/stage02.h"
 #include "stages/stages.h"
 #include "support/stage_golden.h"
@@ -43,8 +41,7 @@ class Stage02Golden : public StageGoldenTest {
 };
 
 TEST_F(Stage02Golden, WaveDInFullFlow) {
-    stageManager.stageFrame = 1000;
-    for (int i = 0; i < 480; ++i) step();
+    playFrom(1000, 480);
     EXPECT_EQ(stageManager.stageFrame, 1000);
     EXPECT_GT(zakoManager.liveZakos, 5);
     EXPECT_GT(shotManager.liveBullets, 5);
@@ -52,15 +49,9 @@ TEST_F(Stage02Golden, WaveDInFullFlow) {
 }
 
 TEST_F(Stage02Golden, FirstCardRisingWater) {
-    bossManager.spawn(3, 2, pictureManager.getHandle("SARVODOT"), "BOSS", "Sarvo Anchorie");
-    bossManager.present = true;
-    bossManager.x = 224.0;
-    bossManager.y = 136.0;
-    talkManager.talking = false;
-    stageManager.stageFrame = 1962;
-    stageManager.hold = true;
-    int guard = 0;
-    while (!(bossManager.phaseStep == 3 && bossManager.phaseFrame == 300) && guard++ < 1000) step();
+    placeBoss(
+        {.name = "Sarvo Anchorie", .picture = "SARVODOT", .phasesLeft = 3, .spells = 2, .stageFrame = 1962});
+    runToAttackFrame(300);
     EXPECT_TRUE(bossManager.isSpell);
     EXPECT_GT(shotManager.liveBullets, 100);
     expectGolden("02_spell_rising_water");

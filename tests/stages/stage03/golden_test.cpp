@@ -3,17 +3,12 @@
 // of fairies with their rice bullets, and Hesk's first card with its curtain of beams and fan of rays.
 #include <gtest/gtest.h>
 
-#include "core/boss.h"
 #include "core/bullet.h"
 #include "core/effect.h"
 #include "core/gameplay.h"
-#include "core/player.h"
-#include "core/stage.h"
 #include "core/status.h"
-#include "core/talk.h"
 #include "core/zako.h"
 #include "frame/game_manager.h"
-#include "frame/picture_manager.h"
 #include "stages/stage03/stage03.h"
 #include "stages/stages.h"
 #include "support/stage_golden.h"
@@ -48,23 +43,16 @@ class Stage03Golden : public StageGoldenTest {
 };
 
 TEST_F(Stage03Golden, FirstWaveOfFairies) {
-    for (int i = 0; i < 240; ++i) step();
+    steps(240);
     EXPECT_EQ(zakoManager.liveZakos, 7);
     EXPECT_GT(shotManager.liveBullets, 0);
     expectGolden("03_wave_a");
 }
 
 TEST_F(Stage03Golden, HeskFirstCard) {
-    bossManager.spawn(4, 2, pictureManager.getHandle("HESKDOT"), "BOSS", "Harrowe Hesk");
-    bossManager.present = true;
-    bossManager.x = 224.0;
-    bossManager.y = 136.0;
-    talkManager.talking = false;
-    stageManager.stageFrame = 2100;
-    stageManager.hold = true;
-    playerManager.setHittable(false);
-    int guard = 0;
-    while (!(bossManager.phaseStep == 3 && bossManager.phaseFrame == 262) && guard++ < 1000) step();
+    placeBoss(
+        {.name = "Harrowe Hesk", .picture = "HESKDOT", .phasesLeft = 4, .spells = 2, .stageFrame = 2100});
+    runToAttackFrame(262);
     EXPECT_GT(shotManager.liveLasers, 10);
     expectGolden("03_hesk_card");
 }

@@ -5,32 +5,19 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/boss.h"
 #include "core/bullet.h"
-#include "core/effect.h"
-#include "core/item.h"
-#include "core/pause.h"
 #include "core/player.h"
-#include "core/stage.h"
-#include "core/stagetype.h"
-#include "core/status.h"
-#include "core/talk.h"
 #include "core/zako.h"
 #include "frame/picture_manager.h"
-#include "frame/random.h"
-#include "kit/gl/gl_backend.h"
 #include "kit/gl/pixels.h"
-#include "kit/headless.h"
 #include "kit/kit.h"
 #include "stages/stage04/stage04.h"
 #include "stages/stages.h"
-#include "support/golden_frame.h"
-#include "support/offscreen_gl.h"
-#include "support/tempgame.h"
+#include "support/stage_golden.h"
 
 namespace {
 
@@ -52,41 +39,16 @@ std::vector<std::uint8_t> sheet(int cols, int rows, int cw, int ch, std::uint8_t
     return kit::gl::encodePng(p);
 }
 
-class Stage04Render : public ::testing::Test {
+class Stage04Render : public StageGoldenTest {
   protected:
     void SetUp() override {
-        gl = startOffscreenGl();
-        ASSERT_TRUE(gl) << "no GL context on the offscreen driver";
-        pictureManager.pictures = NameRegistry{};
-        clearStageRoles();
-        stage04::registerPackage();
-        stageManager.stageType = 4;
-        stageManager.lap2 = false;
-        stageManager.overdrive = false;
-        stageManager.resetForPlay();
-        statusManager.practice = statusManager.replaying = false;
-        pauseManager.paused = pauseManager.stopped = false;
-        talkManager.talking = false;
-        shotManager.resetForPlay();
-        zakoManager.clear();
-        itemManager.clear();
-        effectManager.clear();
-        playerManager.x = 224.0;
-        playerManager.y = 400.0;
-        seedRandom(4357);
-    }
-    void TearDown() override {
-        shotManager.clear();
-        zakoManager.clear();
-        effectManager.clear();
-        clearStageRoles();
-        if (gl) ShutDownKit();
-        UseHeadlessBackend();
+        startStage(4, &stage04::registerPackage, {}, 4357);
+        playerManager.y = 400.0;  // the fairies' aimed lines aim here
     }
 
     void picture(const char* key, std::vector<std::uint8_t> png) {
         const std::string rel = std::string("GAMEDATA/img/") + key + ".png";
-        game.writeFile(rel, png);
+        game_.writeFile(rel, png);
         pictureManager.addHandle(LoadImageFile(rel.c_str(), 0), key);
     }
 
@@ -104,9 +66,6 @@ class Stage04Render : public ::testing::Test {
         if (boss) stage04::bossBattle(bossManager);
         drawFrame();
     }
-
-    TempGame game{false};
-    GlBackend* gl = nullptr;
 };
 
 TEST_F(Stage04Render, SunflowerBurstAmongRisingFairies) {
@@ -126,7 +85,7 @@ TEST_F(Stage04Render, SunflowerBurstAmongRisingFairies) {
     // The burst at stateFrame 0 and 74 frames of flight: the colours have split at 60.
     for (int i = 0; i < 95; ++i) playFrame(false);
     ASSERT_EQ(shotManager.liveBullets, 32 + 4 * 6);  // and two aimed lines of six from each fairy
-    expectGoldenFrame(*gl, "tests/stages/golden", "04_wave_sunflower", 32, 16, 384, 448);
+    expectGolden("04_wave_sunflower");
 }
 
 TEST_F(Stage04Render, FirstSpellCardBallAndRabbitRings) {
@@ -134,16 +93,12 @@ TEST_F(Stage04Render, FirstSpellCardBallAndRabbitRings) {
     picture("USAGIW", sheet(3, 1, 32, 32, 240, 240, 255));
     picture("USAGIW2", sheet(3, 1, 32, 32, 200, 200, 255));
     picture("USAGIY", sheet(3, 1, 32, 32, 255, 220, 80));
-    bossManager.spawn(5, 3, 0, "BOSS", "Hopsley Nubbi");
-    bossManager.present = true;
-    bossManager.phasesLeft = 4;
-    bossManager.x = 224.0;
-    bossManager.y = 136.0;
+    placeBoss({.name = "Hopsley Nubbi", .phasesLeft = 4, .spells = 3, .holdTimeline = false});
     while (bossManager.phaseStep != 3) stage04::bossBattle(bossManager);
     while (bossManager.phaseFrame != 120) stage04::bossBattle(bossManager);
     for (int i = 0; i < 90; ++i) playFrame(true);
     ASSERT_EQ(shotManager.liveBullets, 52);
-    expectGoldenFrame(*gl, "tests/stages/golden", "04_card_moon_and_earth_rabbits", 32, 16, 384, 448);
+    expectGolden("04_card_moon_and_earth_rabbits");
 }
 
 }  // namespace

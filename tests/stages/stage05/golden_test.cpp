@@ -12,9 +12,7 @@
 #include "core/player.h"
 #include "core/stage.h"
 #include "core/status.h"
-#include "core/talk.h"
 #include "core/zako.h"
-#include "frame/picture_manager.h"
 #include "stages/stage05/stage05.h"
 #include "stages/stages.h"
 #include "support/stage_golden.h"
@@ -44,23 +42,22 @@ class Stage05Golden : public StageGoldenTest {
                 rel, discSheet(384, 448, 448, n == 1 ? 20 : 60, n == 1 ? 50 : 90, n == 1 ? 90 : 60, n == 1));
         }
     }
-    // The boss at (224, 136) with `phases` left; the timeline held on the wait for its defeat.
-    void boss(int phases) {
-        bossManager.spawn(5, 3, pictureManager.getHandle("KALVODOT"), "BOSS", "Ripplan Kalvo");
-        bossManager.present = true;
-        bossManager.phasesLeft = phases;
-        bossManager.x = 224.0;
-        bossManager.y = 136.0;
-        talkManager.talking = false;
-        stageManager.stageFrame = 6840;
-        playerManager.setHittable(false);
+    // The boss of the lap at (224, 136) with `phases` left; the timeline on the wait for its defeat, which
+    // holds it itself.
+    static void boss(int phases, bool lap2 = false) {
+        placeBoss({.name = "Ripplan Kalvo",
+                   .picture = "KALVODOT",
+                   .phasesLeft = phases,
+                   .spells = 3,
+                   .stageFrame = 6840,
+                   .holdTimeline = false,
+                   .lap2 = lap2});
     }
 };
 
 TEST_F(Stage05Golden, GunnersUnderTheTripWires) {
     playerManager.setHittable(false);
-    stageManager.stageFrame = 3690;
-    for (int i = 0; i < 250; ++i) step();
+    playFrom(3690, 250);
     EXPECT_EQ(shotManager.liveLasers, 2);
     EXPECT_GT(zakoManager.liveZakos, 2);
     EXPECT_GT(shotManager.liveBullets, 0);
@@ -70,19 +67,16 @@ TEST_F(Stage05Golden, GunnersUnderTheTripWires) {
 TEST_F(Stage05Golden, FirstCardUnderTheFlood) {
     cardBackground();
     boss(4);
-    int guard = 0;
-    while (!(bossManager.phaseStep == 3 && bossManager.phaseFrame == 340) && guard++ < 1000) step();
+    runToAttackFrame(340);
     EXPECT_TRUE(bossManager.isSpell);
     EXPECT_NE(effectManager.findFirst([](const Effect& e) { return e.key == "FLOODSP1"; }), nullptr);
     expectGolden("05_card_flood");
 }
 
 TEST_F(Stage05Golden, OverdriveAtTheBottomOfTheDive) {
-    stageManager.lap2 = true;
     stageManager.overdrive = true;
-    boss(99);
-    int guard = 0;
-    while (!(bossManager.phaseStep == 3 && bossManager.phaseFrame == 300) && guard++ < 1000) step();
+    boss(99, true);
+    runToAttackFrame(300);
     // Five pixels below the middle line on every frame: the field scrolls up with the dive, and the bubbles
     // from the bottom of the dive come into view, until the full depth.
     for (int i = 0; i < 212; ++i) {

@@ -9,9 +9,7 @@
 
 #include "core/boss.h"
 #include "core/bullet.h"
-#include "core/player.h"
 #include "core/stage.h"
-#include "core/talk.h"
 #include "core/zako.h"
 #include "frame/input_manager.h"
 #include "frame/picture_manager.h"
@@ -80,7 +78,7 @@ class Stage06Golden : public StageGoldenTest {
 };
 
 TEST_F(Stage06Golden, OpeningWavesOfDivingRabbits) {
-    for (int i = 0; i < 250; ++i) step();
+    steps(250);
     EXPECT_GT(zakoManager.liveZakos, 3);
     EXPECT_GT(shotManager.liveBullets, 3);
     expectGolden("06_wave_reflect");
@@ -88,22 +86,15 @@ TEST_F(Stage06Golden, OpeningWavesOfDivingRabbits) {
 
 TEST_F(Stage06Golden, KeyTrapCardWhileThePlayerHoldsLeft) {
     cardPictures("back6", 1, 3);
-    bossManager.spawn(6, 3, pictureManager.getHandle("LUNESSADOT"), "BOSS", "Evermoor Lunessa");
-    bossManager.present = true;
-    bossManager.phasesLeft = 5;
-    bossManager.x = 224.0;
-    bossManager.y = 136.0;
-    talkManager.talking = false;
-    stageManager.stageFrame = 3100;
-    stageManager.hold = true;
-    playerManager.setHittable(false);
-    int guard = 0;
-    while (!(bossManager.phaseStep == 3 && bossManager.phaseFrame == 250) && guard++ < 1000) {
-        // Left held from the orbs' first watching frame on.
-        if (bossManager.phaseStep == 3 && bossManager.phaseFrame == 150)
-            inputManager.padHold[inputManager.rowSlot[RowLeft]] = 1;
-        step();
-    }
+    placeBoss({.name = "Evermoor Lunessa",
+               .picture = "LUNESSADOT",
+               .phasesLeft = 5,
+               .spells = 3,
+               .stageFrame = 3100});
+    // Left held from the orbs' first watching frame on.
+    runToAttackFrame(150);
+    inputManager.padHold[inputManager.rowSlot[RowLeft]] = 1;
+    runToAttackFrame(250);
     EXPECT_EQ(countOf("HITOO"), 13);  // one shot from each lit orb
     expectGolden("06_card_key_trap");
 }

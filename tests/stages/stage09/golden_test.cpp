@@ -9,9 +9,7 @@
 #include "core/effect.h"
 #include "core/player.h"
 #include "core/stage.h"
-#include "core/talk.h"
 #include "core/zako.h"
-#include "frame/picture_manager.h"
 #include "stages/stage09/stage09.h"
 #include "support/stage_golden.h"
 
@@ -51,25 +49,20 @@ class Stage09Golden : public StageGoldenTest {
         startStage(9, &stage09::registerPackage, kSprites);
         playerManager.setHittable(false);
     }
-    // The boss at (224, 136) with `phases` left, its battle about to begin; the timeline waits for her.
-    static void boss(int phases) {
-        bossManager.spawn(10, 5, pictureManager.getHandle("PYRRELDOT"), "BOSS", "Ashgrove no Pyrrel");
-        bossManager.present = true;
-        bossManager.phasesLeft = phases;
-        bossManager.x = 224.0;
-        bossManager.y = 136.0;
-        talkManager.talking = false;
-        stageManager.stageFrame = 3001;
-    }
-    void runToAttackFrame(int t) {
-        int guard = 0;
-        while (!(bossManager.phaseStep == 3 && bossManager.phaseFrame == t) && guard++ < 3000) step();
+    // The boss at (224, y) with `phases` left, its battle about to begin; the timeline waits for her.
+    static void boss(int phases, double y = 136.0) {
+        placeBoss({.name = "Ashgrove no Pyrrel",
+                   .picture = "PYRRELDOT",
+                   .phasesLeft = phases,
+                   .spells = 5,
+                   .y = y,
+                   .stageFrame = 3001,
+                   .holdTimeline = false});
     }
 };
 
 TEST_F(Stage09Golden, FirstLongWaveOverlapping) {
-    stageManager.stageFrame = 230;
-    for (int i = 0; i < 960; ++i) step();
+    playFrom(230, 960);
     EXPECT_EQ(stageManager.stageFrame, 230);
     EXPECT_GT(zakoManager.liveZakos, 4);
     EXPECT_GT(shotManager.liveBullets, 20);
@@ -92,8 +85,7 @@ TEST_F(Stage09Golden, PhoenixOverTheFlameRain) {
 }
 
 TEST_F(Stage09Golden, LastCardMountain) {
-    boss(1);
-    bossManager.y = -9999.0;
+    boss(1, -9999.0);
     runToAttackFrame(420);
     EXPECT_GT(shotManager.liveBullets, 253);
     int lava = 0;

@@ -4,14 +4,11 @@
 // with its beams.
 #include <gtest/gtest.h>
 
-#include "core/boss.h"
 #include "core/bullet.h"
 #include "core/effect.h"
 #include "core/player.h"
 #include "core/stage.h"
-#include "core/talk.h"
 #include "core/zako.h"
-#include "frame/picture_manager.h"
 #include "stages/stage10/stage10.h"
 #include "support/stage_golden.h"
 
@@ -36,28 +33,22 @@ class Stage10Golden : public StageGoldenTest {
     }
     // The boss at (224, 136) with `phases` left, its battle about to begin; the timeline waits for her.
     static void boss(int phases) {
-        bossManager.spawn(7, 4, pictureManager.getHandle("TIGRANEDOT"), "BOSS", "Stripewell Tigrane");
-        bossManager.present = true;
-        bossManager.phasesLeft = phases;
-        bossManager.x = 224.0;
-        bossManager.y = 136.0;
-        talkManager.talking = false;
-        stageManager.stageFrame = 3100;
+        placeBoss({.name = "Stripewell Tigrane",
+                   .picture = "TIGRANEDOT",
+                   .phasesLeft = phases,
+                   .spells = 4,
+                   .stageFrame = 3100,
+                   .holdTimeline = false});
     }
     // Beams hit whatever the hittable flag says: the player stays invincible so that no miss clears the
     // field.
-    void runToAttackFrame(int t) {
-        int guard = 0;
-        while (!(bossManager.phaseStep == 3 && bossManager.phaseFrame == t) && guard++ < 3000) {
-            playerManager.invincible = true;
-            step();
-        }
+    void runInvincibleTo(int t) {
+        runToAttackFrame(t, [] { playerManager.invincible = true; });
     }
 };
 
 TEST_F(Stage10Golden, TurretColumnsOnBothSides) {
-    stageManager.stageFrame = 800;
-    for (int i = 0; i < 400; ++i) step();
+    playFrom(800, 400);
     EXPECT_EQ(stageManager.stageFrame, 800);
     EXPECT_GT(zakoManager.liveZakos, 10);
     expectGolden("10_wave_turrets");
@@ -65,14 +56,14 @@ TEST_F(Stage10Golden, TurretColumnsOnBothSides) {
 
 TEST_F(Stage10Golden, CurtainOfBeams) {
     boss(2);
-    runToAttackFrame(300);
+    runInvincibleTo(300);
     EXPECT_GT(shotManager.liveLasers, 4);
     expectGolden("10_card_curtain");
 }
 
 TEST_F(Stage10Golden, SphereWithItsBeams) {
     boss(1);
-    runToAttackFrame(760);
+    runInvincibleTo(760);
     EXPECT_GT(shotManager.liveLasers, 2);
     expectGolden("10_card_sphere");
 }

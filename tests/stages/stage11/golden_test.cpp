@@ -4,7 +4,6 @@
 // card's field copied out of the draw target and drawn back magnified. The copy comes back the right way up.
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <cstdlib>
 
 #include "core/boss.h"
@@ -13,9 +12,7 @@
 #include "core/laser.h"
 #include "core/player.h"
 #include "core/stage.h"
-#include "core/talk.h"
 #include "core/zako.h"
-#include "frame/input_manager.h"
 #include "frame/picture_manager.h"
 #include "kit/gl/gl_backend.h"
 #include "kit/gl/pixels.h"
@@ -48,34 +45,19 @@ constexpr GoldenSprite kSprites[] = {
 class Stage11Golden : public StageGoldenTest {
   protected:
     void SetUp() override {
-        // The frames must not depend on the keys an earlier test left held, nor on its team (its radii).
-        inputManager.stopReplay();
-        for (std::int32_t& k : inputManager.keyHold) k = 0;
-        for (std::int32_t& p : inputManager.padHold) p = 0;
-        playerManager.setTeam(false, false);
         startStage(11, &stage11::registerPackage, kSprites);
         playerManager.setHittable(false);
     }
     // The boss at (224, 136) with `phases` left, her battle about to begin; the timeline waits for her.
     static void bossAt(int phases) {
-        bossManager.spawn(8, 4, pictureManager.getHandle("VOSSADOT"), "BOSS", "Vossa");
-        bossManager.present = true;
-        bossManager.phasesLeft = phases;
-        bossManager.x = 224.0;
-        bossManager.y = 136.0;
-        talkManager.talking = false;
-        stageManager.stageFrame = 3100;
-        stageManager.hold = true;
+        placeBoss(
+            {.name = "Vossa", .picture = "VOSSADOT", .phasesLeft = phases, .spells = 4, .stageFrame = 3100});
     }
-    // One frame in which nothing takes the ship: body contact, the lasers and the saw ignore the hittable
-    // switch, and a miss would cancel the field the frame is meant to show.
-    void stepUnhurt() {
-        step();
+    // Every frame is one in which nothing takes the ship: body contact, the lasers and the saw ignore the
+    // hittable switch, and a miss would cancel the field the frame is meant to show.
+    void step() override {
+        StageGoldenTest::step();
         playerManager.hit = false;
-    }
-    void runToAttackFrame(int t) {
-        int guard = 0;
-        while (!(bossManager.phaseStep == 3 && bossManager.phaseFrame == t) && guard++ < 3000) stepUnhurt();
     }
     static int count(const char* kind) {
         int n = 0;
@@ -85,8 +67,7 @@ class Stage11Golden : public StageGoldenTest {
 };
 
 TEST_F(Stage11Golden, ThirdWaveSwayAndSnakingLasers) {
-    stageManager.stageFrame = 1100;
-    for (int i = 0; i < 1260; ++i) stepUnhurt();
+    playFrom(1100, 1260);
     EXPECT_EQ(stageManager.stageFrame, 1100);
     int carriers = 0;
     for (int i = 0; i < zakoManager.liveZakos; ++i) carriers += zakoManager.zakos[i].kind == "LASER" ? 1 : 0;

@@ -4,14 +4,9 @@
 // the beat of notes, and the last card's lightning from the corners around the rod.
 #include <gtest/gtest.h>
 
-#include "core/boss.h"
 #include "core/bullet.h"
 #include "core/effect.h"
-#include "core/player.h"
-#include "core/stage.h"
-#include "core/talk.h"
 #include "core/zako.h"
-#include "frame/input_manager.h"
 #include "frame/picture_manager.h"
 #include "stages/stage12/stage12.h"
 #include "stages/stages.h"
@@ -32,34 +27,19 @@ constexpr GoldenSprite kSprites[] = {
 
 class Stage12Golden : public StageGoldenTest {
   protected:
-    void SetUp() override {
-        // The frames must not depend on the keys an earlier test left held, nor on its team (its radii).
-        inputManager.stopReplay();
-        for (std::int32_t& k : inputManager.keyHold) k = 0;
-        for (std::int32_t& p : inputManager.padHold) p = 0;
-        playerManager.setTeam(true, false);
-        startStage(12, &stage12::registerPackage, kSprites);
-    }
+    void SetUp() override { startStage(12, &stage12::registerPackage, kSprites); }
     // The boss at a phase, standing at (224, 136) with the timeline held and no talk.
     static void bossAt(int phases) {
-        bossManager.spawn(8, 4, pictureManager.getHandle("DUNMARADOT"), "BOSS", "Drumlin Dunmara");
-        bossManager.present = true;
-        bossManager.phasesLeft = phases;
-        bossManager.x = 224.0;
-        bossManager.y = 136.0;
-        talkManager.talking = false;
-        stageManager.stageFrame = 3620;
-        stageManager.hold = true;
-        playerManager.setHittable(false);
-    }
-    void runToAttackFrame(int f) {
-        int guard = 0;
-        while (!(bossManager.phaseStep == 3 && bossManager.phaseFrame == f) && guard++ < 2000) step();
+        placeBoss({.name = "Drumlin Dunmara",
+                   .picture = "DUNMARADOT",
+                   .phasesLeft = phases,
+                   .spells = 4,
+                   .stageFrame = 3620});
     }
 };
 
 TEST_F(Stage12Golden, DivingRobotsAndTheFirstAuraRobot) {
-    for (int i = 0; i < 400; ++i) step();
+    steps(400);
     int aura = 0;
     for (int i = 0; i < zakoManager.liveZakos; ++i) aura += zakoManager.zakos[i].kind == "AULA" ? 1 : 0;
     EXPECT_EQ(aura, 1);

@@ -7,12 +7,8 @@
 #include "core/boss.h"
 #include "core/bullet.h"
 #include "core/effect.h"
-#include "core/player.h"
 #include "core/stage.h"
-#include "core/talk.h"
 #include "core/zako.h"
-#include "frame/input_manager.h"
-#include "frame/picture_manager.h"
 #include "stages/stage13/stage13.h"
 #include "stages/stages.h"
 #include "support/stage_golden.h"
@@ -29,19 +25,12 @@ constexpr GoldenSprite kSprites[] = {
 
 class Stage13Golden : public StageGoldenTest {
   protected:
-    void SetUp() override {
-        // The frames must not depend on the keys an earlier test left held, nor on its team (its radii).
-        inputManager.stopReplay();
-        for (std::int32_t& k : inputManager.keyHold) k = 0;
-        for (std::int32_t& p : inputManager.padHold) p = 0;
-        playerManager.setTeam(false, false);
-        startStage(13, &stage13::registerPackage, kSprites);
-    }
+    void SetUp() override { startStage(13, &stage13::registerPackage, kSprites); }
 };
 
 TEST_F(Stage13Golden, GhostRowsAndTheFirstRobots) {
     // The first wave holds the timeline for 121 frames: stage frame 330, the robots' first fans out.
-    for (int i = 0; i < 450; ++i) step();
+    steps(450);
     EXPECT_EQ(stageManager.stageFrame, 330);
     int ghosts = 0, robots = 0;
     for (int i = 0; i < zakoManager.liveZakos; ++i) {
@@ -55,20 +44,11 @@ TEST_F(Stage13Golden, GhostRowsAndTheFirstRobots) {
 }
 
 TEST_F(Stage13Golden, LastCardTurnsTheFieldOver) {
-    bossManager.spawn(8, 4, pictureManager.getHandle("REVETTEDOT"), "BOSS", "Tarrick Revette");
-    bossManager.present = true;
-    bossManager.phasesLeft = 1;
-    bossManager.x = 224.0;
-    bossManager.y = 136.0;
-    talkManager.talking = false;
-    stageManager.stageFrame = 3120;
-    stageManager.hold = true;
-    playerManager.setHittable(false);
-    int guard = 0;
-    while (!(bossManager.phaseStep == 3 && bossManager.phaseFrame == 100) && guard++ < 2000) step();
+    placeBoss({.name = "Tarrick Revette", .picture = "REVETTEDOT", .spells = 4, .stageFrame = 3120});
+    runToAttackFrame(100);
     // Turning left to right for 300 frames: the field narrowed and mirrored.
     bossManager.work[0] = 1.0;
-    for (int i = 0; i < 300; ++i) step();
+    steps(300);
     const Effect* turn = effectManager.findFirst([](const Effect& e) { return e.key == "TURN"; });
     ASSERT_NE(turn, nullptr);
     EXPECT_LT(turn->work[0], -100.0);

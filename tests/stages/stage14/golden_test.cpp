@@ -3,15 +3,10 @@
 // head's searchlight cone over the player, and the red field of a full gauge with the play stopped.
 #include <gtest/gtest.h>
 
-#include "core/boss.h"
 #include "core/bullet.h"
 #include "core/effect.h"
 #include "core/pause.h"
 #include "core/player.h"
-#include "core/stage.h"
-#include "core/talk.h"
-#include "frame/input_manager.h"
-#include "frame/picture_manager.h"
 #include "stages/stage14/stage14.h"
 #include "stages/stages.h"
 #include "support/stage_golden.h"
@@ -28,30 +23,19 @@ constexpr GoldenSprite kSprites[] = {
 class Stage14Golden : public StageGoldenTest {
   protected:
     void SetUp() override {
-        inputManager.stopReplay();
-        for (std::int32_t& k : inputManager.keyHold) k = 0;
-        for (std::int32_t& p : inputManager.padHold) p = 0;
-        playerManager.setTeam(true, false);
         startStage(14, &stage14::registerPackage, kSprites);
         // The card background's own scrolls run on from whatever drew before; the frames start them at 0.
         stage14::backgroundScrolls = {};
         // The camera card with the boss in place, the timeline held and no talk; the ship stays where it is
         // and cannot be hit by the trail.
-        bossManager.spawn(8, 4, pictureManager.getHandle("CRAVVETDOT"), "BOSS", "Cravvet");
-        bossManager.present = true;
-        bossManager.phasesLeft = 7;
-        bossManager.x = 224.0;
-        bossManager.y = 166.0;
-        talkManager.talking = false;
-        stageManager.stageFrame = 11100;
-        stageManager.hold = true;
-        playerManager.setHittable(false);
+        placeBoss({.name = "Cravvet",
+                   .picture = "CRAVVETDOT",
+                   .phasesLeft = 7,
+                   .spells = 4,
+                   .y = 166.0,
+                   .stageFrame = 11100});
         playerManager.x = 224.0;
         playerManager.y = 400.0;
-    }
-    void runToAttackFrame(int f) {
-        int guard = 0;
-        while (!(bossManager.phaseStep == 3 && bossManager.phaseFrame == f) && guard++ < 2000) step();
     }
 };
 

@@ -12,13 +12,9 @@
 #include "core/pause.h"
 #include "core/player.h"
 #include "core/stage.h"
-#include "core/talk.h"
-#include "frame/input_manager.h"
-#include "frame/picture_manager.h"
 #include "kit/kit.h"
 #include "stages/stage16/stage16.h"
 #include "stages/stages.h"
-#include "support/scene3d.h"
 #include "support/stage_golden.h"
 #include "support/standin_folder.h"
 
@@ -34,15 +30,10 @@ constexpr GoldenSprite kSprites[] = {
 class Stage16Golden : public StageGoldenTest {
   protected:
     void SetUp() override {
-        inputManager.stopReplay();
-        for (std::int32_t& k : inputManager.keyHold) k = 0;
-        for (std::int32_t& p : inputManager.padHold) p = 0;
-        playerManager.setTeam(true, false);
         startStage(16, &stage16::registerPackage, kSprites);
         playerManager.setHittable(false);
     }
     void TearDown() override {
-        useModelReader(false);
         pauseManager.paused = false;
         StageGoldenTest::TearDown();
     }
@@ -76,8 +67,7 @@ TEST_F(Stage16Golden, TheMovieUnderItsHalfClearedCover) {
 }
 
 TEST_F(Stage16Golden, TheTwoModelSceneAfterTheBlackout) {
-    writeStandInModels(game_);
-    useModelReader();
+    useStandInModels();
     stageManager.backgroundSwitched = true;
     stageManager.stageFrame = 1802;
     drawBackground();
@@ -87,19 +77,12 @@ TEST_F(Stage16Golden, TheTwoModelSceneAfterTheBlackout) {
 }
 
 TEST_F(Stage16Golden, TheCorridorCardWithItsBlockAndAWave) {
-    bossManager.spawn(15, 9, pictureManager.getHandle("GLOWMAWDOT"), "BOSS", "Glowmaw Ω");
-    bossManager.present = true;
-    bossManager.phasesLeft = 3;
-    bossManager.x = 224.0;
-    bossManager.y = 136.0;
-    talkManager.talking = false;
-    stageManager.stageFrame = 3100;
-    stageManager.hold = true;
+    placeBoss(
+        {.name = "Glowmaw Ω", .picture = "GLOWMAWDOT", .phasesLeft = 3, .spells = 9, .stageFrame = 3100});
     stageManager.backgroundSwitched = true;
     playerManager.x = 100.0;
     playerManager.y = 400.0;
-    int guard = 0;
-    while (!(bossManager.phaseStep == 3 && bossManager.phaseFrame == 470) && guard++ < 3000) step();
+    runToAttackFrame(470);
     ASSERT_EQ(bossManager.phaseFrame, 470);
     expectGolden("16_corridor_card");
 }

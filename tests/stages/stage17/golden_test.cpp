@@ -4,14 +4,8 @@
 // pod on its way to the player.
 #include <gtest/gtest.h>
 
-#include "core/boss.h"
 #include "core/bullet.h"
 #include "core/effect.h"
-#include "core/player.h"
-#include "core/stage.h"
-#include "core/talk.h"
-#include "frame/input_manager.h"
-#include "frame/picture_manager.h"
 #include "stages/stage17/stage17.h"
 #include "stages/stages.h"
 #include "support/stage_golden.h"
@@ -27,27 +21,17 @@ constexpr GoldenSprite kSprites[] = {
 
 class Stage17Golden : public StageGoldenTest {
   protected:
-    void SetUp() override {
-        inputManager.stopReplay();
-        for (std::int32_t& k : inputManager.keyHold) k = 0;
-        for (std::int32_t& p : inputManager.padHold) p = 0;
-        playerManager.setTeam(false, false);
-        startStage(17, &stage17::registerPackage, kSprites);
-    }
+    void SetUp() override { startStage(17, &stage17::registerPackage, kSprites); }
 };
 
 TEST_F(Stage17Golden, LotusCardWithItsLines) {
-    bossManager.spawn(8, 5, pictureManager.getHandle("LOTESSADOT"), "BOSS", "Lotessa Amberlin");
-    bossManager.present = true;
-    bossManager.phasesLeft = 3;
-    bossManager.x = 224.0;
-    bossManager.y = 240.0;
-    talkManager.talking = false;
-    stageManager.stageFrame = 121;
-    stageManager.hold = true;
-    playerManager.setHittable(false);
-    int guard = 0;
-    while (!(bossManager.phaseStep == 3 && bossManager.phaseFrame == 400) && guard++ < 2000) step();
+    placeBoss({.name = "Lotessa Amberlin",
+               .picture = "LOTESSADOT",
+               .phasesLeft = 3,
+               .spells = 5,
+               .y = 240.0,
+               .stageFrame = 121});
+    runToAttackFrame(400);
     EXPECT_EQ(shotManager.liveLasers, 6);
     expectGolden("17_lotus_card");
 }

@@ -4,15 +4,9 @@
 // over the stars falling into them, and a bubble sheet's stars in the last card of lap 2.
 #include <gtest/gtest.h>
 
-#include "core/boss.h"
 #include "core/bullet.h"
 #include "core/effect.h"
-#include "core/player.h"
-#include "core/stage.h"
-#include "core/talk.h"
 #include "core/zako.h"
-#include "frame/input_manager.h"
-#include "frame/picture_manager.h"
 #include "stages/stage18/stage18.h"
 #include "stages/stages.h"
 #include "support/stage_golden.h"
@@ -31,44 +25,28 @@ constexpr GoldenSprite kSprites[] = {
 
 class Stage18Golden : public StageGoldenTest {
   protected:
-    void SetUp() override {
-        // The frame must not depend on the keys an earlier test left held, nor on its team (its radii).
-        inputManager.stopReplay();
-        for (std::int32_t& k : inputManager.keyHold) k = 0;
-        for (std::int32_t& p : inputManager.padHold) p = 0;
-        playerManager.setTeam(false, false);
-        startStage(18, &stage18::registerPackage, kSprites);
-    }
+    void SetUp() override { startStage(18, &stage18::registerPackage, kSprites); }
     // The boss in place with `phases` left, the timeline waiting for her, the ship untouchable.
-    void bossIn(int phases, bool lap2 = false) {
-        stageManager.lap2 = lap2;
-        bossManager.spawn(9, 5, pictureManager.getHandle("BRISQUELDOT"), "BOSS", "Drizzlow Brisquel");
-        bossManager.present = true;
-        bossManager.phasesLeft = phases;
-        bossManager.x = 224.0;
-        bossManager.y = 136.0;
-        talkManager.talking = false;
-        stageManager.stageFrame = 121;
-        stageManager.hold = true;
-        playerManager.setHittable(false);
-    }
-    void runTo(int step, int frame) {
-        int guard = 0;
-        while (!(bossManager.phaseStep == step && bossManager.phaseFrame == frame) && guard++ < 4000)
-            this->step();
+    static void bossIn(int phases, bool lap2 = false) {
+        placeBoss({.name = "Drizzlow Brisquel",
+                   .picture = "BRISQUELDOT",
+                   .phasesLeft = phases,
+                   .spells = 5,
+                   .stageFrame = 121,
+                   .lap2 = lap2});
     }
 };
 
 TEST_F(Stage18Golden, TheFamiliarRing) {
     bossIn(9);
-    runTo(3, 200);
+    runToAttackFrame(200);
     EXPECT_EQ(zakoManager.liveZakos, 4);
     expectGolden("18_familiar_ring");
 }
 
 TEST_F(Stage18Golden, TheBlackHoles) {
     bossIn(4);
-    runTo(3, 420);
+    runToAttackFrame(420);
     int holes = 0;
     for (int i = 0; i < shotManager.liveBullets; ++i)
         holes += shotManager.bullet(i).kind == "WEMBRY_BLACKHOLE";
@@ -78,7 +56,7 @@ TEST_F(Stage18Golden, TheBlackHoles) {
 
 TEST_F(Stage18Golden, ABubbleSheet) {
     bossIn(1, true);
-    runTo(3, 0);
+    runToAttackFrame(0);
     // The first sheet of the card sweeps in from the top left.
     auto stars = [] {
         int n = 0;

@@ -7,16 +7,10 @@
 #include "core/boss.h"
 #include "core/bullet.h"
 #include "core/effect.h"
-#include "core/player.h"
-#include "core/stage.h"
-#include "core/talk.h"
-#include "frame/input_manager.h"
-#include "frame/picture_manager.h"
 #include "kit/scene3d.h"
 #include "stages/stage19/objects.h"
 #include "stages/stage19/stage19.h"
 #include "stages/stages.h"
-#include "support/scene3d.h"
 #include "support/stage_golden.h"
 
 namespace {
@@ -38,31 +32,24 @@ int countOf(const char* key) {
 class Stage19Golden : public StageGoldenTest {
   protected:
     void SetUp() override {
-        inputManager.stopReplay();
-        for (std::int32_t& k : inputManager.keyHold) k = 0;
-        for (std::int32_t& p : inputManager.padHold) p = 0;
-        playerManager.setTeam(true, false);
-        writeStandInModels(game_);
-        useModelReader(true);
+        useStandInModels();
         startStage(19, &stage19::registerPackage, kSprites);
-        bossManager.spawn(8, 5, pictureManager.getHandle("UMBRETTEDOT"), "BOSS", "Haverel Umbrette");
-        bossManager.present = true;
-        talkManager.talking = false;
-        stageManager.stageFrame = 121;
-        stageManager.hold = true;
-        playerManager.setHittable(false);
     }
     void TearDown() override {
         effectManager.clear();
-        useModelReader(false);
         StageGoldenTest::TearDown();
     }
-    // The boss in the attack of a phase at attack frame `frame`.
+    // The boss in the attack of a phase at attack frame `frame`, from where the spawn leaves her (above the
+    // field).
     void atPhase(int phase, int frame, bool lap2 = false) {
-        stageManager.lap2 = lap2;
-        bossManager.phasesLeft = phase;
-        int guard = 0;
-        while (!(bossManager.phaseStep == 3 && bossManager.phaseFrame == frame) && guard++ < 6000) step();
+        placeBoss({.name = "Haverel Umbrette",
+                   .picture = "UMBRETTEDOT",
+                   .phasesLeft = phase,
+                   .spells = 5,
+                   .y = -100.0,
+                   .stageFrame = 121,
+                   .lap2 = lap2});
+        runToAttackFrame(frame);
         ASSERT_EQ(bossManager.phaseFrame, frame);
     }
 };

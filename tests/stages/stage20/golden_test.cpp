@@ -4,15 +4,9 @@
 // the boss's rings of aimed pairs spread.
 #include <gtest/gtest.h>
 
-#include "core/boss.h"
 #include "core/bullet.h"
 #include "core/effect.h"
-#include "core/player.h"
-#include "core/stage.h"
-#include "core/talk.h"
 #include "core/zako.h"
-#include "frame/input_manager.h"
-#include "frame/picture_manager.h"
 #include "stages/stage20/stage20.h"
 #include "stages/stages.h"
 #include "support/stage_golden.h"
@@ -29,28 +23,12 @@ constexpr GoldenSprite kSprites[] = {
 
 class Stage20Golden : public StageGoldenTest {
   protected:
-    void SetUp() override {
-        // The frame must not depend on the keys an earlier test left held, nor on its team (its radii).
-        inputManager.stopReplay();
-        for (std::int32_t& k : inputManager.keyHold) k = 0;
-        for (std::int32_t& p : inputManager.padHold) p = 0;
-        playerManager.setTeam(true, false);
-        startStage(20, &stage20::registerPackage, kSprites);
-    }
+    void SetUp() override { startStage(20, &stage20::registerPackage, kSprites); }
 };
 
 TEST_F(Stage20Golden, TheIceFieldOfTheLastCard) {
-    bossManager.spawn(8, 5, pictureManager.getHandle("GLACETTEDOT"), "BOSS", "Glacette");
-    bossManager.present = true;
-    bossManager.phasesLeft = 1;
-    bossManager.x = 224.0;
-    bossManager.y = 176.0;
-    talkManager.talking = false;
-    stageManager.stageFrame = 121;
-    stageManager.hold = true;
-    playerManager.setHittable(false);
-    int guard = 0;
-    while (!(bossManager.phaseStep == 3 && bossManager.phaseFrame == 200) && guard++ < 2000) step();
+    placeBoss({.name = "Glacette", .picture = "GLACETTEDOT", .spells = 5, .y = 176.0, .stageFrame = 121});
+    runToAttackFrame(200);
     int blocks = 0;
     for (int i = 0; i < zakoManager.liveZakos; ++i)
         blocks += zakoManager.zakos[i].kind == "IceEnemyLast" ? 1 : 0;

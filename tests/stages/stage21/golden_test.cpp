@@ -8,10 +8,6 @@
 #include "core/bullet.h"
 #include "core/effect.h"
 #include "core/player.h"
-#include "core/stage.h"
-#include "core/talk.h"
-#include "frame/input_manager.h"
-#include "frame/picture_manager.h"
 #include "stages/stage21/stage21.h"
 #include "stages/stages.h"
 #include "support/stage_golden.h"
@@ -26,28 +22,17 @@ constexpr GoldenSprite kSprites[] = {
 
 class Stage21Golden : public StageGoldenTest {
   protected:
-    void SetUp() override {
-        // The frame must not depend on the keys an earlier test left held, nor on its team (its radii).
-        inputManager.stopReplay();
-        for (std::int32_t& k : inputManager.keyHold) k = 0;
-        for (std::int32_t& p : inputManager.padHold) p = 0;
-        playerManager.setTeam(false, false);
-        startStage(21, &stage21::registerPackage, kSprites);
-    }
+    void SetUp() override { startStage(21, &stage21::registerPackage, kSprites); }
     // The boss in the battle at `phase` of the lap, played up to its attack frame `frame`.
     void playTo(bool lap2, int phase, double y, int frame) {
-        stageManager.lap2 = lap2;
-        bossManager.spawn(9, 5, pictureManager.getHandle("PELLAMDOT"), "BOSS", "Pellam Vintreth");
-        bossManager.present = true;
-        bossManager.phasesLeft = phase;
-        bossManager.x = 224.0;
-        bossManager.y = y;
-        talkManager.talking = false;
-        stageManager.stageFrame = 121;
-        stageManager.hold = true;
-        playerManager.setHittable(false);
-        int guard = 0;
-        while (!(bossManager.phaseStep == 3 && bossManager.phaseFrame == frame) && guard++ < 3000) step();
+        placeBoss({.name = "Pellam Vintreth",
+                   .picture = "PELLAMDOT",
+                   .phasesLeft = phase,
+                   .spells = 5,
+                   .y = y,
+                   .stageFrame = 121,
+                   .lap2 = lap2});
+        runToAttackFrame(frame);
     }
 };
 
@@ -60,7 +45,7 @@ TEST_F(Stage21Golden, TheWallBlocksHoverOverTheBoss) {
 TEST_F(Stage21Golden, AStrikeShakesTheField) {
     playTo(false, 8, 180.0, 230);
     effectManager.addEffect(0, 8, 0, 0.0, 0.0, "SHAKER", 0.0);
-    for (int i = 0; i < 4; ++i) step();
+    steps(4);
     EXPECT_EQ(bossManager.work[7], 1.0);
     expectGolden("21_shaken_field");
 }

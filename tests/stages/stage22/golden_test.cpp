@@ -4,14 +4,8 @@
 // magnified view of the player's surroundings.
 #include <gtest/gtest.h>
 
-#include "core/boss.h"
 #include "core/bullet.h"
 #include "core/effect.h"
-#include "core/player.h"
-#include "core/stage.h"
-#include "core/talk.h"
-#include "frame/input_manager.h"
-#include "frame/picture_manager.h"
 #include "stages/stage22/stage22.h"
 #include "stages/stages.h"
 #include "support/stage_golden.h"
@@ -28,49 +22,37 @@ constexpr GoldenSprite kSprites[] = {
 
 class Stage22Golden : public StageGoldenTest {
   protected:
-    void SetUp() override {
-        inputManager.stopReplay();
-        for (std::int32_t& k : inputManager.keyHold) k = 0;
-        for (std::int32_t& p : inputManager.padHold) p = 0;
-        playerManager.setTeam(true, false);
-        startStage(22, &stage22::registerPackage, kSprites);
-    }
-    // The boss of the lap at `phases`, standing at (x, y), the timeline held in the battle.
-    static void boss(bool lap2, int phases, const char* image, double x, double y) {
-        stageManager.lap2 = lap2;
-        bossManager.spawn(18, 10, pictureManager.getHandle(image), "BOSS", "Vexley");
-        bossManager.present = true;
-        bossManager.phasesLeft = phases;
-        bossManager.x = x;
-        bossManager.y = y;
-        talkManager.talking = false;
-        stageManager.stageFrame = 122;
-        stageManager.hold = true;
-        playerManager.setHittable(false);
-    }
-    void runTo(int frame) {
-        int guard = 0;
-        while (!(bossManager.phaseStep == 3 && bossManager.phaseFrame == frame) && guard++ < 3000) step();
+    void SetUp() override { startStage(22, &stage22::registerPackage, kSprites); }
+    // The boss of the lap at `phases` in the form of `image`, standing at (224, y), the timeline held in the
+    // battle.
+    static void boss(bool lap2, int phases, const char* image, double y) {
+        placeBoss({.name = "Vexley",
+                   .picture = image,
+                   .phasesLeft = phases,
+                   .spells = 10,
+                   .y = y,
+                   .stageFrame = 122,
+                   .lap2 = lap2});
     }
 };
 
 TEST_F(Stage22Golden, TheMirrorCardsLineAndFadingCopies) {
-    boss(false, 15, "VEXLEYDOT", 224, 136);
-    runTo(560);
+    boss(false, 15, "VEXLEYDOT", 136);
+    runToAttackFrame(560);
     EXPECT_TRUE(effectManager.findFirst([](const Effect& e) { return e.key == "MBORDER"; }) != nullptr);
     expectGolden("22_mirror");
 }
 
 TEST_F(Stage22Golden, TheRingLasersOfTheLargeForm) {
-    boss(false, 8, "VEXLEY2", 224, 136);
-    runTo(200);
+    boss(false, 8, "VEXLEY2", 136);
+    runToAttackFrame(200);
     EXPECT_EQ(shotManager.liveLasers, 12);
     expectGolden("22_ring_lasers");
 }
 
 TEST_F(Stage22Golden, TheMagnifiedViewOfTheCamera) {
-    boss(true, 17, "VEXLEYDOT", 224, 166);
-    runTo(720);
+    boss(true, 17, "VEXLEYDOT", 166);
+    runToAttackFrame(720);
     EXPECT_TRUE(effectManager.findFirst([](const Effect& e) { return e.key == "DDOWN"; }) != nullptr);
     expectGolden("22_magnified_view");
 }

@@ -1,0 +1,296 @@
+#pragma once
+// Phase rows. Every stage type writes its phase table as rows of named fields, built by stage::row: a row
+// names its lap, kind and phase, its declaration (hit points, seconds, bonus, bar, card name and record,
+// cut-in, radii), its intro in one of the intro forms below, its steps and how it ends. A type gives the
+// fields its rows share once, as a row of its own (a preset), and each row then names only what differs:
+//
+//   constexpr stage::Row kCard{.seconds = 70, .bonus = stage::kChallengeBonus, .bar = stage::kCardBarAlways,
+//                              .cutIn = kPortrait, .cue = stage::cardCue(4), .end =
+//                              &stage::endChallengeCard};
+//   constexpr PhaseDef kPhases[] = {
+//       stage::row(kCard, {.phase = 7, .set = 1, .hp = 800, .name = kHailFall, .record = 195,
+//                          .intro = kEntry, .attack = &hail}),
+//       ...
+//   };
+//
+// A row with a card name is a card; a fighting row (any form but Retreat and TalkAndLeave) names its end. A
+// row that breaks these rules does not compile.
+#include <cstdint>
+
+#include "stages/common/phase_runner.h"
+
+namespace stage {
+
+// ---------------------------------------------------------------------------------------------------------
+// The intro forms: each carries exactly what the runner reads of it (see IntroForm).
+
+// The non-spell form: count, then test; the attack's first frame sees 0.
+struct Counted {
+    int frames = 0;
+    Move move{};
+    Place place{0.0, 0.0, false};
+    bool waitsForTalk = false;
+    int talkHoldSeconds = 0;
+    bool holdsTimer = false;
+    bool staysInvulnerable = false;
+    // Nothing makes the boss untouchable through the intro (it can be hurt while it enters).
+    bool touchable = false;
+    int practiceMoveFrames = 0;
+    PhaseStep beat = nullptr;
+};
+
+// The card form: test, then count; the intro lasts frames + 1 frames and the attack's first frame sees 1.
+struct Tested {
+    int frames = 0;
+    Move move{};
+    Place place{0.0, 0.0, false};
+    bool waitsForTalk = false;
+    int talkHoldSeconds = 0;
+    bool holdsTimer = false;
+    bool staysInvulnerable = false;
+    int practiceMoveFrames = 0;
+    PhaseStep beat = nullptr;
+};
+
+// A late declaration: step 0 (see Wait), then the declaration and the attack at step 1's frame `frames`.
+struct Waiting {
+    int frames = 0;
+    Move move{};
+    bool waitsForTalk = false;
+    int talkHoldSeconds = 0;
+    bool staysInvulnerable = false;
+    int practiceMoveFrames = 0;
+    Wait wait{};
+    PhaseStep beat = nullptr;
+};
+
+// A survival card named late: declared at once, announced after `naming`, the attack at step 1's frame
+// `frames`.
+struct NamedLater {
+    int frames = 0;
+    Move move{};
+    bool waitsForTalk = false;
+    int talkHoldSeconds = 0;
+    bool staysInvulnerable = false;
+    int practiceMoveFrames = 0;
+    Naming naming{};
+};
+
+// The mid-boss leaving the field: declared, `stillFrames` frames still, then the move; gone at `frames`.
+// It never attacks and has no end.
+struct Retreat {
+    int frames = 0;
+    Move move{};
+    int stillFrames = 90;
+};
+
+// A mid-boss's last phase: a talk, then the leave at `frames`. It never attacks and has no end.
+struct TalkAndLeave {
+    int frames = 0;
+};
+
+// The card entry many types write: 181 intro frames to (224, y); the second form keeps the boss untouchable
+// until its program lets it be hit.
+constexpr Tested cardEntry(double y) {
+    return {.frames = 180, .move = {224, y, 180}};
+}
+constexpr Tested untouchableCardEntry(double y) {
+    return {.frames = 180, .move = {224, y, 180}, .staysInvulnerable = true};
+}
+
+// The intro a row plays: one of the forms.
+class RowIntro {
+  public:
+    constexpr RowIntro() = default;
+    constexpr RowIntro(const Counted& c)
+        : intro_{.form = IntroForm::Counted,
+                 .frames = c.frames,
+                 .move = c.move,
+                 .place = c.place,
+                 .waitsForTalk = c.waitsForTalk,
+                 .talkHoldSeconds = c.talkHoldSeconds,
+                 .holdsTimer = c.holdsTimer,
+                 .staysInvulnerable = c.staysInvulnerable,
+                 .touchable = c.touchable,
+                 .practiceMoveFrames = c.practiceMoveFrames,
+                 .beat = c.beat},
+          given_(true) {}
+    constexpr RowIntro(const Tested& t)
+        : intro_{.form = IntroForm::Tested,
+                 .frames = t.frames,
+                 .move = t.move,
+                 .place = t.place,
+                 .waitsForTalk = t.waitsForTalk,
+                 .talkHoldSeconds = t.talkHoldSeconds,
+                 .holdsTimer = t.holdsTimer,
+                 .staysInvulnerable = t.staysInvulnerable,
+                 .practiceMoveFrames = t.practiceMoveFrames,
+                 .beat = t.beat},
+          given_(true) {}
+    constexpr RowIntro(const Waiting& w)
+        : intro_{.form = IntroForm::Waiting,
+                 .frames = w.frames,
+                 .move = w.move,
+                 .waitsForTalk = w.waitsForTalk,
+                 .talkHoldSeconds = w.talkHoldSeconds,
+                 .staysInvulnerable = w.staysInvulnerable,
+                 .practiceMoveFrames = w.practiceMoveFrames,
+                 .wait = w.wait,
+                 .beat = w.beat},
+          given_(true) {}
+    constexpr RowIntro(const NamedLater& n)
+        : intro_{.form = IntroForm::NamedLater,
+                 .frames = n.frames,
+                 .move = n.move,
+                 .waitsForTalk = n.waitsForTalk,
+                 .talkHoldSeconds = n.talkHoldSeconds,
+                 .staysInvulnerable = n.staysInvulnerable,
+                 .practiceMoveFrames = n.practiceMoveFrames,
+                 .naming = n.naming},
+          given_(true) {}
+    constexpr RowIntro(const Retreat& r)
+        : intro_{.form = IntroForm::Retreat,
+                 .frames = r.frames,
+                 .move = r.move,
+                 .stillFrames = r.stillFrames},
+          given_(true) {}
+    constexpr RowIntro(const TalkAndLeave& t)
+        : intro_{.form = IntroForm::Talk, .frames = t.frames}, given_(true) {}
+
+    constexpr bool given() const { return given_; }
+    constexpr const Intro& intro() const { return intro_; }
+
+  private:
+    Intro intro_{};
+    bool given_ = false;
+};
+
+// ---------------------------------------------------------------------------------------------------------
+// A row's fields.
+
+// A field a row names, or leaves to its preset (and then to the runner's default).
+template <class T>
+struct Given {
+    T value{};
+    bool given = false;
+
+    constexpr Given() = default;
+    constexpr Given(T v) : value(v), given(true) {}
+    // A value of several parts, written as a brace list (a move, radii).
+    template <class... Parts>
+    requires(sizeof...(Parts) > 1) constexpr Given(Parts... parts) : value{parts...}, given(true) {}
+
+    constexpr T or_(const Given& preset, T fallback) const {
+        return given ? value : preset.given ? preset.value : fallback;
+    }
+};
+
+struct Row {
+    Given<bool> lap2{};
+    Given<const char*> kind{};  // "BOSS" unless named: "MIDDLE"
+    Given<int> phase{};         // the phases left that select the row
+    Given<int> set{};           // the boss-challenge set (0: none)
+    Given<int> hp{};
+    Given<int> seconds{};
+    Given<std::int64_t> bonus{};  // kBonusUnchanged, kChallengeBonus or a sum (0 unless named)
+    Given<BarLayout> bar{};
+    Given<const char*> name{};  // a card's name: the row is a card
+    Given<int> record{};        // a card's record k (attempts 2k, captures 2k + 1)
+    Given<CutIn> cutIn{};
+    Given<Radii> radii{};
+    RowIntro intro{};
+    Given<PhaseStep> declared{};
+    Given<PhaseStep> start{};
+    Given<AttackCue> cue{};
+    Given<PhaseStep> attack{};
+    Given<int> gate{};  // the damage gate from this attack frame on (0: never)
+    Given<EndTest> endTest{};
+    Given<PhaseStep> end{};
+    Given<Drops> drops{};
+    Given<bool> midBossItems{};
+};
+
+// A preset made of another: each field the top's where it names one, else the base's (the cards of one
+// program in both laps over a type's card preset).
+constexpr Row over(const Row& base, const Row& top) {
+    const auto pick = [](const auto& t, const auto& b) { return t.given ? t : b; };
+    return {.lap2 = pick(top.lap2, base.lap2),
+            .kind = pick(top.kind, base.kind),
+            .phase = pick(top.phase, base.phase),
+            .set = pick(top.set, base.set),
+            .hp = pick(top.hp, base.hp),
+            .seconds = pick(top.seconds, base.seconds),
+            .bonus = pick(top.bonus, base.bonus),
+            .bar = pick(top.bar, base.bar),
+            .name = pick(top.name, base.name),
+            .record = pick(top.record, base.record),
+            .cutIn = pick(top.cutIn, base.cutIn),
+            .radii = pick(top.radii, base.radii),
+            .intro = top.intro.given() ? top.intro : base.intro,
+            .declared = pick(top.declared, base.declared),
+            .start = pick(top.start, base.start),
+            .cue = pick(top.cue, base.cue),
+            .attack = pick(top.attack, base.attack),
+            .gate = pick(top.gate, base.gate),
+            .endTest = pick(top.endTest, base.endTest),
+            .end = pick(top.end, base.end),
+            .drops = pick(top.drops, base.drops),
+            .midBossItems = pick(top.midBossItems, base.midBossItems)};
+}
+
+namespace rows {
+// A rule a row breaks: not a constant expression, so the table does not compile.
+inline void broken(const char* /*why*/) {}
+constexpr void require(bool ok, const char* why) {
+    if (!ok) broken(why);
+}
+}  // namespace rows
+
+// The runner's row of a row over a preset: each field the row's, else the preset's, else the default.
+constexpr PhaseDef row(const Row& preset, const Row& r) {
+    PhaseDef p;
+    p.lap2 = r.lap2.or_(preset.lap2, false);
+    p.kind = r.kind.or_(preset.kind, "BOSS");
+    p.phasesLeft = r.phase.or_(preset.phase, 0);
+    p.set = r.set.or_(preset.set, 0);
+    p.hp = r.hp.or_(preset.hp, 0);
+    p.seconds = r.seconds.or_(preset.seconds, 0);
+    p.bonus = r.bonus.or_(preset.bonus, 0);
+    p.bar = r.bar.or_(preset.bar, BarLayout{});
+    p.cardName = r.name.or_(preset.name, nullptr);
+    p.record = r.record.or_(preset.record, -1);
+    p.cutIn = r.cutIn.or_(preset.cutIn, CutIn{});
+    p.radii = r.radii.or_(preset.radii, Radii{});
+    p.spell = p.cardName != nullptr;
+
+    const RowIntro& in = r.intro.given() ? r.intro : preset.intro;
+    rows::require(in.given(), "a row names its intro form");
+    p.script.intro = in.intro();
+    const IntroForm form = p.script.intro.form;
+    const bool fights = form != IntroForm::Retreat && form != IntroForm::Talk;
+    p.retreat = form == IntroForm::Retreat;
+
+    p.script.declared = r.declared.or_(preset.declared, nullptr);
+    p.script.start = r.start.or_(preset.start, nullptr);
+    p.script.cue = r.cue.or_(preset.cue, kNoCue);
+    p.script.attack = r.attack.or_(preset.attack, nullptr);
+    p.script.damageGateFrom = r.gate.or_(preset.gate, 0);
+    p.script.endTest = r.endTest.or_(preset.endTest, EndTest::HpOrTimeOut);
+    p.script.end = r.end.or_(preset.end, nullptr);
+    p.script.drops = r.drops.or_(preset.drops, Drops{});
+    p.script.midBossItems = r.midBossItems.or_(preset.midBossItems, false);
+
+    rows::require(p.phasesLeft > 0, "a row names its phase");
+    rows::require(p.spell == (p.record >= 0), "a card, and only a card, names its record");
+    // Asked of the fields named, not of the addresses: a sanitized build cannot compare a function's address
+    // with null in a constant expression.
+    rows::require(fights == (r.end.given || preset.end.given), "a fighting row, and only one, names its end");
+    rows::require(fights || !(r.attack.given || preset.attack.given), "a retreat or a talk never attacks");
+    return p;
+}
+// A row without a preset.
+constexpr PhaseDef row(const Row& r) {
+    return row(Row{}, r);
+}
+
+}  // namespace stage
