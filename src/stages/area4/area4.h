@@ -117,6 +117,8 @@ template <void (*Program)(BossManager&)>
 void program(BossManager& b, const stage::PhaseDef&) {
     Program(b);
 }
+// A work value of the boss, read by the bullet kinds that follow its attack.
+double bossWork(int i);
 // The mid-boss's non-spell is fought with a wider body.
 inline constexpr stage::Radii kMidBossRadii{45.0, 25.0};
 // The mid-boss's card, the last of its block, drops a life item and a connect item after its score ring.
@@ -136,10 +138,9 @@ using stage::fan;
 using stage::ring;
 using stage::shot;
 
-// n score items scattered over 31 x 31 pixels around the enemy (the y offset drawn first).
-void dropScoreItems(const Zako& z, int n);
-// The connect item at the enemy.
-void dropConnectItem(const Zako& z);
+// n score items scattered around the enemy, and the connect item at it.
+using stage::dropConnectItem;
+using stage::dropScoreItems;
 
 // The scripted object both stage types add: "SETSHOT", the fairy's parting fire.
 

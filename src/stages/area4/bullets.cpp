@@ -1,8 +1,10 @@
 // The bullet kinds both area-4 stage types fire: the flower seed that opens into petals ("FLOWERP"), the
 // petal circling its travelling seed point ("FLOWERC"), the bullet that stops and relaunches ("HOKANL") and
-// the ring bullet that turns straight down ("WIDE").
+// the ring bullet that turns straight down ("WIDE"); and the boss's work values, which both types' own kinds
+// read.
 #include <cmath>
 
+#include "core/boss.h"
 #include "core/bullet.h"
 #include "frame/picture_manager.h"
 #include "frame/sound_manager.h"
@@ -10,6 +12,10 @@
 #include "stages/common/stage_common.h"
 
 namespace area4 {
+
+double bossWork(int i) {
+    return bossManager.work[i];
+}
 
 void flowerSeed(Bullet& b) {
     if (b.frame == 1) {

@@ -141,13 +141,6 @@ bool waitForEmptyField() {
     return true;
 }
 
-// A held wave whose clock jumps by `jump` (instead of 1) once it ends.
-template <class Spawn>
-void waveThenJump(int lastCount, int clearWork, int jump, Spawn&& spawn) {
-    stage::wave(lastCount, clearWork, spawn);
-    if (!stageManager.hold) stageManager.stageFrame += jump - 1;
-}
-
 }  // namespace
 
 PositionTable positionTable(char name) {
@@ -199,7 +192,7 @@ void stageScript(const Timeline& t) {
             stage::waitForBossDefeat();
             break;
         case 680:
-            waveThenJump(180, 0, 91, [](int c) {
+            stage::waveThenJump(180, 0, 91, [](int c) {
                 if (c % 30 == 0) ringFlyer(true);
             });
             break;

@@ -1,10 +1,12 @@
 #pragma once
-// The rules the bullet kinds of the later story stages share. The standard "NORMAL" movement and its three
-// steps (turn, speed, straight move) are the core's (Bullet::moveNormal, turnStep, speedStep, moveStraight);
-// here are the play field's walls, the reflections off them and the aim at the player.
+// The rules the bullet kinds of the story stages share. The standard "NORMAL" movement and its three steps
+// (turn, speed, straight move) are the core's (Bullet::moveNormal, turnStep, speedStep, moveStraight); here
+// are the play field's walls, the reflections off them, a speed step written as branches, the pulse movers,
+// the "BOMB" blast and the "NOOUT" life span.
 
 #include "core/anglemath.h"
 #include "core/bullet.h"
+#include "stages/common/stage_common.h"
 
 namespace stage {
 
@@ -52,6 +54,67 @@ inline bool reflectOffEndWall(Bullet& b) {
         return false;
     }
     return true;
+}
+
+// The speed step as branches: a slowing bullet (acceleration below 0) slows while its speed is at or above
+// the limit, any other speeds up while at or below it, so the speed may pass the limit by one step. The
+// same as Bullet::speedStep but for a NaN acceleration, which this one adds.
+inline void limitedSpeedStep(Bullet& b) {
+    if (b.acceleration < 0.0) {
+        if (b.speed >= b.speedLimit) b.speed += b.acceleration;
+    } else if (b.speed <= b.speedLimit) {
+        b.speed += b.acceleration;
+    }
+}
+
+// The pulse mover: once its age passes intParam it speeds up to its limit, slows to a stop, rests `rest`
+// frames and starts again (work: 0 the frames rested, 1 resting); it ages a frame either way.
+inline void pulseStep(Bullet& b, int rest) {
+    if (b.frame > b.intParam) {
+        if (b.work[1] == 0) {
+            if (b.acceleration > 0) {
+                if (b.speedLimit > b.speed) {
+                    b.speed += b.acceleration;
+                } else {
+                    b.acceleration = -b.acceleration;
+                    b.speed = b.speedLimit;
+                }
+            } else if (b.speed > 0) {
+                b.speed += b.acceleration;
+            } else {
+                b.acceleration = -b.acceleration;
+                b.speed = 0;
+                b.work[1] = 1;
+            }
+            b.moveStraight();
+        } else {
+            b.work[0] += 1;
+            if (b.work[0] == rest) b.work[0] = b.work[1] = 0;
+        }
+    }
+    b.frame += 1;
+}
+// "WAVE", a curtain of pulse movers: they rest 240 frames (150 in lap 2) and are gone below the field.
+inline void pulseCurtain(Bullet& b) {
+    pulseStep(b, perLap(240, 150));
+    if (b.y > 480) b.dead = true;
+}
+
+// "BOMB", a blast that stands where it was put: it swells by `Step` a frame while younger than 15, holds,
+// shrinks by `Step` a frame from age 46 and is gone at age 60.
+template <double Step>
+void blastSwell(Bullet& b) {
+    if (b.frame < 15) b.scale += Step;
+    if (b.frame > 45) b.scale -= Step;
+    b.frame += 1;
+    if (b.frame == 60) b.dead = true;
+}
+
+// "NOOUT": the "NORMAL" movement, and gone when its age reaches intParam.
+inline void moveForLifetime(Bullet& b) {
+    b.moveNormal();
+    if (b.frame == b.intParam) b.dead = true;
+    b.frame += 1;
 }
 
 }  // namespace stage

@@ -216,37 +216,29 @@ void playerChange(Effect& e) {
     e.finished = true;
 }
 
-namespace {
-
-double sinDegrees(double w) {
-    return std::sin(w * kDegToRad);
-}
-
-}  // namespace
-
 void challengeCutIn(Effect& e) {
     using fx::T;
     const int f = e.frame;
     int xa = -96, xb = 32;
     if (f < 30) {
-        xa = T(sinDegrees(e.work[0]) * 384 - 480);
-        xb = T(416 - sinDegrees(e.work[0]) * 384);
+        xa = T(sinDeg(e.work[0]) * 384 - 480);
+        xb = T(416 - sinDeg(e.work[0]) * 384);
     } else if (f >= 135) {
-        xa = T(sinDegrees(e.work[4]) * 768 - 96);
-        xb = T(32 - sinDegrees(e.work[4]) * 768);
+        xa = T(sinDeg(e.work[4]) * 768 - 96);
+        xb = T(32 - sinDeg(e.work[4]) * 768);
     }
     DrawImageAt(xa, 180, fx::image<"BCBAR">(), 1);
     DrawImageAt(xb, 280, fx::image<"BCBAR2">(), 1);
     if (f >= 30) {
-        const int x = f <= 44   ? T(sinDegrees(e.work[1]) * 234 - 202)
+        const int x = f <= 44   ? T(sinDeg(e.work[1]) * 234 - 202)
                       : f < 120 ? 32
-                                : T(sinDegrees(e.work[3]) * 576 + 32);
+                                : T(sinDeg(e.work[3]) * 576 + 32);
         DrawImageRegion(x, 196, 0, 224, 234, 32, e.image, 1);
     }
     if (f >= 45) {
-        const int x = f <= 59   ? T(416 - sinDegrees(e.work[2]) * 234)
+        const int x = f <= 59   ? T(416 - sinDeg(e.work[2]) * 234)
                       : f < 120 ? 182
-                                : T(182 - sinDegrees(e.work[3]) * 576);
+                                : T(182 - sinDeg(e.work[3]) * 576);
         DrawImageRegion(x, 296, 0, T(e.doubleParam * 32), 234, 32, e.image, 1);
     }
     if (!fx::playRuns()) return;

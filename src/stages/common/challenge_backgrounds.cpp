@@ -5,16 +5,12 @@
 #include <cstdint>
 
 #include "core/boss.h"
-#include "core/pause.h"
 #include "kit/kit.h"
+#include "stages/common/stage_common.h"
 
 namespace stage {
 
 namespace {
-
-bool halted() {
-    return pauseManager.paused || pauseManager.stopped;
-}
 
 void fillField(std::uint32_t colour) {
     DrawRectangleShape(32, 16, 416, 464, colour, 1);

@@ -24,6 +24,26 @@ void straightBeam(Laser& l, int life) {
     if (l.frame > life) l.dead = true;
 }
 
+void turningBeam(Laser& l, int life) {
+    l.updateSegmentCorners();
+    l.followHead();
+    if (LaserSegment* h = l.head()) {
+        if ((h->turnRateStep >= 0.0 && h->turnRate <= h->turnRateLimit) ||
+            (h->turnRateStep < 0.0 && h->turnRate >= h->turnRateLimit)) {
+            h->turnRate += h->turnRateStep;
+            h->angle += h->turnRateStep;
+        }
+        if ((h->acceleration >= 0.0 && h->speed <= h->speedLimit) ||
+            (h->acceleration < 0.0 && h->speed >= h->speedLimit)) {
+            h->speed += h->acceleration;
+        }
+        h->x += std::cos(h->angle) * h->speed;
+        h->y += std::sin(h->angle) * h->speed;
+    }
+    l.frame += 1;
+    if (l.frame > life) l.dead = true;
+}
+
 void widenSegments(Laser& l, double halfWidth, double hitRadius, double grazeRadius) {
     for (LaserSegment& s : l.segments) {
         s.halfWidth += halfWidth;

@@ -23,6 +23,16 @@
 namespace stage {
 
 // ---------------------------------------------------------------------------------------------------------
+// The card entry many types write: 181 intro frames to (224, y); the second form keeps the boss untouchable
+// until its program lets it be hit.
+constexpr Tested cardEntry(double y) {
+    return {.frames = 180, .move = {224, y, 180}};
+}
+constexpr Tested untouchableCardEntry(double y) {
+    return {.frames = 180, .move = {224, y, 180}, .staysInvulnerable = true};
+}
+
+// ---------------------------------------------------------------------------------------------------------
 // The intro a row names: one of the forms (Counted, Tested, Waiting, NamedLater, Retreat, TalkAndLeave in
 // phase_runner.h), or none to take its preset's.
 class RowIntro {

@@ -11,6 +11,7 @@
 #include "core/status.h"
 #include "core/talk.h"
 #include "frame/picture_manager.h"
+#include "frame/random.h"
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
 #include "stages/common/stage_common.h"
@@ -438,6 +439,54 @@ bool restartAfter(BossManager& b, int last, int restart) {
     if (b.phaseFrame <= last) return false;
     b.phaseFrame = restart;
     return true;
+}
+
+void plainPose(BossManager& b, const PhaseDef&) {
+    b.spriteMode = 0;
+}
+
+void midBossPose(BossManager& b, const PhaseDef&) {
+    b.spriteMode = 6;
+}
+
+void randomDirection(BossManager& b, const PhaseDef&) {
+    b.work[0] = randomInt(360);
+}
+
+void plainPoseRandomDirection(BossManager& b, const PhaseDef& p) {
+    plainPose(b, p);
+    randomDirection(b, p);
+}
+
+void randomDirectionCountersCleared(BossManager& b, int last) {
+    b.work[0] = randomInt(360);
+    for (int i = 1; i <= last; ++i) b.work[i] = 0.0;
+}
+
+void plainPoseCounterCleared(BossManager& b, const PhaseDef&) {
+    b.spriteMode = 0;
+    b.work[0] = 0;
+}
+
+void freezeBonus(BossManager& b, const PhaseDef&) {
+    b.bonusFrozen = true;
+}
+
+void shortCharge(BossManager& b) {
+    soundManager.playSe<"CONS">();
+    b.chargeShort = true;
+}
+
+void warpFlash(double x, double y, double frames) {
+    effectManager.addEffect(pictureManager.handle<"WHITE">(), 3, 0, x, y, "WARPBOSS", frames);
+}
+
+void warpTo(BossManager& b, double x, double y) {
+    soundManager.playSe<"LVUN">();
+    warpFlash(b.x, b.y);
+    b.x = x;
+    b.y = y;
+    warpFlash(x, y);
 }
 
 }  // namespace stage

@@ -433,6 +433,38 @@ void dropMidBossItems();
 void dropScoreRing();
 
 // ---------------------------------------------------------------------------------------------------------
+// Steps many rows name (as a start, an intro beat or a declaration step) and a step many programs take.
+
+// The boss's pose: the plain front pose (spriteMode 0), the mid-boss's wandering pose (spriteMode 6).
+void plainPose(BossManager& b, const PhaseDef& p);
+void midBossPose(BossManager& b, const PhaseDef& p);
+// A random direction for the attack: work[0] = randomInt(360), one draw; the second form takes the plain
+// pose first.
+void randomDirection(BossManager& b, const PhaseDef& p);
+void plainPoseRandomDirection(BossManager& b, const PhaseDef& p);
+// A random direction, then work[1] to work[Last] at 0 (the attack's counters start over).
+void randomDirectionCountersCleared(BossManager& b, int last);
+template <int Last>
+void randomDirectionClearing(BossManager& b, const PhaseDef&) {
+    randomDirectionCountersCleared(b, Last);
+}
+// The plain pose with work[0] at 0 (the attack's first counter starts over).
+void plainPoseCounterCleared(BossManager& b, const PhaseDef& p);
+// The card's bonus is fixed at its declaration (it no longer shrinks).
+void freezeBonus(BossManager& b, const PhaseDef& p);
+// The short charge outside the attack cue (its latch untouched): "CONS" and the short glow.
+void shortCharge(BossManager& b);
+// The boss's warp flash at (x, y), `frames` long ("WARPBOSS" with the white picture, layer 3).
+void warpFlash(double x, double y, double frames = 60.0);
+// The boss's warp: "LVUN", the flash where it stands, the boss at (x, y), the flash where it lands.
+void warpTo(BossManager& b, double x, double y);
+// The warp to a phase's start point as a row's step.
+template <int X, int Y>
+void warpIn(BossManager& b, const PhaseDef&) {
+    warpTo(b, X, Y);
+}
+
+// ---------------------------------------------------------------------------------------------------------
 // Timing helpers for attack programs (t is the phase frame the program sees).
 
 // From `from` on, every `period` frames.

@@ -9,6 +9,7 @@
 #include "frame/sound_manager.h"
 #include "frame/startup.h"
 #include "kit/kit.h"
+#include "stages/common/stage_common.h"
 
 namespace stage {
 
@@ -16,10 +17,6 @@ namespace {
 
 constexpr int kRowShot = 4;
 constexpr int kRowSkip = 8;
-
-bool held(int row) {
-    return inputManager.getHeldFrames(row) > 0;
-}
 
 // Roll time, the credits' own clocks and their drift run eightfold while the skip row is held.
 int rollStep() {

@@ -8,11 +8,13 @@
 #include "core/boss.h"
 #include "core/effect.h"
 #include "core/item.h"
+#include "core/pause.h"
 #include "core/player.h"
 #include "core/status.h"
 #include "core/talk.h"
 #include "core/transition.h"
 #include "core/zako.h"
+#include "effects/fx_common.h"
 #include "frame/game_manager.h"
 #include "frame/input_manager.h"
 #include "frame/menu_state.h"
@@ -55,6 +57,11 @@ bool waitForEmptyField() {
     }
     stageManager.hold = false;
     return true;
+}
+
+void waitThenClearWork(int clearWork) {
+    if (!waitForEmptyField()) return;
+    for (int i = 0; i < clearWork && i < 5; ++i) stageManager.work[i] = 0.0;
 }
 
 bool waitForBossDefeat() {
@@ -116,11 +123,15 @@ void spawnMidBoss(int phases, int spells, std::string_view image, const char* na
     bossManager.spawn(phases, spells, pictureManager.getHandle(image), "MIDDLE", name);
 }
 
-void spawnBossWithTalk(int phases, int spells, std::string_view image, const char* name) {
-    clearBulletsToItems();
+void bossArrivesWithTalk(int phases, int spells, std::string_view image, const char* name) {
     bossManager.spawn(phases, spells, pictureManager.getHandle(image), "BOSS", name);
     bossManager.present = true;
     startTalk();
+}
+
+void spawnBossWithTalk(int phases, int spells, std::string_view image, const char* name) {
+    clearBulletsToItems();
+    bossArrivesWithTalk(phases, spells, image, name);
 }
 
 void bossAndClear(int frame, int phases, int spells, std::string_view image, const char* name) {
@@ -245,6 +256,19 @@ void scatterScoreItems(int count, int range, int x, int y) {
     }
 }
 
+void dropScoreItems(const Zako& z, int n) {
+    scatterScoreItems(n, 30, KitTruncate(z.x) - 15, KitTruncate(z.y) - 15);
+}
+
+void dropConnectItem(const Zako& z) {
+    dropItem(KitTruncate(z.x), KitTruncate(z.y), ItemConnect, "CONECTITEM");
+}
+
+void dropConnectPair(const Zako& z) {
+    dropItem(KitTruncate(z.x - 64), KitTruncate(z.y), ItemConnect, "CONECTITEM");
+    dropItem(KitTruncate(z.x + 64), KitTruncate(z.y), ItemConnect, "CONECTITEM");
+}
+
 // ---------------------------------------------------------------------------------------------------------
 
 void registerPackage(int stageType, const StagePackage& package) {
@@ -355,6 +379,71 @@ void se(std::string_view key) {
 
 double aimDegrees(double x, double y) {
     return std::atan2(playerManager.getY() - y, playerManager.getX() - x) * kRadToDeg;
+}
+
+double bossAim() {
+    return aimDegrees(bossManager.x, bossManager.y);
+}
+
+double aimRadians(double x, double y) {
+    return std::atan2(playerManager.y - y, playerManager.x - x);
+}
+
+double squaredDistanceToPlayer(double x, double y) {
+    return squaredDistance(x, y, playerManager.x, playerManager.y);
+}
+
+bool halted() {
+    return pauseManager.paused || pauseManager.stopped;
+}
+
+bool inCard() {
+    return bossManager.isSpellCard();
+}
+
+bool playerExposed() {
+    const PlayerManager& p = playerManager;
+    return !(p.dying || p.hit || p.bombing || p.invincible);
+}
+
+void hitPlayer() {
+    soundManager.playSe("MISS");
+    playerManager.setHit(true);
+}
+
+bool held(int row) {
+    return inputManager.getHeldFrames(row) > 0;
+}
+
+double& work(int i) {
+    return stageManager.work[i];
+}
+
+int workInt(int i) {
+    return static_cast<int>(stageManager.work[i]);
+}
+
+void fadingAfterimage(Effect& e, double alpha, double fade, double growth) {
+    ChooseBlendMode(KitBlendAdd, KitTruncate(alpha - e.work[0]));
+    DrawImageAngled(KitTruncate(e.x), KitTruncate(e.y), e.work[1] + 1, 0.0, e.image, 1);
+    fx::resetBlend();
+    if (fx::playRuns()) {
+        e.frame += 1;
+        e.work[0] += fade;
+        e.work[1] += growth;
+    }
+    if (!inCard() || e.frame == 15) e.finished = true;
+}
+
+void endEntry(Zako& z) {
+    z.moving = false;
+    z.state = 3;
+    z.stateFrame = 0;
+}
+
+void endEntryFacingFront(Zako& z) {
+    endEntry(z);
+    z.facing = 0;
 }
 
 }  // namespace stage

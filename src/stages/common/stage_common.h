@@ -5,6 +5,7 @@
 // tables written as rows (stages/common/phase_rows.h). Stage files call these; they keep no state of their
 // own (everything lives in the core's records).
 
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -13,7 +14,11 @@
 #include "core/bullet.h"
 #include "core/stagetype.h"
 #include "core/zako.h"
+#include "frame/picture_manager.h"
 #include "stages/common/phase_rows.h"
+#include "stages/common/phase_runner.h"
+
+struct Effect;
 
 namespace stage {
 
@@ -34,6 +39,8 @@ void waveThenJump(int lastCount, int clearWork, int jump, Spawn&& spawn);
 
 // Holds while small enemies live; true (and hold off) once the field is empty.
 bool waitForEmptyField();
+// The same wait; once the field is empty, work[0 .. clearWork - 1] go back to 0.
+void waitThenClearWork(int clearWork);
 // Holds until the boss record reports its last phase beaten; true once it has.
 bool waitForBossDefeat();
 
@@ -62,6 +69,8 @@ void clearBulletsToItems();
 // script), and start the talk when the kind is "BOSS".
 void spawnMidBoss(int phases, int spells, std::string_view image, const char* name);
 void spawnBossWithTalk(int phases, int spells, std::string_view image, const char* name);
+// The boss (present at once) and its talk over whatever is on the field: nothing is cancelled.
+void bossArrivesWithTalk(int phases, int spells, std::string_view image, const char* name);
 // The boss and the clear of the story stages from area 3 on, frames 3000 to 3400: the boss with its talk, the
 // talk frame, the wait for the defeat, the talk after it, the clear bonus and the end of the play. Other
 // frames: nothing.
@@ -89,6 +98,12 @@ void dropItem(int x, int y, int kind, std::string_view imageKey);
 void scoreItemRing(double x, double y, double radius, int count, double firstDegrees, double stepDegrees);
 // `count` score items at (x + r2, y + r1), r1 and r2 drawn from 0..range in that order for each item.
 void scatterScoreItems(int count, int range, int x, int y);
+// What a shot-down enemy leaves: n score items scattered over 31 x 31 pixels around it (the y offset drawn
+// first for each), the connect item at it, or two connect items 64 pixels to its left and right (the left
+// one first). Positions are truncated.
+void dropScoreItems(const Zako& z, int n);
+void dropConnectItem(const Zako& z);
+void dropConnectPair(const Zako& z);
 
 // ---------------------------------------------------------------------------------------------------------
 // Bullets.
@@ -117,6 +132,14 @@ inline void moveNormal(Bullet& b) {
     b.moveNormal();
 }
 
+// A bullet (fan, ring) whose sprite spins, 150 degrees a frame.
+template <class P>
+P spinning(P p) {
+    p.spinSprite = true;
+    p.spinSpeed = 150;
+    return p;
+}
+
 // A package's registration: its part of the stage type's descriptor, and its scripted objects in the effects'
 // key table (registering a key twice keeps the first).
 void registerPackage(int stageType, const StagePackage& package);
@@ -136,13 +159,33 @@ void withHitPoints(Zako& z) {
     Program(z);
 }
 
-// Angle from (x, y) to the player in degrees.
-double aimDegrees(double x, double y);
+// How a wave enemy looks: its picture's key, its draw mode and its break effect.
+struct EnemyLook {
+    const char* image;
+    int drawMode;
+    int breakEffect;
+};
 
-// Small steps every stage type takes: a picture's handle by its key, a sound effect by its key, and the angle
-// to the player in degrees from a point or from a record (anything with x and y: the boss, an enemy).
+// An enemy's entry ends: it stops moving and its main step (state 3) starts from frame 0; the second form
+// also turns it to face front.
+void endEntry(Zako& z);
+void endEntryFacingFront(Zako& z);
+
+// ---------------------------------------------------------------------------------------------------------
+// Small steps every stage type takes.
+
+// A picture's handle by its key, and by a key written at the call site (looked up once per registry change)
+// as a plain function a table can point to; a sound effect by its key.
 int handle(std::string_view key);
+template <FixedName Key>
+int picture() {
+    return pictureManager.handle<Key>();
+}
 void se(std::string_view key);
+
+// The angle to the player in degrees from a point or from a record (anything with x and y: the boss, an
+// enemy, a bullet), and from the boss.
+double aimDegrees(double x, double y);
 inline double aim(double x, double y) {
     return aimDegrees(x, y);
 }
@@ -150,10 +193,61 @@ template <class At>
 double aim(const At& at) {
     return aimDegrees(at.x, at.y);
 }
+double bossAim();
+// The angle to the player in radians, straight from atan2 (no detour through degrees).
+double aimRadians(double x, double y);
+template <class At>
+double aimRadians(const At& at) {
+    return aimRadians(at.x, at.y);
+}
+// The same angle as some kinds store it, taken to degrees and back (x kRadToDeg, then x kDegToRad): not
+// always the same double as aimRadians, so the two stay apart.
+template <class At>
+double aimRadiansThroughDegrees(const At& at) {
+    return aimDegrees(at.x, at.y) * kDegToRad;
+}
+
+// The squared distance between two points, and from a point to the player.
+inline double squaredDistance(double x, double y, double px, double py) {
+    return (x - px) * (x - px) + (y - py) * (y - py);
+}
+double squaredDistanceToPlayer(double x, double y);
+
+// Sine and cosine of degrees in single precision: the degrees rounded to float, times the float factor, the
+// float result widened.
+inline double sinDegSingle(double degrees) {
+    return static_cast<double>(std::sin(static_cast<float>(degrees) * kDegToRadF));
+}
+inline double cosDegSingle(double degrees) {
+    return static_cast<double>(std::cos(static_cast<float>(degrees) * kDegToRadF));
+}
 
 // A work value kept as an on/off flag, turned over: 1 when it was 0, else 0.
 inline double flipped(double flag) {
     return flag == 0.0 ? 1.0 : 0.0;
+}
+// A stage work value of the timeline (stageManager.work[i]), and the same cut to int by a plain cast.
+double& work(int i);
+int workInt(int i);
+
+// The play stands still (paused, or stopped at its end).
+bool halted();
+// A spell card is being fought.
+bool inCard();
+// An input row is held this frame (as replays feed it).
+bool held(int row);
+// The player can be caught: neither dying, hit, bombing nor invincible.
+bool playerExposed();
+// The player is caught: "MISS" and the hit.
+void hitPlayer();
+
+// An afterimage of the boss's card (work: 0 fade, 1 growth): drawn additive at its place with the alpha
+// `alpha` less the fade and the scale 1 plus the growth; while the play runs it ages a frame, fades by `fade`
+// and grows by `growth`; gone at age 15 or once no card is fought. The second form is the object a key names.
+void fadingAfterimage(Effect& e, double alpha, double fade, double growth);
+template <double Alpha, double Fade, double Growth>
+void fadingAfterimage(Effect& e) {
+    fadingAfterimage(e, Alpha, Fade, Growth);
 }
 
 }  // namespace stage

@@ -1,7 +1,7 @@
 // Stage type 1's boss battle (the mid-boss and the boss, both Lumbri Glimmerfly): the phase table of both
-// laps, played by the phase runner, and the attack programs, which run on the phase frame counter T
-// (bossManager.phaseFrame). The boss's work values w0..w7 are shared with the bullet kinds "SHOOTER" and
-// "BUGS" and with the light objects, so their meaning per phase is part of the pattern.
+// laps, played by the phase runner, and the attack programs, which run on the phase frame counter t
+// (b.phaseFrame). The boss's work values w[0]..w[7] are shared with the bullet kinds "SHOOTER" and "BUGS"
+// and with the light objects, so their meaning per phase is part of the pattern.
 #include "core/boss.h"
 
 #include <cmath>
@@ -36,26 +36,16 @@ using stage::PhaseDef;
 // outside the boss record; the card sets it when its attack begins.
 bool overdriveTurnBack = false;
 
-BossManager& B() {
-    return bossManager;
-}
-double& w(int i) {
-    return bossManager.work[i];
-}
-int& T() {
-    return bossManager.phaseFrame;
-}
-
 // A bullet, fan or ring of the given image that starts at the boss.
-BulletParams fromBoss(const char* key) {
+BulletParams fromBoss(const BossManager& b, const char* key) {
     BulletParams p = stage::bulletOf(key);
-    p.x = B().x;
-    p.y = B().y;
+    p.x = b.x;
+    p.y = b.y;
     return p;
 }
-BulletFanParams fanFromBoss(const char* key, int count, int step) {
+BulletFanParams fanFromBoss(const BossManager& b, const char* key, int count, int step) {
     BulletFanParams f;
-    copyBulletFields(f, fromBoss(key));
+    copyBulletFields(f, fromBoss(b, key));
     f.count = count;
     f.angleStep = step;
     return f;
@@ -77,13 +67,15 @@ struct MidFanRule {
 constexpr MidFanRule kMidFanLap1{120, 90, 300, 526, 76, 0.5};
 constexpr MidFanRule kMidFanLap2{120, 60, 276, 433, 124, 0.75};
 
-void midNonSpell(const MidFanRule& r) {
-    if (T() >= r.first && T() % r.every == 0) {
+void midNonSpell(BossManager& b, const MidFanRule& r) {
+    int& t = b.phaseFrame;
+    double* w = b.work;
+    if (t >= r.first && t % r.every == 0) {
         se("SHOT");
-        const bool green = T() <= r.switchAfter;
-        const double base = green ? w(0) + w(1) : w(0) - w(1);
+        const bool green = t <= r.switchAfter;
+        const double base = green ? w[0] + w[1] : w[0] - w[1];
         for (int i = 0; i < 5; ++i) {
-            BulletParams p = fromBoss(green ? "KOMEDANG" : "KOMEDANY");
+            BulletParams p = fromBoss(b, green ? "KOMEDANG" : "KOMEDANY");
             p.kind = "MIDDLESHOT";
             p.killOffscreen = false;
             p.speed = 2.0;
@@ -92,19 +84,21 @@ void midNonSpell(const MidFanRule& r) {
             p.turnLimit = green ? 90 : -90;
             shotManager.addBullet(p);
         }
-        w(1) += 27.5;
+        w[1] += 27.5;
     }
-    T() += 1;
-    if (T() == r.wrapAt) T() = r.wrapTo;
+    t += 1;
+    if (t == r.wrapAt) t = r.wrapTo;
 }
 
-void midFans(BossManager&, const PhaseDef& p) {
-    midNonSpell(perLapRef(p.lap2, kMidFanLap1, kMidFanLap2));
+void midFans(BossManager& b, const PhaseDef& p) {
+    midNonSpell(b, perLapRef(p.lap2, kMidFanLap1, kMidFanLap2));
 }
 
 // 落星「異郷土蛍」: sensor beams hanging from the top edge, homing beams and paired rings.
-void midCard(BossManager&, const PhaseDef&) {
-    if (T() == 120) {
+void midCard(BossManager& b, const PhaseDef&) {
+    int& t = b.phaseFrame;
+    double* w = b.work;
+    if (t == 120) {
         se("BVUN");
         const int beam = pictureManager.getHandle("SLASERY");
         for (int i = 0; i < 10; ++i) {
@@ -118,63 +112,63 @@ void midCard(BossManager&, const PhaseDef&) {
                                                  .kind = "SENSOR"});
         }
     }
-    if (T() > 240 && T() <= 480) {
-        if (T() % 48 == 0) {
+    if (t > 240 && t <= 480) {
+        if (t % 48 == 0) {
             se("BLASER");
             shotManager.addLaser({.image = pictureManager.getHandle("HLASERG"),
                                   .colour = 3,
                                   .segmentCount = 26,
                                   .stacked = true,
-                                  .headX = B().x,
-                                  .headY = B().y,
+                                  .headX = b.x,
+                                  .headY = b.y,
                                   .speed = 5,
-                                  .angle = 225 + 18 * w(0),
+                                  .angle = 225 + 18 * w[0],
                                   .halfWidth = 10,
                                   .hitRadius = 5,
                                   .grazeRadius = 34,
                                   .kind = "HOMING"});
-            w(0) += 1;
+            w[0] += 1;
         }
-        if (T() % 60 == 0) {
+        if (t % 60 == 0) {
             se("SHOT");
-            BulletFanParams fast = fanFromBoss("SYOUDANLB", 6, 60);
+            BulletFanParams fast = fanFromBoss(b, "SYOUDANLB", 6, 60);
             fast.speed = 6.0;
             fast.acceleration = -0.1;
             fast.speedLimit = 1.0;
-            fast.angle = w(1);
+            fast.angle = w[1];
             fast.fadeFrames = 15;
             fast.killOffscreen = false;
             shotManager.addBulletFan(fast);
-            BulletFanParams slow = fanFromBoss("SYOUDANDB", 6, 60);
+            BulletFanParams slow = fanFromBoss(b, "SYOUDANDB", 6, 60);
             slow.speed = 2.0;
             slow.speedLimit = 1.0;
-            slow.angle = w(1) + 30;
+            slow.angle = w[1] + 30;
             slow.fadeFrames = 15;
             slow.killOffscreen = false;
             shotManager.addBulletFan(slow);
-            w(1) = randomInt(360);
+            w[1] = randomInt(360);
         }
     }
-    if (T() >= 510) {
-        B().wanderTowardPlayer(1.5, 60);
-        if (!B().moving) {
-            w(0) = 0;
-            T() = 180;
+    if (t >= 510) {
+        b.wanderTowardPlayer(1.5, 60);
+        if (!b.moving) {
+            w[0] = 0;
+            t = 180;
         }
     }
-    T() += 1;
+    t += 1;
 }
 
 // ---------------------------------------------------------------------------------------------------------
 // Boss non-spells: rings of belled bullets that wait, then speed up and shed grains.
 
-void bossRing(const char* key, int count, int step, double radius, double spawnAngle, double angle,
-              double limit) {
+void bossRing(const BossManager& b, const char* key, int count, int step, double radius, double spawnAngle,
+              double angle, double limit) {
     BulletRingParams r = stage::ringOf(key);
     r.kind = "BOSSSHOT";
     r.additive = true;
-    r.x = B().x;
-    r.y = B().y;
+    r.x = b.x;
+    r.y = b.y;
     r.count = count;
     r.angleStep = step;
     r.spawnRadius = radius;
@@ -186,49 +180,55 @@ void bossRing(const char* key, int count, int step, double radius, double spawnA
 }
 
 // The end of a non-spell cycle: wander from `from` on; once the move has ended the cycle starts again.
-void wanderThenRestart(int from) {
-    if (T() < from) return;
-    B().wanderTowardPlayer(1.5, 45);
-    if (!B().moving) {
-        T() = 0;
-        w(0) = randomInt(360);
-        w(2) = stage::flipped(w(2));
-        B().attackCuePlayed = false;
+void wanderThenRestart(BossManager& b, int from) {
+    int& t = b.phaseFrame;
+    double* w = b.work;
+    if (t < from) return;
+    b.wanderTowardPlayer(1.5, 45);
+    if (!b.moving) {
+        t = 0;
+        w[0] = randomInt(360);
+        w[2] = stage::flipped(w[2]);
+        b.attackCuePlayed = false;
     }
 }
 
-void bossPhase4(BossManager&, const PhaseDef& p) {
+void bossPhase4(BossManager& b, const PhaseDef& p) {
+    int& t = b.phaseFrame;
+    double* w = b.work;
     const bool lap2 = p.lap2;
-    if (T() == 120) {
-        B().spriteMode = 3;
+    if (t == 120) {
+        b.spriteMode = 3;
         se("SHOT");
-        const double angle = w(2) == 0 ? w(0) - 135 : w(0) + 135;
-        bossRing("SYOUDANY", 12, 30, 150, w(0), angle, perLap(lap2, 3.0, 6.0));
+        const double angle = w[2] == 0 ? w[0] - 135 : w[0] + 135;
+        bossRing(b, "SYOUDANY", 12, 30, 150, w[0], angle, perLap(lap2, 3.0, 6.0));
     }
-    T() += 1;
-    wanderThenRestart(perLap(lap2, 290, 180));
+    t += 1;
+    wanderThenRestart(b, perLap(lap2, 290, 180));
 }
 
-void bossPhase2(BossManager&, const PhaseDef& p) {
+void bossPhase2(BossManager& b, const PhaseDef& p) {
+    int& t = b.phaseFrame;
+    double* w = b.work;
     const bool lap2 = p.lap2;
     const double limit = perLap(lap2, 3.0, 6.0);
-    if (T() == 120) {
-        B().spriteMode = 3;
+    if (t == 120) {
+        b.spriteMode = 3;
         se("SHOT");
-        bossRing("SYOUDANY", 6, 60, 87.5, w(0), w(2) == 0 ? w(0) - 135 : w(0) + 135, limit);
+        bossRing(b, "SYOUDANY", 6, 60, 87.5, w[0], w[2] == 0 ? w[0] - 135 : w[0] + 135, limit);
     }
-    if (T() == 150) {
+    if (t == 150) {
         se("SHOT");
-        bossRing("SYOUDANLB", 6, 60, 175, w(0) + 30, (w(2) == 0 ? w(0) + 135 : w(0) - 135) + 30, limit);
+        bossRing(b, "SYOUDANLB", 6, 60, 175, w[0] + 30, (w[2] == 0 ? w[0] + 135 : w[0] - 135) + 30, limit);
     }
-    T() += 1;
-    wanderThenRestart(perLap(lap2, 290, 180));
+    t += 1;
+    wanderThenRestart(b, perLap(lap2, 290, 180));
 }
 
 // ---------------------------------------------------------------------------------------------------------
 // 蛍符「オポジット・トラップライト」: turrets that fire while the player stands near the marked point.
 
-void turret(const char* key, double x, double y) {
+void turret(const BossManager& b, const char* key, double x, double y) {
     BulletParams p = stage::bulletOf(key);
     p.kind = "SHOOTER";
     p.additive = true;
@@ -236,30 +236,32 @@ void turret(const char* key, double x, double y) {
     p.x = x;
     p.y = y;
     p.speedLimit = 6.0;
-    p.angle = w(0) - 135;
+    p.angle = b.work[0] - 135;
     p.fadeFrames = 15;
     shotManager.addBullet(p);
 }
 
 // The mark on the player's position at T 300 and the light on it at T 390, which arms the turrets.
-void markAndLight(int markAt, int lightAt) {
-    if (T() == markAt) {
-        w(3) = playerManager.x;
-        w(4) = playerManager.y;
-        w(2) = 0;
+void markAndLight(BossManager& b, int markAt, int lightAt) {
+    int& t = b.phaseFrame;
+    double* w = b.work;
+    if (t == markAt) {
+        w[3] = playerManager.x;
+        w[4] = playerManager.y;
+        w[2] = 0;
         se("LVUN");
-        light("LIGHT2", w(3), w(4), 0.0);
+        light("LIGHT2", w[3], w[4], 0.0);
     }
-    if (T() == lightAt) {
-        w(0) = w(3);
-        w(1) = w(4);
+    if (t == lightAt) {
+        w[0] = w[3];
+        w[1] = w[4];
         se("BVUN");
-        light("LIGHT1", w(0), w(1), 180.0);
+        light("LIGHT1", w[0], w[1], 180.0);
     }
 }
 
-void butterflyFan(const char* key, double turn) {
-    BulletFanParams f = fanFromBoss(key, 8, 45);
+void butterflyFan(const BossManager& b, const char* key, double turn) {
+    BulletFanParams f = fanFromBoss(b, key, 8, 45);
     f.angle = randomInt(360);
     f.speedLimit = 5.0;
     f.acceleration = 0.025;
@@ -268,49 +270,51 @@ void butterflyFan(const char* key, double turn) {
     shotManager.addBulletFan(f);
 }
 
-void trapLight(BossManager&, const PhaseDef& p) {
+void trapLight(BossManager& b, const PhaseDef& p) {
+    int& t = b.phaseFrame;
+    double* w = b.work;
     const bool lap2 = p.lap2;
-    if (T() == 180) {
-        B().spriteMode = 4;
+    if (t == 180) {
+        b.spriteMode = 4;
         se("LVUN");
-        turret("TYUUDANG", 96, 48);
-        turret("TYUUDANG", 352, 48);
+        turret(b, "TYUUDANG", 96, 48);
+        turret(b, "TYUUDANG", 352, 48);
         if (lap2) {
-            turret("TYUUDANG", 96, 432);
-            turret("TYUUDANG", 352, 432);
+            turret(b, "TYUUDANG", 96, 432);
+            turret(b, "TYUUDANG", 352, 432);
         }
     }
-    markAndLight(300, 390);
-    if (T() >= 240 && T() < 600 && T() % perLap(lap2, 60, 30) == 0) {
+    markAndLight(b, 300, 390);
+    if (t >= 240 && t < 600 && t % perLap(lap2, 60, 30) == 0) {
         se("SHOT");
         if (lap2) {
-            butterflyFan("TYOUDANDB", 0.5);
-            butterflyFan("TYOUDANLB", -0.5);
-        } else if (w(5) == 0) {
-            butterflyFan("TYOUDANDB", 0.5);
+            butterflyFan(b, "TYOUDANDB", 0.5);
+            butterflyFan(b, "TYOUDANLB", -0.5);
+        } else if (w[5] == 0) {
+            butterflyFan(b, "TYOUDANDB", 0.5);
         } else {
-            butterflyFan("TYOUDANLB", -0.5);
+            butterflyFan(b, "TYOUDANLB", -0.5);
         }
     }
-    if (T() >= 570) {
-        w(0) = 999;
-        w(1) = 999;
+    if (t >= 570) {
+        w[0] = 999;
+        w[1] = 999;
     }
-    if (T() >= 600) {
-        B().wanderTowardPlayer(1.5, 60);
-        if (!B().moving) {
-            if (!lap2) w(5) = stage::flipped(w(5));
-            T() = 240;
+    if (t >= 600) {
+        b.wanderTowardPlayer(1.5, 60);
+        if (!b.moving) {
+            if (!lap2) w[5] = stage::flipped(w[5]);
+            t = 240;
         }
     }
-    T() += 1;
+    t += 1;
 }
 
 // ---------------------------------------------------------------------------------------------------------
 // The last cards: insect swarms that home on the marked point for a while.
 
-void swarmFan(int count, int step) {
-    BulletFanParams f = fanFromBoss("KOMEDANO", count, step);
+void swarmFan(const BossManager& b, int count, int step) {
+    BulletFanParams f = fanFromBoss(b, "KOMEDANO", count, step);
     f.kind = "BUGS";
     f.angle = randomInt(360);
     f.speed = 1.5;
@@ -334,31 +338,33 @@ bool farFromPlayer(double x, double y) {
     return dx * dx + dy * dy > 4096;
 }
 
-void summerInsects(BossManager&, const PhaseDef& p) {
+void summerInsects(BossManager& b, const PhaseDef& p) {
+    int& t = b.phaseFrame;
+    double* w = b.work;
     const bool lap2 = p.lap2;
     if (!lap2) {
-        if (T() >= 180 && T() % 120 == 0) {
+        if (t >= 180 && t % 120 == 0) {
             se("SHOT");
             for (int i = 0; i < 3; ++i) {
-                w(0) = 32 + randomInt(384);
-                w(1) = 16 + randomInt(448);
-                if (farFromPlayer(w(0), w(1))) {
+                w[0] = 32 + randomInt(384);
+                w[1] = 16 + randomInt(448);
+                if (farFromPlayer(w[0], w[1])) {
                     const int angle = randomInt(360);
-                    insect(w(0), w(1), angle);
+                    insect(w[0], w[1], angle);
                 }
             }
         }
-        if (T() % 90 == 0) {
+        if (t % 90 == 0) {
             se("SHOT");
-            swarmFan(5, 72);
+            swarmFan(b, 5, 72);
         }
     } else {
-        if (T() >= 180 && T() % 90 == 0) {
+        if (t >= 180 && t % 90 == 0) {
             se("SHOT");
             for (int i = 0; i < 25; ++i) {
-                w(0) = 32 + randomInt(384);
-                w(1) = 16 + randomInt(448);
-                if (farFromPlayer(w(0), w(1))) {
+                w[0] = 32 + randomInt(384);
+                w[1] = 16 + randomInt(448);
+                if (farFromPlayer(w[0], w[1])) {
                     // The test looked at one point and the bullet goes to a fresh one; kept as the game
                     // plays it (recorded plays depend on the draws).
                     const int angle = randomInt(360);
@@ -368,112 +374,111 @@ void summerInsects(BossManager&, const PhaseDef& p) {
                 }
             }
         }
-        if (T() % 60 == 0) swarmFan(15, 24);
+        if (t % 60 == 0) swarmFan(b, 15, 24);
     }
-    if (T() == 210) {
+    if (t == 210) {
         se("CONS");
-        B().chargeShort = true;
-        w(4) = playerManager.x;
-        w(5) = playerManager.y;
-        w(3) = 0;
+        b.chargeShort = true;
+        w[4] = playerManager.x;
+        w[5] = playerManager.y;
+        w[3] = 0;
         se("LVUN");
-        light("LIGHT2", w(4), w(5), 0.0);
+        light("LIGHT2", w[4], w[5], 0.0);
     }
-    if (T() == 300) {
-        w(0) = 1;
-        w(1) = w(4);
-        w(2) = w(5);
+    if (t == 300) {
+        w[0] = 1;
+        w[1] = w[4];
+        w[2] = w[5];
         se("BVUN");
-        light("LIGHT1", w(1), w(2), 90.0);
+        light("LIGHT1", w[1], w[2], 90.0);
     }
-    T() += 1;
-    if (T() > 390) w(0) = 0;
-    if (T() == 510) {
-        T() = 0;
-        B().attackCuePlayed = false;
+    t += 1;
+    if (t > 390) w[0] = 0;
+    if (t == 510) {
+        t = 0;
+        b.attackCuePlayed = false;
     }
 }
 
 // ---------------------------------------------------------------------------------------------------------
 // 「ルミネフォートレス」, the practice-only card: eight turrets, two circling lights and turning butterflies.
 
-void fortress(BossManager&, const PhaseDef&) {
-    if (T() == 180) {
-        B().spriteMode = 4;
+void fortress(BossManager& b, const PhaseDef&) {
+    int& t = b.phaseFrame;
+    double* w = b.work;
+    if (t == 180) {
+        b.spriteMode = 4;
         se("LVUN");
         constexpr double kBlue[4][2] = {{48, 32}, {400, 32}, {48, 448}, {400, 448}};
         constexpr double kPurple[4][2] = {{224, 32}, {224, 448}, {48, 240}, {400, 240}};
-        for (const auto& p : kBlue) turret("TYUUDANLB", p[0], p[1]);
-        for (const auto& p : kPurple) turret("TYUUDANPU", p[0], p[1]);
+        for (const auto& p : kBlue) turret(b, "TYUUDANLB", p[0], p[1]);
+        for (const auto& p : kPurple) turret(b, "TYUUDANPU", p[0], p[1]);
         se("BVUN");
         effectManager.addEffect(0, 7, 0, 0.0, 0.0, "LIGHT3", 0.0);
         effectManager.addEffect(0, 7, 0, 0.0, 0.0, "LIGHT3", 1.0);
     }
-    if (T() == 300) {
-        B().invulnerable = false;
-        w(3) = playerManager.x;
-        w(4) = playerManager.y;
-        w(2) = 0;
+    if (t == 300) {
+        b.invulnerable = false;
+        w[3] = playerManager.x;
+        w[4] = playerManager.y;
+        w[2] = 0;
         se("LVUN");
-        light("LIGHT2", w(3), w(4), 0.0);
+        light("LIGHT2", w[3], w[4], 0.0);
     }
-    if (T() == 390) {
-        w(0) = w(3);
-        w(1) = w(4);
+    if (t == 390) {
+        w[0] = w[3];
+        w[1] = w[4];
         se("BVUN");
-        light("LIGHT1", w(0), w(1), 180.0);
+        light("LIGHT1", w[0], w[1], 180.0);
     }
-    if (T() >= 240 && T() < 600 && T() % 10 == 0) {
+    if (t >= 240 && t < 600 && t % 10 == 0) {
         se("SHOT");
         for (const auto& [key, turn] : {std::pair{"TYOUDANR", 0.5}, std::pair{"TYOUDANPI", -0.5}}) {
-            BulletFanParams f = fanFromBoss(key, 10, 36);
+            BulletFanParams f = fanFromBoss(b, key, 10, 36);
             f.additive = true;
-            f.angle = w(5);
+            f.angle = w[5];
             f.speedLimit = 5.0;
             f.acceleration = 0.01;
             f.angularVelocity = turn;
             f.turnLimit = turn > 0 ? 9999 : -9999;
             shotManager.addBulletFan(f);
         }
-        w(5) += overdriveTurnBack ? -7.5 : 7.5;
+        w[5] += overdriveTurnBack ? -7.5 : 7.5;
     }
-    if (T() >= 570) {
-        w(0) = 999;
-        w(1) = 999;
+    if (t >= 570) {
+        w[0] = 999;
+        w[1] = 999;
     }
-    if (T() >= 600) {
+    if (t >= 600) {
         overdriveTurnBack = !overdriveTurnBack;
-        T() = 240;
+        t = 240;
     }
-    T() += 1;
+    t += 1;
 }
 
 // ---------------------------------------------------------------------------------------------------------
 // The phases.
 
-// Every attack begins at a random angle w0.
-void randomAngle(BossManager&, const PhaseDef&) {
-    w(0) = randomInt(360);
-}
-// The second non-spell faces front again.
-void randomAngleFront(BossManager& b, const PhaseDef&) {
-    w(0) = randomInt(360);
-    b.spriteMode = 0;
-}
+// Every attack begins at a random angle w0; the second non-spell faces front again.
+constexpr auto& randomAngle = stage::randomDirection;
+constexpr auto& randomAngleFront = stage::plainPoseRandomDirection;
 // The marks of the trap light start cleared (999: no light armed).
-void trapLightStart(BossManager&, const PhaseDef&) {
-    w(0) = w(1) = 999;
-    for (int i = 2; i <= 5; ++i) w(i) = 0;
+void trapLightStart(BossManager& b, const PhaseDef&) {
+    double* w = b.work;
+    w[0] = w[1] = 999;
+    for (int i = 2; i <= 5; ++i) w[i] = 0;
 }
-void midCardStart(BossManager&, const PhaseDef&) {
-    w(0) = 0;
-    w(1) = randomInt(360);
+void midCardStart(BossManager& b, const PhaseDef&) {
+    double* w = b.work;
+    w[0] = 0;
+    w[1] = randomInt(360);
 }
-void fortressStart(BossManager&, const PhaseDef&) {
-    w(0) = w(1) = 999;
-    w(2) = 0;
+void fortressStart(BossManager& b, const PhaseDef&) {
+    double* w = b.work;
+    w[0] = w[1] = 999;
+    w[2] = 0;
     overdriveTurnBack = false;
-    w(5) = randomInt(360);
+    w[5] = randomInt(360);
 }
 
 // This boss's history line counts the attempt under way (the stored count is already written).

@@ -23,20 +23,6 @@ constexpr double k45 = 0.7853981852531433;
 constexpr double k5 = 0.0872664600610733;
 constexpr double k1 = kDegToRad;
 
-void turn(Bullet& b) {
-    if ((b.angularVelocity >= 0.0 && b.turned <= b.turnLimit) ||
-        (b.angularVelocity < 0.0 && b.turned >= b.turnLimit)) {
-        b.turned += b.angularVelocity;
-        b.angle += b.angularVelocity;
-    }
-}
-
-void accelerate(Bullet& b) {
-    if ((b.acceleration >= 0.0 && b.speed <= b.speedLimit) ||
-        (b.acceleration < 0.0 && b.speed >= b.speedLimit))
-        b.speed += b.acceleration;
-}
-
 void grain(double x, double y, double angleDeg) {
     BulletParams p = stage::bulletOf("TSUBUDANW");
     p.x = x;
@@ -84,7 +70,7 @@ void stopper(Bullet& b) {
 
 void middleShot(Bullet& b) {
     if (b.frame == 1) b.work[0] = randomInt(360);
-    turn(b);
+    b.turnStep();
     b.moveStraight();
     const bool l2 = stageManager.lap2;
     if (b.frame % perLap(l2, 105, 75) == 0) {
@@ -103,7 +89,7 @@ void middleShot(Bullet& b) {
 }
 
 void bossShot(Bullet& b) {
-    accelerate(b);
+    b.speedStep();
     b.moveStraight();
     if (b.frame > 120) {
         if (b.frame % perLap(45, 4) == 0) grain(b.x, b.y, b.work[0] * 30);

@@ -4,7 +4,6 @@
 
 #include "core/bullet.h"
 #include "core/item.h"
-#include "core/pause.h"
 #include "core/stage.h"
 #include "core/zako.h"
 #include "frame/picture_manager.h"
@@ -18,26 +17,13 @@ namespace stage01 {
 
 namespace {
 
-bool halted() {
-    return pauseManager.paused || pauseManager.stopped;
-}
-
-void scatter(const Zako& z, int n) {
-    stage::scatterScoreItems(n, 30, KitTruncate(z.x) - 15, KitTruncate(z.y) - 15);
-}
+using stage::dropConnectItem;
+using stage::dropScoreItems;
+using stage::endEntry;
+using stage::halted;
 
 void ring(const Zako& z, int n, int step) {
     stage::scoreItemRing(z.x, z.y, 50.0, n, 0.0, step);
-}
-
-void connectItem(const Zako& z) {
-    stage::dropItem(KitTruncate(z.x), KitTruncate(z.y), 4, "CONECTITEM");
-}
-
-void changeState(Zako& z) {
-    z.moving = false;
-    z.state = 3;
-    z.stateFrame = 0;
 }
 
 void aimedShot(const Zako& z, const char* image, double speed) {
@@ -60,7 +46,7 @@ void noShot(Zako& z) {
         z.moveTo(z.work[0], z.work[1], 60);
         z.stateFrame += 1;
         if (z.stateFrame > 60) {
-            changeState(z);
+            endEntry(z);
             z.facing = 0;
         }
     } else if (z.state == 3) {
@@ -87,7 +73,7 @@ void noShot(Zako& z) {
             p.speedLimit = 4.0;
             shotManager.addBullet(p);
         }
-        scatter(z, 10);
+        dropScoreItems(z, 10);
         z.dead = true;
     }
 }
@@ -119,7 +105,7 @@ void noShotMiddle(Zako& z) {
     if (z.state == 0) {
         arcStep(z, 160, -148, 300, 135, -0.375, 150);
         z.stateFrame += 1;
-        if (z.stateFrame > 150) changeState(z);
+        if (z.stateFrame > 150) endEntry(z);
     } else if (z.state == 3) {
         z.stateFrame += 1;
         arcStep(z, 224, 452, 300, 270, 0.375, 150);
@@ -138,7 +124,7 @@ void noShotMiddle(Zako& z) {
             f.speedLimit = 3.5;
             shotManager.addBulletFan(f);
         }
-        connectItem(z);
+        dropConnectItem(z);
         z.dead = true;
     }
 }
@@ -150,7 +136,7 @@ void shotMiddle(Zako& z) {
         z.moveAtAngle(5.0, odd ? 0 : 180, 45);
         z.stateFrame += 1;
         if (z.stateFrame > 45) {
-            changeState(z);
+            endEntry(z);
             z.work[0] = 0;
             z.facing = 0;
         }
@@ -210,7 +196,7 @@ void shotMany(Zako& z) {
         z.moveAtAngle(4.0, 90, 60);
         z.stateFrame += 1;
         if (z.stateFrame > 60) {
-            changeState(z);
+            endEntry(z);
             z.work[0] = 0;
             z.work[1] = randomInt(360);
         }
@@ -258,7 +244,7 @@ void kedama(Zako& z) {
     if (!z.started) z.setHpAndRadii(3, 8, 24);
     if (z.state == 0) {
         z.stateFrame += 1;
-        changeState(z);
+        endEntry(z);
         z.work[0] = randomInt(240);
     } else if (z.state == 3) {
         if (z.stateFrame > 15) {
@@ -278,7 +264,7 @@ void kedama(Zako& z) {
         if (z.stateFrame > 120) z.dead = true;
     }
     if (z.hp <= 0) {
-        scatter(z, 5);
+        dropScoreItems(z, 5);
         z.dead = true;
     }
 }
@@ -291,7 +277,7 @@ void forwarder(Zako& z) {
     if (z.state == 0) {
         z.stateFrame += 1;
         if (z.stateFrame > 60) {
-            changeState(z);
+            endEntry(z);
             z.work[0] = 0;
         }
     } else if (z.state == 3) {
@@ -322,7 +308,7 @@ void forwarder(Zako& z) {
         if (z.y > 500) z.dead = true;
     }
     if (z.hp <= 0) {
-        scatter(z, 8);
+        dropScoreItems(z, 8);
         z.dead = true;
     }
 }
@@ -331,7 +317,7 @@ void circler(Zako& z) {
     if (!z.started) z.setHpAndRadii(100, 16, 48);
     if (z.state == 0) {
         z.stateFrame += 1;
-        changeState(z);
+        endEntry(z);
     } else if (z.state == 3) {
         z.stateFrame += 1;
         const bool v0 = z.param1 == 0;
@@ -362,7 +348,7 @@ void circler(Zako& z) {
             }
         }
         ring(z, 15, 24);
-        connectItem(z);
+        dropConnectItem(z);
         z.dead = true;
     }
 }

@@ -18,9 +18,7 @@ void zako(int x, int y, const char* image, int draw, int brk, int variant, int p
     zakoManager.addZako(x, y, handle(image), draw, brk, variant, p2, p3, kind);
 }
 
-double& work(int i) {
-    return stageManager.work[i];
-}
+using stage::work;
 
 void wave1(int count) {
     if (count % 30 == 0) {

@@ -13,6 +13,7 @@
 #include "frame/picture_manager.h"
 #include "frame/random.h"
 #include "frame/sound_manager.h"
+#include "stages/common/stage_common.h"
 #include "stages/stage02/boss.h"
 #include "stages/stage02/stage02.h"
 
@@ -50,14 +51,10 @@ void whirlpoolPull(int t, double step, double turn, bool sway) {
     if (pl.getY() > 443) pl.setY(443);
 }
 
-double bossAim() {
-    return stage::aimDegrees(bossManager.x, bossManager.y);
-}
-
 BulletParams burstDrop(std::string_view key, int colour, double hit, double graze, double speedLimit) {
     BulletParams p = bullet(key, colour, hit, graze);
     p.additive = true;
-    spinning(p);
+    p = stage::spinning(p);
     p.acceleration = 0.0125;
     p.speedLimit = speedLimit;
     return p;
@@ -130,7 +127,7 @@ void whirlpoolDrop(std::string_view key, int colour, double hit, double graze, c
     p.kind = kind;
     p.uncancellable = true;
     p.additive = true;
-    spinning(p);
+    p = stage::spinning(p);
     p.scaled = true;
     p.scale = 3.0;
     p.intParam = 400;  // the start radius
@@ -240,6 +237,8 @@ void midAttack(BossManager& b, const PhaseDef&) {
     }
 }
 
+}  // namespace
+
 // ---------------------------------------------------------------------------------------------------------
 // Boss phase 4 of lap 1: a stream down one arc, then a burst of drops from its end; the side alternates.
 
@@ -248,6 +247,8 @@ void boss4Start(BossManager& b, const PhaseDef&) {
     b.work[2] = randomInt(20);
     b.spriteMode = 0;
 }
+
+namespace {
 
 void burst(bool right, double w, double s, int count, std::string_view key, int colour, double hit,
            double graze, int spread, int speedRange, double speedLimit, double angleOffset, bool flipped) {

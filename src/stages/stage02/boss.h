@@ -6,6 +6,7 @@
 
 #include "core/boss.h"
 #include "core/bullet.h"
+#include "stages/common/stage_common.h"
 #include "stages/stage02/shots.h"
 #include "stages/stage02/stage02.h"
 
@@ -14,7 +15,7 @@ namespace stage02 {
 using stage::PhaseDef;
 
 // Aim from the boss at the player, in degrees.
-double bossAim();
+using stage::bossAim;
 
 // The spinning, additive "NORMAL" drop of the water bursts (acceleration 0.0125, fade-in 5).
 BulletParams burstDrop(std::string_view key, int colour, double hit, double graze, double speedLimit);
@@ -48,8 +49,12 @@ void burstOf(bool right, double w, double s, int count, std::string_view key, in
 void sprayOf(const BossManager& b, std::string_view leftKey, int leftColour, std::string_view rightKey,
              int rightColour, double hit, double graze, double speedLimit, int speedRange);
 
+// The stream phases (phase 4 of lap 1, phase 5 of lap 2) start alike: the counters at 0, a side drawn, the
+// plain pose.
+void boss4Start(BossManager& b, const PhaseDef& p);
+
 // The steps of the lap-2 phases and the overdrive card, named by the phase table.
-void boss5Start(BossManager& b, const PhaseDef& p);
+inline constexpr auto& boss5Start = boss4Start;
 void boss5Attack(BossManager& b, const PhaseDef& p);
 void tideStart(BossManager& b, const PhaseDef& p);
 void tideAttack(BossManager& b, const PhaseDef& p);

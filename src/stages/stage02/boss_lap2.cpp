@@ -20,12 +20,6 @@ namespace stage02 {
 // ---------------------------------------------------------------------------------------------------------
 // Phase 5, non-spell 1: the lap-1 stream with a slower drop and a burst in two parts.
 
-void boss5Start(BossManager& b, const PhaseDef&) {
-    b.work[0] = b.work[1] = 0;
-    b.work[2] = randomInt(20);
-    b.spriteMode = 0;
-}
-
 void boss5Attack(BossManager& b, const PhaseDef&) {
     const int t = b.phaseFrame;
     const bool right = b.work[1] != 0.0;

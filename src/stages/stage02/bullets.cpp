@@ -14,6 +14,8 @@
 #include "frame/random.h"
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
+#include "stages/common/bullet_rules.h"
+#include "stages/common/stage_common.h"
 #include "stages/stage02/shots.h"
 #include "stages/stage02/stage02.h"
 
@@ -25,14 +27,7 @@ bool outsideField(const Bullet& b) {
     return b.x < 32 || b.x > 416 || b.y < 16 || b.y > 464;
 }
 
-// Speed steps toward the limit; the tests are inclusive, so the speed may pass the limit by one step.
-void limitedSpeedStep(Bullet& b) {
-    if (b.acceleration < 0) {
-        if (b.speed >= b.speedLimit) b.speed += b.acceleration;
-    } else if (b.speed <= b.speedLimit) {
-        b.speed += b.acceleration;
-    }
-}
+using stage::limitedSpeedStep;
 
 // Anchors fly tail first: they move against their stored angle.
 void reversedMove(Bullet& b, double speed) {
@@ -149,7 +144,7 @@ void anchor(Bullet& b) {
 void rain(Bullet& anchorBullet, bool top) {
     BulletParams p =
         top ? stage02::bullet("SYOUDANPU", 7, 3.5, 5.25) : stage02::bullet("SYOUDANDB", 6, 3.5, 5.25);
-    stage02::spinning(p);
+    p = stage::spinning(p);
     p.fadeFrames = 0.0;
     p.y = top ? 0 : 480;
     p.angle = top ? 90 : 270;
@@ -276,7 +271,7 @@ void chainedAnchor(Bullet& b) {
         if (bx - 32 < b.x && b.x < bx + 32 && by - 32 < b.y && b.y < by + 32) {
             soundManager.playSe("SHOT");
             BulletFanParams p = stage02::fan("TYUUDANB", 5, 5.0, 7.5);
-            stage02::spinning(p);
+            p = stage::spinning(p);
             p.count = 4;
             p.angleStep = 90;
             p.x = b.x;

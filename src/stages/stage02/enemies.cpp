@@ -13,6 +13,7 @@
 #include "frame/random.h"
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
+#include "stages/common/stage_common.h"
 #include "stages/stage02/shots.h"
 #include "stages/stage02/stage02.h"
 
@@ -20,28 +21,13 @@ namespace stage02 {
 
 namespace {
 
-double aimFrom(const Zako& z) {
-    return std::atan2(playerManager.getY() - z.y, playerManager.getX() - z.x) * kRadToDeg;
-}
-
-void leaveEntry(Zako& z) {
-    z.moving = false;
-    z.state = 3;
-    z.stateFrame = 0;
-}
-
-// Score items strewn over a 30-pixel square: the y offset is drawn before the x offset.
-void scatteredDrops(const Zako& z, int n) {
-    stage::scatterScoreItems(n, 30, KitTruncate(z.x) - 15, KitTruncate(z.y) - 15);
-}
+using stage::dropConnectItem;
+using stage::dropScoreItems;
+using stage::endEntry;
 
 // Score items on a circle of 50 pixels at the angles first, first + step, ... (n of them).
 void ringedDrops(const Zako& z, int n, double first, double step) {
     stage::scoreItemRing(z.x, z.y, 50.0, n, first, step);
-}
-
-void connectDrop(const Zako& z) {
-    stage::dropItem(KitTruncate(z.x), KitTruncate(z.y), ItemConnect, "CONECTITEM");
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -50,7 +36,7 @@ void noshot(Zako& z) {
     if (z.state == 0) {
         z.moveAtAngle(5.0, 90, 30);
         z.stateFrame += 1;
-        if (z.stateFrame > 30) leaveEntry(z);
+        if (z.stateFrame > 30) endEntry(z);
     } else {
         z.stateFrame += 1;
         if (z.stateFrame > 180) z.moveTo(z.x, 0.0, 30);
@@ -63,13 +49,13 @@ void noshot(Zako& z) {
         p.additive = true;
         p.x = z.x;
         p.y = z.y;
-        p.angle = aimFrom(z);
+        p.angle = stage::aim(z);
         p.speed = 8.0;
         p.speedLimit = 1.0;
         p.acceleration = -0.175;
         shotManager.addBullet(p);
     }
-    scatteredDrops(z, 10);
+    dropScoreItems(z, 10);
     z.dead = true;
 }
 
@@ -77,14 +63,14 @@ void ceiling(Zako& z) {
     if (z.state == 0) {
         z.facing = 0;
         z.work[4] = 0.0;
-        leaveEntry(z);
+        endEntry(z);
     } else {
         if (z.stateFrame == 30 && z.y > 16 && (lap2() || z.y < 180)) {
             soundManager.playSe("SHOT");
             const bool two = lap2();
             BulletParams p =
                 stage02::bullet(perLap(two, "SYOUDANLB", "SYOUDANDB"), perLap(two, 4, 6), 3.5, 5.25);
-            stage02::spinning(p);
+            p = stage::spinning(p);
             p.fadeFrames = 10.0;
             const int columns = perLap(two, 7, 40);
             const int step = perLap(two, 64, 12);
@@ -121,7 +107,7 @@ void ceiling(Zako& z) {
     }
     if (z.hp > 0) return;
     ringedDrops(z, 15, 0, 24);
-    connectDrop(z);
+    dropConnectItem(z);
     z.dead = true;
 }
 
@@ -130,17 +116,17 @@ void karasu(Zako& z) {
     if (z.state == 0) {
         z.work[0] = randomInt(384);
         z.facing = odd ? 1 : 2;
-        leaveEntry(z);
+        endEntry(z);
     } else {
         if (lap2() && z.stateFrame > 15 && z.stateFrame % 10 == 0) {
             soundManager.playSe("SHOT");
             BulletFanParams p = stage02::fan("WAKUDANY", 2, 3.5, 5.25);
-            stage02::spinning(p);
+            p = stage::spinning(p);
             p.count = 5;
             p.angleStep = 10;
             p.x = z.x;
             p.y = z.y;
-            p.angle = aimFrom(z) - 15;
+            p.angle = stage::aim(z) - 15;
             p.speed = 4.0;
             shotManager.addBulletFan(p);
         }
@@ -149,7 +135,7 @@ void karasu(Zako& z) {
         if (z.stateFrame > 120) z.dead = true;
     }
     if (z.hp > 0) return;
-    scatteredDrops(z, 5);
+    dropScoreItems(z, 5);
     z.dead = true;
 }
 
@@ -158,7 +144,7 @@ void cway(Zako& z) {
         z.moveAtAngle(4.0, 90, 60);
         z.stateFrame += 1;
         if (z.stateFrame > 60) {
-            leaveEntry(z);
+            endEntry(z);
             z.work[0] = 0.0;
             // Three draws whose values are never used: recorded plays depend on them.
             z.work[1] = randomInt(59);
@@ -186,7 +172,7 @@ void cway(Zako& z) {
     }
     if (z.hp > 0) return;
     ringedDrops(z, 15, 0, 24);
-    connectDrop(z);
+    dropConnectItem(z);
     z.dead = true;
 }
 
@@ -200,7 +186,7 @@ void lshot(Zako& z) {
         z.moveTo(z.work[0], z.work[1], 60);
         z.stateFrame += 1;
         if (z.stateFrame > 60) {
-            leaveEntry(z);
+            endEntry(z);
             z.work[0] = 0.0;
             z.work[1] = randomInt(360);
             z.work[2] = 0.0;
@@ -216,7 +202,7 @@ void lshot(Zako& z) {
             BulletFanParams p =
                 stage02::fan(plus ? perLap(two, "SYOUDANO", "TYUUDANO") : perLap(two, "SYOUDANG", "TYUUDANG"),
                              plus ? 1 : 3, perLap(two, 3.5, 5.0), perLap(two, 5.25, 7.5));
-            stage02::spinning(p);
+            p = stage::spinning(p);
             p.fadeFrames = 10.0;
             p.acceleration = -0.05;
             p.speedLimit = perLap(two, 1.25, 1.5);
@@ -237,20 +223,20 @@ void lshot(Zako& z) {
         if (z.stateFrame > 240) z.dead = true;
     }
     if (z.hp > 0) return;
-    scatteredDrops(z, 8);
+    dropScoreItems(z, 8);
     z.dead = true;
 }
 
 void mkunai(Zako& z) {
     if (z.state == 0) {
         z.facing = z.param1 == 0 ? 1 : 2;
-        leaveEntry(z);
+        endEntry(z);
     } else {
         const bool two = lap2();
         if (z.stateFrame > 30 && z.stateFrame % perLap(two, 45, 15) == 0) {
             soundManager.playSe("SHOT");
             const double w = z.work[0];
-            const double aim = aimFrom(z);
+            const double aim = stage::aim(z);
             BulletParams pu = stage02::bullet("KUNAIDANPU", 7, 3.0, 4.5);
             BulletParams db = stage02::bullet("KUNAIDANDB", 6, 3.0, 4.5);
             pu.angle = db.angle = aim;
@@ -279,7 +265,7 @@ void mkunai(Zako& z) {
     }
     if (z.hp > 0) return;
     ringedDrops(z, 15, 0, 24);
-    connectDrop(z);
+    dropConnectItem(z);
     stage::clearBulletsToItems();
     z.dead = true;
 }
@@ -290,7 +276,7 @@ void flower(Zako& z) {
         z.moveAtAngle(5.0, 90, 60);
         z.stateFrame += 1;
         if (z.stateFrame > 60) {
-            leaveEntry(z);
+            endEntry(z);
             z.work[0] = 0.0;
             z.work[1] = randomInt(360);
             z.work[2] = 255.0;

@@ -13,11 +13,7 @@ namespace stage02 {
 
 namespace {
 
-struct EnemyLook {
-    std::string_view image;
-    int drawMode;
-    int breakEffect;
-};
+using stage::EnemyLook;
 constexpr EnemyLook kRed{"ZAKORED", 0, BreakRed};
 constexpr EnemyLook kBlue{"ZAKOBLUE", 0, BreakBlue};
 constexpr EnemyLook kCrow{"KARASU", 3, BreakYellow};
@@ -28,18 +24,13 @@ void enemy(const EnemyLook& look, int x, int y, int variant, int param2, const c
                         param2, 0, kind);
 }
 
-double& w0() {
-    return stageManager.work[0];
-}
-double& w1() {
-    return stageManager.work[1];
-}
+using stage::work;
 
 // Waves A and C: one "NOSHOT" every 15 counts, marching right (A, blue) or left (C, red).
 void noshotLine(int count, const EnemyLook& look, int x0, int dx) {
     if (count % 15 != 0) return;
-    enemy(look, static_cast<int>(x0 + dx * w0()), 0, 0, 0, "NOSHOT");
-    w0() += 1.0;
+    enemy(look, static_cast<int>(x0 + dx * work(0)), 0, 0, 0, "NOSHOT");
+    work(0) += 1.0;
 }
 
 void crowPairs(int count) {
@@ -53,14 +44,14 @@ void crowPairs(int count) {
 
 void waveD(int count) {
     if ((count <= 120 || (count > 1800 && count <= 1920)) && count % 15 == 0) {
-        const EnemyLook& left = w0() == 0.0 ? kBlue : kRed;
-        const EnemyLook& right = w0() == 0.0 ? kRed : kBlue;
-        enemy(left, static_cast<int>(40 + 40 * w0()), 0, 0, 0, "NOSHOT");
-        enemy(right, static_cast<int>(376 - 40 * w0()), -20, 0, 0, "NOSHOT");
-        w0() += 1.0;
+        const EnemyLook& left = work(0) == 0.0 ? kBlue : kRed;
+        const EnemyLook& right = work(0) == 0.0 ? kRed : kBlue;
+        enemy(left, static_cast<int>(40 + 40 * work(0)), 0, 0, 0, "NOSHOT");
+        enemy(right, static_cast<int>(376 - 40 * work(0)), -20, 0, 0, "NOSHOT");
+        work(0) += 1.0;
     }
     if (count == 180) {
-        w0() = 0.0;
+        work(0) = 0.0;
         enemy(kLarge, 128, 0, 0, 0, "CWAY");
     }
     if (count == 800) enemy(kLarge, 320, 0, 1, 0, "CWAY");
@@ -69,7 +60,7 @@ void waveD(int count) {
         enemy(kLarge, 160, 0, 1, 0, "CWAY");
     }
     if (count > 240 && count % 75 == 0) {
-        const double s = w1();
+        const double s = work(1);
         const int nearX = static_cast<int>(128 + 64 * s), nearY = static_cast<int>(240 - 32 * s);
         const int farX = static_cast<int>(320 - 64 * s), farY = static_cast<int>(48 + 32 * s);
         if (count <= 1050) {
@@ -79,8 +70,8 @@ void waveD(int count) {
             enemy(kRed, 224, 0, farX, farY, "LSHOT");
             enemy(kBlue, 224, 0, nearX, nearY, "LSHOT");
         }
-        w1() += 1.0;
-        if (w1() == 3.0) w1() = 0.0;
+        work(1) += 1.0;
+        if (work(1) == 3.0) work(1) = 0.0;
     }
     if (count == 520 || count == 1640) enemy(kLarge, 416, 0, 1, 0, "MKUNAI");
     if (count == 660 || count == 1400) enemy(kLarge, 32, 0, 0, 0, "MKUNAI");

@@ -32,11 +32,4 @@ inline BulletRingParams ring(std::string_view key, int colour, double hit, doubl
     return shotOf<BulletRingParams>(key, colour, hit, graze);
 }
 
-// Spinning drops: sprite spin at 150 degrees per drawn frame.
-template <class P>
-void spinning(P& p) {
-    p.spinSprite = true;
-    p.spinSpeed = 150;
-}
-
 }  // namespace stage02

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "core/anglemath.h"
 #include "core/bullet.h"
 #include "core/effect.h"
 #include "core/laser.h"
@@ -61,9 +62,6 @@ constexpr QuilletFans kQuilletFansLap2{10.0, 120, 8, 4.0, 0.3, 16, 22, 3.3333, 6
 
 void screenFade(const char* key, double frames) {
     effectManager.addEffect(0, 8, 0, 0.0, 0.0, key, frames);
-}
-double rad(double degrees) {
-    return degrees * kDegToRad;
 }
 
 void playerToStart() {
@@ -200,8 +198,8 @@ void heskRings(BossManager& b, const PhaseDef& phase) {
         for (int side = 0; side < 2; ++side) {
             const double a = side == 0 ? 8.0 * w[3] : 8.0 * w[3] + 180.0;
             const double r = 10.0 + 1.5 * w[3];
-            w[4] = b.x + r * std::cos(rad(a));
-            w[5] = b.y + r * std::sin(rad(a));
+            w[4] = b.x + r * std::cos(radians(a));
+            w[5] = b.y + r * std::sin(radians(a));
             BulletParams p = bullet("KOMEDANR", 0, 3.0, 4.5);
             p.x = w[4];
             p.y = w[5];

@@ -87,10 +87,6 @@ void drop(Laser& l, bool accelerateWhileBelowLimit) {
     if (l.frame > 360) l.dead = true;
 }
 
-void straight(Laser& l) {
-    stage::straightBeam(l, 180);
-}
-
 void widen(Laser& l, double sign) {
     stage::widenSegments(l, sign * 0.2, sign * 0.1, sign * 0.5);
 }
@@ -144,7 +140,8 @@ void tate(Laser& l) {
 
 constexpr BulletKind kBulletKinds[] = {{"NORMAL", &stage::moveNormal}, {"FALL", &fall}, {"BRAST", &burst}};
 constexpr LaserKind kLaserKinds[] = {
-    {"YOKO", &yoko}, {"TATE", &tate}, {"STRAIGHT", &straight}, {"SET", &fixedLine}, {"SETR", &turningLine},
+    {"YOKO", &yoko},     {"TATE", &tate},        {"STRAIGHT", &stage::straightBeamFor<180>},
+    {"SET", &fixedLine}, {"SETR", &turningLine},
 };
 
 }  // namespace

@@ -46,40 +46,12 @@ void volleySound() {
     soundManager.playSe("SHOT", 1.0);
 }
 
-void scoreItem(int x, int y) {
-    itemManager.addItem(x, y, -3.0, 90.0, 0.05, 10.0, ItemScore, pictureManager.getHandle("SCOREITEM"));
-}
-
-// Items scattered over 30 x 30 pixels around the enemy: the y offset is drawn before the x offset.
-void scatteredItems(const Zako& z, int n) {
-    for (int i = 0; i < n; ++i) {
-        const int r2 = randomInt(30);
-        const int r1 = randomInt(30);
-        scoreItem(KitTruncate(z.x) - 15 + r1, KitTruncate(z.y) - 15 + r2);
-    }
-}
-
-// Items on a circle of radius 50 every `step` degrees.
-void ringedItems(const Zako& z, int step) {
-    for (int a = 0; a < 360; a += step) {
-        const double r = a * kDegToRad;
-        scoreItem(KitTruncate(z.x + 50.0 * std::cos(r)), KitTruncate(z.y + 50.0 * std::sin(r)));
-    }
-}
-
-// The one-frame set-up of every kind but "CURTAIN".
-void settle(Zako& z) {
-    z.moving = false;
-    z.state = 3;
-    z.stateFrame = 0;
-}
-
 // ---------------------------------------------------------------------------------------------------------
 
 void shotLittle(Zako& z) {
     if (z.state == 0) {
         if (!z.started) z.setHpAndRadii(8, 8.0, 24.0);
-        settle(z);
+        stage::endEntry(z);
         z.facing = 0;
     } else {
         const int s = z.stateFrame;
@@ -130,7 +102,7 @@ void shotLittle(Zako& z) {
         p.scale = 2.0;
         shotManager.addBulletFan(p);
     }
-    scatteredItems(z, 6);
+    stage::dropScoreItems(z, 6);
     z.dead = true;
 }
 
@@ -145,7 +117,7 @@ void curtain(Zako& z) {
         z.moveAtAngle(v0 ? 5.0 : -5.0, 0.0, 55);
         z.stateFrame += 1;
         if (z.stateFrame > 55) {
-            settle(z);
+            stage::endEntry(z);
             z.work[0] = v0 ? 150.0 : 330.0;
             z.work[1] = z.work[2] = 0.0;
             z.facing = 0;
@@ -205,9 +177,8 @@ void curtain(Zako& z) {
         if (z.stateFrame > 570) z.dead = true;
     }
     if (z.hp > 0) return;
-    ringedItems(z, 36);
-    itemManager.addItem(KitTruncate(z.x), KitTruncate(z.y), -3.0, 90.0, 0.05, 10.0, ItemConnect,
-                        pictureManager.getHandle("CONECTITEM"));
+    stage::scoreItemRing(z.x, z.y, 50.0, 10, 0.0, 36);
+    stage::dropConnectItem(z);
     z.dead = true;
 }
 
@@ -215,7 +186,7 @@ void kedama(Zako& z) {
     if (z.state == 0) {
         if (!z.started) z.setHpAndRadii(6, 8.0, 24.0);
         z.stateFrame += 1;
-        settle(z);
+        stage::endEntry(z);
         z.work[0] = 240.0;
     } else {
         if (z.stateFrame % 5 == 0) {
@@ -246,7 +217,7 @@ void kedama(Zako& z) {
         if (z.stateFrame > 240) z.dead = true;
     }
     if (z.hp > 0) return;
-    scatteredItems(z, 4);
+    stage::dropScoreItems(z, 4);
     if (lap2()) {
         BulletParams p = shot("OODAMAO", 1, z);
         p.angle = stage::aimDegrees(z.x, z.y);
@@ -266,7 +237,7 @@ void kedama(Zako& z) {
 void shotMiddle(Zako& z) {
     if (z.state == 0) {
         if (!z.started) z.setHpAndRadii(40, 16.0, 48.0);
-        settle(z);
+        stage::endEntry(z);
         z.facing = 0;
     } else {
         if (z.stateFrame % perLap(120, 60) == 0) {
@@ -296,7 +267,7 @@ void shotMiddle(Zako& z) {
         if (z.stateFrame > 300) z.dead = true;
     }
     if (z.hp > 0) return;
-    ringedItems(z, 24);
+    stage::scoreItemRing(z.x, z.y, 50.0, 15, 0.0, 24);
     stage::clearBulletsToItems();
     z.dead = true;
 }
@@ -305,7 +276,7 @@ void karasu(Zako& z) {
     if (z.state == 0) {
         if (!z.started) z.setHpAndRadii(3, 8.0, 24.0);
         z.stateFrame += 1;
-        settle(z);
+        stage::endEntry(z);
         const int r = randomInt(216);
         z.work[0] = 360.0 + r;
         z.facing = z.param1 == 0 ? 2 : 1;
@@ -330,7 +301,7 @@ void karasu(Zako& z) {
         if (z.stateFrame > 240) z.dead = true;
     }
     if (z.hp > 0) return;
-    scatteredItems(z, 4);
+    stage::dropScoreItems(z, 4);
     z.dead = true;
 }
 

@@ -425,10 +425,7 @@ void moonEntry(BossManager& b, const PhaseDef&) {
     }
 }
 
-void moonStart(BossManager& b, const PhaseDef&) {
-    b.work[0] = randomInt(360);
-    b.work[1] = 0.0;
-}
+constexpr auto& moonStart = stage::randomDirectionClearing<1>;
 
 void moonCard(BossManager& b, const PhaseDef&) {
     const bool two = stageManager.lap2;

@@ -21,13 +21,7 @@ namespace {
 // Single-precision angles widened to double, as the game adds them.
 constexpr double kQuarterPi = 0.7853981852531433;
 
-void limitedSpeedStep(Bullet& b) {
-    if (b.acceleration < 0.0) {
-        if (b.speed >= b.speedLimit) b.speed += b.acceleration;
-    } else if (b.speed <= b.speedLimit) {
-        b.speed += b.acceleration;
-    }
-}
+using stage::limitedSpeedStep;
 
 // Bit `bit` of the pattern set: the turn subtracts, clear: it adds.
 double signedTurn(int pattern, int bit, double amount) {

@@ -39,11 +39,6 @@ void dropScoreCircle(const Zako& z) {
     stage::scoreItemRing(z.x, z.y, 50.0, 10, 0.0, 36.0);
 }
 
-// Four score items scattered over 31 x 31 pixels: the y offset is drawn first.
-void dropScattered(const Zako& z) {
-    stage::scatterScoreItems(4, 30, KitTruncate(z.x) - 15, KitTruncate(z.y) - 15);
-}
-
 // ---------------------------------------------------------------------------------------------------------
 
 struct TreeFan {
@@ -87,9 +82,7 @@ void tree(Zako& z) {
         z.moveAtAngle(3.0, 90.0, 60);
         z.stateFrame += 1;
         if (z.stateFrame > 60) {
-            z.moving = false;
-            z.state = 3;
-            z.stateFrame = 0;
+            stage::endEntry(z);
             z.work[0] = randomInt(360);
         }
     } else if (z.state == 3) {
@@ -105,7 +98,7 @@ void tree(Zako& z) {
     }
     if (z.hp <= 0) {
         dropScoreCircle(z);
-        dropItem(KitTruncate(z.x), KitTruncate(z.y), ItemConnect, "CONECTITEM");
+        stage::dropConnectItem(z);
         z.dead = true;
     }
 }
@@ -114,10 +107,7 @@ void tree(Zako& z) {
 void upFairy(Zako& z) {
     if (!z.started) z.setHpAndRadii(10, 8.0, 24.0);
     if (z.state == 0) {
-        z.moving = false;
-        z.state = 3;
-        z.stateFrame = 0;
-        z.facing = 0;
+        stage::endEntryFacingFront(z);
         z.work[1] = 270.0;
     }
     if (z.state == 3) {
@@ -150,7 +140,7 @@ void upFairy(Zako& z) {
         if (z.stateFrame > 200) z.dead = true;
     }
     if (z.hp <= 0) {
-        dropScattered(z);
+        stage::dropScoreItems(z, 4);
         z.dead = true;
     }
 }
@@ -161,9 +151,7 @@ void furBall(Zako& z) {
     if (z.state == 0) {
         z.stateFrame += 1;
         if (z.stateFrame > 0) {
-            z.moving = false;
-            z.state = 3;
-            z.stateFrame = 0;
+            stage::endEntry(z);
             z.work[0] = randomInt(240);
             z.work[1] = randomInt(perLap(two, 180, 90));
         }
@@ -188,7 +176,7 @@ void furBall(Zako& z) {
         if (z.stateFrame > 240) z.dead = true;
     }
     if (z.hp <= 0) {
-        dropScattered(z);
+        stage::dropScoreItems(z, 4);
         z.dead = true;
     }
 }
@@ -196,9 +184,7 @@ void furBall(Zako& z) {
 void diveFairy(Zako& z) {
     if (!z.started) z.setHpAndRadii(10, 8.0, 24.0);
     if (z.state == 0) {
-        z.moving = false;
-        z.state = 3;
-        z.stateFrame = 0;
+        stage::endEntry(z);
         z.work[2] = 3.0;
         z.work[1] = z.param1 == 0 ? 45.0 : 135.0;
         z.facing = z.param1 == 0 ? 1 : 2;
@@ -229,7 +215,7 @@ void diveFairy(Zako& z) {
         if (z.stateFrame > 150) z.dead = true;
     }
     if (z.hp <= 0) {
-        dropScattered(z);
+        stage::dropScoreItems(z, 4);
         z.dead = true;
     }
 }
@@ -260,9 +246,7 @@ void bigFairy(Zako& z) {
         z.moveAtAngle(5.0, 90.0, 60);
         z.stateFrame += 1;
         if (z.stateFrame > 60) {
-            z.moving = false;
-            z.state = 3;
-            z.stateFrame = 0;
+            stage::endEntry(z);
             z.work[0] = 0.0;
             z.facing = 0;
         }

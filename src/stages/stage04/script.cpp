@@ -80,10 +80,6 @@ void waveE(int c) {
     }
 }
 
-void waitThenResetSide() {
-    if (stage::waitForEmptyField()) stageManager.work[0] = 0.0;
-}
-
 }  // namespace
 
 void stageScript() {
@@ -114,7 +110,7 @@ void stageScript() {
         case 961:
         case 1061:
         case 1301:
-            waitThenResetSide();
+            stage::waitThenClearWork(1);
             break;
         case 1060:
             stage::wave(2160, 0, waveE);

@@ -38,12 +38,8 @@ void flood(const char* key) {
 // ---------------------------------------------------------------------------------------------------------
 // Mid-bosses.
 
-void midBossPose(BossManager& b, const PhaseDef&) {
-    b.spriteMode = 6;
-}
-void devazuzuStart(BossManager& b, const PhaseDef&) {
-    b.work[0] = randomInt(360);
-}
+using stage::midBossPose;
+constexpr auto& devazuzuStart = stage::randomDirection;
 void interceptorStart(BossManager& b, const PhaseDef&) {
     b.work[2] = 0;
 }

@@ -74,43 +74,10 @@ void gunShot(Bullet& b) {
     b.moveStraight();
 }
 
-// Waits until its age passes intParam, then speeds up to its limit, slows to a stop, rests `rest` frames
-// and starts again; every bullet of a row keeps the same beat.
-void pulse(Bullet& b, int rest) {
-    if (b.frame > b.intParam) {
-        if (b.work[1] == 0) {
-            if (b.acceleration > 0) {
-                if (b.speedLimit > b.speed) {
-                    b.speed += b.acceleration;
-                } else {
-                    b.acceleration = -b.acceleration;
-                    b.speed = b.speedLimit;
-                }
-            } else {
-                if (b.speed > 0) {
-                    b.speed += b.acceleration;
-                } else {
-                    b.acceleration = -b.acceleration;
-                    b.speed = 0;
-                    b.work[1] = 1;
-                }
-            }
-            b.moveStraight();
-        } else {
-            b.work[0] += 1;
-            if (b.work[0] == rest) b.work[0] = b.work[1] = 0;
-        }
-    }
-    b.frame += 1;
-}
-
-void curtain(Bullet& b) {
-    pulse(b, perLap(240, 150));
-    if (b.y > 480) b.dead = true;
-}
-
+// The rings pulse as the curtains do (every bullet of a row keeps the same beat), resting 55 frames (10 in
+// lap 2).
 void ring(Bullet& b) {
-    pulse(b, perLap(55, 10));
+    stage::pulseStep(b, perLap(55, 10));
 }
 
 // Bubbles bounce off the side walls without limit.
@@ -170,16 +137,11 @@ void deepNormal(Bullet& b) {
 }
 
 constexpr BulletKind kBulletKinds[] = {
-    {"NORMAL", &stage::moveNormal},
-    {"RKNIFEP", &splittingKnife},
-    {"RKNIFEC", &bouncingKnife},
-    {"GUN", &gunShot},
-    {"WAVE", &curtain},
-    {"WAVE2", &ring},
-    {"KIHOUDAN", &bubble},
-    {"BIGKIHOU", &bigBubble},
-    {"KIHOUDANOD", &deepBubble},
-    {"NORMALOD", &deepNormal},
+    {"NORMAL", &stage::moveNormal}, {"RKNIFEP", &splittingKnife},
+    {"RKNIFEC", &bouncingKnife},    {"GUN", &gunShot},
+    {"WAVE", &stage::pulseCurtain}, {"WAVE2", &ring},
+    {"KIHOUDAN", &bubble},          {"BIGKIHOU", &bigBubble},
+    {"KIHOUDANOD", &deepBubble},    {"NORMALOD", &deepNormal},
 };
 
 }  // namespace

@@ -22,18 +22,11 @@ namespace stage05 {
 
 namespace {
 
-// Twelve score items scattered over 31 x 31 pixels around the enemy: the y offset is drawn first.
-void dropScattered(const Zako& z) {
-    stage::scatterScoreItems(12, 30, KitTruncate(z.x) - 15, KitTruncate(z.y) - 15);
-}
-
 // ---------------------------------------------------------------------------------------------------------
 
 void gunner(Zako& z) {
     if (z.state == 0) {
-        z.moving = false;
-        z.state = 3;
-        z.stateFrame = 0;
+        stage::endEntry(z);
     } else if (z.state == 3) {
         if (z.stateFrame > 15 && z.stateFrame < 75 && z.stateFrame % 5 == 0) {
             soundManager.playSe("SHOT");
@@ -63,7 +56,7 @@ void gunner(Zako& z) {
         if (n > 120) z.dead = true;
     }
     if (z.hp <= 0) {
-        dropScattered(z);
+        stage::dropScoreItems(z, 12);
         z.dead = true;
     }
 }
@@ -100,10 +93,7 @@ void laserTurret(Zako& z) {
         z.moveAtAngle(5, left ? 45 : 135, 45);
         z.stateFrame += 1;
         if (z.stateFrame > 45) {
-            z.moving = false;
-            z.state = 3;
-            z.stateFrame = 0;
-            z.facing = 0;
+            stage::endEntryFacingFront(z);
         }
     } else if (z.state == 3) {
         if (z.stateFrame % 120 == 0) turretVolley(z);
@@ -113,7 +103,7 @@ void laserTurret(Zako& z) {
     }
     if (z.hp <= 0) {
         stage::scoreItemRing(z.x, z.y, 100, 60, 6, 6);
-        dropItem(KitTruncate(z.x), KitTruncate(z.y), ItemConnect, "CONECTITEM");
+        stage::dropConnectItem(z);
         z.dead = true;
     }
 }
@@ -142,9 +132,7 @@ void wallBubble(const Zako& z, double angle) {
 
 void wallCrawler(Zako& z) {
     if (z.state == 0) {
-        z.moving = false;
-        z.state = 3;
-        z.stateFrame = 0;
+        stage::endEntry(z);
         z.work[0] = z.work[1] = z.work[2] = 0;
     } else if (z.state == 3) {
         const double px = playerManager.getX();

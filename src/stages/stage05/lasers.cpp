@@ -69,11 +69,6 @@ void sensor(Laser& l) {
     l.frame += 1;
 }
 
-// A beam flying along its angle; gone after 180 frames.
-void straight(Laser& l) {
-    stage::straightBeam(l, 180);
-}
-
 // The timings of a cross beam.
 struct CrossBeat {
     int soundFrame;
@@ -151,8 +146,10 @@ void crossBlue(Laser& l) {
     cross(l, false);
 }
 
-constexpr LaserKind kLaserKinds[] = {
-    {"SENSOR", &sensor}, {"STRAIGHT", &straight}, {"CROSSRED", &crossRed}, {"CROSSBLUE", &crossBlue}};
+constexpr LaserKind kLaserKinds[] = {{"SENSOR", &sensor},
+                                     {"STRAIGHT", &stage::straightBeamFor<180>},
+                                     {"CROSSRED", &crossRed},
+                                     {"CROSSBLUE", &crossBlue}};
 
 }  // namespace
 

@@ -21,6 +21,7 @@
 #include "frame/picture_manager.h"
 #include "frame/random.h"
 #include "frame/sound_manager.h"
+#include "stages/common/stage_common.h"
 #include "stages/common/themes.h"
 #include "stages/stage05/shots.h"
 #include "stages/stage05/stage05.h"
@@ -31,12 +32,10 @@ namespace {
 
 using fx::playRuns;
 using fx::T;
+using stage::inCard;
 
 double& air() {
     return bossManager.work[kAirWork];
-}
-bool inCard() {
-    return bossManager.isSpellCard();
 }
 double musicVolume() {
     return soundManager.getBgmVolume();

@@ -52,13 +52,6 @@ void cannon(int n) {
     effectManager.addEffect(pictureManager.getHandle("WLINE"), 1, 0, 0.0, 0.0, "TUIBI", n);
 }
 
-// A wave whose timeline jumps `jump` frames once it is over (the frames in between never run).
-template <class Spawner>
-void waveThenJump(int lastCount, int clearWork, int jump, Spawner&& spawn) {
-    stage::wave(lastCount, clearWork, spawn);
-    if (!stageManager.hold) stageManager.stageFrame += jump - 1;
-}
-
 // Four gunners from the left, then, from the third on, four from the right: stage work 0 counts them.
 void gunnerWave(int c) {
     if (c % 45 != 0) return;
@@ -109,13 +102,6 @@ void midBoss(const char* image, const char* kind, const char* name) {
     bossManager.spawn(1, 0, pictureManager.getHandle(image), kind, name);
 }
 
-// Stage type 5 clears no pools when its boss comes.
-void boss() {
-    bossManager.spawn(5, 3, pictureManager.getHandle("KALVODOT"), "BOSS", "Ripplan Kalvo");
-    bossManager.present = true;
-    stage::startTalk();
-}
-
 }  // namespace
 
 void stageScript() {
@@ -139,7 +125,7 @@ void stageScript() {
             stage::waitForBossDefeat();
             break;
         case 250:
-            waveThenJump(480, 1, 61, gunnerWave);
+            stage::waveThenJump(480, 1, 61, gunnerWave);
             break;
         case 320:
         case 1780:
@@ -167,7 +153,7 @@ void stageScript() {
             cannon(3);
             break;
         case 2580:
-            waveThenJump(300, 0, 301, [](int c) {
+            stage::waveThenJump(300, 0, 301, [](int c) {
                 if (c % 30 == 0) add(kLeftGun);
             });
             break;
@@ -200,7 +186,7 @@ void stageScript() {
             cannon(1);
             break;
         case 5640:
-            waveThenJump(299, 0, 301, [](int c) {
+            stage::waveThenJump(299, 0, 301, [](int c) {
                 if (c % 30 == 0) add(c < 150 ? kHighCrawler : kLowCrawler);
             });
             break;
@@ -215,7 +201,8 @@ void stageScript() {
             s.backgroundSwitched = true;
             break;
         case 6800:
-            boss();
+            // Stage type 5 clears no pools when its boss comes.
+            stage::bossArrivesWithTalk(5, 3, "KALVODOT", "Ripplan Kalvo");
             break;
         case 6801:
             stage::continueTalk();

@@ -308,10 +308,7 @@ void firstNonSpell(BossManager& b, const PhaseDef&) {
     t += 1;
 }
 
-void secondNonSpellStart(BossManager& b, const PhaseDef&) {
-    b.work[0] = randomInt(360);
-    b.work[1] = b.work[2] = b.work[3] = 0.0;
-}
+constexpr auto& secondNonSpellStart = stage::randomDirectionClearing<3>;
 
 // One burst variant of the second non-spell: its star ring and its reversing ring, each with its period.
 struct BurstVariant {

@@ -10,7 +10,6 @@
 #include "core/laser.h"
 #include "core/player.h"
 #include "core/stage.h"
-#include "frame/input_manager.h"
 #include "frame/picture_manager.h"
 #include "frame/sound_manager.h"
 #include "stages/common/bullet_rules.h"
@@ -205,7 +204,7 @@ void orbShot(const Bullet& b, const char* image, int colour, int count, double s
 // live-bullet cap holds the bullets back); released: the dark picture and the count back to 0.
 template <FixedName Lit, FixedName Dark, class Fire>
 void watchRow(Bullet& b, int row, int period, Fire&& fire) {
-    if (inputManager.getHeldFrames(row) > 0) {
+    if (stage::held(row)) {
         b.image = pictureManager.handle<Lit>();
         if (static_cast<int>(b.work[0]) % period == 0) {
             soundManager.playSe<"SHOT">();

@@ -21,9 +21,7 @@ namespace {
 // The first frame of a kind without an entry move: its values, and it runs from the next frame on.
 void setUp(Zako& z, int hp, double body, double shot, int facing) {
     if (!z.started) z.setHpAndRadii(hp, body, shot);
-    z.moving = false;
-    z.state = 3;
-    z.stateFrame = 0;
+    stage::endEntry(z);
     z.facing = facing;
 }
 
@@ -35,9 +33,7 @@ void enter(Zako& z, int hp, double body, double shot, double speed, double angle
     z.moveAtAngle(speed, angle, frames);
     z.stateFrame += 1;
     if (z.stateFrame > frames) {
-        z.moving = false;
-        z.state = 3;
-        z.stateFrame = 0;
+        stage::endEntry(z);
         start(z);
         z.facing = 0;
         z.work[1] = 0.0;
@@ -55,16 +51,15 @@ bool offField(const Zako& z) {
 // The shot-down drops: score items scattered about the enemy, or connect items and the field cancelled.
 void dropScore(Zako& z, int n) {
     if (z.hp > 0) return;
-    stage::scatterScoreItems(n, 30, KitTruncate(z.x) - 15, KitTruncate(z.y) - 15);
+    stage::dropScoreItems(z, n);
     z.dead = true;
 }
 void dropConnect(Zako& z, bool pair) {
     if (z.hp > 0) return;
     if (pair) {
-        stage::dropItem(KitTruncate(z.x - 64), KitTruncate(z.y), ItemConnect, "CONECTITEM");
-        stage::dropItem(KitTruncate(z.x + 64), KitTruncate(z.y), ItemConnect, "CONECTITEM");
+        stage::dropConnectPair(z);
     } else {
-        stage::dropItem(KitTruncate(z.x), KitTruncate(z.y), ItemConnect, "CONECTITEM");
+        stage::dropConnectItem(z);
     }
     stage::clearBulletsToItems();
     z.dead = true;

@@ -47,10 +47,6 @@ void every15(int lastCount, Spawn&& spawnRow) {
     });
 }
 
-void waitForEnemies() {
-    if (stage::waitForEmptyField()) stageManager.work[0] = 0.0;
-}
-
 // A homing enemy at the travelling point, then the point's step.
 void homingAtPoint(int variant, Sweep rule) {
     const double* w = stageManager.work;
@@ -134,7 +130,7 @@ void stageScript() {
         case 1901:
         case 2121:
         case 2701:
-            waitForEnemies();
+            stage::waitThenClearWork(1);
             break;
         case 440:
             spawn("LITTLE", 48, 0, 1);

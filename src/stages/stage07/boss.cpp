@@ -30,10 +30,6 @@ void zeroWork(BossManager& b, int from, int to) {
     for (int i = from; i <= to; ++i) b.work[i] = 0.0;
 }
 
-void addPartner(double x, double y, const char* image, const char* kind) {
-    zakoManager.addZako(KitTruncate(x), KitTruncate(y), pictureManager.getHandle(image), 9, 1, 0, 0, 0, kind);
-}
-
 // ---------------------------------------------------------------------------------------------------------
 // The mid-boss.
 

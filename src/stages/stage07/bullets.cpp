@@ -17,6 +17,7 @@
 #include "kit/kit.h"
 #include "stages/area4/area4.h"
 #include "stages/common/bullet_rules.h"
+#include "stages/common/laser_rules.h"
 #include "stages/common/stage_common.h"
 #include "stages/stage07/stage07.h"
 
@@ -24,9 +25,7 @@ namespace stage07 {
 
 namespace {
 
-double bossWork(int i) {
-    return bossManager.work[i];
-}
+using area4::bossWork;
 
 // Reflections at a line, with the bell.
 void reflectAtRow(Bullet& b, double h) {
@@ -266,27 +265,6 @@ void echoReturn(Bullet& b) {
     if (b.work[0] > b.intParam) b.dead = true;
 }
 
-// The head turns and speeds up by the bullet rules on its own fields; the tail follows one segment a frame.
-void taoLaser(Laser& l) {
-    l.updateSegmentCorners();
-    l.followHead();
-    if (LaserSegment* h = l.head()) {
-        if ((h->turnRateStep >= 0.0 && h->turnRate <= h->turnRateLimit) ||
-            (h->turnRateStep < 0.0 && h->turnRate >= h->turnRateLimit)) {
-            h->turnRate += h->turnRateStep;
-            h->angle += h->turnRateStep;
-        }
-        if ((h->acceleration >= 0.0 && h->speed <= h->speedLimit) ||
-            (h->acceleration < 0.0 && h->speed >= h->speedLimit)) {
-            h->speed += h->acceleration;
-        }
-        h->x += std::cos(h->angle) * h->speed;
-        h->y += std::sin(h->angle) * h->speed;
-    }
-    l.frame += 1;
-    if (l.frame > 180) l.dead = true;
-}
-
 namespace {
 
 constexpr BulletKind kOwnBulletKinds[] = {
@@ -298,7 +276,7 @@ constexpr BulletKind kOwnBulletKinds[] = {
     {"ECHO", &echoReturn},
 };
 constexpr auto kBulletKinds = area4::joinKinds(area4::kSharedBulletKinds, kOwnBulletKinds);
-constexpr LaserKind kLaserKinds[] = {{"TAO", &taoLaser}};
+constexpr LaserKind kLaserKinds[] = {{"TAO", &stage::turningBeamFor<180>}};
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "core/stage.h"
 #include "effects/fx_common.h"
 #include "stages/area4/area4.h"
+#include "stages/common/stage_common.h"
 #include "stages/stage07/stage07.h"
 
 namespace stage07 {
@@ -20,10 +21,7 @@ namespace {
 
 using fx::playRuns;
 using fx::T;
-
-bool inCard() {
-    return bossManager.isSpellCard();
-}
+using stage::inCard;
 
 void band(Effect& e) {
     SetTextureSampling(1);

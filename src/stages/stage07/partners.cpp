@@ -30,13 +30,10 @@ namespace {
 
 using area4::aim;
 using area4::lap2;
+using stage::inCard;
 
 constexpr int kEntering = 0;
 constexpr int kInPlace = 3;
-
-bool cardRuns() {
-    return bossManager.isSpellCard();
-}
 
 // The entrance every partner but "VALKA" makes: a move of 180 frames, then the program. True on the frame it
 // arrives (the kind then does what it does at its arrival).
@@ -66,7 +63,7 @@ void explode(Zako& z) {
 }
 // A partner that explodes when its card is over: true (and gone) once it is.
 bool goneWithTheCard(Zako& z) {
-    if (cardRuns()) return false;
+    if (inCard()) return false;
     explode(z);
     z.stateFrame += 1;
     return true;
@@ -79,16 +76,16 @@ void arrived(Zako& z, double w0, double w1, double w2) {
 }
 // "PROTECT": the shot that hurt her is undone.
 void shield(Zako& z) {
-    if (cardRuns() && z.hp < 5000) {
+    if (inCard() && z.hp < 5000) {
         soundManager.playSe("PROTECT");
         z.hp = 5000;
     }
 }
-void spawnPartner(double x, double y, const char* image, const char* kind) {
+}  // namespace
+
+void addPartner(double x, double y, const char* image, const char* kind) {
     zakoManager.addZako(KitTruncate(x), KitTruncate(y), pictureManager.getHandle(image), 9, 1, 0, 0, 0, kind);
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------------------------------------
 
@@ -127,7 +124,7 @@ void pruniaShield(Zako& z) {
         }
         return;
     }
-    if (!cardRuns()) {
+    if (!inCard()) {
         if (statusManager.practice) {
             explode(z);
         } else {
@@ -217,11 +214,11 @@ static void puppet(Zako& z, bool overdrive) {
         }
         return;
     }
-    if (!cardRuns()) {
+    if (!inCard()) {
         if (overdrive || statusManager.practice)
             explode(z);
         else {
-            spawnPartner(z.x, z.y, "PRUNIA", "PRUNIA3");
+            addPartner(z.x, z.y, "PRUNIA", "PRUNIA3");
             z.dead = true;
         }
         z.stateFrame += 1;
@@ -324,7 +321,7 @@ void pruniaSweeper(Zako& z) {
         z.stateFrame += 1;
     }
     if (bossManager.phasesLeft == 1) {
-        spawnPartner(z.x, z.y, "PRUNIA", "PRUNIA4");
+        addPartner(z.x, z.y, "PRUNIA", "PRUNIA4");
         z.dead = true;
     }
 }

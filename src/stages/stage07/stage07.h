@@ -39,14 +39,15 @@ void pruniaSweeper(Zako& z);    // "PRUNIA3"
 void pruniaCircler(Zako& z);    // "PRUNIA4"
 void pruniaOverdrive(Zako& z);  // "PRUNIAOD"
 void mirel(Zako& z);            // "MIRELOD"
+// A partner object of a picture and kind at (x, y), positions truncated.
+void addPartner(double x, double y, const char* image, const char* kind);
 
-// Bullet and laser kinds beyond area 4's shared ones.
+// Bullet kinds beyond area 4's shared ones (the laser kind "TAO" is the shared turning beam).
 void bandBullet(Bullet& b);       // "MUSIcalcManager"
 void echoFrameBullet(Bullet& b);  // "MUSIC"
 void creeper(Bullet& b);          // "ZOMBIE"
 void auraOrb(Bullet& b);          // "AULA"
 void wallBullet(Bullet& b);       // "WALL"
 void echoReturn(Bullet& b);       // "ECHO"
-void taoLaser(Laser& l);          // "TAO"
 
 }  // namespace stage07

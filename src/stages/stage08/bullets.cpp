@@ -22,9 +22,7 @@ namespace {
 
 using area4::lap2;
 
-double bossWork(int i) {
-    return bossManager.work[i];
-}
+using area4::bossWork;
 
 }  // namespace
 

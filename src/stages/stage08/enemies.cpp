@@ -54,10 +54,7 @@ void taviBeside(Zako& z) {
         z.flagA = true;
         z.moveTo(224.0, 240.0, 180);
         if (z.stateFrame > 180) {
-            z.moving = false;
-            z.state = 3;
-            z.stateFrame = 0;
-            z.facing = 0;
+            stage::endEntryFacingFront(z);
             for (int i = 0; i <= 6; ++i) w[i] = 0.0;
         }
     } else if (z.state == 3) {

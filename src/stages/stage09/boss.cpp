@@ -234,9 +234,7 @@ constexpr stage::Counted kRevival{.frames = 180, .beat = &revivalIntro};
 constexpr stage::Tested kOverdriveEntry{
     .frames = 180, .move = {224, 136, 180, true}, .staysInvulnerable = true};
 // A card brings her to (224, y) over its 181 intro frames.
-constexpr stage::Tested entry(double y) {
-    return {.frames = 180, .move = {224, y, 180}};
-}
+constexpr auto& entry = stage::cardEntry;
 
 // Phase 10 sets the entry bar; phase 9 keeps it, in one-bar mode.
 constexpr stage::BarLayout kEntryBarSet{BarRule::Always, kEntryBar, 1};

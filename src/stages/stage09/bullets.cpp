@@ -19,11 +19,6 @@ namespace stage09 {
 
 namespace {
 
-// The player's direction from the bullet as the game stores it: taken to degrees, then back to radians.
-double aimRadians(const Bullet& b) {
-    return stage::aimDegrees(b.x, b.y) * kDegToRad;
-}
-
 // Inside a ring of radius r around the boss's whole-pixel position.
 bool insideRing(const Bullet& b, double r) {
     const double dx = b.x - bossManager.getX();
@@ -81,12 +76,12 @@ bool ringConversion(Bullet& b) {
 // the player again at each bounce; a corner counts on both axes in one frame.
 void bouncingCharm(Bullet& b) {
     if (b.work[1] == 0) {
-        b.angle = aimRadians(b);
+        b.angle = stage::aimRadiansThroughDegrees(b);
         b.work[1] = 1;
     }
     if (b.intParam > b.work[0]) {
         auto bounce = [&b] {
-            b.angle = aimRadians(b);
+            b.angle = stage::aimRadiansThroughDegrees(b);
             b.work[0] += 1;
             soundManager.playSe("BELL");
         };
@@ -262,7 +257,7 @@ void aimingCharm(Bullet& b) {
             b.colour = 0;
             b.animated = true;
             b.additive = true;
-            b.angle = aimRadians(b);
+            b.angle = stage::aimRadiansThroughDegrees(b);
             b.speed = 0;
             b.work[1] = 1;
         }
@@ -270,7 +265,7 @@ void aimingCharm(Bullet& b) {
         convert(b, "SYOUDANR");
         b.colour = 0;
         b.additive = true;
-        b.angle = aimRadians(b);
+        b.angle = stage::aimRadiansThroughDegrees(b);
         b.speed = 0;
         b.work[1] = 1;
     } else if (b.work[1] == 1 && insideSecondRing(b)) {

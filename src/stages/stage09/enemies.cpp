@@ -19,33 +19,20 @@ namespace stage09 {
 
 namespace {
 
-// n score items scattered over 31 x 31 pixels around the enemy, the y offset drawn first for each.
-void scoreDrop(const Zako& z, int n) {
-    stage::scatterScoreItems(n, 30, KitTruncate(z.x) - 15, KitTruncate(z.y) - 15);
-}
-
 // Shot down: the drop, then gone.
 template <int Drop>
 void fallWithScore(Zako& z) {
     if (z.hp <= 0) {
-        scoreDrop(z, Drop);
+        stage::dropScoreItems(z, Drop);
         z.dead = true;
     }
-}
-
-// A step change: the frame count starts again; the enemy stops moving and faces front.
-void enterMainStep(Zako& z) {
-    z.moving = false;
-    z.state = 3;
-    z.stateFrame = 0;
-    z.facing = 0;
 }
 
 // The entry: moves along `angle` for `frames` frames, then the main step.
 void entry(Zako& z, double angle, int frames) {
     z.moveAtAngle(4.0, angle, frames);
     z.stateFrame += 1;
-    if (z.stateFrame > frames) enterMainStep(z);
+    if (z.stateFrame > frames) stage::endEntryFacingFront(z);
 }
 
 bool outsideScreen(const Zako& z) {
@@ -124,7 +111,7 @@ void gunship(Zako& z) {
         if (z.stateFrame >= 180) z.dead = true;
     }
     if (z.hp <= 0) {
-        stage::dropItem(KitTruncate(z.x), KitTruncate(z.y), ItemConnect, "CONECTITEM");
+        stage::dropConnectItem(z);
         z.dead = true;
     }
 }

@@ -8,6 +8,7 @@
 #include "core/effect.h"
 #include "effects/fx_common.h"
 #include "frame/picture_manager.h"
+#include "stages/common/stage_common.h"
 #include "stages/stage09/stage09.h"
 
 namespace stage09 {
@@ -16,10 +17,8 @@ namespace {
 
 using fx::playRuns;
 using fx::T;
+using stage::inCard;
 
-bool inCard() {
-    return bossManager.isSpellCard();
-}
 // Drawn twice, the second draw brightening the first; gone after 61 frames.
 void fireRing(Effect& e) {
     const double radius = bossManager.work[e.doubleParam != 0 ? kSecondRingWork : kFireRingWork];
@@ -97,25 +96,13 @@ void phoenix(Effect& e) {
     }
 }
 
-// One afterimage of a phoenix part: it fades and grows for 15 frames. work: 0 fade, 1 growth.
-void phoenixAfterimage(Effect& e) {
-    ChooseBlendMode(KitBlendAdd, T(160 - e.work[0]));
-    DrawImageAngled(T(e.x), T(e.y), e.work[1] + 1, 0, e.image, 1);
-    fx::resetBlend();
-    if (playRuns()) {
-        e.frame += 1;
-        e.work[0] += 10.7;
-        e.work[1] += 0.015;
-    }
-    if (!inCard() || e.frame == 15) e.finished = true;
-}
-
 constexpr EffectBehaviour kObjects[] = {
     {"FIRERING", EffectChain::Story, &fireRing},
     {"FIRELINE", EffectChain::Story, &fireLine},
     {"FIRELINE2", EffectChain::Story, &fireLineAcross},
     {"PYRRELOBJ", EffectChain::Story, &phoenix},
-    {"PYRRELOBJS", EffectChain::Story, &phoenixAfterimage},
+    // One afterimage of a phoenix part: it fades and grows for 15 frames.
+    {"PYRRELOBJS", EffectChain::Story, &stage::fadingAfterimage<160.0, 10.7, 0.015>},
 };
 
 }  // namespace

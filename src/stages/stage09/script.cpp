@@ -41,9 +41,7 @@ void gunshipPair(int y) {
     add("MIDDLE", "HitemManagerAWARI", 1, BreakYellow, 448, y, 1);
 }
 
-double& w(int i) {
-    return stageManager.work[i];
-}
+using stage::work;
 int asInt(double v) {
     return static_cast<int>(v);
 }
@@ -52,10 +50,10 @@ int asInt(double v) {
 // apart in lap 2; work 0 counts them.
 void mineLayers(int c) {
     if (c % perLap(60, 30) != 0) return;
-    const int y = 48 + perLap(42, 21) * asInt(w(0));
+    const int y = 48 + perLap(42, 21) * asInt(work(0));
     add("KEDAMA", "KEDAMAR", 2, BreakRed, 16, y, 0);
     add("KEDAMA", "KEDAMAR", 2, BreakRed, 432, y, 1);
-    w(0) += 1;
+    work(0) += 1;
 }
 
 // Each rule below is a step of the wave's frame, in the order the wave runs them; the counters they share
@@ -63,40 +61,40 @@ void mineLayers(int c) {
 void firstWave(int c) {
     if (c <= 600) mineLayers(c);
     if (c > 360 && c < 810 && c % 45 == 0) {
-        fairy("SeffectManagerIHOMING", Hue::Blue, asInt(64 + 40 * w(1)), 0, 0);
-        w(1) += 1;
+        fairy("SeffectManagerIHOMING", Hue::Blue, asInt(64 + 40 * work(1)), 0, 0);
+        work(1) += 1;
     }
     if (c > 900 && c < 1350 && c % 45 == 0) {
-        fairy("SQUERE", Hue::Blue, asInt(384 - 40 * w(2)), 560, 1);
-        w(2) += 1;
+        fairy("SQUERE", Hue::Blue, asInt(384 - 40 * work(2)), 560, 1);
+        work(2) += 1;
     }
     if (c > 1440 && c < 1890 && c % 45 == 0) {
-        fairy("SQUERE", Hue::Red, asInt(64 + 40 * w(3)), 0, 0);
-        w(3) += 1;
+        fairy("SQUERE", Hue::Red, asInt(64 + 40 * work(3)), 0, 0);
+        work(3) += 1;
     }
     if (c > 1980 && c < 2430 && c % 45 == 0) {
-        fairy("SeffectManagerIHOMING", Hue::Red, asInt(384 - 40 * w(4)), 528, 1);
-        w(4) += 1;
-        w(0) = 0;
+        fairy("SeffectManagerIHOMING", Hue::Red, asInt(384 - 40 * work(4)), 528, 1);
+        work(4) += 1;
+        work(0) = 0;
     }
     if (c > 1440 && c % 120 == 0) {
-        if (w(0) == 0) {
+        if (work(0) == 0) {
             fairy("WINDER", Hue::Red, 432, 61, 1);
-        } else if (w(0) == 1) {
+        } else if (work(0) == 1) {
             fairy("WINDER", Hue::Red, 16, 61, 0);
         } else {
             fairy("WINDER", Hue::Red, 16, 61, 0);
             fairy("WINDER", Hue::Red, 432, 61, 1);
         }
-        w(1) = 0;
-        w(0) += 1;
+        work(1) = 0;
+        work(0) += 1;
         // Only an exact 3 goes back to 0: the 11 (21) left by the mine layers keeps both sides firing.
-        if (w(0) == 3) w(0) = 0;
+        if (work(0) == 3) work(0) = 0;
     }
     if (c > 2430 && c <= 2490 && c % 30 == 29) {
-        fairy("SeffectManagerIHOMING", Hue::Blue, asInt(64 + 80 * w(1)), 0, 0);
-        fairy("SeffectManagerIHOMING", Hue::Blue, asInt(384 - 80 * w(1)), 0, 0);
-        w(1) += 1;
+        fairy("SeffectManagerIHOMING", Hue::Blue, asInt(64 + 80 * work(1)), 0, 0);
+        fairy("SeffectManagerIHOMING", Hue::Blue, asInt(384 - 80 * work(1)), 0, 0);
+        work(1) += 1;
     }
 }
 
@@ -106,42 +104,36 @@ constexpr int kGhostHeights[6] = {80, 240, 208, 144, 80, 144};
 void secondWave(int c) {
     if (c > 300 && c <= 900) mineLayers(c);
     if ((c < 1081 && c % 120 == 0) || (c >= 1081 && c % 60 == 0)) {
-        const int y = kGhostHeights[asInt(w(2)) % 6];
-        if (w(1) == 0) {
+        const int y = kGhostHeights[asInt(work(2)) % 6];
+        if (work(1) == 0) {
             ghost(Hue::Blue, 16, y, 0, 20);
-        } else if (w(1) == 1) {
+        } else if (work(1) == 1) {
             ghost(Hue::Red, 432, y, 1, 50);
         } else {
             ghost(Hue::Blue, 16, y, 0, 50);
             ghost(Hue::Red, 432, y, 1, 20);
         }
-        w(1) += 1;
-        if (w(1) == 3) w(1) = 0;
-        w(2) += 1;
-        if (w(2) == 6) w(2) = 0;
+        work(1) += 1;
+        if (work(1) == 3) work(1) = 0;
+        work(2) += 1;
+        if (work(2) == 6) work(2) = 0;
     }
     // Shares work 2 with the fan shooters, without the wrap.
     if (c < 180 && c % 30 == 0) {
-        fairy("WINDER", Hue::Red, 16, asInt(61 + 30 * w(2)), 0);
-        fairy("WINDER", Hue::Red, 432, asInt(61 + 30 * w(2)), 1);
-        w(2) += 1;
+        fairy("WINDER", Hue::Red, 16, asInt(61 + 30 * work(2)), 0);
+        fairy("WINDER", Hue::Red, 432, asInt(61 + 30 * work(2)), 1);
+        work(2) += 1;
     }
     if (c > 600 && c <= 660 && c % 30 == 0) {
-        fairy("SQUERE", Hue::Blue, asInt(64 + 80 * w(3)), 480, 1);
-        fairy("SQUERE", Hue::Blue, asInt(384 - 80 * w(3)), 480, 1);
-        w(3) += 1;
+        fairy("SQUERE", Hue::Blue, asInt(64 + 80 * work(3)), 480, 1);
+        fairy("SQUERE", Hue::Blue, asInt(384 - 80 * work(3)), 480, 1);
+        work(3) += 1;
     }
     if (c > 900 && c <= 1080 && c % 30 == 29) {
-        fairy("WINDER", Hue::Blue, 16, asInt(61 + 30 * w(4)), 0);
-        fairy("WINDER", Hue::Blue, 432, asInt(61 + 30 * w(4)), 1);
-        w(4) += 1;
+        fairy("WINDER", Hue::Blue, 16, asInt(61 + 30 * work(4)), 0);
+        fairy("WINDER", Hue::Blue, 432, asInt(61 + 30 * work(4)), 1);
+        work(4) += 1;
     }
-}
-
-// The wait after a long wave also returns the five counters to 0.
-void waitThenClearCounters() {
-    if (!stage::waitForEmptyField()) return;
-    for (double& v : stageManager.work) v = 0.0;
 }
 
 // No pre-battle talk: the boss comes, and her battle starts the talk after her first card.
@@ -175,7 +167,8 @@ void stageScript() {
             break;
         case 301:
         case 611:
-            waitThenClearCounters();
+            // The wait after a long wave also returns the five counters to 0.
+            stage::waitThenClearWork(5);
             break;
         case 392:
             stage::clearBulletsToItems();

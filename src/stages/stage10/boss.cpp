@@ -101,12 +101,9 @@ void burstRings(BossManager& b, const PhaseDef&) {
     b.phaseFrame += 1;
 }
 
-void midPose(BossManager& b, const PhaseDef&) {
-    b.spriteMode = 6;
-}
-void midStart(BossManager& b, const PhaseDef&) {
-    b.spriteMode = 0;
-}
+// The mid-boss wanders through its intros and attacks in the plain pose.
+constexpr auto& midPose = stage::midBossPose;
+constexpr auto& midStart = stage::plainPose;
 
 // ---------------------------------------------------------------------------------------------------------
 // Lasers and rings of the boss.
@@ -295,9 +292,7 @@ void spiralBeams(BossManager& b, const PhaseDef&) {
     b.phaseFrame += 1;
 }
 
-void randomBase(BossManager& b, const PhaseDef&) {
-    b.work[0] = randomInt(360);
-}
+constexpr auto& randomBase = stage::randomDirection;
 
 // ---------------------------------------------------------------------------------------------------------
 // The cards.
@@ -685,9 +680,7 @@ constexpr stage::Counted kMidIntro{.frames = 60, .beat = &midPose};
 constexpr stage::Counted kOpening{.frames = 60, .waitsForTalk = true};
 constexpr stage::Counted kAfterCard{.frames = 90, .move = {224, 166, 90}};
 // A card brings her to (224, y) over its 181 intro frames.
-constexpr stage::Tested entry(double y) {
-    return {.frames = 180, .move = {224, y, 180}};
-}
+constexpr auto& entry = stage::cardEntry;
 // The overdrive card's entry; it stays untouchable until its first beam.
 constexpr stage::Tested kOverdriveEntry{.frames = 180, .move = {224, 136, 180}, .staysInvulnerable = true};
 

@@ -25,10 +25,7 @@ void comeDown(Zako& z) {
     z.moveAtAngle(4, 90, 60);
     z.stateFrame += 1;
     if (z.stateFrame > 60) {
-        z.moving = false;
-        z.state = 3;
-        z.stateFrame = 0;
-        z.facing = 0;
+        stage::endEntryFacingFront(z);
         z.work[0] = 0;
     }
 }
@@ -52,12 +49,6 @@ void partingOrbs(Zako& z, double offset) {
                               .hitRadius = 15,
                               .grazeRadius = 22.5});
     z.dead = true;
-}
-
-// Shot down, the big robots leave two connect items on either side.
-void connectPair(const Zako& z) {
-    stage::dropItem(KitTruncate(z.x - 64), KitTruncate(z.y), ItemConnect, "CONECTITEM");
-    stage::dropItem(KitTruncate(z.x + 64), KitTruncate(z.y), ItemConnect, "CONECTITEM");
 }
 
 // A fan of small bullets from a big robot.
@@ -114,7 +105,7 @@ void bigRobot(Zako& z) {
         if (z.stateFrame > 500) partingOrbs(z, perLap(18, 9));
     }
     if (z.hp <= 0) {
-        connectPair(z);
+        stage::dropConnectPair(z);
         z.dead = true;
     }
 }
@@ -174,7 +165,7 @@ void swingingRobot(Zako& z) {
         }
     }
     if (z.hp <= 0) {
-        stage::scatterScoreItems(2, 30, KitTruncate(z.x) - 15, KitTruncate(z.y) - 15);
+        stage::dropScoreItems(z, 2);
         z.dead = true;
     }
 }
@@ -257,7 +248,7 @@ void orbCarrier(Zako& z) {
         if (z.stateFrame > 500) partingOrbs(z, 0);
     }
     if (z.hp <= 0) {
-        connectPair(z);
+        stage::dropConnectPair(z);
         z.dead = true;
     }
 }

@@ -7,6 +7,7 @@
 #include "core/effect.h"
 #include "effects/fx_common.h"
 #include "stages/common/item_orb.h"
+#include "stages/common/stage_common.h"
 #include "stages/stage10/stage10.h"
 
 namespace stage10 {
@@ -15,10 +16,7 @@ namespace {
 
 using fx::playRuns;
 using fx::T;
-
-bool inCard() {
-    return bossManager.isSpellCard();
-}
+using stage::inCard;
 
 // An animated flame column at an angle (doubleParam, radians): cells 0, 1, 2, 2 of a 128 x 192 sheet, a new
 // cell every 3 frames; 211 frames or until the card ends. work: 0 the cell.

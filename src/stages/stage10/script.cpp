@@ -39,15 +39,13 @@ void turretColumns(int c) {
 }
 
 // Work 0 counts the robots from the top in the two long waves.
-double& count() {
-    return stageManager.work[0];
-}
+using stage::work;
 
 void firstLongWave(int c) {
     if (c <= 300 && c % 45 == 0) smallRobot("WALLA", 48, 480, 0);
     if (c > 239 && c < 600 && c % 60 == 0) {
-        smallRobot("HWINDER", static_cast<int>(48 + 64 * count()), -80, 0);
-        count() += 1;
+        smallRobot("HWINDER", static_cast<int>(48 + 64 * work(0)), -80, 0);
+        work(0) += 1;
     }
     if (c == 500) bigRobot("RAPID", 128, -16);
     if (c >= 600 && c <= 899 && c % 45 == 0) smallRobot("WALLB", 400, 0, 1);
@@ -59,8 +57,8 @@ void secondLongWave(int c) {
         smallRobot("WALLB", 48, 0, 0);
     }
     if (c > 399 && c < 800 && c % 45 == 0) {
-        smallRobot("HWINDER", static_cast<int>(80 + 32 * count()), -48, 1);
-        count() += 1;
+        smallRobot("HWINDER", static_cast<int>(80 + 32 * work(0)), -48, 1);
+        work(0) += 1;
     }
     if (c == 800) bigRobot("RAPID", 320, -16);
     // The wave ends at 900 first, so only 840 and 900 come.
@@ -96,7 +94,6 @@ void stageScript() {
             bossManager.present = true;
             break;
         case 921:
-        case 3100:
             stage::waitForBossDefeat();
             break;
         case 1040:
@@ -112,22 +109,8 @@ void stageScript() {
         case 1541:
             if (stage::waitForEmptyField()) s.stageFrame += 1279;  // on to 2821
             break;
-        case 3000:
-            stage::spawnBossWithTalk(7, 4, "TIGRANEDOT", "Stripewell Tigrane");
-            break;
-        case 3001:
-            stage::continueTalk();
-            break;
-        case 3160:
-            stage::runTalk();
-            break;
-        case 3280:
-            stage::payClearBonus();
-            break;
-        case 3400:
-            stage::endOfPlay();
-            break;
         default:
+            stage::bossAndClear(s.stageFrame, 7, 4, "TIGRANEDOT", "Stripewell Tigrane");
             break;
     }
     stage::endStep();

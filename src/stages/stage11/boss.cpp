@@ -699,9 +699,7 @@ constexpr stage::Counted moveIn(double y) {
     return {.frames = 90, .move = {224, y, 90}};
 }
 // A card brings the boss to (224, y) over its 181 intro frames.
-constexpr stage::Tested entry(double y) {
-    return {.frames = 180, .move = {224, y, 180}};
-}
+constexpr auto& entry = stage::cardEntry;
 // The mid-boss's last card waits (its timer held, a full bar of 750) before it is declared; in spell practice
 // only 30 frames, and only there does it move in.
 constexpr stage::Waiting kHopWait{

@@ -17,6 +17,7 @@
 #include "frame/picture_manager.h"
 #include "frame/random.h"
 #include "frame/sound_manager.h"
+#include "stages/common/bullet_rules.h"
 #include "stages/common/laser_rules.h"
 #include "stages/stage11/stage11.h"
 
@@ -318,14 +319,6 @@ void colour(Bullet& b) {
     b.dead = true;
 }
 
-// Swells for 14 frames, holds, shrinks over its last 14 and is gone at age 60.
-void blast(Bullet& b) {
-    if (b.frame < 15) b.scale += 0.045;
-    if (b.frame > 45) b.scale -= 0.045;
-    b.frame += 1;
-    if (b.frame == 60) b.dead = true;
-}
-
 // Flies on until the soldering press catches it in its hot frames: then it stops, turns red, and neither a
 // bomb nor a miss clears it.
 void melt(Bullet& b) {
@@ -499,7 +492,7 @@ constexpr BulletKind kBulletKinds[] = {
     {"JUMP", &jump},
     {"SAW1", &bandSaw},
     {"COLOR", &colour},
-    {"BOMB", &blast},
+    {"BOMB", &stage::blastSwell<0.045>},
     {"SAW2", &wheelSaw},
     {"BIGSAW", &giantSaw},
     {"SAW3", &trackSaw},

@@ -81,8 +81,7 @@ void round(Zako& z) {
     }
     if (shotDown(z)) {
         stage::clearBulletsToItems();
-        stage::dropItem(KitTruncate(z.x - 64), KitTruncate(z.y), ItemConnect, "CONECTITEM");
-        stage::dropItem(KitTruncate(z.x + 64), KitTruncate(z.y), ItemConnect, "CONECTITEM");
+        stage::dropConnectPair(z);
         z.dead = true;
     }
 }
@@ -117,7 +116,7 @@ void little(Zako& z) {
         z.stateFrame += 1;
     }
     if (shotDown(z)) {
-        stage::scatterScoreItems(5, 30, KitTruncate(z.x) - 15, KitTruncate(z.y) - 15);
+        stage::dropScoreItems(z, 5);
         z.dead = true;
     }
 }

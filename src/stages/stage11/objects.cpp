@@ -15,6 +15,7 @@
 #include "effects/fx_common.h"
 #include "frame/sound_manager.h"
 #include "stages/common/field_picture.h"
+#include "stages/common/stage_common.h"
 #include "stages/stage11/stage11.h"
 
 namespace stage11 {
@@ -31,15 +32,6 @@ bool phaseOver(Effect& e, int phase) {
 
 double swing(int frame) {
     return std::sin(0.5 * frame * kDegToRad);
-}
-
-bool playerCatchable() {
-    const PlayerManager& p = playerManager;
-    return !(p.dying || p.hit || p.bombing || p.invincible);
-}
-void miss() {
-    soundManager.playSe("MISS");
-    playerManager.setHit(true);
 }
 
 // A 352 x 100 outline bobbing with its band saw.
@@ -99,7 +91,7 @@ void wheelTrack(Effect& e) {
 void giantSaw(Effect& e) {
     if (phaseOver(e, 5)) return;
     DrawImageAngled(T(e.x), T(e.y), 1.0, 0.0, e.image, 1);
-    if (playerManager.y > e.y - 45 && playerCatchable()) miss();
+    if (playerManager.y > e.y - 45 && stage::playerExposed()) stage::hitPlayer();
     if (!playRuns()) return;
     if (e.frame < 120) {
         e.work[0] -= perLap(0.6, 0.9);
@@ -142,8 +134,8 @@ void press(Effect& e) {
     }
     const double px = playerManager.x, py = playerManager.y;
     if (f >= 166 && f <= 254 && e.x - 90 < px && px < e.x + 90 && e.y - 128 < py && py < e.y + 128 &&
-        playerCatchable())
-        miss();
+        stage::playerExposed())
+        stage::hitPlayer();
     if (f == 150) soundManager.playSe("BVUN");
     if (f == 280) e.finished = true;
     DrawRectangleShape(T(e.x - 90), T(e.y - 128), T(e.x + 90), T(e.y + 128), PackScreenColour(255, 0, 0), 1);

@@ -53,14 +53,10 @@ constexpr const char* kLightningRod = "雷符「避雷Mellowfen」";
 constexpr const char* kAntiStreamer = "雷符「Caldonaアンチストリーマ」";
 constexpr const char* kIonisation = "「Brannicイオニザシオン」";
 
-// The mid-boss shows its wandering pose through every intro.
-void midPose(BossManager& b, const PhaseDef&) {
-    b.spriteMode = 6;
-}
-// The boss's later non-spells begin in the plain pose.
-void plainPose(BossManager& b, const PhaseDef&) {
-    b.spriteMode = 0;
-}
+// The mid-boss shows its wandering pose through every intro; the boss's later non-spells begin in the plain
+// pose.
+constexpr auto& midPose = stage::midBossPose;
+using stage::plainPose;
 
 // The mid-boss's last phase explodes and leaves 40 score items, a life and a bomb after everything else.
 constexpr stage::Drops kMidBossDrops{
@@ -95,9 +91,7 @@ constexpr stage::Tested entry(int frames, double y) {
     return {.frames = frames, .move = {224, y, frames}};
 }
 // The drum cards and the overdrive card stay untouchable until their programs let the boss be hit.
-constexpr stage::Tested untouchableEntry(double y) {
-    return {.frames = 180, .move = {224, y, 180}, .staysInvulnerable = true};
-}
+constexpr auto& untouchableEntry = stage::untouchableCardEntry;
 
 // clang-format off
 constexpr PhaseDef kPhases[] = {
@@ -165,13 +159,6 @@ constexpr PhaseDef kPhases[] = {
                 .end = &stage::endOverdrive}),
 };
 // clang-format on
-
-BulletFanParams fanAtBoss(const BossManager& b, const char* key) {
-    BulletFanParams f = fan(key);
-    f.x = b.x;
-    f.y = b.y;
-    return f;
-}
 
 void midWander(BossManager& b, double speed, int frames) {
     b.wanderTowardPlayer(speed, frames);

@@ -20,13 +20,6 @@ namespace stage12 {
 
 namespace {
 
-BulletFanParams fanAtBoss(const BossManager& b, const char* key) {
-    BulletFanParams f = fan(key);
-    f.x = b.x;
-    f.y = b.y;
-    return f;
-}
-
 // Three volleys 5 frames apart in every period of m counts of work[6].
 bool shellVolley(const BossManager& b, int m) {
     const int c = static_cast<int>(b.work[6]) % m;

@@ -14,17 +14,13 @@
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
 #include "stages/common/laser_presets.h"
+#include "stages/common/stage_common.h"
 #include "stages/stage12/shots.h"
 #include "stages/stage12/stage12.h"
 
 namespace stage12 {
 
 namespace {
-
-// Direction from the enemy to the player: radians, and degrees as the patterns pass them.
-double aimRadians(const Zako& z) {
-    return std::atan2(playerManager.y - z.y, playerManager.x - z.x);
-}
 
 // An enemy bullet at the enemy with explicit radii.
 BulletParams shotAt(const Zako& z, std::string_view key, double hit, double graze) {
@@ -60,7 +56,7 @@ void scoreDrop(const Zako& z, int count) {
 
 void connectDrop(const Zako& z, bool clearField) {
     if (clearField) stage::clearBulletsToItems();
-    stage::dropItem(KitTruncate(z.x), KitTruncate(z.y), ItemConnect, "CONECTITEM");
+    stage::dropConnectItem(z);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -90,7 +86,7 @@ void startAttack(Zako& z) {
 }
 
 void rapid(Zako& z) {
-    if (z.stateFrame < 60) z.work[0] = aimRadians(z);
+    if (z.stateFrame < 60) z.work[0] = stage::aimRadians(z);
     const bool two = lap2();
     if (z.stateFrame % perLap(two, 8, 4) == 0) {
         soundManager.playSe("SHOT");

@@ -15,11 +15,7 @@ namespace stage12 {
 namespace {
 
 // The four looks of the stage's enemies, each always with its draw mode and break effect.
-struct Look {
-    const char* image;
-    int drawMode;
-    int breakEffect;
-};
+using Look = stage::EnemyLook;
 constexpr Look kSmallRobot{"SROBO", 6, BreakExplode};
 constexpr Look kRobot{"MROBO", 8, BreakExplode};
 constexpr Look kRedOrb{"ONMYOUR", 5, BreakRed};
@@ -71,12 +67,8 @@ bool every(int c, int n, int from = 0, int to = 1 << 30) {
     return c >= from && c <= to && c % n == 0;
 }
 
-double& work(int i) {
-    return stageManager.work[i];
-}
-int workInt(int i) {
-    return static_cast<int>(stageManager.work[i]);
-}
+using stage::work;
+using stage::workInt;
 
 // The held waves: the last counter value and the spawns of a counter value.
 void heldWave(int frame) {

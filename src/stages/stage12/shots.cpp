@@ -53,9 +53,11 @@ BulletFanParams fan(std::string_view key) {
 BulletRingParams ring(std::string_view key) {
     return shaped(stage::ringOf(key), key);
 }
-
-double bossAim() {
-    return stage::aimDegrees(bossManager.x, bossManager.y);
+BulletFanParams fanAtBoss(const BossManager& b, const char* key) {
+    BulletFanParams f = fan(key);
+    f.x = b.x;
+    f.y = b.y;
+    return f;
 }
 
 }  // namespace stage12

@@ -3,23 +3,22 @@
 // index by the key's suffix, the hit and graze radii by the shape, no sprite spin, fade-in 5 frames.
 #include <string_view>
 
+#include "core/boss.h"
 #include "core/bullet.h"
+#include "stages/common/stage_common.h"
 
 namespace stage12 {
 
 BulletParams shot(std::string_view key);
 BulletFanParams fan(std::string_view key);
 BulletRingParams ring(std::string_view key);
+// A fan that starts at the boss.
+BulletFanParams fanAtBoss(const BossManager& b, const char* key);
 
 // The sprite turns by its own spin, 150 degrees a frame.
-template <class P>
-P spinning(P p) {
-    p.spinSprite = true;
-    p.spinSpeed = 150;
-    return p;
-}
+using stage::spinning;
 
 // Angle from the boss to the player in degrees.
-double bossAim();
+using stage::bossAim;
 
 }  // namespace stage12

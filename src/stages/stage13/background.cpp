@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "core/boss.h"
-#include "core/pause.h"
 #include "kit/kit.h"
+#include "stages/common/stage_common.h"
 #include "stages/stage13/stage13.h"
 
 namespace stage13 {
@@ -38,7 +38,7 @@ void spellBackground() {
     DrawImageAt(32, KitTruncate(16 - up), image[1], 1);
     DrawImageAt(32, KitTruncate(627 - up), image[1], 1);
     ChooseBlendMode(KitBlendNone, 0);
-    if (pauseManager.paused || pauseManager.stopped) return;
+    if (stage::halted()) return;
     down += 0.75;
     up += 0.5;
     if (down >= 448) down = 0;

@@ -137,10 +137,6 @@ void bossBattle(BossManager& b) {
     stage::runBossBattle(b, kPhases);
 }
 
-double bossAim() {
-    return stage::aimDegrees(bossManager.x, bossManager.y);
-}
-
 // ---------------------------------------------------------------------------------------------------------
 // The turning arrows: out at speed 3, slowing to 0.5, back at frame 45 and out again at 90.
 

@@ -5,6 +5,7 @@
 #include "core/bullet.h"
 #include "frame/random.h"
 #include "frame/sound_manager.h"
+#include "stages/common/stage_common.h"
 #include "stages/stage13/boss_programs.h"
 #include "stages/stage13/stage13.h"
 
@@ -12,15 +13,12 @@ namespace stage13 {
 
 namespace {
 
+using stage::bossAim;
 using stage::lap2;
 
 // A work value kept as a turn direction: +step while the flag is 0, -step while it is 1.
 double turnBy(double flag, double step) {
     return flag == 0.0 ? step : -step;
-}
-
-void shotSound() {
-    soundManager.playSe("SHOT");
 }
 
 // A looping bullet ("DAENR", kind "LOOP") that wraps from the top `wraps` times.
@@ -61,6 +59,10 @@ void restartCycle(BossManager& b) {
 }
 
 }  // namespace
+
+void shotSound() {
+    soundManager.playSe("SHOT");
+}
 
 // ---------------------------------------------------------------------------------------------------------
 // The mid-boss.
@@ -132,11 +134,6 @@ void alternatingFans(BossManager& b, const PhaseDef&) {
     b.phaseFrame += 1;
 }
 
-void loopingStreamsStart(BossManager& b, const PhaseDef&) {
-    b.spriteMode = 0;
-    b.work[0] = 0;
-}
-
 // Four streams that wrap round the field's sides, drifting apart from frame 160, then random pairs.
 void loopingStreams(BossManager& b, const PhaseDef&) {
     double* w = b.work;
@@ -164,11 +161,6 @@ void loopingStreams(BossManager& b, const PhaseDef&) {
         b.spriteMode = 0;
         w[0] = 0;
     }
-}
-
-void risingArrowsStart(BossManager& b, const PhaseDef&) {
-    b.spriteMode = 0;
-    b.work[0] = 0;
 }
 
 // Arrows rising from both sides of the field at the boss's height, wrapping once from the top.
@@ -266,11 +258,6 @@ void fourWayFans(BossManager& b, const PhaseDef&) {
         w[5] += 1;
     }
     b.phaseFrame += 1;
-}
-
-void wrappingArrowsStart(BossManager& b, const PhaseDef&) {
-    b.spriteMode = 0;
-    b.work[0] = 0;
 }
 
 // Looping streams closing in, then random ones, with arrows that wrap five times from both sides.

@@ -12,6 +12,7 @@
 #include "frame/input_manager.h"
 #include "frame/random.h"
 #include "frame/sound_manager.h"
+#include "stages/common/stage_common.h"
 #include "stages/stage13/boss_programs.h"
 #include "stages/stage13/stage13.h"
 
@@ -19,11 +20,8 @@ namespace stage13 {
 
 namespace {
 
+using stage::bossAim;
 using stage::lap2;
-
-void shotSound() {
-    soundManager.playSe("SHOT");
-}
 
 // The short charge of a card's program: "CONS" and the glow (and the attack latch, where the card sets it).
 void charge(BossManager& b, bool latch = true) {
@@ -217,11 +215,7 @@ void controlSwapStart(BossManager& b, const PhaseDef&) {
     b.work[2] = 0;
 }
 
-namespace {
-bool held(int row) {
-    return inputManager.getHeldFrames(row) > 0;
-}
-}  // namespace
+using stage::held;
 
 // From frame 121 the keys move the boss 2 pixels a frame within x 64..384, y 48..432, and the ship is put
 // back at the field's centre every frame; three-way fans from frame 421 and bursts of aimed fans from 541.

@@ -13,15 +13,17 @@ using stage::PhaseDef;
 // "HANTENB", speed 3 unless a pattern says otherwise.
 BulletRingParams arrowRing(const BossManager& b, bool red, int count, int step);
 BulletFanParams arrowFan(const BossManager& b, bool red, int count, int step);
+// The sound of a volley ("SHOT").
+void shotSound();
 
 // The mid-boss.
 void closingRingsStart(BossManager& b, const PhaseDef& p);
 void closingRings(BossManager& b, const PhaseDef& p);
 void alternatingFansStart(BossManager& b, const PhaseDef& p);
 void alternatingFans(BossManager& b, const PhaseDef& p);
-void loopingStreamsStart(BossManager& b, const PhaseDef& p);
+inline constexpr auto& loopingStreamsStart = stage::plainPoseCounterCleared;
 void loopingStreams(BossManager& b, const PhaseDef& p);
-void risingArrowsStart(BossManager& b, const PhaseDef& p);
+inline constexpr auto& risingArrowsStart = stage::plainPoseCounterCleared;
 void risingArrows(BossManager& b, const PhaseDef& p);
 
 // The boss's non-spells.
@@ -29,7 +31,7 @@ void twoRingsStart(BossManager& b, const PhaseDef& p);
 void twoRings(BossManager& b, const PhaseDef& p);
 void fourWayFansStart(BossManager& b, const PhaseDef& p);
 void fourWayFans(BossManager& b, const PhaseDef& p);
-void wrappingArrowsStart(BossManager& b, const PhaseDef& p);
+inline constexpr auto& wrappingArrowsStart = stage::plainPoseCounterCleared;
 void wrappingArrows(BossManager& b, const PhaseDef& p);
 
 // The cards.

@@ -10,17 +10,12 @@
 #include "frame/picture_manager.h"
 #include "frame/random.h"
 #include "frame/sound_manager.h"
+#include "stages/common/bullet_rules.h"
 #include "stages/stage13/stage13.h"
 
 namespace stage13 {
 
 namespace {
-
-void lifetime(Bullet& b) {
-    b.moveNormal();
-    if (b.frame == b.intParam) b.dead = true;
-    b.frame += 1;
-}
 
 // The three fans of sparks of a firework, from the shell's position.
 void burst(Bullet& b) {
@@ -213,9 +208,11 @@ void turnOver(Bullet& b) {
 }
 
 constexpr BulletKind kBulletKinds[] = {
-    {"NORMAL", &stage::moveNormal}, {"NOOUT", &lifetime},  {"FIREWORKS", &fireworks},
-    {"GRAVITY", &gravity},          {"REVERSE", &reverse}, {"LOOP", &loop},
-    {"LOOPAM", &loopOnce},          {"HANTEN", &turnOver}, {"LOOPAB", &loopFive},
+    {"NORMAL", &stage::moveNormal}, {"NOOUT", &stage::moveForLifetime},
+    {"FIREWORKS", &fireworks},      {"GRAVITY", &gravity},
+    {"REVERSE", &reverse},          {"LOOP", &loop},
+    {"LOOPAM", &loopOnce},          {"HANTEN", &turnOver},
+    {"LOOPAB", &loopFive},
 };
 
 }  // namespace

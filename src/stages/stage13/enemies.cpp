@@ -13,6 +13,7 @@
 #include "frame/random.h"
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
+#include "stages/common/stage_common.h"
 #include "stages/stage13/stage13.h"
 
 namespace stage13 {
@@ -27,28 +28,12 @@ BulletFanParams fanAt(const Zako& z, const char* key, int colour, int count, int
     return f;
 }
 
-template <class P>
-P spinning(P p) {
-    p.spinSprite = true;
-    p.spinSpeed = 150;
-    return p;
-}
-
-// The switch from the arrival to the attack.
-void activate(Zako& z) {
-    z.moving = false;
-    z.state = 3;
-    z.stateFrame = 0;
-    z.facing = 0;
-}
+using stage::dropConnectPair;
+using stage::endEntryFacingFront;
+using stage::spinning;
 
 // ---------------------------------------------------------------------------------------------------------
 // Drops.
-
-void connectPair(const Zako& z) {
-    stage::dropItem(KitTruncate(z.x - 64), KitTruncate(z.y), ItemConnect, "CONECTITEM");
-    stage::dropItem(KitTruncate(z.x + 64), KitTruncate(z.y), ItemConnect, "CONECTITEM");
-}
 
 // Score items 30 pixels round the enemy's truncated position, 15 pixels up.
 void scoreCircle(const Zako& z, int count, double first, double step) {
@@ -63,7 +48,7 @@ void bigRobot(Zako& z) {
         z.moveAtAngle(4.0, 90.0, 60);
         z.stateFrame += 1;
         if (z.stateFrame > 60) {
-            activate(z);
+            endEntryFacingFront(z);
             z.work[0] = aim(z);
             z.work[1] = 0.0;
         }
@@ -92,7 +77,7 @@ void bigRobot(Zako& z) {
         }
     }
     if (z.hp <= 0) {
-        connectPair(z);
+        dropConnectPair(z);
         z.dead = true;
     }
 }
@@ -101,7 +86,7 @@ void robot(Zako& z) {
     if (z.state == 0) {
         z.moveAtAngle(4.0, 90.0, 30);
         z.stateFrame += 1;
-        if (z.stateFrame > 30) activate(z);
+        if (z.stateFrame > 30) endEntryFacingFront(z);
     } else if (z.state == 3) {
         const bool two = stage::lap2();
         if (z.stateFrame % perLap(two, 15, 5) == 0) {
@@ -129,7 +114,7 @@ void robot(Zako& z) {
         }
     }
     if (z.hp <= 0) {
-        stage::scatterScoreItems(7, 30, KitTruncate(z.x) - 15, KitTruncate(z.y) - 15);
+        stage::dropScoreItems(z, 7);
         z.dead = true;
     }
 }
@@ -151,7 +136,7 @@ bool insideColumns(const Zako& z) {
 
 void charm(Zako& z) {
     if (z.state == 0) {
-        activate(z);
+        endEntryFacingFront(z);
     } else if (z.state == 3) {
         const bool two = stage::lap2();
         if (insideColumns(z) && z.stateFrame % perLap(two, 60, 30) == 0) {
@@ -182,7 +167,7 @@ void sunflower(Zako& z) {
     if (z.state == 0) {
         z.work[0] = z.x;
         z.work[1] = z.work[2] = 0.0;
-        activate(z);
+        endEntryFacingFront(z);
     } else if (z.state == 3) {
         const bool two = stage::lap2();
         if (z.stateFrame > 120 && z.stateFrame % perLap(two, 15, 8) == 0) {
@@ -214,7 +199,7 @@ void sunflower(Zako& z) {
         z.stateFrame += 1;
     }
     if (z.hp <= 0) {
-        connectPair(z);
+        dropConnectPair(z);
         z.dead = true;
     }
 }
@@ -222,7 +207,7 @@ void sunflower(Zako& z) {
 void fairy(Zako& z) {
     if (z.state == 0) {
         z.work[0] = z.work[2] = 0.0;
-        activate(z);
+        endEntryFacingFront(z);
     } else if (z.state == 3) {
         const bool two = stage::lap2();
         if (insideColumns(z) && z.stateFrame % perLap(two, 90, 60) == 0) {
@@ -272,7 +257,7 @@ void ghostVolleys(const Zako& z, bool both) {
 void ghost(Zako& z) {
     if (z.state == 0) {
         soundManager.playSe("WATER");
-        activate(z);
+        endEntryFacingFront(z);
         z.work[0] = aim(z);
         z.work[1] = 0.0;
         z.facing = z.x > playerManager.x ? 2 : 1;

@@ -41,13 +41,11 @@ void add(const Look& look, int x, int y, int param1 = 0) {
                         0, 0, look.kind);
 }
 
-// The spawn counters of the waves (k: how many that line has spawned before).
-double& counter(int i) {
-    return stageManager.work[i];
-}
+// The spawn counters of the waves are stage work values (k: how many that line has spawned before).
+using stage::work;
 int taken(int i) {
-    const int k = static_cast<int>(counter(i));
-    counter(i) += 1.0;
+    const int k = static_cast<int>(work(i));
+    work(i) += 1.0;
     return k;
 }
 
@@ -68,7 +66,7 @@ void wave2(int c) {
         else
             add(kRedFairy, 448, 240 + 45 * k, 1);
     }
-    if (c == 541) counter(0) = 0.0;
+    if (c == 541) work(0) = 0.0;
     if (every(c, 45) && c > 540 && c <= 1800) {
         const int k = taken(0);
         if (14.0 >= k)
@@ -78,7 +76,7 @@ void wave2(int c) {
     }
     if (c == 800) {
         add(kBigRobot, 224, -16);
-        counter(1) = 0.0;
+        work(1) = 0.0;
     }
     if (every(c, 90) && c >= 1000 && c < 1540) {
         const int k = taken(1);

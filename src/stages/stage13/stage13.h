@@ -17,7 +17,4 @@ void spellBackground();
 // The overdrive card's cut-in picture.
 inline constexpr const char* kOverdriveCutIn = "GameData/img/enemy/boss/char/revette02.png";
 
-// The aim of the boss's patterns: degrees from the boss to the player.
-double bossAim();
-
 }  // namespace stage13

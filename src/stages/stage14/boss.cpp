@@ -43,9 +43,7 @@ constexpr const char* kSkyGuards = "「二人のSkyhull衛士」";
 constexpr const char* kAlterEgoism = "「ペアオブアルタエゴイズム」";
 
 // The attack begins in the plain pose; the first phases of a boss aim first.
-void plainStart(BossManager& b, const PhaseDef&) {
-    b.spriteMode = 0;
-}
+constexpr auto& plainStart = stage::plainPose;
 void aimStart(BossManager& b, const PhaseDef&) {
     b.spriteMode = 0;
     b.work[0] = aim(b);
@@ -56,12 +54,10 @@ void virusStart(BossManager& b, const PhaseDef&) {
     b.work[2] = aim(b);
     b.work[3] = 0;
 }
-void streamStart(BossManager& b, const PhaseDef&);
+// The streams begin in the plain pose at a random direction.
+constexpr auto& streamStart = stage::plainPoseRandomDirection;
 // The head cards' counters start from 0.
-void headsStart(BossManager& b, const PhaseDef&) {
-    b.spriteMode = 0;
-    b.work[0] = 0;
-}
+constexpr auto& headsStart = stage::plainPoseCounterCleared;
 
 constexpr AttackCue kNonSpellCue = stage::nonSpellCue(3);
 constexpr AttackCue kMidCardCue = stage::cardCue(4);
@@ -200,16 +196,6 @@ constexpr PhaseDef kPhases[] = {
 };
 // clang-format on
 
-void streamStart(BossManager& b, const PhaseDef&) {
-    b.spriteMode = 0;
-    b.work[0] = randomInt(360);
-}
-
-// Degrees to radians as the programs take them.
-double rad(double degrees) {
-    return degrees * kDegToRad;
-}
-
 // 40 + 40 sin f (15 + 15 sin f), in single precision as the cards compute it.
 double swell(int f, float base) {
     return static_cast<double>(base + base * std::sin(static_cast<float>(f) * kDegToRadF));
@@ -322,7 +308,7 @@ void endLastHeadCard(BossManager& b, const PhaseDef& p) {
 void swayingSpray(BossManager& b, const PhaseDef&) {
     int& f = b.phaseFrame;
     double* w = b.work;
-    const double s = std::sin(rad(10 * w[3]));
+    const double s = std::sin(radians(10 * w[3]));
     const bool two = lap2();
     if (f > 120 && perLap(two, f % 5 == 0, f % 2 == 0)) {
         soundManager.playSe("SHOT");
@@ -351,7 +337,7 @@ void swayingSpray(BossManager& b, const PhaseDef&) {
 void crossingFans(BossManager& b, const PhaseDef&) {
     int& f = b.phaseFrame;
     double* w = b.work;
-    const double s = std::sin(rad(10 * w[3]));
+    const double s = std::sin(radians(10 * w[3]));
     const bool two = lap2();
     if (f > 120 && perLap(two, f % 5 == 0, f % 2 == 0)) {
         soundManager.playSe("SHOT");
@@ -430,16 +416,20 @@ void virusCard(BossManager& b, const PhaseDef&) {
         if (!two) {
             for (int i = 0; i <= 288; i += 72) {
                 const double t = i + w[3];
-                const double x = b.x + (R - r) * std::cos(rad(t)) + r * std::cos(rad((R / r - 1) * t));
-                const double y = b.y + (R - r) * std::sin(rad(t)) - r * std::sin(rad((R / r - 1) * t));
+                const double x =
+                    b.x + (R - r) * std::cos(radians(t)) + r * std::cos(radians((R / r - 1) * t));
+                const double y =
+                    b.y + (R - r) * std::sin(radians(t)) - r * std::sin(radians((R / r - 1) * t));
                 shotManager.addBullet(virusBullet(b, "VIRUSPU", 7, x, y, 1.0, w[2] + w[3]));
             }
         } else {
             for (int k = 0; k < 10; ++k) {
                 const double tx = 36 * k + w[3];
                 const double ty = 72 * k + w[3];
-                const double x = b.x + (R - r) * std::cos(rad(tx)) + r * std::cos(rad((R / r - 1) * tx));
-                const double y = b.y + (R - r) * std::sin(rad(ty)) - r * std::sin(rad((R / r - 1) * ty));
+                const double x =
+                    b.x + (R - r) * std::cos(radians(tx)) + r * std::cos(radians((R / r - 1) * tx));
+                const double y =
+                    b.y + (R - r) * std::sin(radians(ty)) - r * std::sin(radians((R / r - 1) * ty));
                 shotManager.addBullet(virusBullet(b, "VIRUSO", 1, x, y, 1.0, w[2] + w[3]));
             }
         }
@@ -453,8 +443,8 @@ void virusCard(BossManager& b, const PhaseDef&) {
             const double r = ring[1];
             for (int s = 0; s < n; ++s) {
                 const double a = s * 360.0 / n;
-                shotManager.addBullet(virusBullet(b, "VIRUSO", 1, b.x + r * std::cos(rad(a)),
-                                                  b.y + r * std::sin(rad(a)), 2.0, aim(b)));
+                shotManager.addBullet(virusBullet(b, "VIRUSO", 1, b.x + r * std::cos(radians(a)),
+                                                  b.y + r * std::sin(radians(a)), 2.0, aim(b)));
             }
         }
     }
@@ -481,8 +471,8 @@ void mustardCard(BossManager& b, const PhaseDef&) {
         const int step = perLap(two, 45, 30);
         for (int i = 0; i < count; ++i) {
             const double t = step * i + w[3];
-            const double x = b.x + (R + r) * std::cos(rad(t)) - r * std::cos(rad((R / r + 1) * t));
-            const double y = b.y + (R + r) * std::sin(rad(t)) - r * std::sin(rad((R / r + 1) * t));
+            const double x = b.x + (R + r) * std::cos(radians(t)) - r * std::cos(radians((R / r + 1) * t));
+            const double y = b.y + (R + r) * std::sin(radians(t)) - r * std::sin(radians((R / r + 1) * t));
             BulletParams p = bossShot(b, perLap(two, "SKULLR", "SKULLPU"), perLap(two, 0, 7));
             p.x = x;
             p.y = y;

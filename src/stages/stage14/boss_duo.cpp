@@ -22,10 +22,6 @@ namespace stage14 {
 
 namespace {
 
-double rad(double degrees) {
-    return degrees * kDegToRad;
-}
-
 void addPartner(const BossManager& b, const char* kind) {
     zakoManager.addZako(KitTruncate(b.x), KitTruncate(b.y), pictureManager.handle<"ARAKELDOT">(), 9, 0, 0, 0,
                         0, kind);
@@ -34,8 +30,8 @@ void addPartner(const BossManager& b, const char* kind) {
 // One head of a stream of heads around the boss, 30 pixels out.
 void streamHead(BossManager& b, const char* kind, int colour) {
     double* w = b.work;
-    shotManager.addBullet(headBullet(kind, colour, static_cast<int>(w[3]), b.x + 30 * std::cos(rad(w[0])),
-                                     b.y + 30 * std::sin(rad(w[0])), w[0], streamLimit(w[0])));
+    shotManager.addBullet(headBullet(kind, colour, static_cast<int>(w[3]), b.x + 30 * std::cos(radians(w[0])),
+                                     b.y + 30 * std::sin(radians(w[0])), w[0], streamLimit(w[0])));
     w[0] += 22.5;
     w[3] += 1;
 }

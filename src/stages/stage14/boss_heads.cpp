@@ -19,10 +19,6 @@ namespace stage14 {
 
 namespace {
 
-double rad(double degrees) {
-    return degrees * kDegToRad;
-}
-
 // The values of a normal attack that differ between the laps.
 struct HeadRings {
     int heads, step;
@@ -52,8 +48,8 @@ void headRings(BossManager& b, const PhaseDef&) {
         w[4] = randomInt(360);
         for (int i = 0; i < v.heads; ++i) {
             const double a = w[4] + w[0];
-            shotManager.addBullet(headBullet("NECK1", 0, 60, b.x + 30 * std::cos(rad(a)),
-                                             b.y + 15 * std::sin(rad(a)), a, i - 1));
+            shotManager.addBullet(headBullet("NECK1", 0, 60, b.x + 30 * std::cos(radians(a)),
+                                             b.y + 15 * std::sin(radians(a)), a, i - 1));
             w[0] += v.step;
         }
     }
@@ -96,8 +92,9 @@ void headStream(BossManager& b, const PhaseDef&) {
     double* w = b.work;
     const HeadStream& v = perLapRef(kStreams[0], kStreams[1]);
     if (f > 119 && f % v.period == 0) {
-        shotManager.addBullet(headBullet("NECK2", 0, static_cast<int>(w[3]), b.x + 30 * std::cos(rad(w[0])),
-                                         b.y + 15 * std::sin(rad(w[0])), w[0], streamLimit(w[0])));
+        shotManager.addBullet(headBullet("NECK2", 0, static_cast<int>(w[3]),
+                                         b.x + 30 * std::cos(radians(w[0])),
+                                         b.y + 15 * std::sin(radians(w[0])), w[0], streamLimit(w[0])));
         w[0] += 30;
         w[3] += v.numberStep;
     }

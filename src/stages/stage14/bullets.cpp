@@ -17,37 +17,22 @@
 #include "kit/kit.h"
 #include "stages/common/bullet_rules.h"
 #include "stages/common/laser_rules.h"
+#include "stages/common/stage_common.h"
 #include "stages/stage14/stage14.h"
 
 namespace stage14 {
 
 namespace {
 
-bool playerOpen() {
-    const PlayerManager& p = playerManager;
-    return !(p.dying || p.hit || p.bombing || p.invincible);
-}
-
 // A touch ends the play at once, whatever lives are left.
 void lethalTouch(const Bullet& b) {
     const double r = b.hitRadius * (b.scaled ? b.scale : 1.0) + playerManager.hitRadius;
     const double dx = b.x - playerManager.x;
     const double dy = b.y - playerManager.y;
-    if (r * r > dx * dx + dy * dy && playerOpen()) {
+    if (r * r > dx * dx + dy * dy && stage::playerExposed()) {
         soundManager.playSe("MISS");
         pauseManager.stopped = true;
     }
-}
-
-void normal(Bullet& b) {
-    b.moveNormal();
-}
-
-// Gone when its age reaches intParam.
-void noOut(Bullet& b) {
-    b.moveNormal();
-    if (b.frame == b.intParam) b.dead = true;
-    b.frame += 1;
 }
 
 void death(Bullet& b) {
@@ -317,8 +302,8 @@ void spiralOutAndBack(Bullet& b) {
 }
 
 constexpr BulletKind kBulletKinds[] = {
-    {"NORMAL", &normal},
-    {"NOOUT", &noOut},
+    {"NORMAL", &stage::moveNormal},
+    {"NOOUT", &stage::moveForLifetime},
     {"DEATH", &death},
     {"TIME", &timeBullet},
     {"NECK1", &neck<kNeck1>},

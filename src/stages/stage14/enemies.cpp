@@ -58,14 +58,6 @@ void breakAway(Zako& z) {
     z.dead = true;
 }
 
-// Ends the entry: the attack state begins at frame 0.
-void attack(Zako& z) {
-    z.moving = false;
-    z.state = 3;
-    z.stateFrame = 0;
-    z.facing = 0;
-}
-
 // ---------------------------------------------------------------------------------------------------------
 // The item carrier: it comes down, releases its orb after 30 frames (untouchable until then), and after 500
 // frames fires a ring and leaves. Shot down, it leaves one connect item.
@@ -75,7 +67,7 @@ void carrier(Zako& z) {
         z.moveTo(z.x, 80, 60);
         z.hp = 50;
         z.stateFrame += 1;
-        if (z.stateFrame > 60) attack(z);
+        if (z.stateFrame > 60) stage::endEntryFacingFront(z);
     } else if (z.state == 3) {
         if (z.work[0] == 0) z.hp = 50;
         if (z.stateFrame == 30) {
@@ -106,7 +98,7 @@ void carrier(Zako& z) {
         }
     }
     if (z.hp <= 0) {
-        stage::dropItem(KitTruncate(z.x), KitTruncate(z.y), ItemConnect, "CONECTITEM");
+        stage::dropConnectItem(z);
         z.dead = true;
     }
 }
@@ -184,7 +176,7 @@ void partnerFirstAttack(Zako& z) {
         z.stateFrame += 1;
         if (z.stateFrame > 60) {
             z.work[0] = kPartnerHp;
-            attack(z);
+            stage::endEntryFacingFront(z);
         }
     } else if (z.state == 3) {
         const int f = z.stateFrame;
@@ -225,7 +217,7 @@ void partnerWeb(Zako& z) {
         z.moveTo(224, 240, 180);
         if (z.stateFrame > 180) {
             z.work[0] = 0;
-            attack(z);
+            stage::endEntryFacingFront(z);
         }
     } else if (z.state == 3) {
         const int f = z.stateFrame;
@@ -315,7 +307,7 @@ void partnerSecondAttack(Zako& z) {
         z.stateFrame += 1;
         if (z.stateFrame > 60) {
             z.work[0] = kPartnerHp;
-            attack(z);
+            stage::endEntryFacingFront(z);
         }
     } else if (z.state == 3) {
         if (z.work[5] == 0) {
@@ -381,7 +373,7 @@ void partnerSpiral(Zako& z) {
         z.moveTo(128, 136, 180);
         if (z.stateFrame > 180) {
             w[0] = 0;
-            attack(z);
+            stage::endEntryFacingFront(z);
             w[2] = 0;
         }
     } else if (z.state == 3) {

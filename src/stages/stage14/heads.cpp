@@ -22,6 +22,7 @@
 #include "frame/random.h"
 #include "frame/sound_manager.h"
 #include "stages/common/laser_presets.h"
+#include "stages/common/stage_common.h"
 #include "stages/stage14/objects.h"
 #include "stages/stage14/stage14.h"
 
@@ -36,18 +37,10 @@ using fx::T;
 constexpr double kThreeHalfTurns = 9.42477798461914;
 constexpr double kQuarterTurnWindow = 0.7853981852531433;
 
-double bearing(const Effect& e) {
-    return std::atan2(playerManager.y - e.y, playerManager.x - e.x);
-}
-// The bearing wrapped into [0, 2 pi).
+// The bearing to the player in radians, wrapped into [0, 2 pi).
 double wrappedBearing(const Effect& e) {
-    const double b = bearing(e);
+    const double b = stage::aimRadians(e);
     return b < 0 ? kThreeHalfTurns - (kPi - b) : b;
-}
-
-double distanceSquared(const Effect& e) {
-    const double dx = e.x - playerManager.x, dy = e.y - playerManager.y;
-    return dx * dx + dy * dy;
 }
 
 // A full gauge stays full and stops the play.
@@ -165,7 +158,7 @@ void standingTrail(const Effect& e, double b) {
 // The hunting gauge: +0.3 a frame in sight, -0.1 out of it. True when the player is seen.
 void huntingGauge(Effect& e, bool inSight) {
     double* w = e.work;
-    if (!playerOpen()) w[3] = 0;
+    if (!stage::playerExposed()) w[3] = 0;
     if (inSight) {
         w[3] += 0.3;
         w[5] = 1.0;
@@ -209,7 +202,8 @@ void searchlightHead(Effect& e) {
     if (e.frame > 120) {
         if (runs) {
             w[2] += t > w[2] ? 0.5 : -0.5;
-            huntingGauge(e, w[4] * w[4] > distanceSquared(e) && w[2] - 45 < t && t < w[2] + 45);
+            huntingGauge(
+                e, w[4] * w[4] > stage::squaredDistanceToPlayer(e.x, e.y) && w[2] - 45 < t && t < w[2] + 45);
         }
         sightBlend(96, w[5]);
         DrawImageAngledAbout(T(e.x), T(e.y), 192, 0, perLap(two, 0.5, 1.0), (w[2] - 90) * kDegToRad,
@@ -290,7 +284,7 @@ void beamHead(Effect& e) {
     const bool two = lap2();
     double& gauge = sharedGauge();
     if (playRuns()) {
-        const double b = bearing(e);
+        const double b = stage::aimRadians(e);
         if (e.frame < 240) {
             spreadOut(e, gauge);
             if (e.frame == 210) {
@@ -326,7 +320,7 @@ void beamHead(Effect& e) {
                             w[5] = 0;
                             break;
                         }
-                        if (!playerOpen()) gauge = 0;
+                        if (!stage::playerExposed()) gauge = 0;
                         const double dx = px - playerManager.x, dy = py - playerManager.y;
                         if (dx * dx + dy * dy < 625) {
                             gauge += perLap(two, 0.15, 0.075);
@@ -379,7 +373,7 @@ void beamHead(Effect& e) {
     gaugeText(gauge);
     int row = 0;
     if (e.frame >= 210) {
-        const double b = bearing(e);
+        const double b = stage::aimRadians(e);
         row = beam ? rowOf(w[2] + 90) : rowOf(degreesOf(b) + (b < 0 ? 360 : 0));
     }
     finish(e, row, gauge);
@@ -412,8 +406,8 @@ void sweepingHead(Effect& e) {
             if (w[2] > kTwoPi) w[2] -= kTwoPi;
             const double sweep = perLap(two, kDegToRad, 0.026179938577115536);
             w[2] += w[1] == 0 ? sweep : -sweep;
-            if (!playerOpen()) gauge = 0;
-            if (w[4] * w[4] > distanceSquared(e) && w[2] - kQuarterTurnWindow < b &&
+            if (!stage::playerExposed()) gauge = 0;
+            if (w[4] * w[4] > stage::squaredDistanceToPlayer(e.x, e.y) && w[2] - kQuarterTurnWindow < b &&
                 b < w[2] + kQuarterTurnWindow) {
                 gauge += 0.4;
                 w[5] = 1.0;
@@ -444,7 +438,7 @@ void alarmHead(Effect& e) {
     const bool two = lap2();
     const double b = wrappedBearing(e);
     if (e.frame > 120) {
-        if (runs) huntingGauge(e, w[4] * w[4] > distanceSquared(e));
+        if (runs) huntingGauge(e, w[4] * w[4] > stage::squaredDistanceToPlayer(e.x, e.y));
         sightBlend(96, w[5]);
         PaintCircle(T(e.x), T(e.y), perLap(two, 64, 96), fx::white(), 1, 1);
         sightDone();

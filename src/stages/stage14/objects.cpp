@@ -30,15 +30,8 @@
 
 namespace stage14 {
 
-bool playerOpen() {
-    const PlayerManager& p = playerManager;
-    return !(p.dying || p.hit || p.bombing || p.invincible);
-}
-
 void miss() {
-    if (!playerOpen()) return;
-    soundManager.playSe("MISS");
-    playerManager.setHit(true);
+    if (stage::playerExposed()) stage::hitPlayer();
 }
 
 void drawCount(double value, int limit, double yOffset) {
@@ -267,7 +260,7 @@ void block(Effect& e) {
         const double x = e.x, y = e.y;
         PlayerManager& p = playerManager;
         if (p.y + 25 > y - 32 && p.y - 25 < y + 32 && p.x + 15 > x - 32 && p.x - 15 < x + 32 &&
-            playerOpen()) {
+            stage::playerExposed()) {
             const double d[4] = {(y + 32) - p.y, p.y - (y - 32), (x + 32) - p.x, p.x - (x - 32)};
             int side = 0;
             for (int i = 1; i < 4; ++i)

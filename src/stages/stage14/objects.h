@@ -4,8 +4,6 @@ struct Effect;
 
 namespace stage14 {
 
-// Neither dying, hit, bombing nor invincible: the player can be caught.
-bool playerOpen();
 // "MISS" and the hit, unless the player cannot be caught.
 void miss();
 // A count over its limit above the player ("12/80"), `yOffset` pixels up.

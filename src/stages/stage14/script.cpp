@@ -6,12 +6,12 @@
 
 #include "core/boss.h"
 #include "core/effect.h"
-#include "core/pause.h"
 #include "core/stage.h"
 #include "core/talk.h"
 #include "core/zako.h"
 #include "frame/picture_manager.h"
 #include "kit/kit.h"
+#include "stages/common/stage_common.h"
 #include "stages/common/themes.h"
 #include "stages/stage14/stage14.h"
 
@@ -146,11 +146,6 @@ void addCarriers(int frame) {
     }
 }
 
-void startTalkHere() {
-    talkManager.talking = true;
-    talkManager.endingMode = false;
-}
-
 }  // namespace
 
 void stageScript() {
@@ -168,7 +163,7 @@ void stageScript() {
             // The mid-boss comes first, with nothing on the field before her.
             bossManager.spawn(5, 2, pictureManager.handle<"ARAKELDOT">(), "MIDDLE", "Webbly Arakel");
             bossManager.present = true;
-            startTalkHere();
+            stage::startTalk();
             break;
         case 121:
             stage::continueTalk();
@@ -205,13 +200,7 @@ void stageScript() {
 
 namespace {
 
-int T(double v) {
-    return KitTruncate(v);
-}
-
-bool halted() {
-    return pauseManager.paused || pauseManager.stopped;
-}
+using stage::halted;
 
 constexpr const char* kMidFiles[] = {"GAMEDATA/img/back/spell/back14-1-1.png",
                                      "GAMEDATA/img/back/spell/back14-1-2.png",
@@ -231,8 +220,8 @@ void load(int first, std::span<const char* const> files) {
 
 // The mid-boss's layers: the scrolling picture twice, then two pictures turning against each other.
 void midBossLayers(const int* images, double angle, double s) {
-    DrawImageStretched(32, T(16 + s), 416, T(464 + s), images[0], 0);
-    DrawImageStretched(32, T(s - 432), 416, T(16 + s), images[0], 0);
+    DrawImageStretched(32, KitTruncate(16 + s), 416, KitTruncate(464 + s), images[0], 0);
+    DrawImageStretched(32, KitTruncate(s - 432), 416, KitTruncate(16 + s), images[0], 0);
     DrawImageAngled(224, 240, 1.0, angle, images[1], 1);
     DrawImageAngled(224, 240, 1.0, -angle, images[2], 1);
 }
@@ -241,13 +230,13 @@ void midBossLayers(const int* images, double angle, double s) {
 void bossLayers(const int* images, int x, double s0, double s1, double glow) {
     DrawImageAt(x, 16, images[0], 0);
     ChooseBlendMode(KitBlendMultiplyAlpha, 255);
-    DrawImageRegion(x, T(0.5 * s1 - 484), 58, 0, 384, 500, images[1], 0);
-    DrawImageRegion(x, T(0.5 * s1 + 16), 58, 0, 384, 500, images[1], 0);
-    DrawImageAt(x, T(16 - s0), images[2], 1);
-    DrawImageAt(x, T(882 - s0), images[2], 1);
+    DrawImageRegion(x, KitTruncate(0.5 * s1 - 484), 58, 0, 384, 500, images[1], 0);
+    DrawImageRegion(x, KitTruncate(0.5 * s1 + 16), 58, 0, 384, 500, images[1], 0);
+    DrawImageAt(x, KitTruncate(16 - s0), images[2], 1);
+    DrawImageAt(x, KitTruncate(882 - s0), images[2], 1);
     ChooseBlendMode(KitBlendAdd, 255);
-    DrawImageAt(x, T(glow + 16), images[3], 1);
-    DrawImageAt(x, T(glow - 850), images[3], 1);
+    DrawImageAt(x, KitTruncate(glow + 16), images[3], 1);
+    DrawImageAt(x, KitTruncate(glow - 850), images[3], 1);
     ChooseBlendMode(KitBlendNone, 0);
 }
 

@@ -5,11 +5,11 @@
 #include <string_view>
 
 #include "core/boss.h"
-#include "core/pause.h"
 #include "core/stage.h"
 #include "core/status.h"
 #include "frame/menu_state.h"
 #include "kit/kit.h"
+#include "stages/common/stage_common.h"
 #include "stages/stage15/stage15.h"
 
 namespace stage15 {
@@ -18,13 +18,7 @@ BackgroundState backgroundState;
 
 namespace {
 
-bool halted() {
-    return pauseManager.paused || pauseManager.stopped;
-}
-
-int T(double v) {
-    return KitTruncate(v);
-}
+using stage::halted;
 
 constexpr double kTurnStep = 0.0034906585044444448;  // 0.2 degrees a frame
 constexpr double kFullTurn = 6.283185308;
@@ -100,8 +94,8 @@ void midBossCard() {
     double& s = b.backgroundWork[1];
     DrawImageAt(32, 16, b.backgroundImage[0], 1);
     ChooseBlendMode(KitBlendMultiply, 255);
-    DrawImageAt(32, T(s - 496), b.backgroundImage[1], 1);
-    DrawImageAt(32, T(s + 16), b.backgroundImage[1], 1);
+    DrawImageAt(32, KitTruncate(s - 496), b.backgroundImage[1], 1);
+    DrawImageAt(32, KitTruncate(s + 16), b.backgroundImage[1], 1);
     ChooseBlendMode(KitBlendNone, 0);
     if (halted()) return;
     s += 1;
@@ -117,15 +111,15 @@ void bossCard() {
     const int* img = b.backgroundImage;
     DrawImageAt(32, 16, img[0], 0);
     ChooseBlendMode(KitBlendMultiply, 255);
-    DrawImageAt(32, T(16 - s), img[1], 1);
-    DrawImageAt(32, T(616 - s), img[1], 1);
+    DrawImageAt(32, KitTruncate(16 - s), img[1], 1);
+    DrawImageAt(32, KitTruncate(616 - s), img[1], 1);
     ChooseBlendMode(KitBlendNone, 0);
     DrawImageAngled(224, 240, 1.0, -a, img[2], 1, 0, 0);
     ChooseBlendMode(KitBlendAdd, 255);
-    DrawImageAt(T(32 - g.slideA), 16, img[3], 1);
-    DrawImageAt(T(544 - g.slideA), 16, img[3], 1);
-    DrawImageAt(T(32 - g.slideB), 16, img[4], 1);
-    DrawImageAt(T(544 - g.slideB), 16, img[4], 1);
+    DrawImageAt(KitTruncate(32 - g.slideA), 16, img[3], 1);
+    DrawImageAt(KitTruncate(544 - g.slideA), 16, img[3], 1);
+    DrawImageAt(KitTruncate(32 - g.slideB), 16, img[4], 1);
+    DrawImageAt(KitTruncate(544 - g.slideB), 16, img[4], 1);
     ChooseBlendMode(KitBlendNone, 0);
     if (halted()) return;
     a += 0.00625;

@@ -27,14 +27,7 @@ using stage::PhaseStep;
 // Declarations and ends.
 
 // The boss's warp to a phase's start point: a flash where it stood, a flash where it lands.
-template <int X, int Y>
-void warpIn(BossManager& b, const PhaseDef&) {
-    soundManager.playSe<"LVUN">();
-    warpFlash(b.x, b.y, 60);
-    b.x = X;
-    b.y = Y;
-    warpFlash(b.x, b.y, 60);
-}
+using stage::warpIn;
 
 // The survival and last cards warp on their first intro frame, after the holding declaration; the last card
 // shows only the flash where the boss lands.
@@ -70,9 +63,7 @@ void overdriveDeclared(BossManager& b, const PhaseDef&) {
 }
 
 // A card's first attack frame: the plain pose (the shapes that clear nothing else).
-void plainPose(BossManager& b, const PhaseDef&) {
-    b.spriteMode = 0;
-}
+using stage::plainPose;
 
 void cardEnd(BossManager& b, const PhaseDef& p) {
     stage::endCard(b, p);
@@ -294,10 +285,6 @@ void bossBattle(BossManager& b) {
 
 // ---------------------------------------------------------------------------------------------------------
 // Shared pieces.
-
-void warpFlash(double x, double y, double frames) {
-    effectManager.addEffect(pictureManager.handle<"WHITE">(), 3, 0, x, y, "WARPBOSS", frames);
-}
 
 void landAtRandom(BossManager& b, int yRange, double frames) {
     const int x = randomInt(256);

@@ -13,6 +13,7 @@
 #include "frame/random.h"
 #include "frame/sound_manager.h"
 #include "stages/common/laser_presets.h"
+#include "stages/common/stage_common.h"
 #include "stages/stage15/boss_programs.h"
 #include "stages/stage15/stage15.h"
 
@@ -20,17 +21,9 @@ namespace stage15 {
 
 namespace {
 
-template <class P>
-P spinning(P p) {
-    p.spinSprite = true;
-    p.spinSpeed = 150;
-    return p;
-}
+using stage::spinning;
 
-void shortCharge(BossManager& b) {
-    soundManager.playSe<"CONS">();
-    b.chargeShort = true;
-}
+using stage::shortCharge;
 
 // The field cancelled into items, lasers included.
 void cancelField(BossManager& b) {
@@ -510,10 +503,6 @@ constexpr Cross kCross1{3, 5, "SYOUDANB", 5, 30, 12, 5, 20, 9, 18, "GEARB", 5};
 constexpr Cross kCross2{2, 7, "SYOUDANR", 0, 90, 4, 2.5, 90, 2, 4, "GEARR", 0};
 
 }  // namespace
-
-void rotatingCrossStart(BossManager& b, const PhaseDef&) {
-    b.work[0] = randomInt(360);
-}
 
 void rotatingCross(BossManager& b, const PhaseDef&) {
     const Cross& k = perLapRef(kCross1, kCross2);

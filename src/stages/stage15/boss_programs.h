@@ -27,7 +27,7 @@ void loopingLasersStart(BossManager& b, const PhaseDef& p);
 void inertialFrame(BossManager& b, const PhaseDef& p);  // phase 7
 void inertialFrameStart(BossManager& b, const PhaseDef& p);
 void rotatingCross(BossManager& b, const PhaseDef& p);  // phase 6
-void rotatingCrossStart(BossManager& b, const PhaseDef& p);
+inline constexpr auto& rotatingCrossStart = stage::randomDirection;
 void fieldControl(BossManager& b, const PhaseDef& p);   // phase 5
 void spiritColumns(BossManager& b, const PhaseDef& p);  // phase 3
 void starCluster(BossManager& b, const PhaseDef& p);    // phase 2
@@ -39,7 +39,7 @@ void overdrive(BossManager& b, const PhaseDef& p);      // 99
 
 using stage::aim;
 // A "WARPBOSS" flash at (x, y) lasting `frames`.
-void warpFlash(double x, double y, double frames);
+using stage::warpFlash;
 // The boss at x = 96 + randomInt(256), then y = 80 + randomInt(yRange), and a flash there.
 void landAtRandom(BossManager& b, int yRange, double frames);
 // "LVUN", a flash at the boss, then landAtRandom.

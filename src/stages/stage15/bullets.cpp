@@ -17,30 +17,16 @@
 #include "frame/random.h"
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
+#include "stages/common/bullet_rules.h"
 #include "stages/common/laser_rules.h"
+#include "stages/common/stage_common.h"
 #include "stages/stage15/stage15.h"
 
 namespace stage15 {
 
 namespace {
 
-int T(double v) {
-    return KitTruncate(v);
-}
-
-double distanceSquaredToPlayer(double x, double y) {
-    const double dx = playerManager.x - x, dy = playerManager.y - y;
-    return dx * dx + dy * dy;
-}
-
-// The player's direction from (x, y), radians.
-double aimRadians(double x, double y) {
-    return std::atan2(playerManager.y - y, playerManager.x - x);
-}
-
-bool held(int row) {
-    return inputManager.getHeldFrames(row) > 0;
-}
+using stage::held;
 
 void clampPlayer() {
     PlayerManager& p = playerManager;
@@ -50,43 +36,13 @@ void clampPlayer() {
     if (p.y > 443) p.y = 443;
 }
 
-void normal(Bullet& b) {
-    b.moveNormal();
-}
-
 // ---------------------------------------------------------------------------------------------------------
 // The pulse movers: they wait intParam frames, then run to their limit, slow to a stop, rest and run again.
 
-template <int Rest1, int Rest2, bool Lattice>
-void pulse(Bullet& b) {
-    if (b.frame > b.intParam) {
-        if (b.work[1] == 0) {
-            if (b.acceleration > 0) {
-                if (b.speedLimit > b.speed) {
-                    b.speed += b.acceleration;
-                } else {
-                    b.acceleration = -b.acceleration;
-                    b.speed = b.speedLimit;
-                }
-            } else if (b.speed > 0) {
-                b.speed += b.acceleration;
-            } else {
-                b.acceleration = -b.acceleration;
-                b.speed = 0;
-                b.work[1] = 1;
-            }
-            b.moveStraight();
-        } else {
-            b.work[0] += 1;
-            if (b.work[0] == perLap(Rest1, Rest2)) b.work[0] = b.work[1] = 0;
-        }
-    }
-    b.frame += 1;
-    if constexpr (Lattice) {
-        if (b.y > 480) b.dead = true;
-    } else {
-        if (b.x > 566 || b.x < -118 || b.y > 614 || b.y < -134) b.dead = true;
-    }
+// "WAVE" is the shared curtain; "WAVE2" rests 10 frames in both laps and is gone well outside the field.
+void pulseAcross(Bullet& b) {
+    stage::pulseStep(b, 10);
+    if (b.x > 566 || b.x < -118 || b.y > 614 || b.y < -134) b.dead = true;
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -125,7 +81,7 @@ void floatingMine(Bullet& b) {
     b.moveNormal();
     if (b.frame % 60 == 0) effectManager.addEffect(0, 7, 0, b.x, b.y, "MINEC", 0.0);
     const double r = playerManager.hitRadius + 75;
-    const bool goesOff = !playerManager.bombing && distanceSquaredToPlayer(b.x, b.y) < r * r;
+    const bool goesOff = !playerManager.bombing && stage::squaredDistanceToPlayer(b.x, b.y) < r * r;
     b.frame += 1;
     if (goesOff) {
         soundManager.playSe<"BAN">();
@@ -150,7 +106,7 @@ bool bulletNear(const Bullet& mine) {
 void fixedMine(Bullet& b) {
     b.id = b.intParam;
     const double r = playerManager.hitRadius + 30;
-    if (distanceSquaredToPlayer(b.x, b.y) < r * r || bulletNear(b)) {
+    if (stage::squaredDistanceToPlayer(b.x, b.y) < r * r || bulletNear(b)) {
         b.work[0] = 1;
         soundManager.playSe<"BAN">();
         b.dead = true;
@@ -158,13 +114,6 @@ void fixedMine(Bullet& b) {
         return;
     }
     b.frame += 1;
-}
-
-void blast(Bullet& b) {
-    if (b.frame < 15) b.scale += 0.09;
-    if (b.frame > 45) b.scale -= 0.09;
-    b.frame += 1;
-    if (b.frame == 60) b.dead = true;
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -194,11 +143,11 @@ void gear(Bullet& b) {
     }
     if (b.work[1] == 0 && b.intParam == (Falling ? 1 : 0)) {
         const bool due = Falling ? b.y > b.work[0] + 210 : b.frame >= b.work[0];
-        if (due || distanceSquaredToPlayer(b.x, b.y) < 9216) b.work[1] = 1;
+        if (due || stage::squaredDistanceToPlayer(b.x, b.y) < 9216) b.work[1] = 1;
     }
     if (b.work[1] == 1 && b.work[4] == 0) {
         // The turn aims about 6.28 degrees off the player, as the game has it.
-        b.work[2] = 9.42477798461914 - (3.1415927410125732 - aimRadians(b.x, b.y) * kRadToDeg);
+        b.work[2] = 9.42477798461914 - (3.1415927410125732 - stage::aimRadians(b) * kRadToDeg);
         b.work[3] = (b.angle * kRadToDeg - b.work[2]) / 30;
         b.work[4] = 1;
     }
@@ -260,7 +209,7 @@ void bouncer(Bullet& b) {
             } else {
                 b.image = pictureManager.handle<"DANGANY">();
                 b.colour = 2;
-                b.angle = aimRadians(b.x, b.y);
+                b.angle = stage::aimRadians(b);
             }
             b.work[0] = 1;
             b.frame = 0;
@@ -275,7 +224,7 @@ void bouncer(Bullet& b) {
 // The inertial card.
 
 void fadeOutStep(Bullet& b) {
-    b.blendValue = T(b.blendValue - 4.25);
+    b.blendValue = KitTruncate(b.blendValue - 4.25);
     if (b.blendValue < 192) b.grazeable = false;
     if (b.blendValue <= 0) b.dead = true;
 }
@@ -291,7 +240,7 @@ void wallOrb(Bullet& b) {
     else if (b.x >= 480)
         b.x = -32;
     if (b.frame < 60) {
-        b.blendValue = T(b.blendValue + 4.25);
+        b.blendValue = KitTruncate(b.blendValue + 4.25);
         if (b.blendValue > 192) b.grazeable = true;
     }
     if (b.frame == 240) b.speed = 0;
@@ -331,7 +280,7 @@ void shovedOrb(Bullet& b) {
         if (b.frame >= 180 && b.frame <= 240) {
             const double by = 5 - 0.04 * b.work[0];
             b.work[0] += 1;
-            shove(b, T(b.scale) == 0 ? 2 : 3, by);
+            shove(b, KitTruncate(b.scale) == 0 ? 2 : 3, by);
         }
     }
     if (b.x < 32) {
@@ -380,7 +329,7 @@ void hole(Bullet& b) {
     }
     b.moveNormal();
     PlayerManager& p = playerManager;
-    if (!(p.dying || p.bombing || p.hit || p.invincible) && distanceSquaredToPlayer(b.x, b.y) < 4096) {
+    if (!(p.dying || p.bombing || p.hit || p.invincible) && stage::squaredDistanceToPlayer(b.x, b.y) < 4096) {
         const double a = std::atan2(p.y - b.y, p.x - b.x) + (b.intParam == 0 ? 180 * kDegToRad : 0.0);
         p.x += 1.5 * std::cos(a);
         p.y += 1.5 * std::sin(a);
@@ -393,11 +342,11 @@ void hole(Bullet& b) {
 }
 
 constexpr BulletKind kBullets[] = {
-    {"NORMAL", &normal},
-    {"WAVE", &pulse<240, 150, true>},
-    {"WAVE2", &pulse<10, 10, false>},
+    {"NORMAL", &stage::moveNormal},
+    {"WAVE", &stage::pulseCurtain},
+    {"WAVE2", &pulseAcross},
     {"MINE1", &floatingMine},
-    {"BOMB", &blast},
+    {"BOMB", &stage::blastSwell<0.09>},
     {"MINE2", &fixedMine},
     {"GEAR", &gear<true>},
     {"GEAR2", &gear<false>},
@@ -411,30 +360,6 @@ constexpr BulletKind kBullets[] = {
 
 // ---------------------------------------------------------------------------------------------------------
 // Lasers.
-
-// The head turns and changes speed as a bullet does.
-void turningBeam(Laser& l) {
-    l.updateSegmentCorners();
-    l.followHead();
-    if (LaserSegment* h = l.head()) {
-        if ((h->turnRateStep >= 0 && h->turnRate <= h->turnRateLimit) ||
-            (h->turnRateStep < 0 && h->turnRate >= h->turnRateLimit)) {
-            h->angle += h->turnRateStep;
-            h->turnRate += h->turnRateStep;
-        }
-        if ((h->acceleration >= 0 && h->speed <= h->speedLimit) ||
-            (h->acceleration < 0 && h->speed >= h->speedLimit))
-            h->speed += h->acceleration;
-        h->x += std::cos(h->angle) * h->speed;
-        h->y += std::sin(h->angle) * h->speed;
-    }
-    l.frame += 1;
-    if (l.frame > 150) l.dead = true;
-}
-
-void straight(Laser& l) {
-    stage::straightBeam(l, 270);
-}
 
 // A flare over (from, to), exclusive, collidable from `on`; the reverse over (back, end), harmless from
 // `off`; dead at `end`.
@@ -629,8 +554,12 @@ void shedWall(Laser& l) {
 }
 
 constexpr LaserKind kLasers[] = {
-    {"STRAIGHT", &straight}, {"TAO", &turningBeam},   {"SET", &robotBeam},
-    {"SLOOP", &loopingBeam}, {"FEEDLASER", &boxWall}, {"ESCLASER", &shedWall},
+    {"STRAIGHT", &stage::straightBeamFor<270>},
+    {"TAO", &stage::turningBeamFor<150>},
+    {"SET", &robotBeam},
+    {"SLOOP", &loopingBeam},
+    {"FEEDLASER", &boxWall},
+    {"ESCLASER", &shedWall},
 };
 
 }  // namespace

@@ -13,31 +13,15 @@
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
 #include "stages/common/laser_presets.h"
+#include "stages/common/stage_common.h"
 #include "stages/stage15/stage15.h"
 
 namespace stage15 {
 
 namespace {
 
-int T(double v) {
-    return KitTruncate(v);
-}
-
 using stage::aim;
-
-double cosD(double degrees) {
-    return std::cos(degrees * kDegToRad);
-}
-double sinD(double degrees) {
-    return std::sin(degrees * kDegToRad);
-}
-
-template <class P>
-P spinning(P p) {
-    p.spinSprite = true;
-    p.spinSpeed = 150;
-    return p;
-}
+using stage::spinning;
 
 // The point lies within 45 pixels of the player: no bullet there.
 bool nearPlayer(double x, double y) {
@@ -77,44 +61,27 @@ bool fadeIn(Zako& z, const FadeIn& f) {
     z.work[5] -= z.work[5] / f.drift;
     z.work[6] += f.fall;
     z.scale += f.scaleStep;
-    const int tint = T(z.brightR + f.tintStep);
+    const int tint = KitTruncate(z.brightR + f.tintStep);
     z.brightR = z.brightG = z.brightB = tint;
     z.stateFrame += 1;
     if (z.stateFrame <= f.frames) return false;
     z.bodyRadius = f.body;
     z.shotRadius = f.shot;
-    z.moving = false;
-    z.state = 3;
-    z.stateFrame = 0;
-    z.facing = 0;
+    stage::endEntryFacingFront(z);
     return true;
-}
-
-// The glide or angle move that ends in the attack step.
-void attackFrom(Zako& z) {
-    z.moving = false;
-    z.state = 3;
-    z.stateFrame = 0;
 }
 
 // ---------------------------------------------------------------------------------------------------------
 // Drops.
 
-void scoreItem(const Zako& z) {
-    const int dy = randomInt(30);
-    const int dx = randomInt(30);
-    stage::dropItem(T(z.x) - 15 + dx, T(z.y) - 15 + dy, ItemScore, "SCOREITEM");
-}
-
 void largeDeath(Zako& z) {
     stage::clearBulletsToItems();
-    stage::dropItem(T(z.x - 64), T(z.y), ItemConnect, "CONECTITEM");
-    stage::dropItem(T(z.x + 64), T(z.y), ItemConnect, "CONECTITEM");
+    stage::dropConnectPair(z);
     z.dead = true;
 }
 
 void smallDeath(Zako& z, int items) {
-    for (int i = 0; i < items; ++i) scoreItem(z);
+    stage::dropScoreItems(z, items);
     z.dead = true;
 }
 
@@ -150,8 +117,9 @@ void streamRobot(Zako& z) {
                 const double armA = k < 2 ? a : a + 180;
                 const double armB = k % 2 == 0 ? b : b + 180;
                 const double heading = k == 0 || k == 3 ? a + b : a + b + 180;
-                BulletParams p = spinning(stage::shot("SYOUDANPU", 7, z.x + 60 * cosD(armA) + 30 * cosD(armB),
-                                                      z.y + 60 * sinD(armA) + 30 * sinD(armB)));
+                BulletParams p =
+                    spinning(stage::shot("SYOUDANPU", 7, z.x + 60 * cosDeg(armA) + 30 * cosDeg(armB),
+                                         z.y + 60 * sinDeg(armA) + 30 * sinDeg(armB)));
                 p.additive = true;
                 p.speed = 2;
                 p.speedLimit = perLap(0, 4);
@@ -224,11 +192,11 @@ void ringRobot(Zako& z) {
         const int period = perLap(15, 6);
         if (z.stateFrame % period == period - 1) {
             soundManager.playSe<"SHOT">();
-            const double r = z.work[2] = 60 + 30 * sinD(30 * z.work[3] - 90);
-            const bool even = T(z.work[3]) % 2 == 0;
+            const double r = z.work[2] = 60 + 30 * sinDeg(30 * z.work[3] - 90);
+            const bool even = KitTruncate(z.work[3]) % 2 == 0;
             for (int k = 0; k <= 336; k += 24) {
                 const double a = z.work[0] + z.work[1] + k;
-                const double px = z.x + r * cosD(a), py = z.y - r * sinD(a);
+                const double px = z.x + r * cosDeg(a), py = z.y - r * sinDeg(a);
                 if (nearPlayer(px, py)) continue;
                 BulletParams p = stage::shot("KYUY", 2, px, py);
                 p.additive = true;
@@ -254,15 +222,15 @@ void ellipseVolley(Zako& z) {
     soundManager.playSe<"BELL">();
     const bool behind = z.param1 == 0;
     const double a = aim(z);
-    const double cx = behind ? z.x + 60 * cosD(a + 180) : z.x;
-    const double cy = behind ? z.y + 60 * sinD(a + 180) : z.y;
+    const double cx = behind ? z.x + 60 * cosDeg(a + 180) : z.x;
+    const double cy = behind ? z.y + 60 * sinDeg(a + 180) : z.y;
     const double t = behind ? a + 90 : a - 90;
     double& offset = behind ? z.work[4] : z.work[2];
     for (int k = 0; k <= 336; k += 24) {
         const double e = k + offset;
-        const double u = 90 * cosD(e), v = 30 * sinD(e);
-        const double px = cx + (u * cosD(t) + v * sinD(t));
-        const double py = cy + (-u * sinD(t) + v * cosD(t));
+        const double u = 90 * cosDeg(e), v = 30 * sinDeg(e);
+        const double px = cx + (u * cosDeg(t) + v * sinDeg(t));
+        const double py = cy + (-u * sinDeg(t) + v * cosDeg(t));
         if (nearPlayer(px, py)) continue;
         BulletParams p =
             spinning(behind ? stage::shot("SYOUDANB", 5, px, py) : stage::shot("SYOUDANR", 0, px, py));
@@ -283,7 +251,7 @@ void gliderRobot(Zako& z) {
         z.moveTo(z.param2, z.param3, 30);
         z.facing = 0;
         z.stateFrame += 1;
-        if (z.stateFrame > 30) attackFrom(z);
+        if (z.stateFrame > 30) stage::endEntry(z);
     } else if (z.state == 3) {
         if (z.stateFrame % perLap(30, 15) == 0) ellipseVolley(z);
         z.stateFrame += 1;
@@ -296,7 +264,7 @@ void fluffBall(Zako& z) {
     if (z.state == 0) {
         z.moveAtAngle(z.param1, z.param2, z.param3);
         z.stateFrame += 1;
-        if (z.stateFrame > z.param3) attackFrom(z);
+        if (z.stateFrame > z.param3) stage::endEntry(z);
     } else if (z.state == 3) {
         if (z.stateFrame % 24 == 23) {
             soundManager.playSe<"SHOT">();

@@ -15,6 +15,7 @@
 #include "frame/sound_manager.h"
 #include "frame/startup.h"
 #include "stages/common/staff_roll.h"
+#include "stages/common/stage_common.h"
 #include "stages/stage15/stage15.h"
 
 namespace stage15 {
@@ -25,25 +26,9 @@ namespace {
 
 using fx::playRuns;
 using fx::T;
+using stage::inCard;
 
 constexpr double kDeg = 0.01745329238474369;
-
-bool inCard() {
-    return bossManager.isSpellCard();
-}
-int bossX() {
-    return T(bossManager.x);
-}
-int bossY() {
-    return T(bossManager.y);
-}
-// Single-precision sine and cosine of degrees.
-double sinF(double degrees) {
-    return static_cast<double>(std::sin(static_cast<float>(degrees) * 0.017453292f));
-}
-double cosF(double degrees) {
-    return static_cast<double>(std::cos(static_cast<float>(degrees) * 0.017453292f));
-}
 
 }  // namespace
 
@@ -88,8 +73,8 @@ void target(Effect& e) {
     if (e.frame == 0) e.work[1] = e.doubleParam;
     e.work[0] = bossManager.getWork(0) + e.work[1] + bossManager.getWork(1);
     SetTextureSampling(1);
-    DrawImageAngled(T(96 * std::cos(e.work[0] * kDeg) + bossX()),
-                    T(96 * std::sin(e.work[0] * kDeg) + bossY()), 0.5, 0.0, e.image, 1, 0, 0);
+    DrawImageAngled(T(96 * std::cos(e.work[0] * kDeg) + bossManager.getX()),
+                    T(96 * std::sin(e.work[0] * kDeg) + bossManager.getY()), 0.5, 0.0, e.image, 1, 0, 0);
     fx::resetSampling();
     if (playRuns()) e.frame += 1;
     if (!inCard() || bossManager.getWork(3) == 1.0) e.finished = true;
@@ -163,10 +148,10 @@ bool movedHitPointAt(int pattern, int f, int p, double px, double py, bool overd
                 x = px, y = py;
                 return true;
             case 1:
-                x = px + 64 * sinF(fd + pd), y = py;
+                x = px + 64 * stage::sinDegSingle(fd + pd), y = py;
                 return true;
             case 2:
-                x = px, y = py + 64 * sinF(fd + pd);
+                x = px, y = py + 64 * stage::sinDegSingle(fd + pd);
                 return true;
             case 3: {
                 const double k = perLap(lap2, 1.0, -1.5);
@@ -190,10 +175,10 @@ bool movedHitPointAt(int pattern, int f, int p, double px, double py, bool overd
             y = py + 64 * std::sin(4 * (0.5 * fd + pd) * kDeg);
             return true;
         case 2:
-            x = px + 64 * cosF(pd + fd), y = py + 64 * sinF(pd + fd);
+            x = px + 64 * stage::cosDegSingle(pd + fd), y = py + 64 * stage::sinDegSingle(pd + fd);
             return true;
         case 3:
-            x = px + 64 * sinF(pd + 2 * fd), y = py;
+            x = px + 64 * stage::sinDegSingle(pd + 2 * fd), y = py;
             return true;
         case 4:
             x = px + 96 * std::cos(-0.75 * (pd + fd) * kDeg),
@@ -239,8 +224,8 @@ void movedHitPoint(Effect& e) {
 // work: 0 body scale, 1 arm scale, 2 turn (degrees), 3 satellites shown plus one. Lives while the boss has
 // doubleParam phases left.
 void apparatus(Effect& e) {
-    e.x = bossX();
-    e.y = bossY();
+    e.x = bossManager.getX();
+    e.y = bossManager.getY();
     const double x = e.x, y = e.y;
     DrawImageAngled(T(x), T(y), e.work[0], e.work[2] * kDeg, pictureManager.handle<"SOLVINE01">(), 1, 0, 0);
     const double a = (e.work[2] + 90) * kDeg, b = (e.work[2] + 270) * kDeg;

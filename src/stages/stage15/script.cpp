@@ -25,10 +25,6 @@ StageManager& sm() {
     return stageManager;
 }
 
-int T(double v) {
-    return KitTruncate(v);
-}
-
 // The kinds placed by their behaviour on their first frame are added off the field.
 void robotAt(const char* kind, int p1, int p2, int p3) {
     const std::string_view k = kind;
@@ -59,7 +55,7 @@ void fluff(Fluff colour) {
             direction = randomInt(160) + 10;
             break;
     }
-    const int speed = T(randomInt(30) / 10.0 + 2.0);
+    const int speed = KitTruncate(randomInt(30) / 10.0 + 2.0);
     switch (colour) {
         case Fluff::Green: {
             const int y = randomInt(224) + 16;
@@ -93,8 +89,8 @@ void wave2(int c) {
     double* w = sm().work;
     if (c <= 1200 && c % 90 == 0) {
         const bool first = w[1] == 0.0;
-        glider(224, -16, first ? 0 : 1, T(80 + w[0]), 136);
-        glider(224, -16, 1, T(368 - w[0]), 136);
+        glider(224, -16, first ? 0 : 1, KitTruncate(80 + w[0]), 136);
+        glider(224, -16, 1, KitTruncate(368 - w[0]), 136);
         w[0] += 48;
         w[1] = 1 - w[1];
         if (w[0] == 288) w[0] = 0;
@@ -103,8 +99,8 @@ void wave2(int c) {
         w[0] = w[1] = 0;
     } else if (c > 1200 && c % 90 == 0) {
         const bool first = w[1] == 0.0;
-        glider(16, 240, 1, 80, T(w[0] + 48));
-        glider(432, 240, first ? 0 : 1, 368, T(432 - w[0]));
+        glider(16, 240, 1, 80, KitTruncate(w[0] + 48));
+        glider(432, 240, first ? 0 : 1, 368, KitTruncate(432 - w[0]));
         w[1] = 1 - w[1];
         w[0] += 48;
         if (w[0] == 384) w[0] = 0;
@@ -118,7 +114,7 @@ void wave3(int c) {
     double* w = sm().work;
     if (c % 20 == 0) fluff(Fluff::Green);
     if (c % 90 == 89) {
-        robotAt("LROBOE", 254, 106, T(w[0] - 10));
+        robotAt("LROBOE", 254, 106, KitTruncate(w[0] - 10));
         w[0] += 1.5;
     }
     if (c == 810) robotAt("MROBOL", 254, 46, 1);
@@ -129,10 +125,10 @@ void wave4(int c) {
     double* w = sm().work;
     const double a = w[0] * kDegToRad;
     const double b = (w[0] + 180) * kDegToRad;
-    glider(T(224 + 270 * std::cos(a)), T(240 + 270 * std::sin(a)), 1, T(224 + 176 * std::cos(a)),
-           T(240 + 176 * std::sin(a)));
-    glider(T(224 + 270 * std::cos(b)), T(240 + 270 * std::sin(b)), w[2] == 2 ? 1 : 0,
-           T(224 + 176 * std::cos(b)), T(240 + 176 * std::sin(b)));
+    glider(KitTruncate(224 + 270 * std::cos(a)), KitTruncate(240 + 270 * std::sin(a)), 1,
+           KitTruncate(224 + 176 * std::cos(a)), KitTruncate(240 + 176 * std::sin(a)));
+    glider(KitTruncate(224 + 270 * std::cos(b)), KitTruncate(240 + 270 * std::sin(b)), w[2] == 2 ? 1 : 0,
+           KitTruncate(224 + 176 * std::cos(b)), KitTruncate(240 + 176 * std::sin(b)));
     if (w[1] == 0)
         w[0] += 30;
     else

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "core/anglemath.h"
-#include "core/pause.h"
 #include "core/stage.h"
 #include "core/status.h"
 #include "frame/startup.h"
 #include "kit/kit.h"
+#include "stages/common/stage_common.h"
 #include "stages/stage16/stage16.h"
 
 namespace stage16 {
@@ -25,9 +25,7 @@ std::uint64_t hashBackgroundState() {
 
 namespace {
 
-bool halted() {
-    return pauseManager.paused || pauseManager.stopped;
-}
+using stage::halted;
 
 // The scene's two models replace whatever the two handles held (the movie, or a model of a play before).
 void loadScene() {

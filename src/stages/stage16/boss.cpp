@@ -45,9 +45,7 @@ constexpr stage::Row kCard{.seconds = 70,
                            .cutIn = kPortrait,
                            .radii = kWideBody,
                            .end = &stage::endCard};
-constexpr stage::Tested cardEntry(double y) {
-    return {.frames = 180, .move = {224, y, 180}, .staysInvulnerable = true};
-}
+constexpr auto& cardEntry = stage::untouchableCardEntry;
 
 // A long card: `frames` frames with the timer held and a provisional bar of `hp`, then the declaration and
 // 180 frames more before the attack.
@@ -171,10 +169,6 @@ void bossBattle(BossManager& b) {
 
 // ---------------------------------------------------------------------------------------------------------
 // Shared pieces.
-
-void frontPose(BossManager& b, const PhaseDef&) {
-    b.spriteMode = 0;
-}
 
 BulletParams bullet(int image, int colour, double x, double y) {
     return {.image = image, .colour = colour, .x = x, .y = y};

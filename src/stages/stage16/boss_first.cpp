@@ -116,11 +116,6 @@ void dutyRatio(BossManager& b, const PhaseDef&) {
     b.phaseFrame += 1;
 }
 
-void stopAndGoStart(BossManager& b, const PhaseDef& p) {
-    frontPose(b, p);
-    b.work[0] = randomInt(360);
-}
-
 // Phase 13: every 60 frames from 120, fans of still and moving bullets that swap every 30 frames. w0 the
 // start direction, w1 the turn so far.
 namespace {

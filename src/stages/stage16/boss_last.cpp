@@ -31,10 +31,6 @@ int corridorRegion(double x, double y) {
     return -1;
 }
 
-void corridorBonusFixed(BossManager& b, const PhaseDef&) {
-    b.bonusFrozen = true;
-}
-
 namespace {
 
 // The closing bombs on the border by which the player enters each region.

@@ -175,11 +175,6 @@ void windCard(BossManager& b, const PhaseDef&) {
 // ---------------------------------------------------------------------------------------------------------
 // Phase 9: pairs of zigzag fans every 30 frames from 90. w0 the start direction, w1 the turn so far.
 
-void zigzagStart(BossManager& b, const PhaseDef& p) {
-    frontPose(b, p);
-    b.work[0] = randomInt(360);
-}
-
 namespace {
 
 // The two fans' balls (lap 2: large ones, drawn additive), their count, spacing and speed, the second fan's
@@ -397,12 +392,6 @@ void flickerCard(BossManager& b, const PhaseDef&) {
 
 // ---------------------------------------------------------------------------------------------------------
 // Phase 5: rings of spiral arms every 30 frames from 90. w0 their turn.
-
-void spiralStart(BossManager& b, const PhaseDef& p) {
-    frontPose(b, p);
-    b.work[0] = randomInt(360);
-}
-
 void spiralArms(BossManager& b, const PhaseDef&) {
     const bool two = lap2();
     double* w = b.work;

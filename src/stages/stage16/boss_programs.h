@@ -13,18 +13,16 @@ namespace stage16 {
 using stage::PhaseDef;
 
 // Phases 15 to 12 (boss_first.cpp).
-void bombRings(BossManager& b, const PhaseDef& p);       // 15
-void dutyStart(BossManager& b, const PhaseDef& p);       // 14
-void dutyRatio(BossManager& b, const PhaseDef& p);       // 14
-void stopAndGoStart(BossManager& b, const PhaseDef& p);  // 13
-void stopAndGoFans(BossManager& b, const PhaseDef& p);   // 13
-void rainyElevator(BossManager& b, const PhaseDef& p);   // 12
+void bombRings(BossManager& b, const PhaseDef& p);      // 15
+void dutyStart(BossManager& b, const PhaseDef& p);      // 14
+void dutyRatio(BossManager& b, const PhaseDef& p);      // 14
+void stopAndGoFans(BossManager& b, const PhaseDef& p);  // 13
+void rainyElevator(BossManager& b, const PhaseDef& p);  // 12
 
 // Phases 11 to 8 (boss_middle.cpp).
 void miniBombStart(BossManager& b, const PhaseDef& p);  // 11
 void miniBombs(BossManager& b, const PhaseDef& p);      // 11
 void windCard(BossManager& b, const PhaseDef& p);       // 10
-void zigzagStart(BossManager& b, const PhaseDef& p);    // 9
 void zigzagFans(BossManager& b, const PhaseDef& p);     // 9
 void factoryStart(BossManager& b, const PhaseDef& p);   // 8
 void factory(BossManager& b, const PhaseDef& p);        // 8
@@ -33,17 +31,22 @@ void factory(BossManager& b, const PhaseDef& p);        // 8
 void bombCircleStart(BossManager& b, const PhaseDef& p);  // 7
 void bombCircles(BossManager& b, const PhaseDef& p);      // 7
 void flickerCard(BossManager& b, const PhaseDef& p);      // 6
-void spiralStart(BossManager& b, const PhaseDef& p);      // 5
 void spiralArms(BossManager& b, const PhaseDef& p);       // 5
 void evacuationCard(BossManager& b, const PhaseDef& p);   // 4
 
 // Phases 3, 2, 1 and the overdrive card (boss_last.cpp).
-void corridorBonusFixed(BossManager& b, const PhaseDef& p);  // 3: the bonus does not shrink
-void corridorCard(BossManager& b, const PhaseDef& p);        // 3
-void endCorridorCard(BossManager& b, const PhaseDef& p);     // 3
-void cannonCard(BossManager& b, const PhaseDef& p);          // 2
-void lastStart(BossManager& b, const PhaseDef& p);           // 1 and 99
-void lastCard(BossManager& b, const PhaseDef& p);            // 1 and 99
+// 3: the bonus does not shrink.
+inline constexpr auto& corridorBonusFixed = stage::freezeBonus;
+void corridorCard(BossManager& b, const PhaseDef& p);     // 3
+void endCorridorCard(BossManager& b, const PhaseDef& p);  // 3
+void cannonCard(BossManager& b, const PhaseDef& p);       // 2
+void lastStart(BossManager& b, const PhaseDef& p);        // 1 and 99
+void lastCard(BossManager& b, const PhaseDef& p);         // 1 and 99
+
+// The starts of phases 13, 9 and 5: the front pose, then a random direction (w0).
+inline constexpr auto& stopAndGoStart = stage::plainPoseRandomDirection;
+inline constexpr auto& zigzagStart = stage::plainPoseRandomDirection;
+inline constexpr auto& spiralStart = stage::plainPoseRandomDirection;
 
 // ---------------------------------------------------------------------------------------------------------
 // Pieces several programs share (boss.cpp).
@@ -51,18 +54,13 @@ void lastCard(BossManager& b, const PhaseDef& p);            // 1 and 99
 // Angle from the boss to the player in degrees, taken afresh at each use.
 using stage::aim;
 // An attack begins: the boss shows its front (every start does this first).
-void frontPose(BossManager& b, const PhaseDef& p);
+inline constexpr auto& frontPose = stage::plainPose;
 // A bullet (fan, ring) of a picture and colour at (x, y): the record's defaults otherwise (fade-in 5).
 BulletParams bullet(int image, int colour, double x, double y);
 BulletFanParams fanAt(int image, int colour, double x, double y, int count, int step);
 // An effect of the boss's patterns: layer, image and intParam 0 unless given.
 void effect(const char* key, int layer, double x, double y, double param, int image = 0);
 // The spin every "spin" in the patterns means: spinSprite on, 150 degrees a frame.
-template <class P>
-P spinning(P p) {
-    p.spinSprite = true;
-    p.spinSpeed = 150;
-    return p;
-}
+using stage::spinning;
 
 }  // namespace stage16

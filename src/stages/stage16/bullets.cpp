@@ -12,6 +12,8 @@
 #include "frame/random.h"
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
+#include "stages/common/bullet_rules.h"
+#include "stages/common/stage_common.h"
 #include "stages/stage16/stage16.h"
 
 namespace stage16 {
@@ -21,17 +23,6 @@ namespace {
 // x += cos(angle) speed, y += sin(angle) speed, with the speed as it stands.
 void step(Bullet& b) {
     b.moveStraight();
-}
-
-void normal(Bullet& b) {
-    b.moveNormal();
-}
-
-// A bullet with a fixed life of intParam frames.
-void noOut(Bullet& b) {
-    b.moveNormal();
-    if (b.frame == b.intParam) b.dead = true;
-    b.frame += 1;
 }
 
 // A fast start: intParam + 1 steps at the first speed, then on at the limit.
@@ -50,15 +41,6 @@ void wave(Bullet& b) {
         b.frame = 0;
         b.angularVelocity = -b.angularVelocity;
     }
-}
-
-// A blast standing still: swells over 14 frames, holds, shrinks from age 46 and is gone at 60.
-template <double Step>
-void blast(Bullet& b) {
-    if (b.frame < 15) b.scale += Step;
-    if (b.frame > 45) b.scale -= Step;
-    b.frame += 1;
-    if (b.frame == 60) b.dead = true;
 }
 
 // Every 30 frames it stops (intParam 1) or starts again (intParam 0).
@@ -256,13 +238,13 @@ void swelling(Bullet& b) {
 }
 
 constexpr BulletKind kBulletKinds[] = {
-    {"NORMAL", &normal},
-    {"NOOUT", &noOut},
+    {"NORMAL", &stage::moveNormal},
+    {"NOOUT", &stage::moveForLifetime},
     {"CHANGE", &change},
     {"WAVE", &wave},
-    {"BOMB", &blast<0.09>},
+    {"BOMB", &stage::blastSwell<0.09>},
     {"HANTEN1", &stopAndGo},
-    {"MINIBOMB", &blast<0.0675>},
+    {"MINIBOMB", &stage::blastSwell<0.0675>},
     {"HANTEN2", &zigzag},
     {"HANTEN3", &spiralArm},
     {"WATERFALL", &waterfall},

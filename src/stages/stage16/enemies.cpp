@@ -45,13 +45,6 @@ BulletFanParams enemyFan(const Zako& z, int image, int colour, int count, int st
 
 enum class Drop : std::uint8_t { Connect, ConnectAfterClear, Score4, Ring0, Ring90, Ring45 };
 
-void connectPair(const Zako& z) {
-    const int image = pictureManager.handle<"CONECTITEM">();
-    const int y = KitTruncate(z.y);
-    itemManager.addItem(KitTruncate(z.x - 64), y, -3.0, 90.0, 0.05, 10.0, ItemConnect, image);
-    itemManager.addItem(KitTruncate(z.x + 64), y, -3.0, 90.0, 0.05, 10.0, ItemConnect, image);
-}
-
 // Five score items 30 pixels around the enemy; the offset is added to the angle in radians as it stands.
 void scoreRing(const Zako& z, double offset) {
     const int image = pictureManager.handle<"SCOREITEM">();
@@ -66,15 +59,15 @@ void scoreRing(const Zako& z, double offset) {
 void dropOf(const Zako& z, Drop d) {
     switch (d) {
         case Drop::Connect:
-            connectPair(z);
+            stage::dropConnectPair(z);
             break;
         case Drop::ConnectAfterClear:
             stage::clearBulletsToItems();
-            connectPair(z);
+            stage::dropConnectPair(z);
             break;
         case Drop::Score4:
             // Four score items over 31 x 31 pixels around it, the y offset drawn first.
-            stage::scatterScoreItems(4, 30, KitTruncate(z.x) - 15, KitTruncate(z.y) - 15);
+            stage::dropScoreItems(z, 4);
             break;
         case Drop::Ring0:
             scoreRing(z, 0.0);
@@ -327,9 +320,7 @@ void entry(Zako& z, const Kind& k) {
     z.brightR = z.brightG = z.brightB = tint;
     z.stateFrame += 1;
     if (z.stateFrame > n) {
-        z.moving = false;
-        z.state = 3;
-        z.stateFrame = 0;
+        stage::endEntry(z);
         z.bodyRadius = k.bodyRadius;
         z.shotRadius = k.shotRadius;
         k.setUp(z);

@@ -19,6 +19,7 @@
 #include "frame/sound_manager.h"
 #include "frame/startup.h"
 #include "stages/common/staff_roll.h"
+#include "stages/common/stage_common.h"
 #include "stages/stage16/stage16.h"
 
 namespace stage16 {
@@ -27,25 +28,10 @@ namespace {
 
 using fx::playRuns;
 using fx::T;
-
-bool inCard() {
-    return bossManager.isSpellCard();
-}
-
-// Neither dying, hit, bombing nor invincible.
-bool playerExposed() {
-    const PlayerManager& p = playerManager;
-    return !(p.dying || p.hit || p.bombing || p.invincible);
-}
-
-void hitPlayer() {
-    soundManager.playSe<"MISS">();
-    playerManager.setHit(true);
-}
-
-double distance2(double x, double y, double px, double py) {
-    return (x - px) * (x - px) + (y - py) * (y - py);
-}
+using stage::hitPlayer;
+using stage::inCard;
+using stage::playerExposed;
+using stage::squaredDistance;
 
 // The ball's animation: a cell of four, one step every four frames of its own.
 void animate(Effect& e) {
@@ -216,11 +202,12 @@ void wallShot(Effect& e) {
     if (e.frame >= 23) {
         const PlayerManager& p = playerManager;
         const bool talking = talkManager.isTalking();
-        if (distance2(e.x, e.y, p.x, p.y) < 900.0 && playRuns() && playerExposed() && !talking) hitPlayer();
+        if (squaredDistance(e.x, e.y, p.x, p.y) < 900.0 && playRuns() && playerExposed() && !talking)
+            hitPlayer();
         if (playRuns() && !talking) {
             for (PlayerShot& s : playerShotManager.shots) {
                 if (s.dead || s.behaviour == PlayerShotKind::LightH ||
-                    distance2(e.x, e.y, s.x, s.y) >= 2025.0)
+                    squaredDistance(e.x, e.y, s.x, s.y) >= 2025.0)
                     continue;
                 soundManager.playSe<"PROTECT">();
                 s.setDead();
@@ -229,7 +216,7 @@ void wallShot(Effect& e) {
         // Also while paused: nothing has moved since the last running pass erased what it touched.
         for (Bullet& b : shotManager.bullets) {
             const double r = b.hitRadius + 45.0;
-            if (b.dead || distance2(e.x, e.y, b.x, b.y) >= r * r) continue;
+            if (b.dead || squaredDistance(e.x, e.y, b.x, b.y) >= r * r) continue;
             soundManager.playSe<"PROTECT">();
             b.setDead();
         }
@@ -310,7 +297,8 @@ void wallBlock(Effect& e) {
 void wallOrb(Effect& e) {
     drawBall(e, 1.0);
     const PlayerManager& p = playerManager;
-    if (distance2(e.x, e.y, p.x, p.y) < 1600.0 && playRuns() && playerExposed() && !talkManager.isTalking())
+    if (squaredDistance(e.x, e.y, p.x, p.y) < 1600.0 && playRuns() && playerExposed() &&
+        !talkManager.isTalking())
         hitPlayer();
     if (playRuns()) {
         const double a = e.doubleParam * kDegToRad;
@@ -408,19 +396,6 @@ void wings(Effect& e) {
     if (bossManager.getPhasesLeft() != e.doubleParam || !inCard()) e.finished = true;
 }
 
-// "OMEGAOBJS": an afterimage of a wing, growing and fading over 15 frames. work: 0 fade, 1 growth.
-void wingImage(Effect& e) {
-    ChooseBlendMode(KitBlendAdd, T(255 - e.work[0]));
-    DrawImageAngled(T(e.x), T(e.y), e.work[1] + 1, 0.0, e.image, 1);
-    fx::resetBlend();
-    if (playRuns()) {
-        e.frame += 1;
-        e.work[0] += 17;
-        e.work[1] += 0.05;
-    }
-    if (!inCard() || e.frame == 15) e.finished = true;
-}
-
 // "GRAVR": the corridor card's map of its four zones; it only draws.
 void zoneMap(Effect& e) {
     DrawRectangleShape(32, 161, 160, 171, colorGreen, 1);
@@ -508,7 +483,8 @@ constexpr EffectBehaviour kObjects[] = {
     {"EVACEXP", EffectChain::Story, &chainExplosion},
     {"EVACEXP2", EffectChain::Story, &chainExplosion},
     {"OMEGAEFFECT", EffectChain::Story, &wings},
-    {"OMEGAOBJS", EffectChain::Story, &wingImage},
+    // An afterimage of a wing, growing and fading over 15 frames.
+    {"OMEGAOBJS", EffectChain::Story, &stage::fadingAfterimage<255.0, 17.0, 0.05>},
     {"GRAVR", EffectChain::Story, &zoneMap},
     {"FACTORYB", EffectChain::Story, &fieldBlackout},
     {"BOUT", EffectChain::Story, &screenBlackout},

@@ -16,11 +16,7 @@ namespace stage16 {
 namespace {
 
 // The looks of the stage's enemies, each always with its draw mode and break effect.
-struct Look {
-    const char* image;
-    int drawMode;
-    int breakEffect;
-};
+using Look = stage::EnemyLook;
 constexpr Look kRobot{"MROBO", 8, BreakExplode};
 constexpr Look kSmallRobot{"SROBO", 6, BreakExplode};
 constexpr Look kRedOrb{"ONMYOUR", 5, BreakRed};
@@ -46,12 +42,8 @@ constexpr int kTargetY[5] = {208, 106, 35, 86, 165};
 // The orbs' four points.
 constexpr int kPoints[4][2] = {{192, 144}, {288, 112}, {128, 208}, {320, 240}};
 
-double& work(int i) {
-    return stageManager.work[i];
-}
-int workInt(int i) {
-    return static_cast<int>(stageManager.work[i]);
-}
+using stage::work;
+using stage::workInt;
 
 // A small robot at the tables' current entries (forwards, or walked from their ends), then both indexes on.
 void smallRobot(bool backwards) {
@@ -167,13 +159,6 @@ void lateMusic() {
         saveDataManager.writeInt(savefile::kMusic, track, 1);
 }
 
-// Frame 3000: the boss arrives over whatever is on the field, with her talk.
-void bossEntry() {
-    bossManager.spawn(15, 9, pictureManager.getHandle("GLOWMAWDOT"), "BOSS", "Glowmaw Ω");
-    bossManager.present = true;
-    stage::startTalk();
-}
-
 }  // namespace
 
 void stageScript() {
@@ -223,7 +208,8 @@ void stageScript() {
             s.stageFrame = 2999;
             break;
         case 3000:
-            bossEntry();
+            // The boss arrives over whatever is on the field, with her talk.
+            stage::bossArrivesWithTalk(15, 9, "GLOWMAWDOT", "Glowmaw Ω");
             break;
         case 3001:
             stage::continueTalk();

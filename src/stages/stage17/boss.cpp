@@ -17,6 +17,7 @@
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
 #include "stages/common/challenge.h"
+#include "stages/common/stage_common.h"
 #include "stages/stage17/boss_programs.h"
 #include "stages/stage17/stage17.h"
 
@@ -54,10 +55,6 @@ BulletParams riceGrain(const Grain& grain, double x, double y, double angle, dou
     return p;
 }
 
-double aimAtPlayer(double x, double y) {
-    return std::atan2(playerManager.getY() - y, playerManager.getX() - x) * kRadToDeg;
-}
-
 namespace {
 
 using stage::kBonusUnchanged;
@@ -70,7 +67,7 @@ using stage::kChallengeBonus;
 void aimedBall(const BossManager& b, const char* imageKey, int colour, double speed) {
     BulletParams p = bulletAt(imageKey, colour, b.x, b.y, 3.5, 5.25);
     p.speed = speed;
-    p.angle = aimAtPlayer(b.x, b.y);
+    p.angle = stage::aim(b);
     shotManager.addBullet(p);
 }
 
@@ -134,7 +131,7 @@ constexpr TalismanGrains kTalismanGrainsLap2{
     .imageKey = "STARLB", .colour = 4, .hit = 3.5, .graze = 5.25, .speedStep = 0.25, .turn = 15};
 
 void aimAtPlayerStart(BossManager& b, const PhaseDef&) {
-    b.work[0] = aimAtPlayer(b.x, b.y);
+    b.work[0] = stage::aim(b);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "frame/picture_manager.h"
 #include "kit/kit.h"
 #include "stages/common/laser_presets.h"
+#include "stages/common/stage_common.h"
 #include "stages/stage17/boss_programs.h"
 #include "stages/stage17/stage17.h"
 
@@ -111,7 +112,7 @@ void ricePhase4(BossManager& b, const PhaseDef&) {
         if (c % period == 31) b.work[0] = 1 - b.work[0];
     }
     if (lap2() && c % 240 == 121) {
-        const double aim = aimAtPlayer(b.x, b.y);
+        const double aim = stage::aim(b);
         for (int k = 0; k < 2; ++k) {
             BulletFanParams p =
                 stage::fan(k == 0 ? "TYOUDANPU" : "TYOUDANPI", k == 0 ? 7 : 8, b.x, b.y, 20, 18);

@@ -44,7 +44,4 @@ void effect(const char* imageKey, int layer, double x, double y, const char* key
 // A bullet with the type's defaults: the picture and colour, at (x, y), hit and graze radii, fade frames.
 BulletParams bulletAt(const char* imageKey, int colour, double x, double y, double hit, double graze,
                       double fade = 5.0);
-// Degrees from (x, y) to the player.
-double aimAtPlayer(double x, double y);
-
 }  // namespace stage17

@@ -8,6 +8,7 @@
 #include "core/effect.h"
 #include "frame/random.h"
 #include "kit/kit.h"
+#include "stages/common/stage_common.h"
 #include "stages/stage17/boss_programs.h"
 #include "stages/stage17/stage17.h"
 
@@ -89,11 +90,6 @@ constexpr ShadowRules kShadowsLap2{.talismans = 30,
                                    .rainTurn = -2.0,
                                    .loopAt = 2600};
 
-// The sine of whole degrees in single precision, widened.
-double singleSin(int degrees) {
-    return static_cast<double>(std::sin(static_cast<float>(degrees) * 0.017453292f));
-}
-
 void talismanBursts(BossManager& b, const Shadows& s, const ShadowRules& r) {
     se("SHOT");
     for (int k = 0; k < 6; ++k) {
@@ -102,7 +98,7 @@ void talismanBursts(BossManager& b, const Shadows& s, const ShadowRules& r) {
             p.kind = "STOP";
             p.additive = true;
             p.speed = 4;
-            p.speedLimit = 2 + 1.5 * singleSin(r.limitWaveStep * j);
+            p.speedLimit = 2 + 1.5 * stage::sinDegSingle(r.limitWaveStep * j);
             p.angle = r.talismanStep * j + b.work[2];
             p.acceleration = 0.02;
             shotManager.addBullet(p);

@@ -14,6 +14,7 @@
 #include "frame/random.h"
 #include "frame/sound_manager.h"
 #include "stages/common/challenge_lasers.h"
+#include "stages/common/stage_common.h"
 #include "stages/stage17/stage17.h"
 
 namespace stage17 {
@@ -27,10 +28,6 @@ using stage::shot;
 // its (negative) acceleration while above the limit, else stands.
 double settle(const Bullet& b) {
     return b.speed > b.speedLimit ? b.speed + b.acceleration : 0.0;
-}
-
-void normal(Bullet& b) {
-    b.moveNormal();
 }
 
 void storehouse(Bullet& b) {
@@ -293,9 +290,15 @@ void brakeAndGo(Bullet& b) {
 }
 
 constexpr BulletKind kBulletKinds[] = {
-    {"NORMAL", &normal},     {"KURA", &storehouse},   {"HATI", &bowl},
-    {"HATIFUDA", &talisman}, {"KOME", &grain},        {"RAIN", &raindrop},
-    {"SUN", &sun},           {"HOSI", &shootingStar}, {"STOP", &brakeAndGo},
+    {"NORMAL", &stage::moveNormal},
+    {"KURA", &storehouse},
+    {"HATI", &bowl},
+    {"HATIFUDA", &talisman},
+    {"KOME", &grain},
+    {"RAIN", &raindrop},
+    {"SUN", &sun},
+    {"HOSI", &shootingStar},
+    {"STOP", &brakeAndGo},
 };
 
 }  // namespace

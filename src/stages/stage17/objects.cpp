@@ -16,6 +16,7 @@
 #include "frame/picture_manager.h"
 #include "frame/sound_manager.h"
 #include "stages/common/challenge.h"
+#include "stages/common/stage_common.h"
 #include "stages/stage17/stage17.h"
 
 namespace stage17 {
@@ -23,14 +24,7 @@ namespace stage17 {
 namespace {
 
 using fx::T;
-
-double rad(double degrees) {
-    return degrees * kDegToRad;
-}
-
-bool inCard() {
-    return effectEnv.bossSpellCard();
-}
+using stage::inCard;
 
 // A magic circle of one side of the field: a square turned in its plane, then tilted away from the viewer.
 void magicCircle(Effect& e) {
@@ -75,19 +69,20 @@ void ornament(Effect& e, bool orbiters) {
     SetTextureSampling(1);
     if (e.work[2] == 0) {
         const double w = e.work[0], v = e.work[1];
-        const double open = std::sin(rad(1.5 * w));
+        const double open = std::sin(radians(1.5 * w));
         const double d = 90 * open;
         const double dirs[3] = {270, 270 - 120 * open, 270 + 120 * open};
-        const double turns[3] = {kPi, rad(180 - 120 * open), rad(180 + 120 * open)};
+        const double turns[3] = {kPi, radians(180 - 120 * open), radians(180 + 120 * open)};
         for (int k = 0; k < 3; ++k) {
-            DrawImageRegionAngled(T(e.x + d * std::cos(rad(dirs[k]))), T(e.y + d * std::sin(rad(dirs[k]))),
-                                  T(97 - 1.616 * w), 0, T(3.23 * w), 156, w * 0.01666, turns[k], petal, 1);
+            DrawImageRegionAngled(T(e.x + d * std::cos(radians(dirs[k]))),
+                                  T(e.y + d * std::sin(radians(dirs[k]))), T(97 - 1.616 * w), 0, T(3.23 * w),
+                                  156, w * 0.01666, turns[k], petal, 1);
         }
         if (orbiters)
             for (int a : {30, 150, 270})
-                DrawImageAngled(T(e.x + 150 * std::cos(rad(a))), T(e.y + 150 * std::sin(rad(a))), v * 0.0166,
-                                rad(v * 6), e.image, 1);
-        DrawImageAngled(T(e.x), T(e.y), v * 0.0166, rad(v * 6), centre, 1);
+                DrawImageAngled(T(e.x + 150 * std::cos(radians(a))), T(e.y + 150 * std::sin(radians(a))),
+                                v * 0.0166, radians(v * 6), e.image, 1);
+        DrawImageAngled(T(e.x), T(e.y), v * 0.0166, radians(v * 6), centre, 1);
         if (fx::playRuns()) {
             if (!inCard()) e.finished = true;
             e.frame += 1;
@@ -101,14 +96,14 @@ void ornament(Effect& e, bool orbiters) {
     } else {
         const double f = e.frame * 1.5;
         for (int a : {30, 150, 270}) {
-            DrawImageAngledScaledXY(T(e.x + 108 * std::cos(rad(a))), T(e.y + 108 * std::sin(rad(a))), 97, 97,
-                                    1.15 + 0.15 * std::sin(rad(f - 90)), 0.85 + 0.15 * std::sin(rad(f + 90)),
-                                    rad(a - 90), petal, 1);
+            DrawImageAngledScaledXY(T(e.x + 108 * std::cos(radians(a))), T(e.y + 108 * std::sin(radians(a))),
+                                    97, 97, 1.15 + 0.15 * std::sin(radians(f - 90)),
+                                    0.85 + 0.15 * std::sin(radians(f + 90)), radians(a - 90), petal, 1);
         }
         if (orbiters)
             for (int a : {30, 150, 270})
-                DrawImageAngled(T(e.x + 150 * std::cos(rad(a))), T(e.y + 150 * std::sin(rad(a))), 1.0,
-                                rad(20 * std::sin(rad(2.0 * e.frame))), e.image, 1);
+                DrawImageAngled(T(e.x + 150 * std::cos(radians(a))), T(e.y + 150 * std::sin(radians(a))), 1.0,
+                                radians(20 * std::sin(radians(2.0 * e.frame))), e.image, 1);
         DrawImageAngled(T(e.x), T(e.y), 1.0, 0.0, centre, 1);
         if (fx::playRuns()) e.frame += 1;
     }
@@ -139,9 +134,9 @@ void knives(const Effect& e, const char* imageKey, int colour, double speed, dou
 void lotusPod(Effect& e) {
     SetTextureSampling(1);
     if (e.work[0] < 60)
-        DrawImageAngled(T(e.x), T(e.y), e.work[0] * 0.0166, rad(e.work[0] * 6), e.image, 1);
+        DrawImageAngled(T(e.x), T(e.y), e.work[0] * 0.0166, radians(e.work[0] * 6), e.image, 1);
     else
-        DrawImageAngled(T(e.x), T(e.y), 1.0, rad(20 * std::sin(rad(2.0 * e.frame))), e.image, 1);
+        DrawImageAngled(T(e.x), T(e.y), 1.0, radians(20 * std::sin(radians(2.0 * e.frame))), e.image, 1);
     fx::resetSampling();
     const bool overdrive = stageManager.isOverdrive();
     if (fx::playRuns() && e.work[1] == 1) {
@@ -156,7 +151,7 @@ void lotusPod(Effect& e) {
             }
             const double a = std::atan2(e.work[4] - e.work[7], e.work[3] - e.work[6]);
             const double d = std::hypot(e.work[3] - e.work[6], e.work[4] - e.work[7]);
-            const double s = std::sin(rad((p - 60) * 90 / 60));
+            const double s = std::sin(radians((p - 60) * 90 / 60));
             e.x = T(s * d * std::cos(a) + e.work[6]);
             e.y = T(s * d * std::sin(a) + e.work[7]);
         }
@@ -225,7 +220,7 @@ void bossShadow(Effect& e) {
         e.work[4] += 1;
     }
     SetTextureSampling(1);
-    DrawImageRegion(T(e.x - 43), T(e.y - 43 + 7.5 * std::sin(rad(2.0 * e.frame))), 86 * cell, 0, 86, 86,
+    DrawImageRegion(T(e.x - 43), T(e.y - 43 + 7.5 * std::sin(radians(2.0 * e.frame))), 86 * cell, 0, 86, 86,
                     e.image, 1);
     fx::resetSampling();
     if (fx::playRuns()) {

@@ -10,11 +10,11 @@
 #include "core/anglemath.h"
 #include "core/boss.h"
 #include "core/bullet.h"
-#include "core/pause.h"
 #include "core/player.h"
 #include "frame/random.h"
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
+#include "stages/common/stage_common.h"
 #include "stages/stage18/stage18.h"
 
 namespace stage18 {
@@ -24,9 +24,7 @@ namespace {
 constexpr double kHalfTurn10 = 3.141592654;
 constexpr double kTurn10 = 6.283185308;
 
-bool halted() {
-    return pauseManager.paused || pauseManager.stopped;
-}
+using stage::halted;
 
 // The turn and speed move towards their limits; one that has passed its limit is put onto it a frame later.
 // Each step is a choice of two values, both always taken, so the pool's mix of turning and still bullets
@@ -49,14 +47,6 @@ void move(Bullet& b) {
     b.moveAlong(b.angle + b.turned, b.speed);
 }
 
-double squaredDistance(const Bullet& b, double x, double y) {
-    return (b.x - x) * (b.x - x) + (b.y - y) * (b.y - y);
-}
-
-double aimAtPlayer(const Bullet& b) {
-    return std::atan2(playerManager.y - b.y, playerManager.x - b.x);
-}
-
 // The bullet sparks out where it is (whole pixels), unless the game stands still, and is gone.
 void fadeOut(Bullet& b) {
     if (!halted()) bulletSpark(KitTruncate(b.x), KitTruncate(b.y), b.colour);
@@ -74,7 +64,7 @@ void reaiming(Bullet& b) {
     move(b);
     if (b.frame == 90) {
         soundManager.playSe<"BELL">();
-        b.angle = aimAtPlayer(b) + static_cast<double>(static_cast<float>(b.intParam) * 0.017453292f);
+        b.angle = stage::aimRadians(b) + static_cast<double>(static_cast<float>(b.intParam) * 0.017453292f);
         b.angularVelocity = 0.0;
         b.speed = 0.0;
         b.acceleration = 0.1;
@@ -114,7 +104,7 @@ void raining(Bullet& b) {
 
 void showerStar(Bullet& b) {
     move(b);
-    if (squaredDistance(b, 224, 240) > 110224) b.dead = true;
+    if (stage::squaredDistance(b.x, b.y, 224, 240) > 110224) b.dead = true;
 }
 
 void spark(Bullet& b) {
@@ -133,14 +123,14 @@ void blackHole(Bullet& b) {
 
 void inhaled(Bullet& b) {
     move(b);
-    if (squaredDistance(b, 224, 240) <= 10000) b.dead = true;
+    if (stage::squaredDistance(b.x, b.y, 224, 240) <= 10000) b.dead = true;
 }
 
 // Drifts out to a stop, waits 60 frames, then speeds at where the player was.
 void lens(Bullet& b) {
     if (b.speed <= 0 && b.work[5] == 0) {
         if (b.work[0] >= 60) {
-            b.angle = aimAtPlayer(b) * kRadToDeg * kDegToRad;
+            b.angle = stage::aimRadiansThroughDegrees(b);
             b.speed = 0.0;
             b.angularVelocity = 0.0;
             b.acceleration = std::fabs(b.acceleration);
@@ -231,7 +221,7 @@ void consequent(Bullet& b) {
     } else {
         b.scaled = true;
         b.scale = std::max(0.0, 32.5 - b.frame * 0.1) / 32.5;
-        if (squaredDistance(b, b.work[3], b.work[4]) <= 900) {
+        if (stage::squaredDistance(b.x, b.y, b.work[3], b.work[4]) <= 900) {
             bulletSpark(b.x, b.y, b.colour);
             b.dead = true;
         }
@@ -255,7 +245,7 @@ void antecedent(Bullet& b) {
     const double phi = (2 * b.frame + b.scale) * kDegToRad + b.angle;
     b.x = b.work[0] + std::cos(phi) * r;
     b.y = b.work[1] + std::sin(phi) * r;
-    if (!b.killOffscreen && squaredDistance(b, b.work[3], b.work[4]) <= 900) {
+    if (!b.killOffscreen && stage::squaredDistance(b.x, b.y, b.work[3], b.work[4]) <= 900) {
         bulletSpark(b.x, b.y, b.colour);
         b.dead = true;
     }
@@ -530,13 +520,15 @@ void bubbleSheet(Bullet& b) {
 void finite(Bullet& b) {
     move(b);
     const double r = bossManager.getWork(0);
-    if (squaredDistance(b, KitTruncate(bossManager.x), KitTruncate(bossManager.y)) >= r * r) fadeOut(b);
+    if (stage::squaredDistance(b.x, b.y, KitTruncate(bossManager.x), KitTruncate(bossManager.y)) >= r * r)
+        fadeOut(b);
 }
 
 void infinite(Bullet& b) {
     move(b);
     const double r = bossManager.getWork(0);
-    if (squaredDistance(b, KitTruncate(bossManager.x), KitTruncate(bossManager.y)) <= r * r) fadeOut(b);
+    if (stage::squaredDistance(b.x, b.y, KitTruncate(bossManager.x), KitTruncate(bossManager.y)) <= r * r)
+        fadeOut(b);
     if (b.x <= 0 || b.x >= 448 || b.y <= -16 || b.y >= 496) b.dead = true;
 }
 

@@ -23,6 +23,7 @@
 #include "stages/common/challenge.h"
 #include "stages/common/laser_presets.h"
 #include "stages/common/packed_place.h"
+#include "stages/common/stage_common.h"
 #include "stages/stage18/stage18.h"
 
 namespace stage18 {
@@ -30,12 +31,9 @@ namespace stage18 {
 namespace {
 
 using fx::T;
+using stage::inCard;
 
 constexpr double kFamiliarSpin = 2.268928050994873;
-
-bool inCard() {
-    return bossManager.isSpellCard();
-}
 
 // A familiar drawn at (x, y): the dark energy swirl under its coloured orb (familiar 2 has two pictures).
 void drawFamiliar(const Effect& e, int k, double x, double y) {

@@ -20,7 +20,7 @@ void shrinkingBalls(BossManager& b, const PhaseDef& p);  // phase 7, lap 2
 // Set 2 (boss_sets.cpp): the sweeping twin streams, the lattice under the colour tiles.
 void sweepStart(BossManager& b, const PhaseDef& p);
 void sweep(BossManager& b, const PhaseDef& p);  // phase 6
-void latticeStart(BossManager& b, const PhaseDef& p);
+inline constexpr auto& latticeStart = stage::randomDirectionClearing<1>;
 void lattice(BossManager& b, const PhaseDef& p);  // phase 5
 // Set 3 (boss_sets.cpp): the crossing kunai, the corridor card.
 void crossingStart(BossManager& b, const PhaseDef& p);

@@ -301,11 +301,6 @@ void sweep(BossManager& b, const PhaseDef&) {
     b.phaseFrame += 1;
 }
 
-void latticeStart(BossManager& b, const PhaseDef&) {
-    b.work[0] = randomInt(360);
-    b.work[1] = 0.0;
-}
-
 void lattice(BossManager& b, const PhaseDef&) {
     const int c = b.phaseFrame;
     double* w = b.work;

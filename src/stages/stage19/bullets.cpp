@@ -10,6 +10,7 @@
 #include "core/player.h"
 #include "frame/sound_manager.h"
 #include "stages/common/bullet_rules.h"
+#include "stages/common/stage_common.h"
 #include "stages/stage19/stage19.h"
 
 namespace stage19 {
@@ -24,10 +25,6 @@ bool bellRung() {
 void afterBell(Bullet& b) {
     if (b.speed <= b.speedLimit) b.speed += b.acceleration;
     b.moveStraight();
-}
-
-void normal(Bullet& b) {
-    b.moveNormal();
 }
 
 // A ball whose scale moves toward speedLimit by acceleration a frame: up only (intParam 0) or down only.
@@ -150,7 +147,7 @@ void barrierStop(Bullet& b) {
 }
 
 constexpr BulletKind kBulletKinds[] = {
-    {"NORMAL", &normal},
+    {"NORMAL", &stage::moveNormal},
     {"SCALE", &scale},
     {"REFLECT", &reflect},
     {"LOOP", &loop},

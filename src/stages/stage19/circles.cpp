@@ -171,10 +171,6 @@ struct Circle {
     }
 };
 
-double sinDegrees(double d) {
-    return std::sin(d * kDegToRad);
-}
-
 // The orbit angle of a mode at frame f (radians).
 double orbit(int mode, int colour, int f, double phi) {
     switch (mode) {
@@ -233,7 +229,7 @@ void fire(const Circle& k, int f, double a) {
         case 2:
             if (f % 3 == 0) k.fan(2, 90, ad, r.hit);
             if (mi % 12 < 6 && mi % 2 == 0) {
-                const double s = sinDegrees(5 * q);
+                const double s = sinDeg(5 * q);
                 k.acc(ad + 180 + 90 * s, r.mode2.speed, 2.0, 0.01, static_cast<int>(40 * s - 50));
             }
             if (mi % 12 == r.mode2.stepAt) q += 1;
@@ -245,7 +241,7 @@ void fire(const Circle& k, int f, double a) {
                 const double step = c == 1 ? 20 : -12.5;
                 const double sign = c == 1 ? 1.0 : -1.0;
                 k.acc(q * step + ad + 90, r.mode3.speed, 2.0, r.mode3.acceleration,
-                      static_cast<int>(50 * sinDegrees(step * q) * sign - 75));
+                      static_cast<int>(50 * sinDeg(step * q) * sign - 75));
                 q += 1;
             }
             break;
@@ -257,9 +253,9 @@ void fire(const Circle& k, int f, double a) {
                 BulletParams p =
                     k.single("KEKKAISTOP",
                              std::atan2(playerManager.getY() - e.y, playerManager.getX() - e.x) * kRadToDeg,
-                             1 + 0.75 * sinDegrees(2 * q), 0.375, 0.005, 90);
+                             1 + 0.75 * sinDeg(2 * q), 0.375, 0.005, 90);
                 p.uncancellable = false;
-                p.brightR = p.brightG = p.brightB = static_cast<int>(224 + 31 * sinDegrees(6 * q));
+                p.brightR = p.brightG = p.brightB = static_cast<int>(224 + 31 * sinDeg(6 * q));
                 shotManager.addBullet(p);
                 q += 1;
             }
@@ -274,7 +270,7 @@ void fire(const Circle& k, int f, double a) {
         case 6:
             if (f % 4 == 0) k.fan(2, 90, ad, r.hit);
             if (f % 4 == 0) {
-                const double s = sinDegrees(20 * q);
+                const double s = sinDeg(20 * q);
                 k.acc(c == 1 ? q : -q, c == 1 ? 2 + s : 2 - s, 0.75, c == 1 ? 0.02 : 0.005, -50);
                 q += 2;
             }
@@ -283,7 +279,7 @@ void fire(const Circle& k, int f, double a) {
             if (f % 4 == 0) k.fan(2, 90, ad, r.hit);
             if (f % 5 == 0) {
                 const double at = std::atan2(240 - e.y, 224 - e.x) * kRadToDeg;
-                k.pair("KEKKAISTOP", at, 1.5 + 0.5 * sinDegrees(10 * m), 3 - q, 0.03 - 0.01 * q, 15);
+                k.pair("KEKKAISTOP", at, 1.5 + 0.5 * sinDeg(10 * m), 3 - q, 0.03 - 0.01 * q, 15);
                 q += 0.5;
                 if (q >= 3) q = 0;
             }
@@ -324,7 +320,7 @@ void radius(const Circle& k, int f) {
         return;
     }
     if (k.mode == 8) {
-        r = (c == 1 ? 180 : 120) + 30 * sinDegrees(3.0 * u);  // a term of the counter: double precision
+        r = (c == 1 ? 180 : 120) + 30 * sinDeg(3.0 * u);  // a term of the counter: double precision
         u += 1;
     } else if (k.mode == 9) {
         r -= 0.6;

@@ -24,6 +24,7 @@
 #include "kit/scene3d.h"
 #include "stages/common/area_runs.h"
 #include "stages/common/challenge.h"
+#include "stages/common/stage_common.h"
 #include "stages/stage19/stage19.h"
 
 namespace stage19 {
@@ -31,10 +32,7 @@ namespace stage19 {
 namespace {
 
 using namespace fx;
-
-bool inCard() {
-    return bossManager.isSpell;
-}
+using stage::inCard;
 
 // ---------------------------------------------------------------------------------------------------------
 // "UMBRETTETILE": a 128 x 128 tile of one colour (doubleParam 0 red, 1 yellow, 2 green, 3 blue), falling a
@@ -45,14 +43,10 @@ struct TileColour {
     std::uint32_t* colour;
     int (*image)();
 };
-template <FixedName Key>
-int bulletImage() {
-    return pictureManager.handle<Key>();
-}
-const TileColour kTileColours[4] = {{255, 0, 0, &colorRed, &bulletImage<"UROKODANR">},
-                                    {255, 255, 0, &colorYellow, &bulletImage<"UROKODANY">},
-                                    {0, 255, 0, &colorGreen, &bulletImage<"UROKODANG">},
-                                    {0, 0, 255, &colorBlue, &bulletImage<"UROKODANB">}};
+const TileColour kTileColours[4] = {{255, 0, 0, &colorRed, &stage::picture<"UROKODANR">},
+                                    {255, 255, 0, &colorYellow, &stage::picture<"UROKODANY">},
+                                    {0, 255, 0, &colorGreen, &stage::picture<"UROKODANG">},
+                                    {0, 0, 255, &colorBlue, &stage::picture<"UROKODANB">}};
 
 // What one tile does to the bullets it covers: every bullet strictly inside its square takes the tile's
 // speed, colour and picture.

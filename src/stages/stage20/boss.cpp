@@ -50,9 +50,7 @@ constexpr stage::Counted nonSpellEntry(int frames, PhaseStep beat = &nonSpellBea
     return {.frames = frames, .move = {224, 136, frames}, .touchable = true, .beat = beat};
 }
 // 181 frames of a card's entry to (224, y).
-constexpr stage::Tested entry(double y) {
-    return {.frames = 180, .move = {224, y, 180}, .staysInvulnerable = true};
-}
+constexpr auto& entry = stage::untouchableCardEntry;
 
 // In spell practice the boss comes down the middle while the card waits.
 void practiceEntry(BossManager& b, const PhaseDef&) {

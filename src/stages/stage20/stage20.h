@@ -11,6 +11,7 @@
 namespace stage20 {
 
 #include "stages/common/package_functions.inc"
+#include "stages/common/stage_common.h"
 
 // ---------------------------------------------------------------------------------------------------------
 // Pieces the attack programs, the enemies and the bullets share (boss.cpp).
@@ -37,10 +38,7 @@ struct PairMotion {
     double speed = 3.0, speedLimit = 10.0, acceleration = 0.01, fadeFrames = 10.0;
 };
 // A picture by a key written at the call site, looked up once per registry change.
-template <FixedName Key>
-int picture() {
-    return pictureManager.handle<Key>();
-}
+using stage::picture;
 struct PairLook {
     int (*glow)() = &picture<"KOUDANDB">;
     int glowColour = 6;

@@ -43,10 +43,7 @@ void practiceGlide(BossManager& b, const PhaseDef&) {
 }
 
 // The intro ends of the cards: the work values and draws each program starts from.
-void randomTurnStart(BossManager& b, const PhaseDef&) {
-    b.work[0] = randomInt(360);
-    b.work[1] = b.work[2] = b.work[3] = 0.0;
-}
+constexpr auto& randomTurnStart = stage::randomDirectionClearing<3>;
 void flockPairStart(BossManager& b, const PhaseDef&) {
     b.work[0] = randomInt(360);
     b.work[1] = b.work[2] = 0.0;
@@ -96,9 +93,7 @@ constexpr stage::Counted floatEntry(bool lap2, int frames) {
     return {.frames = frames, .move = {224, floatCentre(lap2), frames}, .staysInvulnerable = true};
 }
 // 181 frames of a card's entry to (224, y).
-constexpr stage::Tested entry(double y) {
-    return {.frames = 180, .move = {224, y, 180}, .staysInvulnerable = true};
-}
+constexpr auto& entry = stage::untouchableCardEntry;
 constexpr stage::Waiting waitingFinal(double y) {
     return {.frames = 180,
             .move = {224, y, 180},

@@ -15,15 +15,12 @@
 #include "frame/random.h"
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
+#include "stages/common/stage_common.h"
 #include "stages/stage21/stage21.h"
 
 namespace stage21 {
 
 namespace {
-
-double degreesToPlayer(const Bullet& b) {
-    return std::atan2(playerManager.getY() - b.y, playerManager.getX() - b.x) * kRadToDeg;
-}
 
 // A life span's end: the bullet bursts where it stands.
 void burst(Bullet& b) {
@@ -31,10 +28,6 @@ void burst(Bullet& b) {
                             static_cast<double>(KitTruncate(b.x)), static_cast<double>(KitTruncate(b.y)),
                             "BULLETEFFECT", static_cast<double>(b.colour));
     b.dead = true;
-}
-
-void normal(Bullet& b) {
-    b.moveNormal();
 }
 
 // Keeps its offset from the boss's whole-pixel position, turning about her by its angular velocity and
@@ -93,7 +86,7 @@ void flock(Bullet& b) {
     b.angularVelocity = m < 60 ? 0.0 : m < 210 ? b.speedLimit : -b.speedLimit;
     b.angle += b.angularVelocity;
     if (!lap2() && (b.frame == 300 || b.frame == 600)) {
-        const double a = degreesToPlayer(b);
+        const double a = stage::aim(b);
         BulletRingParams r = stage::ring("MIZUDANPI", 8, b.x, b.y, 3, 120);
         r.additive = true;
         r.speed = 0.0;
@@ -193,7 +186,7 @@ void trailBullet(const Bullet& bird, Trail t, int k, double offset) {
             s.kind = "STOP";
             s.intParam = 2 * bird.frame + 180;
             s.speedLimit = 3.0;
-            s.angle = degreesToPlayer(bird);
+            s.angle = stage::aim(bird);
             s.acceleration = 0.05;
             break;
         case Trail::B:
@@ -322,9 +315,16 @@ void closingCircle(Bullet& b) {
 }
 
 constexpr BulletKind kBulletKinds[] = {
-    {"NORMAL", &normal},  {"KOUTEN", &holdPlace},   {"KOUTEN2", &orbitOut},  {"BIRD", &bird},
-    {"FLOCK", &flock},    {"PSOUND2", &zigzagNote}, {"STOP", &waitThenMove}, {"ROCK1", &homingBird},
-    {"ROCK2", &sideBird}, {"ETEM", &closingCircle},
+    {"NORMAL", &stage::moveNormal},
+    {"KOUTEN", &holdPlace},
+    {"KOUTEN2", &orbitOut},
+    {"BIRD", &bird},
+    {"FLOCK", &flock},
+    {"PSOUND2", &zigzagNote},
+    {"STOP", &waitThenMove},
+    {"ROCK1", &homingBird},
+    {"ROCK2", &sideBird},
+    {"ETEM", &closingCircle},
 };
 
 }  // namespace

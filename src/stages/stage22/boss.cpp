@@ -13,12 +13,12 @@
 #include "core/player.h"
 #include "core/stage.h"
 #include "core/talk.h"
-#include "frame/input_manager.h"
 #include "frame/picture_manager.h"
 #include "frame/random.h"
 #include "frame/sound_manager.h"
 #include "stages/common/challenge.h"
 #include "stages/common/phase_rows.h"
+#include "stages/common/stage_common.h"
 #include "stages/stage22/boss_programs.h"
 #include "stages/stage22/stage22.h"
 
@@ -40,10 +40,7 @@ void smallPose(BossManager& b, const PhaseDef&) {
 void titleCutIn(BossManager&, const PhaseDef&) {
     effectManager.addEffect(pictureManager.handle<"BCNAME">(), 8, 0, 0.0, 0.0, "BCCUTIN", 5.0);
 }
-template <int X, int Y>
-void warpIn(BossManager& b, const PhaseDef&) {
-    warpTo(b, X, Y);
-}
+using stage::warpIn;
 // Phase 9 starts the talk of the large form near the end of its intro.
 void talkBeat(BossManager&, const PhaseDef&) {
     if (bossManager.phaseFrame == 89) talkManager.begin(1, false);
@@ -53,9 +50,7 @@ void leadInWarp(BossManager& b, const PhaseDef&) {
     if (b.phaseStep == 0 && b.phaseFrame == 0) warpTo(b, 256, 272);
 }
 // A timed card's bonus is fixed at its declaration.
-void fixBonus(BossManager& b, const PhaseDef&) {
-    b.bonusFrozen = true;
-}
+constexpr auto& fixBonus = stage::freezeBonus;
 
 // Card names as the spell-card records list them.
 constexpr const char* kDisplayMining = "解析「ディスプレイマイニング」";
@@ -283,18 +278,6 @@ double playerY() {
     return playerManager.y;
 }
 
-void warpFlash(double x, double y) {
-    effectManager.addEffect(pictureManager.handle<"WHITE">(), 3, 0, x, y, "WARPBOSS", 60.0);
-}
-
-void warpTo(BossManager& b, double x, double y) {
-    soundManager.playSe<"LVUN">();
-    warpFlash(b.x, b.y);
-    b.x = x;
-    b.y = y;
-    warpFlash(x, y);
-}
-
 void targetMark(BossManager& b) {
     soundManager.playSe<"LVUN">();
     b.work[4] = playerManager.x;
@@ -345,18 +328,13 @@ void placeOnGimbal(const BossManager& b) {
 }
 
 void steerGimbal(BossManager& b) {
-    const auto held = [](int row) { return inputManager.getHeldFrames(row) >= 1; };
+    using stage::held;
     const double d = held(6) ? 1.5 : 3.0;
     if (held(1) && b.work[1] > 50) b.work[1] -= d;
     if (held(3) && b.work[1] < 180) b.work[1] += d;
     if (held(0)) b.work[0] += d / 2;
     if (held(2)) b.work[0] -= d / 2;
     placeOnGimbal(b);
-}
-
-void chargeRelease(BossManager& b) {
-    soundManager.playSe<"CONS">();
-    b.chargeShort = true;
 }
 
 void closeIn() {
@@ -368,14 +346,6 @@ void drones(const char* key, double x, double y, int firstAngle) {
     const int image = pictureManager.handle<"KOGATAKI32">();
     for (int k = 0; k < 5; ++k)
         effectManager.addEffect(image, 8, 0, x, y, key, static_cast<double>(firstAngle + 72 * k));
-}
-
-void startPose0(BossManager& b, const PhaseDef&) {
-    b.spriteMode = 0;
-}
-
-void startRandomDirection(BossManager& b, const PhaseDef&) {
-    b.work[0] = randomInt(360);
 }
 
 }  // namespace stage22

@@ -13,15 +13,12 @@
 #include "core/stage.h"
 #include "frame/picture_manager.h"
 #include "frame/sound_manager.h"
+#include "stages/common/stage_common.h"
 #include "stages/stage22/stage22.h"
 
 namespace stage22 {
 
 namespace {
-
-void normal(Bullet& b) {
-    b.moveNormal();
-}
 
 void normal2(Bullet& b) {
     b.moveNormal();
@@ -178,9 +175,10 @@ void blast(Bullet& b) {
 }
 
 constexpr BulletKind kBulletKinds[] = {
-    {"NORMAL", &normal}, {"NORMAL2", &normal2},         {"DRUM", &drum},        {"DRUMR", &drumReversed},
-    {"STOP", &stop},     {"TRANSPARENT", &transparent}, {"TIME", &clockBullet}, {"RING", &orbit},
-    {"LAMP", &lamp},     {"DRDOS", &reflector},         {"BOMBTYU", &mine},     {"BOMB", &blast},
+    {"NORMAL", &stage::moveNormal}, {"NORMAL2", &normal2}, {"DRUM", &drum},
+    {"DRUMR", &drumReversed},       {"STOP", &stop},       {"TRANSPARENT", &transparent},
+    {"TIME", &clockBullet},         {"RING", &orbit},      {"LAMP", &lamp},
+    {"DRDOS", &reflector},          {"BOMBTYU", &mine},    {"BOMB", &blast},
 };
 
 }  // namespace

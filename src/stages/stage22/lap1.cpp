@@ -43,11 +43,6 @@ void phase11(BossManager& b, const PhaseDef&) {
 
 // Phase 10: the matrix. The player stops firing, then vanishes; lamps light on its row and column; then a
 // stream of scales.
-void start10(BossManager& b, const PhaseDef&) {
-    b.spriteMode = 0;
-    b.work[0] = randomInt(360);
-}
-
 void phase10(BossManager& b, const PhaseDef&) {
     const int f = b.phaseFrame;
     matrixOpening(f);

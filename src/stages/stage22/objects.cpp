@@ -24,6 +24,7 @@
 #include "kit/kit.h"
 #include "stages/common/challenge.h"
 #include "stages/common/laser_presets.h"
+#include "stages/common/stage_common.h"
 #include "stages/stage22/stage22.h"
 
 namespace stage22 {
@@ -31,14 +32,7 @@ namespace stage22 {
 namespace {
 
 using fx::T;
-
-bool inCard() {
-    return bossManager.isSpellCard();
-}
-
-double rad(double degrees) {
-    return degrees * kDegToRad;
-}
+using stage::inCard;
 
 // ---------------------------------------------------------------------------------------------------------
 // Field overlays: each lives for its card.
@@ -186,8 +180,8 @@ void circleCentre(Effect& e) {
         e.y = 240;
         e.work[0] = 1;
     }
-    if (e.frame < 120) e.work[3] = e.work[1] * std::sin(rad(0.75 * e.frame));
-    const double a = rad(e.frame * e.work[2] + e.doubleParam);
+    if (e.frame < 120) e.work[3] = e.work[1] * std::sin(radians(0.75 * e.frame));
+    const double a = radians(e.frame * e.work[2] + e.doubleParam);
     e.x = 224 + std::cos(a) * e.work[3];
     e.y = 240 + std::sin(a) * e.work[3];
 }
@@ -242,13 +236,13 @@ void tiltEllipse(Effect& e, double across, double angleDegrees) {
         e.work[2] = 1;
     }
     if (e.frame < 120) {
-        const double s = std::sin(rad(0.75 * e.frame));
+        const double s = std::sin(radians(0.75 * e.frame));
         e.work[0] = across * s;
         e.work[1] = 30 * s;
     }
-    const double a = rad(angleDegrees);
+    const double a = radians(angleDegrees);
     const double dx = std::cos(a) * e.work[0], dy = std::sin(a) * e.work[1];
-    const double tilt = rad(20 * std::sin(rad(1.5 * e.frame)));
+    const double tilt = radians(20 * std::sin(radians(1.5 * e.frame)));
     e.x = e.work[3] + dx * std::cos(tilt) - dy * std::sin(tilt);
     e.y = e.work[4] + dx * std::sin(tilt) + dy * std::cos(tilt);
 }
@@ -376,7 +370,7 @@ void energyBall(Effect& e) {
         burstBall(e);
         e.finished = true;
     }
-    if (stageManager.isLap2()) e.y = e.work[2] - 192 * std::sin(rad(e.frame * e.doubleParam));
+    if (stageManager.isLap2()) e.y = e.work[2] - 192 * std::sin(radians(e.frame * e.doubleParam));
     e.frame += 1;
     if (e.frame % 4 == 3) {
         e.work[3] += 1;

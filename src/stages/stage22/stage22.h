@@ -7,6 +7,7 @@
 #include "core/bullet.h"
 #include "frame/picture_manager.h"
 #include "stages/common/package.h"
+#include "stages/common/stage_common.h"
 
 class BossManager;
 
@@ -61,10 +62,7 @@ BulletRingParams ring(int colour, double x, double y, int count, int angleStep) 
 }
 
 // A picture by its key, for the tables of per-lap values: looked up only when the row is played.
-template <FixedName Key>
-int picture() {
-    return pictureManager.handle<Key>();
-}
+using stage::picture;
 
 // The row the battle plays for a lap and phases left (null: the battle does nothing).
 const stage::PhaseDef* phaseOf(bool lap2, int phasesLeft);

@@ -1,5 +1,6 @@
 // The rules the bullet and laser kinds share: the turn and speed steps of the standard movement at their
-// limits, the reflections off the field's walls, the straight beam and the flare's widths.
+// limits, the branching speed step beside the core's, the reflections off the field's walls, the straight
+// beam and the flare's widths.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -42,6 +43,38 @@ TEST(ShotRules, TurnAndSpeedStepsStopAtTheirLimits) {
         EXPECT_EQ(steps, c.speedSteps) << c.acceleration;
         EXPECT_EQ(b.turned, b.angle);  // what it turned is all of its angle (it started at 0)
     }
+}
+
+TEST(ShotRules, TheBranchingSpeedStepIsTheCoresButForANaNAcceleration) {
+    struct Case {
+        double acceleration, speed, speedLimit;
+    };
+    const double nan = std::nan("");
+    const Case cases[] = {
+        {0.5, 1.0, 2.0},  {0.5, 2.0, 2.0}, {0.5, 2.5, 2.0},  {-0.5, 3.0, 2.0}, {-0.5, 2.0, 2.0},
+        {-0.5, 1.0, 2.0}, {0.0, 1.0, 0.0}, {-0.0, 1.0, 2.0}, {0.5, nan, 2.0},  {0.5, 1.0, nan},
+    };
+    for (const Case& c : cases) {
+        Bullet core, branching;
+        core.acceleration = branching.acceleration = c.acceleration;
+        core.speed = branching.speed = c.speed;
+        core.speedLimit = branching.speedLimit = c.speedLimit;
+        core.speedStep();
+        stage::limitedSpeedStep(branching);
+        if (std::isnan(core.speed))
+            EXPECT_TRUE(std::isnan(branching.speed));
+        else
+            EXPECT_EQ(branching.speed, core.speed) << c.acceleration << " " << c.speed << " " << c.speedLimit;
+    }
+    // A NaN acceleration: the core's step holds the speed, the branching one adds it.
+    Bullet core, branching;
+    core.acceleration = branching.acceleration = nan;
+    core.speed = branching.speed = 1.0;
+    core.speedLimit = branching.speedLimit = 2.0;
+    core.speedStep();
+    stage::limitedSpeedStep(branching);
+    EXPECT_EQ(core.speed, 1.0);
+    EXPECT_TRUE(std::isnan(branching.speed));
 }
 
 TEST(ShotRules, ReflectionsPutTheBulletBackAndMirrorItsAngle) {
