@@ -14,6 +14,7 @@
 #include "frame/save_data.h"
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
+#include "stages/common/stage_common.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ int practicePhaseCounter(const PracticeBoss& boss, bool lap2, bool overdrive) {
     // The lap comes from the lap flag, which the menu sets from its mode (only stage type 2 has different
     // counters per lap): a playback takes the flag from the replay's header and so starts the recorded card,
     // whatever mode the menu shows now.
-    return lap2 ? boss.lap2Counter : boss.lap1Counter;
+    return stage::perLap(lap2, boss.lap1Counter, boss.lap2Counter);
 }
 
 void practiceStageScript() {

@@ -58,8 +58,7 @@ void drawClosing(const Effect& e) {
                      colorLightBlue, 0);
     DrawTextWithFont(110, 210, "Thank you for playing ! ", colorBlue, gameManager.fontHandle<"CSTFONT">(),
                      PackScreenColour(255, 128, 128), 0);
-    const int thanks =
-        stageManager.lap2 ? pictureManager.handle<"NAMEOT2">() : pictureManager.handle<"NAMEOT1">();
+    const int thanks = perLap(pictureManager.handle<"NAMEOT1">(), pictureManager.handle<"NAMEOT2">());
     DrawImageAngled(314, 300, 1.0, 0.0, thanks, 1, 0, 0);
     ChooseBlendMode(KitBlendNone, 0);
 }

@@ -113,7 +113,7 @@ void interceptor(BossManager& b, const PhaseDef&) {
     if (t == 120) {
         se("SLASER");
         for (const CrossBeam& c :
-             two ? std::span<const CrossBeam>(kCrossLap2) : std::span<const CrossBeam>(kCrossLap1))
+             perLap(two, std::span<const CrossBeam>(kCrossLap1), std::span<const CrossBeam>(kCrossLap2)))
             shotManager.addLaser(stage::ThinLine{.image = pictureManager.getHandle(c.image),
                                                  .colour = c.colour,
                                                  .intParam = c.intParam,

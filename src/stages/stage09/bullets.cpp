@@ -139,7 +139,7 @@ void turningCharm(Bullet& b) {
 // work: 0 pushed, 1 sideways velocity, 2 its change, 3 side (1 orb to the right, 2 to the left).
 void phoenixFlame(Bullet& b) {
     if (b.work[0] == 0) {
-        const int orb = lap2() ? pictureManager.handle<"OODAMAPU">() : pictureManager.handle<"OODAMAR">();
+        const int orb = perLap(pictureManager.handle<"OODAMAR">(), pictureManager.handle<"OODAMAPU">());
         for (int j = 0; j < shotManager.liveBullets; ++j) {
             const Bullet& o = shotManager.bullet(j);
             if (o.image != orb || o.y >= b.y || o.y <= b.y - 39 || o.x <= b.x - 48 || o.x >= b.x + 48)

@@ -365,7 +365,7 @@ void pagodaAndTigers(BossManager& b, const PhaseDef&) {
         const bool left = w[1] != 0;
         const int n = perLap(two, 3, 4);
         for (int i = 0; i < n; ++i) {
-            const double speed = two ? 1 + 1.5 * i : 1 + 2 * i;
+            const double speed = perLap(two, 1 + 2 * i, 1 + 1.5 * i);
             shotManager.addLaser(stage::NarrowBeam{.image = handle("HLASERY"),
                                                    .colour = 2,
                                                    .headX = b.x,

@@ -222,8 +222,8 @@ void laserCarrier(Zako& z) {
         if (z.y > 16.0 && z.stateFrame % perLap(two, 60, 45) == 0) {
             soundManager.playSe("BLASER");
             const bool bendsLeft = two && z.work[0] != 0.0;
-            const double turn = two ? (bendsLeft ? -1.5 : 1.5) : 0.0;
-            const double turnLimit = two ? (bendsLeft ? -9999.0 : 9999.0) : 0.0;
+            const double turn = perLap(two, 0.0, bendsLeft ? -1.5 : 1.5);
+            const double turnLimit = perLap(two, 0.0, bendsLeft ? -9999.0 : 9999.0);
             shotManager.addLaserFan(stage::NarrowBeamFan{.image = handle("HLASERB"),
                                                          .colour = 5,
                                                          .segmentCount = 30,

@@ -138,7 +138,7 @@ void onmyou(Zako& z) {
         soundManager.playSe("SHOT");
         const double a = aim(z);
         BulletFanParams big =
-            two ? spinning(fanAt(z, "OODAMAPI", 15.0, 22.5)) : spinning(fanAt(z, "TYUUDANPI", 5.0, 7.5));
+            spinning(perLap(two, fanAt(z, "TYUUDANPI", 5.0, 7.5), fanAt(z, "OODAMAPI", 15.0, 22.5)));
         big.additive = true;
         big.count = 3;
         big.angleStep = 5;
@@ -254,7 +254,7 @@ void winder(Zako& z) {
     if (z.stateFrame % perLap(two, 5, 2) == 0) {
         soundManager.playSe("SHOT");
         BulletParams p =
-            two ? spinning(shotAt(z, "OODAMAPI", 15.0, 22.5)) : spinning(shotAt(z, "TYUUDANPI", 5.0, 7.5));
+            spinning(perLap(two, shotAt(z, "TYUUDANPI", 5.0, 7.5), shotAt(z, "OODAMAPI", 15.0, 22.5)));
         p.additive = true;
         p.fadeFrames = 2.0;
         p.speed = 4.0;

@@ -154,7 +154,7 @@ void beamRobot(Zako& z) {
         }
     } else if (z.state == 3) {
         const bool two = lap2();
-        if (z.stateFrame <= 410 && (two ? z.stateFrame % 2 == 0 : z.stateFrame % 5 == 0)) {
+        if (z.stateFrame <= 410 && z.stateFrame % perLap(two, 5, 2) == 0) {
             shotManager.addLaser(stage::ThinLine{.uncancellable = false,
                                                  .image = pictureManager.handle<"SLASERPI">(),
                                                  .colour = 8,
@@ -163,7 +163,7 @@ void beamRobot(Zako& z) {
                                                  .headY = z.y,
                                                  .angle = z.work[0] + z.work[1],
                                                  .kind = "SET"});
-            z.work[1] += two ? -17.5 : 17.5;
+            z.work[1] += perLap(two, 17.5, -17.5);
         }
         z.stateFrame += 1;
         if (z.stateFrame > 500) {

@@ -198,7 +198,7 @@ void spark(int image, int colour, double x, double y) {
 void drill(Laser& l, bool second) {
     const int c = l.frame;
     if (c == 1) {
-        l.work[6] = second ? 16 : 464;
+        l.work[6] = perLap(second, 464, 16);
         l.updateSegmentCorners();
     }
     const double tag = static_cast<double>(l.intParam);
@@ -228,7 +228,7 @@ void drill(Laser& l, bool second) {
         widen(l, 1);
         if (c == 140) l.grazeable = true;
     }
-    if (c >= 151 && c <= 390) l.work[6] += second ? 0.8 : -0.8;
+    if (c >= 151 && c <= 390) l.work[6] += perLap(second, -0.8, 0.8);
     if (c >= 361 && c <= 389) {
         widen(l, -1);
         if (c == 380) l.grazeable = false;

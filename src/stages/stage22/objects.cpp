@@ -269,14 +269,14 @@ void ellipseDrone(Effect& e) {
 
 void drillOf(const Effect& e, bool second) {
     shotManager.addLaser(stage::ThinLine{
-        .image = second ? pictureManager.handle<"SLASERB">() : pictureManager.handle<"SLASERR">(),
-        .colour = second ? 5 : 0,
+        .image = perLap(second, pictureManager.handle<"SLASERR">(), pictureManager.handle<"SLASERB">()),
+        .colour = perLap(second, 0, 5),
         .intParam = T(e.doubleParam),
         .segmentCount = 80,
         .headX = e.x,
         .headY = e.y,
         .angle = 90,
-        .kind = second ? "DRILL2" : "DRILL"});
+        .kind = perLap(second, "DRILL", "DRILL2")});
 }
 
 void drillDrone(Effect& e) {

@@ -7,6 +7,7 @@
 #include "core/talkscripts.h"
 #include "frame/picture_manager.h"
 #include "frame/sound_manager.h"
+#include "stages/common/stage_common.h"
 #include "stages/common/themes.h"
 #include "stages/talks/talks.h"
 
@@ -51,7 +52,7 @@ void transform(TalkManager& tm) {
         bossManager.setY(-200);
         bossManager.setImage(pictureManager.getHandle("VEXLEY2"));
     } else if (tm.stepWork >= 120 && tm.stepWork <= 240) {
-        bossManager.moveToThenPulse(224, stageManager.isLap2() ? 166 : 136, 120);
+        bossManager.moveToThenPulse(224, stage::perLap(136, 166), 120);
     }
     tm.stepWork += 1;
     soundManager.fadeOutBgm(360);
