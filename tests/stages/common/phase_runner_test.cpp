@@ -46,7 +46,7 @@ void markStart(BossManager& b, const PhaseDef&) {
     b.work[7] = 1.0;
 }
 
-// A non-spell and a card over the runner's usual forms and ends; a test names the rest.
+// The presets of a non-spell and a card over the runner's usual forms and ends; a test's row names the rest.
 constexpr stage::Row kNonSpell{.hp = 500, .seconds = 40, .intro = Counted{}, .end = &stage::endNonSpell};
 constexpr stage::Row kCard{.hp = 800,
                            .seconds = 70,
@@ -57,12 +57,6 @@ constexpr stage::Row kCard{.hp = 800,
                            .cutIn = stage::CutIn{.key = "PORTRAIT"},
                            .intro = Tested{},
                            .end = &stage::endCard};
-constexpr PhaseDef nonSpell(const stage::Row& r) {
-    return stage::row(kNonSpell, r);
-}
-constexpr PhaseDef card(const stage::Row& r) {
-    return stage::row(kCard, r);
-}
 
 class PhaseRunner : public ::testing::Test {
   protected:
@@ -106,21 +100,25 @@ TEST_F(PhaseRunner, IntroFormsDecideWhenTheAttackBeginsAndTheFrameItSeesFirst) {
         bool untouchable;
     };
     const Case cases[] = {
-        {"non-spell, counted", nonSpell({.phase = 3, .intro = Counted{.frames = 90}, .attack = countAttack}),
-         90, 0, false},
-        {"card, tested", card({.phase = 3, .intro = Tested{.frames = 180}, .attack = countAttack}), 181, 1,
+        {"non-spell, counted",
+         stage::row(kNonSpell, {.phase = 3, .intro = Counted{.frames = 90}, .attack = countAttack}), 90, 0,
          false},
-        {"card counted as a non-spell", card({.phase = 3, .intro = Counted{.frames = 180}}), 180, 0, false},
+        {"card, tested",
+         stage::row(kCard, {.phase = 3, .intro = Tested{.frames = 180}, .attack = countAttack}), 181, 1,
+         false},
+        {"card counted as a non-spell", stage::row(kCard, {.phase = 3, .intro = Counted{.frames = 180}}), 180,
+         0, false},
         {"card that stays untouchable",
-         card({.phase = 3, .intro = Tested{.frames = 180, .staysInvulnerable = true}}), 181, 1, true},
+         stage::row(kCard, {.phase = 3, .intro = Tested{.frames = 180, .staysInvulnerable = true}}), 181, 1,
+         true},
         {"late declaration",
-         card({.phase = 3, .intro = Waiting{.frames = 120, .wait = {.frames = 300, .hp = 750}}}), 420, 1,
-         false},
+         stage::row(kCard, {.phase = 3, .intro = Waiting{.frames = 120, .wait = {.frames = 300, .hp = 750}}}),
+         420, 1, false},
         {"survival card, named later",
-         card({.phase = 3,
-               .intro = NamedLater{.frames = 180,
-                                   .move = {224, 240, 180},
-                                   .naming = {.after = 120, .practiceAfter = 30}}}),
+         stage::row(kCard, {.phase = 3,
+                            .intro = NamedLater{.frames = 180,
+                                                .move = {224, 240, 180},
+                                                .naming = {.after = 120, .practiceAfter = 30}}}),
          299, 1, false},
     };
     for (const Case& c : cases) {
@@ -137,10 +135,11 @@ TEST_F(PhaseRunner, IntroFormsDecideWhenTheAttackBeginsAndTheFrameItSeesFirst) {
 }
 
 TEST_F(PhaseRunner, AnIntroMovesTheBossIntoPlaceAndStartsTheAttackOnce) {
-    const PhaseDef p = nonSpell({.phase = 3,
-                                 .intro = Counted{.frames = 60, .move = {224, 136, 60}, .place = {-100, 0}},
-                                 .start = markStart,
-                                 .attack = countAttack});
+    const PhaseDef p =
+        stage::row(kNonSpell, {.phase = 3,
+                               .intro = Counted{.frames = 60, .move = {224, 136, 60}, .place = {-100, 0}},
+                               .start = markStart,
+                               .attack = countAttack});
     stage::runPhase(bossManager, p);
     EXPECT_TRUE(bossManager.phaseDeclared);
     EXPECT_TRUE(bossManager.invulnerable);
@@ -159,7 +158,7 @@ TEST_F(PhaseRunner, AnIntroMovesTheBossIntoPlaceAndStartsTheAttackOnce) {
 
 TEST_F(PhaseRunner, TheLateDeclarationHoldsTheTimerAndShowsAFullBarFirst) {
     const PhaseDef p =
-        card({.phase = 1, .intro = Waiting{.frames = 120, .wait = {.frames = 300, .hp = 750}}});
+        stage::row(kCard, {.phase = 1, .intro = Waiting{.frames = 120, .wait = {.frames = 300, .hp = 750}}});
     for (int i = 0; i < 300; ++i) stage::runPhase(bossManager, p);
     EXPECT_FALSE(bossManager.phaseDeclared);
     EXPECT_EQ(bossManager.hp, 750);
@@ -175,10 +174,10 @@ TEST_F(PhaseRunner, TheLateDeclarationHoldsTheTimerAndShowsAFullBarFirst) {
 }
 
 TEST_F(PhaseRunner, ASurvivalCardIsDeclaredAtOnceAndNamedLaterWithItsBonusFrozen) {
-    const PhaseDef p =
-        card({.phase = 1,
-              .intro = NamedLater{
-                  .frames = 180, .move = {224, 240, 180}, .naming = {.after = 120, .practiceAfter = 30}}});
+    const PhaseDef p = stage::row(
+        kCard, {.phase = 1,
+                .intro = NamedLater{
+                    .frames = 180, .move = {224, 240, 180}, .naming = {.after = 120, .practiceAfter = 30}}});
     const int attempts = std::max(h.saveInt(kSpells, 6), 0);
     for (int i = 0; i < 119; ++i) stage::runPhase(bossManager, p);
     // Declared from the first frame, unnamed: its hit points and bonus, the timer standing, untouchable.
@@ -222,37 +221,38 @@ TEST_F(PhaseRunner, TheCuePlaysOncePerAttackWithItsChargeAndPose) {
     };
     const Case cases[] = {
         {"non-spell",
-         nonSpell({.phase = 3, .intro = Counted{.frames = 1}, .cue = stage::kNonSpellCue}),
+         stage::row(kNonSpell, {.phase = 3, .intro = Counted{.frames = 1}, .cue = stage::kNonSpellCue}),
          {"CONS"},
          true,
          false,
          7},
         {"non-spell with a pose",
-         nonSpell({.phase = 3, .intro = Counted{.frames = 1}, .cue = stage::nonSpellCue(3)}),
+         stage::row(kNonSpell, {.phase = 3, .intro = Counted{.frames = 1}, .cue = stage::nonSpellCue(3)}),
          {"CONS"},
          true,
          false,
          3},
         {"card",
-         card({.phase = 3, .intro = Tested{.frames = 1}, .cue = stage::kCardCue}),
+         stage::row(kCard, {.phase = 3, .intro = Tested{.frames = 1}, .cue = stage::kCardCue}),
          {"CONB"},
          false,
          true,
          0},
         {"card keeping its pose",
-         card({.phase = 3, .intro = Tested{.frames = 1}, .cue = stage::cardCue(-1)}),
+         stage::row(kCard, {.phase = 3, .intro = Tested{.frames = 1}, .cue = stage::cardCue(-1)}),
          {"CONB"},
          false,
          true,
          7},
         {"no cue",
-         card({.phase = 3, .intro = Tested{.frames = 1}, .cue = stage::kNoCue}),
+         stage::row(kCard, {.phase = 3, .intro = Tested{.frames = 1}, .cue = stage::kNoCue}),
          {},
          false,
          false,
          7},
         {"a program restarting its cycle",
-         nonSpell(
+         stage::row(
+             kNonSpell,
              {.phase = 3, .intro = Counted{.frames = 1}, .cue = stage::kNonSpellCue, .attack = cueEveryCall}),
          {"CONS", "CONS"},
          true,
@@ -275,7 +275,8 @@ TEST_F(PhaseRunner, TheCuePlaysOncePerAttackWithItsChargeAndPose) {
 }
 
 TEST_F(PhaseRunner, TheFirstPhaseWaitsUntouchableAndUndeclaredThroughTheTalk) {
-    const PhaseDef p = nonSpell({.phase = 3, .intro = Counted{.frames = 90, .waitsForTalk = true}});
+    const PhaseDef p =
+        stage::row(kNonSpell, {.phase = 3, .intro = Counted{.frames = 90, .waitsForTalk = true}});
     talkManager.talking = true;
     for (int i = 0; i < 50; ++i) stage::runPhase(bossManager, p);
     EXPECT_FALSE(bossManager.phaseDeclared);
@@ -305,7 +306,7 @@ TEST_F(PhaseRunner, ACardDeclaresItsNameCutInAndAttemptOnce) {
         bossManager.present = true;
         effectManager.clear();
         const int before = h.saveInt(kSpells, 6);
-        const PhaseDef p = card({.phase = 3, .cutIn = c.cutIn, .intro = Tested{.frames = 180}});
+        const PhaseDef p = stage::row(kCard, {.phase = 3, .cutIn = c.cutIn, .intro = Tested{.frames = 180}});
         for (int i = 0; i < 3; ++i) stage::runPhase(bossManager, p);
         EXPECT_EQ(h.saveInt(kSpells, 6), std::max(before, 0) + 1);
         EXPECT_STREQ(bossManager.getSpellName(), "「Test」");
@@ -327,15 +328,19 @@ TEST_F(PhaseRunner, EndsByKindOfPhaseWithTheirDrops) {
         bool present;
         const char* sound;
     };
-    PhaseDef midNonSpell = nonSpell({.phase = 2, .intro = Counted{.frames = 1}, .midBossItems = true});
+    PhaseDef midNonSpell =
+        stage::row(kNonSpell, {.phase = 2, .intro = Counted{.frames = 1}, .midBossItems = true});
     const Case cases[] = {
-        {"non-spell", nonSpell({.phase = 2, .intro = Counted{.frames = 1}}), 1, 0, true, "BBREAK"},
+        {"non-spell", stage::row(kNonSpell, {.phase = 2, .intro = Counted{.frames = 1}}), 1, 0, true,
+         "BBREAK"},
         {"mid-boss non-spell", midNonSpell, 1, 21, true, "BBREAK"},
-        {"card", card({.phase = 2, .intro = Tested{.frames = 1}}), 1, 16, true, "BBREAK"},
-        {"last card", card({.phase = 1, .intro = Tested{.frames = 1}, .end = &stage::endLastCard}), 0, 16,
+        {"card", stage::row(kCard, {.phase = 2, .intro = Tested{.frames = 1}}), 1, 16, true, "BBREAK"},
+        {"last card",
+         stage::row(kCard, {.phase = 1, .intro = Tested{.frames = 1}, .end = &stage::endLastCard}), 0, 16,
          false, "BFBREAK"},
-        {"overdrive card", card({.phase = 99, .intro = Tested{.frames = 1}, .end = &stage::endOverdrive}), 98,
-         0, true, "BBREAK"},
+        {"overdrive card",
+         stage::row(kCard, {.phase = 99, .intro = Tested{.frames = 1}, .end = &stage::endOverdrive}), 98, 0,
+         true, "BBREAK"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -378,7 +383,7 @@ TEST_F(PhaseRunner, EndTestsByRow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const PhaseDef p = nonSpell({.phase = 2, .endTest = c.test});
+        const PhaseDef p = stage::row(kNonSpell, {.phase = 2, .endTest = c.test});
         bossManager.hp = c.hp;
         bossManager.secondsLeft = c.seconds;
         bossManager.frameInSecond = c.frameInSecond;
@@ -415,8 +420,8 @@ TEST_F(PhaseRunner, TheRetreatLeavesAfterItsFramesWhateverItsHitPoints) {
 
 TEST_F(PhaseRunner, TheBattlePlaysOnlyTheRowOfItsLapKindAndPhasesLeft) {
     static constexpr PhaseDef kTable[] = {
-        nonSpell({.lap2 = false, .phase = 2, .hp = 500, .intro = Counted{.frames = 10}}),
-        nonSpell({.lap2 = true, .phase = 2, .hp = 600, .intro = Counted{.frames = 10}}),
+        stage::row(kNonSpell, {.lap2 = false, .phase = 2, .hp = 500, .intro = Counted{.frames = 10}}),
+        stage::row(kNonSpell, {.lap2 = true, .phase = 2, .hp = 600, .intro = Counted{.frames = 10}}),
     };
     struct Case {
         bool lap2;

@@ -43,7 +43,7 @@ void countAttack(BossManager& b, const PhaseDef&) {
     b.phaseFrame += 1;
 }
 
-// A non-spell and a card over the runner's usual forms and ends; a test names the rest.
+// The presets of a non-spell and a card over the runner's usual forms and ends; a test's row names the rest.
 constexpr stage::Row kNonSpell{
     .phase = 3, .hp = 900, .seconds = 40, .intro = Counted{}, .end = &stage::endNonSpell};
 constexpr stage::Row kCard{.phase = 2,
@@ -56,12 +56,6 @@ constexpr stage::Row kCard{.phase = 2,
                            .cutIn = stage::CutIn{.key = "TESTPIC"},
                            .intro = Tested{},
                            .end = &stage::endCard};
-constexpr PhaseDef nonSpell(const stage::Row& r) {
-    return stage::row(kNonSpell, r);
-}
-constexpr PhaseDef card(const stage::Row& r) {
-    return stage::row(kCard, r);
-}
 
 class StoryProtocol : public ::testing::Test {
   protected:
@@ -118,7 +112,7 @@ class StoryProtocol : public ::testing::Test {
 TEST_F(StoryProtocol, AFortySecondPhaseTimesOutOnItsLastSecondsLastFrame) {
     // Through the real gameplay update, whose phase timer runs before the battle.
     static PhaseDef row;
-    row = nonSpell({.intro = Counted{.frames = 60}, .attack = countAttack});
+    row = stage::row(kNonSpell, {.intro = Counted{.frames = 60}, .attack = countAttack});
     stage::registerPackage(6, {.roles = {.bossBattle = [](BossManager& b) { stage::runPhase(b, row); }}});
     playerManager.hittable = false;
     boss(3);
@@ -157,8 +151,8 @@ TEST_F(StoryProtocol, CardRecordsInTheStoryInPracticeAndInPlayback) {
         statusManager.replaying = c.replaying;
         bossManager.connectBonus = 100000;
         bossManager.lifeBarX1 = -1;
-        const PhaseDef p =
-            card({.intro = Tested{.frames = 180}, .cue = stage::kCardCue, .attack = countAttack});
+        const PhaseDef p = stage::row(
+            kCard, {.intro = Tested{.frames = 180}, .cue = stage::kCardCue, .attack = countAttack});
         stage::runPhase(bossManager, p);
         EXPECT_EQ(bossManager.spellBonus, 2600000u);  // the connect bonus is part of a card's bonus
         EXPECT_TRUE(bossManager.connectBonusIncluded);
@@ -179,7 +173,7 @@ TEST_F(StoryProtocol, CardRecordsInTheStoryInPracticeAndInPlayback) {
 }
 
 TEST_F(StoryProtocol, ACardTimedOutFailsWithoutBonusOrCapture) {
-    const PhaseDef p = card({.intro = Tested{.frames = 180}, .attack = countAttack});
+    const PhaseDef p = stage::row(kCard, {.intro = Tested{.frames = 180}, .attack = countAttack});
     runToAttack(p);
     bossManager.secondsLeft = 0;
     bossManager.frameInSecond = 1.0;
@@ -275,7 +269,7 @@ TEST_F(StoryProtocol, TheTalkPhaseDeclaresStartsATalkAndLeavesAfterIt) {
 
 TEST_F(StoryProtocol, CardAttackFramesPayTheMissPenalty) {
     bossManager.connectBonus = 300000;
-    const PhaseDef p = card({.intro = Tested{.frames = 180}, .attack = countAttack});
+    const PhaseDef p = stage::row(kCard, {.intro = Tested{.frames = 180}, .attack = countAttack});
     // Intro frames take no penalty.
     playerManager.dying = true;
     stage::runPhase(bossManager, p);
@@ -298,7 +292,7 @@ TEST_F(StoryProtocol, CardAttackFramesPayTheMissPenalty) {
     // A non-spell's attack takes none.
     reset();
     bossManager.connectBonus = 300000;
-    const PhaseDef n = nonSpell({.intro = Counted{.frames = 10}, .attack = countAttack});
+    const PhaseDef n = stage::row(kNonSpell, {.intro = Counted{.frames = 10}, .attack = countAttack});
     runToAttack(n);
     playerManager.dying = true;
     stage::runPhase(bossManager, n);
@@ -308,7 +302,7 @@ TEST_F(StoryProtocol, CardAttackFramesPayTheMissPenalty) {
 
 TEST_F(StoryProtocol, RadiiMovesAndTheLateDeclarationFollowTheRow) {
     // The row's radii.
-    PhaseDef wide = nonSpell({.intro = Counted{.frames = 10}});
+    PhaseDef wide = stage::row(kNonSpell, {.intro = Counted{.frames = 10}});
     wide.radii = {45, 100};
     stage::runPhase(bossManager, wide);
     EXPECT_EQ(bossManager.bodyRadius, 45.0);
@@ -317,7 +311,7 @@ TEST_F(StoryProtocol, RadiiMovesAndTheLateDeclarationFollowTheRow) {
     for (bool practice : {false, true}) {
         reset();
         statusManager.practice = practice;
-        const PhaseDef p = card({.intro = Tested{.frames = 180, .move = {224, 300, 180, true}}});
+        const PhaseDef p = stage::row(kCard, {.intro = Tested{.frames = 180, .move = {224, 300, 180, true}}});
         stage::runPhase(bossManager, p);
         EXPECT_EQ(bossManager.moving, practice);
         while (bossManager.phaseStep != 3) stage::runPhase(bossManager, p);
@@ -326,7 +320,8 @@ TEST_F(StoryProtocol, RadiiMovesAndTheLateDeclarationFollowTheRow) {
     // The late declaration on the frame after its wait, or in the same call.
     for (bool nextFrame : {false, true}) {
         reset();
-        const PhaseDef p = card(
+        const PhaseDef p = stage::row(
+            kCard,
             {.intro = Waiting{.frames = 120, .wait = {.frames = 180, .hp = 750, .stepsNextFrame = nextFrame}},
              .attack = countAttack});
         int calls = 0;
@@ -343,7 +338,8 @@ TEST_F(StoryProtocol, RadiiMovesAndTheLateDeclarationFollowTheRow) {
     for (bool practice : {false, true}) {
         reset();
         statusManager.practice = practice;
-        const PhaseDef p = card(
+        const PhaseDef p = stage::row(
+            kCard,
             {.intro = Waiting{.frames = 120,
                               .move = {224, 300, 60},
                               .wait = {.frames = 180, .hp = 750, .practiceFrames = 30, .movesAfter = true}},
@@ -411,7 +407,7 @@ TEST_F(StoryProtocol, AnExplodingMidBossDropsItsItemsAndLeaves) {
     }
     // A card's extra items follow its score ring.
     reset();
-    PhaseDef p = card({.intro = Tested{.frames = 1}, .attack = countAttack});
+    PhaseDef p = stage::row(kCard, {.intro = Tested{.frames = 1}, .attack = countAttack});
     p.script.drops = {.items = {{ItemLife, 224, 180}}, .itemCount = 1};
     runToAttack(p);
     bossManager.hp = 0;
