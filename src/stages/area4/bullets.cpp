@@ -57,7 +57,7 @@ void flowerPetal(Bullet& b) {
     b.work[0] = cx;
     b.work[1] = cy;
     // One degree a frame around the centre, the step taken in single precision.
-    const double p = b.work[2] + static_cast<double>(static_cast<float>(t) * 0.017453292f);
+    const double p = b.work[2] + static_cast<double>(static_cast<float>(t) * kDegToRadF);
     b.x = cx + 16.0 * std::cos(p);
     b.y = cy + 16.0 * std::sin(p);
     b.angle = std::atan2(b.y - cy, b.x - cx);

@@ -44,7 +44,7 @@ void kunai(const BossManager& b, const char* key, int colour, double x, double y
 // A random direction in radians, the product taken in single precision.
 double randomRadians() {
     const int degrees = randomInt(360);
-    return static_cast<double>(static_cast<float>(degrees) * 0.017453292f);
+    return static_cast<double>(static_cast<float>(degrees) * kDegToRadF);
 }
 
 // The circle both phases 4 and 1 fly: radius work 0 (growing to `maxRadius`), `sense` -1 clockwise on screen.

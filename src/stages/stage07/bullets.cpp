@@ -204,7 +204,7 @@ void auraOrb(Bullet& b) {
     }
     b.moveStraight();
     // The pulse, in single precision: every 20 frames.
-    const float pulse = std::sin(static_cast<float>(18 * b.frame) * 0.017453292f);
+    const float pulse = std::sin(static_cast<float>(18 * b.frame) * kDegToRadF);
     b.scale = static_cast<double>(0.875f + 0.075f * pulse);
     b.frame += 1;
     if (b.frame % 6 == 0)

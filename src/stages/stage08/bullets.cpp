@@ -145,7 +145,7 @@ void poisonStone(Bullet& b) {
         }
         if (w >= 2400.0 && n % 120 >= 60 && n % perLap(20, 10) == 0) {
             soundManager.playSe("BELL");
-            b.work[1] = static_cast<double>(static_cast<float>(randomInt(360)) * 0.017453292f);
+            b.work[1] = static_cast<double>(static_cast<float>(randomInt(360)) * kDegToRadF);
             b.work[2] = randomInt(45);
             BulletParams p = stoneChild("WAKUDANPU", b.x + b.work[2] * std::cos(b.work[1]),
                                         b.y + b.work[2] * std::sin(b.work[1]));

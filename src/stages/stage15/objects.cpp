@@ -210,7 +210,7 @@ void movedHitPoint(Effect& e) {
             }
         }
     }
-    const float turn = static_cast<float>(e.frame) * 0.017453292f;
+    const float turn = static_cast<float>(e.frame) * kDegToRadF;
     DrawImageAngled(T(e.x), T(e.y), 1.0, static_cast<double>(-turn), p.getSpriteHandle(0), 1, 0, 0);
     DrawImageAngled(T(e.x), T(e.y), 1.0, static_cast<double>(turn), p.getSpriteHandle(1), 1, 0, 0);
     if (playRuns()) e.frame += 1;

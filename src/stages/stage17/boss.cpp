@@ -24,12 +24,12 @@
 namespace stage17 {
 
 double singleX(double centre, double radius, int degrees) {
-    const float a = static_cast<float>(degrees) * 0.017453292f;
+    const float a = static_cast<float>(degrees) * kDegToRadF;
     return static_cast<double>(static_cast<float>(centre) + static_cast<float>(radius) * std::cos(a));
 }
 
 double singleY(double centre, double radius, int degrees) {
-    const float a = static_cast<float>(degrees) * 0.017453292f;
+    const float a = static_cast<float>(degrees) * kDegToRadF;
     return static_cast<double>(static_cast<float>(centre) + static_cast<float>(radius) * std::sin(a));
 }
 
@@ -367,7 +367,7 @@ void talismanCard(BossManager& b, const PhaseDef&) {
         const TalismanGrains& g = perLapRef(kTalismanGrainsLap1, kTalismanGrainsLap2);
         se("BELL");
         for (int a : {30, 150, 270}) {
-            const float ar = static_cast<float>(a) * 0.017453292f;
+            const float ar = static_cast<float>(a) * kDegToRadF;
             const double qx = KitTruncate(b.x + static_cast<double>(150.0f * std::cos(ar)));
             const double qy = KitTruncate(b.y + static_cast<double>(150.0f * std::sin(ar)));
             for (int j = 0; j < 10; ++j) {

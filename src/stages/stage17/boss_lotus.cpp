@@ -23,7 +23,7 @@ namespace {
 void lotuses(const BossManager& b, int count, int first, int step) {
     se("BVUN");
     for (int k = 0; k < count; ++k) {
-        const float a = static_cast<float>(first + step * k) * 0.017453292f;
+        const float a = static_cast<float>(first + step * k) * kDegToRadF;
         effect("LOTESHAOBJ3", 5, b.x + static_cast<double>(150.0f * std::cos(a)),
                b.y + static_cast<double>(150.0f * std::sin(a)), "LOTESSAHASU", k);
     }

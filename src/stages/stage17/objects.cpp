@@ -30,14 +30,14 @@ using stage::inCard;
 void magicCircle(Effect& e) {
     const float s = static_cast<float>(e.work[0]);
     const float corners[4][2] = {{-s, -s}, {s, -s}, {s, s}, {-s, s}};
-    const KitMatrix spin = BuildRotationMatrixZ(static_cast<float>(-e.frame) * 0.017453292f);
+    const KitMatrix spin = BuildRotationMatrixZ(static_cast<float>(-e.frame) * kDegToRadF);
     const int side = T(e.doubleParam);
     const bool across = side == 0 || side == 3;
     KitMatrix tilt;
     if (across)
-        tilt = BuildRotationMatrixX((side == 0 ? 260.0f : 80.0f) * 0.017453292f);
+        tilt = BuildRotationMatrixX((side == 0 ? 260.0f : 80.0f) * kDegToRadF);
     else
-        tilt = BuildRotationMatrixY((side == 1 ? 100.0f : 280.0f) * 0.017453292f);
+        tilt = BuildRotationMatrixY((side == 1 ? 100.0f : 280.0f) * kDegToRadF);
     int q[8];
     for (int i = 0; i < 4; ++i) {
         KitVector v = transformVector(MakeKitVector(corners[i][0], corners[i][1], 0.0f), spin);

@@ -64,7 +64,7 @@ void reaiming(Bullet& b) {
     move(b);
     if (b.frame == 90) {
         soundManager.playSe<"BELL">();
-        b.angle = stage::aimRadians(b) + static_cast<double>(static_cast<float>(b.intParam) * 0.017453292f);
+        b.angle = stage::aimRadians(b) + static_cast<double>(static_cast<float>(b.intParam) * kDegToRadF);
         b.angularVelocity = 0.0;
         b.speed = 0.0;
         b.acceleration = 0.1;
@@ -77,7 +77,7 @@ void curling(Bullet& b) {
     move(b);
     if (b.frame == 90) {
         soundManager.playSe<"BELL">();
-        b.angularVelocity = static_cast<double>(static_cast<float>(b.intParam) * 0.017453292f);
+        b.angularVelocity = static_cast<double>(static_cast<float>(b.intParam) * kDegToRadF);
         b.turnLimit = static_cast<double>(static_cast<float>(b.intParam) * 1.5707963705062866f);
         b.speed = 0.0;
         b.acceleration = 0.04;

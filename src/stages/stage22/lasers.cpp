@@ -53,11 +53,11 @@ void widen(Laser& l, double step) {
 
 // A point of the ring's circle of radius 100, the offsets taken in single precision.
 double ringX(const Laser& l, int degrees) {
-    const float a = static_cast<float>(degrees) * 0.017453292f;
+    const float a = static_cast<float>(degrees) * kDegToRadF;
     return l.headX + static_cast<double>(100.0f * std::cos(a));
 }
 double ringY(const Laser& l, int degrees) {
-    const float a = static_cast<float>(degrees) * 0.017453292f;
+    const float a = static_cast<float>(degrees) * kDegToRadF;
     return l.headY + static_cast<double>(100.0f * std::sin(a));
 }
 
