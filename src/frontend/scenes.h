@@ -33,6 +33,10 @@ void updateReplaySave(MenuManager& m);
 void drawReplaySave(MenuManager& m);
 void updateSpellPractice(MenuManager& m);
 void drawSpellPractice(MenuManager& m);
+// The practice run of the card under the cursors (target and team, slot, mode), as the decide starts it:
+// the team, stage type, lap and overdrive flags, the play count, the practice flag, the play-start state and
+// the slot's music.
+void startPracticeRun(MenuManager& m);
 void updateGallery(MenuManager& m);
 void drawGallery(MenuManager& m);
 void updateGalleryView(MenuManager& m);

@@ -81,24 +81,6 @@ void startRunMusic(int stageType, int slot) {
     effectManager.addEffect(0, 8, 0, 0.0, 0.0, "BGMNAME", theme.title);
 }
 
-void startRun(MenuManager& m) {
-    menu::se("DECIDE");
-    playerManager.setTeam(team(m) == 1, false);  // movement steps and the team's radii
-    const int stageType = practiceStageType(targetRow(m), team(m));
-    stageManager.stageType = stageType;
-    // The overdrive card is always fought with the lap-2 flag set.
-    stageManager.lap2 = m.modeCursor != kLap1;
-    stageManager.overdrive = m.modeCursor == kOverdrive;
-    saveDataManager.writeInt(savefile::kSystem, 0,
-                             savefile::countUp(saveDataManager.readCounter(savefile::kSystem, 0)));
-    for (int ch = 0; ch < 3; ++ch) HaltSound(soundManager.bgmHandle[ch]);
-    m.frameCounter = 0;
-    m.decideLock = true;
-    statusManager.practice = true;
-    gameManager.programState = StateSessionInit;
-    startRunMusic(stageType, slotIndex(m) + 1);
-}
-
 // The overdrive card opens once every ordinary card of the target and team has been captured in practice.
 // A count that could not be read (-1, no record file) is no capture.
 bool overdriveUnlocked(const MenuManager& m) {
@@ -164,6 +146,24 @@ void drawCardRow(MenuManager& m, const SpellCardEntry& e, int y, int row) {
 
 }  // namespace
 
+void menu::startPracticeRun(MenuManager& m) {
+    menu::se("DECIDE");
+    playerManager.setTeam(team(m) == 1, false);  // movement steps and the team's radii
+    const int stageType = practiceStageType(targetRow(m), team(m));
+    stageManager.stageType = stageType;
+    // The overdrive card is always fought with the lap-2 flag set.
+    stageManager.lap2 = m.modeCursor != kLap1;
+    stageManager.overdrive = m.modeCursor == kOverdrive;
+    saveDataManager.writeInt(savefile::kSystem, 0,
+                             savefile::countUp(saveDataManager.readCounter(savefile::kSystem, 0)));
+    for (int ch = 0; ch < 3; ++ch) HaltSound(soundManager.bgmHandle[ch]);
+    m.frameCounter = 0;
+    m.decideLock = true;
+    statusManager.practice = true;
+    gameManager.programState = StateSessionInit;
+    startRunMusic(stageType, slotIndex(m) + 1);
+}
+
 void menu::updateSpellPractice(MenuManager& m) {
     if (m.page < kChooseTarget || m.page > kChooseMode) m.page = kChooseTarget;
     if (menu::pressed(1) && !m.moveLock) {
@@ -207,7 +207,7 @@ void menu::updateSpellPractice(MenuManager& m) {
             m.modeCursor = isLap2OnlySlot(m) ? kLap2 : kLap1;
         } else if (m.modeCursor >= kLap1 && m.modeCursor <= kOverdrive && m.practiceRowFlag[m.modeCursor]) {
             // The flag is the one the row draw of the previous frame left.
-            startRun(m);
+            startPracticeRun(m);
         } else {
             menu::se("CANCEL");
         }

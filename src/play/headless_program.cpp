@@ -18,6 +18,7 @@
 #include "frame/program.h"
 #include "frame/save_data.h"
 #include "frame/sound_manager.h"
+#include "frontend/scenes.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "play/game.h"
@@ -152,6 +153,23 @@ bool HeadlessProgram::startChallenge(const PlayChoice& c) {
     gameManager.programState = StateSessionInit;
     playerManager.setTeam(menuManager.bcSet[0] == 2, false);
     statusManager.totalSets = stageTypeDesc(c.stageType).traits.challengeSets;
+    frame();
+    return inGameplay();
+}
+
+bool HeadlessProgram::startPractice(const PracticeChoice& c) {
+    if (!started_) return false;
+    resetCounts();
+    kit_->setWallClock(c.wallClock);
+    // The practice menu at its last step, its cursors on the card.
+    menuManager.scene = SpellPractice;
+    menuManager.page = 2;
+    menuManager.cursor = c.row;
+    menuManager.subCursor = c.team;
+    menuManager.cardCursor = c.slot - 1;
+    menuManager.modeCursor = c.mode;
+    statusManager.replaying = false;
+    menu::startPracticeRun(menuManager);
     frame();
     return inGameplay();
 }

@@ -37,6 +37,17 @@ struct PlayChoice {
     ChallengeSets sets{};
 };
 
+// A spell-practice run as the practice menu's cursors choose it: the target row (0..13) and team (0 team A,
+// 1 team B), the card slot (1-based, "SPELLCARD 1" ...) and the mode (0 LAP 1, 1 LAP 2, 2 the overdrive
+// card).
+struct PracticeChoice {
+    int row = 0;
+    int team = 0;
+    int slot = 1;
+    int mode = 0;
+    std::int64_t wallClock = 1700000000;  // seconds at the run's start: the replay's seed and date
+};
+
 class HeadlessProgram {
   public:
     // Hashes of the play state after the draw of a gameplay update that advanced the play.
@@ -73,6 +84,9 @@ class HeadlessProgram {
     // the play count, the set array and its record in BCSet.svd, the first set's team, the sets) and runs the
     // play-start frame. True once gameplay runs.
     bool startChallenge(const PlayChoice& choice);
+    // Starts a spell-practice run as the practice menu's decide does, its cursors on the choice, and runs the
+    // play-start frame. True once gameplay runs.
+    bool startPractice(const PracticeChoice& choice);
     // Starts the playback of a replay file as the replay list does (a game path such as
     // "Replay\\Replay1.rpy") and runs the play-start frame. False when the game refused the replay.
     bool startPlayback(const std::string& replayGamePath);
