@@ -103,4 +103,26 @@ TEST_F(FrontEndGolden, TitleStorySetupResultArchiveAndOptions) {
     expectGolden("options");
 }
 
+// TEAM DISTRIBUTION of the first target: set 1 given to team A, set 2 to team B, the others not yet given.
+// Each team's remaining count stands clear of its label, which ends before it.
+TEST_F(FrontEndGolden, TeamDistributionShowsEachCountBesideItsLabel) {
+    menuManager.scene = BossChallengeSelect;
+    menuManager.frameCounter = 1;
+    menuManager.cursor = 0;
+    frames(20);
+    press(RowShot);
+    ASSERT_EQ(menuManager.scene, BossChallengeLapSelect);
+    press(RowShot);
+    ASSERT_EQ(menuManager.scene, TeamDistribution);
+    press(RowRight);  // set 1: team A
+    press(RowDown);
+    press(RowRight);  // set 2: team B
+    press(RowRight);
+    ASSERT_EQ(menuManager.bcSet[0], 1);
+    ASSERT_EQ(menuManager.bcSet[1], 2);
+    ASSERT_EQ(menuManager.teamALeft, 2);
+    ASSERT_EQ(menuManager.teamBLeft, 1);
+    expectGolden("team_distribution");
+}
+
 }  // namespace
