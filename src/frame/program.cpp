@@ -179,15 +179,17 @@ bool initSession() {
         v.v = v.sv = static_cast<float>(d / 2);
     }
 
-    PlaySettings play = chosen;
+    // The settings as the reset left them: a boss challenge starts on set 1's team, whichever team was flying
+    // when the run was restarted, and the recording's header must name that team.
+    PlaySettings play = currentPlaySettings();
     if (!chosen.replaying) {
         // The replay of this play, truncated so that no byte of an older, longer recording follows it.
         std::FILE* fresh = OpenGameFile(savefile::kReplay, "wb");
         if (fresh) std::fclose(fresh);
-        saveDataManager.writeInt(savefile::kReplay, 0, chosen.teamB ? 1 : 0);
-        saveDataManager.writeInt(savefile::kReplay, 1, chosen.stageType);
-        saveDataManager.writeInt(savefile::kReplay, 2, chosen.lap2 ? 1 : 0);
-        saveDataManager.writeInt(savefile::kReplay, 3, chosen.level);
+        saveDataManager.writeInt(savefile::kReplay, 0, play.teamB ? 1 : 0);
+        saveDataManager.writeInt(savefile::kReplay, 1, play.stageType);
+        saveDataManager.writeInt(savefile::kReplay, 2, play.lap2 ? 1 : 0);
+        saveDataManager.writeInt(savefile::kReplay, 3, play.level);
         const std::int64_t now = ReadWallClockSeconds();
         const auto seed = static_cast<std::uint32_t>(now);
         seedRandom(seed);

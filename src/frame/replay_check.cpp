@@ -22,6 +22,12 @@ std::string num(long long v) {
     return std::to_string(v);
 }
 
+// Reasons name the teams as the game shows them to a player (team A, team B) and count the sets from 1: the
+// header stores the team as 0 or 1, the set array as 1 or 2.
+const char* teamOfSetEntry(std::int32_t entry) {
+    return entry == 1 ? "team A" : "team B";
+}
+
 }  // namespace
 
 ChallengeSetRule challengeSetsOf(int stageType) {
@@ -44,30 +50,36 @@ void ReplayChecker::checkHeader() {
     h.seed = static_cast<std::uint32_t>(le32(headerBytes_ + 16));
     for (int i = 0; i < 5; ++i) h.date[i] = le32(headerBytes_ + 20 + 4 * i);
     for (int i = 0; i < 10; ++i) h.sets[i] = le32(headerBytes_ + kReplaySetOffset + 4 * i);
-    if (h.team != 0 && h.team != 1) return fail("team " + num(h.team) + " in the header (0 or 1 expected)");
+    if (h.team != 0 && h.team != 1)
+        return fail("team value " + num(h.team) + " in the header (0 for team A or 1 for team B expected)");
     if (h.stageType < 1 || h.stageType > 22)
         return fail("stage type " + num(h.stageType) + " in the header (1 to 22 expected)");
-    if (h.lap != 0 && h.lap != 1) return fail("lap " + num(h.lap) + " in the header (0 or 1 expected)");
+    if (h.lap != 0 && h.lap != 1)
+        return fail("lap value " + num(h.lap) + " in the header (0 for LAP 1 or 1 for LAP 2 expected)");
     const ChallengeSetRule rule = challengeSetsOf(h.stageType);
     const int fought = rule.count;
     for (int i = 0; i < 10; ++i) {
         const std::int32_t t = h.sets[i];
+        if (i < fought && t == 0)
+            return fail("boss-challenge set " + num(i + 1) + " has no team (team A or team B expected)");
         if (i < fought && t != 1 && t != 2)
-            return fail("boss-challenge set " + num(i + 1) + " fought by team " + num(t) +
-                        " (1 or 2 expected)");
+            return fail("boss-challenge set " + num(i + 1) + " holds team value " + num(t) +
+                        " (1 for team A or 2 for team B expected)");
         if (t < 0 || t > 2)
-            return fail("boss-challenge set " + num(i + 1) + " holds " + num(t) + " (0 to 2 expected)");
+            return fail("boss-challenge set " + num(i + 1) + " holds team value " + num(t) +
+                        " (0 for none, 1 for team A or 2 for team B expected)");
     }
     // A challenge run starts only when each team takes exactly its quota of sets.
     int teamA = 0, teamB = 0;
     for (int i = 0; i < fought; ++i) (h.sets[i] == 1 ? teamA : teamB) += 1;
     if (fought > 0 && (teamA != rule.teamA || teamB != rule.teamB))
-        return fail("boss-challenge sets " + num(teamA) + " for team 1 and " + num(teamB) + " for team 2 (" +
+        return fail("boss-challenge sets: " + num(teamA) + " for team A and " + num(teamB) + " for team B (" +
                     num(rule.teamA) + " and " + num(rule.teamB) + " expected)");
-    // It starts with the first set's team (team 1 is the header's 0, team 2 its 1).
+    // It starts with the first set's team (the header's 0 is team A, its 1 team B).
     if (fought > 0 && h.team != h.sets[0] - 1)
-        return fail("team " + num(h.team) + " in the header, where boss-challenge set 1 is fought by team " +
-                    num(h.sets[0]) + " (" + num(h.sets[0] - 1) + " expected)");
+        return fail(std::string(h.team == 0 ? "team A" : "team B") +
+                    " in the header, where boss-challenge set 1 is fought by " + teamOfSetEntry(h.sets[0]) +
+                    " (the run starts with set 1's team)");
 }
 
 void ReplayChecker::word(std::int32_t v) {

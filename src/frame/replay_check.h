@@ -2,8 +2,9 @@
 // replay tool): a replay is played only when it holds what the game's own recording writes.
 //
 // Header (21 int32): team 0 or 1, stage type 1..22, lap 0 or 1, every boss-challenge set 0..2 and, for a
-// boss-challenge stage type, the sets its target fights (5, or 10 for the extra boss) assigned to team 1
-// or 2, the first of them the header's team (team 1 the header's 0, team 2 its 1). The level, seed, date and
+// boss-challenge stage type, the sets its target fights (5, or 10 for the extra boss) assigned to team A (1)
+// or team B (2), the first of them the header's team (team A the header's 0, team B its 1). The reasons name
+// the teams and the laps as a player knows them and count the sets from 1. The level, seed, date and
 // entry 20 are taken as they are (entry 20 is never written: a play that recorded no row leaves an 80-byte
 // file, which plays). Body, up to the first end marker -1: (frame, row, hold) triples in recording order,
 // frames from 0 never going back, rows 0..8 each at most once per frame and in row order, holds of 1 or more;

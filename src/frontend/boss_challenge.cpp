@@ -103,6 +103,16 @@ void drawScore(int x, int y, std::uint32_t colour, std::uint64_t value) {
     statusManager.drawNumber64(x, y, colour, menu::font("TITLEFONT2"), 10, value, 4, true, false, 0);
 }
 
+// The team distribution's remaining counts stand at x 511, each after its team's label. A label that would
+// run into its count (the teams' names are long) ends a few pixels before it instead: the count is the one
+// number the screen is for.
+void drawCount(const char* label, int x, int y, std::uint32_t edge, int count) {
+    const int font = menu::font("PAUSEFONT");
+    const menu::LabelPlace at = menu::placeLabelBefore(label, x, font, 511, 6);
+    DrawTextWithFont(at.labelX, y, label, colorWhite, font, edge);
+    DrawFormattedText(at.valueX, y, count < 0 ? colorRed : colorWhite, font, "%d", count);
+}
+
 }  // namespace
 
 void menu::updateBossChallengeSelect(MenuManager& m) {
@@ -321,11 +331,8 @@ void menu::drawTeamDistribution(MenuManager& m) {
             DrawTextWithFont(370, y, "-------------------------", colorWhite, talk, colorBlack);
         }
     }
-    const int pause = menu::font("PAUSEFONT");
-    DrawTextWithFont(162, 370, "Haverel Oruse＆Taviの残り振り分け数 : ", colorWhite, pause, colorRed);
-    DrawFormattedText(511, 370, m.teamALeft < 0 ? colorRed : colorWhite, pause, "%d", m.teamALeft);
-    DrawTextWithFont(75, 400, "Hollin Valka＆Echoway Mirelの残り振り分け数 : ", colorWhite, pause, colorBlue);
-    DrawFormattedText(511, 400, m.teamBLeft < 0 ? colorRed : colorWhite, pause, "%d", m.teamBLeft);
+    drawCount("Haverel Oruse＆Taviの残り振り分け数 : ", 162, 370, colorRed, m.teamALeft);
+    drawCount("Hollin Valka＆Echoway Mirelの残り振り分け数 : ", 75, 400, colorBlue, m.teamBLeft);
     SetTextureSampling(1);
     const double scale = 1.0 + 0.125 * static_cast<double>(menu::sineDegreesF(m.blinkFrames, 6));
     const int y = 167 + 20 * m.cardCursor;

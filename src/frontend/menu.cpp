@@ -15,6 +15,13 @@ void drawSceneTitle(const char* title, const char* subtitle) {
     DrawTextWithFont(10, 50, subtitle, colorWhite, font("TITLELLOGOJ"), PackScreenColour(155, 155, 155));
 }
 
+LabelPlace placeLabelBefore(const char* label, int x, int font, int valueX, int gap) {
+    const int width = MeasureTextWithFont(label, -1, font);
+    if (width < 0 || x + width + gap <= valueX) return {x, valueX};
+    if (width + gap <= valueX) return {valueX - gap - width, valueX};
+    return {0, width + gap};
+}
+
 void startTitleMusic() {
     soundManager.bgmHandle[0] = OpenSoundFile("GameData/music/title.ogg", 3, -1);
     ScaleSoundVolume(static_cast<int>(soundManager.bgmVolume), soundManager.bgmHandle[0]);

@@ -41,6 +41,16 @@ inline float sineDegreesF(int frames, int degreesPerFrame) {
     return std::sin(static_cast<float>(frames * degreesPerFrame) * kDegToRadF);
 }
 
+// A label drawn in `font` with a value after it: the label at x and the value at valueX when the label ends
+// at least `gap` pixels before valueX; else the label ends there. A label too long for even that starts at
+// the screen's left edge and the value follows it, `gap` pixels after its end: a value is never drawn over
+// its label.
+struct LabelPlace {
+    int labelX;
+    int valueX;
+};
+LabelPlace placeLabelBefore(const char* label, int x, int font, int valueX, int gap);
+
 // The scene title pair every menu scene draws at the top left.
 void drawSceneTitle(const char* title, const char* subtitle);
 // Channel 0 plays the title music from its start, looped at 29432 ms; what channel 0 held is not released.

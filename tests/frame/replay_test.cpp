@@ -224,7 +224,8 @@ TEST_F(Replay, DamagedFilesAreRefusedBeforeThePlayStarts) {
         {"empty", "", "shorter than a replay header (0 bytes)"},
         {"header cut inside the set array", good.substr(0, 79), "shorter than a replay header (79 bytes)"},
         {"stage type 0", le32({0, 0}) + good.substr(8), "stage type 0 in the header (1 to 22 expected)"},
-        {"team 2", le32({2, 3}) + good.substr(8), "team 2 in the header (0 or 1 expected)"},
+        {"team 2", le32({2, 3}) + good.substr(8),
+         "team value 2 in the header (0 for team A or 1 for team B expected)"},
         {"frame going back", good + le32({0, 4, 1, 2, 4, 5, 1, 4, 9}), "frame 1 at byte 108 after frame 2"},
         {"row out of range", good + le32({0, 9, 5}), "row 9 at byte 84 (0 to 8 expected)"},
     };

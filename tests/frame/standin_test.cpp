@@ -82,6 +82,12 @@ TEST_F(StandIn, PicturesLeaveTheFieldClearAndDrawSpritesOnClearGround) {
         {"GAMEDATA/img/system/title/triicon.png", 23, 0, Probe::Clear},
         {"GAMEDATA/img/system/item/item03.png", 8, 8, Probe::Opaque},
         {"GAMEDATA/img/system/item/item03.png", 0, 0, Probe::Clear},
+        // The charge a boss gathers, added over her purple magic circle: a light ring, thick and opaque, that
+        // stands out from the circle, with the middle clear for the boss.
+        {"GAMEDATA/img/enemy/boss/others/Charge.png", 64, 64, Probe::Clear},
+        {"GAMEDATA/img/enemy/boss/others/Charge.png", 64, 8, Probe::Bright},
+        {"GAMEDATA/img/enemy/boss/others/Charge.png", 64, 8, Probe::Opaque},
+        {"GAMEDATA/img/enemy/boss/others/Charge.png", 120, 64, Probe::Bright},
     };
     for (const Probe& p : probes) {
         SCOPED_TRACE(std::string(p.path) + " at " + std::to_string(p.x) + ", " + std::to_string(p.y));

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "frontend/frontend_fixture.h"
+#include "frontend/menu_common.h"
 
 namespace {
 
@@ -219,6 +220,28 @@ TEST_F(BossChallengeTest, MissingFileIsCreatedAndTheAssignmentInMemoryKept) {
     EXPECT_EQ(menuManager.scene, TeamDistribution);
     EXPECT_TRUE(saveDataManager.exists(savefile::kBcSet));
     EXPECT_EQ(menuManager.bcSet[2], 2);
+}
+
+// The team distribution's remaining counts stand at x 511 after their teams' labels: a label keeps its own x
+// when it ends clear of the count, else it ends 6 pixels before it; one too long for that starts at the
+// screen's left edge and pushes its count to 6 pixels after its end. (The headless kit measures an ASCII
+// character at half the font's size and any other at its size: team A's label is 20 of the one and 9 of the
+// other.)
+TEST_F(BossChallengeTest, ACountNeverStandsOnItsLabel) {
+    const char* label = "Haverel Oruse＆Taviの残り振り分け数 : ";
+    struct Case {
+        int size;
+        int labelX;
+        int countX;
+    };
+    for (const Case& c : {Case{8, 162, 511}, Case{24, 49, 511}, Case{40, 0, 766}}) {
+        SCOPED_TRACE(c.size);
+        const KitHandle font = CreateFontToHandle("IPA P明朝", c.size, 8, 19, -1, -1, 0, -1);
+        ASSERT_GT(font, 0);
+        const menu::LabelPlace at = menu::placeLabelBefore(label, 162, font, 511, 6);
+        EXPECT_EQ(at.labelX, c.labelX);
+        EXPECT_EQ(at.valueX, c.countX);
+    }
 }
 
 }  // namespace

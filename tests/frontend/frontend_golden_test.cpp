@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "frame/input_manager.h"
 #include "frame/menu_state.h"
+#include "kit/gl/gl_backend.h"
 #include "support/golden_frame.h"
 #include "support/standin_game.h"
 
@@ -101,6 +103,62 @@ TEST_F(FrontEndGolden, TitleStorySetupResultArchiveAndOptions) {
     ASSERT_EQ(menuManager.scene, Option);
     frames(30);
     expectGolden("options");
+}
+
+// TEAM DISTRIBUTION of the first target: set 1 given to team A, set 2 to team B, the others not yet given.
+// Each team's remaining count stands clear of its label, which ends before it.
+TEST_F(FrontEndGolden, TeamDistributionShowsEachCountBesideItsLabel) {
+    menuManager.scene = BossChallengeSelect;
+    menuManager.frameCounter = 1;
+    menuManager.cursor = 0;
+    frames(20);
+    press(RowShot);
+    ASSERT_EQ(menuManager.scene, BossChallengeLapSelect);
+    press(RowShot);
+    ASSERT_EQ(menuManager.scene, TeamDistribution);
+    press(RowRight);  // set 1: team A
+    press(RowDown);
+    press(RowRight);  // set 2: team B
+    press(RowRight);
+    ASSERT_EQ(menuManager.bcSet[0], 1);
+    ASSERT_EQ(menuManager.bcSet[1], 2);
+    ASSERT_EQ(menuManager.teamALeft, 2);
+    ASSERT_EQ(menuManager.teamBLeft, 1);
+    expectGolden("team_distribution");
+}
+
+// A replay the game would refuse, picked in the REPLAY list: the reason shows in the window, over the picture
+// at its top-left, as the kit's on-screen log; the frame itself (what captures and screenshots read) does
+// not carry it.
+TEST_F(FrontEndGolden, ARefusedReplaysReasonShowsInTheWindow) {
+    // A challenge of the first target whose header names team B where set 1 is team A's.
+    game.writeFile("Replay/Replay1.rpy",
+                   Le32Bytes({1, 17, 0, 0, 1234, 26, 1, 2, 3, 4, 1, 1, 2, 1, 2, 0, 0, 0, 0, 0, 0}));
+    menuManager.scene = TitleMenu;
+    menuManager.frameCounter = 0;
+    frames(90);
+    menuManager.cursor = 4;  // REPLAY
+    press(RowShot);
+    ASSERT_EQ(menuManager.scene, ReplayList);
+    ASSERT_EQ(menuManager.cursor, 0);
+    press(RowShot);
+    ASSERT_EQ(menuManager.scene, ReplayList) << "the refused replay is not played";
+    gl->showFrame();
+    const kit::gl::Pixels window = gl->renderer().readWindow(640, 480);
+    expectGoldenPixels(window, "tests/frontend/golden", "replay_refused", 0, 0, 640, 480);
+    // The log covers the top of the picture only, and only in the window.
+    const kit::gl::Pixels frame = gl->renderer().readFrame();
+    ASSERT_EQ(frame.rgba.size(), window.rgba.size());
+    int differing = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const bool same = std::memcmp(frame.at(x, y), window.at(x, y), 3) == 0;
+            if (y >= 60) {
+                ASSERT_TRUE(same) << "(" << x << ", " << y << ")";
+            }
+            differing += same ? 0 : 1;
+        }
+    EXPECT_GT(differing, 500);
 }
 
 }  // namespace

@@ -323,7 +323,8 @@ TEST_F(FrontEndTest, ReplayListWrapsAndStartsOnlyPlayableSlots) {
     frame({kDecide});
     EXPECT_EQ(gameManager.programState, StateFrontEnd);
     EXPECT_FALSE(statusManager.replaying);
-    EXPECT_EQ(hb().screenLog().back(), "リプレイファイル読込失敗: lap 2 in the header (0 or 1 expected)\n");
+    EXPECT_EQ(hb().screenLog().back(),
+              "リプレイファイル読込失敗: lap value 2 in the header (0 for LAP 1 or 1 for LAP 2 expected)\n");
     writeInts("Replay\\Replay25.rpy", {0, 1, 0, 0, 0, 25, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     frames(20);
     frame({kDecide});

@@ -650,6 +650,7 @@ enum class Look {
     Summon,        // a small figure
     Glow,          // a soft light in the colour
     Halo,          // a soft ring of light with a clear middle, so what it surrounds stays in sight
+    Charge,        // a bright ring closing in on a boss, over her magic circle
     Streak,        // a vertical light
     Ring,          // a circle outline
     Magic,         // a magic circle
@@ -728,7 +729,7 @@ constexpr WholeRule kWholeRules[] = {
     {"zako/others/energy", 512, 128, Look::Energy},
     {"zako/others/cannonlaser", 32, 256, Look::Streak},
     {"boss/others/LifeCircle", 128, 128, Look::Ring},
-    {"boss/others/Charge", 128, 128, Look::Halo},
+    {"boss/others/Charge", 128, 128, Look::Charge},
     {"boss/others/emarker", 48, 16, Look::Labels},
     {"boss/others/spellframe", 256, 32, Look::Plate},
     {"boss/others/spellstring", 128, 16, Look::Labels},
@@ -1005,6 +1006,14 @@ void drawWholeLook(Picture& pic, const std::string& path, const WholeRule& rule)
             for (int k = 0; k < 6; ++k)
                 p.ring(cx, cy, r * (0.55 + 0.08 * k), r * 0.08, withAlpha(lighter(col, 0.3), 90 - 14 * k));
             break;
+        case Look::Charge:
+            // Drawn added over the boss's purple magic circle: light and thick enough to stand out from it,
+            // the middle clear so the boss stays in sight.
+            p.ring(cx, cy, r - 1, r * 0.34, argb(80, 255, 235, 170));
+            for (int k = 0; k < 3; ++k)
+                p.ring(cx, cy, r * (0.92 - 0.17 * k), r * (0.12 - 0.03 * k),
+                       withAlpha(argb(255, 255, 250, 215), 255 - 55 * k));
+            break;
         case Look::Streak:
             beamStrip(p, all, col, has(path, "ShotE"));
             break;
@@ -1098,6 +1107,14 @@ void drawWholeLook(Picture& pic, const std::string& path, const WholeRule& rule)
             } else if (has(path, "emarker")) {
                 p.polygon({{cx, 1}, {cx + 7, 9}, {cx - 7, 9}}, argb(255, 255, 80, 80));
                 p.rect(cx - 12, 10, cx + 12, 15, argb(255, 255, 80, 80));
+            } else if (has(path, "title/PlayerH") || has(path, "title/PlayerE")) {
+                // The team select's title picture: the team it stands for, by its two names in the game
+                // (the short one of the result archive, the full one of the team distribution).
+                const bool teamA = has(path, "title/PlayerH");
+                const std::uint32_t ink = teamA ? argb(255, 255, 230, 120) : argb(255, 140, 255, 160);
+                p.label({0, 0, pic.w, 27}, teamA ? "ORUSE & TAVI" : "VALKA & MIREL", ink, inkEdge(), 3);
+                p.label({0, 27, pic.w, 21}, teamA ? "HAVEREL ORUSE & TAVI" : "HOLLIN VALKA & ECHOWAY MIREL",
+                        kWhite, inkEdge(), 2);
             } else if (has(path, "titlelogo")) {
                 p.label({0, 20, pic.w, 90}, "VELMORA", argb(255, 240, 230, 255), argb(255, 60, 40, 120), 10);
                 p.label({0, 120, pic.w, 40}, key, argb(255, 200, 190, 240), inkEdge(), 3);

@@ -42,6 +42,7 @@ void GlBackend::shutDown() {
     if (isStarted()) {
         // GL objects go while the context is still there.
         text_.reset();
+        logText_.reset();
         roots_.clear();
         filtered_.clear();
         movies_.clear();
@@ -75,12 +76,107 @@ int GlBackend::eraseTarget() {
 
 int GlBackend::present() {
     if (!window() || !renderer_.ready()) return 0;
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window(), &w, &h);
-    renderer_.present(w, h);
+    showFrame();
     models_.frameEnded();
     SDL_GL_SwapWindow(window());
     return 0;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The on-screen log
+// ---------------------------------------------------------------------------------------------------------
+namespace {
+
+// The log's lines cut to fit `width` pixels: at the last space that fits, else at the last character.
+std::vector<std::string> wrapLines(const std::vector<std::string>& lines, const kit::text::Font& font,
+                                   int width) {
+    std::vector<std::string> out;
+    for (const std::string& line : lines) {
+        std::string_view rest = line;
+        while (!rest.empty()) {
+            if (font.measure(rest) <= width) {
+                out.emplace_back(rest);
+                break;
+            }
+            std::size_t first = 0, fit = 0, space = 0;
+            for (std::size_t i = 1; i <= rest.size(); ++i) {
+                if (i < rest.size() && (static_cast<unsigned char>(rest[i]) & 0xC0) == 0x80) continue;
+                if (first == 0) first = i;
+                if (font.measure(rest.substr(0, i)) > width) break;
+                fit = i;
+                if (i < rest.size() && rest[i] == ' ') space = i;
+            }
+            if (fit == 0) fit = first;  // not even one character fits: it goes alone
+            const std::size_t cut = space > 0 ? space : fit;
+            out.emplace_back(rest.substr(0, cut));
+            rest.remove_prefix(cut);
+            while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+void GlBackend::screenLog(const char* text) {
+    SdlBackend::screenLog(text);  // on the terminal as well
+    log_.add(text, millisecondClock());
+}
+
+const kit::text::Font* GlBackend::logFont(int size) {
+    auto it = logFonts_.find(size);
+    if (it != logFonts_.end()) return it->second.get();
+    kit::text::FontSpec spec;  // the kit's Japanese face: the game logs in Japanese
+    spec.size = size;
+    auto font = kit::text::Font::open(spec);
+    if (!font) return nullptr;
+    return logFonts_.emplace(size, std::move(font)).first->second.get();
+}
+
+void GlBackend::showFrame() {
+    if (!window() || !renderer_.ready()) return;
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window(), &w, &h);
+    const std::vector<std::string> shown = log_.shown(millisecondClock());
+    // The picture's place in the window, as the present scales it; the log is small at its top-left, a
+    // little larger in a larger window.
+    const double scale = std::min(double(w) / kit::gl::kFrameWidth, double(h) / kit::gl::kFrameHeight);
+    const int left = (w - int(kit::gl::kFrameWidth * scale)) / 2;
+    const int top = (h - int(kit::gl::kFrameHeight * scale)) / 2;
+    const int size = std::max(12, int(std::lround(12 * scale)));
+    const int margin = std::max(3, size / 4);
+    const kit::text::Font* font = shown.empty() ? nullptr : logFont(size);
+    std::vector<std::string> lines;
+    if (font) {
+        if (!logText_) logText_ = std::make_unique<kit::gl::TextDrawer>(renderer_);
+        lines = wrapLines(shown, *font, int(kit::gl::kFrameWidth * scale) - 4 * margin);
+        // Before the frame goes out: packing a glyph may send the frame's waiting sprites first.
+        for (const std::string& line : lines) logText_->prepare(*font, line);
+    }
+    renderer_.present(w, h);
+    if (lines.empty()) return;
+
+    // Each line on a dark band of its own width, over whatever the picture shows there.
+    renderer_.setTint(255, 255, 255);
+    renderer_.setBilinear(false);
+    const int lineHeight = font->lineHeight() + 2;
+    std::vector<float> band;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int x = left + margin, y = top + margin + int(i) * lineHeight;
+        band.clear();
+        kit::gl::rectangleTriangles(x - 2, y - 1, x + font->measure(lines[i]) + 2, y + lineHeight - 1, true,
+                                    band);
+        renderer_.setBlendMode(KitBlendAlpha, 170);
+        renderer_.fillTriangles(band.data(), int(band.size() / 2), 0, 0, 0);
+        renderer_.setBlendMode(KitBlendNone, 0);
+        logText_->draw(*font, float(x), float(y), lines[i], 0xFFFFFF, 0);
+    }
+    renderer_.flushToWindow(w, h);
+    // The game's draw state for the next frame.
+    const KitDrawState& s = CurrentKitDrawState();
+    renderer_.setBlendMode(s.blendMode, s.blendParam);
+    renderer_.setTint(s.tintR, s.tintG, s.tintB);
+    renderer_.setBilinear(s.sampling != 0);
 }
 
 int GlBackend::selectDrawTarget(int target) {

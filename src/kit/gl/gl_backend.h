@@ -15,6 +15,7 @@
 #include "kit/gl/renderer.h"
 #include "kit/gl/text_drawer.h"
 #include "kit/movie/movie.h"
+#include "kit/screen_log.h"
 #include "kit/sdl/sdl_backend.h"
 #include "kit/text/font.h"
 
@@ -30,7 +31,14 @@ class GlBackend : public SdlBackend {
     int eraseTarget() override;
     int present() override;
     int selectDrawTarget(int target) override;
+    void screenLog(const char* text) override;
     void settingsChanged(const KitScreenSettings& s) override;
+
+    // Draws the frame into the window as present() shows it, scaled with its aspect kept, and the kit's
+    // on-screen log over it: its latest lines, small, at the picture's top-left, each for a few seconds.
+    // The log is never drawn into the frame (captures and read-backs of the frame do not see it). Tests read
+    // the window after it (renderer().readWindow).
+    void showFrame();
 
     void drawStateChanged(KitDrawStateOp op, const KitDrawState&) override;
 
@@ -115,11 +123,15 @@ class GlBackend : public SdlBackend {
     int drawRegion(KitHandle h, kit::gl::RegionDraw d, int transparent);
     int fillShape(const std::vector<float>& triangles, std::uint32_t colour);
     const kit::text::Font* defaultFont(const KitFontSpec& spec);
+    const kit::text::Font* logFont(int size);
     static kit::text::FontSpec fontSpecOf(const KitFontSpec& spec);
 
     kit::gl::Renderer renderer_;
     kit::gl::ModelRenderer models_;
     std::unique_ptr<kit::gl::TextDrawer> text_;
+    kit::ScreenLog log_;
+    std::unique_ptr<kit::gl::TextDrawer> logText_;              // the log's glyphs, apart from the game's
+    std::map<int, std::unique_ptr<kit::text::Font>> logFonts_;  // by pixel size
     kit::audio::Mixer mixer_;
     std::unordered_map<KitHandle, kit::gl::Image> roots_;     // pixels of loaded, blank and movie images
     std::unordered_map<KitHandle, kit::gl::Image> filtered_;  // handles given a private copy by a filter

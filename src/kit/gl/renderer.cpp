@@ -165,6 +165,24 @@ void main() {
 }
 )";
 
+// Window pixels, top row first, to clip space: sprites drawn over the shown frame (the kit's on-screen log).
+constexpr const char* kWindowSpriteVs = R"(#version 330 core
+uniform vec2 uWindow;
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColour;
+layout(location = 3) in uvec4 aFlags;
+out vec2 vUv;
+out vec4 vColour;
+flat out uvec4 vFlags;
+void main() {
+    vUv = aUv;
+    vColour = aColour;
+    vFlags = aFlags;
+    gl_Position = vec4(aPos.x / uWindow.x * 2.0 - 1.0, 1.0 - aPos.y / uWindow.y * 2.0, 0.0, 1.0);
+}
+)";
+
 constexpr const char* kPresentVs = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
@@ -268,7 +286,10 @@ bool Renderer::init() {
     rippleProgram_ = link(kPositionVs, kRippleFs);
     mosaicProgram_ = link(kPositionVs, kMosaicFs);
     presentProgram_ = link(kPresentVs, kPresentFs);
-    if (!spriteProgram_ || !rippleProgram_ || !mosaicProgram_ || !presentProgram_) return false;
+    windowSpriteProgram_ = link(kWindowSpriteVs, kSpriteFs);
+    if (!spriteProgram_ || !rippleProgram_ || !mosaicProgram_ || !presentProgram_ || !windowSpriteProgram_)
+        return false;
+    windowSizeLoc_ = glGetUniformLocation(windowSpriteProgram_, "uWindow");
     rippleConstLoc_ = glGetUniformLocation(rippleProgram_, "uC0");
     rippleRectLoc_ = glGetUniformLocation(rippleProgram_, "uRect");
     mosaicRectLoc_ = glGetUniformLocation(mosaicProgram_, "uRect");
@@ -348,7 +369,8 @@ void Renderer::shutdown() {
     glDeleteSamplers(2, samplers_);
     for (GLuint b : {vbo_, ebo_, plainVbo_}) glDeleteBuffers(1, &b);
     for (GLuint v : {vao_, plainVao_}) glDeleteVertexArrays(1, &v);
-    for (GLuint p : {spriteProgram_, rippleProgram_, mosaicProgram_, presentProgram_}) glDeleteProgram(p);
+    for (GLuint p : {spriteProgram_, rippleProgram_, mosaicProgram_, presentProgram_, windowSpriteProgram_})
+        glDeleteProgram(p);
     ready_ = false;
 }
 
@@ -672,6 +694,26 @@ void Renderer::flush() {
     useFramebuffer(frameFbo_, kFrameWidth, kFrameHeight);
     useColourMask(false);  // the frame's alpha stays 1: captures of it are opaque images
     useProgram(spriteProgram_);
+    drawPending();
+}
+
+void Renderer::flushToWindow(int windowWidth, int windowHeight) {
+    if (batches_.empty() || !ready_ || windowWidth <= 0 || windowHeight <= 0) {
+        vertices_.clear();
+        indices_.clear();
+        batches_.clear();
+        return;
+    }
+    useFramebuffer(0, windowWidth, windowHeight);
+    useColourMask(true);
+    useProgram(windowSpriteProgram_);
+    glUniform2f(windowSizeLoc_, float(windowWidth), float(windowHeight));
+    const int frameCalls = drawCalls_;  // not the frame's draws: the counts stay the frame's own
+    drawPending();
+    drawCalls_ = frameCalls;
+}
+
+void Renderer::drawPending() {
     useVao(vao_);
     useSampler(samplers_[1]);  // nearest sampling is done in the shader, per vertex
     upload(vertices_.data(), vertices_.size() * sizeof(Vertex), indices_.data(),

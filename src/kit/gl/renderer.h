@@ -153,6 +153,10 @@ class Renderer {
 
     // Sends every pending sprite to GL.
     void flush();
+    // Sends every pending sprite to the window (the current default framebuffer of size (width, height))
+    // instead of the frame, their positions in window pixels from its top-left: what is drawn over the frame
+    // shown by present(), never into it (the kit's on-screen log).
+    void flushToWindow(int windowWidth, int windowHeight);
     // Other GL code drawing into the frame between sprites (the 3-D models): beginForeignDraw sends the
     // pending sprites and leaves the frame bound; endForeignDraw forgets what GL state the renderer had set,
     // so its next batch sets all of it again, whatever the other code changed.
@@ -214,12 +218,15 @@ class Renderer {
     void useVao(unsigned v);
     void useBlend(int blend);  // 0 off, 1 + Blend
     void useColourMask(bool alpha);
+    void drawPending();  // the pending sprites, into the framebuffer and through the program in use
     void upload(const void* vertices, std::size_t vertexBytes, const void* indices, std::size_t indexBytes);
     void readTexture(const Texture& t, int x, int y, int w, int h, std::uint8_t* out);
 
     bool ready_ = false;
     unsigned vao_ = 0, vbo_ = 0, ebo_ = 0, plainVao_ = 0, plainVbo_ = 0;
     unsigned spriteProgram_ = 0, rippleProgram_ = 0, mosaicProgram_ = 0, presentProgram_ = 0;
+    unsigned windowSpriteProgram_ = 0;
+    int windowSizeLoc_ = -1;
     int rippleConstLoc_ = -1, rippleRectLoc_ = -1, mosaicRectLoc_ = -1, mosaicSizeLoc_ = -1;
     unsigned samplers_[2] = {0, 0};
     unsigned frameFbo_ = 0, readFbo_ = 0;

@@ -67,6 +67,14 @@ void TextDrawer::draw(const text::Font& font, float x, float y, std::string_view
     }
 }
 
+void TextDrawer::prepare(const text::Font& font, std::string_view text) {
+    const bool edged = font.spec().edgeSize > 0;
+    for (char32_t ch : text::decodeUtf8(text)) {
+        glyphImage(font, ch, false);
+        if (edged) glyphImage(font, ch, true);
+    }
+}
+
 void TextDrawer::forget(const text::Font& font) {
     for (auto it = cache_.begin(); it != cache_.end();)
         it = std::get<0>(it->first) == font.id() ? cache_.erase(it) : std::next(it);

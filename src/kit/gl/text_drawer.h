@@ -21,6 +21,9 @@ class TextDrawer {
     // `edgeColour`, under every glyph.
     void draw(const text::Font& font, float x, float y, std::string_view text, std::uint32_t colour,
               std::uint32_t edgeColour);
+    // Makes the glyphs of `text` ready, so that drawing it later adds sprites and nothing else (packing a
+    // glyph may send the sprites waiting to be drawn to the frame).
+    void prepare(const text::Font& font, std::string_view text);
     // Forgets the glyphs of a released font.
     void forget(const text::Font& font);
     void clear();

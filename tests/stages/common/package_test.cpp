@@ -3,6 +3,7 @@
 // scripted objects registers empty tables and no laser role).
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 
@@ -50,22 +51,29 @@ TEST(StagePackage, EveryBuiltTypeRegistersItsTablesAndARoleOnlyForThePoolsWithKi
     EXPECT_EQ(stageTypeDesc(2).package.roles.bulletUpdate, &stage02::bulletUpdate);
 }
 
-// Practice and play show one name for a card: every card a phase table of any stage type declares carries the
-// name the spell-card table gives its record.
+// Practice and play show one card under one record: the cards a stage type's phase tables declare are, record
+// for record, the cards the spell-card table gives that type (none missing, none extra, none declared twice),
+// each under the name the table gives its record.
 TEST(StagePackage, EveryDeclaredCardNameIsTheSpellCardTablesForItsRecord) {
     registerStageTypes();
+    std::map<int, std::set<int>> tableRecords;  // stage type -> the records of its cards in the table
+    for (const SpellCardEntry& e : spellCardTable()) {
+        if (e.record < 0) continue;  // the "Nothing ..." placeholders
+        tableRecords[practiceStageType(e.row, e.team < 0 ? 0 : e.team)].insert(e.record);
+    }
     for (int type = 1; type <= kStageTypeCount; ++type) {
         SCOPED_TRACE("stage type " + std::to_string(type));
-        int cards = 0;
+        std::set<int> declared;
         for (const stage::PhaseDef& p : stageTypeDesc(type).package.phases) {
-            if (!p.spell || p.cardName == nullptr) continue;
+            if (!p.spell) continue;
             SCOPED_TRACE(std::string(p.lap2 ? "lap 2 " : "lap 1 ") + p.kind + " phase " +
-                         std::to_string(p.phasesLeft));
-            ASSERT_NE(spellCardByRecord(p.record), nullptr) << "record " << p.record;
-            EXPECT_STREQ(p.cardName, spellCardDeclaredName(p.record)) << "record " << p.record;
-            ++cards;
+                         std::to_string(p.phasesLeft) + ", record " + std::to_string(p.record));
+            EXPECT_TRUE(declared.insert(p.record).second) << "declared twice";
+            ASSERT_NE(spellCardByRecord(p.record), nullptr);
+            ASSERT_NE(p.cardName, nullptr);
+            EXPECT_STREQ(p.cardName, spellCardDeclaredName(p.record));
         }
-        EXPECT_GT(cards, 0);
+        EXPECT_EQ(declared, tableRecords[type]);
     }
 }
 
