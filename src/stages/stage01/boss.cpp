@@ -71,7 +71,7 @@ void midNonSpell(BossManager& b, const MidFanRule& r) {
     int& t = b.phaseFrame;
     double* w = b.work;
     if (t >= r.first && t % r.every == 0) {
-        se("SHOT");
+        soundManager.playSe<"SHOT">();
         const bool green = t <= r.switchAfter;
         const double base = green ? w[0] + w[1] : w[0] - w[1];
         for (int i = 0; i < 5; ++i) {
@@ -99,8 +99,8 @@ void midCard(BossManager& b, const PhaseDef&) {
     int& t = b.phaseFrame;
     double* w = b.work;
     if (t == 120) {
-        se("BVUN");
-        const int beam = pictureManager.getHandle("SLASERY");
+        soundManager.playSe<"BVUN">();
+        const int beam = pictureManager.handle<"SLASERY">();
         for (int i = 0; i < 10; ++i) {
             shotManager.addLaser(stage::ThinLine{.image = beam,
                                                  .colour = 2,
@@ -114,8 +114,8 @@ void midCard(BossManager& b, const PhaseDef&) {
     }
     if (t > 240 && t <= 480) {
         if (t % 48 == 0) {
-            se("BLASER");
-            shotManager.addLaser({.image = pictureManager.getHandle("HLASERG"),
+            soundManager.playSe<"BLASER">();
+            shotManager.addLaser({.image = pictureManager.handle<"HLASERG">(),
                                   .colour = 3,
                                   .segmentCount = 26,
                                   .stacked = true,
@@ -130,7 +130,7 @@ void midCard(BossManager& b, const PhaseDef&) {
             w[0] += 1;
         }
         if (t % 60 == 0) {
-            se("SHOT");
+            soundManager.playSe<"SHOT">();
             BulletFanParams fast = fanFromBoss(b, "SYOUDANLB", 6, 60);
             fast.speed = 6.0;
             fast.acceleration = -0.1;
@@ -199,7 +199,7 @@ void bossPhase4(BossManager& b, const PhaseDef& p) {
     const bool lap2 = p.lap2;
     if (t == 120) {
         b.spriteMode = 3;
-        se("SHOT");
+        soundManager.playSe<"SHOT">();
         const double angle = w[2] == 0 ? w[0] - 135 : w[0] + 135;
         bossRing(b, "SYOUDANY", 12, 30, 150, w[0], angle, perLap(lap2, 3.0, 6.0));
     }
@@ -214,11 +214,11 @@ void bossPhase2(BossManager& b, const PhaseDef& p) {
     const double limit = perLap(lap2, 3.0, 6.0);
     if (t == 120) {
         b.spriteMode = 3;
-        se("SHOT");
+        soundManager.playSe<"SHOT">();
         bossRing(b, "SYOUDANY", 6, 60, 87.5, w[0], w[2] == 0 ? w[0] - 135 : w[0] + 135, limit);
     }
     if (t == 150) {
-        se("SHOT");
+        soundManager.playSe<"SHOT">();
         bossRing(b, "SYOUDANLB", 6, 60, 175, w[0] + 30, (w[2] == 0 ? w[0] + 135 : w[0] - 135) + 30, limit);
     }
     t += 1;
@@ -249,13 +249,13 @@ void markAndLight(BossManager& b, int markAt, int lightAt) {
         w[3] = playerManager.x;
         w[4] = playerManager.y;
         w[2] = 0;
-        se("LVUN");
+        soundManager.playSe<"LVUN">();
         light("LIGHT2", w[3], w[4], 0.0);
     }
     if (t == lightAt) {
         w[0] = w[3];
         w[1] = w[4];
-        se("BVUN");
+        soundManager.playSe<"BVUN">();
         light("LIGHT1", w[0], w[1], 180.0);
     }
 }
@@ -276,7 +276,7 @@ void trapLight(BossManager& b, const PhaseDef& p) {
     const bool lap2 = p.lap2;
     if (t == 180) {
         b.spriteMode = 4;
-        se("LVUN");
+        soundManager.playSe<"LVUN">();
         turret(b, "TYUUDANG", 96, 48);
         turret(b, "TYUUDANG", 352, 48);
         if (lap2) {
@@ -286,7 +286,7 @@ void trapLight(BossManager& b, const PhaseDef& p) {
     }
     markAndLight(b, 300, 390);
     if (t >= 240 && t < 600 && t % perLap(lap2, 60, 30) == 0) {
-        se("SHOT");
+        soundManager.playSe<"SHOT">();
         if (lap2) {
             butterflyFan(b, "TYOUDANDB", 0.5);
             butterflyFan(b, "TYOUDANLB", -0.5);
@@ -344,7 +344,7 @@ void summerInsects(BossManager& b, const PhaseDef& p) {
     const bool lap2 = p.lap2;
     if (!lap2) {
         if (t >= 180 && t % 120 == 0) {
-            se("SHOT");
+            soundManager.playSe<"SHOT">();
             for (int i = 0; i < 3; ++i) {
                 w[0] = 32 + randomInt(384);
                 w[1] = 16 + randomInt(448);
@@ -355,12 +355,12 @@ void summerInsects(BossManager& b, const PhaseDef& p) {
             }
         }
         if (t % 90 == 0) {
-            se("SHOT");
+            soundManager.playSe<"SHOT">();
             swarmFan(b, 5, 72);
         }
     } else {
         if (t >= 180 && t % 90 == 0) {
-            se("SHOT");
+            soundManager.playSe<"SHOT">();
             for (int i = 0; i < 25; ++i) {
                 w[0] = 32 + randomInt(384);
                 w[1] = 16 + randomInt(448);
@@ -377,19 +377,19 @@ void summerInsects(BossManager& b, const PhaseDef& p) {
         if (t % 60 == 0) swarmFan(b, 15, 24);
     }
     if (t == 210) {
-        se("CONS");
+        soundManager.playSe<"CONS">();
         b.chargeShort = true;
         w[4] = playerManager.x;
         w[5] = playerManager.y;
         w[3] = 0;
-        se("LVUN");
+        soundManager.playSe<"LVUN">();
         light("LIGHT2", w[4], w[5], 0.0);
     }
     if (t == 300) {
         w[0] = 1;
         w[1] = w[4];
         w[2] = w[5];
-        se("BVUN");
+        soundManager.playSe<"BVUN">();
         light("LIGHT1", w[1], w[2], 90.0);
     }
     t += 1;
@@ -408,12 +408,12 @@ void fortress(BossManager& b, const PhaseDef&) {
     double* w = b.work;
     if (t == 180) {
         b.spriteMode = 4;
-        se("LVUN");
+        soundManager.playSe<"LVUN">();
         constexpr double kBlue[4][2] = {{48, 32}, {400, 32}, {48, 448}, {400, 448}};
         constexpr double kPurple[4][2] = {{224, 32}, {224, 448}, {48, 240}, {400, 240}};
         for (const auto& p : kBlue) turret(b, "TYUUDANLB", p[0], p[1]);
         for (const auto& p : kPurple) turret(b, "TYUUDANPU", p[0], p[1]);
-        se("BVUN");
+        soundManager.playSe<"BVUN">();
         effectManager.addEffect(0, 7, 0, 0.0, 0.0, "LIGHT3", 0.0);
         effectManager.addEffect(0, 7, 0, 0.0, 0.0, "LIGHT3", 1.0);
     }
@@ -422,17 +422,17 @@ void fortress(BossManager& b, const PhaseDef&) {
         w[3] = playerManager.x;
         w[4] = playerManager.y;
         w[2] = 0;
-        se("LVUN");
+        soundManager.playSe<"LVUN">();
         light("LIGHT2", w[3], w[4], 0.0);
     }
     if (t == 390) {
         w[0] = w[3];
         w[1] = w[4];
-        se("BVUN");
+        soundManager.playSe<"BVUN">();
         light("LIGHT1", w[0], w[1], 180.0);
     }
     if (t >= 240 && t < 600 && t % 10 == 0) {
-        se("SHOT");
+        soundManager.playSe<"SHOT">();
         for (const auto& [key, turn] : {std::pair{"TYOUDANR", 0.5}, std::pair{"TYOUDANPI", -0.5}}) {
             BulletFanParams f = fanFromBoss(b, key, 10, 36);
             f.additive = true;

@@ -89,7 +89,7 @@ template <class Pour>
 void streamBeat(BossManager& b, Pour&& pour) {
     const int t = b.phaseFrame;
     auto step = [&] {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         pour();
         b.work[0] += 3;
     };
@@ -163,7 +163,7 @@ void midStart(BossManager& b, const PhaseDef&) {
 }
 
 void midLeftStream(const BossManager& b, bool two) {
-    soundManager.playSe("SHOT");
+    soundManager.playSe<"SHOT">();
     const double w = b.work[0], s = b.work[1];
     auto pour = [&](double p, std::string_view fastKey, int fastColour, std::string_view slowKey,
                     int slowColour, double slowAngle) {
@@ -186,7 +186,7 @@ void midLeftStream(const BossManager& b, bool two) {
 }
 
 void midRightStream(const BossManager& b, bool two) {
-    soundManager.playSe("SHOT");
+    soundManager.playSe<"SHOT">();
     const double w = b.work[0], s = b.work[1];
     auto pour = [&](double p, std::string_view fastKey, int fastColour, std::string_view slowKey,
                     int slowColour, double slowAngle) {
@@ -272,7 +272,7 @@ void boss4Attack(BossManager& b, const PhaseDef&) {
     const bool right = b.work[1] != 0.0;
     sideStreamBeat(b, 2.0);
     if (t == 150) {
-        soundManager.playSe("WATER");
+        soundManager.playSe<"WATER">();
         const double w = b.work[0], s = b.work[2];
         if (!right) {
             burst(false, w, s, 30, "SYOUDANB", 5, 3.5, 5.25, 20, 15, 5.0, -10, false);
@@ -305,7 +305,7 @@ void risingWaterStart(BossManager& b, const PhaseDef&) {
 }
 
 void waterDrops(BossManager& b, int base, int spread) {
-    soundManager.playSe("WATER");
+    soundManager.playSe<"WATER">();
     struct Drop {
         double x;
         double turnLimit;
@@ -397,7 +397,7 @@ void boss2Attack(BossManager& b, const PhaseDef& p) {
     const int t = b.phaseFrame;
     bothStreamsBeat(b, 2.0);
     if (t == 150) {
-        soundManager.playSe("WATER");
+        soundManager.playSe<"WATER">();
         for (int i = 0; i < 2; ++i) spray(b, "SYOUDANB", 5, "SYOUDANLB", 4, 3.5, 5.25, 3.0, 10);
         spray(b, "TYUUDANB", 5, "TYUUDANLB", 4, 5.0, 7.5, 3.5, 10);
     }
@@ -417,11 +417,11 @@ void sailWasherAttack(BossManager& b, const PhaseDef&) {
     if (t > 120 && t % 40 == 0) whirlpoolDrop("SYOUDANB", 5, 3.5, 5.25, "UZU");
     whirlpoolPull(t, 0.75, 0.015);
     if (t == 300) {
-        soundManager.playSe("CONS");
+        soundManager.playSe<"CONS">();
         b.chargeLong = true;
     }
     if (390 < t && t <= 570 && t % 120 == 0) {
-        soundManager.playSe("LVUN");
+        soundManager.playSe<"LVUN">();
         anchorAt(bossAim() + 180, 15.0);
     }
     b.phaseFrame += 1;

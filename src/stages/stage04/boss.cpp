@@ -186,13 +186,13 @@ void ballStart(BossManager& b, const PhaseDef&) {
 void ballCard(BossManager& b, const PhaseDef&) {
     int& t = b.phaseFrame;
     if (t == 120) {
-        soundManager.playSe("BVUN");
+        soundManager.playSe<"BVUN">();
         if (!stageManager.lap2) {
             ball(b, "OODAMAY", 2, 0, 2.0, 292.5);
             for (int i = 0; i <= 180; i += 180) {
                 BulletParams r;
                 r.uncancellable = true;
-                r.image = pictureManager.getHandle("USAGIY");
+                r.image = pictureManager.handle<"USAGIY">();
                 r.colour = 2;
                 r.additive = true;
                 r.intParam = 48;
@@ -260,7 +260,7 @@ void secondNonSpell(BossManager& b, const PhaseDef&) {
     if (t == 180) b.spriteMode = 0;
     if (t == 120) b.work[0] = stage::aimDegrees(b.x, b.y);
     if (t >= 120 && t < 180 && t % 5 == 0) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         const bool green = b.work[1] == 0.0;
         const bool two = stageManager.lap2;
         BulletFanParams f;
@@ -345,7 +345,7 @@ void laserCard(BossManager& b, const PhaseDef&) {
     const bool two = stageManager.lap2;
     int& t = b.phaseFrame;
     if (t == 120) {
-        soundManager.playSe("BLASER");
+        soundManager.playSe<"BLASER">();
         laserFan(b, perLap(two, 1, 2));
     }
     if (t == 180) {
@@ -354,22 +354,22 @@ void laserCard(BossManager& b, const PhaseDef&) {
     }
     if (!two) {
         if (t > 180 && t < 240 && t % 5 == 0) {
-            soundManager.playSe("SHOT");
+            soundManager.playSe<"SHOT">();
             spiritFan(b, "SHINREILB", 4, 10, 36, 1.75, b.work[0], 0.0, 0.0);
         }
         if (t > 300 && t < 360 && t % 5 == 0) {
-            soundManager.playSe("SHOT");
+            soundManager.playSe<"SHOT">();
             spiritFan(b, "SHINREIDB", 6, 10, 36, 1.75, b.work[0] + 22.5, 0.0, 0.0);
         }
     } else {
         if (t > 180 && t < 240 && t % 5 == 0) {
-            soundManager.playSe("SHOT");
+            soundManager.playSe<"SHOT">();
             spiritFan(b, "SHINREILB", 4, 12, 30, 2.0, b.work[0] + 1.75 * b.work[2], 9999.0, 0.25);
             b.work[2] += 1.0;
         }
         if (t == 300) b.work[2] = 0.0;
         if (t > 300 && t < 360 && t % 5 == 0) {
-            soundManager.playSe("SHOT");
+            soundManager.playSe<"SHOT">();
             spiritFan(b, "SHINREIDB", 6, 12, 30, 2.0, b.work[0] + 15.0 - 1.75 * b.work[2], -9999.0, -0.25);
             b.work[2] += 1.0;
         }
@@ -435,7 +435,7 @@ void moonCard(BossManager& b, const PhaseDef&) {
     } else if (t == 205) {
         b.spriteMode = 0;
     } else if (t > 180 && t < 205 && t % 5 == 0) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         const double r = perLap(two, 93.75 - 18.75 * b.work[1], 468.75 - 18.75 * b.work[1]);
         const int count = perLap(two, 3, 4);
         const double acceleration = perLap(two, 0.075, -0.075);
@@ -476,13 +476,13 @@ void overdriveRings(const BossManager& b, bool ballB) {
 void overdrive(BossManager& b, const PhaseDef&) {
     int& t = b.phaseFrame;
     if (t == 120) {
-        soundManager.playSe("BVUN");
+        soundManager.playSe<"BVUN">();
         ball(b, "OODAMAY", 2, 0, 3.0, 337.5);
         overdriveRings(b, false);
     }
     if (t == 240) {
         b.invulnerable = false;
-        soundManager.playSe("BVUN");
+        soundManager.playSe<"BVUN">();
         ball(b, "OODAMAR", 0, 1, 3.0, 517.5);
         overdriveRings(b, true);
     }

@@ -32,7 +32,7 @@ using stage::PhaseDef;
 
 // A card's flood: it keeps the player's air in work 1 and recedes when the card is over.
 void flood(const char* key) {
-    effectManager.addEffect(pictureManager.getHandle("WATER"), 8, 0, 0.0, 0.0, key, 0.0);
+    effectManager.addEffect(pictureManager.handle<"WATER">(), 8, 0, 0.0, 0.0, key, 0.0);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -50,11 +50,11 @@ void devazuzu(BossManager& b, const PhaseDef&) {
     const bool two = lap2();
     const int t = b.phaseFrame;
     if (t >= 120 && t % perLap(two, 75, 45) == 0) {
-        se("SHOT");
+        soundManager.playSe<"SHOT">();
         auto knife = [&b](auto& p, double speed) {
             p.kind = "RKNIFEP";
             p.uncancellable = true;
-            p.image = pictureManager.getHandle("KNIFEW");
+            p.image = pictureManager.handle<"KNIFEW">();
             p.colour = 9;
             p.x = b.x;
             p.y = b.y;
@@ -111,7 +111,7 @@ void interceptor(BossManager& b, const PhaseDef&) {
     const bool two = lap2();
     const int t = b.phaseFrame;
     if (t == 120) {
-        se("SLASER");
+        soundManager.playSe<"SLASER">();
         for (const CrossBeam& c :
              perLap(two, std::span<const CrossBeam>(kCrossLap1), std::span<const CrossBeam>(kCrossLap2)))
             shotManager.addLaser(stage::ThinLine{.image = pictureManager.getHandle(c.image),
@@ -128,7 +128,7 @@ void interceptor(BossManager& b, const PhaseDef&) {
         for (int k = 0; k <= 10; k += 5) {
             const double base = b.work[0] - 5 + k + b.work[2];
             auto spread = [&b](auto& p) {
-                p.image = pictureManager.getHandle("TYUUDANW");
+                p.image = pictureManager.handle<"TYUUDANW">();
                 p.colour = 9;
                 p.spinSprite = true;
                 p.spinSpeed = 150;
@@ -200,7 +200,7 @@ void curtainBullet(const CurtainRule& r, double x, double y, int delay) {
 void curtains(BossManager& b, const PhaseDef&) {
     const CurtainRule& r = perLapRef(kCurtainLap1, kCurtainLap2);
     if (b.phaseFrame == 120 && b.work[4] == 0) {
-        se("BELL");
+        soundManager.playSe<"BELL">();
         for (int row = 0; 16 + r.rowStep * row < r.rowLimit; ++row) {
             const double y = 16 + r.rowStep * row;
             b.work[0] = randomInt(r.range);
@@ -240,12 +240,12 @@ void wideningFans(BossManager& b, const PhaseDef&) {
     const int t = b.phaseFrame;
     if (t == 119) flood("FLOODSP1");
     if (t == 240) {
-        se("CONL");
+        soundManager.playSe<"CONL">();
         b.chargeLong = true;
     }
     if (t == 300) w[0] = aim(b);
     if (t >= 300 && t <= 420 && t % perLap(two, 10, 3) == 0) {
-        se("SHOT");
+        soundManager.playSe<"SHOT">();
         const int g = perLap(two, 10, 5);
         const double drift = perLap(two, 5, w[5]);
         for (int s = 0; s <= 240; s += 120) {
@@ -296,7 +296,7 @@ void pulsingRings(BossManager& b, const PhaseDef&) {
             BulletRingParams r;
             r.kind = "WAVE2";
             r.uncancellable = true;
-            r.image = pictureManager.getHandle("SYOUDANB");
+            r.image = pictureManager.handle<"SYOUDANB">();
             r.colour = 5;
             r.spinSprite = true;
             r.spinSpeed = 150;
@@ -389,7 +389,7 @@ void airTable(BossManager& b, const PhaseDef&) {
     const int t = b.phaseFrame;
     if (t == 120) flood("FLOODSP3");
     if (t == 240) {
-        const int bubble = pictureManager.getHandle("BABBLE");
+        const int bubble = pictureManager.handle<"BABBLE">();
         for (int k = 0; k <= 270; k += 90) {
             const double start = radiansOfFloat(static_cast<float>(k));
             effectManager.addEffect(bubble, 7, 0, 224.0, 240.0, "BUBBLE2", start);
@@ -410,11 +410,11 @@ void airTable(BossManager& b, const PhaseDef&) {
         shotManager.addBulletFan(f);
     }
     if (t == 360) {
-        se("CONL");
+        soundManager.playSe<"CONL">();
         b.chargeLong = true;
     }
     if (t >= 420 && t <= 540 && t % perLap(two, 10, 3) == 0) {
-        se("SHOT");
+        soundManager.playSe<"SHOT">();
         const int fans = perLap(two, 1, 3);
         for (int i = 0; i < fans; ++i) {
             const double first = perLap(two, aim(b) - 2 * w[3], aim(b) - 2.5 * w[3] + 120 * i);

@@ -54,13 +54,13 @@ constexpr WarpColour kWhiteWarp{"DAENW", 9, -5.0};
 void midNonSpell(BossManager& b, const PhaseDef&) {
     int& t = b.phaseFrame;
     if (t > 120 && t <= 150 && t % 5 == 0) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         const bool flip = b.work[2] != 0.0;
         if (!lap2()) {
             const WarpColour& c = flip ? kWhiteWarp : kBlueWarp;
             for (int i = 0; i < 5; ++i) {
                 const double a = b.work[0] + 72 * i;
-                shotManager.addBullet({.image = handle(c.image),
+                shotManager.addBullet({.image = pictureManager.getHandle(c.image),
                                        .colour = c.colour,
                                        .x = b.x + 45 * std::cos(a * kDegToRad),
                                        .y = b.y + 45 * std::sin(a * kDegToRad),
@@ -75,7 +75,7 @@ void midNonSpell(BossManager& b, const PhaseDef&) {
             // One blue ring turning one way and one white ring the other, in an order that swaps per burst.
             for (const WarpColour* c :
                  {flip ? &kWhiteWarp : &kBlueWarp, b.work[2] == 1.0 ? &kBlueWarp : &kWhiteWarp}) {
-                shotManager.addBulletRing({.image = handle(c->image),
+                shotManager.addBulletRing({.image = pictureManager.getHandle(c->image),
                                            .colour = c->colour,
                                            .count = 12,
                                            .angleStep = 30,
@@ -112,7 +112,7 @@ void rabbitCage() {
                            .brightG = 64,
                            .brightB = 0,
                            .uncancellable = true,
-                           .image = handle("TYUUDANW"),
+                           .image = pictureManager.handle<"TYUUDANW">(),
                            .colour = 1,
                            .spinSprite = true,
                            .spinSpeed = 150,
@@ -133,7 +133,7 @@ void rabbitCage() {
                                    .brightG = 0,
                                    .brightB = 0,
                                    .uncancellable = true,
-                                   .image = handle("SHINREIR"),
+                                   .image = pictureManager.handle<"SHINREIR">(),
                                    .colour = 0,
                                    .additive = true,
                                    .spinSprite = true,
@@ -151,7 +151,7 @@ void rabbitCage() {
 void rabbit(double x, double y, bool sortA) {
     const bool two = lap2();
     const double turn = perLap(two, 0.5, 0.75);
-    shotManager.addBullet({.image = handle("USAGIW"),
+    shotManager.addBullet({.image = pictureManager.handle<"USAGIW">(),
                            .colour = 9,
                            .animated = true,
                            .x = x,
@@ -178,7 +178,7 @@ void rabbitCard(BossManager& b, const PhaseDef&) {
     int& t = b.phaseFrame;
     double* w = b.work;
     if (t == 120) {
-        soundManager.playSe("BVUN");
+        soundManager.playSe<"BVUN">();
         rabbitCage();
     }
     if (t > 180 && t % perLap(40, 24) == 0) {
@@ -235,7 +235,7 @@ constexpr Reverser kPinkReverser{"HANTENPI", 8};
 void starRing(const BossManager& b, const StarLook& s, const char* kind, int intParam, int count, int step,
               double radius, double travelTurn) {
     const double S = b.work[0] + b.work[1];
-    shotManager.addBulletRing({.image = handle(s.image),
+    shotManager.addBulletRing({.image = pictureManager.getHandle(s.image),
                                .colour = s.colour,
                                .additive = true,
                                .spinSprite = true,
@@ -262,7 +262,7 @@ void starRing(const BossManager& b, const StarLook& s, const char* kind, int int
 void reversingRing(const BossManager& b, const Reverser& r, int intParam, int count, int step, double radius,
                    double travelTurn, double acceleration) {
     const double R = b.work[0] - b.work[2];
-    shotManager.addBulletRing({.image = handle(r.image),
+    shotManager.addBulletRing({.image = pictureManager.getHandle(r.image),
                                .colour = r.colour,
                                .intParam = intParam,
                                .count = count,
@@ -293,11 +293,11 @@ void firstNonSpell(BossManager& b, const PhaseDef&) {
         b.spriteMode = 3;
     } else {
         if (t == 60) {
-            effectManager.addEffect(handle("ZAKOBREAKY"), 3, 0, b.x, b.y, "POWERBAN", 0.0);
-            soundManager.playSe("BAN");
+            effectManager.addEffect(pictureManager.handle<"ZAKOBREAKY">(), 3, 0, b.x, b.y, "POWERBAN", 0.0);
+            soundManager.playSe<"BAN">();
         }
         if (t > 120 && t % perLap(two, 30, 15) == 0) {
-            soundManager.playSe("SHOT");
+            soundManager.playSe<"SHOT">();
             starRing(b, kBlueStar, "STPOIFUL", perLap(two, 1, 2), 2, 180, 80.0, 180.0);
             reversingRing(b, kYellowReverser, perLap(two, 1, 2), perLap(two, 4, 8), perLap(two, 90, 45), 60.0,
                           0.0, -0.05);
@@ -340,7 +340,7 @@ void secondNonSpell(BossManager& b, const PhaseDef&) {
         const BurstVariant* table = perLap(two, kBursts1, kBursts2);
         const BurstVariant& v = table[static_cast<int>(b.work[3]) % variants];
         if (t % v.starPeriod == 0) {
-            soundManager.playSe("SHOT");
+            soundManager.playSe<"SHOT">();
             starRing(b, v.star, "BUPOIFUL", v.starParam, v.starCount, v.starStep, 80.0, 0.0);
         }
         if (t % v.ringPeriod == 0)
@@ -367,7 +367,7 @@ void thirdNonSpell(BossManager& b, const PhaseDef&) {
     if (t == 120) {
         b.spriteMode = 3;
     } else if (t > 120 && t % perLap(two, 15, 10) == 0) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         starRing(b, kBlueStar, "LOPOIFUL", perLap(two, 1, 2), perLap(two, 3, 4), perLap(two, 120, 90), 60.0,
                  90.0);
         reversingRing(b, kPinkReverser, 1, perLap(two, 4, 5), perLap(two, 90, 72), 60.0,
@@ -390,7 +390,7 @@ void orbCardStart(BossManager& b, const PhaseDef&) {
 
 // A full ring of rice bullets from the boss, its first bullet aimed at the player.
 void aimedRing(const BossManager& b, const char* image, int count, int step, double speed) {
-    shotManager.addBulletFan({.image = handle(image),
+    shotManager.addBulletFan({.image = pictureManager.getHandle(image),
                               .colour = 7,
                               .spinSprite = true,
                               .spinSpeed = 3,
@@ -408,7 +408,7 @@ void aimedRing(const BossManager& b, const char* image, int count, int step, dou
 // An orb of the key traps: uncancellable, still at first (the circling ones move by themselves).
 void orb(const char* kind, const char* image, int colour, double x, double y, int intParam) {
     shotManager.addBullet({.uncancellable = true,
-                           .image = handle(image),
+                           .image = pictureManager.getHandle(image),
                            .colour = colour,
                            .additive = true,
                            .spinSprite = true,
@@ -428,14 +428,14 @@ void keyTrapCard(BossManager& b, const PhaseDef&) {
     const bool two = lap2();
     if (t == 1) orbGlints();
     if (t == 120) {
-        soundManager.playSe("BVUN");
+        soundManager.playSe<"BVUN">();
         for (int y = 48; y <= 432; y += 32) {
             orb("TOROI", "OODAMAG", 3, 64.0, y, 3);
             orb("TOROI", "OODAMAG", 3, 384.0, y, 4);
         }
     }
     if (t >= 240 && t % perLap(two, 60, 30) == 0) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         aimedRing(b, "KOMEDANPU", perLap(two, 10, 20), perLap(two, 36, 18), 2.0);
     }
     t += 1;
@@ -447,7 +447,7 @@ void armCardStart(BossManager& b, const PhaseDef&) {
 
 // A fan of arms from the boss, each bullet riding its arm (speed is its wobble rate).
 void armFan(const BossManager& b, int count, int step) {
-    shotManager.addBulletFan({.image = handle("KOMEDANG"),
+    shotManager.addBulletFan({.image = pictureManager.handle<"KOMEDANG">(),
                               .colour = 3,
                               .intParam = KitTruncate(b.work[2]),
                               .killOffscreen = false,
@@ -473,7 +473,7 @@ void armCard(BossManager& b, const PhaseDef&) {
         b.work[0] = (randomInt(75) / 100.0 + 0.25) * s;
         b.work[1] = randomInt(360);
         b.work[2] = 1.0;
-        soundManager.playSe("BELL");
+        soundManager.playSe<"BELL">();
         const bool many = two && b.hp <= 700;
         const int count = perLap(two, 12, many ? 20 : 10);
         const int step = perLap(two, 30, many ? 18 : 36);
@@ -497,7 +497,7 @@ void twinRing(const BossManager& b, const char* image, int colour, double speed,
     const int r = randomInt(32);
     const int j = randomInt(10);
     const int k = randomInt(20);
-    shotManager.addBulletRing({.image = handle(image),
+    shotManager.addBulletRing({.image = pictureManager.getHandle(image),
                                .colour = colour,
                                .spinSprite = true,
                                .spinSpeed = 150,
@@ -515,7 +515,7 @@ void twinRing(const BossManager& b, const char* image, int colour, double speed,
 }
 
 void fallingBullet(double x, double y) {
-    shotManager.addBullet({.image = handle("SYOUDANY"),
+    shotManager.addBullet({.image = pictureManager.handle<"SYOUDANY">(),
                            .colour = 2,
                            .spinSprite = true,
                            .spinSpeed = 150,
@@ -551,7 +551,7 @@ void fallingRow(BossManager& b) {
 void laserGrid(bool two) {
     for (int k = 0; 80 + 96 * k < perLap(two, 1040, 2000); ++k) {
         const bool even = k % 2 == 0;
-        shotManager.addLaser(stage::ThinLine{.image = handle(even ? "SLASERG" : "SLASERLB"),
+        shotManager.addLaser(stage::ThinLine{.image = pictureManager.getHandle(even ? "SLASERG" : "SLASERLB"),
                                              .colour = even ? 3 : 4,
                                              .intParam = even ? 0 : 1,
                                              .segmentCount = perLap(two, 210, 180),
@@ -569,7 +569,7 @@ void lastCard(BossManager& b, const PhaseDef&) {
     int& t = b.phaseFrame;
     const bool two = lap2();
     if (t > 120 && t % perLap(two, 53, 52) == 0) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         for (int pass = 0; pass < perLap(two, 2, 4); ++pass) {
             twinRing(b, "SYOUDANG", 3, 2.0, b.work[1]);
             if (t >= 360) twinRing(b, "SYOUDANLB", 4, 2.5, -b.work[2]);
@@ -587,14 +587,14 @@ void overdrive(BossManager& b, const PhaseDef&) {
     int& t = b.phaseFrame;
     if (t == 1) orbGlints();
     if (t == 120) {
-        soundManager.playSe("BVUN");
+        soundManager.playSe<"BVUN">();
         for (int y = 64; y <= 384; y += 32) {
             orb("TOROI2", "OODAMAY", 2, 64.0, y, 3);
             orb("TOROI2", "OODAMAY", 2, 384.0, y, 4);
         }
     }
     if (t >= 240 && t % 15 == 0) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         aimedRing(b, "UROKODANPU", 20, 18, 1.5);
     }
     t += 1;

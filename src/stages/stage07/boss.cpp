@@ -64,7 +64,7 @@ void kunaiStart(BossManager& b, const PhaseDef&) {
 // Phase 5: Valka's picture back, Prunia spawned where the boss stood, and the boss sent above the field.
 void shieldDeclared(BossManager& b, const PhaseDef&) {
     zakoManager.clear();
-    b.image = pictureManager.getHandle("EVALKADOT");
+    b.image = pictureManager.handle<"EVALKADOT">();
     addPartner(b.x, b.y, "PRUNIA", "PRUNIA1");
     b.x = 224.0;
     b.y = -184.0;
@@ -220,7 +220,7 @@ void bossBattle(BossManager& b) {
     if (b.kind == "BOSS" && b.phasesLeft == 6 && b.work[kPictureSwitchWork] == 0.0 &&
         !talkManager.isTalking()) {
         b.x = 320.0;
-        b.image = pictureManager.getHandle("PRUNIA");
+        b.image = pictureManager.handle<"PRUNIA">();
         b.work[kPictureSwitchWork] += 1.0;
     }
     stage::runBossBattle(b, kPhases);

@@ -77,7 +77,7 @@ void swiftStart(BossManager& b, const PhaseDef&) {
 
 // Tavi joins as an enemy, spawned where the boss stands (before it moves in).
 void overdriveDeclared(BossManager& b, const PhaseDef&) {
-    zakoManager.addZako(KitTruncate(b.x), KitTruncate(b.y), pictureManager.getHandle("ETAVIDOT"), 9, 0, 0, 0,
+    zakoManager.addZako(KitTruncate(b.x), KitTruncate(b.y), pictureManager.handle<"ETAVIDOT">(), 9, 0, 0, 0,
                         0, "TAVIOD");
 }
 

@@ -98,18 +98,18 @@ void fireRing(BossManager& b) {
     double* w = b.work;
     const double c = w[6];
     if (c == 180) {
-        se("CONS");
+        soundManager.playSe<"CONS">();
         b.chargeShort = true;
         b.attackCuePlayed = true;
         b.spriteMode = 3;
     }
     if (c == 240) {
-        se("BVUN");
-        effectManager.addEffect(pictureManager.getHandle("FIRERING"), 8, 0, b.x, b.y, "FIRERING", 0);
+        soundManager.playSe<"BVUN">();
+        effectManager.addEffect(pictureManager.handle<"FIRERING">(), 8, 0, b.x, b.y, "FIRERING", 0);
     }
     if (two && c == 330) {
-        se("BVUN");
-        effectManager.addEffect(pictureManager.getHandle("FIRERING"), 8, 0, b.x, b.y, "FIRERING", 1);
+        soundManager.playSe<"BVUN">();
+        effectManager.addEffect(pictureManager.handle<"FIRERING">(), 8, 0, b.x, b.y, "FIRERING", 1);
     }
     if (c > 240 && c < 300) w[kFireRingWork] += 6.5;
     if (two && c > 330 && c < 390) w[kSecondRingWork] += 6.5;
@@ -121,7 +121,7 @@ void charmRings(BossManager& b, const PhaseDef& p) {
     double* w = b.work;
     const int t = b.phaseFrame;
     if (t > 60 && t % perLap(two, c.period, c.periodLap2) == 0) {
-        se("SHOT");
+        soundManager.playSe<"SHOT">();
         const double turn = perLap(two, c.turn, c.turnLap2);
         charmRing(b, c, c.imageA, c.colourA, w[2] + w[3], turn, 0);
         charmRing(b, c, c.imageB, c.colourB, w[2] - w[3], -turn, c.intParamB);
@@ -157,7 +157,7 @@ void nonSpellStart(BossManager& b, const PhaseDef&) {
 
 // The card frame and name come back with the fixed name, and the charge flash marks where she reappears.
 void revivalShow(double frameEnd, double y) {
-    effectManager.addEffect(pictureManager.getHandle("SPELLFRAME"), 8, 0, 0.0, 0.0, "REFRAME", frameEnd);
+    effectManager.addEffect(pictureManager.handle<"SPELLFRAME">(), 8, 0, 0.0, 0.0, "REFRAME", frameEnd);
     effectManager.addEffect(0, 8, 0, 0.0, 0.0, "RENAME", frameEnd);
     effectManager.addEffect(0, 2, 0, 224.0, y, "POWER", 120);
 }

@@ -44,7 +44,7 @@ void chargeAt240(BossManager& b, int f) {
 // The long card's cue without the charged latch (phase 1 and the overdrive).
 void glowAt240(BossManager& b, int f) {
     if (f != 240) return;
-    soundManager.playSe("CONB");
+    soundManager.playSe<"CONB">();
     b.chargeShort = true;
     b.spriteMode = 4;
 }
@@ -56,7 +56,7 @@ void track(const char* key, double x, double y, double param) {
 // A saw: uncancellable, never removed off screen; the phase end clears it.
 BulletParams saw(const char* kind, double x, double y) {
     return {.uncancellable = true,
-            .image = handle("SAW"),
+            .image = pictureManager.handle<"SAW">(),
             .colour = 9,
             .spinSprite = true,
             .spinSpeed = 20,
@@ -71,7 +71,7 @@ BulletParams saw(const char* kind, double x, double y) {
 
 // The small white bullet of the boss's non-spells.
 BulletFanParams smallWhiteFan(int count, int step, double angle) {
-    return {.image = handle("SYOUDANW"),
+    return {.image = pictureManager.handle<"SYOUDANW">(),
             .colour = 9,
             .spinSprite = true,
             .spinSpeed = 150,
@@ -102,7 +102,7 @@ void warpRings(BossManager& b, const PhaseDef&) {
     const bool two = lap2();
     const auto ring = [&](const char* kind, const char* image, int colour, int count, int step, double angle,
                           double turn) {
-        shotManager.addBulletRing({.image = handle(image),
+        shotManager.addBulletRing({.image = pictureManager.getHandle(image),
                                    .colour = colour,
                                    .count = count,
                                    .angleStep = step,
@@ -119,12 +119,12 @@ void warpRings(BossManager& b, const PhaseDef&) {
                                    .spawnRadius = 45.0});
     };
     if (f >= 121 && f <= 210 && f % 5 == 0) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         ring("WARPL", "DAENPI", 8, 5, 72, b.work[0], 6.0);
         if (two) ring("WARPL", "DAENPI", 8, 5, 72, b.work[0], -6.0);
     }
     if (((f >= 121 && f <= 150) || (f >= 181 && f <= 210)) && f % 5 == 0) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         ring("WARPS", "DAENG", 3, 10, 36, b.work[1], -4.0);
         if (two) ring("WARPS", "DAENG", 3, 10, 36, b.work[1], 4.0);
     }
@@ -147,8 +147,8 @@ void strayRabbits(BossManager& b, const PhaseDef&) {
     const bool two = lap2();
     const bool volley = perLap(two, f % 30 == 0 && f >= 120 && f <= 209, f % 15 == 0 && f >= 120 && f <= 164);
     if (volley) {
-        soundManager.playSe("BELL");
-        shotManager.addBulletFan({.image = handle("USAGIW"),
+        soundManager.playSe<"BELL">();
+        shotManager.addBulletFan({.image = pictureManager.handle<"USAGIW">(),
                                   .colour = 9,
                                   .animated = true,
                                   .count = 5,
@@ -161,7 +161,7 @@ void strayRabbits(BossManager& b, const PhaseDef&) {
                                   .hitRadius = 5.0,
                                   .grazeRadius = 7.5,
                                   .kind = "STRAY"});
-        shotManager.addBulletFan({.image = handle("USAGIY"),
+        shotManager.addBulletFan({.image = pictureManager.handle<"USAGIY">(),
                                   .colour = 2,
                                   .intParam = 1,
                                   .animated = true,
@@ -197,7 +197,7 @@ void hoppingRabbits(BossManager& b, const PhaseDef&) {
     int& f = b.phaseFrame;
     if (f > 120 && f % 30 == 0) {
         const auto rabbit = [](double x, double y, double angle, const char* image, int colour) {
-            shotManager.addBullet({.image = handle(image),
+            shotManager.addBullet({.image = pictureManager.getHandle(image),
                                    .colour = colour,
                                    .intParam = 1,
                                    .animated = true,
@@ -239,7 +239,7 @@ void sawBands(BossManager& b, const PhaseDef&) {
     int& f = b.phaseFrame;
     const bool two = lap2();
     if (f == 120) {
-        soundManager.playSe("ROTSAW");
+        soundManager.playSe<"ROTSAW">();
         for (int k = 0; k < perLap(two, 5, 15); ++k) {
             const double y0 = -134 + perLap(two, 150, 50) * k;
             track("SAWFRAME1", 48, y0, 0.0);
@@ -252,7 +252,7 @@ void sawBands(BossManager& b, const PhaseDef&) {
     }
     if (!two) {
         if (f > 180 && f % 37 < 15 && f % 2 == 0) {
-            soundManager.playSe("SHOT");
+            soundManager.playSe<"SHOT">();
             shotManager.addBulletFan(smallWhiteFan(10, 36, b.work[1] + b.work[0]));
             b.work[1] += b.work[2];
         }
@@ -262,7 +262,7 @@ void sawBands(BossManager& b, const PhaseDef&) {
         }
     } else {
         if (f > 180 && f % 60 < 30) {
-            soundManager.playSe("SHOT");
+            soundManager.playSe<"SHOT">();
             shotManager.addBulletFan(smallWhiteFan(10, 36, b.work[1] + b.work[0]));
             b.work[1] += b.work[2];
         }
@@ -287,7 +287,7 @@ void sawWheels(BossManager& b, const PhaseDef&) {
     int& f = b.phaseFrame;
     const bool two = lap2();
     if (f == 120) {
-        soundManager.playSe("ROTSAW");
+        soundManager.playSe<"ROTSAW">();
         for (int c = 0; c < perLap(two, 2, 4); ++c) {
             const double x0 = perLap(two, 128 + 200 * c, 80 + 100 * c);
             for (int j = 0; j < perLap(two, 5, 10); ++j) {
@@ -301,7 +301,7 @@ void sawWheels(BossManager& b, const PhaseDef&) {
         }
     }
     if (f > 180 && f % perLap(two, 36, 75) == 0) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         for (int i = 0; i <= perLap(two, 18, 38); i += 2)
             shotManager.addBulletFan(smallWhiteFan(6, 60, aim(b) - perLap(two, 10, 20) + i));
     }
@@ -313,7 +313,7 @@ void sawSquares(BossManager& b, const PhaseDef&) {
     int& f = b.phaseFrame;
     const bool two = lap2();
     if (f == 120) {
-        soundManager.playSe("ROTSAW");
+        soundManager.playSe<"ROTSAW">();
         for (int k = 0; k < 5; ++k) {
             const double m = 32 + 32 * k;
             const int leg = 384 - 64 * k;
@@ -355,7 +355,7 @@ void sawSquares(BossManager& b, const PhaseDef&) {
     }
     if (f == 180) b.work[0] = aim(b);
     if (f > 180 && f % 5 == 0) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         shotManager.addBulletFan(
             smallWhiteFan(perLap(two, 2, 4), perLap(two, 180, 90), b.work[1] + b.work[0]));
         b.work[1] += 7.5;
@@ -368,7 +368,7 @@ void sawRails(BossManager& b, const PhaseDef&) {
     int& f = b.phaseFrame;
     const bool two = lap2();
     if (f == 120) {
-        soundManager.playSe("ROTSAW");
+        soundManager.playSe<"ROTSAW">();
         const auto rail = [](double x, double y, double trackX, double trackY, int across, int i) {
             const double s = i % 2 == 0 ? 1.0 : -1.0;
             track("SAWFRAME5", trackX, trackY, across);
@@ -385,8 +385,8 @@ void sawRails(BossManager& b, const PhaseDef&) {
             for (int j = 0; j < 13; ++j) rail(32 + 32 * j, 240, 32 + 32 * j, 0, 1, j);
     }
     if (f > 180 && f % perLap(two, 8, 6) == 0) {
-        soundManager.playSe("SHOT");
-        shotManager.addBulletFan({.image = handle("TYUUDANW"),
+        soundManager.playSe<"SHOT">();
+        shotManager.addBulletFan({.image = pictureManager.handle<"TYUUDANW">(),
                                   .colour = 9,
                                   .spinSprite = true,
                                   .spinSpeed = 150,
@@ -431,13 +431,13 @@ void logicBombs(BossManager& b, const PhaseDef&) {
         }
     }
     if (f > 120 && f % 2 == 0) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         b.work[0] = randomInt(colours);
         const int c = KitTruncate(b.work[0]);
         const Paint& paint = kPaints[c];
         const int angle = randomInt(360);
         const int speed = randomInt(20);
-        shotManager.addBullet({.image = handle(paint.image),
+        shotManager.addBullet({.image = pictureManager.getHandle(paint.image),
                                .colour = paint.colour,
                                .spinSprite = true,
                                .spinSpeed = 150,
@@ -452,13 +452,13 @@ void logicBombs(BossManager& b, const PhaseDef&) {
                                .kind = "COLOR"});
     }
     if (f > 120 && f % 60 == 0) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         b.work[0] = randomInt(colours);
         const int c = KitTruncate(b.work[0]);
         const Paint& paint = kPaints[c];
         const bool wide = !two || c < 2;
         const int angle = randomInt(360);
-        shotManager.addBulletFan({.image = handle(paint.image),
+        shotManager.addBulletFan({.image = pictureManager.getHandle(paint.image),
                                   .colour = paint.colour,
                                   .spinSprite = true,
                                   .spinSpeed = 150,
@@ -482,20 +482,21 @@ void giantSawCard(BossManager& b, const PhaseDef&) {
     int& f = b.phaseFrame;
     const bool two = lap2();
     if (f == 60) {
-        soundManager.playSe("CONS");
+        soundManager.playSe<"CONS">();
         for (int x = 32; x <= 416; x += 32) effectManager.addEffect(0, 2, 0, x, 464.0, "POWER", 60.0);
     }
-    if (f == 120) effectManager.addEffect(handle("NOKOGIRI"), 7, 0, 224.0, 528.0, "NOKOGIRI", 0.0);
+    if (f == 120)
+        effectManager.addEffect(pictureManager.handle<"NOKOGIRI">(), 7, 0, 224.0, 528.0, "NOKOGIRI", 0.0);
     chargeAt240(b, f);
     const PlayerManager& pl = playerManager;
     if (f > 300 && !(pl.dying || pl.hit || pl.bombing || pl.invincible))
         playerManager.setY(playerManager.getY() + 1);
     if (f > 360 && f % perLap(two, 25, 18) == 0) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         b.work[0] = randomInt(360);
         for (int i = 0; i < 5; ++i) {
             const bool even = i % 2 == 0;
-            shotManager.addBulletFan({.image = handle("TSUBUDANW"),
+            shotManager.addBulletFan({.image = pictureManager.handle<"TSUBUDANW">(),
                                       .colour = 9,
                                       .count = perLap(two, 6, 8),
                                       .angleStep = perLap(two, 60, 45),
@@ -523,7 +524,7 @@ BulletParams meltBullet(double x, double y, double angle, double speed, double f
     return {.brightR = 192,
             .brightG = 192,
             .brightB = 192,
-            .image = handle("SYOUDANW"),
+            .image = pictureManager.handle<"SYOUDANW">(),
             .colour = 9,
             .spinSprite = true,
             .spinSpeed = 150,
@@ -542,7 +543,7 @@ void solderingPress(BossManager& b, const PhaseDef&) {
     int& f = b.phaseFrame;
     const bool two = lap2();
     if (f == 300 || (two && (f == 360 || f == 420))) {
-        soundManager.playSe("LVUN");
+        soundManager.playSe<"LVUN">();
         effectManager.addEffect(0, 7, 0, playerManager.getX(), playerManager.getY(), "HOTPRESS", 0.0);
     }
     if (f == 120) {
@@ -550,7 +551,7 @@ void solderingPress(BossManager& b, const PhaseDef&) {
         b.work[4] = stage::flipped(b.work[4]);
     }
     if (f > 120 && f < 240 && f % perLap(two, 15, 10) == 0) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         for (int k = 0; k < perLap(two, 10, 15); ++k) {
             const double a = b.work[1] + b.work[0];
             b.work[6] = 224 + b.work[2] * std::cos(a * kDegToRad);
@@ -572,7 +573,7 @@ void solderingPress(BossManager& b, const PhaseDef&) {
         b.work[3] = 0.0;
     }
     if (f > 300 && f < 360) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         b.work[5] = randomInt(64);
         const int spread = randomInt(perLap(two, 10, 20));
         const double angle = aim(b) - perLap(two, 5, 10) + spread;
@@ -604,17 +605,17 @@ void zoomingField(BossManager& b, bool overdrive) {
     const bool two = lap2();
     glowAt240(b, f);
     if (f == 360) {
-        soundManager.playSe("BVUN");
+        soundManager.playSe<"BVUN">();
         effectManager.addEffect(0, 8, 0, 0.0, 0.0, overdrive ? "EXTENDANDROTA" : "EXTEND", 0.0);
     }
     if (f > 60 && f % perLap(two, 90, 60) == 0) {
         if (overdrive) b.invulnerable = false;
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         b.work[0] = randomInt(360);
         const char* image = overdrive ? "TYUUDANDB" : "TYUUDANW";
         const int colour = overdrive ? 6 : 9;
         for (const double turn : {perLap(two, 6.0, 3.0), perLap(two, -3.0, -12.0)}) {
-            shotManager.addBulletFan({.image = handle(image),
+            shotManager.addBulletFan({.image = pictureManager.getHandle(image),
                                       .colour = colour,
                                       .additive = true,
                                       .spinSprite = true,
@@ -633,8 +634,8 @@ void zoomingField(BossManager& b, bool overdrive) {
         }
     }
     if (f > 120 && f % 360 == 0) {
-        soundManager.playSe("DON");
-        shotManager.addBulletFan({.image = handle(overdrive ? "SHINREIPI" : "SHINREIY"),
+        soundManager.playSe<"DON">();
+        shotManager.addBulletFan({.image = pictureManager.getHandle(overdrive ? "SHINREIPI" : "SHINREIY"),
                                   .colour = overdrive ? 8 : 2,
                                   .additive = true,
                                   .spinSprite = true,

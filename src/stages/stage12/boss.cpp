@@ -167,7 +167,7 @@ void midWander(BossManager& b, double speed, int frames) {
 
 // A widening aimed fan of "DANGANPU" centred on the aim.
 void aimedFan(const BossManager& b, double& counter, double extra, double offset) {
-    soundManager.playSe("SHOT");
+    soundManager.playSe<"SHOT">();
     BulletFanParams f = fanAtBoss(b, "DANGANPU");
     f.count = static_cast<int>(counter + extra);
     f.angleStep = 10;
@@ -179,7 +179,7 @@ void aimedFan(const BossManager& b, double& counter, double extra, double offset
 
 // A burst of "KOUDANPU" fans of n, each volley 0.5 faster.
 void burst(const BossManager& b, double& counter, int n) {
-    soundManager.playSe("SHOT");
+    soundManager.playSe<"SHOT">();
     BulletFanParams f = fanAtBoss(b, "KOUDANPU");
     f.additive = true;
     f.animated = true;
@@ -242,7 +242,7 @@ void wanderSwitch(BossManager& b, int a, int bPeriod, double speed, int frames, 
 }
 
 void wallBox() {
-    soundManager.playSe("SLASER");
+    soundManager.playSe<"SLASER">();
     struct Wall {
         double x, y, angle;
     };
@@ -250,7 +250,7 @@ void wallBox() {
     stage::ThinLine p{.brightR = 224,
                       .brightG = 224,
                       .brightB = 224,
-                      .image = pictureManager.getHandle("SLASERW"),
+                      .image = pictureManager.handle<"SLASERW">(),
                       .colour = 9,
                       .segmentCount = 80,
                       .kind = "SET"};
@@ -266,7 +266,7 @@ void launchBall(BossManager& b, const BallRule& rule) {
     double* w = b.work;
     const double c = w[3];
     if (c < 0.0 || c > rule.last * rule.spacing || std::fmod(c, rule.spacing) != 0.0) return;
-    soundManager.playSe("DON");
+    soundManager.playSe<"DON">();
     const int r = drawUnused(rule.used, rule.last);
     if (r < 0) return;
     w[0] = r;
@@ -329,7 +329,7 @@ void midPincers(BossManager& b, const PhaseDef&) {
         if (w[5] < 60.0) w[5] += 2.0;
     }
     if (f >= 120 && f < 220 && f % 10 == 0) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         BulletFanParams s = fanAtBoss(b, "KOUDANPU");
         s.additive = true;
         s.animated = true;
@@ -348,7 +348,7 @@ void midPincers(BossManager& b, const PhaseDef&) {
         }
     }
     if (f >= 150 && f < 220 && f % 2 == 0) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         BulletParams p = shot("KOORIDANPU");
         p.x = b.x;
         p.y = b.y;
@@ -388,7 +388,7 @@ void midStreams(BossManager& b, const PhaseDef&) {
         w[0] += 7.5;
     }
     if (f >= 60 && f <= 285 && f % 30 == 0) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         const int r = randomInt(20);
         BulletFanParams s = spinning(fanAtBoss(b, "SYOUDANW"));
         s.count = 24;
@@ -398,7 +398,7 @@ void midStreams(BossManager& b, const PhaseDef&) {
         shotManager.addBulletFan(s);
     }
     if (f == 315) {
-        soundManager.playSe("DON");
+        soundManager.playSe<"DON">();
         const int r = randomInt(20);
         BulletFanParams s = spinning(fanAtBoss(b, "TYUUDANW"));
         s.count = 20;
@@ -421,7 +421,7 @@ void midFiveWayStreams(BossManager& b, const PhaseDef&) {
     int& f = b.phaseFrame;
     double* w = b.work;
     if (f >= 60 && f <= 285 && f % 15 == 0) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         BulletFanParams s = fanAtBoss(b, "DANGANW");
         s.count = static_cast<int>(w[0] + 5.0);
         s.angleStep = 1;
@@ -435,7 +435,7 @@ void midFiveWayStreams(BossManager& b, const PhaseDef&) {
         w[0] += 1.0;
     }
     if (f >= 345 && f <= 405 && f % 2 == 0) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         BulletFanParams s = spinning(fanAtBoss(b, "SYOUDANW"));
         s.count = 9;
         s.angleStep = 10;
@@ -463,13 +463,13 @@ void midWalls(BossManager& b, const PhaseDef&) {
     double* w = b.work;
     const int period = perLap(45, 30);
     if (f == 60) {
-        soundManager.playSe("CONS");
+        soundManager.playSe<"CONS">();
         for (int x = 32; x <= 416; x += 32) effectManager.addEffect(0, 2, 0, x, 464.0, "POWER", 60.0);
     }
     if (f == 180) b.invulnerable = false;
     const double band = b.hp > 800 ? 1.0 : (b.hp > 400 ? 2.0 : 4.0);
     if (f > 120 && f % period == 0) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         BulletParams p = spinning(shot("SYOUDANR"));
         p.fadeFrames = 0.0;
         p.speed = 2.0;
