@@ -377,8 +377,7 @@ void summerInsects(BossManager& b, const PhaseDef& p) {
         if (t % 60 == 0) swarmFan(b, 15, 24);
     }
     if (t == 210) {
-        soundManager.playSe<"CONS">();
-        b.chargeShort = true;
+        stage::shortCharge(b);
         w[4] = playerManager.x;
         w[5] = playerManager.y;
         w[3] = 0;
@@ -459,9 +458,6 @@ void fortress(BossManager& b, const PhaseDef&) {
 // ---------------------------------------------------------------------------------------------------------
 // The phases.
 
-// Every attack begins at a random angle w0; the second non-spell faces front again.
-constexpr auto& randomAngle = stage::randomDirection;
-constexpr auto& randomAngleFront = stage::plainPoseRandomDirection;
 // The marks of the trap light start cleared (999: no light armed).
 void trapLightStart(BossManager& b, const PhaseDef&) {
     double* w = b.work;
@@ -499,17 +495,13 @@ constexpr CutIn kFortressPortrait{.file = "GameData/img/enemy/boss/char/lumbri02
 constexpr stage::Counted kMidIntro{.frames = 90, .move = {224, 180, 90}, .place = {-100, 0}};
 constexpr stage::Counted kFirstIntro{.frames = 90, .waitsForTalk = true};
 constexpr stage::Counted kNonSpellIntro{.frames = 90, .move = {224, 180, 90}};
-constexpr stage::Tested kMidCardIntro{.frames = 180, .move = {224, 196, 180}};
-constexpr stage::Tested kCardIntro{.frames = 180, .move = {224, 136, 180}};
-// The fortress stays untouchable until its lights are out.
-constexpr stage::Tested kFortressIntro{.frames = 180, .move = {224, 136, 180}, .staysInvulnerable = true};
 
 // The mid-boss's non-spell of both laps: 700 points in 40 seconds.
 constexpr stage::Row kMidNonSpell{.kind = "MIDDLE",
                                   .hp = 700,
                                   .seconds = 40,
                                   .intro = kMidIntro,
-                                  .start = &randomAngle,
+                                  .start = &stage::randomDirection,
                                   .cue = nonSpellCue(3),
                                   .attack = &midFans,
                                   .end = &stage::endNonSpell};
@@ -525,43 +517,47 @@ constexpr stage::Row kNonSpell{.hp = 750, .seconds = 40, .cue = kNonSpellCue, .e
 constexpr stage::Row kCard{.seconds = 70,
                            .bar = stage::kCardBarInPractice,
                            .cutIn = kPortrait,
-                           .intro = kCardIntro,
+                           .intro = stage::cardEntry(136),
                            .declared = &countAttemptUnderWay,
                            .end = &stage::endCard};
 
-// Lap 1's mid-boss leaves its items with its only attack; lap 2's with the card after it.
+// The non-spells begin at a random angle w0; the second faces front again. Lap 1's mid-boss leaves its items
+// with its only attack; lap 2's with the card after it.
 // clang-format off
 constexpr PhaseDef kPhases[] = {
     // Lap 1.
     stage::row(kMidNonSpell, {.phase = 2, .bar = stage::kMidBossBar, .midBossItems = true}),
     stage::row(kRetreat, {.phase = 1}),
-    stage::row(kNonSpell, {.phase = 4, .intro = kFirstIntro, .start = &randomAngle, .attack = &bossPhase4}),
+    stage::row(kNonSpell, {.phase = 4, .intro = kFirstIntro, .start = &stage::randomDirection,
+                           .attack = &bossPhase4}),
     stage::row(kCard, {.phase = 3, .hp = 900, .bonus = 1000000, .name = "蛍符「オポジット・トラップライト」",
                        .record = 0, .start = &trapLightStart, .cue = kCardCue, .attack = &trapLight}),
     stage::row(kNonSpell, {.phase = 2, .bonus = kBonusUnchanged, .intro = kNonSpellIntro,
-                           .start = &randomAngleFront, .attack = &bossPhase2}),
+                           .start = &stage::plainPoseRandomDirection, .attack = &bossPhase2}),
     stage::row(kCard, {.phase = 1, .hp = 1000, .bonus = 1200000, .name = "光符「飛んで火に入る夏の虫」",
                        .record = 1, .cue = cardCue(4), .attack = &summerInsects, .end = &stage::endLastCard}),
     // Lap 2.
     stage::row(kMidNonSpell, {.lap2 = true, .phase = 3}),
     stage::row(kCard, {.lap2 = true, .kind = "MIDDLE", .phase = 2, .hp = 700, .bonus = 1500000,
-                       .name = "落星「異郷土蛍」", .record = 2, .intro = kMidCardIntro,
+                       .name = "落星「異郷土蛍」", .record = 2, .intro = stage::cardEntry(196),
                        .start = &midCardStart, .cue = kCardCue, .attack = &midCard, .midBossItems = true}),
     stage::row(kRetreat, {.lap2 = true, .phase = 1, .bonus = kBonusUnchanged}),
-    stage::row(kNonSpell, {.lap2 = true, .phase = 4, .intro = kFirstIntro, .start = &randomAngle,
-                           .attack = &bossPhase4}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 4, .intro = kFirstIntro,
+                           .start = &stage::randomDirection, .attack = &bossPhase4}),
     stage::row(kCard, {.lap2 = true, .phase = 3, .hp = 900, .bonus = 2000000,
                        .name = "蛍符「オポジット・トラップライト」", .record = 3, .start = &trapLightStart,
                        .cue = kCardCue, .attack = &trapLight}),
     stage::row(kNonSpell, {.lap2 = true, .phase = 2, .bonus = kBonusUnchanged, .intro = kNonSpellIntro,
-                           .start = &randomAngleFront, .attack = &bossPhase2}),
+                           .start = &stage::plainPoseRandomDirection, .attack = &bossPhase2}),
     stage::row(kCard, {.lap2 = true, .phase = 1, .hp = 1000, .bonus = 2200000, .name = "蟲符「蚊柱包囲網」",
                        .record = 4, .cue = cardCue(4), .attack = &summerInsects, .end = &stage::endLastCard}),
-    // The fortress, in spell practice only, takes its pose with its turrets.
+    // The fortress, in spell practice only, takes its pose with its turrets and stays untouchable until its
+    // lights are out.
     stage::row(kCard, {.lap2 = true, .phase = 99, .hp = 750, .seconds = 99, .bonus = 9999999999LL,
                        .bar = stage::kCardBarAlways, .name = "「ルミネフォートレス」", .record = 146,
-                       .cutIn = kFortressPortrait, .intro = kFortressIntro, .start = &fortressStart,
-                       .cue = cardCue(-1), .attack = &fortress, .end = &stage::endOverdrive}),
+                       .cutIn = kFortressPortrait, .intro = stage::untouchableCardEntry(136),
+                       .start = &fortressStart, .cue = cardCue(-1), .attack = &fortress,
+                       .end = &stage::endOverdrive}),
 };
 // clang-format on
 

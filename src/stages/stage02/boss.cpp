@@ -237,18 +237,16 @@ void midAttack(BossManager& b, const PhaseDef&) {
     }
 }
 
-}  // namespace
-
 // ---------------------------------------------------------------------------------------------------------
 // Boss phase 4 of lap 1: a stream down one arc, then a burst of drops from its end; the side alternates.
 
+// The stream phases (phase 4 of lap 1, phase 5 of lap 2) start alike: the counters at 0, a side drawn, the
+// plain pose.
 void boss4Start(BossManager& b, const PhaseDef&) {
     b.work[0] = b.work[1] = 0;
     b.work[2] = randomInt(20);
     b.spriteMode = 0;
 }
-
-namespace {
 
 void burst(bool right, double w, double s, int count, std::string_view key, int colour, double hit,
            double graze, int spread, int speedRange, double speedLimit, double angleOffset, bool flipped) {
@@ -441,10 +439,6 @@ constexpr CutIn kOverdrivePortrait{.file = "GameData/img/enemy/boss/char/sarvo02
 constexpr stage::Counted kMidIntro{.frames = 60, .move = {224, 76, 60}, .place = {450, 270}};
 constexpr stage::Counted kFirstIntro{.frames = 90, .move = {224, 76, 90}, .waitsForTalk = true};
 constexpr stage::Counted kNonSpellIntro{.frames = 90, .move = {224, 76, 90}};
-constexpr stage::Tested kHighCardIntro{.frames = 180, .move = {224, 136, 180}};
-constexpr stage::Tested kCentreCardIntro{.frames = 180, .move = {224, 240, 180}};
-// She stays untouchable until her first whirlpool drop.
-constexpr stage::Tested kOverdriveIntro{.frames = 180, .move = {224, 240, 180}, .staysInvulnerable = true};
 // The last card: a pre-intro with the timer held and a full bar of 750, the declaration in its last frame,
 // 119 more untouchable frames, then the attack.
 constexpr stage::Waiting kMaxiWaveIntro{
@@ -483,35 +477,36 @@ constexpr PhaseDef kPhases[] = {
     stage::row(kNonSpell, {.phase = 4, .hp = 650, .intro = kFirstIntro, .start = &boss4Start,
                            .attack = &boss4Attack}),
     stage::row(kCard, {.phase = 3, .hp = 1750, .bonus = 1000000, .name = "舟幽霊「ウォーターストレージ」",
-                       .record = 5, .intro = kHighCardIntro, .start = &risingWaterStart,
+                       .record = 5, .intro = stage::cardEntry(136), .start = &risingWaterStart,
                        .attack = &risingWaterAttack}),
     stage::row(kNonSpell, {.phase = 2, .hp = 600, .bonus = kBonusUnchanged, .intro = kNonSpellIntro,
                            .start = &bothStreamsStart, .attack = &boss2Attack}),
     stage::row(kCard, {.phase = 1, .hp = 1250, .bonus = 1500000, .name = "渦符「セイル・ウォッシャー」",
-                       .record = 6, .intro = kCentreCardIntro, .attack = &sailWasherAttack,
+                       .record = 6, .intro = stage::cardEntry(240), .attack = &sailWasherAttack,
                        .end = &stage::endLastCard}),
     // Lap 2.
     stage::row(kMidNonSpell, {.lap2 = true, .phase = 2}),
     stage::row(kRetreat, {.lap2 = true, .phase = 1}),
-    stage::row(kNonSpell, {.lap2 = true, .phase = 5, .hp = 600, .intro = kFirstIntro, .start = &boss5Start,
+    stage::row(kNonSpell, {.lap2 = true, .phase = 5, .hp = 600, .intro = kFirstIntro, .start = &boss4Start,
                            .attack = &boss5Attack}),
     stage::row(kCard, {.lap2 = true, .phase = 4, .hp = 1750, .bonus = 1750000,
-                       .name = "潮符「Wendlecoveの怪異」", .record = 7, .intro = kHighCardIntro,
+                       .name = "潮符「Wendlecoveの怪異」", .record = 7, .intro = stage::cardEntry(136),
                        .start = &tideStart, .attack = &tideAttack}),
     stage::row(kNonSpell, {.lap2 = true, .phase = 3, .hp = 600, .bonus = kBonusUnchanged,
                            .intro = kNonSpellIntro, .start = &bothStreamsStart, .attack = &boss3Attack}),
     stage::row(kCard, {.lap2 = true, .phase = 2, .hp = 1500, .bonus = 2500000,
-                       .name = "大渦「クルーズ・ウォッシャー」", .record = 8, .intro = kCentreCardIntro,
+                       .name = "大渦「クルーズ・ウォッシャー」", .record = 8, .intro = stage::cardEntry(240),
                        .attack = &cruiseWasherAttack}),
     // Its cue is the short sound with the long charge and the raised pose.
     stage::row(kCard, {.lap2 = true, .phase = 1, .hp = 1000, .bonus = 2750000, .bar = stage::kCardBarAlways,
                        .name = "造波「マキシウェイブアンカーズ」", .record = 9, .intro = kMaxiWaveIntro,
                        .start = &clearWork, .cue = {"CONS", true, 3}, .attack = &maxiWaveAnchors,
                        .end = &stage::endLastCard}),
+    // The overdrive card stays untouchable until her first whirlpool drop.
     stage::row(kCard, {.lap2 = true, .phase = 99, .hp = 1600, .seconds = 99, .bonus = 9999999999LL,
                        .bar = stage::kCardBarAlways, .name = "「海竜の大渦潮」", .record = 147,
-                       .cutIn = kOverdrivePortrait, .intro = kOverdriveIntro, .start = &clearWork,
-                       .attack = &overdriveAttack, .end = &stage::endOverdrive}),
+                       .cutIn = kOverdrivePortrait, .intro = stage::untouchableCardEntry(240),
+                       .start = &clearWork, .attack = &overdriveAttack, .end = &stage::endOverdrive}),
 };
 // clang-format on
 

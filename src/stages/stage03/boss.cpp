@@ -467,8 +467,6 @@ using stage::kNonSpellCue;
 constexpr stage::Counted kHeskIntro{
     .frames = 240, .waitsForTalk = true, .holdsTimer = true, .beat = &heskEntry};
 constexpr stage::Counted kQuilletIntro{.frames = 271, .holdsTimer = true, .beat = &quilletEntry};
-// The solo cards: declared on the first frame, 180 frames to (224, 136).
-constexpr stage::Tested kCardIntro{.frames = 180, .move = {224.0, 136.0, 180}};
 // The joint cards: the timer and a full bar of 750 held while the screen fades, then the declaration with the
 // cut-in of both sisters and 119 frames before the attack.
 constexpr stage::Waiting kSistersIntro{
@@ -484,10 +482,11 @@ constexpr CutIn kSistersOverdrive{.file = "GameData/img/enemy/boss/char/hesk04.p
                                   .partnerFile = "GameData/img/enemy/boss/char/quillet02.png"};
 
 constexpr stage::Row kNonSpell{.seconds = 40, .cue = kNonSpellCue, .end = &stage::endNonSpell};
-// A solo card: 70 seconds, its own bar in spell practice.
+// A solo card: 70 seconds, its own bar in spell practice, declared on the first frame and 180 frames to
+// (224, 136).
 constexpr stage::Row kCard{.seconds = 70,
                            .bar = stage::kCardBarInPractice,
-                           .intro = kCardIntro,
+                           .intro = stage::cardEntry(136),
                            .cue = cardCue(4),
                            .end = &stage::endCard};
 // The joint last card of each lap: 900 points in 70 seconds, its own bar, no cue.

@@ -39,7 +39,6 @@ void flood(const char* key) {
 // Mid-bosses.
 
 using stage::midBossPose;
-constexpr auto& devazuzuStart = stage::randomDirection;
 void interceptorStart(BossManager& b, const PhaseDef&) {
     b.work[2] = 0;
 }
@@ -523,21 +522,19 @@ constexpr stage::Drops kDevazuzuDrops{
 constexpr stage::Drops kInterceptorDrops{
     .scatter = {40, 120, 164, 180}, .items = {{ItemLife, 224, 210}, {ItemConnect, 224, 150}}, .itemCount = 2};
 constexpr stage::Counted kFirstIntro{.frames = 90, .waitsForTalk = true};
-constexpr stage::Tested kFanCardIntro{.frames = 180, .move = {224, 136, 180}};
 constexpr stage::Counted kRingIntro{.frames = 90, .move = {224, 240, 90}};
-// The dive cards: lap 1 moves the boss in only in practice; it stays untouchable until attack frame 120.
-constexpr stage::Tested diveEntry(bool lap2) {
-    return {.frames = 180, .move = {224, perLap(lap2, 240.0, 300.0), 180, !lap2}, .staysInvulnerable = true};
-}
+// The dive cards stay untouchable until attack frame 120; lap 1's moves the boss in only in practice, lap 2's
+// is the untouchable card entry to (224, 300).
+constexpr stage::Tested kDiveIntroLap1{.frames = 180,
+                                       .move = {.x = 224, .y = 240, .frames = 180, .practiceOnly = true},
+                                       .staysInvulnerable = true};
 // The last card waits 180 frames undeclared, its bar full at 750 and its clock at 70, then declares and
 // attacks 120 frames later; lap 1 moves the boss in only in practice.
-constexpr stage::Waiting airTableWait(bool lap2) {
-    return {.frames = 120,
-            .move = {224, 240, 180, !lap2},
-            .wait = {.frames = 180, .hp = 750, .stepsNextFrame = true}};
-}
-// The overdrive card stays untouchable until attack frame 120.
-constexpr stage::Tested kOverdriveIntro{.frames = 180, .move = {224, 300, 180}, .staysInvulnerable = true};
+constexpr stage::Wait kAirTableWait{.frames = 180, .hp = 750, .stepsNextFrame = true};
+constexpr stage::Waiting kAirTableIntroLap1{
+    .frames = 120, .move = {.x = 224, .y = 240, .frames = 180, .practiceOnly = true}, .wait = kAirTableWait};
+constexpr stage::Waiting kAirTableIntroLap2{
+    .frames = 120, .move = {.x = 224, .y = 240, .frames = 180}, .wait = kAirTableWait};
 
 // A mid-boss: its one phase, with no cue, ends in its explosion and its drops.
 constexpr stage::Row kMidBoss{.phase = 1,
@@ -555,48 +552,51 @@ constexpr stage::Row kCard{
 // clang-format off
 constexpr PhaseDef kPhases[] = {
     // Lap 1.
-    stage::row(kMidBoss, {.kind = "MIDDLE1", .hp = 700, .seconds = 40, .start = &devazuzuStart,
+    stage::row(kMidBoss, {.kind = "MIDDLE1", .hp = 700, .seconds = 40, .start = &stage::randomDirection,
                           .attack = &devazuzu, .drops = kDevazuzuDrops}),
     stage::row(kMidBoss, {.kind = "MIDDLE2", .hp = 700, .seconds = 80, .start = &interceptorStart,
                           .attack = &interceptor, .drops = kInterceptorDrops}),
     stage::row(kNonSpell, {.phase = 5, .seconds = 80, .intro = kFirstIntro, .start = &curtainsStart,
                            .attack = &curtains}),
     stage::row(kCard, {.phase = 4, .hp = 950, .seconds = 80, .bonus = 2000000,
-                       .name = "緊急「エンジンルーム・イナデーション」", .record = 22, .intro = kFanCardIntro,
-                       .start = &wideningFansStart, .cue = stage::kCardCue, .attack = &wideningFans}),
+                       .name = "緊急「エンジンルーム・イナデーション」", .record = 22,
+                       .intro = stage::cardEntry(136), .start = &wideningFansStart, .cue = stage::kCardCue,
+                       .attack = &wideningFans}),
     stage::row(kNonSpell, {.phase = 3, .seconds = 80, .bonus = stage::kBonusUnchanged, .radii = {45.0, 25.0},
                            .intro = kRingIntro, .start = &pulsingRingsStart, .attack = &pulsingRings}),
     stage::row(kCard, {.phase = 2, .hp = 600, .seconds = 80, .bonus = 2200000,
-                       .name = "泳符「船渠への素潜り」", .record = 23, .intro = diveEntry(false),
+                       .name = "泳符「船渠への素潜り」", .record = 23, .intro = kDiveIntroLap1,
                        .start = &dockDiveStart, .cue = stage::cardCue(4), .attack = &dockDive}),
     stage::row(kCard, {.phase = 1, .hp = 1000, .seconds = 70, .bonus = 2750000,
                        .bar = {BarRule::None, stage::kCardBar, 2}, .name = "新技術「河童のエアーテーブル」",
-                       .record = 24, .intro = airTableWait(false), .start = &airTableStart,
+                       .record = 24, .intro = kAirTableIntroLap1, .start = &airTableStart,
                        .cue = stage::kCardCue, .attack = &airTable, .end = &stage::endLastCard}),
     // Lap 2.
-    stage::row(kMidBoss, {.lap2 = true, .kind = "MIDDLE1", .hp = 700, .seconds = 40, .start = &devazuzuStart,
-                          .attack = &devazuzu, .drops = kDevazuzuDrops}),
+    stage::row(kMidBoss, {.lap2 = true, .kind = "MIDDLE1", .hp = 700, .seconds = 40,
+                          .start = &stage::randomDirection, .attack = &devazuzu, .drops = kDevazuzuDrops}),
     stage::row(kMidBoss, {.lap2 = true, .kind = "MIDDLE2", .hp = 500, .seconds = 80,
                           .start = &interceptorStart, .attack = &interceptor, .drops = kInterceptorDrops}),
     stage::row(kNonSpell, {.lap2 = true, .phase = 5, .seconds = 80, .intro = kFirstIntro,
                            .start = &curtainsStart, .attack = &curtains}),
     stage::row(kCard, {.lap2 = true, .phase = 4, .hp = 950, .seconds = 80, .bonus = 3000000,
-                       .name = "覆水「機関室完全水没」", .record = 25, .intro = kFanCardIntro,
+                       .name = "覆水「機関室完全水没」", .record = 25, .intro = stage::cardEntry(136),
                        .start = &wideningFansStart, .cue = stage::kCardCue, .attack = &wideningFans}),
     stage::row(kNonSpell, {.lap2 = true, .phase = 3, .seconds = 40, .bonus = stage::kBonusUnchanged,
                            .radii = {45.0, 25.0}, .intro = kRingIntro, .start = &pulsingRingsStart,
                            .attack = &pulsingRings}),
     stage::row(kCard, {.lap2 = true, .phase = 2, .hp = 750, .seconds = 80, .bonus = 3200000,
-                       .name = "泳符「船渠への素潜り」", .record = 26, .intro = diveEntry(true),
-                       .start = &dockDiveStart, .cue = stage::cardCue(4), .attack = &dockDive}),
+                       .name = "泳符「船渠への素潜り」", .record = 26,
+                       .intro = stage::untouchableCardEntry(300), .start = &dockDiveStart,
+                       .cue = stage::cardCue(4), .attack = &dockDive}),
     stage::row(kCard, {.lap2 = true, .phase = 1, .hp = 1000, .seconds = 70, .bonus = 3750000,
                        .bar = {BarRule::None, stage::kCardBar, 2}, .name = "水符「サブマージエイディング」",
-                       .record = 27, .intro = airTableWait(true), .start = &airTableStart,
+                       .record = 27, .intro = kAirTableIntroLap2, .start = &airTableStart,
                        .cue = stage::kCardCue, .attack = &airTable, .end = &stage::endLastCard}),
-    // The overdrive card (spell practice only) ends on the second's last frame, as every other stage's cards.
+    // The overdrive card (spell practice only) stays untouchable until attack frame 120 and ends on the
+    // second's last frame, as every other stage's cards.
     stage::row(kCard, {.lap2 = true, .phase = 99, .hp = 825, .seconds = 99, .bonus = 9999999999LL,
                        .bar = stage::kCardBarAlways, .name = "「命懸けディープシュノーケリング」",
-                       .record = 150, .cutIn = kOverdrivePortrait, .intro = kOverdriveIntro,
+                       .record = 150, .cutIn = kOverdrivePortrait, .intro = stage::untouchableCardEntry(300),
                        .start = &deepSnorkelStart, .cue = stage::cardCue(4), .attack = &deepSnorkel,
                        .endTest = EndTest::HpOrTimeOut, .end = &stage::endOverdrive}),
 };

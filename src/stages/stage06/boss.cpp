@@ -280,11 +280,6 @@ void reversingRing(const BossManager& b, const Reverser& r, int intParam, int co
                                .spawnRadius = radius});
 }
 
-void firstNonSpellStart(BossManager& b, const PhaseDef&) {
-    b.work[0] = randomInt(360);
-    b.work[1] = b.work[2] = 0.0;
-}
-
 // Bouncing stars thrown inward across the boss, with rings of reversing bullets.
 void firstNonSpell(BossManager& b, const PhaseDef&) {
     int& t = b.phaseFrame;
@@ -307,8 +302,6 @@ void firstNonSpell(BossManager& b, const PhaseDef&) {
     }
     t += 1;
 }
-
-constexpr auto& secondNonSpellStart = stage::randomDirectionClearing<3>;
 
 // One burst variant of the second non-spell: its star ring and its reversing ring, each with its period.
 struct BurstVariant {
@@ -487,11 +480,6 @@ void armCard(BossManager& b, const PhaseDef&) {
     t += 1;
 }
 
-void lastCardStart(BossManager& b, const PhaseDef&) {
-    b.work[0] = randomInt(360);
-    for (int i = 1; i <= 4; ++i) b.work[i] = 0.0;
-}
-
 // One of the twin rings: four bullets at a random radius, spawn and travel angles jittered.
 void twinRing(const BossManager& b, const char* image, int colour, double speed, double turn) {
     const int r = randomInt(32);
@@ -615,7 +603,6 @@ constexpr CutIn kLunessa{.key = "LUNESSAPIC"};
 // A picture that cannot be loaded gives the kit's failure handle, which the cut-in draws as nothing.
 constexpr CutIn kOverdrivePortrait{.file = kOverdriveCutIn};
 
-constexpr stage::Tested kCardIntro{.frames = 180, .move = {224.0, 136.0, 180}};
 // The boss's first phase waits for the talk before the fight.
 constexpr stage::Counted kFirstIntro{.frames = 90, .waitsForTalk = true};
 constexpr stage::Counted kNonSpellIntro{.frames = 90, .move = {224.0, 136.0, 90}};
@@ -639,7 +626,7 @@ constexpr stage::Row kRabbitCard{.kind = "MIDDLE",
                                  .bar = stage::kCardBarInPractice,
                                  .name = "施符「闍多伽献兎」",
                                  .cutIn = kNubbi,
-                                 .intro = stage::Tested{.frames = 180, .move = {224.0, 76.0, 180}},
+                                 .intro = stage::cardEntry(76),
                                  .start = &rabbitCardStart,
                                  .cue = kCardCue,
                                  .attack = &rabbitCard,
@@ -657,7 +644,7 @@ constexpr stage::Row kNonSpell{.seconds = 40, .cue = kNonSpellCue, .end = &stage
 constexpr stage::Row kCard{.seconds = 70,
                            .bar = stage::kCardBarInPractice,
                            .cutIn = kLunessa,
-                           .intro = kCardIntro,
+                           .intro = stage::cardEntry(136),
                            .cue = kCardCue,
                            .end = &stage::endCard};
 
@@ -670,31 +657,32 @@ constexpr PhaseDef kPhases[] = {
                               .intro = stage::Counted{.frames = 30, .waitsForTalk = true}}),
     stage::row(kRabbitCard, {.phase = 2, .bonus = 2000000, .record = 28}),
     stage::row(kMidTalk, {.phase = 1}),
-    stage::row(kNonSpell, {.phase = 6, .hp = 1250, .intro = kFirstIntro, .start = &firstNonSpellStart,
-                           .attack = &firstNonSpell}),
+    stage::row(kNonSpell, {.phase = 6, .hp = 1250, .intro = kFirstIntro,
+                           .start = &stage::randomDirectionClearing<2>, .attack = &firstNonSpell}),
     stage::row(kCard, {.phase = 5, .hp = 1200, .bonus = 2200000, .name = "最新難題「キーロギング・トロイ」",
                        .record = 29, .start = &orbCardStart, .attack = &keyTrapCard}),
     stage::row(kNonSpell, {.phase = 4, .hp = 1500, .bonus = kBonusUnchanged, .intro = kNonSpellIntro,
-                           .start = &secondNonSpellStart, .attack = &secondNonSpell}),
+                           .start = &stage::randomDirectionClearing<3>, .attack = &secondNonSpell}),
     stage::row(kCard, {.phase = 3, .hp = 1500, .bonus = 2500000, .name = "最新難題「人造Brakkus試作型」",
                        .record = 30, .start = &armCardStart, .attack = &armCard}),
     stage::row(kNonSpell, {.phase = 2, .hp = 1250, .bonus = kBonusUnchanged, .intro = kNonSpellIntro,
                            .start = &thirdNonSpellStart, .attack = &thirdNonSpell}),
     stage::row(kCard, {.phase = 1, .hp = 2500, .seconds = 99, .bonus = 3000000,
-                       .name = "最新難題「Tarvelleの武装天井」", .record = 31, .start = &lastCardStart,
-                       .attack = &lastCard, .end = &stage::endLastCard}),
+                       .name = "最新難題「Tarvelleの武装天井」", .record = 31,
+                       .start = &stage::randomDirectionClearing<4>, .attack = &lastCard,
+                       .end = &stage::endLastCard}),
     // Lap 2.
     stage::row(kMidNonSpell, {.lap2 = true, .phase = 3, .radii = kPointBody,
                               .intro = stage::Counted{.frames = 60, .waitsForTalk = true}}),
     stage::row(kRabbitCard, {.lap2 = true, .phase = 2, .bonus = 3000000, .record = 32}),
     stage::row(kMidTalk, {.lap2 = true, .phase = 1}),
     stage::row(kNonSpell, {.lap2 = true, .phase = 6, .hp = 1250, .intro = kFirstIntro,
-                           .start = &firstNonSpellStart, .attack = &firstNonSpell}),
+                           .start = &stage::randomDirectionClearing<2>, .attack = &firstNonSpell}),
     stage::row(kCard, {.lap2 = true, .phase = 5, .hp = 1200, .bonus = 3200000,
                        .name = "最新難題「キーロギング・トロイ」", .record = 33, .start = &orbCardStart,
                        .attack = &keyTrapCard}),
     stage::row(kNonSpell, {.lap2 = true, .phase = 4, .hp = 1500, .bonus = kBonusUnchanged,
-                           .intro = kNonSpellIntro, .start = &secondNonSpellStart,
+                           .intro = kNonSpellIntro, .start = &stage::randomDirectionClearing<3>,
                            .attack = &secondNonSpell}),
     stage::row(kCard, {.lap2 = true, .phase = 3, .hp = 1500, .bonus = 3500000,
                        .name = "最新難題「デミ・Brakkusmk-Ⅱ」", .record = 34, .start = &armCardStart,
@@ -702,8 +690,9 @@ constexpr PhaseDef kPhases[] = {
     stage::row(kNonSpell, {.lap2 = true, .phase = 2, .hp = 1250, .bonus = kBonusUnchanged,
                            .intro = kNonSpellIntro, .start = &thirdNonSpellStart, .attack = &thirdNonSpell}),
     stage::row(kCard, {.lap2 = true, .phase = 1, .hp = 2150, .bonus = 4000000,
-                       .name = "最新難題「Tarvelleの武装天井」", .record = 35, .start = &lastCardStart,
-                       .attack = &lastCard, .end = &stage::endLastCard}),
+                       .name = "最新難題「Tarvelleの武装天井」", .record = 35,
+                       .start = &stage::randomDirectionClearing<4>, .attack = &lastCard,
+                       .end = &stage::endLastCard}),
     stage::row(kCard, {.lap2 = true, .phase = 99, .hp = 1200, .seconds = 99, .bonus = 9999999999LL,
                        .bar = stage::kCardBarAlways, .name = "「ルナティックアンブッシュ」", .record = 151,
                        .cutIn = kOverdrivePortrait, .start = &orbCardStart, .attack = &overdrive,

@@ -69,8 +69,7 @@ void comeDown(BossManager& b, int& f, bool overdrive) {
         b.moving = false;
         b.invulnerable = false;
         if (f == 150) {
-            soundManager.playSe<"CONS">();
-            b.chargeShort = true;
+            stage::shortCharge(b);
             b.spriteMode = 3;
         }
     } else if (f >= 181 && f <= 240) {

@@ -101,10 +101,6 @@ void burstRings(BossManager& b, const PhaseDef&) {
     b.phaseFrame += 1;
 }
 
-// The mid-boss wanders through its intros and attacks in the plain pose.
-constexpr auto& midPose = stage::midBossPose;
-constexpr auto& midStart = stage::plainPose;
-
 // ---------------------------------------------------------------------------------------------------------
 // Lasers and rings of the boss.
 
@@ -291,8 +287,6 @@ void spiralBeams(BossManager& b, const PhaseDef&) {
     }
     b.phaseFrame += 1;
 }
-
-constexpr auto& randomBase = stage::randomDirection;
 
 // ---------------------------------------------------------------------------------------------------------
 // The cards.
@@ -642,13 +636,14 @@ constexpr stage::Drops kMidBossDrops{.scatter = {40, 120, 164, 180},
                                      .itemCount = 2,
                                      .afterExplosion = true};
 
-// The mid-boss's phases: 600 points and 40 seconds on its own bar, in its wandering pose until the attack.
+// The mid-boss's phases: 600 points and 40 seconds on its own bar, in its wandering pose through the intros
+// and the plain pose through the attacks.
 constexpr stage::Row kMidPhase{.kind = "MIDDLE",
                                .hp = 600,
                                .seconds = 40,
                                .bar = stage::kMidBossBar,
                                .radii = kMidRadii,
-                               .start = &midStart,
+                               .start = &stage::plainPose,
                                .end = &stage::endNonSpell};
 // The non-spells: 900 points; the later ones pass the bonus on.
 constexpr stage::Row kNonSpell{.hp = 900,
@@ -677,14 +672,10 @@ constexpr stage::Row kLastCard{
     .end = &stage::endLastCard};
 
 constexpr stage::Counted kMidEntry{
-    .frames = 60, .move = {224, 136, 60}, .place = {224, -200}, .beat = &midPose};
-constexpr stage::Counted kMidIntro{.frames = 60, .beat = &midPose};
+    .frames = 60, .move = {224, 136, 60}, .place = {224, -200}, .beat = &stage::midBossPose};
+constexpr stage::Counted kMidIntro{.frames = 60, .beat = &stage::midBossPose};
 constexpr stage::Counted kOpening{.frames = 60, .waitsForTalk = true};
 constexpr stage::Counted kAfterCard{.frames = 90, .move = {224, 166, 90}};
-// A card brings her to (224, y) over its 181 intro frames.
-constexpr auto& entry = stage::cardEntry;
-// The overdrive card's entry; it stays untouchable until its first beam.
-constexpr stage::Tested kOverdriveEntry{.frames = 180, .move = {224, 136, 180}, .staysInvulnerable = true};
 
 // The card names are the spell-card table's, so that practice, play and the records show one name.
 constexpr const char* kPermeatingPurge = "浄符「浸透する瀰漫粛清」";
@@ -702,34 +693,35 @@ constexpr PhaseDef kPhases[] = {
 
     stage::row(kNonSpell, {.phase = 7, .bonus = 0, .intro = kOpening, .attack = &curlingBeams}),
     stage::row(kCard, {.phase = 6, .hp = 1000, .bonus = 5200000, .name = "光符「宝塔を以て竜虎相打つ」",
-                       .record = 62, .intro = entry(240), .attack = &pagodaAndTigers}),
+                       .record = 62, .intro = stage::cardEntry(240), .attack = &pagodaAndTigers}),
     stage::row(kNonSpell, {.phase = 5, .intro = kAfterCard, .attack = &reversingBeams}),
     stage::row(kCard, {.phase = 4, .hp = 1000, .bonus = 5400000, .name = "粒光「レイ・ディスパーション」",
-                       .record = 63, .intro = entry(240), .attack = &raysAndRings}),
-    stage::row(kNonSpell, {.phase = 3, .intro = kAfterCard, .start = &randomBase, .attack = &spiralBeams}),
+                       .record = 63, .intro = stage::cardEntry(240), .attack = &raysAndRings}),
+    stage::row(kNonSpell, {.phase = 3, .intro = kAfterCard, .start = &stage::randomDirection,
+                           .attack = &spiralBeams}),
     stage::row(kCard, {.phase = 2, .hp = 1250, .bonus = 5750000, .name = kPermeatingPurge, .record = 64,
-                       .intro = entry(136), .attack = &curtains, .end = &stage::endCardTwice}),
+                       .intro = stage::cardEntry(136), .attack = &curtains, .end = &stage::endCardTwice}),
     stage::row(kLastCard, {.phase = 1, .bonus = 6000000, .name = "「法力天球体」", .record = 65}),
 
     stage::row(kNonSpell, {.lap2 = true, .phase = 7, .seconds = 99, .bonus = 0, .intro = kOpening,
                            .attack = &curlingBeams}),
     stage::row(kCard, {.lap2 = true, .phase = 6, .hp = 1000, .bonus = 7200000,
-                       .name = "眩符「為虎添翼と成す宝塔」", .record = 66, .intro = entry(240),
+                       .name = "眩符「為虎添翼と成す宝塔」", .record = 66, .intro = stage::cardEntry(240),
                        .attack = &pagodaAndTigers}),
     stage::row(kNonSpell, {.lap2 = true, .phase = 5, .intro = kAfterCard, .attack = &reversingBeams}),
     stage::row(kCard, {.lap2 = true, .phase = 4, .hp = 1000, .bonus = 7400000,
-                       .name = "波光「レイ・リフラクション」", .record = 67, .intro = entry(240),
+                       .name = "波光「レイ・リフラクション」", .record = 67, .intro = stage::cardEntry(240),
                        .attack = &bendingRays}),
-    stage::row(kNonSpell, {.lap2 = true, .phase = 3, .intro = kAfterCard, .start = &randomBase,
+    stage::row(kNonSpell, {.lap2 = true, .phase = 3, .intro = kAfterCard, .start = &stage::randomDirection,
                            .attack = &spiralBeams}),
     stage::row(kCard, {.lap2 = true, .phase = 2, .hp = 1250, .bonus = 7750000, .name = kPermeatingPurge,
-                       .record = 68, .intro = entry(136), .attack = &curtains}),
+                       .record = 68, .intro = stage::cardEntry(136), .attack = &curtains}),
     stage::row(kLastCard, {.lap2 = true, .phase = 1, .bonus = 8000000,
                            .name = "「ピュリフィケイションオーブ」", .record = 69}),
-    // The overdrive card (spell practice only).
+    // The overdrive card (spell practice only); it stays untouchable until its first beam.
     stage::row({.lap2 = true, .phase = 99, .hp = 1000, .seconds = 99, .bonus = 9999999999LL,
                 .bar = stage::kCardBarAlways, .name = "「ラピッドプレスティージ」", .record = 155,
-                .cutIn = stage::CutIn{.file = kOverdriveCutIn}, .intro = kOverdriveEntry,
+                .cutIn = stage::CutIn{.file = kOverdriveCutIn}, .intro = stage::untouchableCardEntry(136),
                 .cue = stage::cardCue(4), .attack = &rapidCurtains, .end = &stage::endOverdrive}),
 };
 // clang-format on

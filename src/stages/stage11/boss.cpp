@@ -8,6 +8,7 @@
 
 #include "core/bullet.h"
 #include "core/effect.h"
+#include "core/item.h"
 #include "core/player.h"
 #include "core/stage.h"
 #include "core/status.h"
@@ -594,11 +595,6 @@ void solderingPress(BossManager& b, const PhaseDef&) {
     }
 }
 
-void zoomStart(BossManager& b, const PhaseDef&) {
-    b.spriteMode = 0;
-    b.work[0] = 0.0;
-}
-
 // The field drawn magnified (and, on the overdrive, turned), with slow turning fans.
 void zoomingField(BossManager& b, bool overdrive) {
     int& f = b.phaseFrame;
@@ -695,23 +691,19 @@ constexpr stage::Row kCard{.seconds = 70,
 
 constexpr stage::Counted kMidOpening{.frames = 30, .waitsForTalk = true};
 constexpr stage::Counted kOpening{.frames = 60, .waitsForTalk = true};
-// A later non-spell brings her to (224, y) over 90 frames.
-constexpr stage::Counted moveIn(double y) {
-    return {.frames = 90, .move = {224, y, 90}};
-}
-// A card brings the boss to (224, y) over its 181 intro frames.
-constexpr auto& entry = stage::cardEntry;
+// A later non-spell brings her over 90 frames to (224, 166), or to the field's centre.
+constexpr stage::Counted kHighEntry{.frames = 90, .move = {224, 166, 90}};
+constexpr stage::Counted kCentreEntry{.frames = 90, .move = {224, 240, 90}};
 // The mid-boss's last card waits (its timer held, a full bar of 750) before it is declared; in spell practice
 // only 30 frames, and only there does it move in.
 constexpr stage::Waiting kHopWait{
     .frames = 180,
-    .move = {224, 136, 180, true},
+    .move = {.x = 224, .y = 136, .frames = 180, .practiceOnly = true},
     .wait = {.frames = 180, .hp = 750, .practiceFrames = 30, .movesAfter = true}};
-constexpr stage::Tested kOverdriveEntry{.frames = 180, .move = {224, 240, 180}, .staysInvulnerable = true};
 
 // Lap 2's stray rabbits: the non-spell's sound with the long charge.
 constexpr stage::AttackCue kStrayCueLap2{"CONS", true, 3};
-constexpr stage::Drops kLifeAndBomb{.items = {{3, 320, 180}, {2, 128, 180}}, .itemCount = 2};
+constexpr stage::Drops kLifeAndBomb{.items = {{ItemLife, 320, 180}, {ItemBomb, 128, 180}}, .itemCount = 2};
 
 // The card names are the spell-card table's, so that practice, play and the records show one name.
 constexpr const char* kStrayRabbits = "逃符「ストレイラビッツ」";
@@ -723,7 +715,7 @@ constexpr PhaseDef kPhases[] = {
     stage::row(kMidNonSpell, {.phase = 3, .hp = 700, .intro = kMidOpening, .start = &midNonSpellStart,
                               .attack = &warpRings}),
     stage::row(kMidCard, {.phase = 2, .bonus = 8000000, .name = kStrayRabbits, .record = 70,
-                          .intro = entry(136), .start = &strayStart, .cue = stage::cardCue(3),
+                          .intro = stage::cardEntry(136), .start = &strayStart, .cue = stage::cardCue(3),
                           .attack = &strayRabbits}),
     stage::row(kMidCard, {.phase = 1, .bonus = 8200000, .name = "兎符「野生の白兎」", .record = 71,
                           .intro = kHopWait, .start = &hopStart, .cue = stage::cardCue(4),
@@ -731,24 +723,24 @@ constexpr PhaseDef kPhases[] = {
     stage::row(kNonSpell, {.phase = 8, .hp = 700, .bonus = 0, .intro = kOpening, .start = &bandStart,
                            .attack = &sawBands}),
     stage::row(kCard, {.phase = 7, .hp = 900, .bonus = 8400000, .name = "兵器「二値論理爆弾」", .record = 72,
-                       .intro = entry(240), .attack = &logicBombs}),
-    stage::row(kNonSpell, {.phase = 6, .hp = 700, .intro = moveIn(166), .attack = &sawWheels}),
+                       .intro = stage::cardEntry(240), .attack = &logicBombs}),
+    stage::row(kNonSpell, {.phase = 6, .hp = 700, .intro = kHighEntry, .attack = &sawWheels}),
     stage::row(kCard, {.phase = 5, .hp = 1100, .bonus = 8600000, .name = kThrillingSaw, .record = 73,
-                       .intro = entry(112), .attack = &giantSawCard}),
-    stage::row(kNonSpell, {.phase = 4, .hp = 700, .intro = moveIn(240), .attack = &sawSquares}),
+                       .intro = stage::cardEntry(112), .attack = &giantSawCard}),
+    stage::row(kNonSpell, {.phase = 4, .hp = 700, .intro = kCentreEntry, .attack = &sawSquares}),
     // The soldering press ends twice: the baked, uncancellable bullets go too.
     stage::row(kCard, {.phase = 3, .hp = 1100, .bonus = 8800000, .name = "工具「弾幕接着熱鏝」", .record = 74,
-                       .intro = entry(136), .cue = stage::cardCue(4), .attack = &solderingPress,
+                       .intro = stage::cardEntry(136), .cue = stage::cardCue(4), .attack = &solderingPress,
                        .end = &stage::endCardTwice}),
-    stage::row(kNonSpell, {.phase = 2, .hp = 800, .intro = moveIn(166), .attack = &sawRails}),
+    stage::row(kNonSpell, {.phase = 2, .hp = 800, .intro = kHighEntry, .attack = &sawRails}),
     stage::row(kCard, {.phase = 1, .hp = 1200, .bonus = 9000000, .name = kExtensiveFilter, .record = 75,
-                       .intro = entry(240), .start = &zoomStart, .attack = &extensiveFilter,
-                       .end = &stage::endLastCard}),
+                       .intro = stage::cardEntry(240), .start = &stage::plainPoseCounterCleared,
+                       .attack = &extensiveFilter, .end = &stage::endLastCard}),
 
     stage::row(kMidNonSpell, {.lap2 = true, .phase = 3, .hp = 1000, .intro = kMidOpening,
                               .start = &midNonSpellStart, .attack = &warpRings}),
     stage::row(kMidCard, {.lap2 = true, .phase = 2, .bonus = 10000000, .name = kStrayRabbits, .record = 76,
-                          .intro = entry(136), .start = &strayStart, .cue = kStrayCueLap2,
+                          .intro = stage::cardEntry(136), .start = &strayStart, .cue = kStrayCueLap2,
                           .attack = &strayRabbits}),
     // The same bonus as lap 1's, as the game has it.
     stage::row(kMidCard, {.lap2 = true, .phase = 1, .bonus = 8200000,
@@ -758,24 +750,26 @@ constexpr PhaseDef kPhases[] = {
     stage::row(kNonSpell, {.lap2 = true, .phase = 8, .hp = 700, .bonus = 0, .intro = kOpening,
                            .start = &bandStart, .attack = &sawBands}),
     stage::row(kCard, {.lap2 = true, .phase = 7, .hp = 900, .bonus = 10400000,
-                       .name = "兵器「カラフルロジックボム」", .record = 78, .intro = entry(240),
+                       .name = "兵器「カラフルロジックボム」", .record = 78, .intro = stage::cardEntry(240),
                        .attack = &logicBombs}),
-    stage::row(kNonSpell, {.lap2 = true, .phase = 6, .hp = 700, .intro = moveIn(166), .attack = &sawWheels}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 6, .hp = 700, .intro = kHighEntry, .attack = &sawWheels}),
     stage::row(kCard, {.lap2 = true, .phase = 5, .hp = 1100, .bonus = 10600000, .name = kThrillingSaw,
-                       .record = 79, .intro = entry(112), .attack = &giantSawCard}),
-    stage::row(kNonSpell, {.lap2 = true, .phase = 4, .hp = 700, .intro = moveIn(240), .attack = &sawSquares}),
+                       .record = 79, .intro = stage::cardEntry(112), .attack = &giantSawCard}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 4, .hp = 700, .intro = kCentreEntry,
+                           .attack = &sawSquares}),
     stage::row(kCard, {.lap2 = true, .phase = 3, .hp = 1100, .bonus = 10800000,
-                       .name = "熱符「ソルダリングアイロン」", .record = 80, .intro = entry(136),
+                       .name = "熱符「ソルダリングアイロン」", .record = 80, .intro = stage::cardEntry(136),
                        .cue = stage::cardCue(4), .attack = &solderingPress, .end = &stage::endCardTwice}),
-    stage::row(kNonSpell, {.lap2 = true, .phase = 2, .hp = 800, .intro = moveIn(166), .attack = &sawRails}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 2, .hp = 800, .intro = kHighEntry, .attack = &sawRails}),
     stage::row(kCard, {.lap2 = true, .phase = 1, .hp = 1000, .bonus = 11000000, .name = kExtensiveFilter,
-                       .record = 81, .intro = entry(240), .start = &zoomStart, .attack = &extensiveFilter,
-                       .end = &stage::endLastCard}),
+                       .record = 81, .intro = stage::cardEntry(240), .start = &stage::plainPoseCounterCleared,
+                       .attack = &extensiveFilter, .end = &stage::endLastCard}),
     // The overdrive card (spell practice only).
     stage::row({.lap2 = true, .phase = 99, .hp = 1000, .seconds = 99, .bonus = 9999999999LL,
                 .bar = stage::kCardBarAlways, .name = "「オブストラクションフィルタ」", .record = 156,
-                .cutIn = kOverdrivePortrait, .intro = kOverdriveEntry, .start = &zoomStart,
-                .attack = &obstructionFilter, .end = &stage::endOverdrive}),
+                .cutIn = kOverdrivePortrait, .intro = stage::untouchableCardEntry(240),
+                .start = &stage::plainPoseCounterCleared, .attack = &obstructionFilter,
+                .end = &stage::endOverdrive}),
 };
 // clang-format on
 

@@ -96,8 +96,7 @@ void lightningCard(BossManager& b, const PhaseDef&) {
     int& f = b.phaseFrame;
     double* w = b.work;
     if (f == 60) {
-        soundManager.playSe<"CONS">();
-        b.chargeShort = true;
+        stage::shortCharge(b);
         b.spriteMode = 5;
         glowLines();
     }
