@@ -160,8 +160,6 @@ class BossManager {
     void setHidden(bool v) { hidden = v; }
 
   private:
-    void startAngleMove(double speed, double angle, int frames);
-    void stepAngleMove(double speed, double angle, int frames);
     void wanderAt(double speed, int frames, int row);
 };
 

@@ -460,10 +460,3 @@ void drawWith(Bullet& b, const BulletDrawHandles& h, bool halted) {
 }
 
 }  // namespace
-
-void Bullet::drawFadingIn() {
-    drawFadingInWith(*this, BulletDrawHandles());
-}
-void Bullet::drawNormal() {
-    drawNormalWith(*this, BulletDrawHandles());
-}

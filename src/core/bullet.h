@@ -125,8 +125,6 @@ class Bullet {
     void checkPlayerCollision();
     // Draws the bullet and advances its fade-in, spin and animation counters.
     void draw();
-    void drawFadingIn();
-    void drawNormal();
 };
 
 // The pools move bullets as plain bytes when they close the gaps of the dead ones.

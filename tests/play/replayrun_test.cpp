@@ -14,12 +14,10 @@
 #include <sstream>
 #include <vector>
 
-#include "core/stagetype.h"
 #include "frame/input_manager.h"
 #include "frame/replay_files.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
-#include "play/game.h"
 #include "play/headless_program.h"
 #include "play/round_trip.h"
 #include "support/replay_tool.h"
@@ -46,14 +44,6 @@ std::string replayFile(int type, std::vector<std::int32_t> body,
 // One (frame, row, hold) triple.
 std::string replayBytes(int type, int row) {
     return replayFile(type, {0, row, 1});
-}
-
-// A stage type the game has no script for, or 0 once every type is in.
-int unbuiltStageType() {
-    joinGame();
-    for (int t = 1; t <= kStageTypeCount; ++t)
-        if (!stageRoles(t)->stageScript) return t;
-    return 0;
 }
 
 class ReplayTool : public ::testing::Test {
@@ -222,9 +212,6 @@ TEST_F(ReplayTool, RefusesWhatItCannotPlayWithAMessageAndItsOwnStatus) {
         const char* message;
     };
     TempGame empty(false);
-    const int unbuilt = unbuiltStageType();
-    const std::string unbuiltMessage =
-        "stage type " + std::to_string(unbuilt) + " is not in this build of the game";
     // Each class the game's replay check refuses, with its reason.
     const Case cases[] = {
         {"short file", std::string(20, '\0'), "", 3,
@@ -246,12 +233,10 @@ TEST_F(ReplayTool, RefusesWhatItCannotPlayWithAMessageAndItsOwnStatus) {
         {"a row twice", replayFile(1, {0, 4, 1, 0, 4, 1}), "", 3, "row 4 of frame 0 at byte 96 after row 4"},
         {"frames going back", replayFile(1, {5, 4, 1, 3, 4, 1}), "", 3, "frame 3 at byte 96 after frame 5"},
         {"hold 0", replayFile(1, {0, 4, 0}), "", 3, "hold 0 at byte 84 (1 or more expected)"},
-        {"a stage type not built", replayBytes(unbuilt, 4), "", 5, unbuiltMessage.c_str()},
         {"no game data", replayBytes(1, 4), empty.root(), 6, "not a game folder"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.exitCode == 5 && unbuilt == 0) continue;
         game.writeFile("Replay/Case.rpy", c.file);
         const std::string folder = c.folder.empty() ? "" : "--folder " + quoted(c.folder) + " ";
         const ReplayToolRun r = runReplayTool(folder + quoted(game.path("Replay/Case.rpy")));

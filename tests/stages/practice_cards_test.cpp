@@ -226,25 +226,11 @@ TEST_F(PracticeCards, OverdriveOrbsFollowTheRecordedRowsInPlayback) {
     EXPECT_EQ(played.hashes, recorded.hashes);
 }
 
-// The story stage types whose package the game registers (a phase table of their own).
-std::vector<int> builtStoryTypes() {
-    std::vector<int> out;
+// Every card of every story stage type in the menu: the boss of its slot, started with the practice counter
+// for its lap, declares exactly that card's record first.
+TEST_F(PracticeCards, EverySlotOfEveryStoryTypeStartsAtItsOwnCard) {
     for (int type = 1; type <= kStageTypeCount; ++type) {
-        const StageTypeDesc& d = stageTypeDesc(type);
-        if (d.traits.isStory() && !d.package.phases.empty()) out.push_back(type);
-    }
-    return out;
-}
-
-// Every card of the story stage types built so far in the menu: the boss of its slot, started with the
-// practice counter for its lap, declares exactly that card's record first.
-TEST_F(PracticeCards, EverySlotOfTheBuiltAreasStartsAtItsOwnCard) {
-    // The types built when this was written; a type built since is checked too.
-    const std::vector<int> built = builtStoryTypes();
-    for (int type : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})
-        EXPECT_NE(std::find(built.begin(), built.end(), type), built.end())
-            << "stage type " << type << " has no package";
-    for (int type : built) {
+        if (!stageTypeDesc(type).traits.isStory()) continue;
         const int row = (type - 1) / 2, team = (type - 1) % 2;
         for (int slot = 1; slot <= spellCardSlotCount(row, team); ++slot) {
             for (CardLap lap : {CardLap::Lap1, CardLap::Lap2, CardLap::Overdrive}) {

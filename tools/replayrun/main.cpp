@@ -32,10 +32,10 @@
 // which the recorded play ended. --check gives its verdict on every end (on the updates played when the run
 // stopped early). Exit status: 0 the replay played to its clear or its game over (and matched the --check
 // file), 1 it differs from the --check file or went on past the end of its recording, 2 bad arguments, 3 a
-// missing or damaged replay, 4 --max-frames reached, 5 a stage type this build of the game does not have, 6
-// not a game folder, one with damaged or missing game data, or one that cannot be brought into the scratch
-// folder, 7 the replay's input ran out before its play ended, 8 the playback ended some other way before its
-// play did.
+// missing or damaged replay, 4 --max-frames reached, 6 not a game folder, one with damaged or missing game
+// data, or one that cannot be brought into the scratch folder, 7 the replay's input ran out before its play
+// ended, 8 the playback ended some other way before its play did (5 is not used: the statuses after it keep
+// their numbers).
 #include <stdlib.h>
 
 #include <cctype>
@@ -50,7 +50,6 @@
 #include <string>
 #include <vector>
 
-#include "core/stagetype.h"
 #include "frame/input_manager.h"
 #include "frame/replay_check.h"
 #include "frame/save_data.h"
@@ -328,12 +327,6 @@ int main(int argc, char** argv) {
     // hold their rows alone, whatever the folder's pad setting.
     for (int r = RowShot; r <= RowSkip; ++r)
         inputManager.rowSlot[r] = savefile::kPadDefaults[r - RowShot + 1];
-    const StageRoles* roles = stageRoles(check.header.stageType);
-    if (!roles || !roles->stageScript) {
-        std::fprintf(stderr, "replayrun: %s: stage type %d is not in this build of the game\n",
-                     replay.c_str(), check.header.stageType);
-        return 5;
-    }
     const std::string gamePath = ScratchFolder::kReplayName;
     PlaybackOptions options;
     options.hashing = !tracePath.empty() || !checkPath.empty() ? HeadlessProgram::Hashing::Every

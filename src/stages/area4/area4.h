@@ -128,10 +128,8 @@ inline constexpr stage::Drops kMidBossCardDrops{.items = {{3, 224, 180}, {4, 224
 // Shared helpers.
 
 using stage::aim;
-using stage::handle;
 using stage::lap2;
 using stage::perLap;
-using stage::se;
 
 // Bullets as these stage types start them (picture, colour and place; the caller sets the rest).
 using stage::fan;

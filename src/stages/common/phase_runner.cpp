@@ -268,12 +268,6 @@ const PhaseDef* findPhase(std::span<const PhaseDef> table, bool lap2, std::strin
     return nullptr;
 }
 
-const PhaseDef* findPhase(const PhaseDef* table, int count, bool lap2, std::string_view kind,
-                          int phasesLeft) {
-    return findPhase(std::span<const PhaseDef>(table, static_cast<std::size_t>(count)), lap2, kind,
-                     phasesLeft);
-}
-
 void runBossBattle(BossManager& b, std::span<const PhaseDef> table) {
     const PhaseDef* p = findPhase(table, stageManager.lap2, b.kind, b.phasesLeft);
     if (p) runPhase(b, *p);
@@ -433,12 +427,6 @@ void dropMidBossItems() {
 
 void dropScoreRing() {
     scoreItemRing(bossManager.x, bossManager.y, 50.0, 16, 22.5, 22.5);
-}
-
-bool restartAfter(BossManager& b, int last, int restart) {
-    if (b.phaseFrame <= last) return false;
-    b.phaseFrame = restart;
-    return true;
 }
 
 void plainPose(BossManager& b, const PhaseDef&) {

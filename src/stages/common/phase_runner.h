@@ -341,7 +341,6 @@ struct PhaseDef {
 
 // The row of a phase table for a lap, kind and phases left, or null.
 const PhaseDef* findPhase(std::span<const PhaseDef> table, bool lap2, std::string_view kind, int phasesLeft);
-const PhaseDef* findPhase(const PhaseDef* table, int count, bool lap2, std::string_view kind, int phasesLeft);
 
 // One frame of the boss battle: the row of the boss's lap, kind and phases left, played. A kind or a phase
 // count without a row does nothing (the boss stays until the stage script acts).
@@ -475,7 +474,5 @@ constexpr bool every(int t, int period, int from = 0) {
 constexpr bool during(int t, int from, int to) {
     return from <= t && t < to;
 }
-// The program's cycle: once phaseFrame has passed `last`, it starts again at `restart`. True when it did.
-bool restartAfter(BossManager& b, int last, int restart);
 
 }  // namespace stage

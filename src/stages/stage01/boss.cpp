@@ -71,7 +71,7 @@ void midNonSpell(BossManager& b, const MidFanRule& r) {
     int& t = b.phaseFrame;
     double* w = b.work;
     if (t >= r.first && t % r.every == 0) {
-        se("SHOT");
+        soundManager.playSe<"SHOT">();
         const bool green = t <= r.switchAfter;
         const double base = green ? w[0] + w[1] : w[0] - w[1];
         for (int i = 0; i < 5; ++i) {
@@ -99,8 +99,8 @@ void midCard(BossManager& b, const PhaseDef&) {
     int& t = b.phaseFrame;
     double* w = b.work;
     if (t == 120) {
-        se("BVUN");
-        const int beam = pictureManager.getHandle("SLASERY");
+        soundManager.playSe<"BVUN">();
+        const int beam = pictureManager.handle<"SLASERY">();
         for (int i = 0; i < 10; ++i) {
             shotManager.addLaser(stage::ThinLine{.image = beam,
                                                  .colour = 2,
@@ -114,8 +114,8 @@ void midCard(BossManager& b, const PhaseDef&) {
     }
     if (t > 240 && t <= 480) {
         if (t % 48 == 0) {
-            se("BLASER");
-            shotManager.addLaser({.image = pictureManager.getHandle("HLASERG"),
+            soundManager.playSe<"BLASER">();
+            shotManager.addLaser({.image = pictureManager.handle<"HLASERG">(),
                                   .colour = 3,
                                   .segmentCount = 26,
                                   .stacked = true,
@@ -130,7 +130,7 @@ void midCard(BossManager& b, const PhaseDef&) {
             w[0] += 1;
         }
         if (t % 60 == 0) {
-            se("SHOT");
+            soundManager.playSe<"SHOT">();
             BulletFanParams fast = fanFromBoss(b, "SYOUDANLB", 6, 60);
             fast.speed = 6.0;
             fast.acceleration = -0.1;
@@ -199,7 +199,7 @@ void bossPhase4(BossManager& b, const PhaseDef& p) {
     const bool lap2 = p.lap2;
     if (t == 120) {
         b.spriteMode = 3;
-        se("SHOT");
+        soundManager.playSe<"SHOT">();
         const double angle = w[2] == 0 ? w[0] - 135 : w[0] + 135;
         bossRing(b, "SYOUDANY", 12, 30, 150, w[0], angle, perLap(lap2, 3.0, 6.0));
     }
@@ -214,11 +214,11 @@ void bossPhase2(BossManager& b, const PhaseDef& p) {
     const double limit = perLap(lap2, 3.0, 6.0);
     if (t == 120) {
         b.spriteMode = 3;
-        se("SHOT");
+        soundManager.playSe<"SHOT">();
         bossRing(b, "SYOUDANY", 6, 60, 87.5, w[0], w[2] == 0 ? w[0] - 135 : w[0] + 135, limit);
     }
     if (t == 150) {
-        se("SHOT");
+        soundManager.playSe<"SHOT">();
         bossRing(b, "SYOUDANLB", 6, 60, 175, w[0] + 30, (w[2] == 0 ? w[0] + 135 : w[0] - 135) + 30, limit);
     }
     t += 1;
@@ -249,13 +249,13 @@ void markAndLight(BossManager& b, int markAt, int lightAt) {
         w[3] = playerManager.x;
         w[4] = playerManager.y;
         w[2] = 0;
-        se("LVUN");
+        soundManager.playSe<"LVUN">();
         light("LIGHT2", w[3], w[4], 0.0);
     }
     if (t == lightAt) {
         w[0] = w[3];
         w[1] = w[4];
-        se("BVUN");
+        soundManager.playSe<"BVUN">();
         light("LIGHT1", w[0], w[1], 180.0);
     }
 }
@@ -276,7 +276,7 @@ void trapLight(BossManager& b, const PhaseDef& p) {
     const bool lap2 = p.lap2;
     if (t == 180) {
         b.spriteMode = 4;
-        se("LVUN");
+        soundManager.playSe<"LVUN">();
         turret(b, "TYUUDANG", 96, 48);
         turret(b, "TYUUDANG", 352, 48);
         if (lap2) {
@@ -286,7 +286,7 @@ void trapLight(BossManager& b, const PhaseDef& p) {
     }
     markAndLight(b, 300, 390);
     if (t >= 240 && t < 600 && t % perLap(lap2, 60, 30) == 0) {
-        se("SHOT");
+        soundManager.playSe<"SHOT">();
         if (lap2) {
             butterflyFan(b, "TYOUDANDB", 0.5);
             butterflyFan(b, "TYOUDANLB", -0.5);
@@ -344,7 +344,7 @@ void summerInsects(BossManager& b, const PhaseDef& p) {
     const bool lap2 = p.lap2;
     if (!lap2) {
         if (t >= 180 && t % 120 == 0) {
-            se("SHOT");
+            soundManager.playSe<"SHOT">();
             for (int i = 0; i < 3; ++i) {
                 w[0] = 32 + randomInt(384);
                 w[1] = 16 + randomInt(448);
@@ -355,12 +355,12 @@ void summerInsects(BossManager& b, const PhaseDef& p) {
             }
         }
         if (t % 90 == 0) {
-            se("SHOT");
+            soundManager.playSe<"SHOT">();
             swarmFan(b, 5, 72);
         }
     } else {
         if (t >= 180 && t % 90 == 0) {
-            se("SHOT");
+            soundManager.playSe<"SHOT">();
             for (int i = 0; i < 25; ++i) {
                 w[0] = 32 + randomInt(384);
                 w[1] = 16 + randomInt(448);
@@ -377,19 +377,18 @@ void summerInsects(BossManager& b, const PhaseDef& p) {
         if (t % 60 == 0) swarmFan(b, 15, 24);
     }
     if (t == 210) {
-        se("CONS");
-        b.chargeShort = true;
+        stage::shortCharge(b);
         w[4] = playerManager.x;
         w[5] = playerManager.y;
         w[3] = 0;
-        se("LVUN");
+        soundManager.playSe<"LVUN">();
         light("LIGHT2", w[4], w[5], 0.0);
     }
     if (t == 300) {
         w[0] = 1;
         w[1] = w[4];
         w[2] = w[5];
-        se("BVUN");
+        soundManager.playSe<"BVUN">();
         light("LIGHT1", w[1], w[2], 90.0);
     }
     t += 1;
@@ -408,12 +407,12 @@ void fortress(BossManager& b, const PhaseDef&) {
     double* w = b.work;
     if (t == 180) {
         b.spriteMode = 4;
-        se("LVUN");
+        soundManager.playSe<"LVUN">();
         constexpr double kBlue[4][2] = {{48, 32}, {400, 32}, {48, 448}, {400, 448}};
         constexpr double kPurple[4][2] = {{224, 32}, {224, 448}, {48, 240}, {400, 240}};
         for (const auto& p : kBlue) turret(b, "TYUUDANLB", p[0], p[1]);
         for (const auto& p : kPurple) turret(b, "TYUUDANPU", p[0], p[1]);
-        se("BVUN");
+        soundManager.playSe<"BVUN">();
         effectManager.addEffect(0, 7, 0, 0.0, 0.0, "LIGHT3", 0.0);
         effectManager.addEffect(0, 7, 0, 0.0, 0.0, "LIGHT3", 1.0);
     }
@@ -422,17 +421,17 @@ void fortress(BossManager& b, const PhaseDef&) {
         w[3] = playerManager.x;
         w[4] = playerManager.y;
         w[2] = 0;
-        se("LVUN");
+        soundManager.playSe<"LVUN">();
         light("LIGHT2", w[3], w[4], 0.0);
     }
     if (t == 390) {
         w[0] = w[3];
         w[1] = w[4];
-        se("BVUN");
+        soundManager.playSe<"BVUN">();
         light("LIGHT1", w[0], w[1], 180.0);
     }
     if (t >= 240 && t < 600 && t % 10 == 0) {
-        se("SHOT");
+        soundManager.playSe<"SHOT">();
         for (const auto& [key, turn] : {std::pair{"TYOUDANR", 0.5}, std::pair{"TYOUDANPI", -0.5}}) {
             BulletFanParams f = fanFromBoss(b, key, 10, 36);
             f.additive = true;
@@ -459,9 +458,6 @@ void fortress(BossManager& b, const PhaseDef&) {
 // ---------------------------------------------------------------------------------------------------------
 // The phases.
 
-// Every attack begins at a random angle w0; the second non-spell faces front again.
-constexpr auto& randomAngle = stage::randomDirection;
-constexpr auto& randomAngleFront = stage::plainPoseRandomDirection;
 // The marks of the trap light start cleared (999: no light armed).
 void trapLightStart(BossManager& b, const PhaseDef&) {
     double* w = b.work;
@@ -499,17 +495,13 @@ constexpr CutIn kFortressPortrait{.file = "GameData/img/enemy/boss/char/lumbri02
 constexpr stage::Counted kMidIntro{.frames = 90, .move = {224, 180, 90}, .place = {-100, 0}};
 constexpr stage::Counted kFirstIntro{.frames = 90, .waitsForTalk = true};
 constexpr stage::Counted kNonSpellIntro{.frames = 90, .move = {224, 180, 90}};
-constexpr stage::Tested kMidCardIntro{.frames = 180, .move = {224, 196, 180}};
-constexpr stage::Tested kCardIntro{.frames = 180, .move = {224, 136, 180}};
-// The fortress stays untouchable until its lights are out.
-constexpr stage::Tested kFortressIntro{.frames = 180, .move = {224, 136, 180}, .staysInvulnerable = true};
 
 // The mid-boss's non-spell of both laps: 700 points in 40 seconds.
 constexpr stage::Row kMidNonSpell{.kind = "MIDDLE",
                                   .hp = 700,
                                   .seconds = 40,
                                   .intro = kMidIntro,
-                                  .start = &randomAngle,
+                                  .start = &stage::randomDirection,
                                   .cue = nonSpellCue(3),
                                   .attack = &midFans,
                                   .end = &stage::endNonSpell};
@@ -525,43 +517,47 @@ constexpr stage::Row kNonSpell{.hp = 750, .seconds = 40, .cue = kNonSpellCue, .e
 constexpr stage::Row kCard{.seconds = 70,
                            .bar = stage::kCardBarInPractice,
                            .cutIn = kPortrait,
-                           .intro = kCardIntro,
+                           .intro = stage::cardEntry(136),
                            .declared = &countAttemptUnderWay,
                            .end = &stage::endCard};
 
-// Lap 1's mid-boss leaves its items with its only attack; lap 2's with the card after it.
+// The non-spells begin at a random angle w0; the second faces front again. Lap 1's mid-boss leaves its items
+// with its only attack; lap 2's with the card after it.
 // clang-format off
 constexpr PhaseDef kPhases[] = {
     // Lap 1.
     stage::row(kMidNonSpell, {.phase = 2, .bar = stage::kMidBossBar, .midBossItems = true}),
     stage::row(kRetreat, {.phase = 1}),
-    stage::row(kNonSpell, {.phase = 4, .intro = kFirstIntro, .start = &randomAngle, .attack = &bossPhase4}),
+    stage::row(kNonSpell, {.phase = 4, .intro = kFirstIntro, .start = &stage::randomDirection,
+                           .attack = &bossPhase4}),
     stage::row(kCard, {.phase = 3, .hp = 900, .bonus = 1000000, .name = "蛍符「オポジット・トラップライト」",
                        .record = 0, .start = &trapLightStart, .cue = kCardCue, .attack = &trapLight}),
     stage::row(kNonSpell, {.phase = 2, .bonus = kBonusUnchanged, .intro = kNonSpellIntro,
-                           .start = &randomAngleFront, .attack = &bossPhase2}),
+                           .start = &stage::plainPoseRandomDirection, .attack = &bossPhase2}),
     stage::row(kCard, {.phase = 1, .hp = 1000, .bonus = 1200000, .name = "光符「飛んで火に入る夏の虫」",
                        .record = 1, .cue = cardCue(4), .attack = &summerInsects, .end = &stage::endLastCard}),
     // Lap 2.
     stage::row(kMidNonSpell, {.lap2 = true, .phase = 3}),
     stage::row(kCard, {.lap2 = true, .kind = "MIDDLE", .phase = 2, .hp = 700, .bonus = 1500000,
-                       .name = "落星「異郷土蛍」", .record = 2, .intro = kMidCardIntro,
+                       .name = "落星「異郷土蛍」", .record = 2, .intro = stage::cardEntry(196),
                        .start = &midCardStart, .cue = kCardCue, .attack = &midCard, .midBossItems = true}),
     stage::row(kRetreat, {.lap2 = true, .phase = 1, .bonus = kBonusUnchanged}),
-    stage::row(kNonSpell, {.lap2 = true, .phase = 4, .intro = kFirstIntro, .start = &randomAngle,
-                           .attack = &bossPhase4}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 4, .intro = kFirstIntro,
+                           .start = &stage::randomDirection, .attack = &bossPhase4}),
     stage::row(kCard, {.lap2 = true, .phase = 3, .hp = 900, .bonus = 2000000,
                        .name = "蛍符「オポジット・トラップライト」", .record = 3, .start = &trapLightStart,
                        .cue = kCardCue, .attack = &trapLight}),
     stage::row(kNonSpell, {.lap2 = true, .phase = 2, .bonus = kBonusUnchanged, .intro = kNonSpellIntro,
-                           .start = &randomAngleFront, .attack = &bossPhase2}),
+                           .start = &stage::plainPoseRandomDirection, .attack = &bossPhase2}),
     stage::row(kCard, {.lap2 = true, .phase = 1, .hp = 1000, .bonus = 2200000, .name = "蟲符「蚊柱包囲網」",
                        .record = 4, .cue = cardCue(4), .attack = &summerInsects, .end = &stage::endLastCard}),
-    // The fortress, in spell practice only, takes its pose with its turrets.
+    // The fortress, in spell practice only, takes its pose with its turrets and stays untouchable until its
+    // lights are out.
     stage::row(kCard, {.lap2 = true, .phase = 99, .hp = 750, .seconds = 99, .bonus = 9999999999LL,
                        .bar = stage::kCardBarAlways, .name = "「ルミネフォートレス」", .record = 146,
-                       .cutIn = kFortressPortrait, .intro = kFortressIntro, .start = &fortressStart,
-                       .cue = cardCue(-1), .attack = &fortress, .end = &stage::endOverdrive}),
+                       .cutIn = kFortressPortrait, .intro = stage::untouchableCardEntry(136),
+                       .start = &fortressStart, .cue = cardCue(-1), .attack = &fortress,
+                       .end = &stage::endOverdrive}),
 };
 // clang-format on
 

@@ -89,7 +89,7 @@ template <class Pour>
 void streamBeat(BossManager& b, Pour&& pour) {
     const int t = b.phaseFrame;
     auto step = [&] {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         pour();
         b.work[0] += 3;
     };
@@ -163,7 +163,7 @@ void midStart(BossManager& b, const PhaseDef&) {
 }
 
 void midLeftStream(const BossManager& b, bool two) {
-    soundManager.playSe("SHOT");
+    soundManager.playSe<"SHOT">();
     const double w = b.work[0], s = b.work[1];
     auto pour = [&](double p, std::string_view fastKey, int fastColour, std::string_view slowKey,
                     int slowColour, double slowAngle) {
@@ -186,7 +186,7 @@ void midLeftStream(const BossManager& b, bool two) {
 }
 
 void midRightStream(const BossManager& b, bool two) {
-    soundManager.playSe("SHOT");
+    soundManager.playSe<"SHOT">();
     const double w = b.work[0], s = b.work[1];
     auto pour = [&](double p, std::string_view fastKey, int fastColour, std::string_view slowKey,
                     int slowColour, double slowAngle) {
@@ -237,18 +237,16 @@ void midAttack(BossManager& b, const PhaseDef&) {
     }
 }
 
-}  // namespace
-
 // ---------------------------------------------------------------------------------------------------------
 // Boss phase 4 of lap 1: a stream down one arc, then a burst of drops from its end; the side alternates.
 
+// The stream phases (phase 4 of lap 1, phase 5 of lap 2) start alike: the counters at 0, a side drawn, the
+// plain pose.
 void boss4Start(BossManager& b, const PhaseDef&) {
     b.work[0] = b.work[1] = 0;
     b.work[2] = randomInt(20);
     b.spriteMode = 0;
 }
-
-namespace {
 
 void burst(bool right, double w, double s, int count, std::string_view key, int colour, double hit,
            double graze, int spread, int speedRange, double speedLimit, double angleOffset, bool flipped) {
@@ -272,7 +270,7 @@ void boss4Attack(BossManager& b, const PhaseDef&) {
     const bool right = b.work[1] != 0.0;
     sideStreamBeat(b, 2.0);
     if (t == 150) {
-        soundManager.playSe("WATER");
+        soundManager.playSe<"WATER">();
         const double w = b.work[0], s = b.work[2];
         if (!right) {
             burst(false, w, s, 30, "SYOUDANB", 5, 3.5, 5.25, 20, 15, 5.0, -10, false);
@@ -305,7 +303,7 @@ void risingWaterStart(BossManager& b, const PhaseDef&) {
 }
 
 void waterDrops(BossManager& b, int base, int spread) {
-    soundManager.playSe("WATER");
+    soundManager.playSe<"WATER">();
     struct Drop {
         double x;
         double turnLimit;
@@ -397,7 +395,7 @@ void boss2Attack(BossManager& b, const PhaseDef& p) {
     const int t = b.phaseFrame;
     bothStreamsBeat(b, 2.0);
     if (t == 150) {
-        soundManager.playSe("WATER");
+        soundManager.playSe<"WATER">();
         for (int i = 0; i < 2; ++i) spray(b, "SYOUDANB", 5, "SYOUDANLB", 4, 3.5, 5.25, 3.0, 10);
         spray(b, "TYUUDANB", 5, "TYUUDANLB", 4, 5.0, 7.5, 3.5, 10);
     }
@@ -417,11 +415,11 @@ void sailWasherAttack(BossManager& b, const PhaseDef&) {
     if (t > 120 && t % 40 == 0) whirlpoolDrop("SYOUDANB", 5, 3.5, 5.25, "UZU");
     whirlpoolPull(t, 0.75, 0.015);
     if (t == 300) {
-        soundManager.playSe("CONS");
+        soundManager.playSe<"CONS">();
         b.chargeLong = true;
     }
     if (390 < t && t <= 570 && t % 120 == 0) {
-        soundManager.playSe("LVUN");
+        soundManager.playSe<"LVUN">();
         anchorAt(bossAim() + 180, 15.0);
     }
     b.phaseFrame += 1;
@@ -441,10 +439,6 @@ constexpr CutIn kOverdrivePortrait{.file = "GameData/img/enemy/boss/char/sarvo02
 constexpr stage::Counted kMidIntro{.frames = 60, .move = {224, 76, 60}, .place = {450, 270}};
 constexpr stage::Counted kFirstIntro{.frames = 90, .move = {224, 76, 90}, .waitsForTalk = true};
 constexpr stage::Counted kNonSpellIntro{.frames = 90, .move = {224, 76, 90}};
-constexpr stage::Tested kHighCardIntro{.frames = 180, .move = {224, 136, 180}};
-constexpr stage::Tested kCentreCardIntro{.frames = 180, .move = {224, 240, 180}};
-// She stays untouchable until her first whirlpool drop.
-constexpr stage::Tested kOverdriveIntro{.frames = 180, .move = {224, 240, 180}, .staysInvulnerable = true};
 // The last card: a pre-intro with the timer held and a full bar of 750, the declaration in its last frame,
 // 119 more untouchable frames, then the attack.
 constexpr stage::Waiting kMaxiWaveIntro{
@@ -483,35 +477,36 @@ constexpr PhaseDef kPhases[] = {
     stage::row(kNonSpell, {.phase = 4, .hp = 650, .intro = kFirstIntro, .start = &boss4Start,
                            .attack = &boss4Attack}),
     stage::row(kCard, {.phase = 3, .hp = 1750, .bonus = 1000000, .name = "舟幽霊「ウォーターストレージ」",
-                       .record = 5, .intro = kHighCardIntro, .start = &risingWaterStart,
+                       .record = 5, .intro = stage::cardEntry(136), .start = &risingWaterStart,
                        .attack = &risingWaterAttack}),
     stage::row(kNonSpell, {.phase = 2, .hp = 600, .bonus = kBonusUnchanged, .intro = kNonSpellIntro,
                            .start = &bothStreamsStart, .attack = &boss2Attack}),
     stage::row(kCard, {.phase = 1, .hp = 1250, .bonus = 1500000, .name = "渦符「セイル・ウォッシャー」",
-                       .record = 6, .intro = kCentreCardIntro, .attack = &sailWasherAttack,
+                       .record = 6, .intro = stage::cardEntry(240), .attack = &sailWasherAttack,
                        .end = &stage::endLastCard}),
     // Lap 2.
     stage::row(kMidNonSpell, {.lap2 = true, .phase = 2}),
     stage::row(kRetreat, {.lap2 = true, .phase = 1}),
-    stage::row(kNonSpell, {.lap2 = true, .phase = 5, .hp = 600, .intro = kFirstIntro, .start = &boss5Start,
+    stage::row(kNonSpell, {.lap2 = true, .phase = 5, .hp = 600, .intro = kFirstIntro, .start = &boss4Start,
                            .attack = &boss5Attack}),
     stage::row(kCard, {.lap2 = true, .phase = 4, .hp = 1750, .bonus = 1750000,
-                       .name = "潮符「Wendlecoveの怪異」", .record = 7, .intro = kHighCardIntro,
+                       .name = "潮符「Wendlecoveの怪異」", .record = 7, .intro = stage::cardEntry(136),
                        .start = &tideStart, .attack = &tideAttack}),
     stage::row(kNonSpell, {.lap2 = true, .phase = 3, .hp = 600, .bonus = kBonusUnchanged,
                            .intro = kNonSpellIntro, .start = &bothStreamsStart, .attack = &boss3Attack}),
     stage::row(kCard, {.lap2 = true, .phase = 2, .hp = 1500, .bonus = 2500000,
-                       .name = "大渦「クルーズ・ウォッシャー」", .record = 8, .intro = kCentreCardIntro,
+                       .name = "大渦「クルーズ・ウォッシャー」", .record = 8, .intro = stage::cardEntry(240),
                        .attack = &cruiseWasherAttack}),
     // Its cue is the short sound with the long charge and the raised pose.
     stage::row(kCard, {.lap2 = true, .phase = 1, .hp = 1000, .bonus = 2750000, .bar = stage::kCardBarAlways,
                        .name = "造波「マキシウェイブアンカーズ」", .record = 9, .intro = kMaxiWaveIntro,
                        .start = &clearWork, .cue = {"CONS", true, 3}, .attack = &maxiWaveAnchors,
                        .end = &stage::endLastCard}),
+    // The overdrive card stays untouchable until her first whirlpool drop.
     stage::row(kCard, {.lap2 = true, .phase = 99, .hp = 1600, .seconds = 99, .bonus = 9999999999LL,
                        .bar = stage::kCardBarAlways, .name = "「海竜の大渦潮」", .record = 147,
-                       .cutIn = kOverdrivePortrait, .intro = kOverdriveIntro, .start = &clearWork,
-                       .attack = &overdriveAttack, .end = &stage::endOverdrive}),
+                       .cutIn = kOverdrivePortrait, .intro = stage::untouchableCardEntry(240),
+                       .start = &clearWork, .attack = &overdriveAttack, .end = &stage::endOverdrive}),
 };
 // clang-format on
 

@@ -49,12 +49,7 @@ void burstOf(bool right, double w, double s, int count, std::string_view key, in
 void sprayOf(const BossManager& b, std::string_view leftKey, int leftColour, std::string_view rightKey,
              int rightColour, double hit, double graze, double speedLimit, int speedRange);
 
-// The stream phases (phase 4 of lap 1, phase 5 of lap 2) start alike: the counters at 0, a side drawn, the
-// plain pose.
-void boss4Start(BossManager& b, const PhaseDef& p);
-
 // The steps of the lap-2 phases and the overdrive card, named by the phase table.
-inline constexpr auto& boss5Start = boss4Start;
 void boss5Attack(BossManager& b, const PhaseDef& p);
 void tideStart(BossManager& b, const PhaseDef& p);
 void tideAttack(BossManager& b, const PhaseDef& p);

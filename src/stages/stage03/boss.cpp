@@ -103,7 +103,7 @@ void heskEntry(BossManager& b, const PhaseDef&) {
     b.y = 136.0;
     playerManager.setNoSlow(true);
     playerToStart();
-    b.image = handle("HESKDOT");
+    b.image = pictureManager.handle<"HESKDOT">();
     b.setDisplayName("Harrowe Hesk");
 }
 void heskStart(BossManager& b, const PhaseDef&) {
@@ -122,7 +122,7 @@ void quilletEntry(BossManager& b, const PhaseDef&) {
         playerManager.setNoSlow(false);
         playerManager.setForceSlow(true);
         playerToStart();
-        b.image = handle("QUILLETDOT");
+        b.image = pictureManager.handle<"QUILLETDOT">();
         b.setDisplayName("Harrowe Quillet");
     }
 }
@@ -152,7 +152,7 @@ void jointEntry(BossManager& b, const JointFades& j) {
         b.y = 196.0;
         playerManager.setForceSlow(false);
         playerToStart();
-        effectManager.addEffect(handle("HESKDOT"), 3, 0, 224.0, 116.0, "HARROWE2", 0.0);
+        effectManager.addEffect(pictureManager.handle<"HESKDOT">(), 3, 0, 224.0, 116.0, "HARROWE2", 0.0);
         playerShotManager.clear();
         b.setDisplayName("Harrowe sisters");
     }
@@ -177,7 +177,7 @@ void heskRings(BossManager& b, const PhaseDef& phase) {
     double* w = b.work;
     int t = b.phaseFrame;
     if (t >= k.r0 && t < k.r1 && t % k.every == 0) {
-        se("SHOT");
+        soundManager.playSe<"SHOT">();
         BulletFanParams p = bulletFan("WAKUDANB", 5, 3.5, 5.25);
         p.count = k.count;
         p.angle = w[0] + w[1];
@@ -194,7 +194,7 @@ void heskRings(BossManager& b, const PhaseDef& phase) {
     }
     if (t == 270) b.spriteMode = 3;
     if (t >= 300 && t < k.pairsEnd) {
-        se("SHOT");
+        soundManager.playSe<"SHOT">();
         for (int side = 0; side < 2; ++side) {
             const double a = side == 0 ? 8.0 * w[3] : 8.0 * w[3] + 180.0;
             const double r = 10.0 + 1.5 * w[3];
@@ -232,9 +232,9 @@ void heskBeams(BossManager& b, const PhaseDef& phase) {
     double* w = b.work;
     const int t = b.phaseFrame;
     if (t == 180) {
-        se("BLASER");
+        soundManager.playSe<"BLASER">();
         for (int i = 0; i < k.columns; ++i) {
-            shotManager.addLaser(stage::WideBeam{.image = handle("BLASERR"),
+            shotManager.addLaser(stage::WideBeam{.image = pictureManager.handle<"BLASERR">(),
                                                  .segmentCount = 40,
                                                  .stacked = false,
                                                  .headX = w[2] + 32.0 + k.columnGap * i,
@@ -246,8 +246,8 @@ void heskBeams(BossManager& b, const PhaseDef& phase) {
         }
     }
     if (t == 240) {
-        se("BLASER");
-        shotManager.addLaserFan(stage::WideBeamFan{.image = handle("BLASERY"),
+        soundManager.playSe<"BLASER">();
+        shotManager.addLaserFan(stage::WideBeamFan{.image = pictureManager.handle<"BLASERY">(),
                                                    .colour = 2,
                                                    .segmentCount = k.raySegments,
                                                    .stripWidth = k.rayStrip,
@@ -279,7 +279,7 @@ void quilletFans(BossManager& b, const PhaseDef& phase) {
     // The interval is cut to a whole number before the test; the volleys of both laps depend on it.
     const int interval = static_cast<int>(w[1]);
     if (t >= 120 && interval != 0 && t % interval == 0 && w[1] >= k.minInterval && !b.moving) {
-        se("SHOT");
+        soundManager.playSe<"SHOT">();
         for (int o = 0; o < 360; o += k.wedgeGap) {
             for (int i = 0; i < k.wedgeRows; ++i) {
                 BulletFanParams p = bulletFan("KOORIDANR", 0, 3.0, 4.5);
@@ -320,7 +320,7 @@ void quilletLeaves(BossManager& b, const PhaseDef& phase) {
     const bool window =
         perLap(lap2, t > 180 && t < 210, (t > 180 && t < 270) || (t > 330 && t <= 600 && t % 3 == 0));
     if (window) {
-        se("BELL");
+        soundManager.playSe<"BELL">();
         struct Leaf {
             const char* image;
             int colour;
@@ -358,7 +358,7 @@ void quilletLeaves(BossManager& b, const PhaseDef& phase) {
 // A warning line from the point 80 pixels above the boss, harmless until its kind arms it.
 void warningLine(BossManager& b, const char* kind, const char* image, int colour, double angle,
                  int turnSense) {
-    shotManager.addLaser(stage::ThinLine{.image = handle(image),
+    shotManager.addLaser(stage::ThinLine{.image = pictureManager.getHandle(image),
                                          .colour = colour,
                                          .intParam = turnSense,
                                          .segmentCount = 64,
@@ -413,7 +413,7 @@ void sistersCard(BossManager& b, const PhaseDef& phase) {
         else if (t % 150 == 0)
             b.spriteMode = 3;
         if (t % 180 == 0) {
-            se("BBREAK");
+            soundManager.playSe<"BBREAK">();
             if (!lap2) {
                 ball("OODAMAR", 0, stage::aimDegrees(b.x, b.y), 15.0, 22.5);
             } else {
@@ -440,7 +440,7 @@ void overdriveCard(BossManager& b, const PhaseDef&) {
         if (u == 160) b.spriteMode = 0;
         const auto window = [&](const char* image, int colour, double base, double sense) {
             if (static_cast<int>(w[0]) % 5 == 0) {
-                se("BBREAK");
+                soundManager.playSe<"BBREAK">();
                 ball(image, colour, stage::aimDegrees(b.x, b.y) + base + sense * 27.0 * w[1], 11.25, 16.875);
                 w[1] += 1.0;
             }
@@ -467,8 +467,6 @@ using stage::kNonSpellCue;
 constexpr stage::Counted kHeskIntro{
     .frames = 240, .waitsForTalk = true, .holdsTimer = true, .beat = &heskEntry};
 constexpr stage::Counted kQuilletIntro{.frames = 271, .holdsTimer = true, .beat = &quilletEntry};
-// The solo cards: declared on the first frame, 180 frames to (224, 136).
-constexpr stage::Tested kCardIntro{.frames = 180, .move = {224.0, 136.0, 180}};
 // The joint cards: the timer and a full bar of 750 held while the screen fades, then the declaration with the
 // cut-in of both sisters and 119 frames before the attack.
 constexpr stage::Waiting kSistersIntro{
@@ -484,10 +482,11 @@ constexpr CutIn kSistersOverdrive{.file = "GameData/img/enemy/boss/char/hesk04.p
                                   .partnerFile = "GameData/img/enemy/boss/char/quillet02.png"};
 
 constexpr stage::Row kNonSpell{.seconds = 40, .cue = kNonSpellCue, .end = &stage::endNonSpell};
-// A solo card: 70 seconds, its own bar in spell practice.
+// A solo card: 70 seconds, its own bar in spell practice, declared on the first frame and 180 frames to
+// (224, 136).
 constexpr stage::Row kCard{.seconds = 70,
                            .bar = stage::kCardBarInPractice,
-                           .intro = kCardIntro,
+                           .intro = stage::cardEntry(136),
                            .cue = cardCue(4),
                            .end = &stage::endCard};
 // The joint last card of each lap: 900 points in 70 seconds, its own bar, no cue.

@@ -186,13 +186,13 @@ void ballStart(BossManager& b, const PhaseDef&) {
 void ballCard(BossManager& b, const PhaseDef&) {
     int& t = b.phaseFrame;
     if (t == 120) {
-        soundManager.playSe("BVUN");
+        soundManager.playSe<"BVUN">();
         if (!stageManager.lap2) {
             ball(b, "OODAMAY", 2, 0, 2.0, 292.5);
             for (int i = 0; i <= 180; i += 180) {
                 BulletParams r;
                 r.uncancellable = true;
-                r.image = pictureManager.getHandle("USAGIY");
+                r.image = pictureManager.handle<"USAGIY">();
                 r.colour = 2;
                 r.additive = true;
                 r.intParam = 48;
@@ -260,7 +260,7 @@ void secondNonSpell(BossManager& b, const PhaseDef&) {
     if (t == 180) b.spriteMode = 0;
     if (t == 120) b.work[0] = stage::aimDegrees(b.x, b.y);
     if (t >= 120 && t < 180 && t % 5 == 0) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         const bool green = b.work[1] == 0.0;
         const bool two = stageManager.lap2;
         BulletFanParams f;
@@ -345,7 +345,7 @@ void laserCard(BossManager& b, const PhaseDef&) {
     const bool two = stageManager.lap2;
     int& t = b.phaseFrame;
     if (t == 120) {
-        soundManager.playSe("BLASER");
+        soundManager.playSe<"BLASER">();
         laserFan(b, perLap(two, 1, 2));
     }
     if (t == 180) {
@@ -354,22 +354,22 @@ void laserCard(BossManager& b, const PhaseDef&) {
     }
     if (!two) {
         if (t > 180 && t < 240 && t % 5 == 0) {
-            soundManager.playSe("SHOT");
+            soundManager.playSe<"SHOT">();
             spiritFan(b, "SHINREILB", 4, 10, 36, 1.75, b.work[0], 0.0, 0.0);
         }
         if (t > 300 && t < 360 && t % 5 == 0) {
-            soundManager.playSe("SHOT");
+            soundManager.playSe<"SHOT">();
             spiritFan(b, "SHINREIDB", 6, 10, 36, 1.75, b.work[0] + 22.5, 0.0, 0.0);
         }
     } else {
         if (t > 180 && t < 240 && t % 5 == 0) {
-            soundManager.playSe("SHOT");
+            soundManager.playSe<"SHOT">();
             spiritFan(b, "SHINREILB", 4, 12, 30, 2.0, b.work[0] + 1.75 * b.work[2], 9999.0, 0.25);
             b.work[2] += 1.0;
         }
         if (t == 300) b.work[2] = 0.0;
         if (t > 300 && t < 360 && t % 5 == 0) {
-            soundManager.playSe("SHOT");
+            soundManager.playSe<"SHOT">();
             spiritFan(b, "SHINREIDB", 6, 12, 30, 2.0, b.work[0] + 15.0 - 1.75 * b.work[2], -9999.0, -0.25);
             b.work[2] += 1.0;
         }
@@ -425,8 +425,6 @@ void moonEntry(BossManager& b, const PhaseDef&) {
     }
 }
 
-constexpr auto& moonStart = stage::randomDirectionClearing<1>;
-
 void moonCard(BossManager& b, const PhaseDef&) {
     const bool two = stageManager.lap2;
     int& t = b.phaseFrame;
@@ -435,7 +433,7 @@ void moonCard(BossManager& b, const PhaseDef&) {
     } else if (t == 205) {
         b.spriteMode = 0;
     } else if (t > 180 && t < 205 && t % 5 == 0) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         const double r = perLap(two, 93.75 - 18.75 * b.work[1], 468.75 - 18.75 * b.work[1]);
         const int count = perLap(two, 3, 4);
         const double acceleration = perLap(two, 0.075, -0.075);
@@ -476,13 +474,13 @@ void overdriveRings(const BossManager& b, bool ballB) {
 void overdrive(BossManager& b, const PhaseDef&) {
     int& t = b.phaseFrame;
     if (t == 120) {
-        soundManager.playSe("BVUN");
+        soundManager.playSe<"BVUN">();
         ball(b, "OODAMAY", 2, 0, 3.0, 337.5);
         overdriveRings(b, false);
     }
     if (t == 240) {
         b.invulnerable = false;
-        soundManager.playSe("BVUN");
+        soundManager.playSe<"BVUN">();
         ball(b, "OODAMAR", 0, 1, 3.0, 517.5);
         overdriveRings(b, true);
     }
@@ -509,26 +507,24 @@ constexpr CutIn kOverdrivePortrait{.file = kOverdriveCutIn};
 constexpr stage::Counted kFirstIntro{
     .frames = 240, .waitsForTalk = true, .holdsTimer = true, .beat = &firstEntry};
 constexpr stage::Counted kSecondIntro{.frames = 271, .holdsTimer = true, .beat = &secondEntry};
-constexpr stage::Tested kBallIntro{.frames = 180, .move = {224.0, 240.0, 180}};
 // The laser card counts its intro as a non-spell does: its attack starts at t = 0.
 constexpr stage::Counted kLaserIntro{.frames = 180, .move = {224.0, 136.0, 180}};
-// The last cards set their bar in a 301-frame pre-intro with the screen faded, before they declare.
-constexpr stage::Waiting kMoonIntro{.frames = 120, .wait = {.frames = 300, .hp = 1250}, .beat = &moonEntry};
-// The overdrive stays untouchable until its second ball.
-constexpr stage::Tested kOverdriveIntro{
-    .frames = 180, .move = {224.0, 240.0, 180}, .staysInvulnerable = true};
+// The last cards show their full bar in a 301-frame pre-intro with the screen faded, before they declare.
+constexpr int kMoonHp = 1250;
+constexpr stage::Waiting kMoonIntro{
+    .frames = 120, .wait = {.frames = 300, .hp = kMoonHp}, .beat = &moonEntry};
 
 constexpr stage::Row kNonSpell{.seconds = 40, .cue = kNonSpellCue, .end = &stage::endNonSpell};
 // A card: its own bar in spell practice.
 constexpr stage::Row kCard{
     .bar = stage::kCardBarInPractice, .cutIn = kPortrait, .cue = cardCue(4), .end = &stage::endCard};
 // The last card of each lap: 1250 points in 70 seconds; its bar was set in the pre-intro.
-constexpr stage::Row kMoonCard{.hp = 1250,
+constexpr stage::Row kMoonCard{.hp = kMoonHp,
                                .seconds = 70,
                                .bar = {BarRule::None, kCardBar, 2},
                                .cutIn = kPortrait,
                                .intro = kMoonIntro,
-                               .start = &moonStart,
+                               .start = &stage::randomDirectionClearing<1>,
                                .cue = cardCue(4),
                                .attack = &moonCard,
                                .end = &stage::endLastCard};
@@ -539,7 +535,7 @@ constexpr PhaseDef kPhases[] = {
     // Lap 1.
     stage::row(kNonSpell, {.phase = 5, .hp = 750, .intro = kFirstIntro, .attack = &firstNonSpell}),
     stage::row(kCard, {.phase = 4, .hp = 1000, .seconds = 70, .bonus = 1500000,
-                       .name = "群符「月の兎と地上の兎」", .record = 16, .intro = kBallIntro,
+                       .name = "群符「月の兎と地上の兎」", .record = 16, .intro = stage::cardEntry(240),
                        .start = &ballStart, .attack = &ballCard}),
     stage::row(kNonSpell, {.phase = 3, .hp = 750, .bonus = kBonusUnchanged, .intro = kSecondIntro,
                            .start = &clearWork1, .attack = &secondNonSpell}),
@@ -553,8 +549,8 @@ constexpr PhaseDef kPhases[] = {
     stage::row(kNonSpell, {.lap2 = true, .phase = 5, .hp = 750, .intro = kFirstIntro,
                            .attack = &firstNonSpell}),
     stage::row(kCard, {.lap2 = true, .phase = 4, .hp = 1000, .seconds = 70, .bonus = 2500000,
-                       .name = "注視「刺繍の中にSollenmere在り」", .record = 19, .intro = kBallIntro,
-                       .start = &ballStart, .attack = &ballCard}),
+                       .name = "注視「刺繍の中にSollenmere在り」", .record = 19,
+                       .intro = stage::cardEntry(240), .start = &ballStart, .attack = &ballCard}),
     stage::row(kNonSpell, {.lap2 = true, .phase = 3, .hp = 900, .bonus = kBonusUnchanged,
                            .intro = kSecondIntro, .start = &clearWork1, .attack = &secondNonSpell}),
     stage::row(kCard, {.lap2 = true, .phase = 2, .hp = 900, .seconds = 60, .bonus = 2500000,
@@ -562,10 +558,11 @@ constexpr PhaseDef kPhases[] = {
                        .start = &laserCardStart, .attack = &laserCard}),
     stage::row(kMoonCard, {.lap2 = true, .phase = 1, .bonus = 3000000, .name = "「Orrinvastの月移し」",
                            .record = 21}),
+    // The overdrive stays untouchable until its second ball.
     stage::row(kCard, {.lap2 = true, .phase = 99, .hp = 1000, .seconds = 99, .bonus = 9999999999LL,
                        .bar = stage::kCardBarAlways, .name = "「真実の月と贋物の月」", .record = 149,
-                       .cutIn = kOverdrivePortrait, .intro = kOverdriveIntro, .start = &ballStart,
-                       .attack = &overdrive, .end = &stage::endOverdrive}),
+                       .cutIn = kOverdrivePortrait, .intro = stage::untouchableCardEntry(240),
+                       .start = &ballStart, .attack = &overdrive, .end = &stage::endOverdrive}),
 };
 // clang-format on
 

@@ -32,14 +32,13 @@ using stage::PhaseDef;
 
 // A card's flood: it keeps the player's air in work 1 and recedes when the card is over.
 void flood(const char* key) {
-    effectManager.addEffect(pictureManager.getHandle("WATER"), 8, 0, 0.0, 0.0, key, 0.0);
+    effectManager.addEffect(pictureManager.handle<"WATER">(), 8, 0, 0.0, 0.0, key, 0.0);
 }
 
 // ---------------------------------------------------------------------------------------------------------
 // Mid-bosses.
 
 using stage::midBossPose;
-constexpr auto& devazuzuStart = stage::randomDirection;
 void interceptorStart(BossManager& b, const PhaseDef&) {
     b.work[2] = 0;
 }
@@ -50,11 +49,11 @@ void devazuzu(BossManager& b, const PhaseDef&) {
     const bool two = lap2();
     const int t = b.phaseFrame;
     if (t >= 120 && t % perLap(two, 75, 45) == 0) {
-        se("SHOT");
+        soundManager.playSe<"SHOT">();
         auto knife = [&b](auto& p, double speed) {
             p.kind = "RKNIFEP";
             p.uncancellable = true;
-            p.image = pictureManager.getHandle("KNIFEW");
+            p.image = pictureManager.handle<"KNIFEW">();
             p.colour = 9;
             p.x = b.x;
             p.y = b.y;
@@ -111,7 +110,7 @@ void interceptor(BossManager& b, const PhaseDef&) {
     const bool two = lap2();
     const int t = b.phaseFrame;
     if (t == 120) {
-        se("SLASER");
+        soundManager.playSe<"SLASER">();
         for (const CrossBeam& c :
              perLap(two, std::span<const CrossBeam>(kCrossLap1), std::span<const CrossBeam>(kCrossLap2)))
             shotManager.addLaser(stage::ThinLine{.image = pictureManager.getHandle(c.image),
@@ -128,7 +127,7 @@ void interceptor(BossManager& b, const PhaseDef&) {
         for (int k = 0; k <= 10; k += 5) {
             const double base = b.work[0] - 5 + k + b.work[2];
             auto spread = [&b](auto& p) {
-                p.image = pictureManager.getHandle("TYUUDANW");
+                p.image = pictureManager.handle<"TYUUDANW">();
                 p.colour = 9;
                 p.spinSprite = true;
                 p.spinSpeed = 150;
@@ -200,7 +199,7 @@ void curtainBullet(const CurtainRule& r, double x, double y, int delay) {
 void curtains(BossManager& b, const PhaseDef&) {
     const CurtainRule& r = perLapRef(kCurtainLap1, kCurtainLap2);
     if (b.phaseFrame == 120 && b.work[4] == 0) {
-        se("BELL");
+        soundManager.playSe<"BELL">();
         for (int row = 0; 16 + r.rowStep * row < r.rowLimit; ++row) {
             const double y = 16 + r.rowStep * row;
             b.work[0] = randomInt(r.range);
@@ -240,12 +239,12 @@ void wideningFans(BossManager& b, const PhaseDef&) {
     const int t = b.phaseFrame;
     if (t == 119) flood("FLOODSP1");
     if (t == 240) {
-        se("CONL");
+        soundManager.playSe<"CONL">();
         b.chargeLong = true;
     }
     if (t == 300) w[0] = aim(b);
     if (t >= 300 && t <= 420 && t % perLap(two, 10, 3) == 0) {
-        se("SHOT");
+        soundManager.playSe<"SHOT">();
         const int g = perLap(two, 10, 5);
         const double drift = perLap(two, 5, w[5]);
         for (int s = 0; s <= 240; s += 120) {
@@ -296,7 +295,7 @@ void pulsingRings(BossManager& b, const PhaseDef&) {
             BulletRingParams r;
             r.kind = "WAVE2";
             r.uncancellable = true;
-            r.image = pictureManager.getHandle("SYOUDANB");
+            r.image = pictureManager.handle<"SYOUDANB">();
             r.colour = 5;
             r.spinSprite = true;
             r.spinSpeed = 150;
@@ -389,7 +388,7 @@ void airTable(BossManager& b, const PhaseDef&) {
     const int t = b.phaseFrame;
     if (t == 120) flood("FLOODSP3");
     if (t == 240) {
-        const int bubble = pictureManager.getHandle("BABBLE");
+        const int bubble = pictureManager.handle<"BABBLE">();
         for (int k = 0; k <= 270; k += 90) {
             const double start = radiansOfFloat(static_cast<float>(k));
             effectManager.addEffect(bubble, 7, 0, 224.0, 240.0, "BUBBLE2", start);
@@ -410,11 +409,11 @@ void airTable(BossManager& b, const PhaseDef&) {
         shotManager.addBulletFan(f);
     }
     if (t == 360) {
-        se("CONL");
+        soundManager.playSe<"CONL">();
         b.chargeLong = true;
     }
     if (t >= 420 && t <= 540 && t % perLap(two, 10, 3) == 0) {
-        se("SHOT");
+        soundManager.playSe<"SHOT">();
         const int fans = perLap(two, 1, 3);
         for (int i = 0; i < fans; ++i) {
             const double first = perLap(two, aim(b) - 2 * w[3], aim(b) - 2.5 * w[3] + 120 * i);
@@ -523,21 +522,19 @@ constexpr stage::Drops kDevazuzuDrops{
 constexpr stage::Drops kInterceptorDrops{
     .scatter = {40, 120, 164, 180}, .items = {{ItemLife, 224, 210}, {ItemConnect, 224, 150}}, .itemCount = 2};
 constexpr stage::Counted kFirstIntro{.frames = 90, .waitsForTalk = true};
-constexpr stage::Tested kFanCardIntro{.frames = 180, .move = {224, 136, 180}};
 constexpr stage::Counted kRingIntro{.frames = 90, .move = {224, 240, 90}};
-// The dive cards: lap 1 moves the boss in only in practice; it stays untouchable until attack frame 120.
-constexpr stage::Tested diveEntry(bool lap2) {
-    return {.frames = 180, .move = {224, perLap(lap2, 240.0, 300.0), 180, !lap2}, .staysInvulnerable = true};
-}
+// The dive cards stay untouchable until attack frame 120; lap 1's moves the boss in only in practice, lap 2's
+// is the untouchable card entry to (224, 300).
+constexpr stage::Tested kDiveIntroLap1{.frames = 180,
+                                       .move = {.x = 224, .y = 240, .frames = 180, .practiceOnly = true},
+                                       .staysInvulnerable = true};
 // The last card waits 180 frames undeclared, its bar full at 750 and its clock at 70, then declares and
 // attacks 120 frames later; lap 1 moves the boss in only in practice.
-constexpr stage::Waiting airTableWait(bool lap2) {
-    return {.frames = 120,
-            .move = {224, 240, 180, !lap2},
-            .wait = {.frames = 180, .hp = 750, .stepsNextFrame = true}};
-}
-// The overdrive card stays untouchable until attack frame 120.
-constexpr stage::Tested kOverdriveIntro{.frames = 180, .move = {224, 300, 180}, .staysInvulnerable = true};
+constexpr stage::Wait kAirTableWait{.frames = 180, .hp = 750, .stepsNextFrame = true};
+constexpr stage::Waiting kAirTableIntroLap1{
+    .frames = 120, .move = {.x = 224, .y = 240, .frames = 180, .practiceOnly = true}, .wait = kAirTableWait};
+constexpr stage::Waiting kAirTableIntroLap2{
+    .frames = 120, .move = {.x = 224, .y = 240, .frames = 180}, .wait = kAirTableWait};
 
 // A mid-boss: its one phase, with no cue, ends in its explosion and its drops.
 constexpr stage::Row kMidBoss{.phase = 1,
@@ -555,48 +552,51 @@ constexpr stage::Row kCard{
 // clang-format off
 constexpr PhaseDef kPhases[] = {
     // Lap 1.
-    stage::row(kMidBoss, {.kind = "MIDDLE1", .hp = 700, .seconds = 40, .start = &devazuzuStart,
+    stage::row(kMidBoss, {.kind = "MIDDLE1", .hp = 700, .seconds = 40, .start = &stage::randomDirection,
                           .attack = &devazuzu, .drops = kDevazuzuDrops}),
     stage::row(kMidBoss, {.kind = "MIDDLE2", .hp = 700, .seconds = 80, .start = &interceptorStart,
                           .attack = &interceptor, .drops = kInterceptorDrops}),
     stage::row(kNonSpell, {.phase = 5, .seconds = 80, .intro = kFirstIntro, .start = &curtainsStart,
                            .attack = &curtains}),
     stage::row(kCard, {.phase = 4, .hp = 950, .seconds = 80, .bonus = 2000000,
-                       .name = "緊急「エンジンルーム・イナデーション」", .record = 22, .intro = kFanCardIntro,
-                       .start = &wideningFansStart, .cue = stage::kCardCue, .attack = &wideningFans}),
+                       .name = "緊急「エンジンルーム・イナデーション」", .record = 22,
+                       .intro = stage::cardEntry(136), .start = &wideningFansStart, .cue = stage::kCardCue,
+                       .attack = &wideningFans}),
     stage::row(kNonSpell, {.phase = 3, .seconds = 80, .bonus = stage::kBonusUnchanged, .radii = {45.0, 25.0},
                            .intro = kRingIntro, .start = &pulsingRingsStart, .attack = &pulsingRings}),
     stage::row(kCard, {.phase = 2, .hp = 600, .seconds = 80, .bonus = 2200000,
-                       .name = "泳符「船渠への素潜り」", .record = 23, .intro = diveEntry(false),
+                       .name = "泳符「船渠への素潜り」", .record = 23, .intro = kDiveIntroLap1,
                        .start = &dockDiveStart, .cue = stage::cardCue(4), .attack = &dockDive}),
     stage::row(kCard, {.phase = 1, .hp = 1000, .seconds = 70, .bonus = 2750000,
                        .bar = {BarRule::None, stage::kCardBar, 2}, .name = "新技術「河童のエアーテーブル」",
-                       .record = 24, .intro = airTableWait(false), .start = &airTableStart,
+                       .record = 24, .intro = kAirTableIntroLap1, .start = &airTableStart,
                        .cue = stage::kCardCue, .attack = &airTable, .end = &stage::endLastCard}),
     // Lap 2.
-    stage::row(kMidBoss, {.lap2 = true, .kind = "MIDDLE1", .hp = 700, .seconds = 40, .start = &devazuzuStart,
-                          .attack = &devazuzu, .drops = kDevazuzuDrops}),
+    stage::row(kMidBoss, {.lap2 = true, .kind = "MIDDLE1", .hp = 700, .seconds = 40,
+                          .start = &stage::randomDirection, .attack = &devazuzu, .drops = kDevazuzuDrops}),
     stage::row(kMidBoss, {.lap2 = true, .kind = "MIDDLE2", .hp = 500, .seconds = 80,
                           .start = &interceptorStart, .attack = &interceptor, .drops = kInterceptorDrops}),
     stage::row(kNonSpell, {.lap2 = true, .phase = 5, .seconds = 80, .intro = kFirstIntro,
                            .start = &curtainsStart, .attack = &curtains}),
     stage::row(kCard, {.lap2 = true, .phase = 4, .hp = 950, .seconds = 80, .bonus = 3000000,
-                       .name = "覆水「機関室完全水没」", .record = 25, .intro = kFanCardIntro,
+                       .name = "覆水「機関室完全水没」", .record = 25, .intro = stage::cardEntry(136),
                        .start = &wideningFansStart, .cue = stage::kCardCue, .attack = &wideningFans}),
     stage::row(kNonSpell, {.lap2 = true, .phase = 3, .seconds = 40, .bonus = stage::kBonusUnchanged,
                            .radii = {45.0, 25.0}, .intro = kRingIntro, .start = &pulsingRingsStart,
                            .attack = &pulsingRings}),
     stage::row(kCard, {.lap2 = true, .phase = 2, .hp = 750, .seconds = 80, .bonus = 3200000,
-                       .name = "泳符「船渠への素潜り」", .record = 26, .intro = diveEntry(true),
-                       .start = &dockDiveStart, .cue = stage::cardCue(4), .attack = &dockDive}),
+                       .name = "泳符「船渠への素潜り」", .record = 26,
+                       .intro = stage::untouchableCardEntry(300), .start = &dockDiveStart,
+                       .cue = stage::cardCue(4), .attack = &dockDive}),
     stage::row(kCard, {.lap2 = true, .phase = 1, .hp = 1000, .seconds = 70, .bonus = 3750000,
                        .bar = {BarRule::None, stage::kCardBar, 2}, .name = "水符「サブマージエイディング」",
-                       .record = 27, .intro = airTableWait(true), .start = &airTableStart,
+                       .record = 27, .intro = kAirTableIntroLap2, .start = &airTableStart,
                        .cue = stage::kCardCue, .attack = &airTable, .end = &stage::endLastCard}),
-    // The overdrive card (spell practice only) ends on the second's last frame, as every other stage's cards.
+    // The overdrive card (spell practice only) stays untouchable until attack frame 120 and ends on the
+    // second's last frame, as every other stage's cards.
     stage::row(kCard, {.lap2 = true, .phase = 99, .hp = 825, .seconds = 99, .bonus = 9999999999LL,
                        .bar = stage::kCardBarAlways, .name = "「命懸けディープシュノーケリング」",
-                       .record = 150, .cutIn = kOverdrivePortrait, .intro = kOverdriveIntro,
+                       .record = 150, .cutIn = kOverdrivePortrait, .intro = stage::untouchableCardEntry(300),
                        .start = &deepSnorkelStart, .cue = stage::cardCue(4), .attack = &deepSnorkel,
                        .endTest = EndTest::HpOrTimeOut, .end = &stage::endOverdrive}),
 };

@@ -54,13 +54,13 @@ constexpr WarpColour kWhiteWarp{"DAENW", 9, -5.0};
 void midNonSpell(BossManager& b, const PhaseDef&) {
     int& t = b.phaseFrame;
     if (t > 120 && t <= 150 && t % 5 == 0) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         const bool flip = b.work[2] != 0.0;
         if (!lap2()) {
             const WarpColour& c = flip ? kWhiteWarp : kBlueWarp;
             for (int i = 0; i < 5; ++i) {
                 const double a = b.work[0] + 72 * i;
-                shotManager.addBullet({.image = handle(c.image),
+                shotManager.addBullet({.image = pictureManager.getHandle(c.image),
                                        .colour = c.colour,
                                        .x = b.x + 45 * std::cos(a * kDegToRad),
                                        .y = b.y + 45 * std::sin(a * kDegToRad),
@@ -75,7 +75,7 @@ void midNonSpell(BossManager& b, const PhaseDef&) {
             // One blue ring turning one way and one white ring the other, in an order that swaps per burst.
             for (const WarpColour* c :
                  {flip ? &kWhiteWarp : &kBlueWarp, b.work[2] == 1.0 ? &kBlueWarp : &kWhiteWarp}) {
-                shotManager.addBulletRing({.image = handle(c->image),
+                shotManager.addBulletRing({.image = pictureManager.getHandle(c->image),
                                            .colour = c->colour,
                                            .count = 12,
                                            .angleStep = 30,
@@ -112,7 +112,7 @@ void rabbitCage() {
                            .brightG = 64,
                            .brightB = 0,
                            .uncancellable = true,
-                           .image = handle("TYUUDANW"),
+                           .image = pictureManager.handle<"TYUUDANW">(),
                            .colour = 1,
                            .spinSprite = true,
                            .spinSpeed = 150,
@@ -133,7 +133,7 @@ void rabbitCage() {
                                    .brightG = 0,
                                    .brightB = 0,
                                    .uncancellable = true,
-                                   .image = handle("SHINREIR"),
+                                   .image = pictureManager.handle<"SHINREIR">(),
                                    .colour = 0,
                                    .additive = true,
                                    .spinSprite = true,
@@ -151,7 +151,7 @@ void rabbitCage() {
 void rabbit(double x, double y, bool sortA) {
     const bool two = lap2();
     const double turn = perLap(two, 0.5, 0.75);
-    shotManager.addBullet({.image = handle("USAGIW"),
+    shotManager.addBullet({.image = pictureManager.handle<"USAGIW">(),
                            .colour = 9,
                            .animated = true,
                            .x = x,
@@ -178,7 +178,7 @@ void rabbitCard(BossManager& b, const PhaseDef&) {
     int& t = b.phaseFrame;
     double* w = b.work;
     if (t == 120) {
-        soundManager.playSe("BVUN");
+        soundManager.playSe<"BVUN">();
         rabbitCage();
     }
     if (t > 180 && t % perLap(40, 24) == 0) {
@@ -235,7 +235,7 @@ constexpr Reverser kPinkReverser{"HANTENPI", 8};
 void starRing(const BossManager& b, const StarLook& s, const char* kind, int intParam, int count, int step,
               double radius, double travelTurn) {
     const double S = b.work[0] + b.work[1];
-    shotManager.addBulletRing({.image = handle(s.image),
+    shotManager.addBulletRing({.image = pictureManager.getHandle(s.image),
                                .colour = s.colour,
                                .additive = true,
                                .spinSprite = true,
@@ -262,7 +262,7 @@ void starRing(const BossManager& b, const StarLook& s, const char* kind, int int
 void reversingRing(const BossManager& b, const Reverser& r, int intParam, int count, int step, double radius,
                    double travelTurn, double acceleration) {
     const double R = b.work[0] - b.work[2];
-    shotManager.addBulletRing({.image = handle(r.image),
+    shotManager.addBulletRing({.image = pictureManager.getHandle(r.image),
                                .colour = r.colour,
                                .intParam = intParam,
                                .count = count,
@@ -280,11 +280,6 @@ void reversingRing(const BossManager& b, const Reverser& r, int intParam, int co
                                .spawnRadius = radius});
 }
 
-void firstNonSpellStart(BossManager& b, const PhaseDef&) {
-    b.work[0] = randomInt(360);
-    b.work[1] = b.work[2] = 0.0;
-}
-
 // Bouncing stars thrown inward across the boss, with rings of reversing bullets.
 void firstNonSpell(BossManager& b, const PhaseDef&) {
     int& t = b.phaseFrame;
@@ -293,11 +288,11 @@ void firstNonSpell(BossManager& b, const PhaseDef&) {
         b.spriteMode = 3;
     } else {
         if (t == 60) {
-            effectManager.addEffect(handle("ZAKOBREAKY"), 3, 0, b.x, b.y, "POWERBAN", 0.0);
-            soundManager.playSe("BAN");
+            effectManager.addEffect(pictureManager.handle<"ZAKOBREAKY">(), 3, 0, b.x, b.y, "POWERBAN", 0.0);
+            soundManager.playSe<"BAN">();
         }
         if (t > 120 && t % perLap(two, 30, 15) == 0) {
-            soundManager.playSe("SHOT");
+            soundManager.playSe<"SHOT">();
             starRing(b, kBlueStar, "STPOIFUL", perLap(two, 1, 2), 2, 180, 80.0, 180.0);
             reversingRing(b, kYellowReverser, perLap(two, 1, 2), perLap(two, 4, 8), perLap(two, 90, 45), 60.0,
                           0.0, -0.05);
@@ -307,8 +302,6 @@ void firstNonSpell(BossManager& b, const PhaseDef&) {
     }
     t += 1;
 }
-
-constexpr auto& secondNonSpellStart = stage::randomDirectionClearing<3>;
 
 // One burst variant of the second non-spell: its star ring and its reversing ring, each with its period.
 struct BurstVariant {
@@ -340,7 +333,7 @@ void secondNonSpell(BossManager& b, const PhaseDef&) {
         const BurstVariant* table = perLap(two, kBursts1, kBursts2);
         const BurstVariant& v = table[static_cast<int>(b.work[3]) % variants];
         if (t % v.starPeriod == 0) {
-            soundManager.playSe("SHOT");
+            soundManager.playSe<"SHOT">();
             starRing(b, v.star, "BUPOIFUL", v.starParam, v.starCount, v.starStep, 80.0, 0.0);
         }
         if (t % v.ringPeriod == 0)
@@ -367,7 +360,7 @@ void thirdNonSpell(BossManager& b, const PhaseDef&) {
     if (t == 120) {
         b.spriteMode = 3;
     } else if (t > 120 && t % perLap(two, 15, 10) == 0) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         starRing(b, kBlueStar, "LOPOIFUL", perLap(two, 1, 2), perLap(two, 3, 4), perLap(two, 120, 90), 60.0,
                  90.0);
         reversingRing(b, kPinkReverser, 1, perLap(two, 4, 5), perLap(two, 90, 72), 60.0,
@@ -390,7 +383,7 @@ void orbCardStart(BossManager& b, const PhaseDef&) {
 
 // A full ring of rice bullets from the boss, its first bullet aimed at the player.
 void aimedRing(const BossManager& b, const char* image, int count, int step, double speed) {
-    shotManager.addBulletFan({.image = handle(image),
+    shotManager.addBulletFan({.image = pictureManager.getHandle(image),
                               .colour = 7,
                               .spinSprite = true,
                               .spinSpeed = 3,
@@ -408,7 +401,7 @@ void aimedRing(const BossManager& b, const char* image, int count, int step, dou
 // An orb of the key traps: uncancellable, still at first (the circling ones move by themselves).
 void orb(const char* kind, const char* image, int colour, double x, double y, int intParam) {
     shotManager.addBullet({.uncancellable = true,
-                           .image = handle(image),
+                           .image = pictureManager.getHandle(image),
                            .colour = colour,
                            .additive = true,
                            .spinSprite = true,
@@ -428,14 +421,14 @@ void keyTrapCard(BossManager& b, const PhaseDef&) {
     const bool two = lap2();
     if (t == 1) orbGlints();
     if (t == 120) {
-        soundManager.playSe("BVUN");
+        soundManager.playSe<"BVUN">();
         for (int y = 48; y <= 432; y += 32) {
             orb("TOROI", "OODAMAG", 3, 64.0, y, 3);
             orb("TOROI", "OODAMAG", 3, 384.0, y, 4);
         }
     }
     if (t >= 240 && t % perLap(two, 60, 30) == 0) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         aimedRing(b, "KOMEDANPU", perLap(two, 10, 20), perLap(two, 36, 18), 2.0);
     }
     t += 1;
@@ -447,7 +440,7 @@ void armCardStart(BossManager& b, const PhaseDef&) {
 
 // A fan of arms from the boss, each bullet riding its arm (speed is its wobble rate).
 void armFan(const BossManager& b, int count, int step) {
-    shotManager.addBulletFan({.image = handle("KOMEDANG"),
+    shotManager.addBulletFan({.image = pictureManager.handle<"KOMEDANG">(),
                               .colour = 3,
                               .intParam = KitTruncate(b.work[2]),
                               .killOffscreen = false,
@@ -473,7 +466,7 @@ void armCard(BossManager& b, const PhaseDef&) {
         b.work[0] = (randomInt(75) / 100.0 + 0.25) * s;
         b.work[1] = randomInt(360);
         b.work[2] = 1.0;
-        soundManager.playSe("BELL");
+        soundManager.playSe<"BELL">();
         const bool many = two && b.hp <= 700;
         const int count = perLap(two, 12, many ? 20 : 10);
         const int step = perLap(two, 30, many ? 18 : 36);
@@ -487,17 +480,12 @@ void armCard(BossManager& b, const PhaseDef&) {
     t += 1;
 }
 
-void lastCardStart(BossManager& b, const PhaseDef&) {
-    b.work[0] = randomInt(360);
-    for (int i = 1; i <= 4; ++i) b.work[i] = 0.0;
-}
-
 // One of the twin rings: four bullets at a random radius, spawn and travel angles jittered.
 void twinRing(const BossManager& b, const char* image, int colour, double speed, double turn) {
     const int r = randomInt(32);
     const int j = randomInt(10);
     const int k = randomInt(20);
-    shotManager.addBulletRing({.image = handle(image),
+    shotManager.addBulletRing({.image = pictureManager.getHandle(image),
                                .colour = colour,
                                .spinSprite = true,
                                .spinSpeed = 150,
@@ -515,7 +503,7 @@ void twinRing(const BossManager& b, const char* image, int colour, double speed,
 }
 
 void fallingBullet(double x, double y) {
-    shotManager.addBullet({.image = handle("SYOUDANY"),
+    shotManager.addBullet({.image = pictureManager.handle<"SYOUDANY">(),
                            .colour = 2,
                            .spinSprite = true,
                            .spinSpeed = 150,
@@ -551,7 +539,7 @@ void fallingRow(BossManager& b) {
 void laserGrid(bool two) {
     for (int k = 0; 80 + 96 * k < perLap(two, 1040, 2000); ++k) {
         const bool even = k % 2 == 0;
-        shotManager.addLaser(stage::ThinLine{.image = handle(even ? "SLASERG" : "SLASERLB"),
+        shotManager.addLaser(stage::ThinLine{.image = pictureManager.getHandle(even ? "SLASERG" : "SLASERLB"),
                                              .colour = even ? 3 : 4,
                                              .intParam = even ? 0 : 1,
                                              .segmentCount = perLap(two, 210, 180),
@@ -569,7 +557,7 @@ void lastCard(BossManager& b, const PhaseDef&) {
     int& t = b.phaseFrame;
     const bool two = lap2();
     if (t > 120 && t % perLap(two, 53, 52) == 0) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         for (int pass = 0; pass < perLap(two, 2, 4); ++pass) {
             twinRing(b, "SYOUDANG", 3, 2.0, b.work[1]);
             if (t >= 360) twinRing(b, "SYOUDANLB", 4, 2.5, -b.work[2]);
@@ -587,14 +575,14 @@ void overdrive(BossManager& b, const PhaseDef&) {
     int& t = b.phaseFrame;
     if (t == 1) orbGlints();
     if (t == 120) {
-        soundManager.playSe("BVUN");
+        soundManager.playSe<"BVUN">();
         for (int y = 64; y <= 384; y += 32) {
             orb("TOROI2", "OODAMAY", 2, 64.0, y, 3);
             orb("TOROI2", "OODAMAY", 2, 384.0, y, 4);
         }
     }
     if (t >= 240 && t % 15 == 0) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         aimedRing(b, "UROKODANPU", 20, 18, 1.5);
     }
     t += 1;
@@ -615,7 +603,6 @@ constexpr CutIn kLunessa{.key = "LUNESSAPIC"};
 // A picture that cannot be loaded gives the kit's failure handle, which the cut-in draws as nothing.
 constexpr CutIn kOverdrivePortrait{.file = kOverdriveCutIn};
 
-constexpr stage::Tested kCardIntro{.frames = 180, .move = {224.0, 136.0, 180}};
 // The boss's first phase waits for the talk before the fight.
 constexpr stage::Counted kFirstIntro{.frames = 90, .waitsForTalk = true};
 constexpr stage::Counted kNonSpellIntro{.frames = 90, .move = {224.0, 136.0, 90}};
@@ -639,7 +626,7 @@ constexpr stage::Row kRabbitCard{.kind = "MIDDLE",
                                  .bar = stage::kCardBarInPractice,
                                  .name = "施符「闍多伽献兎」",
                                  .cutIn = kNubbi,
-                                 .intro = stage::Tested{.frames = 180, .move = {224.0, 76.0, 180}},
+                                 .intro = stage::cardEntry(76),
                                  .start = &rabbitCardStart,
                                  .cue = kCardCue,
                                  .attack = &rabbitCard,
@@ -657,7 +644,7 @@ constexpr stage::Row kNonSpell{.seconds = 40, .cue = kNonSpellCue, .end = &stage
 constexpr stage::Row kCard{.seconds = 70,
                            .bar = stage::kCardBarInPractice,
                            .cutIn = kLunessa,
-                           .intro = kCardIntro,
+                           .intro = stage::cardEntry(136),
                            .cue = kCardCue,
                            .end = &stage::endCard};
 
@@ -670,31 +657,32 @@ constexpr PhaseDef kPhases[] = {
                               .intro = stage::Counted{.frames = 30, .waitsForTalk = true}}),
     stage::row(kRabbitCard, {.phase = 2, .bonus = 2000000, .record = 28}),
     stage::row(kMidTalk, {.phase = 1}),
-    stage::row(kNonSpell, {.phase = 6, .hp = 1250, .intro = kFirstIntro, .start = &firstNonSpellStart,
-                           .attack = &firstNonSpell}),
+    stage::row(kNonSpell, {.phase = 6, .hp = 1250, .intro = kFirstIntro,
+                           .start = &stage::randomDirectionClearing<2>, .attack = &firstNonSpell}),
     stage::row(kCard, {.phase = 5, .hp = 1200, .bonus = 2200000, .name = "最新難題「キーロギング・トロイ」",
                        .record = 29, .start = &orbCardStart, .attack = &keyTrapCard}),
     stage::row(kNonSpell, {.phase = 4, .hp = 1500, .bonus = kBonusUnchanged, .intro = kNonSpellIntro,
-                           .start = &secondNonSpellStart, .attack = &secondNonSpell}),
+                           .start = &stage::randomDirectionClearing<3>, .attack = &secondNonSpell}),
     stage::row(kCard, {.phase = 3, .hp = 1500, .bonus = 2500000, .name = "最新難題「人造Brakkus試作型」",
                        .record = 30, .start = &armCardStart, .attack = &armCard}),
     stage::row(kNonSpell, {.phase = 2, .hp = 1250, .bonus = kBonusUnchanged, .intro = kNonSpellIntro,
                            .start = &thirdNonSpellStart, .attack = &thirdNonSpell}),
     stage::row(kCard, {.phase = 1, .hp = 2500, .seconds = 99, .bonus = 3000000,
-                       .name = "最新難題「Tarvelleの武装天井」", .record = 31, .start = &lastCardStart,
-                       .attack = &lastCard, .end = &stage::endLastCard}),
+                       .name = "最新難題「Tarvelleの武装天井」", .record = 31,
+                       .start = &stage::randomDirectionClearing<4>, .attack = &lastCard,
+                       .end = &stage::endLastCard}),
     // Lap 2.
     stage::row(kMidNonSpell, {.lap2 = true, .phase = 3, .radii = kPointBody,
                               .intro = stage::Counted{.frames = 60, .waitsForTalk = true}}),
     stage::row(kRabbitCard, {.lap2 = true, .phase = 2, .bonus = 3000000, .record = 32}),
     stage::row(kMidTalk, {.lap2 = true, .phase = 1}),
     stage::row(kNonSpell, {.lap2 = true, .phase = 6, .hp = 1250, .intro = kFirstIntro,
-                           .start = &firstNonSpellStart, .attack = &firstNonSpell}),
+                           .start = &stage::randomDirectionClearing<2>, .attack = &firstNonSpell}),
     stage::row(kCard, {.lap2 = true, .phase = 5, .hp = 1200, .bonus = 3200000,
                        .name = "最新難題「キーロギング・トロイ」", .record = 33, .start = &orbCardStart,
                        .attack = &keyTrapCard}),
     stage::row(kNonSpell, {.lap2 = true, .phase = 4, .hp = 1500, .bonus = kBonusUnchanged,
-                           .intro = kNonSpellIntro, .start = &secondNonSpellStart,
+                           .intro = kNonSpellIntro, .start = &stage::randomDirectionClearing<3>,
                            .attack = &secondNonSpell}),
     stage::row(kCard, {.lap2 = true, .phase = 3, .hp = 1500, .bonus = 3500000,
                        .name = "最新難題「デミ・Brakkusmk-Ⅱ」", .record = 34, .start = &armCardStart,
@@ -702,8 +690,9 @@ constexpr PhaseDef kPhases[] = {
     stage::row(kNonSpell, {.lap2 = true, .phase = 2, .hp = 1250, .bonus = kBonusUnchanged,
                            .intro = kNonSpellIntro, .start = &thirdNonSpellStart, .attack = &thirdNonSpell}),
     stage::row(kCard, {.lap2 = true, .phase = 1, .hp = 2150, .bonus = 4000000,
-                       .name = "最新難題「Tarvelleの武装天井」", .record = 35, .start = &lastCardStart,
-                       .attack = &lastCard, .end = &stage::endLastCard}),
+                       .name = "最新難題「Tarvelleの武装天井」", .record = 35,
+                       .start = &stage::randomDirectionClearing<4>, .attack = &lastCard,
+                       .end = &stage::endLastCard}),
     stage::row(kCard, {.lap2 = true, .phase = 99, .hp = 1200, .seconds = 99, .bonus = 9999999999LL,
                        .bar = stage::kCardBarAlways, .name = "「ルナティックアンブッシュ」", .record = 151,
                        .cutIn = kOverdrivePortrait, .start = &orbCardStart, .attack = &overdrive,

@@ -64,7 +64,7 @@ void kunaiStart(BossManager& b, const PhaseDef&) {
 // Phase 5: Valka's picture back, Prunia spawned where the boss stood, and the boss sent above the field.
 void shieldDeclared(BossManager& b, const PhaseDef&) {
     zakoManager.clear();
-    b.image = pictureManager.getHandle("EVALKADOT");
+    b.image = pictureManager.handle<"EVALKADOT">();
     addPartner(b.x, b.y, "PRUNIA", "PRUNIA1");
     b.x = 224.0;
     b.y = -184.0;
@@ -110,7 +110,6 @@ void overdriveDeclared(BossManager& b, const PhaseDef&) {
 // ---------------------------------------------------------------------------------------------------------
 // The table.
 
-constexpr stage::AttackCue kShortCue = stage::kNonSpellCue;
 // Mirel's card and the last card charge long with the short sound.
 constexpr stage::AttackCue kLongCueShortSound{"CONS", true, 4};
 constexpr stage::AttackCue kLastCardCue{"CONS", true, 0};
@@ -125,11 +124,9 @@ constexpr stage::CutIn kOverdrivePortraits{.file = kOverdriveMirel, .partnerFile
 // The first phase of each block waits for the talk.
 constexpr stage::Counted kMidIntro{.frames = 60, .waitsForTalk = true};
 constexpr stage::Counted kKunaiIntro{.frames = 60, .waitsForTalk = true, .beat = &approachAfterCount};
-constexpr stage::Tested kCentreCardIntro{.frames = 180, .move = {224, 240, 180}};
 // Valka's card enters at the left, higher in lap 1.
-constexpr stage::Tested shieldEntry(double y) {
-    return {.frames = 180, .move = {128, y, 180}};
-}
+constexpr stage::Tested kShieldIntroLap1{.frames = 180, .move = {.x = 128, .y = 136, .frames = 180}};
+constexpr stage::Tested kShieldIntroLap2{.frames = 180, .move = {.x = 128, .y = 240, .frames = 180}};
 constexpr stage::Counted kWallsIntro{.frames = 90, .move = {224, 240, 90}};
 // The puppet card and the overdrive card begin untouchable: their programs decide when the boss can be hurt.
 constexpr stage::Tested kPuppetIntro{.frames = 180, .move = {128, 136, 180}, .staysInvulnerable = true};
@@ -147,13 +144,13 @@ constexpr PhaseDef kPhases[] = {
                            .attack = &area4::program<stage07::midBand>}),
     stage::row(kCard, {.kind = "MIDDLE", .phase = 1, .hp = 1000, .bonus = 3000000,
                        .name = "響符「スケーリングエコー」", .record = 36, .cutIn = kMirel,
-                       .intro = kCentreCardIntro, .start = &echoStart, .cue = kLongCueShortSound,
+                       .intro = stage::cardEntry(240), .start = &echoStart, .cue = kLongCueShortSound,
                        .attack = &area4::program<midEchoCard>, .end = &stage::endLastCard,
                        .drops = area4::kMidBossCardDrops}),
     stage::row(kNonSpell, {.phase = 6, .hp = 1000, .intro = kKunaiIntro, .start = &kunaiStart,
-                           .cue = kShortCue, .attack = &area4::program<creepingKunai>}),
+                           .cue = stage::kNonSpellCue, .attack = &area4::program<creepingKunai>}),
     stage::row(kCard, {.phase = 5, .hp = 300, .bonus = 3200000, .name = "屏蔽「スゥチナチートゥエン」",
-                       .record = 37, .cutIn = kValka, .intro = shieldEntry(136.0),
+                       .record = 37, .cutIn = kValka, .intro = kShieldIntroLap1,
                        .declared = &shieldDeclared, .start = &raidStart, .cue = stage::cardCue(4),
                        .attack = &area4::program<auraRaid>}),
     // Lap 1 leaves the bar of the card before in place.
@@ -168,7 +165,7 @@ constexpr PhaseDef kPhases[] = {
                            .attack = &area4::program<pairFans>}),
     stage::row(kCard, {.phase = 1, .hp = 700, .seconds = 99, .bonus = 4000000,
                        .name = "邪道「左建外易タオイズム」", .record = 39, .cutIn = kPruniaAndValka,
-                       .intro = kCentreCardIntro, .declared = &circleDeclared, .start = &circleStart,
+                       .intro = stage::cardEntry(240), .declared = &circleDeclared, .start = &circleStart,
                        .cue = kLastCardCue, .attack = &area4::program<taoCircle>,
                        .end = &stage::endLastCard}),
     // Lap 2.
@@ -177,17 +174,17 @@ constexpr PhaseDef kPhases[] = {
                            .cue = stage::nonSpellCue(0), .attack = &area4::program<stage07::midBand>}),
     stage::row(kCard, {.lap2 = true, .kind = "MIDDLE", .phase = 1, .hp = 1000, .bonus = 5000000,
                        .name = "超響符「ダイナミックスケールエコー」", .record = 40, .cutIn = kMirel,
-                       .intro = kCentreCardIntro, .start = &echoStart, .cue = kLongCueShortSound,
+                       .intro = stage::cardEntry(240), .start = &echoStart, .cue = kLongCueShortSound,
                        .attack = &area4::program<midEchoCard>, .end = &stage::endLastCard,
                        .drops = area4::kMidBossCardDrops}),
     stage::row(kNonSpell, {.lap2 = true, .phase = 6, .hp = 1000, .intro = kKunaiIntro, .start = &kunaiStart,
-                           .cue = kShortCue, .attack = &area4::program<creepingKunai>}),
+                           .cue = stage::kNonSpellCue, .attack = &area4::program<creepingKunai>}),
     stage::row(kCard, {.lap2 = true, .phase = 5, .hp = 300, .bonus = 5200000,
                        .name = "貼壁「ワンジェチィチャン」", .record = 41, .cutIn = kValka,
-                       .intro = shieldEntry(240.0), .declared = &shieldDeclared, .start = &raidStart,
+                       .intro = kShieldIntroLap2, .declared = &shieldDeclared, .start = &raidStart,
                        .cue = stage::cardCue(4), .attack = &area4::program<auraRaid>}),
     stage::row(kNonSpell, {.lap2 = true, .phase = 4, .hp = 800, .bonus = kBonusUnchanged,
-                           .intro = kWallsIntro, .start = &wallsStart, .cue = kShortCue,
+                           .intro = kWallsIntro, .start = &wallsStart, .cue = stage::kNonSpellCue,
                            .attack = &area4::program<circlingWalls>}),
     stage::row(kCard, {.lap2 = true, .phase = 3, .hp = 200, .bonus = 5500000, .name = "教示「神獣鏡前灯」",
                        .record = 42, .cutIn = kPrunia, .intro = kPuppetIntro, .declared = &puppetDeclared,
@@ -197,7 +194,7 @@ constexpr PhaseDef kPhases[] = {
                            .attack = &area4::program<pairFans>}),
     stage::row(kCard, {.lap2 = true, .phase = 1, .hp = 700, .seconds = 99, .bonus = 6000000,
                        .name = "邪道「左建外易タオイズム」", .record = 43, .cutIn = kPruniaAndValka,
-                       .intro = kCentreCardIntro, .declared = &circleDeclared, .start = &circleStart,
+                       .intro = stage::cardEntry(240), .declared = &circleDeclared, .start = &circleStart,
                        .cue = kLastCardCue, .attack = &area4::program<taoCircle>,
                        .end = &stage::endLastCard}),
     stage::row(kCard, {.lap2 = true, .phase = 99, .hp = 150, .seconds = 99, .bonus = 9999999999LL,
@@ -220,7 +217,7 @@ void bossBattle(BossManager& b) {
     if (b.kind == "BOSS" && b.phasesLeft == 6 && b.work[kPictureSwitchWork] == 0.0 &&
         !talkManager.isTalking()) {
         b.x = 320.0;
-        b.image = pictureManager.getHandle("PRUNIA");
+        b.image = pictureManager.handle<"PRUNIA">();
         b.work[kPictureSwitchWork] += 1.0;
     }
     stage::runBossBattle(b, kPhases);

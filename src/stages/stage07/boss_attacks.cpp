@@ -69,8 +69,7 @@ void comeDown(BossManager& b, int& f, bool overdrive) {
         b.moving = false;
         b.invulnerable = false;
         if (f == 150) {
-            soundManager.playSe("CONS");
-            b.chargeShort = true;
+            stage::shortCharge(b);
             b.spriteMode = 3;
         }
     } else if (f >= 181 && f <= 240) {
@@ -118,7 +117,7 @@ void creepingKunai(BossManager& b) {
         w[0] = randomInt(100);
         w[1] = randomRadians();
         w[2] = randomInt(1);
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         const double x = b.x + std::cos(w[1]) * w[0];
         const double y = b.y + std::sin(w[1]) * w[0];
         const double angle = randomInt(360);
@@ -126,7 +125,7 @@ void creepingKunai(BossManager& b) {
     }
     if (f >= 271 && f <= 330) {
         w[2] = randomInt(1);
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         const double angle = randomInt(360);
         const double y = 16 + randomInt(96);
         const double x = 32 + randomInt(384);
@@ -134,7 +133,7 @@ void creepingKunai(BossManager& b) {
     }
     if (f >= 331 && f <= 450 && f % perLap(two, 3, 2) == 0) {
         w[2] = randomInt(1);
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         const double a1 = randomInt(360);
         const double y1 = w[4] + randomInt(64);
         const double x1 = 32 + randomInt(64);
@@ -149,7 +148,7 @@ void creepingKunai(BossManager& b) {
         w[0] = 64 + randomInt(100);
         w[1] = randomRadians();
         w[2] = randomInt(1);
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         const double x = playerManager.getX() + std::cos(w[1]) * w[0];
         const double y = playerManager.getY() + std::sin(w[1]) * w[0];
         const double angle = randomInt(360);
@@ -186,7 +185,7 @@ void auraRaid(BossManager& b) {
         w[2] += 1.0;
     }
     if (f > 180 && f % perLap(two, 120, 60) == 0) {
-        soundManager.playSe("BVUN");
+        soundManager.playSe<"BVUN">();
         w[0] = randomInt(360);
         auraRing(b.x, b.y, w[0], 30, 12, 3.5, perLap(two, -0.03125, -0.06));
     }
@@ -200,11 +199,11 @@ void circlingWalls(BossManager& b) {
     const bool two = lap2();
     const int f = b.phaseFrame;
     if (f >= 121) {
-        if (f == 121) soundManager.playSe("BVUN");
+        if (f == 121) soundManager.playSe<"BVUN">();
         circle(b, f, -1.0, 90.0, true);
     }
     if (f > 240 && f % perLap(two, 75, 15) == 0) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         BulletFanParams fan = area4::fan("KNIFEB", 5, b.x, b.y, perLap(two, 3, 5), 60);
         fan.speed = perLap(two, 3.0, 5.0);
         fan.angle = aim(b) - perLap(two, 60.0, 120.0);
@@ -302,12 +301,12 @@ void taoCircle(BossManager& b) {
     const bool two = lap2();
     const int f = b.phaseFrame;
     if (f >= 121) {
-        if (f == 121) soundManager.playSe("BVUN");
+        if (f == 121) soundManager.playSe<"BVUN">();
         circle(b, f, perLap(two, -1.0, 1.0), 180.0, !two);
     }
     if (f > 360 && f % 120 == 0) {
         w[1] = randomInt(360);
-        soundManager.playSe("BLASER");
+        soundManager.playSe<"BLASER">();
         bossTaoFans(b.x, b.y, w[1], two, w[2] == 0.0);
         w[2] = w[2] == 0.0 ? 1.0 : 0.0;
         if (two) {
@@ -344,7 +343,7 @@ void overdrive(BossManager& b) {
         comeDown(b, f, true);
         // These run on every frame that began with Valka down, the one that revives Prunia included.
         if (static_cast<int>(w[5]) % 2 == 0) {
-            soundManager.playSe("SHOT");
+            soundManager.playSe<"SHOT">();
             BulletFanParams fan = area4::fan("KNIFEDB", 6, b.x, b.y, 17, 10);
             fan.speed = 4.0;
             fan.angle = aim(b) - 80.0;

@@ -77,7 +77,7 @@ void swiftStart(BossManager& b, const PhaseDef&) {
 
 // Tavi joins as an enemy, spawned where the boss stands (before it moves in).
 void overdriveDeclared(BossManager& b, const PhaseDef&) {
-    zakoManager.addZako(KitTruncate(b.x), KitTruncate(b.y), pictureManager.getHandle("ETAVIDOT"), 9, 0, 0, 0,
+    zakoManager.addZako(KitTruncate(b.x), KitTruncate(b.y), pictureManager.handle<"ETAVIDOT">(), 9, 0, 0, 0,
                         0, "TAVIOD");
 }
 
@@ -113,15 +113,12 @@ constexpr stage::CutIn kOverdrivePortraits{.file = kOverdriveTavi, .partnerFile 
 // The first phase of each block waits for the talk.
 constexpr stage::Counted kMidIntro{.frames = 30, .waitsForTalk = true};
 constexpr stage::Counted kFirstIntro{.frames = 60, .waitsForTalk = true};
-constexpr stage::Tested kCentreCardIntro{.frames = 180, .move = {224, 240, 180}};
-// A non-spell's entry to (224, 136) in `frames` frames.
-constexpr stage::Counted highEntry(int frames) {
-    return {.frames = frames, .move = {224, 136, frames}};
-}
+// The later non-spells come to (224, 136) in 90 frames; lap 2's phase 4 in 60.
+constexpr stage::Counted kHighEntry{.frames = 90, .move = {224, 136, 90}};
+constexpr stage::Counted kQuickHighEntry{.frames = 60, .move = {224, 136, 60}};
 // Named after 120 frames (30 in spell practice); then the boss moves in and the attack begins.
 constexpr stage::NamedLater kSurvivalIntro{
     .frames = 180, .move = {224, 240, 180}, .naming = {.after = 120, .practiceAfter = 30}};
-constexpr stage::Tested kOverdriveIntro{.frames = 180, .move = {224, 136, 180}, .staysInvulnerable = true};
 
 constexpr stage::Row kNonSpell{.hp = 800, .end = &stage::endNonSpell};
 // A card of the boss: 70 seconds, its own bar in spell practice.
@@ -147,21 +144,21 @@ constexpr PhaseDef kPhases[] = {
                            .attack = &area4::program<dashes>}),
     stage::row(kCard, {.kind = "MIDDLE", .phase = 1, .hp = 1350, .bonus = 3000000,
                        .name = "忌符「Hobbleckの会稽」", .record = 44, .cutIn = kTavi,
-                       .intro = kCentreCardIntro, .start = &bloodStart, .cue = stage::kNoCue,
+                       .intro = stage::cardEntry(240), .start = &bloodStart, .cue = stage::kNoCue,
                        .attack = &area4::program<bloodRings>, .end = &stage::endLastCard,
                        .drops = area4::kMidBossCardDrops}),
     stage::row(kNonSpell, {.phase = 6, .seconds = 99, .intro = kFirstIntro, .start = &rhythmStart,
                            .cue = stage::kNonSpellCue, .attack = &area4::program<kunaiFans>}),
     stage::row(kCard, {.phase = 5, .hp = 600, .bonus = 3200000, .name = "式神「神獣檜橋往来」", .record = 45,
-                       .intro = kCentreCardIntro, .start = &raidStart, .cue = stage::cardCue(3),
+                       .intro = stage::cardEntry(240), .start = &raidStart, .cue = stage::cardCue(3),
                        .attack = &area4::program<raid>}),
-    stage::row(kNonSpell, {.phase = 4, .seconds = 40, .bonus = kBonusUnchanged, .intro = highEntry(90),
+    stage::row(kNonSpell, {.phase = 4, .seconds = 40, .bonus = kBonusUnchanged, .intro = kHighEntry,
                            .start = &rhythmStartStill, .cue = stage::kNoCue,
                            .attack = &area4::program<crossFans>}),
     stage::row(kCard, {.phase = 3, .hp = 1000, .bonus = 3400000, .name = "象符「吉祥喜旋発現す」",
-                       .record = 46, .intro = kCentreCardIntro, .start = &talismanStart,
+                       .record = 46, .intro = stage::cardEntry(240), .start = &talismanStart,
                        .cue = stage::cardCue(4), .attack = &area4::program<talismans>}),
-    stage::row(kNonSpell, {.phase = 2, .seconds = 40, .bonus = kBonusUnchanged, .intro = highEntry(90),
+    stage::row(kNonSpell, {.phase = 2, .seconds = 40, .bonus = kBonusUnchanged, .intro = kHighEntry,
                            .start = &rhythmStartStill, .cue = stage::kNoCue,
                            .attack = &area4::program<pairedFans>}),
     stage::row(kSurvivalCard, {.phase = 1, .bonus = 6000000, .name = "Voskarn「満ち満ちる有毒気体」",
@@ -172,31 +169,31 @@ constexpr PhaseDef kPhases[] = {
                            .cue = stage::nonSpellCue(0), .attack = &area4::program<dashes>}),
     stage::row(kCard, {.lap2 = true, .kind = "MIDDLE", .phase = 1, .hp = 1000, .bonus = 5000000,
                        .name = "大忌符「血滴る金花祟り」", .record = 48, .cutIn = kTavi,
-                       .intro = kCentreCardIntro, .start = &bloodStart, .cue = stage::kNoCue,
+                       .intro = stage::cardEntry(240), .start = &bloodStart, .cue = stage::kNoCue,
                        .attack = &area4::program<bloodRings>, .end = &stage::endLastCard,
                        .drops = area4::kMidBossCardDrops}),
     stage::row(kNonSpell, {.lap2 = true, .phase = 6, .seconds = 99, .intro = kFirstIntro,
                            .start = &rhythmStart, .cue = stage::kNonSpellCue,
                            .attack = &area4::program<kunaiFans>}),
     stage::row(kCard, {.lap2 = true, .phase = 5, .hp = 600, .bonus = 5200000, .name = "式神「神獣檜橋往来」",
-                       .record = 49, .intro = kCentreCardIntro, .start = &raidStart, .cue = stage::cardCue(3),
-                       .attack = &area4::program<raid>}),
+                       .record = 49, .intro = stage::cardEntry(240), .start = &raidStart,
+                       .cue = stage::cardCue(3), .attack = &area4::program<raid>}),
     stage::row(kNonSpell, {.lap2 = true, .phase = 4, .seconds = 99, .bonus = kBonusUnchanged,
-                           .intro = highEntry(60), .start = &rhythmStartStill, .cue = stage::kNonSpellCue,
+                           .intro = kQuickHighEntry, .start = &rhythmStartStill, .cue = stage::kNonSpellCue,
                            .attack = &area4::program<crossFans>}),
     stage::row(kCard, {.lap2 = true, .phase = 3, .hp = 1000, .bonus = 5400000, .name = "反象「力宿りし瑞相」",
-                       .record = 50, .intro = kCentreCardIntro, .start = &talismanStart,
+                       .record = 50, .intro = stage::cardEntry(240), .start = &talismanStart,
                        .cue = stage::cardCue(4), .attack = &area4::program<talismans>}),
     stage::row(kNonSpell, {.lap2 = true, .phase = 2, .seconds = 40, .bonus = kBonusUnchanged,
-                           .intro = highEntry(90), .start = &rhythmStartStill, .cue = stage::kNoCue,
+                           .intro = kHighEntry, .start = &rhythmStartStill, .cue = stage::kNoCue,
                            .attack = &area4::program<pairedFans>}),
     stage::row(kSurvivalCard, {.lap2 = true, .phase = 1, .bonus = 7000000,
                                .name = "式畏「センシティブマリグナント」", .record = 51}),
     stage::row(kCard, {.lap2 = true, .phase = 99, .hp = 1250, .seconds = 99, .bonus = 9999999999LL,
                        .bar = stage::kCardBarAlways, .name = "「弐式神速誅罰」", .record = 153,
-                       .cutIn = kOverdrivePortraits, .intro = kOverdriveIntro, .declared = &overdriveDeclared,
-                       .start = &swiftStart, .cue = stage::cardCue(3), .attack = &area4::program<swiftRaid>,
-                       .end = &stage::endOverdrive}),
+                       .cutIn = kOverdrivePortraits, .intro = stage::untouchableCardEntry(136),
+                       .declared = &overdriveDeclared, .start = &swiftStart, .cue = stage::cardCue(3),
+                       .attack = &area4::program<swiftRaid>, .end = &stage::endOverdrive}),
 };
 // clang-format on
 

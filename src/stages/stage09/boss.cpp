@@ -98,18 +98,17 @@ void fireRing(BossManager& b) {
     double* w = b.work;
     const double c = w[6];
     if (c == 180) {
-        se("CONS");
-        b.chargeShort = true;
+        stage::shortCharge(b);
         b.attackCuePlayed = true;
         b.spriteMode = 3;
     }
     if (c == 240) {
-        se("BVUN");
-        effectManager.addEffect(pictureManager.getHandle("FIRERING"), 8, 0, b.x, b.y, "FIRERING", 0);
+        soundManager.playSe<"BVUN">();
+        effectManager.addEffect(pictureManager.handle<"FIRERING">(), 8, 0, b.x, b.y, "FIRERING", 0);
     }
     if (two && c == 330) {
-        se("BVUN");
-        effectManager.addEffect(pictureManager.getHandle("FIRERING"), 8, 0, b.x, b.y, "FIRERING", 1);
+        soundManager.playSe<"BVUN">();
+        effectManager.addEffect(pictureManager.handle<"FIRERING">(), 8, 0, b.x, b.y, "FIRERING", 1);
     }
     if (c > 240 && c < 300) w[kFireRingWork] += 6.5;
     if (two && c > 330 && c < 390) w[kSecondRingWork] += 6.5;
@@ -121,7 +120,7 @@ void charmRings(BossManager& b, const PhaseDef& p) {
     double* w = b.work;
     const int t = b.phaseFrame;
     if (t > 60 && t % perLap(two, c.period, c.periodLap2) == 0) {
-        se("SHOT");
+        soundManager.playSe<"SHOT">();
         const double turn = perLap(two, c.turn, c.turnLap2);
         charmRing(b, c, c.imageA, c.colourA, w[2] + w[3], turn, 0);
         charmRing(b, c, c.imageB, c.colourB, w[2] - w[3], -turn, c.intParamB);
@@ -157,7 +156,7 @@ void nonSpellStart(BossManager& b, const PhaseDef&) {
 
 // The card frame and name come back with the fixed name, and the charge flash marks where she reappears.
 void revivalShow(double frameEnd, double y) {
-    effectManager.addEffect(pictureManager.getHandle("SPELLFRAME"), 8, 0, 0.0, 0.0, "REFRAME", frameEnd);
+    effectManager.addEffect(pictureManager.handle<"SPELLFRAME">(), 8, 0, 0.0, 0.0, "REFRAME", frameEnd);
     effectManager.addEffect(0, 8, 0, 0.0, 0.0, "RENAME", frameEnd);
     effectManager.addEffect(0, 2, 0, 224.0, y, "POWER", 120);
 }
@@ -231,10 +230,9 @@ constexpr stage::Counted kStill{.frames = 60};
 constexpr stage::Counted kAfterTalk{.frames = 60, .waitsForTalk = true};
 constexpr stage::Counted kRevival{.frames = 180, .beat = &revivalIntro};
 // The overdrive card's entry: a spell-practice move, the only mode it is played in.
-constexpr stage::Tested kOverdriveEntry{
-    .frames = 180, .move = {224, 136, 180, true}, .staysInvulnerable = true};
-// A card brings her to (224, y) over its 181 intro frames.
-constexpr auto& entry = stage::cardEntry;
+constexpr stage::Tested kOverdriveEntry{.frames = 180,
+                                        .move = {.x = 224, .y = 136, .frames = 180, .practiceOnly = true},
+                                        .staysInvulnerable = true};
 
 // Phase 10 sets the entry bar; phase 9 keeps it, in one-bar mode.
 constexpr stage::BarLayout kEntryBarSet{BarRule::Always, kEntryBar, 1};
@@ -248,17 +246,17 @@ constexpr PhaseDef kPhases[] = {
     stage::row(kNonSpell, {.phase = 10, .hp = 500, .bonus = 0, .bar = kEntryBarSet, .intro = kEntry}),
     stage::row(kNonSpell, {.phase = 9, .hp = 800, .bonus = 0, .bar = kEntryBarKept, .intro = kStill}),
     stage::row(kCard, {.phase = 8, .hp = 550, .bonus = 5000000, .bar = stage::kCardBarAlways,
-                       .name = "炎符「サラマンドラブレス」", .record = 52, .intro = entry(240),
+                       .name = "炎符「サラマンドラブレス」", .record = 52, .intro = stage::cardEntry(240),
                        .cue = stage::cardCue(4), .attack = &breathSweep}),
     stage::row(kNonSpell, {.phase = 7, .hp = 800, .intro = kAfterTalk}),
     stage::row(kCard, {.phase = 6, .hp = 950, .bonus = 5200000, .name = "不滅「フェニックスの魂」",
-                       .record = 53, .intro = entry(136), .attack = &phoenixRain}),
+                       .record = 53, .intro = stage::cardEntry(136), .attack = &phoenixRain}),
     stage::row(kNonSpell, {.phase = 5, .hp = 800, .intro = kRevival}),
     stage::row(kCard, {.phase = 4, .hp = 1000, .bonus = 5400000, .name = "廻符「Quenharrowに迫る兵火」",
-                       .record = 54, .intro = entry(240), .attack = &frogEdges}),
+                       .record = 54, .intro = stage::cardEntry(240), .attack = &frogEdges}),
     stage::row(kNonSpell, {.phase = 3, .hp = 650, .intro = kRevival}),
     stage::row(kCard, {.phase = 2, .hp = 950, .bonus = 5750000, .name = "焔符「Moorvaleパイロキネシス」",
-                       .record = 55, .intro = entry(136), .attack = &fireWalls}),
+                       .record = 55, .intro = stage::cardEntry(136), .attack = &fireWalls}),
     stage::row(kLastCard, {.phase = 1, .bonus = 6000000, .name = kEruption, .record = 56}),
 
     stage::row(kNonSpell, {.lap2 = true, .phase = 10, .hp = 500, .bonus = 0, .bar = kEntryBarSet,
@@ -266,19 +264,19 @@ constexpr PhaseDef kPhases[] = {
     stage::row(kNonSpell, {.lap2 = true, .phase = 9, .hp = 800, .bonus = 0, .bar = kEntryBarKept,
                            .intro = kStill}),
     stage::row(kCard, {.lap2 = true, .phase = 8, .hp = 500, .bonus = 7000000, .bar = stage::kCardBarAlways,
-                       .name = "炎符「ピュラリスブレイズ」", .record = 57, .intro = entry(240),
+                       .name = "炎符「ピュラリスブレイズ」", .record = 57, .intro = stage::cardEntry(240),
                        .cue = stage::cardCue(4), .attack = &breathSweep}),
     stage::row(kNonSpell, {.lap2 = true, .phase = 7, .hp = 800, .intro = kAfterTalk}),
     stage::row(kCard, {.lap2 = true, .phase = 6, .hp = 950, .bonus = 7200000, .name = "魔天「Vorrantの魂」",
-                       .record = 58, .intro = entry(136), .attack = &phoenixRain}),
+                       .record = 58, .intro = stage::cardEntry(136), .attack = &phoenixRain}),
     stage::row(kNonSpell, {.lap2 = true, .phase = 5, .hp = 800, .intro = kRevival}),
     stage::row(kCard, {.lap2 = true, .phase = 4, .hp = 1000, .bonus = 7400000,
-                       .name = "廻符「フォニーフロギストン」", .record = 59, .intro = entry(240),
+                       .name = "廻符「フォニーフロギストン」", .record = 59, .intro = stage::cardEntry(240),
                        .attack = &frogEdges}),
     stage::row(kNonSpell, {.lap2 = true, .phase = 3, .hp = 650, .intro = kRevival}),
     stage::row(kCard, {.lap2 = true, .phase = 2, .hp = 950, .bonus = 7750000,
-                       .name = "焔符「リアルレイヤ・ファイアウォール」", .record = 60, .intro = entry(136),
-                       .attack = &fireWalls}),
+                       .name = "焔符「リアルレイヤ・ファイアウォール」", .record = 60,
+                       .intro = stage::cardEntry(136), .attack = &fireWalls}),
     stage::row(kLastCard, {.lap2 = true, .phase = 1, .bonus = 8000000, .name = kEruption, .record = 61}),
     // The overdrive card (spell practice only) stays untouchable after its intro until its first walls.
     stage::row({.lap2 = true, .phase = 99, .hp = 950, .seconds = 99, .bonus = 9999999999LL,

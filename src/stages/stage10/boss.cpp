@@ -34,7 +34,7 @@ using stage::PhaseDef;
 // (phases 3 and 2) or fire-rate toggle (phase 1), 4 sway phase (phase 1).
 
 void midRing(const BossManager& b, const char* key, int colour, int count, int step, double angle) {
-    shotManager.addBulletRing({.image = handle(key),
+    shotManager.addBulletRing({.image = pictureManager.getHandle(key),
                                .colour = colour,
                                .count = count,
                                .angleStep = step,
@@ -61,7 +61,7 @@ void swayingRings(BossManager& b, const PhaseDef& p) {
     b.spriteMode = 6;
     if (t == 60) w[1] = aim(b);
     if (t > 60 && t % 2 == 0) {
-        se("SHOT");
+        soundManager.playSe<"SHOT">();
         if (p.phasesLeft == 3) {
             midRing(b, "DANGANW", 9, perLap(two, 15, 18), perLap(two, 24, 20), w[1] + w[2]);
         } else {
@@ -88,7 +88,7 @@ void burstRings(BossManager& b, const PhaseDef&) {
     if (t == 60) w[1] = aim(b);
     const int period = w[3] != 0 ? 2 : perLap(two, 10, 5);
     if (t > 60 && t % period == 0) {
-        se("SHOT");
+        soundManager.playSe<"SHOT">();
         midRing(b, "DANGANB", 5, perLap(two, 8, 9), perLap(two, 45, 40), w[2] + w[1]);
         midRing(b, "DANGANR", 0, perLap(two, 8, 9), perLap(two, 45, 40), w[1] - w[2]);
         speedUp(b);
@@ -100,10 +100,6 @@ void burstRings(BossManager& b, const PhaseDef&) {
     if (t % perLap(two, 30, 15) == 0) w[3] = w[3] == 0 ? 1 : 0;
     b.phaseFrame += 1;
 }
-
-// The mid-boss wanders through its intros and attacks in the plain pose.
-constexpr auto& midPose = stage::midBossPose;
-constexpr auto& midStart = stage::plainPose;
 
 // ---------------------------------------------------------------------------------------------------------
 // Lasers and rings of the boss.
@@ -118,7 +114,7 @@ struct Beam {
 
 // A fan of harmful narrow beams of 20 segments from the boss.
 void beamFan(const BossManager& b, const Beam& m, int count, int step) {
-    shotManager.addLaserFan(stage::NarrowBeamFan{.image = handle(m.key),
+    shotManager.addLaserFan(stage::NarrowBeamFan{.image = pictureManager.getHandle(m.key),
                                                  .colour = m.colour,
                                                  .intParam = m.intParam,
                                                  .count = count,
@@ -137,7 +133,7 @@ void beamFan(const BossManager& b, const Beam& m, int count, int step) {
 // A fan of big purple spinning bullets from the boss.
 void orbFan(const BossManager& b, int count, int step, double speed, double limit, double acceleration,
             double angle, double turnLimit = 0, double turn = 0) {
-    shotManager.addBulletFan({.image = handle("TYUUDANPU"),
+    shotManager.addBulletFan({.image = pictureManager.handle<"TYUUDANPU">(),
                               .colour = 7,
                               .additive = true,
                               .spinSprite = true,
@@ -177,7 +173,7 @@ void curlingBeams(BossManager& b, const PhaseDef&) {
     double* w = b.work;
     const int t = b.phaseFrame;
     if (t == 120) {
-        se("BLASER");
+        soundManager.playSe<"BLASER">();
         w[0] = randomInt(360);
         if (!two) {
             beamFan(b, {"BOSSN1", "HLASERY", 2, 2.5, 8, w[0], 90, 3, 0.1}, 20, 18);
@@ -187,7 +183,7 @@ void curlingBeams(BossManager& b, const PhaseDef&) {
         }
     }
     if (t == 180) {
-        se("BLASER");
+        soundManager.playSe<"BLASER">();
         const int n = perLap(two, 6, 10);
         const int step = perLap(two, 60, 36);
         const double speed = perLap(two, 3, 3.5);
@@ -195,7 +191,7 @@ void curlingBeams(BossManager& b, const PhaseDef&) {
         beamFan(b, {"BOSSN1-2", "HLASERR", 0, speed, 8, w[0] + perLap(two, 30, 18), 0, 0, 0.1, 1}, n, step);
     }
     if (t == 210) {
-        se("BLASER");
+        soundManager.playSe<"BLASER">();
         if (!two) {
             beamFan(b, {"BOSSN1", "HLASERY", 2, 3.5, 8, w[0] + 18, -90, -3, 0.1}, 20, 18);
         } else {
@@ -204,7 +200,7 @@ void curlingBeams(BossManager& b, const PhaseDef&) {
         }
     }
     if (t == 270) {
-        se("SHOT");
+        soundManager.playSe<"SHOT">();
         if (!two) {
             const int a = randomInt(360);
             orbFan(b, 24, 15, 1, 4, 0.05, a);
@@ -227,22 +223,22 @@ void reversingBeams(BossManager& b, const PhaseDef&) {
     const bool side = w[1] != 0;
     if (!two) {
         if (t == 120) {
-            se("BLASER");
+            soundManager.playSe<"BLASER">();
             w[0] = randomInt(360);
             beamFan(b, {"BOSSN2", "HLASERY", 2, 2.5, 8, w[0], side ? 270.0 : 180.0, 3, 0.05}, 15, 24);
         }
         if (t == 210) {
-            se("BLASER");
+            soundManager.playSe<"BLASER">();
             beamFan(b, {"BOSSN2", "HLASERY", 2, 3.5, 8, w[0] + 18, side ? -180.0 : -270.0, -3, 0.05}, 15, 24);
         }
         if (t == 270) {
-            se("SHOT");
+            soundManager.playSe<"SHOT">();
             const int a = randomInt(360);
             orbFan(b, 18, 20, 1, 4, 0.05, a, 9999, 0.75);
         }
     } else {
         if (t == 120 || t == 180) {
-            se("BLASER");
+            soundManager.playSe<"BLASER">();
             w[0] = randomInt(360);
             beamFan(
                 b,
@@ -250,14 +246,14 @@ void reversingBeams(BossManager& b, const PhaseDef&) {
                 15, 24);
         }
         if (t == 150 || t == 210) {
-            se("BLASER");
+            soundManager.playSe<"BLASER">();
             beamFan(b,
                     {"BOSSN2", "HLASERY", 2, 3.5, 8, t == 150 ? w[0] + 7.5 : w[0] + 22.5,
                      side ? -180.0 : -270.0, -3, 0.05},
                     15, 24);
         }
         if (t > 250 && t < 326 && t % 15 == 0) {
-            se("SHOT");
+            soundManager.playSe<"SHOT">();
             const int a = randomInt(360);
             const bool left = w[2] == 0;
             orbFan(b, 15, 24, 1, 4, 0.05, a, left ? 9999 : -9999, left ? 0.75 : -0.75);
@@ -274,7 +270,7 @@ void spiralBeams(BossManager& b, const PhaseDef&) {
     double* w = b.work;
     const int t = b.phaseFrame;
     if (t > 60 && t % 30 == 0) {
-        se("BLASER");
+        soundManager.playSe<"BLASER">();
         const Beam beams[] = {
             {"BOSSN3", "HLASERPU", 7, 2.5, 8, w[0] + w[1], 9999, 2, 0.25},
             {"BOSSN3", "HLASERG", 3, 2.5, 8, w[0] + 90 + w[1], -9999, -2, 0.25},
@@ -285,14 +281,12 @@ void spiralBeams(BossManager& b, const PhaseDef&) {
         w[1] += 35;
     }
     if (t > 60 && t % perLap(two, 120, 60) == 0) {
-        se("SHOT");
+        soundManager.playSe<"SHOT">();
         const int a = randomInt(360);
         orbFan(b, perLap(two, 20, 45), perLap(two, 18, 8), 4, 1, -0.05, a);
     }
     b.phaseFrame += 1;
 }
-
-constexpr auto& randomBase = stage::randomDirection;
 
 // ---------------------------------------------------------------------------------------------------------
 // The cards.
@@ -300,7 +294,7 @@ constexpr auto& randomBase = stage::randomDirection;
 // A still warning line (harmless, uncancellable) of `segments` segments and a strip 40 wide.
 LaserParams warningLine(const char* kind, const char* key, int colour, int intParam, int segments, double x,
                         double y, double angle) {
-    return stage::ThinLine{.image = handle(key),
+    return stage::ThinLine{.image = pictureManager.getHandle(key),
                            .colour = colour,
                            .intParam = intParam,
                            .segmentCount = segments,
@@ -312,7 +306,7 @@ LaserParams warningLine(const char* kind, const char* key, int colour, int intPa
 }
 
 void beamRoot(const char* key, double x, double y, double angle) {
-    effectManager.addEffect(handle(key), 7, 0, x, y, "HOTOROOT", angle);
+    effectManager.addEffect(pictureManager.getHandle(key), 7, 0, x, y, "HOTOROOT", angle);
 }
 
 // The curtain beams of the third card and the overdrive: a root and its warning line, vertical (from the top
@@ -336,7 +330,7 @@ void pagodaAndTigers(BossManager& b, const PhaseDef&) {
     double* w = b.work;
     const int t = b.phaseFrame;
     if (t > 120 && t % 180 == 0) {
-        se("BVUN");
+        soundManager.playSe<"BVUN">();
         const double a = aim(b);
         const bool blue = w[0] == 0;
         const double first = blue ? a - 22.5 : a;
@@ -345,28 +339,29 @@ void pagodaAndTigers(BossManager& b, const PhaseDef&) {
             beamRoot(blue ? "HROOTB" : "HROOTR", b.x + 96 * std::cos(bk * kDegToRad),
                      b.y + 96 * std::sin(bk * kDegToRad), (bk + 90) * kDegToRad);
         }
-        shotManager.addLaserFan(stage::ThinLineFan{.image = handle(blue ? "HOUTOUB" : "HOUTOUR"),
-                                                   .colour = blue ? 5 : 0,
-                                                   .intParam = blue ? 0 : 1,
-                                                   .segmentCount = 45,
-                                                   .stripWidth = 40,
-                                                   .count = 8,
-                                                   .angleStep = 45,
-                                                   .headX = b.x,
-                                                   .headY = b.y,
-                                                   .angle = first,
-                                                   .kind = "HOUTOUL"});
+        shotManager.addLaserFan(
+            stage::ThinLineFan{.image = pictureManager.getHandle(blue ? "HOUTOUB" : "HOUTOUR"),
+                               .colour = blue ? 5 : 0,
+                               .intParam = blue ? 0 : 1,
+                               .segmentCount = 45,
+                               .stripWidth = 40,
+                               .count = 8,
+                               .angleStep = 45,
+                               .headX = b.x,
+                               .headY = b.y,
+                               .angle = first,
+                               .kind = "HOUTOUL"});
         w[0] = blue ? 1 : 0;
     }
     if (t > 120 && t % 120 == 0) {
-        se("BLASER");
+        soundManager.playSe<"BLASER">();
         const double a = aim(b);
         w[2] = a + 150 + randomInt(60);
         const bool left = w[1] != 0;
         const int n = perLap(two, 3, 4);
         for (int i = 0; i < n; ++i) {
             const double speed = perLap(two, 1 + 2 * i, 1 + 1.5 * i);
-            shotManager.addLaser(stage::NarrowBeam{.image = handle("HLASERY"),
+            shotManager.addLaser(stage::NarrowBeam{.image = pictureManager.handle<"HLASERY">(),
                                                    .colour = 2,
                                                    .headX = b.x,
                                                    .headY = b.y,
@@ -390,7 +385,7 @@ void raysAndRings(BossManager& b, const PhaseDef&) {
     const int t = b.phaseFrame;
     auto whiteFan = [&b](double speed, double angle, int side) {
         shotManager.addBulletFan({.uncancellable = true,
-                                  .image = handle("TYUUDANW"),
+                                  .image = pictureManager.handle<"TYUUDANW">(),
                                   .colour = 9,
                                   .spinSprite = true,
                                   .spinSpeed = 150,
@@ -409,18 +404,18 @@ void raysAndRings(BossManager& b, const PhaseDef&) {
                                   .kind = "KOUTEN"});
     };
     if (t == 120) {
-        se("SHOT");
+        soundManager.playSe<"SHOT">();
         w[0] = randomInt(360);
         whiteFan(3.5, w[0], 0);
     }
     if (t == 150) {
-        se("SHOT");
+        soundManager.playSe<"SHOT">();
         w[0] = randomInt(360);
         whiteFan(2.5, w[0] + 10, 1);
     }
     if (t > 180 && t % 120 == 0) {
-        se("BLASER");
-        shotManager.addLaserFan(stage::NarrowBeamFan{.image = handle("BLASERY"),
+        soundManager.playSe<"BLASER">();
+        shotManager.addLaserFan(stage::NarrowBeamFan{.image = pictureManager.handle<"BLASERY">(),
                                                      .colour = 2,
                                                      .segmentCount = 60,
                                                      .count = 8,
@@ -441,10 +436,10 @@ void bendingRays(BossManager& b, const PhaseDef&) {
     const int t = b.phaseFrame;
     if (t >= 120) w[kBorderWork] = static_cast<double>(std::sin(static_cast<float>(t) * kDegToRadF) * 84.0f);
     if (t == 120) {
-        se("BVUN");
+        soundManager.playSe<"BVUN">();
         for (double x : {b.x - 96, b.x + 96})
             shotManager.addBullet({.uncancellable = true,
-                                   .image = handle("SHINREIW"),
+                                   .image = pictureManager.handle<"SHINREIW">(),
                                    .colour = 9,
                                    .additive = true,
                                    .spinSprite = true,
@@ -466,9 +461,9 @@ void bendingRays(BossManager& b, const PhaseDef&) {
         w[0] = aim(b);
     }
     if (t > 180 && t % 90 == 0) {
-        se("BLASER");
+        soundManager.playSe<"BLASER">();
         auto fan = [&b](double x, double angle) {
-            shotManager.addLaserFan(stage::NarrowBeamFan{.image = handle("BLASERY"),
+            shotManager.addLaserFan(stage::NarrowBeamFan{.image = pictureManager.handle<"BLASERY">(),
                                                          .colour = 2,
                                                          .segmentCount = 30,
                                                          .count = 4,
@@ -492,7 +487,7 @@ void bendingRays(BossManager& b, const PhaseDef&) {
 void curtains(BossManager& b, const PhaseDef&) {
     double* w = b.work;
     if (b.phaseFrame == 120) {
-        se("BVUN");
+        soundManager.playSe<"BVUN">();
         if (lap2()) {
             w[0] = 64 + randomInt(320);
             curtainColumn("HROOTY", "HOUTOUY", 2, w[0], 102, kRootDown);
@@ -522,16 +517,16 @@ void sphereCard(BossManager& b, const PhaseDef&) {
     b.invulnerable = false;
     if (t > 119 && t < 180) w[kSphereWork] += perLap(two, 3.7, 2.8);
     if (t == 120) {
-        se("BVUN");
+        soundManager.playSe<"BVUN">();
         effectManager.addEffect(0, 8, 0, 0.0, 0.0, "SPHERE", 0);
     }
     if (t == 150) {
-        se("CONS");
+        soundManager.playSe<"CONS">();
         b.chargeLong = true;
     }
     if (t > 240 && t % 2 == 0) {
         w[2] = randomInt(360);
-        shotManager.addBulletRing({.image = handle("SHINREIPI"),
+        shotManager.addBulletRing({.image = pictureManager.handle<"SHINREIPI">(),
                                    .colour = 8,
                                    .additive = true,
                                    .spinSprite = true,
@@ -550,9 +545,9 @@ void sphereCard(BossManager& b, const PhaseDef&) {
     }
     if (t == 240) w[3] = aim(b);
     if (t > 240 && t < 841 && t % 60 == 0) {
-        se("SHOT");
+        soundManager.playSe<"SHOT">();
         shotManager.addBulletFan({.uncancellable = true,
-                                  .image = handle("WAKUDANPI"),
+                                  .image = pictureManager.handle<"WAKUDANPI">(),
                                   .colour = 8,
                                   .spinSprite = true,
                                   .spinSpeed = 150,
@@ -572,22 +567,23 @@ void sphereCard(BossManager& b, const PhaseDef&) {
     }
     if (t == 540) w[1] = randomInt(360);
     if (t > 539 && t < 750 && t % 120 == 0) {
-        se("BLASER");
+        soundManager.playSe<"BLASER">();
         const bool first = w[7] == 0;
-        shotManager.addLaserFan(stage::NarrowBeamFan{.uncancellable = true,
-                                                     .image = handle(perLap(two, "HLASERG", "HLASERLB")),
-                                                     .colour = perLap(two, 3, 4),
-                                                     .segmentCount = 30,
-                                                     .count = perLap(two, 3, 4),
-                                                     .angleStep = perLap(two, 120, 90),
-                                                     .headX = 224,
-                                                     .headY = 240,
-                                                     .speed = 1,
-                                                     .speedLimit = 3,
-                                                     .angle = first ? w[1] : w[1] + perLap(two, 60, 45),
-                                                     .turnRateStep = first ? 0.5 : -0.5,
-                                                     .acceleration = 0.025,
-                                                     .kind = "SPHERE"});
+        shotManager.addLaserFan(
+            stage::NarrowBeamFan{.uncancellable = true,
+                                 .image = pictureManager.getHandle(perLap(two, "HLASERG", "HLASERLB")),
+                                 .colour = perLap(two, 3, 4),
+                                 .segmentCount = 30,
+                                 .count = perLap(two, 3, 4),
+                                 .angleStep = perLap(two, 120, 90),
+                                 .headX = 224,
+                                 .headY = 240,
+                                 .speed = 1,
+                                 .speedLimit = 3,
+                                 .angle = first ? w[1] : w[1] + perLap(two, 60, 45),
+                                 .turnRateStep = first ? 0.5 : -0.5,
+                                 .acceleration = 0.025,
+                                 .kind = "SPHERE"});
         w[7] += 1;
     }
     if (two && t > 900) {
@@ -608,19 +604,19 @@ void rapidCurtains(BossManager& b, const PhaseDef&) {
     const double py = playerManager.getY();
     if (t == 120) {
         b.invulnerable = false;
-        se("BVUN");
+        soundManager.playSe<"BVUN">();
         curtainColumn("HROOTPI", "HOUTOUPI", 8, px, 102, kRootDown);
     }
     if (t == 210) {
-        se("BVUN");
+        soundManager.playSe<"BVUN">();
         curtainRow("HROOTY", "HOUTOUY", 2, py, 118, kRootRight);
     }
     if (t == 300) {
-        se("BVUN");
+        soundManager.playSe<"BVUN">();
         curtainColumn("HROOTPI", "HOUTOUPI", 8, px, 378, 0);
     }
     if (t == 390) {
-        se("BVUN");
+        soundManager.playSe<"BVUN">();
         curtainRow("HROOTY", "HOUTOUY", 2, py, 330, 4.71238899230957);
     }
     b.phaseFrame += 1;
@@ -640,13 +636,14 @@ constexpr stage::Drops kMidBossDrops{.scatter = {40, 120, 164, 180},
                                      .itemCount = 2,
                                      .afterExplosion = true};
 
-// The mid-boss's phases: 600 points and 40 seconds on its own bar, in its wandering pose until the attack.
+// The mid-boss's phases: 600 points and 40 seconds on its own bar, in its wandering pose through the intros
+// and the plain pose through the attacks.
 constexpr stage::Row kMidPhase{.kind = "MIDDLE",
                                .hp = 600,
                                .seconds = 40,
                                .bar = stage::kMidBossBar,
                                .radii = kMidRadii,
-                               .start = &midStart,
+                               .start = &stage::plainPose,
                                .end = &stage::endNonSpell};
 // The non-spells: 900 points; the later ones pass the bonus on.
 constexpr stage::Row kNonSpell{.hp = 900,
@@ -675,14 +672,10 @@ constexpr stage::Row kLastCard{
     .end = &stage::endLastCard};
 
 constexpr stage::Counted kMidEntry{
-    .frames = 60, .move = {224, 136, 60}, .place = {224, -200}, .beat = &midPose};
-constexpr stage::Counted kMidIntro{.frames = 60, .beat = &midPose};
+    .frames = 60, .move = {224, 136, 60}, .place = {224, -200}, .beat = &stage::midBossPose};
+constexpr stage::Counted kMidIntro{.frames = 60, .beat = &stage::midBossPose};
 constexpr stage::Counted kOpening{.frames = 60, .waitsForTalk = true};
 constexpr stage::Counted kAfterCard{.frames = 90, .move = {224, 166, 90}};
-// A card brings her to (224, y) over its 181 intro frames.
-constexpr auto& entry = stage::cardEntry;
-// The overdrive card's entry; it stays untouchable until its first beam.
-constexpr stage::Tested kOverdriveEntry{.frames = 180, .move = {224, 136, 180}, .staysInvulnerable = true};
 
 // The card names are the spell-card table's, so that practice, play and the records show one name.
 constexpr const char* kPermeatingPurge = "浄符「浸透する瀰漫粛清」";
@@ -700,34 +693,35 @@ constexpr PhaseDef kPhases[] = {
 
     stage::row(kNonSpell, {.phase = 7, .bonus = 0, .intro = kOpening, .attack = &curlingBeams}),
     stage::row(kCard, {.phase = 6, .hp = 1000, .bonus = 5200000, .name = "光符「宝塔を以て竜虎相打つ」",
-                       .record = 62, .intro = entry(240), .attack = &pagodaAndTigers}),
+                       .record = 62, .intro = stage::cardEntry(240), .attack = &pagodaAndTigers}),
     stage::row(kNonSpell, {.phase = 5, .intro = kAfterCard, .attack = &reversingBeams}),
     stage::row(kCard, {.phase = 4, .hp = 1000, .bonus = 5400000, .name = "粒光「レイ・ディスパーション」",
-                       .record = 63, .intro = entry(240), .attack = &raysAndRings}),
-    stage::row(kNonSpell, {.phase = 3, .intro = kAfterCard, .start = &randomBase, .attack = &spiralBeams}),
+                       .record = 63, .intro = stage::cardEntry(240), .attack = &raysAndRings}),
+    stage::row(kNonSpell, {.phase = 3, .intro = kAfterCard, .start = &stage::randomDirection,
+                           .attack = &spiralBeams}),
     stage::row(kCard, {.phase = 2, .hp = 1250, .bonus = 5750000, .name = kPermeatingPurge, .record = 64,
-                       .intro = entry(136), .attack = &curtains, .end = &stage::endCardTwice}),
+                       .intro = stage::cardEntry(136), .attack = &curtains, .end = &stage::endCardTwice}),
     stage::row(kLastCard, {.phase = 1, .bonus = 6000000, .name = "「法力天球体」", .record = 65}),
 
     stage::row(kNonSpell, {.lap2 = true, .phase = 7, .seconds = 99, .bonus = 0, .intro = kOpening,
                            .attack = &curlingBeams}),
     stage::row(kCard, {.lap2 = true, .phase = 6, .hp = 1000, .bonus = 7200000,
-                       .name = "眩符「為虎添翼と成す宝塔」", .record = 66, .intro = entry(240),
+                       .name = "眩符「為虎添翼と成す宝塔」", .record = 66, .intro = stage::cardEntry(240),
                        .attack = &pagodaAndTigers}),
     stage::row(kNonSpell, {.lap2 = true, .phase = 5, .intro = kAfterCard, .attack = &reversingBeams}),
     stage::row(kCard, {.lap2 = true, .phase = 4, .hp = 1000, .bonus = 7400000,
-                       .name = "波光「レイ・リフラクション」", .record = 67, .intro = entry(240),
+                       .name = "波光「レイ・リフラクション」", .record = 67, .intro = stage::cardEntry(240),
                        .attack = &bendingRays}),
-    stage::row(kNonSpell, {.lap2 = true, .phase = 3, .intro = kAfterCard, .start = &randomBase,
+    stage::row(kNonSpell, {.lap2 = true, .phase = 3, .intro = kAfterCard, .start = &stage::randomDirection,
                            .attack = &spiralBeams}),
     stage::row(kCard, {.lap2 = true, .phase = 2, .hp = 1250, .bonus = 7750000, .name = kPermeatingPurge,
-                       .record = 68, .intro = entry(136), .attack = &curtains}),
+                       .record = 68, .intro = stage::cardEntry(136), .attack = &curtains}),
     stage::row(kLastCard, {.lap2 = true, .phase = 1, .bonus = 8000000,
                            .name = "「ピュリフィケイションオーブ」", .record = 69}),
-    // The overdrive card (spell practice only).
+    // The overdrive card (spell practice only); it stays untouchable until its first beam.
     stage::row({.lap2 = true, .phase = 99, .hp = 1000, .seconds = 99, .bonus = 9999999999LL,
                 .bar = stage::kCardBarAlways, .name = "「ラピッドプレスティージ」", .record = 155,
-                .cutIn = stage::CutIn{.file = kOverdriveCutIn}, .intro = kOverdriveEntry,
+                .cutIn = stage::CutIn{.file = kOverdriveCutIn}, .intro = stage::untouchableCardEntry(136),
                 .cue = stage::cardCue(4), .attack = &rapidCurtains, .end = &stage::endOverdrive}),
 };
 // clang-format on

@@ -8,6 +8,7 @@
 
 #include "core/bullet.h"
 #include "core/effect.h"
+#include "core/item.h"
 #include "core/player.h"
 #include "core/stage.h"
 #include "core/status.h"
@@ -44,7 +45,7 @@ void chargeAt240(BossManager& b, int f) {
 // The long card's cue without the charged latch (phase 1 and the overdrive).
 void glowAt240(BossManager& b, int f) {
     if (f != 240) return;
-    soundManager.playSe("CONB");
+    soundManager.playSe<"CONB">();
     b.chargeShort = true;
     b.spriteMode = 4;
 }
@@ -56,7 +57,7 @@ void track(const char* key, double x, double y, double param) {
 // A saw: uncancellable, never removed off screen; the phase end clears it.
 BulletParams saw(const char* kind, double x, double y) {
     return {.uncancellable = true,
-            .image = handle("SAW"),
+            .image = pictureManager.handle<"SAW">(),
             .colour = 9,
             .spinSprite = true,
             .spinSpeed = 20,
@@ -71,7 +72,7 @@ BulletParams saw(const char* kind, double x, double y) {
 
 // The small white bullet of the boss's non-spells.
 BulletFanParams smallWhiteFan(int count, int step, double angle) {
-    return {.image = handle("SYOUDANW"),
+    return {.image = pictureManager.handle<"SYOUDANW">(),
             .colour = 9,
             .spinSprite = true,
             .spinSpeed = 150,
@@ -102,7 +103,7 @@ void warpRings(BossManager& b, const PhaseDef&) {
     const bool two = lap2();
     const auto ring = [&](const char* kind, const char* image, int colour, int count, int step, double angle,
                           double turn) {
-        shotManager.addBulletRing({.image = handle(image),
+        shotManager.addBulletRing({.image = pictureManager.getHandle(image),
                                    .colour = colour,
                                    .count = count,
                                    .angleStep = step,
@@ -119,12 +120,12 @@ void warpRings(BossManager& b, const PhaseDef&) {
                                    .spawnRadius = 45.0});
     };
     if (f >= 121 && f <= 210 && f % 5 == 0) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         ring("WARPL", "DAENPI", 8, 5, 72, b.work[0], 6.0);
         if (two) ring("WARPL", "DAENPI", 8, 5, 72, b.work[0], -6.0);
     }
     if (((f >= 121 && f <= 150) || (f >= 181 && f <= 210)) && f % 5 == 0) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         ring("WARPS", "DAENG", 3, 10, 36, b.work[1], -4.0);
         if (two) ring("WARPS", "DAENG", 3, 10, 36, b.work[1], 4.0);
     }
@@ -147,8 +148,8 @@ void strayRabbits(BossManager& b, const PhaseDef&) {
     const bool two = lap2();
     const bool volley = perLap(two, f % 30 == 0 && f >= 120 && f <= 209, f % 15 == 0 && f >= 120 && f <= 164);
     if (volley) {
-        soundManager.playSe("BELL");
-        shotManager.addBulletFan({.image = handle("USAGIW"),
+        soundManager.playSe<"BELL">();
+        shotManager.addBulletFan({.image = pictureManager.handle<"USAGIW">(),
                                   .colour = 9,
                                   .animated = true,
                                   .count = 5,
@@ -161,7 +162,7 @@ void strayRabbits(BossManager& b, const PhaseDef&) {
                                   .hitRadius = 5.0,
                                   .grazeRadius = 7.5,
                                   .kind = "STRAY"});
-        shotManager.addBulletFan({.image = handle("USAGIY"),
+        shotManager.addBulletFan({.image = pictureManager.handle<"USAGIY">(),
                                   .colour = 2,
                                   .intParam = 1,
                                   .animated = true,
@@ -197,7 +198,7 @@ void hoppingRabbits(BossManager& b, const PhaseDef&) {
     int& f = b.phaseFrame;
     if (f > 120 && f % 30 == 0) {
         const auto rabbit = [](double x, double y, double angle, const char* image, int colour) {
-            shotManager.addBullet({.image = handle(image),
+            shotManager.addBullet({.image = pictureManager.getHandle(image),
                                    .colour = colour,
                                    .intParam = 1,
                                    .animated = true,
@@ -239,7 +240,7 @@ void sawBands(BossManager& b, const PhaseDef&) {
     int& f = b.phaseFrame;
     const bool two = lap2();
     if (f == 120) {
-        soundManager.playSe("ROTSAW");
+        soundManager.playSe<"ROTSAW">();
         for (int k = 0; k < perLap(two, 5, 15); ++k) {
             const double y0 = -134 + perLap(two, 150, 50) * k;
             track("SAWFRAME1", 48, y0, 0.0);
@@ -252,7 +253,7 @@ void sawBands(BossManager& b, const PhaseDef&) {
     }
     if (!two) {
         if (f > 180 && f % 37 < 15 && f % 2 == 0) {
-            soundManager.playSe("SHOT");
+            soundManager.playSe<"SHOT">();
             shotManager.addBulletFan(smallWhiteFan(10, 36, b.work[1] + b.work[0]));
             b.work[1] += b.work[2];
         }
@@ -262,7 +263,7 @@ void sawBands(BossManager& b, const PhaseDef&) {
         }
     } else {
         if (f > 180 && f % 60 < 30) {
-            soundManager.playSe("SHOT");
+            soundManager.playSe<"SHOT">();
             shotManager.addBulletFan(smallWhiteFan(10, 36, b.work[1] + b.work[0]));
             b.work[1] += b.work[2];
         }
@@ -287,7 +288,7 @@ void sawWheels(BossManager& b, const PhaseDef&) {
     int& f = b.phaseFrame;
     const bool two = lap2();
     if (f == 120) {
-        soundManager.playSe("ROTSAW");
+        soundManager.playSe<"ROTSAW">();
         for (int c = 0; c < perLap(two, 2, 4); ++c) {
             const double x0 = perLap(two, 128 + 200 * c, 80 + 100 * c);
             for (int j = 0; j < perLap(two, 5, 10); ++j) {
@@ -301,7 +302,7 @@ void sawWheels(BossManager& b, const PhaseDef&) {
         }
     }
     if (f > 180 && f % perLap(two, 36, 75) == 0) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         for (int i = 0; i <= perLap(two, 18, 38); i += 2)
             shotManager.addBulletFan(smallWhiteFan(6, 60, aim(b) - perLap(two, 10, 20) + i));
     }
@@ -313,7 +314,7 @@ void sawSquares(BossManager& b, const PhaseDef&) {
     int& f = b.phaseFrame;
     const bool two = lap2();
     if (f == 120) {
-        soundManager.playSe("ROTSAW");
+        soundManager.playSe<"ROTSAW">();
         for (int k = 0; k < 5; ++k) {
             const double m = 32 + 32 * k;
             const int leg = 384 - 64 * k;
@@ -355,7 +356,7 @@ void sawSquares(BossManager& b, const PhaseDef&) {
     }
     if (f == 180) b.work[0] = aim(b);
     if (f > 180 && f % 5 == 0) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         shotManager.addBulletFan(
             smallWhiteFan(perLap(two, 2, 4), perLap(two, 180, 90), b.work[1] + b.work[0]));
         b.work[1] += 7.5;
@@ -368,7 +369,7 @@ void sawRails(BossManager& b, const PhaseDef&) {
     int& f = b.phaseFrame;
     const bool two = lap2();
     if (f == 120) {
-        soundManager.playSe("ROTSAW");
+        soundManager.playSe<"ROTSAW">();
         const auto rail = [](double x, double y, double trackX, double trackY, int across, int i) {
             const double s = i % 2 == 0 ? 1.0 : -1.0;
             track("SAWFRAME5", trackX, trackY, across);
@@ -385,8 +386,8 @@ void sawRails(BossManager& b, const PhaseDef&) {
             for (int j = 0; j < 13; ++j) rail(32 + 32 * j, 240, 32 + 32 * j, 0, 1, j);
     }
     if (f > 180 && f % perLap(two, 8, 6) == 0) {
-        soundManager.playSe("SHOT");
-        shotManager.addBulletFan({.image = handle("TYUUDANW"),
+        soundManager.playSe<"SHOT">();
+        shotManager.addBulletFan({.image = pictureManager.handle<"TYUUDANW">(),
                                   .colour = 9,
                                   .spinSprite = true,
                                   .spinSpeed = 150,
@@ -431,13 +432,13 @@ void logicBombs(BossManager& b, const PhaseDef&) {
         }
     }
     if (f > 120 && f % 2 == 0) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         b.work[0] = randomInt(colours);
         const int c = KitTruncate(b.work[0]);
         const Paint& paint = kPaints[c];
         const int angle = randomInt(360);
         const int speed = randomInt(20);
-        shotManager.addBullet({.image = handle(paint.image),
+        shotManager.addBullet({.image = pictureManager.getHandle(paint.image),
                                .colour = paint.colour,
                                .spinSprite = true,
                                .spinSpeed = 150,
@@ -452,13 +453,13 @@ void logicBombs(BossManager& b, const PhaseDef&) {
                                .kind = "COLOR"});
     }
     if (f > 120 && f % 60 == 0) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         b.work[0] = randomInt(colours);
         const int c = KitTruncate(b.work[0]);
         const Paint& paint = kPaints[c];
         const bool wide = !two || c < 2;
         const int angle = randomInt(360);
-        shotManager.addBulletFan({.image = handle(paint.image),
+        shotManager.addBulletFan({.image = pictureManager.getHandle(paint.image),
                                   .colour = paint.colour,
                                   .spinSprite = true,
                                   .spinSpeed = 150,
@@ -482,20 +483,21 @@ void giantSawCard(BossManager& b, const PhaseDef&) {
     int& f = b.phaseFrame;
     const bool two = lap2();
     if (f == 60) {
-        soundManager.playSe("CONS");
+        soundManager.playSe<"CONS">();
         for (int x = 32; x <= 416; x += 32) effectManager.addEffect(0, 2, 0, x, 464.0, "POWER", 60.0);
     }
-    if (f == 120) effectManager.addEffect(handle("NOKOGIRI"), 7, 0, 224.0, 528.0, "NOKOGIRI", 0.0);
+    if (f == 120)
+        effectManager.addEffect(pictureManager.handle<"NOKOGIRI">(), 7, 0, 224.0, 528.0, "NOKOGIRI", 0.0);
     chargeAt240(b, f);
     const PlayerManager& pl = playerManager;
     if (f > 300 && !(pl.dying || pl.hit || pl.bombing || pl.invincible))
         playerManager.setY(playerManager.getY() + 1);
     if (f > 360 && f % perLap(two, 25, 18) == 0) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         b.work[0] = randomInt(360);
         for (int i = 0; i < 5; ++i) {
             const bool even = i % 2 == 0;
-            shotManager.addBulletFan({.image = handle("TSUBUDANW"),
+            shotManager.addBulletFan({.image = pictureManager.handle<"TSUBUDANW">(),
                                       .colour = 9,
                                       .count = perLap(two, 6, 8),
                                       .angleStep = perLap(two, 60, 45),
@@ -523,7 +525,7 @@ BulletParams meltBullet(double x, double y, double angle, double speed, double f
     return {.brightR = 192,
             .brightG = 192,
             .brightB = 192,
-            .image = handle("SYOUDANW"),
+            .image = pictureManager.handle<"SYOUDANW">(),
             .colour = 9,
             .spinSprite = true,
             .spinSpeed = 150,
@@ -542,7 +544,7 @@ void solderingPress(BossManager& b, const PhaseDef&) {
     int& f = b.phaseFrame;
     const bool two = lap2();
     if (f == 300 || (two && (f == 360 || f == 420))) {
-        soundManager.playSe("LVUN");
+        soundManager.playSe<"LVUN">();
         effectManager.addEffect(0, 7, 0, playerManager.getX(), playerManager.getY(), "HOTPRESS", 0.0);
     }
     if (f == 120) {
@@ -550,7 +552,7 @@ void solderingPress(BossManager& b, const PhaseDef&) {
         b.work[4] = stage::flipped(b.work[4]);
     }
     if (f > 120 && f < 240 && f % perLap(two, 15, 10) == 0) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         for (int k = 0; k < perLap(two, 10, 15); ++k) {
             const double a = b.work[1] + b.work[0];
             b.work[6] = 224 + b.work[2] * std::cos(a * kDegToRad);
@@ -572,7 +574,7 @@ void solderingPress(BossManager& b, const PhaseDef&) {
         b.work[3] = 0.0;
     }
     if (f > 300 && f < 360) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         b.work[5] = randomInt(64);
         const int spread = randomInt(perLap(two, 10, 20));
         const double angle = aim(b) - perLap(two, 5, 10) + spread;
@@ -593,28 +595,23 @@ void solderingPress(BossManager& b, const PhaseDef&) {
     }
 }
 
-void zoomStart(BossManager& b, const PhaseDef&) {
-    b.spriteMode = 0;
-    b.work[0] = 0.0;
-}
-
 // The field drawn magnified (and, on the overdrive, turned), with slow turning fans.
 void zoomingField(BossManager& b, bool overdrive) {
     int& f = b.phaseFrame;
     const bool two = lap2();
     glowAt240(b, f);
     if (f == 360) {
-        soundManager.playSe("BVUN");
+        soundManager.playSe<"BVUN">();
         effectManager.addEffect(0, 8, 0, 0.0, 0.0, overdrive ? "EXTENDANDROTA" : "EXTEND", 0.0);
     }
     if (f > 60 && f % perLap(two, 90, 60) == 0) {
         if (overdrive) b.invulnerable = false;
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         b.work[0] = randomInt(360);
         const char* image = overdrive ? "TYUUDANDB" : "TYUUDANW";
         const int colour = overdrive ? 6 : 9;
         for (const double turn : {perLap(two, 6.0, 3.0), perLap(two, -3.0, -12.0)}) {
-            shotManager.addBulletFan({.image = handle(image),
+            shotManager.addBulletFan({.image = pictureManager.getHandle(image),
                                       .colour = colour,
                                       .additive = true,
                                       .spinSprite = true,
@@ -633,8 +630,8 @@ void zoomingField(BossManager& b, bool overdrive) {
         }
     }
     if (f > 120 && f % 360 == 0) {
-        soundManager.playSe("DON");
-        shotManager.addBulletFan({.image = handle(overdrive ? "SHINREIPI" : "SHINREIY"),
+        soundManager.playSe<"DON">();
+        shotManager.addBulletFan({.image = pictureManager.getHandle(overdrive ? "SHINREIPI" : "SHINREIY"),
                                   .colour = overdrive ? 8 : 2,
                                   .additive = true,
                                   .spinSprite = true,
@@ -694,23 +691,19 @@ constexpr stage::Row kCard{.seconds = 70,
 
 constexpr stage::Counted kMidOpening{.frames = 30, .waitsForTalk = true};
 constexpr stage::Counted kOpening{.frames = 60, .waitsForTalk = true};
-// A later non-spell brings her to (224, y) over 90 frames.
-constexpr stage::Counted moveIn(double y) {
-    return {.frames = 90, .move = {224, y, 90}};
-}
-// A card brings the boss to (224, y) over its 181 intro frames.
-constexpr auto& entry = stage::cardEntry;
+// A later non-spell brings her over 90 frames to (224, 166), or to the field's centre.
+constexpr stage::Counted kHighEntry{.frames = 90, .move = {224, 166, 90}};
+constexpr stage::Counted kCentreEntry{.frames = 90, .move = {224, 240, 90}};
 // The mid-boss's last card waits (its timer held, a full bar of 750) before it is declared; in spell practice
 // only 30 frames, and only there does it move in.
 constexpr stage::Waiting kHopWait{
     .frames = 180,
-    .move = {224, 136, 180, true},
+    .move = {.x = 224, .y = 136, .frames = 180, .practiceOnly = true},
     .wait = {.frames = 180, .hp = 750, .practiceFrames = 30, .movesAfter = true}};
-constexpr stage::Tested kOverdriveEntry{.frames = 180, .move = {224, 240, 180}, .staysInvulnerable = true};
 
 // Lap 2's stray rabbits: the non-spell's sound with the long charge.
 constexpr stage::AttackCue kStrayCueLap2{"CONS", true, 3};
-constexpr stage::Drops kLifeAndBomb{.items = {{3, 320, 180}, {2, 128, 180}}, .itemCount = 2};
+constexpr stage::Drops kLifeAndBomb{.items = {{ItemLife, 320, 180}, {ItemBomb, 128, 180}}, .itemCount = 2};
 
 // The card names are the spell-card table's, so that practice, play and the records show one name.
 constexpr const char* kStrayRabbits = "逃符「ストレイラビッツ」";
@@ -722,7 +715,7 @@ constexpr PhaseDef kPhases[] = {
     stage::row(kMidNonSpell, {.phase = 3, .hp = 700, .intro = kMidOpening, .start = &midNonSpellStart,
                               .attack = &warpRings}),
     stage::row(kMidCard, {.phase = 2, .bonus = 8000000, .name = kStrayRabbits, .record = 70,
-                          .intro = entry(136), .start = &strayStart, .cue = stage::cardCue(3),
+                          .intro = stage::cardEntry(136), .start = &strayStart, .cue = stage::cardCue(3),
                           .attack = &strayRabbits}),
     stage::row(kMidCard, {.phase = 1, .bonus = 8200000, .name = "兎符「野生の白兎」", .record = 71,
                           .intro = kHopWait, .start = &hopStart, .cue = stage::cardCue(4),
@@ -730,24 +723,24 @@ constexpr PhaseDef kPhases[] = {
     stage::row(kNonSpell, {.phase = 8, .hp = 700, .bonus = 0, .intro = kOpening, .start = &bandStart,
                            .attack = &sawBands}),
     stage::row(kCard, {.phase = 7, .hp = 900, .bonus = 8400000, .name = "兵器「二値論理爆弾」", .record = 72,
-                       .intro = entry(240), .attack = &logicBombs}),
-    stage::row(kNonSpell, {.phase = 6, .hp = 700, .intro = moveIn(166), .attack = &sawWheels}),
+                       .intro = stage::cardEntry(240), .attack = &logicBombs}),
+    stage::row(kNonSpell, {.phase = 6, .hp = 700, .intro = kHighEntry, .attack = &sawWheels}),
     stage::row(kCard, {.phase = 5, .hp = 1100, .bonus = 8600000, .name = kThrillingSaw, .record = 73,
-                       .intro = entry(112), .attack = &giantSawCard}),
-    stage::row(kNonSpell, {.phase = 4, .hp = 700, .intro = moveIn(240), .attack = &sawSquares}),
+                       .intro = stage::cardEntry(112), .attack = &giantSawCard}),
+    stage::row(kNonSpell, {.phase = 4, .hp = 700, .intro = kCentreEntry, .attack = &sawSquares}),
     // The soldering press ends twice: the baked, uncancellable bullets go too.
     stage::row(kCard, {.phase = 3, .hp = 1100, .bonus = 8800000, .name = "工具「弾幕接着熱鏝」", .record = 74,
-                       .intro = entry(136), .cue = stage::cardCue(4), .attack = &solderingPress,
+                       .intro = stage::cardEntry(136), .cue = stage::cardCue(4), .attack = &solderingPress,
                        .end = &stage::endCardTwice}),
-    stage::row(kNonSpell, {.phase = 2, .hp = 800, .intro = moveIn(166), .attack = &sawRails}),
+    stage::row(kNonSpell, {.phase = 2, .hp = 800, .intro = kHighEntry, .attack = &sawRails}),
     stage::row(kCard, {.phase = 1, .hp = 1200, .bonus = 9000000, .name = kExtensiveFilter, .record = 75,
-                       .intro = entry(240), .start = &zoomStart, .attack = &extensiveFilter,
-                       .end = &stage::endLastCard}),
+                       .intro = stage::cardEntry(240), .start = &stage::plainPoseCounterCleared,
+                       .attack = &extensiveFilter, .end = &stage::endLastCard}),
 
     stage::row(kMidNonSpell, {.lap2 = true, .phase = 3, .hp = 1000, .intro = kMidOpening,
                               .start = &midNonSpellStart, .attack = &warpRings}),
     stage::row(kMidCard, {.lap2 = true, .phase = 2, .bonus = 10000000, .name = kStrayRabbits, .record = 76,
-                          .intro = entry(136), .start = &strayStart, .cue = kStrayCueLap2,
+                          .intro = stage::cardEntry(136), .start = &strayStart, .cue = kStrayCueLap2,
                           .attack = &strayRabbits}),
     // The same bonus as lap 1's, as the game has it.
     stage::row(kMidCard, {.lap2 = true, .phase = 1, .bonus = 8200000,
@@ -757,24 +750,26 @@ constexpr PhaseDef kPhases[] = {
     stage::row(kNonSpell, {.lap2 = true, .phase = 8, .hp = 700, .bonus = 0, .intro = kOpening,
                            .start = &bandStart, .attack = &sawBands}),
     stage::row(kCard, {.lap2 = true, .phase = 7, .hp = 900, .bonus = 10400000,
-                       .name = "兵器「カラフルロジックボム」", .record = 78, .intro = entry(240),
+                       .name = "兵器「カラフルロジックボム」", .record = 78, .intro = stage::cardEntry(240),
                        .attack = &logicBombs}),
-    stage::row(kNonSpell, {.lap2 = true, .phase = 6, .hp = 700, .intro = moveIn(166), .attack = &sawWheels}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 6, .hp = 700, .intro = kHighEntry, .attack = &sawWheels}),
     stage::row(kCard, {.lap2 = true, .phase = 5, .hp = 1100, .bonus = 10600000, .name = kThrillingSaw,
-                       .record = 79, .intro = entry(112), .attack = &giantSawCard}),
-    stage::row(kNonSpell, {.lap2 = true, .phase = 4, .hp = 700, .intro = moveIn(240), .attack = &sawSquares}),
+                       .record = 79, .intro = stage::cardEntry(112), .attack = &giantSawCard}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 4, .hp = 700, .intro = kCentreEntry,
+                           .attack = &sawSquares}),
     stage::row(kCard, {.lap2 = true, .phase = 3, .hp = 1100, .bonus = 10800000,
-                       .name = "熱符「ソルダリングアイロン」", .record = 80, .intro = entry(136),
+                       .name = "熱符「ソルダリングアイロン」", .record = 80, .intro = stage::cardEntry(136),
                        .cue = stage::cardCue(4), .attack = &solderingPress, .end = &stage::endCardTwice}),
-    stage::row(kNonSpell, {.lap2 = true, .phase = 2, .hp = 800, .intro = moveIn(166), .attack = &sawRails}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 2, .hp = 800, .intro = kHighEntry, .attack = &sawRails}),
     stage::row(kCard, {.lap2 = true, .phase = 1, .hp = 1000, .bonus = 11000000, .name = kExtensiveFilter,
-                       .record = 81, .intro = entry(240), .start = &zoomStart, .attack = &extensiveFilter,
-                       .end = &stage::endLastCard}),
+                       .record = 81, .intro = stage::cardEntry(240), .start = &stage::plainPoseCounterCleared,
+                       .attack = &extensiveFilter, .end = &stage::endLastCard}),
     // The overdrive card (spell practice only).
     stage::row({.lap2 = true, .phase = 99, .hp = 1000, .seconds = 99, .bonus = 9999999999LL,
                 .bar = stage::kCardBarAlways, .name = "「オブストラクションフィルタ」", .record = 156,
-                .cutIn = kOverdrivePortrait, .intro = kOverdriveEntry, .start = &zoomStart,
-                .attack = &obstructionFilter, .end = &stage::endOverdrive}),
+                .cutIn = kOverdrivePortrait, .intro = stage::untouchableCardEntry(240),
+                .start = &stage::plainPoseCounterCleared, .attack = &obstructionFilter,
+                .end = &stage::endOverdrive}),
 };
 // clang-format on
 

@@ -53,21 +53,20 @@ constexpr const char* kLightningRod = "雷符「避雷Mellowfen」";
 constexpr const char* kAntiStreamer = "雷符「Caldonaアンチストリーマ」";
 constexpr const char* kIonisation = "「Brannicイオニザシオン」";
 
-// The mid-boss shows its wandering pose through every intro; the boss's later non-spells begin in the plain
-// pose.
-constexpr auto& midPose = stage::midBossPose;
-using stage::plainPose;
-
 // The mid-boss's last phase explodes and leaves 40 score items, a life and a bomb after everything else.
-constexpr stage::Drops kMidBossDrops{
-    {40, 120, 164, 180}, {{ItemLife, 320, 180}, {ItemBomb, 128, 180}}, 2, true};
+constexpr stage::Drops kMidBossDrops{.scatter = {40, 120, 164, 180},
+                                     .items = {{ItemLife, 320, 180}, {ItemBomb, 128, 180}},
+                                     .itemCount = 2,
+                                     .afterExplosion = true};
 
 // The mid-boss's phases: its own bar, a wide body and a long reach for the player's shots.
 constexpr stage::Row kMidPhase{
     .kind = "MIDDLE", .bar = stage::kMidBossBar, .radii = {45.0, 100.0}, .end = &stage::endNonSpell};
 // The boss's non-spells: the later ones pass the bonus on and begin in the plain pose.
-constexpr stage::Row kNonSpell{
-    .bonus = kBonusUnchanged, .start = &plainPose, .cue = stage::kNonSpellCue, .end = &stage::endNonSpell};
+constexpr stage::Row kNonSpell{.bonus = kBonusUnchanged,
+                               .start = &stage::plainPose,
+                               .cue = stage::kNonSpellCue,
+                               .end = &stage::endNonSpell};
 // The cards: their own bar only in spell practice, the boss's portrait as cut-in.
 constexpr stage::Row kCard{
     .bar = stage::kCardBarInPractice, .cutIn = stage::CutIn{.key = "DUNMARAPIC"}, .end = &stage::endCard};
@@ -75,23 +74,20 @@ constexpr stage::Row kCard{
 constexpr stage::BarLayout kBar50{BarRule::Always, kTwoPartBar50, 1};
 constexpr AttackCue kPoseCue = stage::cardCue(5);
 
-// The mid-boss enters from above the field.
+// The mid-boss shows its wandering pose through every intro; it enters from above the field.
 constexpr stage::Counted kMidEntry{
-    .frames = 120, .move = {224, 136, 120}, .place = {224, -200}, .beat = &midPose};
-constexpr stage::Counted kMidStill{.frames = 60, .beat = &midPose};
+    .frames = 120, .move = {224, 136, 120}, .place = {224, -200}, .beat = &stage::midBossPose};
+constexpr stage::Counted kMidStill{.frames = 60, .beat = &stage::midBossPose};
 constexpr stage::Counted kMidLast{
-    .frames = 60, .move = {224, 136, 60}, .staysInvulnerable = true, .beat = &midPose};
+    .frames = 60, .move = {224, 136, 60}, .staysInvulnerable = true, .beat = &stage::midBossPose};
 constexpr stage::Counted kOpening{.frames = 60, .waitsForTalk = true};
-// A later non-spell: 60 counted frames, with or without a move.
-constexpr stage::Counted counted(stage::Move move = {}) {
-    return {.frames = 60, .move = move};
-}
-// A card's intro: `frames` frames moving to (224, y).
-constexpr stage::Tested entry(int frames, double y) {
-    return {.frames = frames, .move = {224, y, frames}};
-}
-// The drum cards and the overdrive card stay untouchable until their programs let the boss be hit.
-constexpr auto& untouchableEntry = stage::untouchableCardEntry;
+// The later non-spells count 60 frames: after the drum card the boss moves to (224, 166) over 90 (the move
+// goes on into the attack), after the other cards to (224, 136) in 60; lap 2's phase 2 stands still.
+constexpr stage::Counted kAfterDrums{.frames = 60, .move = {224, 166, 90}};
+constexpr stage::Counted kAfterCard{.frames = 60, .move = {224, 136, 60}};
+constexpr stage::Counted kStill{.frames = 60};
+// The rhythm card comes in over 120 frames, not the card entry's 180.
+constexpr stage::Tested kRhythmEntry{.frames = 120, .move = {224, 136, 120}};
 
 // clang-format off
 constexpr PhaseDef kPhases[] = {
@@ -110,51 +106,53 @@ constexpr PhaseDef kPhases[] = {
     // The boss, lap 1. The opening non-spell sets no pose at its start.
     stage::row(kNonSpell, {.phase = 8, .hp = 800, .seconds = 50, .bonus = 0, .intro = kOpening,
                            .start = nullptr, .attack = &shellFans}),
+    // The drum cards stay untouchable until their program lets the boss be hit.
     stage::row(kCard, {.phase = 7, .hp = 1200, .seconds = 70, .bonus = 8000000, .name = kChangeUpBeat,
-                       .record = 82, .intro = untouchableEntry(180), .start = &drumCardStart, .cue = kPoseCue,
-                       .attack = &drumCard}),
-    stage::row(kNonSpell, {.phase = 6, .hp = 800, .seconds = 40, .intro = counted({224, 166, 90}),
+                       .record = 82, .intro = stage::untouchableCardEntry(180), .start = &drumCardStart,
+                       .cue = kPoseCue, .attack = &drumCard}),
+    stage::row(kNonSpell, {.phase = 6, .hp = 800, .seconds = 40, .intro = kAfterDrums,
                            .attack = &shellsAndNotes}),
     stage::row(kCard, {.phase = 5, .hp = 1200, .seconds = 70, .bonus = 8400000, .name = kThunderMachine,
-                       .record = 83, .intro = entry(180, 136), .declared = &thunderDeclared, .cue = kPoseCue,
-                       .attack = &thunderMachine}),
-    stage::row(kNonSpell, {.phase = 4, .hp = 800, .seconds = 50, .intro = counted({224, 136, 60}),
+                       .record = 83, .intro = stage::cardEntry(136), .declared = &thunderDeclared,
+                       .cue = kPoseCue, .attack = &thunderMachine}),
+    stage::row(kNonSpell, {.phase = 4, .hp = 800, .seconds = 50, .intro = kAfterCard,
                            .attack = &shellFanRings}),
     stage::row(kCard, {.phase = 3, .hp = 1200, .seconds = 70, .bonus = 8750000, .name = kRhythmicLightning,
-                       .record = 84, .intro = entry(120, 136), .attack = &rhythmCard,
+                       .record = 84, .intro = kRhythmEntry, .attack = &rhythmCard,
                        .end = &stage::endCardTwice}),
     stage::row(kNonSpell, {.phase = 2, .hp = 900, .seconds = 60, .bar = kBar50,
-                           .intro = counted({224, 136, 60}), .attack = &tripleShells}),
+                           .intro = kAfterCard, .attack = &tripleShells}),
     stage::row(kCard, {.phase = 1, .hp = 2000, .seconds = 70, .bonus = 9000000, .name = kLightningRod,
-                       .record = 85, .intro = entry(180, 136), .start = &lightningStart,
+                       .record = 85, .intro = stage::cardEntry(136), .start = &lightningStart,
                        .attack = &lightningCard, .end = &stage::endLastCard}),
     // The boss, lap 2.
     stage::row(kNonSpell, {.lap2 = true, .phase = 8, .hp = 900, .seconds = 50, .bonus = 0, .intro = kOpening,
                            .start = nullptr, .attack = &shellFans}),
     stage::row(kCard, {.lap2 = true, .phase = 7, .hp = 1200, .seconds = 70, .bonus = 10000000,
-                       .name = kStroke, .record = 86, .intro = untouchableEntry(180), .start = &drumCardStart,
-                       .cue = kPoseCue, .attack = &drumCard}),
+                       .name = kStroke, .record = 86, .intro = stage::untouchableCardEntry(180),
+                       .start = &drumCardStart, .cue = kPoseCue, .attack = &drumCard}),
     stage::row(kNonSpell, {.lap2 = true, .phase = 6, .hp = 800, .seconds = 40,
-                           .intro = counted({224, 166, 90}), .attack = &shellsAndNotes}),
-    // A survival card: it ends by its time alone.
+                           .intro = kAfterDrums, .attack = &shellsAndNotes}),
+    // A survival card: the boss leaves the field above, and it ends by its time alone.
     stage::row(kCard, {.lap2 = true, .phase = 5, .hp = 1200, .seconds = 100, .bonus = 11000000,
-                       .name = kDrumMaster, .record = 87, .intro = entry(180, -284),
+                       .name = kDrumMaster, .record = 87, .intro = stage::cardEntry(-284),
                        .declared = &survivalDeclared, .attack = &drumMaster, .endTest = EndTest::TimeOnly,
                        .end = &survivalEnd}),
     stage::row(kNonSpell, {.lap2 = true, .phase = 4, .hp = 800, .seconds = 40,
-                           .intro = counted({224, 136, 60}), .attack = &shellFanRings}),
+                           .intro = kAfterCard, .attack = &shellFanRings}),
     stage::row(kCard, {.lap2 = true, .phase = 3, .hp = 1200, .seconds = 70, .bonus = 10750000,
-                       .name = kRhythmicLightning, .record = 88, .intro = entry(120, 136),
+                       .name = kRhythmicLightning, .record = 88, .intro = kRhythmEntry,
                        .attack = &rhythmCard, .end = &stage::endCardTwice}),
-    stage::row(kNonSpell, {.lap2 = true, .phase = 2, .hp = 900, .seconds = 50, .intro = counted(),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 2, .hp = 900, .seconds = 50, .intro = kStill,
                            .attack = &tripleShells}),
     stage::row(kCard, {.lap2 = true, .phase = 1, .hp = 2000, .seconds = 70, .bonus = 10400000,
-                       .name = kAntiStreamer, .record = 89, .intro = entry(180, 136),
+                       .name = kAntiStreamer, .record = 89, .intro = stage::cardEntry(136),
                        .start = &lightningStart, .attack = &lightningCard, .end = &stage::endLastCard}),
-    // The overdrive card (spell practice only): its red bar in every mode, a cut-in of its own.
+    // The overdrive card (spell practice only): its red bar in every mode, a cut-in of its own; it stays
+    // untouchable until its program lets the boss be hit.
     stage::row({.lap2 = true, .phase = 99, .hp = 1000, .seconds = 99, .bonus = 9999999999LL,
                 .bar = stage::kCardBarAlways, .name = kIonisation, .record = 157,
-                .cutIn = stage::CutIn{.file = kOverdriveCutIn}, .intro = untouchableEntry(136),
+                .cutIn = stage::CutIn{.file = kOverdriveCutIn}, .intro = stage::untouchableCardEntry(136),
                 .start = &overdriveStart, .cue = kPoseCue, .attack = &overdriveBox,
                 .end = &stage::endOverdrive}),
 };
@@ -167,7 +165,7 @@ void midWander(BossManager& b, double speed, int frames) {
 
 // A widening aimed fan of "DANGANPU" centred on the aim.
 void aimedFan(const BossManager& b, double& counter, double extra, double offset) {
-    soundManager.playSe("SHOT");
+    soundManager.playSe<"SHOT">();
     BulletFanParams f = fanAtBoss(b, "DANGANPU");
     f.count = static_cast<int>(counter + extra);
     f.angleStep = 10;
@@ -179,7 +177,7 @@ void aimedFan(const BossManager& b, double& counter, double extra, double offset
 
 // A burst of "KOUDANPU" fans of n, each volley 0.5 faster.
 void burst(const BossManager& b, double& counter, int n) {
-    soundManager.playSe("SHOT");
+    soundManager.playSe<"SHOT">();
     BulletFanParams f = fanAtBoss(b, "KOUDANPU");
     f.additive = true;
     f.animated = true;
@@ -242,7 +240,7 @@ void wanderSwitch(BossManager& b, int a, int bPeriod, double speed, int frames, 
 }
 
 void wallBox() {
-    soundManager.playSe("SLASER");
+    soundManager.playSe<"SLASER">();
     struct Wall {
         double x, y, angle;
     };
@@ -250,7 +248,7 @@ void wallBox() {
     stage::ThinLine p{.brightR = 224,
                       .brightG = 224,
                       .brightB = 224,
-                      .image = pictureManager.getHandle("SLASERW"),
+                      .image = pictureManager.handle<"SLASERW">(),
                       .colour = 9,
                       .segmentCount = 80,
                       .kind = "SET"};
@@ -266,7 +264,7 @@ void launchBall(BossManager& b, const BallRule& rule) {
     double* w = b.work;
     const double c = w[3];
     if (c < 0.0 || c > rule.last * rule.spacing || std::fmod(c, rule.spacing) != 0.0) return;
-    soundManager.playSe("DON");
+    soundManager.playSe<"DON">();
     const int r = drawUnused(rule.used, rule.last);
     if (r < 0) return;
     w[0] = r;
@@ -329,7 +327,7 @@ void midPincers(BossManager& b, const PhaseDef&) {
         if (w[5] < 60.0) w[5] += 2.0;
     }
     if (f >= 120 && f < 220 && f % 10 == 0) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         BulletFanParams s = fanAtBoss(b, "KOUDANPU");
         s.additive = true;
         s.animated = true;
@@ -348,7 +346,7 @@ void midPincers(BossManager& b, const PhaseDef&) {
         }
     }
     if (f >= 150 && f < 220 && f % 2 == 0) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         BulletParams p = shot("KOORIDANPU");
         p.x = b.x;
         p.y = b.y;
@@ -388,7 +386,7 @@ void midStreams(BossManager& b, const PhaseDef&) {
         w[0] += 7.5;
     }
     if (f >= 60 && f <= 285 && f % 30 == 0) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         const int r = randomInt(20);
         BulletFanParams s = spinning(fanAtBoss(b, "SYOUDANW"));
         s.count = 24;
@@ -398,7 +396,7 @@ void midStreams(BossManager& b, const PhaseDef&) {
         shotManager.addBulletFan(s);
     }
     if (f == 315) {
-        soundManager.playSe("DON");
+        soundManager.playSe<"DON">();
         const int r = randomInt(20);
         BulletFanParams s = spinning(fanAtBoss(b, "TYUUDANW"));
         s.count = 20;
@@ -421,7 +419,7 @@ void midFiveWayStreams(BossManager& b, const PhaseDef&) {
     int& f = b.phaseFrame;
     double* w = b.work;
     if (f >= 60 && f <= 285 && f % 15 == 0) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         BulletFanParams s = fanAtBoss(b, "DANGANW");
         s.count = static_cast<int>(w[0] + 5.0);
         s.angleStep = 1;
@@ -435,7 +433,7 @@ void midFiveWayStreams(BossManager& b, const PhaseDef&) {
         w[0] += 1.0;
     }
     if (f >= 345 && f <= 405 && f % 2 == 0) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         BulletFanParams s = spinning(fanAtBoss(b, "SYOUDANW"));
         s.count = 9;
         s.angleStep = 10;
@@ -463,13 +461,13 @@ void midWalls(BossManager& b, const PhaseDef&) {
     double* w = b.work;
     const int period = perLap(45, 30);
     if (f == 60) {
-        soundManager.playSe("CONS");
+        soundManager.playSe<"CONS">();
         for (int x = 32; x <= 416; x += 32) effectManager.addEffect(0, 2, 0, x, 464.0, "POWER", 60.0);
     }
     if (f == 180) b.invulnerable = false;
     const double band = b.hp > 800 ? 1.0 : (b.hp > 400 ? 2.0 : 4.0);
     if (f > 120 && f % period == 0) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         BulletParams p = spinning(shot("SYOUDANR"));
         p.fadeFrames = 0.0;
         p.speed = 2.0;

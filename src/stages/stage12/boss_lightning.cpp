@@ -96,8 +96,7 @@ void lightningCard(BossManager& b, const PhaseDef&) {
     int& f = b.phaseFrame;
     double* w = b.work;
     if (f == 60) {
-        soundManager.playSe("CONS");
-        b.chargeShort = true;
+        stage::shortCharge(b);
         b.spriteMode = 5;
         glowLines();
     }
@@ -112,7 +111,7 @@ void lightningCard(BossManager& b, const PhaseDef&) {
         w[7] += 0.010471975430846214;  // 0.6 degrees a frame
     }
     if (f > 120 && f % static_cast<int>(w[0]) == 0) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         const int rounds = perLap(10, 20);
         for (int n = 0; n < rounds; ++n)
             for (const Corner c : kCorners) bolt(b, c);

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 
 #include "core/boss.h"
 #include "core/playhash.h"
@@ -74,6 +75,19 @@ TEST(StagePackage, EveryDeclaredCardNameIsTheSpellCardTablesForItsRecord) {
             EXPECT_STREQ(p.cardName, spellCardDeclaredName(p.record));
         }
         EXPECT_EQ(declared, tableRecords[type]);
+    }
+}
+
+// The runner plays the first row of a lap, kind and phase count: a second one would never be played, and an
+// edit to it would change nothing.
+TEST(StagePackage, EveryPhaseTableHasOneRowPerLapKindAndPhase) {
+    registerStageTypes();
+    for (int type = 1; type <= kStageTypeCount; ++type) {
+        SCOPED_TRACE("stage type " + std::to_string(type));
+        std::set<std::tuple<bool, std::string, int>> seen;
+        for (const stage::PhaseDef& p : stageTypeDesc(type).package.phases)
+            EXPECT_TRUE(seen.insert({p.lap2, p.kind, p.phasesLeft}).second)
+                << (p.lap2 ? "lap 2 " : "lap 1 ") << p.kind << " phase " << p.phasesLeft << " twice";
     }
 }
 

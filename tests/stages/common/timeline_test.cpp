@@ -156,11 +156,11 @@ TEST(StageBoss, FindPhaseMatchesLapKindAndCount) {
          .bonus = stage::kBonusUnchanged},
         {.lap2 = true, .kind = "BOSS", .phasesLeft = 2, .hp = 751, .seconds = 40},
     };
-    EXPECT_EQ(stage::findPhase(table, 3, false, "MIDDLE", 2), &table[0]);
-    EXPECT_EQ(stage::findPhase(table, 3, false, "BOSS", 2), &table[1]);
-    EXPECT_EQ(stage::findPhase(table, 3, true, "BOSS", 2), &table[2]);
-    EXPECT_EQ(stage::findPhase(table, 3, true, "MIDDLE", 2), nullptr);
-    EXPECT_EQ(stage::findPhase(table, 3, false, "BOSS", 3), nullptr);
+    EXPECT_EQ(stage::findPhase(table, false, "MIDDLE", 2), &table[0]);
+    EXPECT_EQ(stage::findPhase(table, false, "BOSS", 2), &table[1]);
+    EXPECT_EQ(stage::findPhase(table, true, "BOSS", 2), &table[2]);
+    EXPECT_EQ(stage::findPhase(table, true, "MIDDLE", 2), nullptr);
+    EXPECT_EQ(stage::findPhase(table, false, "BOSS", 3), nullptr);
 }
 
 TEST(StageBoss, MidBossItemsDrawYThenX) {
