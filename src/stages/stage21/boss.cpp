@@ -95,6 +95,7 @@ constexpr stage::Counted kFirstFloatEntryLap2{
     .frames = 180, .move = {224, kFloatCentreLap2, 180}, .staysInvulnerable = true};
 constexpr stage::Counted kFloatEntryLap2{
     .frames = 90, .move = {224, kFloatCentreLap2, 90}, .staysInvulnerable = true};
+// The final cards' wait and entry to (224, y), in spell practice with the glide in.
 constexpr stage::Waiting waitingFinal(double y) {
     return {.frames = 180,
             .move = {224, y, 180},
