@@ -31,8 +31,7 @@ void challengeScript(const ChallengeStage& s) {
             break;
         case 60:
             stageBanners(s.music);
-            effectManager.addEffect(pictureManager.getHandle("BCNAME"), 8, 0, 0.0, 0.0, "BCCUTIN",
-                                    s.cutInRow);
+            effectManager.addEffect(pictureManager.handle<"BCNAME">(), 8, 0, 0.0, 0.0, "BCCUTIN", s.cutInRow);
             break;
         case 120:
             bossManager.spawn(s.phases, s.spells, pictureManager.getHandle(s.bossDot), "BOSS", s.bossName);
@@ -113,7 +112,7 @@ void changeTeamForSet(int set) {
 }
 
 void endChallengeNonSpell(BossManager& b, const PhaseDef&) {
-    soundManager.playSe("BBREAK");
+    soundManager.playSe<"BBREAK">();
     b.phasesLeft -= 1;
     b.cancelBullets = true;
     shotManager.clear();
@@ -133,13 +132,11 @@ void endChallengeLastCard(BossManager& b, const PhaseDef& p) {
 
 namespace {
 
-// A card that ends by its time: captured unless the player was hit (no "FAILED", no time-out test), the
-// defeat time, the field cancelled, the capture plate, the reset (gone and beaten in practice), the row's
-// drops, the challenge score multiplied, a set down and the set end.
-void endCardByTime(BossManager& b, const PhaseDef& p) {
-    soundManager.playSe(statusManager.practice ? "BFBREAK" : "BBREAK");
+// The capture of a card ended by its time: captured unless the player was hit (no "FAILED", no time-out
+// test), the defeat time, a phase and a card down, the field cancelled into items and the capture plate.
+void captureByTime(BossManager& b, const PhaseDef& p) {
     if (!b.bonusFailed) {
-        soundManager.playSe("SPELLGET");
+        soundManager.playSe<"SPELLGET">();
         statusManager.score += b.spellBonus;
         b.countCapture(2 * p.record + 1);
     }
@@ -150,6 +147,13 @@ void endCardByTime(BossManager& b, const PhaseDef& p) {
     shotManager.clear();
     b.cancelBullets = false;
     effectManager.addEffect(0, 8, 0, 0.0, 0.0, "SPELLGET", 0.0);
+}
+
+// A card that ends by its time and closes its set: the break, the capture, the reset (gone and beaten in
+// practice), the row's drops, the challenge score multiplied, a set down and the set end.
+void endCardByTime(BossManager& b, const PhaseDef& p) {
+    soundManager.playSe(statusManager.practice ? "BFBREAK" : "BBREAK");
+    captureByTime(b, p);
     b.isSpell = false;
     if (statusManager.practice) {
         b.present = false;
@@ -176,20 +180,9 @@ void endChallengeTimedCard(BossManager& b, const PhaseDef& p) {
 }
 
 void endChallengeHiddenCard(BossManager& b, const PhaseDef& p) {
-    soundManager.playSe("BFBREAK");
-    if (!b.bonusFailed) {
-        soundManager.playSe("SPELLGET");
-        statusManager.score += b.spellBonus;
-        b.countCapture(2 * p.record + 1);
-    }
-    b.recordDefeatTime();
-    b.phasesLeft -= 1;
-    b.spellsLeft -= 1;
-    b.cancelBullets = true;
-    shotManager.clear();
-    b.cancelBullets = false;
-    effectManager.addEffect(0, 8, 0, 0.0, 0.0, "SPELLGET", 0.0);
-    effectManager.addEffect(pictureManager.getHandle("BOSSBREAK"), 8, 0, 224.0, 240.0, "BOSSBREAKB", 0.0);
+    soundManager.playSe<"BFBREAK">();
+    captureByTime(b, p);
+    effectManager.addEffect(pictureManager.handle<"BOSSBREAK">(), 8, 0, 224.0, 240.0, "BOSSBREAKB", 0.0);
     b.present = false;
     b.defeated = true;
     b.isSpell = false;

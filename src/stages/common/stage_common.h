@@ -174,6 +174,13 @@ void endEntryFacingFront(Zako& z);
 // ---------------------------------------------------------------------------------------------------------
 // Small steps every stage type takes.
 
+// Sounds and pictures, one spelling each in stage code:
+//  - a sound whose key is written at the call: soundManager.playSe<"KEY">() (the lookup is cached); a key
+//    chosen at run time: soundManager.playSe(key);
+//  - a picture whose key is written at the call: pictureManager.handle<"KEY">(); a key chosen at run time:
+//    pictureManager.getHandle(key); picture<"KEY"> below only where a table needs a function pointer.
+// handle and se below are the older spellings of the run-time forms: new code does not use them.
+//
 // A picture's handle by its key, and by a key written at the call site (looked up once per registry change)
 // as a plain function a table can point to; a sound effect by its key.
 int handle(std::string_view key);

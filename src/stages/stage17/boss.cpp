@@ -88,7 +88,7 @@ void storehouse(int k) {
 }
 
 bool storehouseAt(int k) {
-    const int image = pictureManager.getHandle("OODAMAO");
+    const int image = pictureManager.handle<"OODAMAO">();
     for (int i = 0; i < shotManager.liveBullets; ++i) {
         const Bullet& s = shotManager.bullet(i);
         if (s.image == image && s.intParam == k) return true;
@@ -140,20 +140,21 @@ void aimAtPlayerStart(BossManager& b, const PhaseDef&) {
 constexpr stage::CutIn kPortrait{.key = "LOTESSAPIC"};
 constexpr int kFirstRecord = 162;  // the lap-1 cards' attempts at 324, 326, ...; lap 2 from 334; card 99 344
 
+// The non-spells enter to (224, 196), set 1's from off the field.
 constexpr stage::Counted kFirstEntry{.frames = 180, .move = {224, 196, 180}, .staysInvulnerable = true};
 constexpr stage::Counted kNextEntry{.frames = 90, .move = {224, 196, 90}, .staysInvulnerable = true};
-constexpr stage::Tested kCardEntry{.frames = 180, .move = {224, 196, 180}, .staysInvulnerable = true};
-constexpr stage::Tested kCentreCardEntry{.frames = 180, .move = {224, 240, 180}, .staysInvulnerable = true};
 
 constexpr stage::Row kNonSpell{.seconds = 40,
                                .bonus = kBonusUnchanged,
                                .bar = stage::kNonSpellBar,
                                .cue = stage::nonSpellCue(0),
                                .end = &stage::endChallengeNonSpell};
+// A card enters to (224, 196) unless it names its intro.
 constexpr stage::Row kCard{.seconds = 70,
                            .bonus = kChallengeBonus,
                            .bar = stage::kCardBarInPractice,
                            .cutIn = kPortrait,
+                           .intro = stage::untouchableCardEntry(196),
                            .end = &stage::endChallengeCard};
 // The survival card waits (timer at 80, a provisional full bar) where the boss stands, then declares and
 // leaves the field upwards. It is ended by its time alone, by the battle itself.
@@ -194,40 +195,37 @@ constexpr PhaseDef kPhases[] = {
     // Lap 1.
     stage::row(kNonSpell, {.phase = 8, .set = 1, .hp = 800, .intro = kFirstEntry, .attack = &ricePhase8}),
     stage::row(kCard, {.phase = 7, .set = 1, .hp = 1250, .name = "鉢符「フラインググレイナリー」",
-                       .record = kFirstRecord, .intro = kCardEntry, .cue = stage::cardCue(7),
-                       .attack = &storehouseCard}),
+                       .record = kFirstRecord, .cue = stage::cardCue(7), .attack = &storehouseCard}),
     stage::row(kNonSpell, {.phase = 6, .set = 2, .hp = 800, .intro = kNextEntry, .attack = &ricePhase6}),
     stage::row(kCard, {.phase = 5, .set = 2, .hp = 1250, .name = "飛鉢「ボウルチェイサー」",
-                       .record = kFirstRecord + 1, .intro = kCardEntry, .start = &aimAtPlayerStart,
-                       .attack = &talismanCard}),
+                       .record = kFirstRecord + 1, .start = &aimAtPlayerStart, .attack = &talismanCard}),
     stage::row(kNonSpell, {.phase = 4, .set = 3, .hp = 1000, .intro = kNextEntry, .attack = &ricePhase4}),
     stage::row(kCard, {.phase = 3, .set = 3, .hp = 1000, .name = "加持祈祷「剣鎧乱舞」",
-                       .record = kFirstRecord + 2, .intro = kCentreCardEntry, .attack = &lotusCard}),
+                       .record = kFirstRecord + 2, .intro = stage::untouchableCardEntry(240),
+                       .attack = &lotusCard}),
     stage::row(kSurvival, {.phase = 2, .set = 4, .name = "「尼公の奇妙な冒険」", .record = kFirstRecord + 3}),
     stage::row(kLastCard, {.phase = 1, .set = 5, .hp = 5000, .record = kFirstRecord + 4}),
     // Lap 2.
     stage::row(kNonSpell, {.lap2 = true, .phase = 8, .set = 1, .hp = 800, .intro = kFirstEntry,
                            .attack = &ricePhase8}),
     stage::row(kCard, {.lap2 = true, .phase = 7, .set = 1, .hp = 1250, .name = "飛倉「天空の倉の復活」",
-                       .record = kFirstRecord + 5, .intro = kCardEntry, .cue = stage::cardCue(7),
-                       .attack = &storehouseCard}),
+                       .record = kFirstRecord + 5, .cue = stage::cardCue(7), .attack = &storehouseCard}),
     stage::row(kNonSpell, {.lap2 = true, .phase = 6, .set = 2, .hp = 800, .intro = kNextEntry,
                            .attack = &ricePhase6}),
     stage::row(kCard, {.lap2 = true, .phase = 5, .set = 2, .hp = 900, .name = "薩座「尼公は魔法僧侶」",
-                       .record = kFirstRecord + 6, .intro = kCardEntry, .start = &aimAtPlayerStart,
-                       .attack = &talismanCard}),
+                       .record = kFirstRecord + 6, .start = &aimAtPlayerStart, .attack = &talismanCard}),
     stage::row(kNonSpell, {.lap2 = true, .phase = 4, .set = 3, .hp = 1000, .intro = kNextEntry,
                            .attack = &ricePhase4}),
     stage::row(kCard, {.lap2 = true, .phase = 3, .set = 3, .hp = 1000,
                        .name = "加持祈祷「ソードエイドオペレーション」", .record = kFirstRecord + 7,
-                       .intro = kCentreCardEntry, .attack = &lotusCard}),
+                       .intro = stage::untouchableCardEntry(240), .attack = &lotusCard}),
     stage::row(kSurvival, {.lap2 = true, .phase = 2, .set = 4, .name = "「星仏の宴　宴の思索」",
                            .record = kFirstRecord + 8}),
     stage::row(kLastCard, {.lap2 = true, .phase = 1, .set = 5, .hp = 3000, .record = kFirstRecord + 9}),
     // The practice-only card: no set, no team change after it.
     stage::row(kCard, {.lap2 = true, .phase = 99, .hp = 1000, .seconds = 99,
                        .name = "「テンプテーショナル護法星」", .record = kFirstRecord + 10,
-                       .intro = kCentreCardEntry, .attack = &starLotusCard}),
+                       .intro = stage::untouchableCardEntry(240), .attack = &starLotusCard}),
 };
 // clang-format on
 
@@ -240,13 +238,13 @@ void ricePhase8(BossManager& b, const PhaseDef&) {
     const int c = b.phaseFrame;
     const CircleGrains& grains = perLapRef(kGrainsLap1, kGrainsLap2);
     if (c == 60) {
-        se("BVUN");
+        soundManager.playSe<"BVUN">();
         effect("HMAGIC", 3, 0.0, 66.0, "LOTESHACIRCLE", 0.0);
     }
     if (c >= 120) {
         b.invulnerable = false;
         if (c % 5 == 0) {
-            se("SHOT");
+            soundManager.playSe<"SHOT">();
             for (int i = 0; i <= 174; i += 6) {
                 const int theta = 2 * (i - c);
                 double a = theta % 360 > 180 ? 270 : 90;
@@ -266,17 +264,16 @@ void storehouseCard(BossManager& b, const PhaseDef&) {
     if (c == 1)
         for (int k = 0; k < 8; ++k) effect(nullptr, 2, 32 + 55 * k, 464.0, "POWER", 60.0);
     if (c == 120) {
-        se("BVUN");
+        soundManager.playSe<"BVUN">();
         for (int k = 0; k < 8; ++k) storehouse(k);
     }
     if (c == 240) {
-        se("CONS");
-        b.chargeShort = true;
+        stage::shortCharge(b);
         b.invulnerable = false;
         b.spriteMode = 7;
     }
     if (c >= 300 && c <= 420 && c % (perLap(20, 18)) == 0) {
-        se("SHOT");
+        soundManager.playSe<"SHOT">();
         const double phi = b.work[0];
         bowl(b, phi);
         bowl(b, phi + 180);
@@ -288,7 +285,7 @@ void storehouseCard(BossManager& b, const PhaseDef&) {
     if (c >= 230) {
         for (int k = 0; k < 8; ++k) {
             if (storehouseAt(k)) continue;
-            se("BVUN");
+            soundManager.playSe<"BVUN">();
             storehouse(k);
         }
     }
@@ -303,14 +300,14 @@ void ricePhase6(BossManager& b, const PhaseDef&) {
     const CircleGrains& grains = perLapRef(kGrainsLap1, kGrainsLap2);
     const int period = perLap(150, 120);
     if (c == 60) {
-        se("BVUN");
+        soundManager.playSe<"BVUN">();
         effect("HMAGIC", 3, 82.0, 0.0, "LOTESHACIRCLE", 1.0);
         effect("HMAGIC", 3, 366.0, 0.0, "LOTESHACIRCLE", 2.0);
     }
     if (c >= 120) {
         b.invulnerable = false;
         if (c % period < 45 && c % 5 == 0) {
-            se("SHOT");
+            soundManager.playSe<"SHOT">();
             const double limit = perLap(1.0, 1.5);
             for (int i = 0; i <= 114; i += 6) {
                 const int left = 3 * (i - c);
@@ -335,12 +332,11 @@ void ricePhase6(BossManager& b, const PhaseDef&) {
 void talismanCard(BossManager& b, const PhaseDef&) {
     const int c = b.phaseFrame;
     if (c == 60) {
-        se("BVUN");
+        soundManager.playSe<"BVUN">();
         effect("LOTESHAOBJ3", 5, b.x, b.y, "LOTESSAOBJ", 0.0);
     }
     if (c == 150) {
-        se("CONS");
-        b.chargeShort = true;
+        stage::shortCharge(b);
         if (lap2()) b.attackCuePlayed = true;
         b.spriteMode = 7;
     }
@@ -348,7 +344,7 @@ void talismanCard(BossManager& b, const PhaseDef&) {
         b.invulnerable = false;
         b.work[1] = playerManager.getX();
         b.work[2] = playerManager.getY();
-        se("BELL2");
+        soundManager.playSe<"BELL2">();
         BulletRingParams p = stage::ring("FUDAY", 2, b.work[1], b.work[2], 60, 6);
         p.kind = "HATIFUDA";
         p.uncancellable = true;
@@ -365,7 +361,7 @@ void talismanCard(BossManager& b, const PhaseDef&) {
     }
     if (c > 270 && c <= 390 && c % perLap(10, 5) == 0) {
         const TalismanGrains& g = perLapRef(kTalismanGrainsLap1, kTalismanGrainsLap2);
-        se("BELL");
+        soundManager.playSe<"BELL">();
         for (int a : {30, 150, 270}) {
             const float ar = static_cast<float>(a) * kDegToRadF;
             const double qx = KitTruncate(b.x + static_cast<double>(150.0f * std::cos(ar)));
@@ -382,7 +378,7 @@ void talismanCard(BossManager& b, const PhaseDef&) {
         b.work[3] += 1;
     }
     if (c == 480) {
-        se("LVUN");
+        soundManager.playSe<"LVUN">();
         b.work[4] = 1.0;
     }
     b.phaseFrame += 1;

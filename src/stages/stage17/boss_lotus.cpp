@@ -9,6 +9,7 @@
 #include "core/laser.h"
 #include "core/player.h"
 #include "frame/picture_manager.h"
+#include "frame/sound_manager.h"
 #include "kit/kit.h"
 #include "stages/common/laser_presets.h"
 #include "stages/common/stage_common.h"
@@ -21,7 +22,7 @@ namespace {
 
 // The lotus pods, `count` of them around the boss from `first` degrees, `step` apart.
 void lotuses(const BossManager& b, int count, int first, int step) {
-    se("BVUN");
+    soundManager.playSe<"BVUN">();
     for (int k = 0; k < count; ++k) {
         const float a = static_cast<float>(first + step * k) * kDegToRadF;
         effect("LOTESHAOBJ3", 5, b.x + static_cast<double>(150.0f * std::cos(a)),
@@ -42,7 +43,7 @@ void line(const char* kind, int from, int to, double fixed, bool pink) {
 
 // The pod of the current turn (W0) flies at the player.
 void sendLotus(const BossManager& b) {
-    se("CONS");
+    soundManager.playSe<"CONS">();
     const double px = playerManager.getX(), py = playerManager.getY();
     Effect* pod = effectManager.findFirst(
         [&](const Effect& e) { return e.key == "LOTESSAHASU" && e.doubleParam == b.work[0]; });
@@ -61,12 +62,11 @@ void sendLotus(const BossManager& b) {
 // The opening of both lotus cards: the ornament, then the charge.
 void lotusOpening(BossManager& b, int c) {
     if (c == 60) {
-        se("BVUN");
+        soundManager.playSe<"BVUN">();
         effect("LOTESHAOBJ2", 5, b.x, b.y, "LOTESSAOBJ2", 0.0);
     }
     if (c == 150) {
-        se("CONS");
-        b.chargeShort = true;
+        stage::shortCharge(b);
         b.spriteMode = 7;
     }
 }
@@ -78,7 +78,7 @@ void ricePhase4(BossManager& b, const PhaseDef&) {
     const CircleGrains& grains = perLapRef(kGrainsLap1, kGrainsLap2);
     const int period = perLap(240, 120);
     if (c == 60) {
-        se("BVUN");
+        soundManager.playSe<"BVUN">();
         effect("HMAGIC", 3, 0, 66, "LOTESHACIRCLE", 0.0);
         effect("HMAGIC", 3, 0, 414, "LOTESHACIRCLE", 3.0);
         effect("HMAGIC", 3, 82, 0, "LOTESHACIRCLE", 1.0);
@@ -87,7 +87,7 @@ void ricePhase4(BossManager& b, const PhaseDef&) {
     if (c >= 120) {
         b.invulnerable = false;
         if (c % period < 30 && c % 5 == 0) {
-            se("SHOT");
+            soundManager.playSe<"SHOT">();
             const bool w1 = b.work[0] == 1.0;
             for (int i = 0; i <= 336; i += 24) {
                 const int top = i - c;

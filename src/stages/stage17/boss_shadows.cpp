@@ -7,6 +7,7 @@
 #include "core/bullet.h"
 #include "core/effect.h"
 #include "frame/random.h"
+#include "frame/sound_manager.h"
 #include "kit/kit.h"
 #include "stages/common/stage_common.h"
 #include "stages/stage17/boss_programs.h"
@@ -91,7 +92,7 @@ constexpr ShadowRules kShadowsLap2{.talismans = 30,
                                    .loopAt = 2600};
 
 void talismanBursts(BossManager& b, const Shadows& s, const ShadowRules& r) {
-    se("SHOT");
+    soundManager.playSe<"SHOT">();
     for (int k = 0; k < 6; ++k) {
         for (int j = 0; j < r.talismans; ++j) {
             BulletParams p = bulletAt("FUDAB", 5, s.x[k], s.y[k], 3, 4.5);
@@ -125,11 +126,11 @@ void spiritFans(BossManager& b, const Shadows& s, const ShadowRules& r) {
     const double w3 = b.work[3], w4 = b.work[4];
     for (int k = 0; k < 6; ++k) {
         if (w3 < r.purpleUntil) {
-            se("BELL2");
+            soundManager.playSe<"BELL2">();
             spiritFan(s.x[k], s.y[k], "SHINREIPU", 7, w4 + 65);
             spiritFan(s.x[k], s.y[k], "SHINREIPU", 7, w4 + 245);
         } else if (w3 >= r.pinkFrom && w3 < r.pinkUntil) {
-            se("BELL2");
+            soundManager.playSe<"BELL2">();
             spiritFan(s.x[k], s.y[k], "SHINREIPI", 8, w4 + 155);
             spiritFan(s.x[k], s.y[k], "SHINREIPI", 8, w4 + 335);
         }
@@ -140,7 +141,7 @@ void spiritFans(BossManager& b, const Shadows& s, const ShadowRules& r) {
 }
 
 void scaleRain(BossManager& b, const Shadows& s, const ShadowRules& r) {
-    se("SHOT");
+    soundManager.playSe<"SHOT">();
     b.work[4] = randomInt(10);
     for (int k = 0; k < 6; ++k) {
         BulletFanParams p = stage::fan("UROKODANPU", 7, s.x[k], s.y[k], 3, 120);
@@ -174,7 +175,7 @@ void shadowCard(BossManager& b, const PhaseDef&) {
     Shadows s;
     if (c == 120) {
         b.invulnerable = false;
-        se("UFO");
+        soundManager.playSe<"UFO">();
         b.x = 224;
         b.y = -999;
         constexpr int kSwitches[5][2] = {{80, 64}, {80, 416}, {368, 64}, {368, 416}, {224, 240}};

@@ -3,6 +3,7 @@
 #include "core/boss.h"
 #include "core/bullet.h"
 #include "frame/random.h"
+#include "frame/sound_manager.h"
 #include "stages/stage17/boss_programs.h"
 #include "stages/stage17/stage17.h"
 
@@ -48,7 +49,7 @@ void star(bool big, const BigStar& s) {
 // One star of a block: every N-th since the last reset is a big one.
 void stars(BossManager& b, bool clearsSun, int n, const BigStar& big) {
     if (clearsSun) b.work[1] = 0.0;
-    se("BELL2");
+    soundManager.playSe<"BELL2">();
     star(static_cast<int>(b.work[0]) % n == 0, big);
     b.work[0] += 1;
 }
@@ -102,7 +103,7 @@ void skyCard(BossManager& b, const PhaseDef&) {
     const SkyRules& r = perLapRef(kSkyLap1, kSkyLap2);
     if (c >= 60 && c < 360) {
         if (c % r.firstRainEvery == 0) {
-            se("SHOT");
+            soundManager.playSe<"SHOT">();
             raindrop(c - 60);
         }
     } else if (c >= 480 && c < 780) {
@@ -113,7 +114,7 @@ void skyCard(BossManager& b, const PhaseDef&) {
         if (c % 2 == 0) stars(b, true, 5, {r.bigStarKind, r.secondStarsShot});
     } else if (c >= 1920 && c < 2220) {
         if (c % r.lateEvery == 0) {
-            se("SHOT");
+            soundManager.playSe<"SHOT">();
             raindrop(c - 1920);
             b.work[0] = 0.0;
         }

@@ -46,7 +46,7 @@ void storehouse(Bullet& b) {
             b.acceleration = bowl.acceleration = perLap(0.02, 0.05);
             b.work[2] = randomInt(360);
             bowl.angle = kThreeHalfPi;
-            soundManager.playSe("LVUN");
+            soundManager.playSe<"LVUN">();
             break;
         }
         return;
@@ -54,7 +54,7 @@ void storehouse(Bullet& b) {
     if (b.speed <= b.speedLimit) b.speed += b.acceleration;
     b.moveStraight();
     if (static_cast<int>(b.work[1]) % perLap(30, 5) == 0) {
-        soundManager.playSe("BELL2");
+        soundManager.playSe<"BELL2">();
         for (double t : {b.work[2], b.work[2] + 180}) {
             const double th = t * kDegToRad;
             BulletParams p = shot(perLap("WAKUDANW", "SYOUDANW"), perLap(9, 4), b.x + 18 * std::cos(th),
@@ -91,7 +91,7 @@ void bowl(Bullet& b) {
     if (wall) {
         b.intParam = -b.intParam;
         b.angle = kPi - b.angle;
-        soundManager.playSe("BELL");
+        soundManager.playSe<"BELL">();
     }
     const double ny = b.y + b.speed;
     const double nx = b.x + b.intParam;
@@ -100,7 +100,7 @@ void bowl(Bullet& b) {
     b.x = nx;
     b.y = ny;
     if (b.y > 464) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         for (int k = 0; k < perLap(2, 3); ++k) {
             const int a = randomInt(180);
             const int s = randomInt(10);
@@ -200,7 +200,7 @@ void raindrop(Bullet& b) {
         b.colour = 0;
     }
     if (b.work[6] > b.intParam + 420) {
-        soundManager.playSe("LVUN");
+        soundManager.playSe<"LVUN">();
         BulletParams p = shot("KOUDANR", 0, b.x, b.y);
         p.additive = true;
         p.animated = true;
@@ -283,7 +283,7 @@ void brakeAndGo(Bullet& b) {
         return;
     }
     const int a = b.frame;
-    if (a == 60) soundManager.playSe("BELL");
+    if (a == 60) soundManager.playSe<"BELL">();
     if (a > 60 && b.speedLimit >= b.speed) b.speed += b.acceleration;
     b.frame += 1;
     b.moveStraight();

@@ -144,7 +144,7 @@ void lotusPod(Effect& e) {
         const double limit = overdrive ? 500 : 900;
         if (p >= 60 && p < 120) {
             if (e.work[5] == 0) {
-                soundManager.playSe("LVUN");
+                soundManager.playSe<"LVUN">();
                 e.work[6] = e.x;
                 e.work[7] = e.y;
                 e.work[5] = 1;
@@ -159,7 +159,7 @@ void lotusPod(Effect& e) {
             const int n = static_cast<int>(p);
             if (!stageManager.isLap2()) {
                 if (n % 45 == 0) {
-                    soundManager.playSe("SHOT");
+                    soundManager.playSe<"SHOT">();
                     knives(e, "KNIFEY", 2, 1.0, p * 27.5);
                 }
             } else if (!overdrive) {
@@ -237,7 +237,7 @@ void floorSwitch(Effect& e) {
     if (dx > -48 && dx < 48 && dy > -48 && dy < 48) {
         SetDrawTint(255, 255, 0);
         if (e.work[0] == 0) {
-            soundManager.playSe("CLICK");
+            soundManager.playSe<"CLICK">();
             bossManager.setWork(1, 1.0);
             e.work[0] += 1;
         }

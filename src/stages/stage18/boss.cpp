@@ -64,8 +64,6 @@ void burstFamiliar(int k, double x, double y) {
 
 namespace {
 
-using stage::PhaseStep;
-
 // ---------------------------------------------------------------------------------------------------------
 // Ends.
 
@@ -203,32 +201,36 @@ constexpr stage::Row kCard{.bonus = stage::kChallengeBonus,
                            .cue = stage::cardCue(4),
                            .end = &stage::endChallengeCard};
 
-constexpr stage::Tested tested(int frames, stage::Move move = {}, PhaseStep beat = nullptr) {
-    return {.frames = frames, .move = move, .staysInvulnerable = true, .beat = beat};
-}
-
 // The cards of both laps: each lap's card of a set plays the same program.
-constexpr stage::Row kShower = stage::over(
-    kCard, {.seconds = 70, .intro = tested(180), .declared = &showerDeclared, .attack = &cosmicShower});
+constexpr stage::Row kShower =
+    stage::over(kCard, {.seconds = 70,
+                        .intro = stage::Tested{.frames = 180, .staysInvulnerable = true},
+                        .declared = &showerDeclared,
+                        .attack = &cosmicShower});
 constexpr stage::Row kSpark = stage::over(
     kCard,
-    {.seconds = 70, .intro = tested(180, {224, 136, 180}), .start = &sparkStart, .attack = &antiSpark});
+    {.seconds = 70, .intro = stage::untouchableCardEntry(136), .start = &sparkStart, .attack = &antiSpark});
 constexpr stage::Row kBlackHoles = stage::over(
-    kCard,
-    {.seconds = 70, .intro = tested(150, {}, &blackHoleBeat), .start = &noCueStart, .attack = &blackHoles});
-constexpr stage::Row kStarElement = stage::over(kCard, {.hp = 1000,
-                                                        .seconds = 32,
-                                                        .intro = tested(180, {}, &survivalBeat),
-                                                        .start = &noCueStart,
-                                                        .attack = &starElement,
-                                                        .endTest = stage::EndTest::TimeOnly,
-                                                        .end = &endStarElement});
+    kCard, {.seconds = 70,
+            .intro = stage::Tested{.frames = 150, .staysInvulnerable = true, .beat = &blackHoleBeat},
+            .start = &noCueStart,
+            .attack = &blackHoles});
+constexpr stage::Row kStarElement = stage::over(
+    kCard, {.hp = 1000,
+            .seconds = 32,
+            .intro = stage::Tested{.frames = 180, .staysInvulnerable = true, .beat = &survivalBeat},
+            .start = &noCueStart,
+            .attack = &starElement,
+            .endTest = stage::EndTest::TimeOnly,
+            .end = &endStarElement});
+// The last cards wait 181 frames, untouchable, under a full bar shown undeclared while the boss glides to the
+// top (lap 1 shows its card's 2800 points, lap 2 750 of its 2500), then declare and attack 120 frames on.
 constexpr stage::Row kLastCard =
     stage::over(kCard, {.start = &lastCardStart, .end = &stage::endChallengeLastCard});
-constexpr stage::Waiting lastCardWait(int hp) {
-    return {
-        .frames = 120, .staysInvulnerable = true, .wait = {.frames = 180, .hp = hp}, .beat = &lastCardBeat};
-}
+constexpr stage::Waiting kQuorrendelWait{
+    .frames = 120, .staysInvulnerable = true, .wait = {.frames = 180, .hp = 2800}, .beat = &lastCardBeat};
+constexpr stage::Waiting kVeilhavenWait{
+    .frames = 120, .staysInvulnerable = true, .wait = {.frames = 180, .hp = 750}, .beat = &lastCardBeat};
 
 // Both laps fight the same non-spells; the cards differ by lap.
 // clang-format off
@@ -250,7 +252,7 @@ constexpr PhaseDef kPhases[] = {
     // Lap 1's last card plays its charge cue itself, without the charge glow (its first stage sets that).
     stage::row(kLastCard, {.phase = 1, .set = 5, .hp = 2800, .seconds = 150,
                            .name = "「Quorrendelユニバース」", .record = kFirstRecord + 4,
-                           .intro = lastCardWait(2800), .cue = stage::kNoCue, .attack = &quorrendel}),
+                           .intro = kQuorrendelWait, .cue = stage::kNoCue, .attack = &quorrendel}),
     // Lap 2.
     stage::row(glidingRing(180), {.lap2 = true, .phase = 9, .set = 1, .attack = &formationAttack<1>}),
     stage::row(kShower, {.lap2 = true, .phase = 8, .set = 1, .hp = 800, .name = "粒子「ルナヘリウム」",
@@ -267,11 +269,12 @@ constexpr PhaseDef kPhases[] = {
                               .record = kFirstRecord + 8}),
     stage::row(kLastCard, {.lap2 = true, .phase = 1, .set = 5, .hp = 2500, .seconds = 120,
                            .name = "「泡宇宙に浮かぶVeilhaven」", .record = kFirstRecord + 9,
-                           .intro = lastCardWait(750), .attack = &veilhaven}),
+                           .intro = kVeilhavenWait, .attack = &veilhaven}),
     // The practice-only card hands the ship to the team of set 1 after it.
     stage::row(kCard, {.lap2 = true, .phase = 99, .set = 1, .hp = 2500, .seconds = 120,
                        .name = "星符「超準ギャラクシー」", .record = kFirstRecord + 10,
-                       .intro = tested(180, {}, &galaxyBeat), .start = &galaxyStart, .attack = &galaxy}),
+                       .intro = stage::Tested{.frames = 180, .staysInvulnerable = true, .beat = &galaxyBeat},
+                       .start = &galaxyStart, .attack = &galaxy}),
 };
 // clang-format on
 

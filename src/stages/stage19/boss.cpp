@@ -28,13 +28,12 @@ constexpr stage::Row kNonSpell{.seconds = 40,
                                .cue = stage::kNoCue,
                                .end = &stage::endChallengeNonSpell};
 
-constexpr stage::Row kCard{
-    .seconds = 70,
-    .bonus = stage::kChallengeBonus,
-    .bar = stage::kCardBarInPractice,
-    .cutIn = kPortrait,
-    .intro = stage::Tested{.frames = 180, .move = {224, 136, 180}, .staysInvulnerable = true},
-    .end = &stage::endChallengeCard};
+constexpr stage::Row kCard{.seconds = 70,
+                           .bonus = stage::kChallengeBonus,
+                           .bar = stage::kCardBarInPractice,
+                           .cutIn = kPortrait,
+                           .intro = stage::untouchableCardEntry(136),
+                           .end = &stage::endChallengeCard};
 
 // The card of set 4 waits (timer at 80, a provisional full bar of 9999) where the boss stands, declares and
 // leaves the field upwards; at its attack the view turns 3-D. It ends by its time alone.
@@ -57,25 +56,40 @@ constexpr stage::Row kThrownCard{.hp = 9999,
                                  .endTest = stage::EndTest::TimeOnly,
                                  .end = &stage::endChallengeSurvival};
 
-// The barrier cards against the hidden boss: it glides to the field's centre under a provisional full bar,
-// then declares, hides and waits 180 frames. They end by their time alone.
-constexpr stage::Row kBarrierCard{.hp = 9999,
-                                  .bonus = stage::kChallengeBonus,
-                                  .bar = stage::kCardBarNone,
-                                  .cutIn = kPortrait,
-                                  .radii = {0.0, 0.0},
-                                  .declared = &stage::freezeCardBonusHidden,
-                                  .attack = &barriers,
-                                  .endTest = stage::EndTest::TimeOnly,
-                                  .end = &stage::endChallengeHiddenCard};
-constexpr stage::Waiting barrierGlide(int moveFrames) {
-    return {.frames = 180,
-            .move = {224, 240, moveFrames},
-            .practiceMoveFrames = 60,
-            .wait = {.frames = moveFrames, .hp = 9999, .practiceFrames = 60, .provisionalSeconds = 60}};
-}
+// The barrier cards against the hidden boss: it glides to the field's centre in 300 frames (60 in spell
+// practice) under a provisional full bar, then declares, hides and waits 180 frames. They end by their time
+// alone.
+constexpr stage::Row kBarrierCard{
+    .hp = 9999,
+    .bonus = stage::kChallengeBonus,
+    .bar = stage::kCardBarNone,
+    .cutIn = kPortrait,
+    .radii = {0.0, 0.0},
+    .intro =
+        stage::Waiting{.frames = 180,
+                       .move = {224, 240, 300},
+                       .practiceMoveFrames = 60,
+                       .wait = {.frames = 300, .hp = 9999, .practiceFrames = 60, .provisionalSeconds = 60}},
+    .declared = &stage::freezeCardBonusHidden,
+    .attack = &barriers,
+    .endTest = stage::EndTest::TimeOnly,
+    .end = &stage::endChallengeHiddenCard};
+// The practice-only card glides in over 60 frames in every run.
+constexpr stage::Waiting kShortBarrierGlide{
+    .frames = 180,
+    .move = {224, 240, 60},
+    .practiceMoveFrames = 60,
+    .wait = {.frames = 60, .hp = 9999, .practiceFrames = 60, .provisionalSeconds = 60}};
 
 constexpr stage::AttackCue kLongCue = stage::cardCue(4);
+
+// Set 2's card in both laps: the lattice, from a direction drawn as its attack begins, without a cue.
+constexpr stage::Row kLattice = stage::over(kCard, {.phase = 5,
+                                                    .set = 2,
+                                                    .hp = 1100,
+                                                    .start = &stage::randomDirectionClearing<1>,
+                                                    .cue = stage::kNoCue,
+                                                    .attack = &lattice});
 
 constexpr const char* kCorridor = "罔両「流と滞の隘路」";
 constexpr const char* kShackles = "「桎梏結界」";
@@ -90,9 +104,7 @@ constexpr PhaseDef kPhases[] = {
                        .attack = &growingBalls}),
     stage::row(kNonSpell, {.phase = 6, .set = 2, .hp = 800, .intro = kNonSpellEntry, .start = &sweepStart,
                            .attack = &sweep}),
-    stage::row(kCard, {.phase = 5, .set = 2, .hp = 1100, .name = "境符「Brassenwick・セル」",
-                       .record = kFirstRecord + 1, .start = &latticeStart, .cue = stage::kNoCue,
-                       .attack = &lattice}),
+    stage::row(kLattice, {.name = "境符「Brassenwick・セル」", .record = kFirstRecord + 1}),
     stage::row(kNonSpell, {.phase = 4, .set = 3, .hp = 550, .intro = kNonSpellEntry, .start = &crossingStart,
                            .attack = &crossing}),
     stage::row(kCard, {.phase = 3, .set = 3, .hp = 800, .name = kCorridor, .record = kFirstRecord + 2,
@@ -100,7 +112,7 @@ constexpr PhaseDef kPhases[] = {
     stage::row(kThrownCard, {.phase = 2, .set = 4, .name = "「有限の高速飛行物体」",
                              .record = kFirstRecord + 3}),
     stage::row(kBarrierCard, {.phase = 1, .set = 5, .seconds = 99, .name = kShackles,
-                              .record = kFirstRecord + 4, .intro = barrierGlide(300)}),
+                              .record = kFirstRecord + 4}),
     // Lap 2.
     stage::row(kNonSpell, {.lap2 = true, .phase = 8, .set = 1, .hp = 800, .intro = kFirstEntry,
                            .start = &gapRingStart, .attack = &gapRing}),
@@ -109,9 +121,7 @@ constexpr PhaseDef kPhases[] = {
                        .attack = &shrinkingBalls}),
     stage::row(kNonSpell, {.lap2 = true, .phase = 6, .set = 2, .hp = 500, .intro = kNonSpellEntry,
                            .start = &sweepStart, .attack = &sweep}),
-    stage::row(kCard, {.lap2 = true, .phase = 5, .set = 2, .hp = 1100, .name = "境界「四次元時空の歪」",
-                       .record = kFirstRecord + 6, .start = &latticeStart, .cue = stage::kNoCue,
-                       .attack = &lattice}),
+    stage::row(kLattice, {.lap2 = true, .name = "境界「四次元時空の歪」", .record = kFirstRecord + 6}),
     stage::row(kNonSpell, {.lap2 = true, .phase = 4, .set = 3, .hp = 550, .intro = kNonSpellEntry,
                            .start = &crossingStart, .attack = &crossing}),
     stage::row(kCard, {.lap2 = true, .phase = 3, .set = 3, .hp = 900, .name = kCorridor,
@@ -120,10 +130,10 @@ constexpr PhaseDef kPhases[] = {
     stage::row(kThrownCard, {.lap2 = true, .phase = 2, .set = 4, .name = "「幽現の超高速飛行体」",
                              .record = kFirstRecord + 8}),
     stage::row(kBarrierCard, {.lap2 = true, .phase = 1, .set = 5, .seconds = 99, .name = kShackles,
-                              .record = kFirstRecord + 9, .intro = barrierGlide(300)}),
-    // The practice-only card: no set; it always glides in over 60 frames.
+                              .record = kFirstRecord + 9}),
+    // The practice-only card: no set.
     stage::row(kBarrierCard, {.lap2 = true, .phase = 99, .seconds = 220, .name = "「覊束大結界　-桎梏の楔-」",
-                              .record = kFirstRecord + 10, .intro = barrierGlide(60)}),
+                              .record = kFirstRecord + 10, .intro = kShortBarrierGlide}),
 };
 // clang-format on
 

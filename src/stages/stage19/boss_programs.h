@@ -19,8 +19,7 @@ void growingBalls(BossManager& b, const PhaseDef& p);    // phase 7, lap 1
 void shrinkingBalls(BossManager& b, const PhaseDef& p);  // phase 7, lap 2
 // Set 2 (boss_sets.cpp): the sweeping twin streams, the lattice under the colour tiles.
 void sweepStart(BossManager& b, const PhaseDef& p);
-void sweep(BossManager& b, const PhaseDef& p);  // phase 6
-inline constexpr auto& latticeStart = stage::randomDirectionClearing<1>;
+void sweep(BossManager& b, const PhaseDef& p);    // phase 6
 void lattice(BossManager& b, const PhaseDef& p);  // phase 5
 // Set 3 (boss_sets.cpp): the crossing kunai, the corridor card.
 void crossingStart(BossManager& b, const PhaseDef& p);

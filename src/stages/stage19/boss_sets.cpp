@@ -305,8 +305,7 @@ void lattice(BossManager& b, const PhaseDef&) {
     const int c = b.phaseFrame;
     double* w = b.work;
     if (!b.attackCuePlayed) {
-        soundManager.playSe<"CONS">();
-        b.chargeShort = true;
+        stage::shortCharge(b);
         b.attackCuePlayed = true;
         b.spriteMode = 3;
         for (int x = 32; x <= 416; x += 32) {
@@ -335,8 +334,7 @@ void lattice(BossManager& b, const PhaseDef&) {
     }
     if (c == 240) {
         b.invulnerable = false;
-        soundManager.playSe<"CONS">();
-        b.chargeShort = true;
+        stage::shortCharge(b);
     }
     if (c >= 300 && c <= stage::perLap(960, 1080) && c % 128 == 0) {
         const int row = static_cast<int>(w[1]);

@@ -45,27 +45,45 @@ constexpr stage::Row kCard{.bonus = stage::kChallengeBonus,
                            .cue = stage::cardCue(4),
                            .end = &stage::endChallengeCard};
 
-// A non-spell's entry to (224, 136) over `frames` frames.
-constexpr stage::Counted nonSpellEntry(int frames, PhaseStep beat = &nonSpellBeat) {
-    return {.frames = frames, .move = {224, 136, frames}, .touchable = true, .beat = beat};
-}
-// 181 frames of a card's entry to (224, y).
-constexpr auto& entry = stage::untouchableCardEntry;
+// The non-spells' entries to (224, 136): set 1's in 180 frames, the others' in 90 (phase 4's beat also sets
+// its freezing delay back).
+constexpr stage::Counted kFirstNonSpellEntry{
+    .frames = 180, .move = {224, 136, 180}, .touchable = true, .beat = &nonSpellBeat};
+constexpr stage::Counted kNonSpellEntry{
+    .frames = 90, .move = {224, 136, 90}, .touchable = true, .beat = &nonSpellBeat};
+constexpr stage::Counted kSprayEntry{
+    .frames = 90, .move = {224, 136, 90}, .touchable = true, .beat = &sprayBeat};
 
 // In spell practice the boss comes down the middle while the card waits.
 void practiceEntry(BossManager& b, const PhaseDef&) {
     if (statusManager.practice) b.moveTo(224, 240, 120);
 }
 
-// Phases 2 and 1 wait 120 frames, untouchable, showing the held hit points and seconds, then declare and
-// enter.
-constexpr stage::Waiting waiting(int hp, int seconds, double y) {
-    return {.frames = 180,
-            .move = {224, y, 180},
-            .staysInvulnerable = true,
-            .wait = {.frames = 120, .hp = hp, .movesAfter = true, .seconds = seconds},
-            .beat = &practiceEntry};
-}
+// Phases 2 and 1 wait 121 frames, untouchable, under a full bar shown undeclared and their timer held (phase
+// 1's at 70 of its 190 seconds), then declare and enter to (224, 136) and (224, 176). Lap 2's phase 2 shows
+// 1200 points before its card of 1000.
+constexpr stage::Waiting kSeaIcicleWait{.frames = 180,
+                                        .move = {224, 136, 180},
+                                        .staysInvulnerable = true,
+                                        .wait = {.frames = 120, .hp = 1000, .movesAfter = true},
+                                        .beat = &practiceEntry};
+constexpr stage::Waiting kDeathBrinicleWait{.frames = 180,
+                                            .move = {224, 136, 180},
+                                            .staysInvulnerable = true,
+                                            .wait = {.frames = 120, .hp = 1200, .movesAfter = true},
+                                            .beat = &practiceEntry};
+constexpr stage::Waiting kFreezeAndPowerShotWait{
+    .frames = 180,
+    .move = {224, 176, 180},
+    .staysInvulnerable = true,
+    .wait = {.frames = 120, .hp = 1800, .movesAfter = true, .seconds = 70},
+    .beat = &practiceEntry};
+constexpr stage::Waiting kPowerOfIceWait{
+    .frames = 180,
+    .move = {224, 176, 180},
+    .staysInvulnerable = true,
+    .wait = {.frames = 120, .hp = 2500, .movesAfter = true, .seconds = 70},
+    .beat = &practiceEntry};
 
 // Card names as the spell-card records list them.
 constexpr const char* kHailFall = "雹符「ヘイルフォール」";
@@ -83,46 +101,50 @@ constexpr const char* kGlitteringAvalanche = "「グリッタリングアヴァ�
 // clang-format off
 constexpr PhaseDef kPhases[] = {
     // Lap 1.
-    stage::row(kNonSpell, {.phase = 8, .set = 1, .hp = 700, .seconds = 40, .intro = nonSpellEntry(180),
+    stage::row(kNonSpell, {.phase = 8, .set = 1, .hp = 700, .seconds = 40, .intro = kFirstNonSpellEntry,
                            .attack = &iceBursts}),
     stage::row(kCard, {.phase = 7, .set = 1, .hp = 800, .seconds = 70, .name = kHailFall, .record = 195,
-                       .intro = entry(136), .attack = &cardFrame<&hail>}),
-    stage::row(kNonSpell, {.phase = 6, .set = 2, .hp = 600, .seconds = 40, .intro = nonSpellEntry(90),
+                       .intro = stage::untouchableCardEntry(136), .attack = &cardFrame<&hail>}),
+    stage::row(kNonSpell, {.phase = 6, .set = 2, .hp = 600, .seconds = 40, .intro = kNonSpellEntry,
                            .attack = &iceFans}),
     stage::row(kCard, {.phase = 5, .set = 2, .hp = 1000, .seconds = 90, .name = kIceSlave, .record = 196,
-                       .intro = entry(96), .attack = &cardFrame<&iceSlave>}),
-    stage::row(kNonSpell, {.phase = 4, .set = 3, .hp = 600, .seconds = 50,
-                           .intro = nonSpellEntry(90, &sprayBeat), .attack = &freezingSpray}),
+                       .intro = stage::untouchableCardEntry(96), .attack = &cardFrame<&iceSlave>}),
+    stage::row(kNonSpell, {.phase = 4, .set = 3, .hp = 600, .seconds = 50, .intro = kSprayEntry,
+                           .attack = &freezingSpray}),
     stage::row(kCard, {.phase = 3, .set = 3, .hp = 800, .seconds = 120, .name = kIceWallCrusher,
-                       .record = 197, .intro = entry(96), .attack = &cardFrame<&iceWall>}),
+                       .record = 197, .intro = stage::untouchableCardEntry(96),
+                       .attack = &cardFrame<&iceWall>}),
     stage::row(kCard, {.phase = 2, .set = 4, .hp = 1000, .seconds = 150, .name = kSeaIcicle, .record = 198,
-                       .intro = waiting(1000, 150, 136), .attack = &cardFrame<&icicleSwing>}),
+                       .intro = kSeaIcicleWait, .attack = &cardFrame<&icicleSwing>}),
     stage::row(kCard, {.phase = 1, .set = 5, .hp = 1800, .seconds = 190, .name = kFreezeAndPowerShot,
-                       .record = 199, .intro = waiting(1800, 70, 176), .attack = &cardFrame<&iceField>,
+                       .record = 199, .intro = kFreezeAndPowerShotWait, .attack = &cardFrame<&iceField>,
                        .end = &stage::endChallengeLastCard}),
     // Lap 2.
     stage::row(kNonSpell, {.lap2 = true, .phase = 8, .set = 1, .hp = 500, .seconds = 40,
-                           .intro = nonSpellEntry(180), .attack = &iceBursts}),
+                           .intro = kFirstNonSpellEntry, .attack = &iceBursts}),
     stage::row(kCard, {.lap2 = true, .phase = 7, .set = 1, .hp = 800, .seconds = 90, .name = kHailSprinkler,
-                       .record = 200, .intro = entry(136), .attack = &cardFrame<&hail>}),
+                       .record = 200, .intro = stage::untouchableCardEntry(136),
+                       .attack = &cardFrame<&hail>}),
     stage::row(kNonSpell, {.lap2 = true, .phase = 6, .set = 2, .hp = 600, .seconds = 40,
-                           .intro = nonSpellEntry(90), .attack = &iceFans}),
+                           .intro = kNonSpellEntry, .attack = &iceFans}),
     stage::row(kCard, {.lap2 = true, .phase = 5, .set = 2, .hp = 1000, .seconds = 90,
-                       .name = kIceSlaveRevised, .record = 201, .intro = entry(96),
+                       .name = kIceSlaveRevised, .record = 201, .intro = stage::untouchableCardEntry(96),
                        .attack = &cardFrame<&iceSlave>}),
     stage::row(kNonSpell, {.lap2 = true, .phase = 4, .set = 3, .hp = 600, .seconds = 50,
-                           .intro = nonSpellEntry(90, &sprayBeat), .attack = &freezingSpray}),
+                           .intro = kSprayEntry, .attack = &freezingSpray}),
     stage::row(kCard, {.lap2 = true, .phase = 3, .set = 3, .hp = 800, .seconds = 120, .name = kCrushIceCrisis,
-                       .record = 202, .intro = entry(96), .attack = &cardFrame<&iceWall>}),
+                       .record = 202, .intro = stage::untouchableCardEntry(96),
+                       .attack = &cardFrame<&iceWall>}),
     stage::row(kCard, {.lap2 = true, .phase = 2, .set = 4, .hp = 1000, .seconds = 150, .name = kDeathBrinicle,
-                       .record = 203, .intro = waiting(1200, 150, 136), .declared = &twistStart,
+                       .record = 203, .intro = kDeathBrinicleWait, .declared = &twistStart,
                        .attack = &cardFrame<&icicleSwing>}),
     stage::row(kCard, {.lap2 = true, .phase = 1, .set = 5, .hp = 2500, .seconds = 190, .name = kPowerOfIce,
-                       .record = 204, .intro = waiting(2500, 70, 176), .attack = &cardFrame<&iceField>,
+                       .record = 204, .intro = kPowerOfIceWait, .attack = &cardFrame<&iceField>,
                        .end = &stage::endChallengeLastCard}),
     // The practice-only card: no set, so no team change at its end.
     stage::row(kCard, {.lap2 = true, .phase = 99, .hp = 1000, .seconds = 120, .name = kGlitteringAvalanche,
-                       .record = 205, .intro = entry(96), .attack = &cardFrame<&avalanche>}),
+                       .record = 205, .intro = stage::untouchableCardEntry(96),
+                       .attack = &cardFrame<&avalanche>}),
 };
 // clang-format on
 

@@ -20,10 +20,9 @@ namespace {
 using stage::AttackCue;
 using stage::PhaseStep;
 
-// The middle of the float: her non-spells enter to (224, cy) and float about it.
-constexpr double floatCentre(bool lap2) {
-    return perLap(lap2, 166.0, 240.0);
-}
+// The middle of the float by lap: her non-spells enter to (224, y) and float about it.
+constexpr double kFloatCentreLap1 = 166.0;
+constexpr double kFloatCentreLap2 = 240.0;
 
 // The intro's end of a non-spell: the work values cleared; phases 7, 5 and 3 face front.
 void nonSpellStart(BossManager& b, const PhaseDef& p) {
@@ -43,7 +42,6 @@ void practiceGlide(BossManager& b, const PhaseDef&) {
 }
 
 // The intro ends of the cards: the work values and draws each program starts from.
-constexpr auto& randomTurnStart = stage::randomDirectionClearing<3>;
 void flockPairStart(BossManager& b, const PhaseDef&) {
     b.work[0] = randomInt(360);
     b.work[1] = b.work[2] = 0.0;
@@ -88,12 +86,16 @@ constexpr stage::Row kFinalCard{.hp = 3000,
                                 .start = &finalStart,
                                 .end = &stage::endChallengeLastCard};
 
-// A non-spell's entry to the middle of the float.
-constexpr stage::Counted floatEntry(bool lap2, int frames) {
-    return {.frames = frames, .move = {224, floatCentre(lap2), frames}, .staysInvulnerable = true};
-}
-// 181 frames of a card's entry to (224, y).
-constexpr auto& entry = stage::untouchableCardEntry;
+// The non-spells' entries to the middle of their lap's float: set 1's in 180 frames, the others' in 90.
+constexpr stage::Counted kFirstFloatEntryLap1{
+    .frames = 180, .move = {224, kFloatCentreLap1, 180}, .staysInvulnerable = true};
+constexpr stage::Counted kFloatEntryLap1{
+    .frames = 90, .move = {224, kFloatCentreLap1, 90}, .staysInvulnerable = true};
+constexpr stage::Counted kFirstFloatEntryLap2{
+    .frames = 180, .move = {224, kFloatCentreLap2, 180}, .staysInvulnerable = true};
+constexpr stage::Counted kFloatEntryLap2{
+    .frames = 90, .move = {224, kFloatCentreLap2, 90}, .staysInvulnerable = true};
+// The final cards' wait and entry to (224, y), in spell practice with the glide in.
 constexpr stage::Waiting waitingFinal(double y) {
     return {.frames = 180,
             .move = {224, y, 180},
@@ -127,45 +129,47 @@ constexpr AttackCue kFrontNonSpellCue = stage::nonSpellCue(0);
 // clang-format off
 constexpr PhaseDef kPhases[] = {
     // Lap 1.
-    stage::row(kNonSpell, {.phase = 9, .set = 1, .intro = floatEntry(false, 180), .attack = &cloud}),
+    stage::row(kNonSpell, {.phase = 9, .set = 1, .intro = kFirstFloatEntryLap1, .attack = &cloud}),
     stage::row(kCard, {.phase = 8, .set = 1, .hp = 1000, .seconds = 70, .name = kMansionVisitors,
-                       .record = 206, .intro = entry(180), .cue = kBlockCue, .attack = &stoneBlocks}),
-    stage::row(kNonSpell, {.phase = 7, .set = 2, .intro = floatEntry(false, 90), .cue = kFrontNonSpellCue,
+                       .record = 206, .intro = stage::untouchableCardEntry(180), .cue = kBlockCue,
+                       .attack = &stoneBlocks}),
+    stage::row(kNonSpell, {.phase = 7, .set = 2, .intro = kFloatEntryLap1, .cue = kFrontNonSpellCue,
                            .attack = &orbRings}),
     stage::row(kCard, {.phase = 6, .set = 2, .hp = 1400, .seconds = 70, .name = kTwinkleFlock, .record = 207,
-                       .intro = entry(106), .start = &randomTurnStart, .cue = kFrontCue, .attack = &flocks}),
-    stage::row(kNonSpell, {.phase = 5, .set = 3, .intro = floatEntry(false, 90), .cue = kFrontNonSpellCue,
+                       .intro = stage::untouchableCardEntry(106), .start = &stage::randomDirectionClearing<3>,
+                       .cue = kFrontCue, .attack = &flocks}),
+    stage::row(kNonSpell, {.phase = 5, .set = 3, .intro = kFloatEntryLap1, .cue = kFrontNonSpellCue,
                            .attack = &spiral}),
     stage::row(kCard, {.phase = 4, .set = 3, .hp = 1300, .seconds = 70, .name = kPhysicalRap, .record = 208,
-                       .intro = entry(136), .start = &randomTurnStart, .cue = kBlockCue,
-                       .attack = &noteRings}),
-    stage::row(kNonSpell, {.phase = 3, .set = 4, .intro = floatEntry(false, 90), .attack = &laserFans}),
+                       .intro = stage::untouchableCardEntry(136), .start = &stage::randomDirectionClearing<3>,
+                       .cue = kBlockCue, .attack = &noteRings}),
+    stage::row(kNonSpell, {.phase = 3, .set = 4, .intro = kFloatEntryLap1, .attack = &laserFans}),
     stage::row(kCard, {.phase = 2, .set = 4, .hp = 1500, .seconds = 90, .name = kQuicksilverStep,
-                       .record = 209, .intro = entry(136), .start = &dashStart, .cue = kDanceCue,
-                       .attack = &dash}),
+                       .record = 209, .intro = stage::untouchableCardEntry(136), .start = &dashStart,
+                       .cue = kDanceCue, .attack = &dash}),
     stage::row(kFinalCard, {.phase = 1, .set = 5, .name = kPhantomRoc, .record = 210,
                             .intro = waitingFinal(166), .cue = kBlockCue, .attack = &giantBirds}),
     // Lap 2.
-    stage::row(kNonSpell, {.lap2 = true, .phase = 9, .set = 1, .intro = floatEntry(true, 180),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 9, .set = 1, .intro = kFirstFloatEntryLap2,
                            .attack = &cloud}),
     stage::row(kCard, {.lap2 = true, .phase = 8, .set = 1, .hp = 1000, .seconds = 70,
-                       .name = kOverkillPoltergeist, .record = 211, .intro = entry(180), .cue = kFrontCue,
-                       .attack = &stoneBlocks}),
-    stage::row(kNonSpell, {.lap2 = true, .phase = 7, .set = 2, .intro = floatEntry(true, 90),
+                       .name = kOverkillPoltergeist, .record = 211, .intro = stage::untouchableCardEntry(180),
+                       .cue = kFrontCue, .attack = &stoneBlocks}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 7, .set = 2, .intro = kFloatEntryLap2,
                            .attack = &orbRings}),
     stage::row(kCard, {.lap2 = true, .phase = 6, .set = 2, .hp = 1500, .seconds = 70, .name = kAggregator,
-                       .record = 212, .intro = entry(106), .start = &flockPairStart, .cue = kFrontCue,
-                       .attack = &flockPairs}),
-    stage::row(kNonSpell, {.lap2 = true, .phase = 5, .set = 3, .intro = floatEntry(true, 90),
+                       .record = 212, .intro = stage::untouchableCardEntry(106), .start = &flockPairStart,
+                       .cue = kFrontCue, .attack = &flockPairs}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 5, .set = 3, .intro = kFloatEntryLap2,
                            .attack = &spiral}),
     stage::row(kCard, {.lap2 = true, .phase = 4, .set = 3, .hp = 1300, .seconds = 70,
-                       .name = kGirlsSpiritSong, .record = 213, .intro = entry(106),
-                       .start = &randomTurnStart, .cue = kBlockCue, .attack = &noteRings}),
-    stage::row(kNonSpell, {.lap2 = true, .phase = 3, .set = 4, .intro = floatEntry(true, 90),
+                       .name = kGirlsSpiritSong, .record = 213, .intro = stage::untouchableCardEntry(106),
+                       .start = &stage::randomDirectionClearing<3>, .cue = kBlockCue, .attack = &noteRings}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 3, .set = 4, .intro = kFloatEntryLap2,
                            .start = &spiralLaserStart, .attack = &spiralLasers}),
     stage::row(kCard, {.lap2 = true, .phase = 2, .set = 4, .hp = 1500, .seconds = 90,
-                       .name = kQuicksilverDance, .record = 214, .intro = entry(240), .start = &danceStart,
-                       .cue = kDanceCue, .attack = &circleDance}),
+                       .name = kQuicksilverDance, .record = 214, .intro = stage::untouchableCardEntry(240),
+                       .start = &danceStart, .cue = kDanceCue, .attack = &circleDance}),
     stage::row(kFinalCard, {.lap2 = true, .phase = 1, .set = 5, .name = kLegendaryBird, .record = 215,
                             .intro = waitingFinal(136), .cue = kBlockCue, .attack = &giantBirds}),
     // The practice-only card: no set, so no team change at its end. Once declared it keeps its bonus and
@@ -226,7 +230,7 @@ void nonSpellFloat(BossManager& b, int phase) {
     const double across = v.figureEight ? std::sin(a) : std::cos(a);
     const double down = v.figureEight ? std::sin(2.0 * w[0] * kDegToRad) : std::sin(a);
     b.x = 224 + across * w[2];
-    b.y = floatCentre(l2) + down * w[3];
+    b.y = perLap(l2, kFloatCentreLap1, kFloatCentreLap2) + down * w[3];
     if (v.backwards)
         w[0] -= w[1];
     else

@@ -65,8 +65,7 @@ void stoneBlocks(BossManager& b, const PhaseDef&) {
     }
     if (c == 240 || c == 540) {
         b.invulnerable = false;
-        soundManager.playSe<"CONS">();
-        b.chargeShort = true;
+        stage::shortCharge(b);
     }
     if (c == 500) w[0] = 1.0;
     if (c == 599) w[0] = 0.0;

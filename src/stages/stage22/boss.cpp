@@ -40,17 +40,14 @@ void smallPose(BossManager& b, const PhaseDef&) {
 void titleCutIn(BossManager&, const PhaseDef&) {
     effectManager.addEffect(pictureManager.handle<"BCNAME">(), 8, 0, 0.0, 0.0, "BCCUTIN", 5.0);
 }
-using stage::warpIn;
 // Phase 9 starts the talk of the large form near the end of its intro.
 void talkBeat(BossManager&, const PhaseDef&) {
     if (bossManager.phaseFrame == 89) talkManager.begin(1, false);
 }
 // Phase 10's lead-in warps on its first frame.
 void leadInWarp(BossManager& b, const PhaseDef&) {
-    if (b.phaseStep == 0 && b.phaseFrame == 0) warpTo(b, 256, 272);
+    if (b.phaseStep == 0 && b.phaseFrame == 0) stage::warpTo(b, 256, 272);
 }
-// A timed card's bonus is fixed at its declaration.
-constexpr auto& fixBonus = stage::freezeBonus;
 
 // Card names as the spell-card records list them.
 constexpr const char* kDisplayMining = "解析「ディスプレイマイニング」";
@@ -125,7 +122,7 @@ constexpr stage::Row kNonSpell{.seconds = 40,
 // The drum volleys of phases 18, 16, 14 and 12: 800 points, the warp in above the centre.
 constexpr stage::Row kDrumVolley = stage::over(kNonSpell, {.hp = 800,
                                                            .intro = kSmallNonSpellIntro,
-                                                           .declared = &warpIn<224, 136>,
+                                                           .declared = &stage::warpIn<224, 136>,
                                                            .start = &startDrumVolley,
                                                            .attack = &drumVolley});
 constexpr stage::Row kLargeNonSpell = stage::over(kNonSpell, {.radii = kLarge, .intro = kLargeNonSpellIntro});
@@ -139,12 +136,13 @@ constexpr stage::Row kCard{.seconds = 70,
 // The small form's cards warp in and stand 181 frames.
 constexpr stage::Row kSmallCard = stage::over(kCard, {.intro = kSmallCardIntro});
 // The large form's cards: the large radii, a direction drawn at the intro's end unless named.
-constexpr stage::Row kLargeCard = stage::over(kCard, {.radii = kLarge, .start = &startRandomDirection});
+constexpr stage::Row kLargeCard = stage::over(kCard, {.radii = kLarge, .start = &stage::randomDirection});
 // A timed card ends by its time alone, with the player's shot and sight back; its bonus is fixed at its
 // declaration.
-constexpr stage::Row kTimedCard = stage::over(
-    kCard,
-    {.hp = 1000, .declared = &fixBonus, .endTest = EndTest::TimeOnly, .end = &stage::endChallengeTimedCard});
+constexpr stage::Row kTimedCard = stage::over(kCard, {.hp = 1000,
+                                                      .declared = &stage::freezeBonus,
+                                                      .endTest = EndTest::TimeOnly,
+                                                      .end = &stage::endChallengeTimedCard});
 constexpr stage::Row kTimedMatrix = stage::over(
     kTimedCard,
     {.phase = 10, .set = 5, .seconds = 30, .name = kMatrixSwitch, .intro = kLeadIn10, .drops = kExtraLife});
@@ -154,7 +152,7 @@ constexpr stage::Row kTimedJamming = stage::over(kTimedCard, {.phase = 3,
                                                               .name = kHomingJamming,
                                                               .radii = kNone,
                                                               .intro = kLeadIn3,
-                                                              .start = &startPose0,
+                                                              .start = &stage::plainPose,
                                                               .attack = &phase3});
 // The last card: the other portrait, the lead-in to the centre, the long charge.
 constexpr stage::Row kLastCard = stage::over(kCard, {.phase = 2,
@@ -174,21 +172,22 @@ constexpr PhaseDef kPhases[] = {
     // Lap 1.
     stage::row(kDrumVolley, {.phase = 18, .set = 1, .intro = kOpening18, .declared = &titleCutIn}),
     stage::row(kSmallCard, {.phase = 17, .set = 1, .hp = 850, .seconds = 60, .name = kDisplayMining,
-                            .record = 217, .declared = &warpIn<224, 166>, .start = &start17,
+                            .record = 217, .declared = &stage::warpIn<224, 166>, .start = &start17,
                             .cue = kChargeAnew, .attack = &phase17}),
     stage::row(kDrumVolley, {.phase = 16, .set = 2}),
     stage::row(kSmallCard, {.phase = 15, .set = 2, .hp = 900, .name = kParallelIndexer, .record = 218,
-                            .declared = &warpIn<224, 136>, .cue = kChargeAnew, .attack = &phase15}),
+                            .declared = &stage::warpIn<224, 136>, .cue = kChargeAnew, .attack = &phase15}),
     stage::row(kDrumVolley, {.phase = 14, .set = 3}),
     stage::row(kSmallCard, {.phase = 13, .set = 3, .hp = 900, .name = kRoundRobin, .record = 219,
-                            .declared = &warpIn<224, 240>, .start = &start13, .attack = &phase13}),
+                            .declared = &stage::warpIn<224, 240>, .start = &start13, .attack = &phase13}),
     stage::row(kDrumVolley, {.phase = 12, .set = 4}),
     stage::row(kSmallCard, {.phase = 11, .set = 4, .hp = 900, .name = kPhilosophers, .record = 220,
-                            .declared = &warpIn<224, 240>, .start = &start11, .cue = kChargeAnew,
+                            .declared = &stage::warpIn<224, 240>, .start = &start11, .cue = kChargeAnew,
                             .attack = &firstLap::phase11}),
-    stage::row(kTimedMatrix, {.record = 221, .start = &firstLap::start10, .attack = &firstLap::phase10}),
+    stage::row(kTimedMatrix, {.record = 221, .start = &stage::plainPoseRandomDirection,
+                              .attack = &firstLap::phase10}),
     stage::row(kNonSpell, {.phase = 9, .set = 6, .hp = 900, .radii = kNone, .intro = kOpening9,
-                           .declared = &warpIn<224, 136>, .start = &start9, .attack = &phase9}),
+                           .declared = &stage::warpIn<224, 136>, .start = &start9, .attack = &phase9}),
     stage::row(kLargeCard, {.phase = 8, .set = 6, .hp = 1200, .name = kConvergentRings, .record = 222,
                             .intro = largeCard(136), .start = &start8, .cue = kChargeLarge,
                             .attack = &phase8}),
@@ -205,24 +204,25 @@ constexpr PhaseDef kPhases[] = {
     stage::row(kDrumVolley, {.lap2 = true, .phase = 18, .set = 1, .intro = kOpening18,
                              .declared = &titleCutIn}),
     stage::row(kSmallCard, {.lap2 = true, .phase = 17, .set = 1, .hp = 850, .seconds = 60,
-                            .name = kPlayerDrillDown, .record = 227, .declared = &warpIn<224, 166>,
+                            .name = kPlayerDrillDown, .record = 227, .declared = &stage::warpIn<224, 166>,
                             .start = &start17, .cue = kCharge, .attack = &phase17}),
     stage::row(kDrumVolley, {.lap2 = true, .phase = 16, .set = 2}),
     stage::row(kSmallCard, {.lap2 = true, .phase = 15, .set = 2, .hp = 1000, .name = kMirrorSnippet,
-                            .record = 228, .declared = &warpIn<224, 136>, .cue = kChargeAnew,
+                            .record = 228, .declared = &stage::warpIn<224, 136>, .cue = kChargeAnew,
                             .attack = &phase15}),
     stage::row(kDrumVolley, {.lap2 = true, .phase = 14, .set = 3}),
     stage::row(kSmallCard, {.lap2 = true, .phase = 13, .set = 3, .hp = 900, .name = kBusyAndIdling,
-                            .record = 229, .declared = &warpIn<224, 240>, .start = &start13,
+                            .record = 229, .declared = &stage::warpIn<224, 240>, .start = &start13,
                             .attack = &phase13}),
     stage::row(kDrumVolley, {.lap2 = true, .phase = 12, .set = 4}),
     stage::row(kSmallCard, {.lap2 = true, .phase = 11, .set = 4, .hp = 900, .name = kGimbal, .record = 230,
-                            .declared = &warpIn<224, 240>, .start = &start11, .cue = kChargeAnew,
+                            .declared = &stage::warpIn<224, 240>, .start = &start11, .cue = kChargeAnew,
                             .attack = &secondLap::phase11}),
     stage::row(kTimedMatrix, {.lap2 = true, .record = 231, .start = &secondLap::start10,
                               .attack = &secondLap::phase10}),
     stage::row(kNonSpell, {.lap2 = true, .phase = 9, .set = 6, .hp = 900, .radii = kNone, .intro = kOpening9,
-                           .declared = &warpIn<224, 136>, .start = &start9, .attack = &phase9, .gate = 240}),
+                           .declared = &stage::warpIn<224, 136>, .start = &start9, .attack = &phase9,
+                           .gate = 240}),
     stage::row(kLargeCard, {.lap2 = true, .phase = 8, .set = 6, .hp = 1200, .name = kCollapseAnnulation,
                             .record = 232, .intro = largeCard(136), .start = &start8, .cue = kChargeLarge,
                             .attack = &phase8, .gate = 120}),
@@ -239,7 +239,7 @@ constexpr PhaseDef kPhases[] = {
                            .gate = 211}),
     // The practice-only cards: 99 hands the ship over as after set 1; 100 changes nothing.
     stage::row(kSmallCard, {.lap2 = true, .phase = 99, .set = 1, .hp = 4000, .seconds = 99,
-                            .name = kPromiscuousAnalyzer, .record = 237, .declared = &warpIn<224, 166>,
+                            .name = kPromiscuousAnalyzer, .record = 237, .declared = &stage::warpIn<224, 166>,
                             .start = &secondLap::start99, .cue = kCharge, .attack = &secondLap::phase99}),
     stage::row(kLargeCard, {.lap2 = true, .phase = 100, .hp = 1500, .seconds = 99,
                             .name = kDeadSmurfReflector, .record = 238, .intro = largeCard(240),
@@ -306,7 +306,7 @@ void stopRing(const BossManager& b, int count, int angleStep, double radius, int
 void hideCycle(BossManager& b, bool randomSpot) {
     if (b.work[7] == 300) {
         soundManager.playSe<"LVUN">();
-        warpFlash(b.x, b.y);
+        stage::warpFlash(b.x, b.y);
         b.y = -9999;
     } else if (b.work[7] == 360) {
         soundManager.playSe<"LVUN">();
@@ -315,7 +315,7 @@ void hideCycle(BossManager& b, bool randomSpot) {
         else
             b.x = playerManager.x;
         b.y = randomInt(75) + 112;
-        warpFlash(b.x, b.y);
+        stage::warpFlash(b.x, b.y);
         b.work[6] = 1 - b.work[6];
     }
     b.work[7] += 1;

@@ -36,7 +36,6 @@ void phase100(BossManager& b, const PhaseDef& p);
 // The programs whose steps differ by lap: lap 1's in lap1.cpp, lap 2's and the practice-only card 99 in
 // lap2.cpp, phase 2 in last_card.cpp.
 namespace firstLap {
-inline constexpr auto& start10 = stage::plainPoseRandomDirection;
 void phase10(BossManager& b, const PhaseDef& p);
 void phase11(BossManager& b, const PhaseDef& p);
 void phase2(BossManager& b, const PhaseDef& p);
@@ -50,11 +49,8 @@ void start99(BossManager& b, const PhaseDef& p);
 void phase99(BossManager& b, const PhaseDef& p);
 }  // namespace secondLap
 
-// Both laps: phase 3's energy balls and jamming laser; the intro ends that only draw a direction; the last
-// card's start.
+// Both laps: phase 3's energy balls and jamming laser; the last card's start.
 void phase3(BossManager& b, const PhaseDef& p);
-inline constexpr auto& startPose0 = stage::plainPose;
-inline constexpr auto& startRandomDirection = stage::randomDirection;
 void startLastCard(BossManager& b, const PhaseDef& p);
 
 // ---------------------------------------------------------------------------------------------------------
@@ -63,10 +59,6 @@ void startLastCard(BossManager& b, const PhaseDef& p);
 double playerX();
 double playerY();
 
-// A warp: "LVUN", the warp flash where the boss stands, the boss at (x, y), the flash again there; the
-// warp flash alone, at (x, y).
-using stage::warpFlash;
-using stage::warpTo;
 // "LVUN", the player's spot kept in work[4] and work[5], and the target mark on it.
 void targetMark(BossManager& b);
 // "BVUN" and a ring of "STOP" bullets around the marked spot that vanish after `life` frames.
@@ -79,9 +71,6 @@ void hideCycle(BossManager& b, bool randomSpot);
 // degrees, work[1] its radius, held to 50..180 a step at a time), then the player is put on it.
 void placeOnGimbal(const BossManager& b);
 void steerGimbal(BossManager& b);
-// The charge's first stage where a program plays it itself ("CONB", the long glow), and its second ("CONS",
-// the short glow).
-inline constexpr auto& chargeRelease = stage::shortCharge;
 // The screen framed and the camera closing in on the player (phases 17 and 99).
 void closeIn();
 // Five drones of a key, added with (x, y) and their first angles 72 degrees apart from `firstAngle` (the

@@ -74,7 +74,7 @@ void start99(BossManager& b, const PhaseDef&) {
 
 void phase99(BossManager& b, const PhaseDef&) {
     const int f = b.phaseFrame;
-    if (f == 240) chargeRelease(b);
+    if (f == 240) stage::shortCharge(b);
     if (f == 330) {
         b.invulnerable = false;
         closeIn();

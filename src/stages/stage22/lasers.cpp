@@ -86,8 +86,8 @@ BulletParams burstShot(int image, int colour, double x, double y, double speedLi
 // The ring's burst: pairs around the circle, one heading for the boss, one for the centre.
 void burst(const Laser& l) {
     const int pairs = perLap(15, 20), step = perLap(24, 18);
-    const int outer = handle(perLap("SYOUDANLB", "SYOUDANO"));
-    const int inner = handle(perLap("SYOUDANDB", "SYOUDANY"));
+    const int outer = pictureManager.getHandle(perLap("SYOUDANLB", "SYOUDANO"));
+    const int inner = pictureManager.getHandle(perLap("SYOUDANDB", "SYOUDANY"));
     const double bx = bossManager.getX(), by = bossManager.getY();
     for (int k = 0; k < pairs; ++k) {
         const double x = ringX(l, step * k), y = ringY(l, step * k);

@@ -211,7 +211,8 @@ void pairDrone(Effect& e) {
     circleCentre(e);
     if (e.frame > 120 && e.frame % perLap(30, 15) == 0) {
         soundManager.playSe<"SHOT">();
-        BulletFanParams p = fan(handle(perLap("UROKODANPI", "UROKODANR")), perLap(8, 0), e.x, e.y, 2, 180);
+        BulletFanParams p =
+            fan(pictureManager.getHandle(perLap("UROKODANPI", "UROKODANR")), perLap(8, 0), e.x, e.y, 2, 180);
         p.angle = e.work[4];
         p.speed = 3.0;
         p.acceleration = -0.2;

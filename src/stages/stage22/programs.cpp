@@ -346,7 +346,7 @@ void phase17(BossManager& b, const PhaseDef& p) {
         b.work[0] += v.turn;
         b.work[1] -= v.knifeTurn;
     }
-    if (f == 240) chargeRelease(b);
+    if (f == 240) stage::shortCharge(b);
     if (f == 330) {
         b.invulnerable = false;
         closeIn();
@@ -367,10 +367,10 @@ void phase15(BossManager& b, const PhaseDef& p) {
         playerManager.setX(128);
         b.x = 128;
         // Kept as each lap has it: lap 1 flashes at the height the boss warped in at, lap 2 where it stands.
-        warpFlash(128, perLap(p.lap2, 136.0, b.y));
+        stage::warpFlash(128, perLap(p.lap2, 136.0, b.y));
     }
     if (f >= 120 && playerManager.x > 208) playerManager.setX(208);
-    if (f == 180) chargeRelease(b);
+    if (f == 180) stage::shortCharge(b);
     if (f >= 240) {
         b.invulnerable = false;
         if (f % v.period == 0) {
@@ -460,7 +460,7 @@ void phase13(BossManager& b, const PhaseDef& p) {
         b.work[2] -= v.spawnTurn;
     }
     if (f == 209) b.spriteMode = 4;
-    if (f == 210) chargeRelease(b);
+    if (f == 210) stage::shortCharge(b);
     if (f == 270) {
         b.invulnerable = false;
         soundManager.playSe<"BVUN">();
@@ -688,7 +688,7 @@ void gimbalOpening(BossManager& b, int f, bool guideRings) {
         effectManager.addEffect(0, 8, 0, 0.0, 0.0, "FLUSH", 60.0);
     }
     if (f > 120) steerGimbal(b);
-    if (f == 180) chargeRelease(b);
+    if (f == 180) stage::shortCharge(b);
 }
 
 void petalFans(BossManager& b, int f, int from) {

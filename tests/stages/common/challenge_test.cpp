@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/boss.h"
@@ -294,6 +295,76 @@ TEST_F(ChallengeEnds, ASurvivalCardRunOutIsCapturedUnlessThePlayerWasHit) {
         EXPECT_EQ(sounds.front(), "BBREAK");
         EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "FAILED"), 0);
         EXPECT_EQ(h.saveInt(kSpells, 401), hit ? captures : captures + 1);
+    }
+}
+
+// The three ends of a card run out of time capture it alike (the bonus unless the player was hit, a phase
+// and a card down, the capture plate, the challenge score multiplied) and differ in the break and what
+// follows it.
+TEST_F(ChallengeEnds, EveryCardEndedByItsTimeIsCapturedAlikeAndBreaksItsOwnWay) {
+    struct Case {
+        const char* name;
+        stage::PhaseStep end;
+        bool practice;
+        const char* breakSound;
+        bool bossGone;        // gone and beaten (else reset for the next phase)
+        bool closesSet;       // a set down and the ship to the next set's team
+        bool bossBreak;       // the boss's break drawn at the field's centre
+        bool restoresPlayer;  // the player's shot and sight back on
+    };
+    const Case cases[] = {
+        {"survival", &stage::endChallengeSurvival, false, "BBREAK", false, true, false, false},
+        {"survival in practice", &stage::endChallengeSurvival, true, "BFBREAK", true, true, false, false},
+        {"timed", &stage::endChallengeTimedCard, false, "BBREAK", false, true, false, true},
+        {"timed in practice", &stage::endChallengeTimedCard, true, "BFBREAK", true, true, false, true},
+        {"hidden", &stage::endChallengeHiddenCard, false, "BFBREAK", true, false, true, false},
+        {"hidden in practice", &stage::endChallengeHiddenCard, true, "BFBREAK", true, false, true, false},
+    };
+    const auto effectsOf = [](std::string_view key) {
+        int n = 0;
+        effectManager.forEach([&](const Effect& e) { n += e.key == key ? 1 : 0; });
+        return n;
+    };
+    for (const Case& c : cases) {
+        for (bool hit : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (hit ? ", hit" : ", not hit"));
+            start(c.practice);
+            const char* spells = c.practice ? kSpellsPractice : kSpells;
+            bossManager.phasesLeft = 2;
+            const int captures = h.saveInt(spells, 401);
+            const PhaseDef p = challengeCard(2, 4, c.end);
+            stage::runPhase(bossManager, p);
+            const std::uint64_t bonus = bossManager.spellBonus;
+            const std::uint64_t challengeScore = bossManager.challengeScore;
+            bossManager.bonusFailed = hit;
+            bossManager.secondsLeft = 0;
+            playerManager.shotEnabled = false;
+            playerManager.visible = false;
+            effectManager.clear();
+            h.kit().clearRecord();
+            c.end(bossManager, p);
+
+            std::vector<std::string> sounds{c.breakSound};
+            if (!hit) sounds.push_back("SPELLGET");
+            EXPECT_EQ(h.soundsPlayed(), sounds);
+            EXPECT_EQ(statusManager.score, hit ? 0u : bonus);
+            EXPECT_EQ(h.saveInt(spells, 401), hit ? captures : captures + 1);
+            EXPECT_EQ(bossManager.phasesLeft, 1);
+            EXPECT_EQ(bossManager.spellsLeft, 4);
+            EXPECT_FALSE(bossManager.isSpell);
+            EXPECT_EQ(bossManager.challengeScore, 2 * challengeScore);
+            EXPECT_EQ(effectsOf("SPELLGET"), 1);
+            EXPECT_EQ(effectsOf("BOSSBREAKB"), c.bossBreak ? 1 : 0);
+            EXPECT_EQ(bossManager.present, !c.bossGone);
+            EXPECT_EQ(bossManager.defeated, c.bossGone);
+            if (!c.bossGone) {
+                EXPECT_FALSE(bossManager.phaseDeclared);  // reset for the next phase
+            }
+            EXPECT_EQ(statusManager.setsLeft, c.closesSet ? 4 : 5);
+            EXPECT_EQ(teamSwitches(), c.closesSet ? std::vector<double>{1.0} : std::vector<double>{});
+            EXPECT_EQ(playerManager.shotEnabled, c.restoresPlayer);
+            EXPECT_EQ(playerManager.visible, c.restoresPlayer);
+        }
     }
 }
 
