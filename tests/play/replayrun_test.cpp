@@ -28,21 +28,6 @@
 
 namespace {
 
-std::string quoted(const std::string& s) {
-    return "'" + s + "'";
-}
-
-// A replay of stage type `type` as the game writes it: the 80 written header bytes (team A, lap 1, seed 1,
-// `header` changing words by index), entry 20, then the body's words.
-std::string replayFile(int type, std::vector<std::int32_t> body,
-                       std::vector<std::pair<int, int>> header = {}) {
-    std::vector<std::int32_t> v(21, 0);
-    v[1] = type;
-    v[4] = 1;
-    for (auto [at, value] : header) v[static_cast<std::size_t>(at)] = value;
-    v.insert(v.end(), body.begin(), body.end());
-    return std::string(reinterpret_cast<const char*>(v.data()), v.size() * 4);
-}
 // One (frame, row, hold) triple.
 std::string replayBytes(int type, int row) {
     return replayFile(type, {0, row, 1});

@@ -342,8 +342,9 @@ int main(int argc, char** argv) {
     options.hashVersion = checkPath.empty() ? kPlayHashVersion : expected.version;
     options.frameLimit = maxFrames;
     // A marker says the play ended in a game over: the playback goes on, without input after the last row,
-    // until it does. Without one the input may simply have stopped.
-    if (!check.endMarker) options.lastInputFrame = check.lastInputFrame;
+    // until it does. Without one the input may simply have stopped. Where the recording ended (its end frame,
+    // or at least past its last row) tells a play that ends elsewhere.
+    options.lastInputFrame = check.lastInputFrame;
     options.endMarker = check.endMarker;
     options.endFrame = check.endFrame;
     options.tough = tough;
@@ -372,9 +373,25 @@ int main(int argc, char** argv) {
                         run->hashes.size() < expected.hashes.size() ? " as far as it played" : "");
         }
     }
-    if (run->end == PlayEnd::PastRecordedEnd) {
-        std::fprintf(stderr, "replayrun: %s: the play goes on past update %d, where its recording ended\n",
-                     replay.c_str(), check.endFrame);
+    // Updates are named by the replay's frame numbers (from 0): the one in which a play stopped is the last
+    // frame it ran.
+    const std::string lastRun = std::to_string(run->replayFrames - 1);
+    const std::string recordedLast = std::to_string(check.endFrame - 1);
+    std::string otherEnd;
+    if (run->end == PlayEnd::PastRecordedEnd)
+        otherEnd = "the play is still in play at update " + lastRun + ", past update " + recordedLast;
+    else if (run->end == PlayEnd::GameOverBeforeRecordedEnd && check.endFrame >= 0)
+        otherEnd = "the play ended at update " + lastRun + ", before update " + recordedLast;
+    else if (run->end == PlayEnd::GameOverBeforeRecordedEnd)
+        otherEnd = "the play ended at update " + lastRun + ", but its recording has input at update " +
+                   std::to_string(check.lastInputFrame);
+    else if (run->end == PlayEnd::ClearWhereRecordingStopped)
+        otherEnd = "the play was cleared at update " + lastRun + ", where its recording stopped at update " +
+                   recordedLast;
+    if (!otherEnd.empty()) {
+        if (check.endFrame >= 0 && run->end != PlayEnd::ClearWhereRecordingStopped)
+            otherEnd += ", where its recording ended";
+        std::fprintf(stderr, "replayrun: %s: %s\n", replay.c_str(), otherEnd.c_str());
         return 1;
     }
     if (differs) return 1;
