@@ -18,12 +18,8 @@ std::string ReplayToolRun::field(const std::string& name) const {
     return "";
 }
 
-ReplayToolRun runReplayTool(const std::string& args) {
-    return runReplayToolAt(std::string(VELMORA_BINARY_DIR) + "/tools/replayrun/replayrun", args);
-}
-
-ReplayToolRun runReplayToolAt(const std::string& binary, const std::string& args) {
-    const std::string cmd = "'" + binary + "' " + args + " 2>&1";
+namespace {
+ReplayToolRun runShell(const std::string& cmd) {
     ReplayToolRun r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -32,6 +28,23 @@ ReplayToolRun runReplayToolAt(const std::string& binary, const std::string& args
     const int status = pclose(p);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+}  // namespace
+
+std::string replayToolPath() {
+    return std::string(VELMORA_BINARY_DIR) + "/tools/replayrun/replayrun";
+}
+
+ReplayToolRun runReplayTool(const std::string& args) {
+    return runReplayToolAt(replayToolPath(), args);
+}
+
+ReplayToolRun runReplayToolAt(const std::string& binary, const std::string& args) {
+    return runShell(quoted(binary) + " " + args + " 2>&1");
+}
+
+ReplayToolRun runReplayToolAfter(const std::string& shellPrefix, const std::string& args) {
+    return runShell(shellPrefix + " " + quoted(replayToolPath()) + " " + args + " 2>&1");
 }
 
 std::string hex64(std::uint64_t v) {

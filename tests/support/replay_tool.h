@@ -17,6 +17,11 @@ struct ReplayToolRun {
 ReplayToolRun runReplayTool(const std::string& args);
 // The same with another build of the tool (a host path).
 ReplayToolRun runReplayToolAt(const std::string& binary, const std::string& args);
+// The shipped replayrun after a shell prefix: commands that set its limits, variables of its environment
+// ("ulimit -v 1048576; TMPDIR=/some/folder").
+ReplayToolRun runReplayToolAfter(const std::string& shellPrefix, const std::string& args);
+// The shipped replayrun's host path.
+std::string replayToolPath();
 // A 64-bit hash as the tools print it: 16 lower-case hex digits.
 std::string hex64(std::uint64_t v);
 // A word quoted for the shell.
