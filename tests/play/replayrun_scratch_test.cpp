@@ -45,6 +45,31 @@ class ReplayToolScratch : public ::testing::Test {
     }
     // The tool's temporary folder: what each run leaves there shows.
     std::string tmpdir() const { return temp.root(); }
+    // A replay that plays for a long time, made with the tool's options for it: the ship made tough, input
+    // far ahead.
+    std::string longReplay() {
+        std::vector<std::int32_t> rows;
+        for (std::int32_t f = 0; f <= 200000000; f += 10000) rows.insert(rows.end(), {f, RowSlow, 1});
+        game.writeFile("Replay/Long.rpy", replayFile(1, rows));
+        return game.path("Replay/Long.rpy");
+    }
+    static std::vector<std::string> longPlay(const std::string& replay) {
+        return {"--tough-pilot", "--max-frames", "100000000", replay};
+    }
+    // Waits until the run's scratch folder is made whole (the replay is copied into it, its last step). False
+    // when the run ended first (its status in `status`, not 0) or after a minute.
+    bool waitForScratch(pid_t pid, int& status) {
+        for (int i = 0; i < 6000; ++i) {
+            for (const std::string& e : entries(tmpdir()))
+                if (fs::exists(fs::path(tmpdir()) / e / "replayrun-playback.rpy")) return true;
+            if (::waitpid(pid, &status, WNOHANG) == pid) {
+                if (status == 0) status = -1;
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
 
     StandInFolder game;
     TempGame temp{false};
@@ -150,14 +175,10 @@ pid_t startTool(const std::vector<std::string>& args, const std::string& tmpdir)
 }
 
 // A run stopped by Ctrl+C (SIGINT) or SIGTERM removes its scratch folder, then ends as the signal ends a
-// process: in the middle of its play (a long one: the ship made tough, input far ahead), and while its
-// start-up waits for a "Config.cfg" that never comes (a named pipe no one writes into). The game data the
-// scratch folder linked is left alone.
+// process: in the middle of its play (a long one), and while its start-up waits for a "Config.cfg" that never
+// comes (a named pipe no one writes into). The game data the scratch folder linked is left alone.
 TEST_F(ReplayToolScratch, ARunStoppedByASignalRemovesItsScratchFolderAndEndsAsTheSignalWould) {
-    std::vector<std::int32_t> rows;
-    for (std::int32_t f = 0; f <= 200000000; f += 10000) rows.insert(rows.end(), {f, RowSlow, 1});
-    game.writeFile("Replay/Long.rpy", replayFile(1, rows));
-    const std::string replay = game.path("Replay/Long.rpy");
+    const std::string replay = longReplay();
     const std::string data = StandInFolder::sharedData();
     TempGame waiting(false);
     std::error_code ec;
@@ -173,7 +194,7 @@ TEST_F(ReplayToolScratch, ARunStoppedByASignalRemovesItsScratchFolderAndEndsAsTh
         std::vector<std::string> args;
         bool playing;  // let the play start before the signal (its boot takes some milliseconds)
     };
-    const std::vector<std::string> play = {"--tough-pilot", "--max-frames", "100000000", replay};
+    const std::vector<std::string> play = longPlay(replay);
     const Case cases[] = {
         {"Ctrl+C in the play", SIGINT, play, true},
         {"SIGTERM in the play", SIGTERM, play, true},
@@ -189,15 +210,9 @@ TEST_F(ReplayToolScratch, ARunStoppedByASignalRemovesItsScratchFolderAndEndsAsTh
             ::kill(*p, SIGKILL);
             ::waitpid(*p, nullptr, 0);
         });
-        // Made whole once the replay is copied into it, its last step.
-        bool made = false, ended = false;
         int status = 0;
-        for (int i = 0; i < 6000 && !made && !ended; ++i) {
-            for (const std::string& e : entries(tmpdir()))
-                made = made || fs::exists(fs::path(tmpdir()) / e / "replayrun-playback.rpy");
-            ended = ::waitpid(pid, &status, WNOHANG) == pid;
-            if (!made) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        const bool made = waitForScratch(pid, status);
+        bool ended = !made && status != 0;
         if (made && c.playing) std::this_thread::sleep_for(std::chrono::milliseconds(300));
         ended = ended || ::waitpid(pid, &status, WNOHANG) == pid;
         if (ended) pid = -1;
@@ -210,6 +225,31 @@ TEST_F(ReplayToolScratch, ARunStoppedByASignalRemovesItsScratchFolderAndEndsAsTh
         EXPECT_EQ(WTERMSIG(status), c.signal);
         EXPECT_TRUE(entries(tmpdir()).empty()) << ::testing::PrintToString(entries(tmpdir()));
         EXPECT_EQ(entries(data + "/GAMEDATA").size(), dataEntries);
+    }
+}
+
+// A signal that comes again while the first one's removal runs (timeout(1) sends its signal to the run and
+// then to its process group) waits for it: here SIGTERM is sent over and over until the run has ended. (Had
+// the first put the signal's own action back on entry, the next would end the tool at once, its folder left.)
+TEST_F(ReplayToolScratch, ASignalSentAgainWaitsForTheFirstOnesRemoval) {
+    const std::vector<std::string> play = longPlay(longReplay());
+    for (int run = 0; run < 10; ++run) {
+        SCOPED_TRACE(run);
+        const pid_t pid = startTool(play, tmpdir());
+        ASSERT_GT(pid, 0);
+        int status = 0;
+        const bool made = waitForScratch(pid, status);
+        bool ended = !made && status != 0;
+        for (int i = 0; i < 1000000 && !ended; ++i) {
+            ::kill(pid, SIGTERM);
+            ended = ::waitpid(pid, &status, WNOHANG) == pid;
+        }
+        if (!ended) ::kill(pid, SIGKILL);
+        if (!ended) ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(ended);
+        EXPECT_TRUE(made);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+        EXPECT_TRUE(entries(tmpdir()).empty()) << ::testing::PrintToString(entries(tmpdir()));
     }
 }
 

@@ -84,8 +84,14 @@ extern "C" void removeScratchAndEnd(int sig) {
     const int savedErrno = errno;
     removeScratch();
     errno = savedErrno;
-    // The handler was reset on entry, and the signal stays blocked until it returns: then it ends the tool as
-    // it would have without the handler (its exit status, its core file).
+    // The signal's own action is put back only now: put back on entry, a second signal (timeout sends one to
+    // the tool and one to its process group) would end the tool at once, half-way through the removal,
+    // whatever the handler's mask. The signal stays blocked until the handler returns; then it ends the tool
+    // as it would have without the handler (its exit status, its core file).
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    sigaction(sig, &byDefault, nullptr);
     raise(sig);
 }
 
@@ -156,7 +162,6 @@ void ScratchFolder::removeOnSignals() {
     struct sigaction action {};
     action.sa_handler = removeScratchAndEnd;
     action.sa_mask = endingSignals();  // a second Ctrl+C waits for the first one's removal
-    action.sa_flags = SA_RESETHAND;
     for (int s : kEndingSignals) {
         // A signal ignored by whoever started the tool (nohup) stays ignored.
         struct sigaction was {};
