@@ -280,7 +280,7 @@ bool InputManager::rebuildFromReplay() {
         }
         std::int32_t r = 0, h = 0;
         if (!readInt32(r) || !readInt32(h) || r == -1 || h == -1) {
-            // A triple cut short (or a marker inside one): the file is damaged; end as at the marker.
+            // A triple cut short (or a marker inside one): the file is damaged; the playback ends there.
             endPlaybackToTitle();
             return false;
         }

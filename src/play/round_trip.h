@@ -25,12 +25,12 @@
 // How a play ended.
 enum class PlayEnd {
     Clear,  // the stage was cleared (the game left the play for the replay-save question or the replay list)
-    GameOver,   // the last life was lost (a recording stops at the game-over menu; a playback at the end
-                // marker)
+    GameOver,   // the play stopped: its last life was lost, or a stage stopped it (a recording stops at the
+                // game-over menu; a playback ends in the update after, back to the title)
     Left,       // the play was left some other way (the pause row ending a playback, the pause menu's quit)
     InputOver,  // a playback ran on a minute after its last recorded input without an end
-    GameOverWithoutInput,  // a playback reached the game-over menu of a replay without an end marker: no
-                           // input is left to leave it
+    GameOverWithoutInput,  // a playback's play stopped after the last input of a replay without an end
+                           // marker: its recording never saw it stop
     Limit,                 // the frame limit was reached
     PastRecordedEnd,       // a playback went on past the frame at which its recording ended
     // A playback's play ended where its recording had not: it stopped (a game over, a stage's scripted stop)

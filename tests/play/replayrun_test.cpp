@@ -248,7 +248,7 @@ TEST_F(ReplayTool, RefusesWhatItCannotPlayWithAMessageAndItsOwnStatus) {
 
 // Replays the game can write play, even one that recorded no row (80 bytes); a body cut inside a triple plays
 // its rows before the cut and ends there, as the game's playback ends it. Without an end marker, a play that
-// ends in a game over has no input left to leave the game-over menu: the tool stops there and says so with
+// ends in a game over after its last input was never seen to stop by its recording: the tool says so with
 // its own status (stage type 3 loses its lives without input within a minute).
 TEST_F(ReplayTool, AReplayWhoseInputRunsOutAtTheGameOverMenuEndsWithItsOwnStatus) {
     game.writeFile("Replay/Case.rpy", replayFile(3, {}).substr(0, 80));
