@@ -224,7 +224,7 @@ void InputManager::unreadInt32() {
     replayAt_ -= 4;
 }
 
-void InputManager::endPlaybackAtMarker() {
+void InputManager::endPlaybackToTitle() {
     menuManager.reset();
     if (programHooks.clearPlayPools) programHooks.clearPlayPools();
     menuManager.scene = TitleMenu;
@@ -238,12 +238,20 @@ int InputManager::readReplayInt() {
     std::int32_t value = 0;  // a read past the end gives 0
     readInt32(value);
     if (value != -1) return value;
-    endPlaybackAtMarker();
+    endPlaybackToTitle();
     return -1;
 }
 
 bool InputManager::rebuildFromReplay() {
     if (!playback_) return true;
+    // A playback ends where its play stopped (a game over, or a stage's scripted stop), in the update after
+    // the one that stopped it, as the recording ended there. Rows the file holds past that (a replay whose
+    // play dies earlier than when it was recorded) never drive the game-over menu: they could restart the
+    // playback for ever or leave it for the save-the-replay question, which follows only a player's own play.
+    if (programHooks.isStopped && programHooks.isStopped()) {
+        endPlaybackToTitle();
+        return false;
+    }
     std::memset(padHold, 0, sizeof padHold);
     std::memset(playbackRows_, 0, sizeof playbackRows_);
     const int pauseSlot = rowSlot[RowPause];
@@ -256,15 +264,8 @@ bool InputManager::rebuildFromReplay() {
             break;
         }
         if (f == -1) {
-            // The marker stands after the rows of the last recorded update, and after the idle frames up to
-            // the end of the play (whose frame the recording writes before it): it ends the playback once
-            // that update has run and the play is over. Before then (a file without the end frame, idle up
-            // to its game over) it is left for a later frame and the play goes on without input.
-            const bool over = programHooks.isStopped && programHooks.isStopped();
-            if (over) {
-                endPlaybackAtMarker();
-                return false;
-            }
+            // The marker ends the input: the play goes on without it until it stops (a file without the end
+            // frame is idle up to its game over), and the stop ends the playback.
             unreadInt32();
             break;
         }
@@ -279,8 +280,8 @@ bool InputManager::rebuildFromReplay() {
         }
         std::int32_t r = 0, h = 0;
         if (!readInt32(r) || !readInt32(h) || r == -1 || h == -1) {
-            // A triple cut short (or a marker inside one): the file is damaged; end as at the marker.
-            endPlaybackAtMarker();
+            // A triple cut short (or a marker inside one): the file is damaged; the playback ends there.
+            endPlaybackToTitle();
             return false;
         }
         // Recorded pause presses never pause a playback; rows and holds the recording never writes give

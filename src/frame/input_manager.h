@@ -64,9 +64,9 @@ class InputManager {
     int readReplayInt();
     // The replay-input step of the gameplay update, once per gameplay frame during playback: rebuilds the
     // rows of this frame from the file (recorded pause presses dropped; bad rows and slots ignored). Returns
-    // false when the playback ended while reading (the end marker once the play is over, or a damaged body):
-    // the update must return at once. The update of the last recorded frame runs: the marker that follows
-    // its rows ends the playback in the next frame, where the live play ended.
+    // false when the playback ended: the play stopped in the update before (a game over or a stage's
+    // scripted stop: back to the title, where the live play ended, without reading on), or the body is
+    // damaged. The update must then return at once. The end marker only ends the input.
     bool rebuildFromReplay();
 
     std::int32_t keyHold[256] = {};
@@ -99,7 +99,7 @@ class InputManager {
     bool readInt32(std::int32_t& out);
     void unreadInt32();
     bool fillReplayBuffer(std::size_t bytes);
-    void endPlaybackAtMarker();
+    void endPlaybackToTitle();
 
     bool recording_ = false;
     bool playback_ = false;

@@ -25,6 +25,17 @@ inline constexpr const char* kReplay = "SAVEDATA\\Replay.svd";  // the play bein
 inline constexpr const char* kFolder = "SAVEDATA";
 inline constexpr const char* kReplayFolder = "Replay";
 
+// What the game reads of each save file it keeps: the bytes of its layout, from the start. Nothing past
+// them is ever read (Flags.svd takes the 50 slots of the slot rule, as Score.svd does).
+struct Layout {
+    const char* path;
+    std::size_t bytes;
+};
+inline constexpr Layout kLayouts[] = {
+    {kConfig, 2 * 8},   {kPadConfig, 6 * 4},        {kScore, 50 * 8}, {kFlags, 50 * 4},      {kSystem, 2 * 4},
+    {kSpells, 600 * 4}, {kSpellsPractice, 600 * 4}, {kMusic, 40 * 4}, {kBcSet, 12 * 10 * 4},
+};
+
 inline constexpr double kDefaultVolume = 153.0;
 inline constexpr int kPadDefaults[6] = {600, 5, 4, 11, 7, 13};
 inline constexpr int kPadBits = 16;        // pad bits 0..15 have hold counts

@@ -81,17 +81,16 @@ const PlayStateHash& HeadlessProgram::lastHash() {
 }
 
 namespace {
-// Whether the playback's next replay-input step ends it: the end marker, or a triple cut short, after this
-// frame's triples. Looks ahead without reading. (After a damaged body the step reads nothing more; a marker
-// seen past it only costs a hash.)
+// Whether the playback's next replay-input step ends it on a triple cut short after this frame's triples.
+// Looks ahead without reading. (The end marker only ends the input; after a damaged body the step reads
+// nothing more.)
 bool playbackEndsNext() {
     if (!inputManager.playback() || !inputManager.replayFile) return false;
     for (std::size_t at = 0;; at += 3) {
         std::int32_t frame = 0, row = 0, hold = 0;
-        if (!inputManager.peekReplayInt(at, frame) || (frame != -1 && frame != inputManager.replayFrame))
-            return false;
-        if (frame == -1 || !inputManager.peekReplayInt(at + 1, row) ||
-            !inputManager.peekReplayInt(at + 2, hold) || row == -1 || hold == -1)
+        if (!inputManager.peekReplayInt(at, frame) || frame != inputManager.replayFrame) return false;
+        if (!inputManager.peekReplayInt(at + 1, row) || !inputManager.peekReplayInt(at + 2, hold) ||
+            row == -1 || hold == -1)
             return true;
     }
 }
@@ -99,17 +98,18 @@ bool playbackEndsNext() {
 
 // Whether the coming update may leave the play or stop it, so that the state it starts from would be the
 // play's last: the stage's end leaves at its 120th frame, a death with the last life may end in the game-over
-// menu, the pause row pauses a play or ends a playback, and the replay's input may end at its marker or a
-// damaged body; a final area hands the play over at the last frame of its ending. A death with a life to
-// spare plays on (a tough pilot is hit by bodies every few seconds), so it takes no hash. An end this misses
-// is still caught: the playback is played again, hashing every update.
+// menu, a play stopped in the draw (by a stage's object) shows its menu or ends its playback, the pause row
+// pauses a play or ends a playback, and a damaged replay body ends it; a final area hands the play over at
+// the last frame of its ending. A death with a life to spare plays on (a tough pilot is hit by bodies every
+// few seconds), so it takes no hash. An end this misses is still caught: the playback is played again,
+// hashing every update.
 bool HeadlessProgram::mayStopAdvancing() {
     const bool endingHandOver =
         currentTraits().endingCutFrame > 0 && stageManager.stageFrame == stage::kEndingLastFrame;
     const bool lastLifeAtStake = (playerManager.dying || playerManager.hit) && statusManager.lives <= 1;
     return (stageManager.hold && stageManager.waveCounter == 120) || endingHandOver || lastLifeAtStake ||
-           inputManager.getLiveHeldFrames(RowPause) > 0 || inputManager.getHeldFrames(RowPause) > 0 ||
-           playbackEndsNext();
+           pauseManager.stopped || inputManager.getLiveHeldFrames(RowPause) > 0 ||
+           inputManager.getHeldFrames(RowPause) > 0 || playbackEndsNext();
 }
 
 bool HeadlessProgram::startPlay(const PlayChoice& c) {

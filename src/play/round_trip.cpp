@@ -40,6 +40,7 @@ PlayEnd endOfLeftPlay() {
 
 void finish(HeadlessProgram& program, PlayRun& run) {
     run.updates = program.advancedUpdates();
+    run.replayFrames = inputManager.replayFrame;
     run.score = statusManager.score;
     if (currentTraits().isChallenge()) run.challengeScore = bossManager.challengeScore;
     run.finalHash = program.lastHash();
@@ -78,6 +79,10 @@ const char* playEndName(PlayEnd e) {
             return "frame limit";
         case PlayEnd::PastRecordedEnd:
             return "past the end of its recording";
+        case PlayEnd::GameOverBeforeRecordedEnd:
+            return "game over before the end of its recording";
+        case PlayEnd::ClearWhereRecordingStopped:
+            return "clear where its recording stopped";
     }
     return "?";
 }
@@ -108,6 +113,21 @@ PlayRun recordPlay(HeadlessProgram& program, const PlayCase& c, const RecordOpti
 }
 
 namespace {
+// A playback's end told apart from its recording's, as far as the replay says where that ended.
+PlayEnd againstRecordedEnd(PlayEnd end, int replayFrames, const PlaybackOptions& o) {
+    if (end != PlayEnd::Clear && end != PlayEnd::GameOver) return end;
+    if (o.endFrame >= 0) {
+        if (replayFrames > o.endFrame) return PlayEnd::PastRecordedEnd;
+        if (end == PlayEnd::Clear) return PlayEnd::ClearWhereRecordingStopped;
+        return replayFrames < o.endFrame ? PlayEnd::GameOverBeforeRecordedEnd : end;
+    }
+    // A clear is not told apart by its input: a final area's recording runs on through its ending talk and
+    // staff roll, which its playback leaves out.
+    if (end != PlayEnd::GameOver) return end;
+    if (o.lastInputFrame && *o.lastInputFrame >= replayFrames) return PlayEnd::GameOverBeforeRecordedEnd;
+    return o.endMarker ? end : PlayEnd::GameOverWithoutInput;
+}
+
 std::optional<PlayRun> playBackOnce(HeadlessProgram& program, const std::string& replayGamePath,
                                     const PlaybackOptions& options) {
     program.setHashing(options.hashing, options.hashVersion);
@@ -117,7 +137,8 @@ std::optional<PlayRun> playBackOnce(HeadlessProgram& program, const std::string&
     constexpr int kAfterInput = 3600;  // a minute of play
     int inputEndedAt = -1;
     const auto noteInputEnd = [&] {
-        if (options.lastInputFrame && inputEndedAt < 0 && inputManager.replayFrame > *options.lastInputFrame)
+        if (!options.endMarker && options.lastInputFrame && inputEndedAt < 0 &&
+            inputManager.replayFrame > *options.lastInputFrame)
             inputEndedAt = program.advancedUpdates();
     };
     noteInputEnd();  // a replay without input has none from its start
@@ -128,11 +149,6 @@ std::optional<PlayRun> playBackOnce(HeadlessProgram& program, const std::string&
         if (options.eachFrame) options.eachFrame(run.programFrames);
         program.frame(fast ? Rows{RowSkip} : Rows{});
         ++run.programFrames;
-        if (!options.endMarker && pauseManager.stopped) {
-            run.end = PlayEnd::GameOverWithoutInput;
-            finish(program, run);
-            return run;
-        }
         if (options.endFrame >= 0 && program.inGameplay() && inputManager.replayFrame > options.endFrame) {
             run.end = PlayEnd::PastRecordedEnd;
             finish(program, run);
@@ -141,11 +157,11 @@ std::optional<PlayRun> playBackOnce(HeadlessProgram& program, const std::string&
         noteInputEnd();
         if (inputEndedAt >= 0 && program.advancedUpdates() - inputEndedAt >= kAfterInput) break;
     }
+    finish(program, run);
     if (!program.inGameplay())
-        run.end = endOfLeftPlay();
+        run.end = againstRecordedEnd(endOfLeftPlay(), run.replayFrames, options);
     else if (inputEndedAt >= 0 && run.programFrames < options.frameLimit)
         run.end = PlayEnd::InputOver;
-    finish(program, run);
     return run;
 }
 }  // namespace

@@ -25,14 +25,19 @@
 // How a play ended.
 enum class PlayEnd {
     Clear,  // the stage was cleared (the game left the play for the replay-save question or the replay list)
-    GameOver,   // the last life was lost (a recording stops at the game-over menu; a playback at the end
-                // marker)
+    GameOver,   // the play stopped: its last life was lost, or a stage stopped it (a recording stops at the
+                // game-over menu; a playback ends in the update after, back to the title)
     Left,       // the play was left some other way (the pause row ending a playback, the pause menu's quit)
     InputOver,  // a playback ran on a minute after its last recorded input without an end
-    GameOverWithoutInput,  // a playback reached the game-over menu of a replay without an end marker: no
-                           // input is left to leave it
+    GameOverWithoutInput,  // a playback's play stopped after the last input of a replay without an end
+                           // marker: its recording never saw it stop
     Limit,                 // the frame limit was reached
     PastRecordedEnd,       // a playback went on past the frame at which its recording ended
+    // A playback's play ended where its recording had not: it stopped (a game over, a stage's scripted stop)
+    // before the frame at which its recording ended, or before recorded input; or it was cleared where its
+    // recording stopped.
+    GameOverBeforeRecordedEnd,
+    ClearWhereRecordingStopped,
 };
 const char* playEndName(PlayEnd e);
 
@@ -40,6 +45,9 @@ struct PlayRun {
     PlayEnd end = PlayEnd::Limit;
     int programFrames = 0;
     int updates = 0;  // gameplay updates that advanced the play
+    // The frames of its replay the play ran, the one in which it stopped included (a replay numbers its
+    // frames from 0): a playback that ended where its recording did ran as many as the recording wrote.
+    int replayFrames = 0;
     std::uint64_t score = 0;
     PlayStateHash finalHash;            // after the last update that advanced the play
     std::vector<PlayStateHash> hashes;  // every update's, when kept
@@ -78,15 +86,20 @@ struct PlaybackOptions {
     HeadlessProgram::Hashing hashing = HeadlessProgram::Hashing::Every;
     int hashVersion = kPlayHashVersion;
     long frameLimit = 2000000;  // program frames
-    // The replay frame of its last recorded input, -1 when it has none: a playback that has not ended a
-    // minute of play after it (after its start, without input) stops there (a replay closed without a marker
-    // before its stage ended has no more input). Unset: not watched.
+    // What the replay says of its recording's end (ReplayCheck), for a playback told apart from it. Unset,
+    // -1 and true: nothing is compared.
+    //
+    // The replay frame of its last recorded input before any end marker, -1 when it has none. Without a
+    // marker, a playback that has not ended a minute of play after it (after its start, without input) stops
+    // there (a replay closed without a marker before its stage ended has no more input). A play that stops
+    // before it (in a replay without the end frame) differs from its recording, which played on.
     std::optional<int> lastInputFrame;
-    // False when the replay holds no end marker (ReplayCheck::endMarker): a playback that reaches the
-    // game-over menu stops there at once, since no input can follow.
+    // False when the replay holds no end marker (ReplayCheck::endMarker): a play that stops where its input
+    // has run out was never seen to stop by its recording (GameOverWithoutInput).
     bool endMarker = true;
-    // The frame at which the recorded play ended (ReplayCheck::endFrame, -1 when the file does not say): a
-    // playback still in play past it differs from its recording and stops there.
+    // The frame at which the recorded play ended (ReplayCheck::endFrame: the frames its recording ran, -1
+    // when the file does not say). A playback still in play past it differs from its recording and stops
+    // there; one whose play ends before it, or is cleared, differs too.
     int endFrame = -1;
     bool tough = false;  // toughPilot() right after the playback starts, as the recording had it
     std::function<void(int frame)> eachFrame;

@@ -26,21 +26,6 @@
 
 namespace {
 
-std::string quoted(const std::string& s) {
-    return "'" + s + "'";
-}
-
-// A replay of stage type `type` as the game writes it: the 80 written header bytes (team A, lap 1, seed 1,
-// `header` changing words by index), entry 20, then the body's words.
-std::string replayFile(int type, std::vector<std::int32_t> body,
-                       std::vector<std::pair<int, int>> header = {}) {
-    std::vector<std::int32_t> v(21, 0);
-    v[1] = type;
-    v[4] = 1;
-    for (auto [at, value] : header) v[static_cast<std::size_t>(at)] = value;
-    v.insert(v.end(), body.begin(), body.end());
-    return std::string(reinterpret_cast<const char*>(v.data()), v.size() * 4);
-}
 // One (frame, row, hold) triple.
 std::string replayBytes(int type, int row) {
     return replayFile(type, {0, row, 1});
@@ -251,7 +236,7 @@ TEST_F(ReplayTool, RefusesWhatItCannotPlayWithAMessageAndItsOwnStatus) {
 
 // Replays the game can write play, even one that recorded no row (80 bytes); a body cut inside a triple plays
 // its rows before the cut and ends there, as the game's playback ends it. Without an end marker, a play that
-// ends in a game over has no input left to leave the game-over menu: the tool stops there and says so with
+// ends in a game over after its last input was never seen to stop by its recording: the tool says so with
 // its own status (stage type 3 loses its lives without input within a minute).
 TEST_F(ReplayTool, AReplayWhoseInputRunsOutAtTheGameOverMenuEndsWithItsOwnStatus) {
     game.writeFile("Replay/Case.rpy", replayFile(3, {}).substr(0, 80));

@@ -3,6 +3,8 @@
 // would, and reads what it reports. Tests compare a recording with such a playback.
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct ReplayToolRun {
     int exitCode = -1;
@@ -15,5 +17,22 @@ struct ReplayToolRun {
 ReplayToolRun runReplayTool(const std::string& args);
 // The same with another build of the tool (a host path).
 ReplayToolRun runReplayToolAt(const std::string& binary, const std::string& args);
+// The shipped replayrun after a shell prefix: commands that set its limits, variables of its environment
+// ("ulimit -v 1048576; TMPDIR=/some/folder").
+ReplayToolRun runReplayToolAfter(const std::string& shellPrefix, const std::string& args);
+// The shipped replayrun's host path.
+std::string replayToolPath();
 // A 64-bit hash as the tools print it: 16 lower-case hex digits.
 std::string hex64(std::uint64_t v);
+// A word quoted for the shell.
+std::string quoted(const std::string& s);
+
+// Little-endian int32 words, as replays and save files keep them.
+std::string int32Words(const std::vector<std::int32_t>& words);
+std::int32_t int32At(const std::string& bytes, std::size_t at);
+// A replay of stage type `type` as the game writes it: the 80 written header bytes (team A, lap 1, seed 1,
+// `header` changing words by index), entry 20, then the body's words.
+std::string replayFile(int type, const std::vector<std::int32_t>& body,
+                       const std::vector<std::pair<int, int>>& header = {});
+// The bytes of a host file ("" when it cannot be read).
+std::string readHostFile(const std::string& path);

@@ -22,30 +22,32 @@
 // could not have written, or whose body is cut inside a triple, is refused with the reason. A game folder
 // whose data the game reports damaged or incomplete at start-up is refused with the game's own message: it
 // would play other numbers than the recording. The game runs on a scratch folder that links the game data
-// and holds a copy of SAVEDATA, so nothing is ever written into the folder checked; its messages name the
-// game folder's files. The play runs with the default buttons whatever the folder's pad setting: the skip
-// row that fast-forwards it must never also be the pause row that would end it.
+// and holds a copy of what the game reads of SAVEDATA (scratch_folder.h), so nothing is ever written into
+// the folder checked; its messages name the game folder's files. The scratch folder goes when the run ends,
+// on every error and on the signals that end a process. The play runs with the default buttons whatever the
+// folder's pad setting: the skip row that fast-forwards it must never also be the pause row that would end
+// it.
 //
-// The run ends when the game leaves the play (a stage clear, the end marker of a game over), at the
-// game-over menu of a replay without an end marker (no input can follow), a minute of play after the last
-// recorded input of a replay without an end marker (after its start when it has none), or past the frame at
-// which the recorded play ended. --check gives its verdict on every end (on the updates played when the run
-// stopped early). Exit status: 0 the replay played to its clear or its game over (and matched the --check
-// file), 1 it differs from the --check file or went on past the end of its recording, 2 bad arguments, 3 a
-// missing or damaged replay, 4 --max-frames reached, 6 not a game folder, one with damaged or missing game
-// data, or one that cannot be brought into the scratch folder, 7 the replay's input ran out before its play
-// ended, 8 the playback ended some other way before its play did (5 is not used: the statuses after it keep
-// their numbers).
-#include <stdlib.h>
-
-#include <cctype>
-#include <cerrno>
+// The run ends when the game leaves the play: a stage clear, or the update after its play stopped (a game
+// over or a stage's scripted stop), which ends a playback as the recording ended. It also ends a minute of
+// play after the last recorded input of a replay without an end marker (after its start when it has none),
+// or past the frame at which the recorded play ended. A play that ends at another update than its
+// recording did (before its end frame, or before input the recording still holds), or is cleared where its
+// recording stopped, differs from it. --check gives its verdict on every end (on the updates played when the
+// run stopped early). Exit status: 0 the replay played to its clear or its game over (and matched the
+// --check file), 1 it differs from the --check file or ended at another update than its recording, 2 bad
+// arguments, 3 a missing or damaged replay, 4 --max-frames reached, 6 not a game folder, one with damaged or
+// missing game data, or one that cannot be brought into the scratch folder, 7 the replay's input ran out
+// before its play ended, 8 the playback ended some other way before its play did, 9 the tool could not go on
+// (out of memory, a failure of the system); 5 is not used, so the statuses after it keep their numbers.
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,6 +59,7 @@
 #include "play/game.h"
 #include "play/headless_program.h"
 #include "play/round_trip.h"
+#include "scratch_folder.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -81,127 +84,6 @@ ReplayCheck checkReplayAt(const std::string& path) {
 constexpr const char* kUsage =
     "usage: replayrun [--folder GAME_FOLDER] [--max-frames N] [--tough-pilot] [--trace FILE | --check FILE] "
     "REPLAY\n";
-
-// A scratch game folder for one run: every entry of the game folder linked, SAVEDATA made anew (the play
-// reads the player's settings and records from it) and the replay copied beside them. Removed when the run
-// ends. Of SAVEDATA, a file the game can read is copied; anything else (a file it may not read, a link to
-// nothing, a folder) is linked, so the game meets it there as it meets it in the folder itself: it reads as
-// the game reads it, and opening it to write needs the reading that is refused. A SAVEDATA that cannot be
-// listed gives the save files the game opens by their names, as the game finds them there.
-class ScratchFolder {
-  public:
-    ScratchFolder(const fs::path& folder, const fs::path& replay) {
-        std::error_code ec;
-        const fs::path temp = fs::temp_directory_path(ec);
-        std::string pattern = (temp / "replayrun-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) {
-            error_ = "cannot make a scratch folder to play in, in " + temp.string() + " (" +
-                     std::strerror(errno) + ")";
-            return;
-        }
-        root_ = pattern;
-        for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {
-            const fs::path to = root_ / e.path().filename();
-            std::error_code entry;
-            if (lower(e.path().filename().string()) == "savedata" && e.is_directory(entry)) {
-                if (!addSaveFolder(e.path(), to)) return;
-                continue;
-            }
-            fs::create_symlink(fs::absolute(e.path()), to, entry);
-            if (entry) {
-                fail(e.path(), entry);
-                return;
-            }
-        }
-        if (ec) {
-            fail(folder, ec);
-            return;
-        }
-        if (!fs::copy_file(replay, root_ / kReplayName, ec)) {
-            fail(replay, ec);
-            return;
-        }
-        ready_ = true;
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        if (!root_.empty()) fs::remove_all(root_, ec);  // links are removed, never followed
-    }
-    bool ready() const { return ready_; }
-    // Why the folder could not be made, naming the file or folder of the game folder that stopped it.
-    const std::string& error() const { return error_; }
-    std::string root() const { return root_.string(); }
-    static constexpr const char* kReplayName = "replayrun-playback.rpy";
-
-  private:
-    static std::string lower(std::string s) {
-        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return s;
-    }
-    void fail(const fs::path& what, const std::error_code& ec) {
-        error_ =
-            what.string() + ": cannot be brought into the scratch folder to play in (" + ec.message() + ")";
-    }
-    bool addSaveFolder(const fs::path& from, const fs::path& to) {
-        std::error_code ec;
-        if (!fs::create_directory(to, ec)) {
-            fail(from, ec);
-            return false;
-        }
-        std::vector<fs::path> names;
-        for (const fs::directory_entry& e : fs::directory_iterator(from, ec))
-            names.push_back(e.path().filename());
-        if (ec) {
-            // Not listed: the game opens its save files by the names it writes.
-            names.clear();
-            for (const char* file :
-                 {savefile::kConfig, savefile::kPadConfig, savefile::kScore, savefile::kFlags,
-                  savefile::kSystem, savefile::kSpells, savefile::kSpellsPractice, savefile::kMusic,
-                  savefile::kBcSet, savefile::kReplay}) {
-                const std::string name = std::strchr(file, '\\') + 1;
-                std::error_code there;
-                if (fs::symlink_status(from / name, there).type() != fs::file_type::not_found)
-                    names.emplace_back(name);
-            }
-        }
-        for (const fs::path& name : names) {
-            if (!addSaveEntry(from / name, to / name, ec)) {
-                fail(from / name, ec);
-                return false;
-            }
-        }
-        return true;
-    }
-    // A file the game can read whole is copied; anything else is linked.
-    static bool addSaveEntry(const fs::path& from, const fs::path& to, std::error_code& ec) {
-        std::string bytes;
-        if (readWhole(from, bytes)) {
-            std::FILE* out = std::fopen(to.c_str(), "wb");
-            bool written = out && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-            if (out && std::fclose(out) != 0) written = false;
-            if (!written) ec = std::error_code(errno, std::generic_category());
-            return written;
-        }
-        fs::create_symlink(fs::absolute(from), to, ec);
-        return !ec;
-    }
-    static bool readWhole(const fs::path& path, std::string& out) {
-        std::error_code ec;
-        if (!fs::is_regular_file(path, ec)) return false;
-        std::FILE* f = std::fopen(path.c_str(), "rb");
-        if (!f) return false;
-        char chunk[65536];
-        std::size_t n;
-        while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) out.append(chunk, n);
-        const bool ok = !std::ferror(f);
-        std::fclose(f);
-        return ok;
-    }
-
-    fs::path root_;
-    std::string error_;
-    bool ready_ = false;
-};
 
 // The game folder as the game names it in its messages: absolute, without a trailing slash.
 std::string folderText(const fs::path& folder) {
@@ -249,9 +131,8 @@ int help() {
         stdout);
     return 0;
 }
-}  // namespace
 
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     std::string replay, folder, tracePath, checkPath;
     long maxFrames = 2000000;
     bool tough = false;
@@ -335,8 +216,9 @@ int main(int argc, char** argv) {
     options.hashVersion = checkPath.empty() ? kPlayHashVersion : expected.version;
     options.frameLimit = maxFrames;
     // A marker says the play ended in a game over: the playback goes on, without input after the last row,
-    // until it does. Without one the input may simply have stopped.
-    if (!check.endMarker) options.lastInputFrame = check.lastInputFrame;
+    // until it does. Without one the input may simply have stopped. Where the recording ended (its end frame,
+    // or at least past its last row) tells a play that ends elsewhere.
+    options.lastInputFrame = check.lastInputFrame;
     options.endMarker = check.endMarker;
     options.endFrame = check.endFrame;
     options.tough = tough;
@@ -365,9 +247,25 @@ int main(int argc, char** argv) {
                         run->hashes.size() < expected.hashes.size() ? " as far as it played" : "");
         }
     }
-    if (run->end == PlayEnd::PastRecordedEnd) {
-        std::fprintf(stderr, "replayrun: %s: the play goes on past update %d, where its recording ended\n",
-                     replay.c_str(), check.endFrame);
+    // Updates are named by the replay's frame numbers (from 0): the one in which a play stopped is the last
+    // frame it ran.
+    const std::string lastRun = std::to_string(run->replayFrames - 1);
+    const std::string recordedLast = std::to_string(check.endFrame - 1);
+    std::string otherEnd;
+    if (run->end == PlayEnd::PastRecordedEnd)
+        otherEnd = "the play is still in play at update " + lastRun + ", past update " + recordedLast;
+    else if (run->end == PlayEnd::GameOverBeforeRecordedEnd && check.endFrame >= 0)
+        otherEnd = "the play ended at update " + lastRun + ", before update " + recordedLast;
+    else if (run->end == PlayEnd::GameOverBeforeRecordedEnd)
+        otherEnd = "the play ended at update " + lastRun + ", but its recording has input at update " +
+                   std::to_string(check.lastInputFrame);
+    else if (run->end == PlayEnd::ClearWhereRecordingStopped)
+        otherEnd = "the play was cleared at update " + lastRun + ", where its recording stopped at update " +
+                   recordedLast;
+    if (!otherEnd.empty()) {
+        if (check.endFrame >= 0 && run->end != PlayEnd::ClearWhereRecordingStopped)
+            otherEnd += ", where its recording ended";
+        std::fprintf(stderr, "replayrun: %s: %s\n", replay.c_str(), otherEnd.c_str());
         return 1;
     }
     if (differs) return 1;
@@ -391,4 +289,22 @@ int main(int argc, char** argv) {
         return 8;
     }
     return 0;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Set before any scratch folder is made: a run stopped by a signal removes its folder first.
+    ScratchFolder::removeOnSignals();
+    // Whatever stops a run on the way (memory running out, a failure of the system), the scratch folder is
+    // removed as its owner unwinds.
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("replayrun: cannot go on: out of memory\n", stderr);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "replayrun: cannot go on: %s\n", e.what());
+    } catch (...) {
+        std::fputs("replayrun: cannot go on\n", stderr);
+    }
+    return 9;
 }

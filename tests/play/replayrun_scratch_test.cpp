@@ -1,0 +1,256 @@
+// The replay tool's scratch folder (a folder of the temporary folder that links the game data and holds what
+// the game reads of the save files): a save file far larger than what the game reads of it is copied only as
+// far as the game reads it, and no run leaves its scratch folder behind, however it ends, stopped by a signal
+// or not.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "frame/input_manager.h"
+#include "play/headless_program.h"
+#include "support/replay_tool.h"
+#include "support/standin_folder.h"
+#include "support/tempgame.h"
+
+extern char** environ;
+
+namespace {
+namespace fs = std::filesystem;
+
+// The names in a folder.
+std::vector<std::string> entries(const std::string& folder) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec)) out.push_back(e.path().filename().string());
+    return out;
+}
+
+class ReplayToolScratch : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(game.ready()) << game.error();
+        game.writeFile("Replay/Case.rpy",
+                       readHostFile(std::string(VELMORA_SOURCE_DIR) + "/tests/play/fixtures/talk-taps.rpy"));
+    }
+    // The tool's temporary folder: what each run leaves there shows.
+    std::string tmpdir() const { return temp.root(); }
+    // A replay that plays for a long time, made with the tool's options for it: the ship made tough, input
+    // far ahead.
+    std::string longReplay() {
+        std::vector<std::int32_t> rows;
+        for (std::int32_t f = 0; f <= 200000000; f += 10000) rows.insert(rows.end(), {f, RowSlow, 1});
+        game.writeFile("Replay/Long.rpy", replayFile(1, rows));
+        return game.path("Replay/Long.rpy");
+    }
+    static std::vector<std::string> longPlay(const std::string& replay) {
+        return {"--tough-pilot", "--max-frames", "100000000", replay};
+    }
+    // Waits until the run's scratch folder is made whole (the replay is copied into it, its last step). False
+    // when the run ended first (its status in `status`, not 0) or after a minute.
+    bool waitForScratch(pid_t pid, int& status) {
+        for (int i = 0; i < 6000; ++i) {
+            for (const std::string& e : entries(tmpdir()))
+                if (fs::exists(fs::path(tmpdir()) / e / "replayrun-playback.rpy")) return true;
+            if (::waitpid(pid, &status, WNOHANG) == pid) {
+                if (status == 0) status = -1;
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    StandInFolder game;
+    TempGame temp{false};
+};
+
+// Save files of 8 GiB (sparse: they take no room), where the game reads a few entries, and a recording and a
+// file the game does not keep as large: the tool plays as it plays with the files as the game writes them,
+// within a gigabyte of memory, and leaves neither its scratch folder nor a change to them. (Read whole, the
+// first of them ran out of memory and left the scratch folder.)
+TEST_F(ReplayToolScratch, ASaveFileFarLargerThanWhatTheGameReadsIsCopiedOnlyAsFarAsItReads) {
+    {
+        HeadlessProgram boot(game.root());  // the save files as a first start makes them
+        ASSERT_TRUE(boot.started());
+    }
+    const std::string replay = quoted(game.path("Replay/Case.rpy"));
+    const ReplayToolRun plain = runReplayTool(replay);
+    ASSERT_EQ(plain.exitCode, 0) << plain.out;
+    constexpr off_t kLarge = off_t{8} << 30;
+    struct Grown {
+        const char* name;
+        std::string head;  // what the game reads of it, kept as it was
+    };
+    std::vector<Grown> grown;
+    for (const char* name : {"Spells.svd", "Score.svd", "Flags.svd", "Replay.svd", "Notes.bin"}) {
+        const std::string path = game.path(std::string("SAVEDATA/") + name);
+        grown.push_back({name, readHostFile(path)});
+        if (!fs::exists(path)) game.writeFile(std::string("SAVEDATA/") + name, "notes");
+        ASSERT_EQ(::truncate(path.c_str(), kLarge), 0) << name;
+    }
+    const ReplayToolRun r = runReplayToolAfter("ulimit -v 1048576; TMPDIR=" + quoted(tmpdir()), replay);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(r.out, plain.out);
+    EXPECT_TRUE(entries(tmpdir()).empty()) << ::testing::PrintToString(entries(tmpdir()));
+    for (const Grown& g : grown) {
+        SCOPED_TRACE(g.name);
+        const std::string path = game.path(std::string("SAVEDATA/") + g.name);
+        EXPECT_EQ(fs::file_size(path), static_cast<std::uintmax_t>(kLarge));
+        if (g.head.empty()) continue;
+        std::string head(g.head.size(), '\0');
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        ASSERT_TRUE(f);
+        EXPECT_EQ(std::fread(head.data(), 1, head.size(), f), head.size());
+        std::fclose(f);
+        EXPECT_EQ(head, g.head);
+    }
+}
+
+// However a run ends after its scratch folder is made, it removes the folder: a play to its end, a trace
+// that cannot be written, the frame limit, game data the game reports damaged.
+TEST_F(ReplayToolScratch, NoEndOfARunLeavesItsScratchFolder) {
+    const std::string data = StandInFolder::sharedData();
+    TempGame damaged(false);  // the fonts and text tables beside an archive of no game
+    std::error_code ec;
+    fs::create_directories(damaged.path("GAMEDATA"), ec);
+    for (const char* sub : {"font", "texts"})
+        fs::create_directory_symlink(fs::path(data) / "GAMEDATA" / sub, damaged.path("GAMEDATA/") + sub, ec);
+    fs::copy_file(fs::path(data) / "Config.cfg", damaged.path("Config.cfg"), ec);
+    ASSERT_FALSE(ec) << ec.message();
+    damaged.writeFile("GAMEDATA.dat", std::string(4096, 'x'));
+    const std::string replay = quoted(game.path("Replay/Case.rpy"));
+    struct Case {
+        const char* what;
+        std::string args;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"played to its end", replay, 0},
+        {"a trace that cannot be written",
+         "--trace " + quoted(game.path("no-such-folder/run.trace")) + " " + replay, 2},
+        {"the frame limit", "--max-frames 50 " + replay, 4},
+        {"damaged game data", "--folder " + quoted(damaged.root()) + " " + replay, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ReplayToolRun r = runReplayToolAfter("TMPDIR=" + quoted(tmpdir()), c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.out;
+        EXPECT_TRUE(entries(tmpdir()).empty()) << ::testing::PrintToString(entries(tmpdir()));
+    }
+}
+
+// The shipped replayrun started with `args`, its temporary folder `tmpdir`, its output thrown away.
+pid_t startTool(const std::vector<std::string>& args, const std::string& tmpdir) {
+    std::vector<std::string> env = {"TMPDIR=" + tmpdir};
+    for (char** e = environ; *e; ++e)
+        if (std::string(*e).rfind("TMPDIR=", 0) != 0) env.emplace_back(*e);
+    std::vector<std::string> argv = {replayToolPath()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const auto pointers = [](std::vector<std::string>& v) {
+        std::vector<char*> p;
+        for (std::string& s : v) p.push_back(s.data());
+        p.push_back(nullptr);
+        return p;
+    };
+    std::vector<char*> argp = pointers(argv), envp = pointers(env);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0].c_str(), &files, nullptr, argp.data(), envp.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&files);
+    return pid;
+}
+
+// A run stopped by Ctrl+C (SIGINT) or SIGTERM removes its scratch folder, then ends as the signal ends a
+// process: in the middle of its play (a long one), and while its start-up waits for a "Config.cfg" that never
+// comes (a named pipe no one writes into). The game data the scratch folder linked is left alone.
+TEST_F(ReplayToolScratch, ARunStoppedByASignalRemovesItsScratchFolderAndEndsAsTheSignalWould) {
+    const std::string replay = longReplay();
+    const std::string data = StandInFolder::sharedData();
+    TempGame waiting(false);
+    std::error_code ec;
+    fs::create_directory_symlink(fs::path(data) / "GAMEDATA", waiting.path("GAMEDATA"), ec);
+    ASSERT_FALSE(ec) << ec.message();
+    ASSERT_EQ(::mkfifo(waiting.path("Config.cfg").c_str(), 0600), 0);
+    const std::size_t dataEntries = entries(data + "/GAMEDATA").size();
+    ASSERT_GT(dataEntries, 0u);
+
+    struct Case {
+        const char* what;
+        int signal;
+        std::vector<std::string> args;
+        bool playing;  // let the play start before the signal (its boot takes some milliseconds)
+    };
+    const std::vector<std::string> play = longPlay(replay);
+    const Case cases[] = {
+        {"Ctrl+C in the play", SIGINT, play, true},
+        {"SIGTERM in the play", SIGTERM, play, true},
+        {"SIGTERM at start-up", SIGTERM, {"--folder", waiting.root(), replay}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pid_t pid = startTool(c.args, tmpdir());
+        ASSERT_GT(pid, 0);
+        // A run the test leaves early is not left running.
+        const std::unique_ptr<pid_t, void (*)(pid_t*)> reap(&pid, [](pid_t* p) {
+            if (*p <= 0) return;
+            ::kill(*p, SIGKILL);
+            ::waitpid(*p, nullptr, 0);
+        });
+        int status = 0;
+        const bool made = waitForScratch(pid, status);
+        bool ended = !made && status != 0;
+        if (made && c.playing) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ended = ended || ::waitpid(pid, &status, WNOHANG) == pid;
+        if (ended) pid = -1;
+        ASSERT_FALSE(ended) << "the run ended by itself, status " << status;
+        ASSERT_TRUE(made);
+        ::kill(pid, c.signal);
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        pid = -1;
+        ASSERT_TRUE(WIFSIGNALED(status)) << status;
+        EXPECT_EQ(WTERMSIG(status), c.signal);
+        EXPECT_TRUE(entries(tmpdir()).empty()) << ::testing::PrintToString(entries(tmpdir()));
+        EXPECT_EQ(entries(data + "/GAMEDATA").size(), dataEntries);
+    }
+}
+
+// A signal that comes again while the first one's removal runs (timeout(1) sends its signal to the run and
+// then to its process group) waits for it: here SIGTERM is sent over and over until the run has ended. (Had
+// the first put the signal's own action back on entry, the next would end the tool at once, its folder left.)
+TEST_F(ReplayToolScratch, ASignalSentAgainWaitsForTheFirstOnesRemoval) {
+    const std::vector<std::string> play = longPlay(longReplay());
+    for (int run = 0; run < 10; ++run) {
+        SCOPED_TRACE(run);
+        const pid_t pid = startTool(play, tmpdir());
+        ASSERT_GT(pid, 0);
+        int status = 0;
+        const bool made = waitForScratch(pid, status);
+        bool ended = !made && status != 0;
+        for (int i = 0; i < 1000000 && !ended; ++i) {
+            ::kill(pid, SIGTERM);
+            ended = ::waitpid(pid, &status, WNOHANG) == pid;
+        }
+        if (!ended) ::kill(pid, SIGKILL);
+        if (!ended) ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(ended);
+        EXPECT_TRUE(made);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+        EXPECT_TRUE(entries(tmpdir()).empty()) << ::testing::PrintToString(entries(tmpdir()));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,259 @@
+#include "scratch_folder.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "frame/save_data.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The signals that end a process unless it handles them, and that a user or the system sends to stop one.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+
+sigset_t endingSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int s : kEndingSignals) sigaddset(&set, s);
+    return set;
+}
+
+// The scratch folder of the run, for the signal handler: set and cleared with the signals blocked.
+char scratchPath[4096];
+volatile std::sig_atomic_t scratchMade = 0;
+
+// Empties the folder open on `fd` with only the calls a signal handler may make: its entries read raw, links
+// removed and never followed, folders emptied (a few levels down: the scratch folder holds SAVEDATA and what
+// the game made in it) before they go. Entries removed while reading may be passed over, so it reads again
+// until nothing is left or nothing more goes.
+void emptyFolder(int fd, int depth) {
+    alignas(8) char entries[4096];
+    for (int pass = 0; pass < 64; ++pass) {
+        if (lseek(fd, 0, SEEK_SET) < 0) return;
+        bool left = false, removed = false;
+        ssize_t n;
+        while ((n = getdents64(fd, entries, sizeof entries)) > 0) {
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const struct dirent64*>(entries + at);
+                at += e->d_reclen;
+                const char* name = e->d_name;
+                if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+                left = true;
+                if (unlinkat(fd, name, 0) == 0) {
+                    removed = true;
+                    continue;
+                }
+                if (depth >= 8) continue;
+                const int sub = openat(fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                if (sub >= 0) {
+                    emptyFolder(sub, depth + 1);
+                    close(sub);
+                }
+                if (unlinkat(fd, name, AT_REMOVEDIR) == 0) removed = true;
+            }
+        }
+        if (!left || !removed) return;
+    }
+}
+
+// Removes the scratch folder of the run, if any. It takes no memory, so it works as well in a signal's
+// handler as when memory has run out.
+void removeScratch() {
+    if (!scratchMade) return;
+    const int fd = open(scratchPath, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+        emptyFolder(fd, 0);
+        close(fd);
+    }
+    rmdir(scratchPath);
+    scratchMade = 0;
+}
+
+extern "C" void removeScratchAndEnd(int sig) {
+    const int savedErrno = errno;
+    removeScratch();
+    errno = savedErrno;
+    // The signal's own action is put back only now: put back on entry, a second signal (timeout sends one to
+    // the tool and one to its process group) would end the tool at once, half-way through the removal,
+    // whatever the handler's mask. The signal stays blocked until the handler returns; then it ends the tool
+    // as it would have without the handler (its exit status, its core file).
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    sigaction(sig, &byDefault, nullptr);
+    raise(sig);
+}
+
+// Blocks the ending signals while it lives: the scratch folder is made or removed whole before a signal's
+// handler sees it.
+class SignalsHeld {
+  public:
+    SignalsHeld() {
+        const sigset_t set = endingSignals();
+        pthread_sigmask(SIG_BLOCK, &set, &old_);
+    }
+    ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+  private:
+    sigset_t old_;
+};
+
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// What the game reads of a save file by its name in SAVEDATA (the game's file layer finds its files whatever
+// their case): the bytes of its layout, none of a file it does not keep or reads only after a player's own
+// play (the replay being recorded).
+std::size_t bytesTheGameReads(const fs::path& name) {
+    const std::string wanted = lower(name.string());
+    for (const savefile::Layout& l : savefile::kLayouts)
+        if (lower(std::strchr(l.path, '\\') + 1) == wanted) return l.bytes;
+    return 0;
+}
+
+// The first `bytes` bytes of a file the game can read (all of it when shorter); false when it cannot be read.
+bool readHead(const fs::path& path, std::size_t bytes, std::string& out) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return false;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    out.assign(bytes, '\0');
+    out.resize(std::fread(out.data(), 1, bytes, f));
+    const bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
+// A file the game can read is copied, as far as the game reads it: a save file may be large (a sparse file,
+// a damaged one) where the game reads a few entries. Anything else (a file it may not read, a link to
+// nothing, a folder) is linked, so the game meets it there as it meets it in the folder itself: it reads as
+// the game reads it, and opening it to write needs the reading that is refused.
+bool addSaveEntry(const fs::path& from, const fs::path& to, std::error_code& ec) {
+    std::string head;
+    if (readHead(from, bytesTheGameReads(from.filename()), head)) {
+        std::FILE* out = std::fopen(to.c_str(), "wb");
+        bool written = out && std::fwrite(head.data(), 1, head.size(), out) == head.size();
+        if (out && std::fclose(out) != 0) written = false;
+        if (!written) ec = std::error_code(errno, std::generic_category());
+        return written;
+    }
+    fs::create_symlink(fs::absolute(from), to, ec);
+    return !ec;
+}
+
+}  // namespace
+
+void ScratchFolder::removeOnSignals() {
+    struct sigaction action {};
+    action.sa_handler = removeScratchAndEnd;
+    action.sa_mask = endingSignals();  // a second Ctrl+C waits for the first one's removal
+    for (int s : kEndingSignals) {
+        // A signal ignored by whoever started the tool (nohup) stays ignored.
+        struct sigaction was {};
+        if (sigaction(s, nullptr, &was) == 0 && was.sa_handler == SIG_IGN) continue;
+        sigaction(s, &action, nullptr);
+    }
+}
+
+ScratchFolder::ScratchFolder(const fs::path& folder, const fs::path& replay) {
+    std::error_code ec;
+    const fs::path temp = fs::temp_directory_path(ec);
+    std::string pattern = (temp / "replayrun-XXXXXX").string();
+    {
+        const SignalsHeld held;
+        if (!::mkdtemp(pattern.data())) {
+            error_ = "cannot make a scratch folder to play in, in " + temp.string() + " (" +
+                     std::strerror(errno) + ")";
+            return;
+        }
+        root_ = pattern;
+        if (pattern.size() < sizeof scratchPath) {
+            std::memcpy(scratchPath, pattern.c_str(), pattern.size() + 1);
+            scratchMade = 1;
+        }
+    }
+    for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {
+        const fs::path to = root_ / e.path().filename();
+        std::error_code entry;
+        if (lower(e.path().filename().string()) == "savedata" && e.is_directory(entry)) {
+            if (!addSaveFolder(e.path(), to)) return;
+            continue;
+        }
+        fs::create_symlink(fs::absolute(e.path()), to, entry);
+        if (entry) {
+            fail(e.path(), entry);
+            return;
+        }
+    }
+    if (ec) {
+        fail(folder, ec);
+        return;
+    }
+    if (!fs::copy_file(replay, root_ / kReplayName, ec)) {
+        fail(replay, ec);
+        return;
+    }
+    ready_ = true;
+}
+
+ScratchFolder::~ScratchFolder() {
+    if (root_.empty()) return;
+    const SignalsHeld held;
+    if (scratchMade) {
+        removeScratch();
+    } else {
+        std::error_code ec;
+        fs::remove_all(root_, ec);  // a path too long to keep for the handler; links are never followed
+    }
+}
+
+void ScratchFolder::fail(const fs::path& what, const std::error_code& ec) {
+    error_ = what.string() + ": cannot be brought into the scratch folder to play in (" + ec.message() + ")";
+}
+
+// A SAVEDATA that cannot be listed gives the save files the game opens by their names, as the game finds
+// them there.
+bool ScratchFolder::addSaveFolder(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    if (!fs::create_directory(to, ec)) {
+        fail(from, ec);
+        return false;
+    }
+    std::vector<fs::path> names;
+    for (const fs::directory_entry& e : fs::directory_iterator(from, ec))
+        names.push_back(e.path().filename());
+    if (ec) {
+        names.clear();
+        std::vector<const char*> files;
+        for (const savefile::Layout& l : savefile::kLayouts) files.push_back(l.path);
+        files.push_back(savefile::kReplay);
+        for (const char* file : files) {
+            const std::string name = std::strchr(file, '\\') + 1;
+            std::error_code there;
+            if (fs::symlink_status(from / name, there).type() != fs::file_type::not_found)
+                names.emplace_back(name);
+        }
+    }
+    for (const fs::path& name : names) {
+        if (!addSaveEntry(from / name, to / name, ec)) {
+            fail(from / name, ec);
+            return false;
+        }
+    }
+    return true;
+}
