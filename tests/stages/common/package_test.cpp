@@ -21,26 +21,29 @@
 
 namespace {
 
-TEST(StagePackage, EveryBuiltTypeRegistersItsTablesAndARoleOnlyForThePoolsWithKinds) {
+TEST(StagePackage, EveryTypeRegistersItsTablesAndARoleOnlyForThePoolsWithKinds) {
     registerStageTypes();
-    const std::set<int> withoutLasers = {2, 8, 9};
+    const std::set<int> withoutLasers = {2, 8, 9, 13};
     const std::set<int> withoutObjects = {4, 6, 12};
-    for (int type = 1; type <= 12; ++type) {
+    const std::set<int> withoutEnemies = {17, 19, 21, 22};
+    // The backgrounds are the core's but for these.
+    const std::set<int> ownStageBackground = {15, 16};
+    const std::set<int> ownSpellBackground = {13, 14, 15, 19, 22};
+    for (int type = 1; type <= kStageTypeCount; ++type) {
         SCOPED_TRACE("stage type " + std::to_string(type));
         const StagePackage& p = stageTypeDesc(type).package;
         EXPECT_NE(p.roles.stageScript, nullptr);
         EXPECT_NE(p.roles.bossBattle, nullptr);
         EXPECT_FALSE(p.bullets.empty());
-        EXPECT_FALSE(p.enemies.empty());
         EXPECT_FALSE(p.phases.empty());
+        EXPECT_EQ(p.enemies.empty(), withoutEnemies.count(type) == 1);
         EXPECT_EQ(p.lasers.empty(), withoutLasers.count(type) == 1);
         EXPECT_EQ(p.objects.empty(), withoutObjects.count(type) == 1);
         EXPECT_EQ(p.roles.bulletUpdate != nullptr, !p.bullets.empty());
         EXPECT_EQ(p.roles.enemyUpdate != nullptr, !p.enemies.empty());
         EXPECT_EQ(p.roles.laserUpdate != nullptr, !p.lasers.empty());
-        // The backgrounds are the core's for all of these.
-        EXPECT_EQ(p.roles.stageBackground, nullptr);
-        EXPECT_EQ(p.roles.spellBackground, nullptr);
+        EXPECT_EQ(p.roles.stageBackground != nullptr, ownStageBackground.count(type) == 1);
+        EXPECT_EQ(p.roles.spellBackground != nullptr, ownSpellBackground.count(type) == 1);
     }
     // The roles are the stage type's own functions, which tests call on single records too.
     const StagePackage& five = stageTypeDesc(5).package;
