@@ -45,7 +45,7 @@ constexpr stage::Row kCard{.seconds = 70,
                            .cutIn = kPortrait,
                            .radii = kWideBody,
                            .end = &stage::endCard};
-constexpr auto& cardEntry = stage::untouchableCardEntry;
+constexpr stage::Tested (&cardEntry)(double) = stage::untouchableCardEntry;
 
 // A long card: `frames` frames with the timer held and a provisional bar of `hp`, then the declaration and
 // 180 frames more before the attack.
