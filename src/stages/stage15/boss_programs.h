@@ -26,8 +26,7 @@ void loopingLasers(BossManager& b, const PhaseDef& p);  // phases 8 and 4
 void loopingLasersStart(BossManager& b, const PhaseDef& p);
 void inertialFrame(BossManager& b, const PhaseDef& p);  // phase 7
 void inertialFrameStart(BossManager& b, const PhaseDef& p);
-void rotatingCross(BossManager& b, const PhaseDef& p);  // phase 6
-inline constexpr auto& rotatingCrossStart = stage::randomDirection;
+void rotatingCross(BossManager& b, const PhaseDef& p);  // phase 6, which starts with stage::randomDirection
 void fieldControl(BossManager& b, const PhaseDef& p);   // phase 5
 void spiritColumns(BossManager& b, const PhaseDef& p);  // phase 3
 void starCluster(BossManager& b, const PhaseDef& p);    // phase 2
