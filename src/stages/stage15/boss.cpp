@@ -4,12 +4,14 @@
 // there to do it. Random draws stay one per statement in the order below: replays depend on it.
 #include "core/boss.h"
 
+#include "core/bullet.h"
 #include "core/effect.h"
 #include "core/item.h"
 #include "core/player.h"
 #include "frame/picture_manager.h"
 #include "frame/random.h"
 #include "frame/sound_manager.h"
+#include "stages/common/laser_presets.h"
 #include "stages/stage15/boss_programs.h"
 #include "stages/stage15/stage15.h"
 
@@ -292,6 +294,20 @@ void vanish(BossManager& b) {
     soundManager.playSe<"LVUN">();
     warpFlash(b.x, b.y, 60);
     b.y = -9999;
+}
+
+void sightLine(const char* kind, int side, double x, double y, double angle, int segments) {
+    shotManager.addLaser(stage::ThinLine{.brightR = 224,
+                                         .brightG = 224,
+                                         .brightB = 224,
+                                         .image = pictureManager.handle<"SLASERW">(),
+                                         .colour = 9,
+                                         .intParam = side,
+                                         .segmentCount = segments,
+                                         .headX = x,
+                                         .headY = y,
+                                         .angle = angle,
+                                         .kind = kind});
 }
 
 }  // namespace stage15
