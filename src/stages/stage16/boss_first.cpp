@@ -183,10 +183,7 @@ void rainyElevator(BossManager& b, const PhaseDef&) {
             effect("WBLOCK", 2, w[0] * 64 + x0, perLap(496.0, -16.0), perLap(0.0, 1.0), image);
         w[0] = 1.0 - w[0];
     }
-    if (f == 300) {
-        soundManager.playSe<"CONS">();
-        b.chargeShort = true;
-    }
+    if (f == 300) stage::shortCharge(b);
     if (f > 360 && f % 5 == 0) {
         b.invulnerable = false;
         soundManager.playSe<"WATER">();
