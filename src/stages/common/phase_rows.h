@@ -23,13 +23,19 @@
 namespace stage {
 
 // ---------------------------------------------------------------------------------------------------------
-// The card entry many types write: 181 intro frames to (224, y); the second form keeps the boss untouchable
-// until its program lets it be hit.
+// The card entry many types write: 181 intro frames to (x, y), x the field's middle unless given, tested (the
+// attack sees frame 1 first); the second form keeps the boss untouchable until its program lets it be hit.
+constexpr Tested cardEntry(double x, double y) {
+    return {.frames = 180, .move = {x, y, 180}};
+}
 constexpr Tested cardEntry(double y) {
-    return {.frames = 180, .move = {224, y, 180}};
+    return cardEntry(224, y);
+}
+constexpr Tested untouchableCardEntry(double x, double y) {
+    return {.frames = 180, .move = {x, y, 180}, .staysInvulnerable = true};
 }
 constexpr Tested untouchableCardEntry(double y) {
-    return {.frames = 180, .move = {224, y, 180}, .staysInvulnerable = true};
+    return untouchableCardEntry(224, y);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -93,7 +93,7 @@ void holdTimer(BossManager& b, const PhaseDef& p) {
     holdTimer(b, p.seconds);
 }
 
-// The non-spell form: count, then test; the attack sees 0 first.
+// Counted: count, then test; the attack sees 0 first.
 void intro(BossManager& b, const PhaseDef& p, const Counted& in) {
     if (!b.phaseDeclared) declareOnce(b, p, in.place);
     moveIn(b, in);
@@ -104,7 +104,7 @@ void intro(BossManager& b, const PhaseDef& p, const Counted& in) {
     if (b.phaseFrame >= in.frames) beginAttack(b, p);
 }
 
-// The card form: test, then count; the attack sees 1 first.
+// Tested: test, then count; the attack sees 1 first.
 void intro(BossManager& b, const PhaseDef& p, const Tested& in) {
     if (!b.phaseDeclared) declareOnce(b, p, in.place);
     if (in.holdsTimer) holdTimer(b, p);
@@ -238,6 +238,10 @@ template <class Form>
 void play(BossManager& b, const PhaseDef& p, const Form& in) {
     if (in.waitsForTalk && talkManager.isTalking()) {
         b.invulnerable = true;
+        if (in.talkShowsRow) {
+            b.hp = p.hp;
+            b.secondsLeft = p.seconds;
+        }
         if (in.talkHoldSeconds > 0) b.secondsLeft = in.talkHoldSeconds;
         return;
     }
@@ -307,7 +311,7 @@ void declarePhase(BossManager& b, const PhaseDef& p) {
 void announceCard(BossManager& b, const PhaseDef& p) {
     const CutInImages cut = cutInOf(b, p.cutIn);
     b.setSpellName(p.cardName);
-    soundManager.playSe("SPELLATTACK");
+    soundManager.playSe<"SPELLATTACK">();
     effectManager.addEffect(pictureManager.handle<"SPELLFRAME">(), 8, 0, 0.0, 0.0, "SPELLFRAME", 0.0);
     effectManager.addEffect(0, 8, 0, 0.0, 0.0, "SPELLNAME", 0.0);
     if (cut.two)
@@ -349,7 +353,7 @@ void damageGate(BossManager& b) {
 }
 
 void endNonSpell(BossManager& b, const PhaseDef& p) {
-    soundManager.playSe("BBREAK");
+    soundManager.playSe<"BBREAK">();
     b.phasesLeft -= 1;
     if (p.script.midBossItems) dropMidBossItems();
     b.cancelBullets = true;
@@ -376,7 +380,7 @@ void endOverdrive(BossManager& b, const PhaseDef& p) {
 
 void endExplosion(BossManager& b, const PhaseDef& p) {
     const Drops& d = p.script.drops;
-    soundManager.playSe("BEXPLODE");
+    soundManager.playSe<"BEXPLODE">();
     b.phasesLeft -= 1;
     if (!d.afterExplosion) dropExtras(d);
     b.cancelBullets = true;
@@ -399,7 +403,7 @@ void endCardTwice(BossManager& b, const PhaseDef& p) {
 
 void captureSurvivalCard(BossManager& b, int captureIndex, double x, double y, const Drops& extras) {
     if (!b.bonusFailed) {
-        soundManager.playSe("SPELLGET");
+        soundManager.playSe<"SPELLGET">();
         statusManager.score += b.spellBonus;
         b.countCapture(captureIndex);
     }
@@ -410,6 +414,44 @@ void captureSurvivalCard(BossManager& b, int captureIndex, double x, double y, c
     dropExtras(extras);
     clearBulletsToItems();
     effectManager.addEffect(0, 8, 0, 0.0, 0.0, "SPELLGET", 0.0);
+}
+
+namespace {
+
+// The field's centre, where a survival card's score items lie.
+constexpr double kCentreX = 224.0, kCentreY = 240.0;
+
+void captureAtCentre(BossManager& b, const PhaseDef& p) {
+    captureSurvivalCard(b, 2 * p.record + 1, kCentreX, kCentreY, p.script.drops);
+}
+
+}  // namespace
+
+void endSurvivalCard(BossManager& b, const PhaseDef& p) {
+    if (statusManager.practice)
+        soundManager.playSe<"BFBREAK">();
+    else
+        soundManager.playSe<"BBREAK">();
+    captureAtCentre(b, p);
+    b.isSpell = false;
+    if (statusManager.practice) {
+        b.present = false;
+        b.defeated = true;
+    } else {
+        b.resetPhase();
+    }
+    b.addConnectBonusToScore();
+}
+
+void endLastSurvivalCard(BossManager& b, const PhaseDef& p) {
+    soundManager.playSe<"BFBREAK">();
+    captureAtCentre(b, p);
+    effectManager.addEffect(pictureManager.handle<"BOSSBREAK">(), 8, 0, kCentreX, kCentreY, "BOSSBREAKB",
+                            0.0);
+    b.present = false;
+    b.defeated = true;
+    b.isSpell = false;
+    b.addConnectBonusToScore();
 }
 
 void dropExtras(const Drops& d) {

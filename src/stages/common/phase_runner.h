@@ -146,18 +146,25 @@ struct Naming {
 //  - move: the boss's move, made on every intro frame; practiceMoveFrames: its frames in spell practice
 //    (0: the move's own);
 //  - waitsForTalk: the phase waits, untouchable and undeclared, while the talk before the fight runs;
-//    talkHoldSeconds: the phase timer stands at these seconds meanwhile (0: it is left alone);
+//    meanwhile talkShowsRow shows the row's hit points and seconds (the bar and timer to come), and
+//    talkHoldSeconds holds the timer at these seconds (0: not held; given, it wins over the row's);
 //  - staysInvulnerable: the attack begins with the boss still untouchable (its program clears it itself);
 //  - beat: every intro frame, after the count (Counted) or before the test (Tested, Waiting step 0): the
 //    fades, position swaps and pictures of an intro.
 
-// The non-spell form: phaseFrame += 1, then the test; the attack begins when the count reaches `frames` and
-// its first frame sees phaseFrame 0.
+// Counted and Tested differ in the order of the count and the test, and so in the phase frame the attack
+// program sees first (0 or 1), which its plan is written against. Neither says whether the phase is a
+// non-spell or a card: most non-spells count and most cards test, but a card whose program starts from
+// frame 0 counts.
+//
+// Counted: phaseFrame += 1, then the test; the attack begins when the count reaches `frames`, so the intro
+// lasts `frames` frames, and its first frame sees phaseFrame 0.
 struct Counted {
     int frames = 0;
     Move move{};
     Place place{0.0, 0.0, false};  // where the boss stands before the declaration
     bool waitsForTalk = false;
+    bool talkShowsRow = false;
     int talkHoldSeconds = 0;
     bool holdsTimer = false;  // the phase timer stands at the row's seconds through the intro
     bool staysInvulnerable = false;
@@ -167,13 +174,14 @@ struct Counted {
     PhaseStep beat = nullptr;
 };
 
-// The card form: the test, then phaseFrame += 1; the intro lasts frames + 1 frames and the attack's first
-// frame sees 1.
+// Tested: the test, then phaseFrame += 1; the intro lasts frames + 1 frames and the attack's first frame sees
+// phaseFrame 1.
 struct Tested {
     int frames = 0;
     Move move{};
     Place place{0.0, 0.0, false};
     bool waitsForTalk = false;
+    bool talkShowsRow = false;
     int talkHoldSeconds = 0;
     bool holdsTimer = false;
     bool staysInvulnerable = false;
@@ -188,6 +196,7 @@ struct Waiting {
     int frames = 0;
     Move move{};
     bool waitsForTalk = false;
+    bool talkShowsRow = false;
     int talkHoldSeconds = 0;
     bool staysInvulnerable = false;
     int practiceMoveFrames = 0;
@@ -203,6 +212,7 @@ struct NamedLater {
     int frames = 0;
     Move move{};
     bool waitsForTalk = false;
+    bool talkShowsRow = false;
     int talkHoldSeconds = 0;
     bool staysInvulnerable = false;
     int practiceMoveFrames = 0;
@@ -302,7 +312,7 @@ struct PhaseScript {
     // hurt only while the player is in its normal state.
     int damageGateFrom = 0;
     // The end of a fighting phase (every such row names one: endNonSpell, endCard, endLastCard, endOverdrive,
-    // the boss challenge's ends or a type's own); none for a retreat or a talk.
+    // the survival cards' ends, the boss challenge's ends or a type's own); none for a retreat or a talk.
     PhaseStep end = nullptr;
     // The mid-boss's 20 score items and bomb item after the end.
     bool midBossItems = false;
@@ -419,6 +429,13 @@ void endExplosion(BossManager& b, const PhaseDef& p);
 // capture effect again, the phase reset and the connect bonus paid again. Kept where a card ends so: the
 // scores of recorded plays depend on it.
 void endCardTwice(BossManager& b, const PhaseDef& p);
+// The story's survival cards end by their time alone (no "FAILED", no time-out test), around the field's
+// centre, where the boss need not be: the break sound, then captureSurvivalCard there with the row's extra
+// drops, and the card is over. endSurvivalCard: in spell practice the run ends with it, in the story the
+// phase is reset and the battle goes on ("BFBREAK" in practice, else "BBREAK"); endLastSurvivalCard: the
+// boss's last phase, the battle ends with the boss's break at the centre ("BFBREAK" in either).
+void endSurvivalCard(BossManager& b, const PhaseDef& p);
+void endLastSurvivalCard(BossManager& b, const PhaseDef& p);
 // What every survival card's end does (it ends by its time alone: no "FAILED", no time-out test): the capture
 // unless the bonus failed, the defeat time, the phase and card counts down, the 16 score items around
 // (x, y), the extra drops (a life item), the field cancelled into items and the capture effect. The caller

@@ -90,18 +90,6 @@ void survivalStart(BossManager& b, const PhaseDef&) {
     b.work[0] = 0.0;
 }
 
-// No "FAILED" sound and no phase reset; the score ring lies around the field's centre, not the boss (which
-// is far off the field).
-void survivalEnd(BossManager& b, const PhaseDef& p) {
-    soundManager.playSe("BFBREAK");
-    stage::captureSurvivalCard(b, 2 * p.record + 1, 224.0, 240.0);
-    effectManager.addEffect(pictureManager.getHandle("BOSSBREAK"), 8, 0, 224.0, 240.0, "BOSSBREAKB", 0.0);
-    b.present = false;
-    b.defeated = true;
-    b.isSpell = false;
-    b.addConnectBonusToScore();
-}
-
 // ---------------------------------------------------------------------------------------------------------
 // The table.
 
@@ -134,7 +122,7 @@ constexpr stage::Row kSurvivalCard{.hp = 9999,
                                    .cue = stage::cardCue(4),
                                    .attack = &area4::program<poisonStones>,
                                    .endTest = stage::EndTest::TimeOnly,
-                                   .end = &survivalEnd};
+                                   .end = &stage::endLastSurvivalCard};
 
 // clang-format off
 constexpr PhaseDef kPhases[] = {

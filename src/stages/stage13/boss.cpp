@@ -35,17 +35,19 @@ constexpr stage::Row kMidLeave{
     .intro = stage::Retreat{.frames = 90, .move = {224, -100, 30}, .stillFrames = 60}};
 // The boss's non-spells: the two-part bar, the current bonus passed on after phase 8.
 constexpr stage::Row kNonSpell{.seconds = 40, .bonus = kBonusUnchanged, .end = &stage::endNonSpell};
-// A card: its own bar only in spell practice, the boss's portrait as cut-in, 180 intro frames moving to
-// (224, 136).
+// A card: its own bar only in spell practice, the boss's portrait as cut-in, the card entry to (224, 136).
 constexpr stage::Row kCard{.seconds = 70,
                            .bar = stage::kCardBarInPractice,
                            .cutIn = stage::CutIn{.key = "REVETTEPIC"},
-                           .intro = stage::Tested{.frames = 180, .move = {224, 136, 180}},
+                           .intro = stage::cardEntry(136),
                            .end = &stage::endCard};
 
-constexpr stage::Counted counted(int frames, bool moves) {
-    return {.frames = frames, .move = moves ? stage::Move{224, 136, frames} : stage::Move{}};
-}
+// The non-spells' intros: the mid-boss's 60 frames and the boss's 90, coming to (224, 136) or standing where
+// the phase before left her.
+constexpr stage::Counted kMidEntry{.frames = 60, .move = {224, 136, 60}};
+constexpr stage::Counted kMidInPlace{.frames = 60};
+constexpr stage::Counted kEntry{.frames = 90, .move = {224, 136, 90}};
+constexpr stage::Counted kInPlace{.frames = 90};
 constexpr stage::Counted kOpening{.frames = 60, .waitsForTalk = true};
 // In the story the boss stays where phase 4 left her; in spell practice she first comes to (224, 136).
 constexpr stage::Tested kPracticeEntry{.frames = 180, .move = {224, 136, 180, true}};
@@ -56,44 +58,44 @@ constexpr stage::Drops kLifeAndBomb{.items = {{ItemLife, 128, 180}, {ItemBomb, 3
 // clang-format off
 constexpr PhaseDef kPhases[] = {
     // The mid-boss, both laps.
-    stage::row(kMidPhase, {.phase = 5, .hp = 600, .bar = kMidBarSet, .intro = counted(60, true),
+    stage::row(kMidPhase, {.phase = 5, .hp = 600, .bar = kMidBarSet, .intro = kMidEntry,
                            .start = &closingRingsStart, .cue = stage::kNonSpellCue, .attack = &closingRings}),
-    stage::row(kMidPhase, {.phase = 4, .hp = 500, .bar = kMidBarKept, .intro = counted(60, true),
+    stage::row(kMidPhase, {.phase = 4, .hp = 500, .bar = kMidBarKept, .intro = kMidEntry,
                            .start = &alternatingFansStart, .cue = stage::kNonSpellCue,
                            .attack = &alternatingFans}),
-    stage::row(kMidPhase, {.phase = 3, .hp = 700, .bar = kMidBarSet, .intro = counted(60, false),
-                           .start = &loopingStreamsStart, .attack = &loopingStreams}),
+    stage::row(kMidPhase, {.phase = 3, .hp = 700, .bar = kMidBarSet, .intro = kMidInPlace,
+                           .start = &stage::plainPoseCounterCleared, .attack = &loopingStreams}),
     stage::row(kMidPhase, {.phase = 2, .hp = 1000, .seconds = 60, .bar = kMidBarKept,
-                           .intro = counted(60, true), .start = &risingArrowsStart, .attack = &risingArrows,
-                           .drops = kLifeAndBomb}),
+                           .intro = kMidEntry, .start = &stage::plainPoseCounterCleared,
+                           .attack = &risingArrows, .drops = kLifeAndBomb}),
     stage::row(kMidLeave, {.phase = 1}),
-    stage::row(kMidPhase, {.lap2 = true, .phase = 5, .hp = 600, .bar = kMidBarSet, .intro = counted(60, true),
+    stage::row(kMidPhase, {.lap2 = true, .phase = 5, .hp = 600, .bar = kMidBarSet, .intro = kMidEntry,
                            .start = &closingRingsStart, .cue = stage::kNonSpellCue, .attack = &closingRings}),
     stage::row(kMidPhase, {.lap2 = true, .phase = 4, .hp = 500, .bar = kMidBarKept,
-                           .intro = counted(60, true), .start = &alternatingFansStart,
+                           .intro = kMidEntry, .start = &alternatingFansStart,
                            .cue = stage::kNonSpellCue, .attack = &alternatingFans}),
     stage::row(kMidPhase, {.lap2 = true, .phase = 3, .hp = 700, .bar = kMidBarSet,
-                           .intro = counted(60, false), .start = &loopingStreamsStart,
+                           .intro = kMidInPlace, .start = &stage::plainPoseCounterCleared,
                            .attack = &loopingStreams}),
     stage::row(kMidPhase, {.lap2 = true, .phase = 2, .hp = 1000, .seconds = 60, .bar = kMidBarKept,
-                           .intro = counted(60, true), .start = &risingArrowsStart, .attack = &risingArrows,
-                           .drops = kLifeAndBomb}),
+                           .intro = kMidEntry, .start = &stage::plainPoseCounterCleared,
+                           .attack = &risingArrows, .drops = kLifeAndBomb}),
     stage::row(kMidLeave, {.lap2 = true, .phase = 1}),
     // The boss, lap 1.
     stage::row(kNonSpell, {.phase = 8, .hp = 700, .bonus = 0, .intro = kOpening, .start = &twoRingsStart,
                            .cue = stage::kNonSpellCue, .attack = &twoRings}),
     stage::row(kCard, {.phase = 7, .hp = 1000, .bonus = 12000000, .name = "逆境「必殺のエリクサー」",
                        .record = 90, .start = &turnOverStart, .attack = &turnOver}),
-    stage::row(kNonSpell, {.phase = 6, .hp = 700, .intro = counted(90, true), .start = &twoRingsStart,
+    stage::row(kNonSpell, {.phase = 6, .hp = 700, .intro = kEntry, .start = &twoRingsStart,
                            .cue = stage::kNonSpellCue, .attack = &twoRings}),
     stage::row(kCard, {.phase = 5, .hp = 1000, .bonus = 12500000, .name = "逆則「反転物理場」", .record = 91,
                        .start = &invertedSlowStart, .attack = &invertedSlow, .end = &invertedSlowEnd}),
-    stage::row(kNonSpell, {.phase = 4, .hp = 1000, .seconds = 50, .intro = counted(90, false),
+    stage::row(kNonSpell, {.phase = 4, .hp = 1000, .seconds = 50, .intro = kInPlace,
                            .start = &fourWayFansStart, .cue = stage::kNonSpellCue, .attack = &fourWayFans}),
     stage::row(kCard, {.phase = 3, .hp = 950, .bonus = 13000000, .name = "逆符「リバースロールプレイング」",
                        .record = 92, .intro = kPracticeEntry, .start = &controlSwapStart,
                        .cue = stage::cardCue(4), .attack = &controlSwap, .end = &stage::endCardTwice}),
-    stage::row(kNonSpell, {.phase = 2, .hp = 900, .intro = counted(90, true), .start = &wrappingArrowsStart,
+    stage::row(kNonSpell, {.phase = 2, .hp = 900, .intro = kEntry, .start = &stage::plainPoseCounterCleared,
                            .attack = &wrappingArrows}),
     stage::row(kCard, {.phase = 1, .hp = 1800, .seconds = 90, .bonus = 13500000,
                        .name = "翻転「天声阻礙の小鬼」", .record = 93, .start = &finalTurnStart,
@@ -104,18 +106,18 @@ constexpr PhaseDef kPhases[] = {
     stage::row(kCard, {.lap2 = true, .phase = 7, .hp = 1000, .bonus = 15000000,
                        .name = "逆境「虐殺のラストエリクサー」", .record = 94, .start = &turnOverStart,
                        .attack = &turnOver}),
-    stage::row(kNonSpell, {.lap2 = true, .phase = 6, .hp = 700, .intro = counted(90, true),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 6, .hp = 700, .intro = kEntry,
                            .start = &twoRingsStart, .cue = stage::kNonSpellCue, .attack = &twoRings}),
     stage::row(kCard, {.lap2 = true, .phase = 5, .hp = 1000, .bonus = 15500000,
                        .name = "逆符「インバーテッドベロシティ」", .record = 95, .start = &invertedSlowStart,
                        .attack = &invertedSlow, .end = &invertedSlowEnd}),
-    stage::row(kNonSpell, {.lap2 = true, .phase = 4, .hp = 1000, .seconds = 50, .intro = counted(90, false),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 4, .hp = 1000, .seconds = 50, .intro = kInPlace,
                            .start = &fourWayFansStart, .cue = stage::kNonSpellCue, .attack = &fourWayFans}),
     stage::row(kCard, {.lap2 = true, .phase = 3, .hp = 950, .bonus = 16000000, .name = "逆則「逆動力学求解」",
                        .record = 96, .intro = kPracticeEntry, .start = &controlSwapStart,
                        .cue = stage::cardCue(4), .attack = &controlSwap, .end = &stage::endCardTwice}),
-    stage::row(kNonSpell, {.lap2 = true, .phase = 2, .hp = 900, .intro = counted(90, true),
-                           .start = &wrappingArrowsStart, .attack = &wrappingArrows}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 2, .hp = 900, .intro = kEntry,
+                           .start = &stage::plainPoseCounterCleared, .attack = &wrappingArrows}),
     stage::row(kCard, {.lap2 = true, .phase = 1, .hp = 1800, .seconds = 90, .bonus = 16500000,
                        .name = "翻転「神託阻礙の邪鬼」", .record = 97, .start = &finalTurnStart,
                        .attack = &finalTurn, .end = &stage::endLastCard}),

@@ -23,11 +23,10 @@ namespace {
 using stage::bossAim;
 using stage::lap2;
 
-// The short charge of a card's program: "CONS" and the glow (and the attack latch, where the card sets it).
-void charge(BossManager& b, bool latch = true) {
-    soundManager.playSe("CONS");
-    b.chargeShort = true;
-    if (latch) b.attackCuePlayed = true;
+// The short charge that opens a card's cycle, with the attack latch set.
+void latchedCharge(BossManager& b) {
+    stage::shortCharge(b);
+    b.attackCuePlayed = true;
 }
 
 // The field flashes colour-inverted for 16 frames.
@@ -74,7 +73,7 @@ void turnOver(BossManager& b, const PhaseDef&) {
     const int f = b.phaseFrame;
     const bool two = lap2();
     if (f == 240 || (two && f == 420)) {
-        charge(b);
+        latchedCharge(b);
         b.spriteMode = 3;
     }
     if (f > 90 && f % perLap(two, 10, 6) == 0 && w[0] == 0) {
@@ -95,7 +94,7 @@ void turnOver(BossManager& b, const PhaseDef&) {
     // The swing in single precision.
     w[2] = static_cast<double>(96.0f * std::sin(static_cast<float>(3 * f) * kDegToRadF));
     if (f == 270) {
-        soundManager.playSe("BAN");
+        soundManager.playSe<"BAN">();
         w[3] = randomInt(360);
         const double px = playerManager.x, py = playerManager.y;
         fallingRing(b, 448 - px, 480 - py);
@@ -105,7 +104,7 @@ void turnOver(BossManager& b, const PhaseDef&) {
         }
     }
     if (f == 300 || (two && f == 480)) {
-        soundManager.playSe("BVUN");
+        soundManager.playSe<"BVUN">();
         w[0] = 1.0;
     }
     if (f == 390 || (two && f == 570))
@@ -159,9 +158,9 @@ void invertedSlow(BossManager& b, const PhaseDef& p) {
     const SlowCard& c = slowCardOf(p);
     double* w = b.work;
     const int f = b.phaseFrame;
-    if (atCycle(f, c, 0)) charge(b);
+    if (atCycle(f, c, 0)) latchedCharge(b);
     if (atCycle(f, c, c.flipAt)) {
-        soundManager.playSe("BVUN");
+        soundManager.playSe<"BVUN">();
         playerManager.setInvertSlow(!playerManager.invertSlow);
         flashInverted();
     }
@@ -224,7 +223,7 @@ void controlSwap(BossManager& b, const PhaseDef&) {
     const int f = b.phaseFrame;
     const bool two = lap2();
     if (f == 120) {
-        soundManager.playSe("BVUN");
+        soundManager.playSe<"BVUN">();
         flashInverted();
     }
     if (f > 120) {
@@ -250,7 +249,7 @@ void controlSwap(BossManager& b, const PhaseDef&) {
         playerManager.setX(224);
         playerManager.setY(240);
         if (f == 360) {
-            soundManager.playSe("CONS");
+            soundManager.playSe<"CONS">();
             b.chargeLong = true;
         }
         if (f == 420) w[2] = bossAim();
@@ -319,22 +318,22 @@ void finalTurn(BossManager& b, const PhaseDef&) {
     const bool two = lap2();
     if (f == 60) {
         if (b.hp < 1400 && w[3] == 0) {
-            charge(b, false);
+            stage::shortCharge(b);
             w[3] = 1;
         }
         if (b.hp < 700 && w[3] == 2) {
-            charge(b, false);
+            stage::shortCharge(b);
             w[3] = 3;
         }
     }
     if (f == 120) {
         if (b.hp < 1400 && w[3] == 1) {
-            soundManager.playSe("BVUN");
+            soundManager.playSe<"BVUN">();
             w[0] = 1.0;
             w[3] = 2;
         }
         if (b.hp < 700 && w[3] == 3) {
-            soundManager.playSe("BVUN");
+            soundManager.playSe<"BVUN">();
             w[1] = 1.0;
             w[3] = 4;
         }

@@ -16,14 +16,12 @@ BulletFanParams arrowFan(const BossManager& b, bool red, int count, int step);
 // The sound of a volley ("SHOT").
 void shotSound();
 
-// The mid-boss.
+// The mid-boss. Looping streams, rising arrows and wrapping arrows start with stage::plainPoseCounterCleared.
 void closingRingsStart(BossManager& b, const PhaseDef& p);
 void closingRings(BossManager& b, const PhaseDef& p);
 void alternatingFansStart(BossManager& b, const PhaseDef& p);
 void alternatingFans(BossManager& b, const PhaseDef& p);
-inline constexpr auto& loopingStreamsStart = stage::plainPoseCounterCleared;
 void loopingStreams(BossManager& b, const PhaseDef& p);
-inline constexpr auto& risingArrowsStart = stage::plainPoseCounterCleared;
 void risingArrows(BossManager& b, const PhaseDef& p);
 
 // The boss's non-spells.
@@ -31,7 +29,6 @@ void twoRingsStart(BossManager& b, const PhaseDef& p);
 void twoRings(BossManager& b, const PhaseDef& p);
 void fourWayFansStart(BossManager& b, const PhaseDef& p);
 void fourWayFans(BossManager& b, const PhaseDef& p);
-inline constexpr auto& wrappingArrowsStart = stage::plainPoseCounterCleared;
 void wrappingArrows(BossManager& b, const PhaseDef& p);
 
 // The cards.

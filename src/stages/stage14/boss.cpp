@@ -11,7 +11,6 @@
 #include "core/effect.h"
 #include "core/item.h"
 #include "core/stage.h"
-#include "core/talk.h"
 #include "frame/picture_manager.h"
 #include "frame/random.h"
 #include "frame/sound_manager.h"
@@ -42,8 +41,8 @@ constexpr const char* kSynergy = "警備「巡回と追跡のシナジー」";
 constexpr const char* kSkyGuards = "「二人のSkyhull衛士」";
 constexpr const char* kAlterEgoism = "「ペアオブアルタエゴイズム」";
 
-// The attack begins in the plain pose; the first phases of a boss aim first.
-constexpr auto& plainStart = stage::plainPose;
+// The first phases of a boss aim first (the others begin in the plain pose, some at a random direction or
+// with the head counter cleared).
 void aimStart(BossManager& b, const PhaseDef&) {
     b.spriteMode = 0;
     b.work[0] = aim(b);
@@ -54,10 +53,6 @@ void virusStart(BossManager& b, const PhaseDef&) {
     b.work[2] = aim(b);
     b.work[3] = 0;
 }
-// The streams begin in the plain pose at a random direction.
-constexpr auto& streamStart = stage::plainPoseRandomDirection;
-// The head cards' counters start from 0.
-constexpr auto& headsStart = stage::plainPoseCounterCleared;
 
 constexpr AttackCue kNonSpellCue = stage::nonSpellCue(3);
 constexpr AttackCue kMidCardCue = stage::cardCue(4);
@@ -102,27 +97,19 @@ constexpr stage::Row kMidExit{
 constexpr stage::Row kNonSpell{
     .hp = 1000, .seconds = 40, .bonus = kBonusUnchanged, .end = &stage::endNonSpell};
 // Cravvet's cards: their own bar only in spell practice, the plain pose; each ends with her small picture
-// back.
+// back. They enter as cards do, most staying untouchable until the program lets her be hit.
 constexpr stage::Row kCard{
-    .seconds = 70, .bar = stage::kCardBarInPractice, .start = &plainStart, .end = &endHeadCard};
+    .seconds = 70, .bar = stage::kCardBarInPractice, .start = &stage::plainPose, .end = &endHeadCard};
 
-constexpr stage::Counted counted(int frames, stage::Move move = {}) {
-    return {.frames = frames, .move = move};
-}
-constexpr stage::Counted talkWait(int frames) {
-    return {.frames = frames, .waitsForTalk = true};
-}
-// The duo finale's talk: the boss comes to (224, 240) while it runs.
+// The first phase of each boss waits for the talk, then 60 frames where she stands.
+constexpr stage::Counted kAfterTalk{.frames = 60, .waitsForTalk = true};
+// A non-spell's 60 frames to (224, 136), or to the left at (128, 136).
+constexpr stage::Counted kEntry{.frames = 60, .move = {224, 136, 60}};
+constexpr stage::Counted kEntryLeft{.frames = 60, .move = {128, 136, 60}};
+// The duo finale's talk: the boss comes to (224, 240) while the intro runs, and the timer stands at 40
+// seconds while the talk does.
 constexpr stage::Counted kDuoTalk{
-    .frames = 90, .move = {224, 240, 89}, .waitsForTalk = true, .beat = &duoTalkBeat};
-// The cards' intro: 180 frames moving to (x, y); the boss stays untouchable until the program lets her be
-// hit, except on the cards that can be hit at once.
-constexpr stage::Tested entry(double x, double y) {
-    return {.frames = 180, .move = {x, y, 180}, .staysInvulnerable = true};
-}
-constexpr stage::Tested hittableEntry(double x, double y) {
-    return {.frames = 180, .move = {x, y, 180}};
-}
+    .frames = 90, .move = {224, 240, 89}, .waitsForTalk = true, .talkHoldSeconds = 40, .beat = &duoTalkBeat};
 
 // Webbly Arakel's last card leaves a life and a bomb after its score ring.
 constexpr stage::Drops kLifeAndBomb{{}, {{ItemLife, 128, 180}, {ItemBomb, 320, 180}}, 2};
@@ -130,69 +117,71 @@ constexpr stage::Drops kLifeAndBomb{{}, {{ItemLife, 128, 180}, {ItemBomb, 320, 1
 // clang-format off
 constexpr PhaseDef kPhases[] = {
     // Webbly Arakel, lap 1.
-    stage::row(kMidNonSpell, {.phase = 5, .bonus = 0, .intro = talkWait(60), .attack = &swayingSpray}),
+    stage::row(kMidNonSpell, {.phase = 5, .bonus = 0, .intro = kAfterTalk, .attack = &swayingSpray}),
     stage::row(kMidCard, {.phase = 4, .bonus = 9750000, .name = kSmallpox, .record = 98, .start = &virusStart,
                           .attack = &virusCard}),
-    stage::row(kMidNonSpell, {.phase = 3, .intro = counted(60, {224, 136, 60}), .attack = &crossingFans}),
+    stage::row(kMidNonSpell, {.phase = 3, .intro = kEntry, .attack = &crossingFans}),
     stage::row(kMidCard, {.phase = 2, .bonus = 10000000, .name = kMustard, .record = 99, .start = &aimStart,
                           .attack = &mustardCard, .drops = kLifeAndBomb}),
     stage::row(kMidExit, {.phase = 1}),
     // Webbly Arakel, lap 2.
-    stage::row(kMidNonSpell, {.lap2 = true, .phase = 5, .bonus = 0, .intro = talkWait(60),
+    stage::row(kMidNonSpell, {.lap2 = true, .phase = 5, .bonus = 0, .intro = kAfterTalk,
                               .attack = &swayingSpray}),
     stage::row(kMidCard, {.lap2 = true, .phase = 4, .bonus = 14750000, .name = kAnthrax, .record = 104,
                           .start = &virusStart, .attack = &virusCard}),
-    stage::row(kMidNonSpell, {.lap2 = true, .phase = 3, .intro = counted(60, {224, 136, 60}),
-                              .attack = &crossingFans}),
+    stage::row(kMidNonSpell, {.lap2 = true, .phase = 3, .intro = kEntry, .attack = &crossingFans}),
     stage::row(kMidCard, {.lap2 = true, .phase = 2, .bonus = 15000000, .name = kVx, .record = 105,
                           .start = &aimStart, .attack = &mustardCard, .drops = kLifeAndBomb}),
     stage::row(kMidExit, {.lap2 = true, .phase = 1}),
     // Cravvet, lap 1.
-    stage::row(kNonSpell, {.phase = 8, .hp = 900, .bonus = 0, .intro = talkWait(60), .start = &headsStart,
-                           .cue = kNonSpellCue, .attack = &headRings}),
+    stage::row(kNonSpell, {.phase = 8, .hp = 900, .bonus = 0, .intro = kAfterTalk,
+                           .start = &stage::plainPoseCounterCleared, .cue = kNonSpellCue,
+                           .attack = &headRings}),
     stage::row(kCard, {.phase = 7, .hp = 900, .bonus = 12000000, .name = kFlyingCamera, .record = 100,
-                       .cutIn = kCravvet, .intro = hittableEntry(224, 166), .attack = &cameraHead}),
-    stage::row(kNonSpell, {.phase = 6, .intro = counted(60, {224, 136, 60}), .start = &streamStart,
+                       .cutIn = kCravvet, .intro = stage::cardEntry(166), .attack = &cameraHead}),
+    stage::row(kNonSpell, {.phase = 6, .intro = kEntry, .start = &stage::plainPoseRandomDirection,
                            .cue = kNonSpellCue, .attack = &headStream}),
     stage::row(kCard, {.phase = 5, .hp = 1500, .bonus = 14000000, .name = kMultiplicative, .record = 101,
-                       .cutIn = kCravvet, .intro = entry(224, 330), .start = &headsStart,
-                       .attack = &flyingHeads}),
+                       .cutIn = kCravvet, .intro = stage::untouchableCardEntry(330),
+                       .start = &stage::plainPoseCounterCleared, .attack = &flyingHeads}),
     stage::row(kNonSpell, {.phase = 4, .seconds = 50, .intro = kDuoTalk, .start = &duoStart,
                            .attack = &headCircle}),
     stage::row(kCard, {.phase = 3, .hp = 800, .bonus = 13000000, .name = kDuoGuardian, .record = 102,
-                       .cutIn = kDuo, .intro = entry(224, 330), .declared = &partnerForPractice,
-                       .attack = &guardingHeads, .end = &endHeadCardTwice}),
-    stage::row(kNonSpell, {.phase = 2, .intro = counted(60, {128, 136, 60}), .cue = kNonSpellCue,
-                           .attack = &headRingsWander}),
+                       .cutIn = kDuo, .intro = stage::untouchableCardEntry(330),
+                       .declared = &partnerForPractice, .attack = &guardingHeads, .end = &endHeadCardTwice}),
+    stage::row(kNonSpell, {.phase = 2, .intro = kEntryLeft, .cue = kNonSpellCue, .attack = &headRingsWander}),
     stage::row(kCard, {.phase = 1, .hp = 1400, .seconds = 90, .bonus = 13500000, .name = kSkyGuards,
-                       .record = 103, .cutIn = kDuo, .intro = hittableEntry(320, 136),
+                       .record = 103, .cutIn = kDuo, .intro = stage::cardEntry(320, 136),
                        .declared = &partnerForPractice, .attack = &skyGuards, .end = &endLastHeadCard}),
     // Cravvet, lap 2.
-    stage::row(kNonSpell, {.lap2 = true, .phase = 8, .hp = 900, .bonus = 0, .intro = talkWait(60),
-                           .start = &headsStart, .cue = kNonSpellCue, .attack = &headRings}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 8, .hp = 900, .bonus = 0, .intro = kAfterTalk,
+                           .start = &stage::plainPoseCounterCleared, .cue = kNonSpellCue,
+                           .attack = &headRings}),
     stage::row(kCard, {.lap2 = true, .phase = 7, .hp = 900, .bonus = 15000000, .name = kCameraArrives,
-                       .record = 106, .cutIn = kCravvet, .intro = hittableEntry(224, 166),
+                       .record = 106, .cutIn = kCravvet, .intro = stage::cardEntry(166),
                        .attack = &cameraHead}),
-    stage::row(kNonSpell, {.lap2 = true, .phase = 6, .intro = counted(60, {224, 136, 60}),
-                           .start = &streamStart, .cue = kNonSpellCue, .attack = &headStream}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 6, .intro = kEntry,
+                           .start = &stage::plainPoseRandomDirection, .cue = kNonSpellCue,
+                           .attack = &headStream}),
     stage::row(kCard, {.lap2 = true, .phase = 5, .hp = 1500, .bonus = 17000000, .name = kNines, .record = 107,
-                       .cutIn = kCravvet, .intro = entry(224, 330), .start = &headsStart,
-                       .attack = &flyingHeads}),
+                       .cutIn = kCravvet, .intro = stage::untouchableCardEntry(330),
+                       .start = &stage::plainPoseCounterCleared, .attack = &flyingHeads}),
     stage::row(kNonSpell, {.lap2 = true, .phase = 4, .seconds = 50, .intro = kDuoTalk, .start = &duoStart,
                            .attack = &headCircle}),
     stage::row(kCard, {.lap2 = true, .phase = 3, .hp = 800, .bonus = 16000000, .name = kSynergy,
-                       .record = 108, .cutIn = kDuo, .intro = entry(224, 330),
+                       .record = 108, .cutIn = kDuo, .intro = stage::untouchableCardEntry(330),
                        .declared = &partnerForPractice, .attack = &guardingHeads, .end = &endHeadCardTwice}),
-    stage::row(kNonSpell, {.lap2 = true, .phase = 2, .intro = counted(60, {128, 136, 60}),
-                           .cue = kNonSpellCue, .attack = &headRingsWander}),
+    stage::row(kNonSpell, {.lap2 = true, .phase = 2, .intro = kEntryLeft, .cue = kNonSpellCue,
+                           .attack = &headRingsWander}),
     stage::row(kCard, {.lap2 = true, .phase = 1, .hp = 1400, .seconds = 90, .bonus = 16500000,
-                       .name = kSkyGuards, .record = 109, .cutIn = kDuo, .intro = hittableEntry(320, 136),
+                       .name = kSkyGuards, .record = 109, .cutIn = kDuo, .intro = stage::cardEntry(320, 136),
                        .declared = &partnerForPractice, .attack = &skyGuards, .end = &endLastHeadCard}),
     // The overdrive card (spell practice only): its own bar in every mode.
     stage::row(kCard, {.lap2 = true, .phase = 99, .hp = 1450, .seconds = 99, .bonus = 9999999999LL,
                        .bar = stage::kCardBarAlways, .name = kAlterEgoism, .record = 159,
-                       .cutIn = kOverdriveDuo, .intro = entry(224, 330), .declared = &partnerForOverdrive,
-                       .attack = &alterEgoCard, .end = &stage::endOverdrive}),
+                       .cutIn = kOverdriveDuo, .intro = stage::untouchableCardEntry(330),
+                       .declared = &partnerForOverdrive, .attack = &alterEgoCard,
+                       .end = &stage::endOverdrive}),
 };
 // clang-format on
 
@@ -204,8 +193,6 @@ double swell(int f, float base) {
 }  // namespace
 
 void bossBattle(BossManager& b) {
-    // The talk before the duo finale holds the phase clock at 40 seconds.
-    if (b.kind == "BOSS" && b.phasesLeft == 4 && talkManager.isTalking()) b.secondsLeft = 40;
     stage::runBossBattle(b, kPhases);
 }
 
@@ -258,7 +245,7 @@ double streamLimit(double angle) {
 }
 
 void sendHeads(BossManager& b, const char* key, int count, int stepDegrees) {
-    soundManager.playSe("BVUN");
+    soundManager.playSe<"BVUN">();
     const int image = pictureManager.handle<"CRAVVETHDOT">();
     for (int i = 0; i < count; ++i) {
         const float radians = static_cast<float>(i * stepDegrees) * kDegToRadF;
@@ -268,7 +255,7 @@ void sendHeads(BossManager& b, const char* key, int count, int stepDegrees) {
 }
 
 void stopAndGoFans(const BossManager& b, const StopFans& s) {
-    soundManager.playSe("BELL");
+    soundManager.playSe<"BELL">();
     BulletFanParams f = bossFan(b, "TYUUDANPU", 7);
     f.spinSprite = true;
     f.spinSpeed = 150;
@@ -311,7 +298,7 @@ void swayingSpray(BossManager& b, const PhaseDef&) {
     const double s = std::sin(radians(10 * w[3]));
     const bool two = lap2();
     if (f > 120 && perLap(two, f % 5 == 0, f % 2 == 0)) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         w[1] = 60 * s + w[0];
         BulletFanParams fan = bossFan(b, "SYOUDANDB", 6);
         fan.spinSprite = true;
@@ -340,7 +327,7 @@ void crossingFans(BossManager& b, const PhaseDef&) {
     const double s = std::sin(radians(10 * w[3]));
     const bool two = lap2();
     if (f > 120 && perLap(two, f % 5 == 0, f % 2 == 0)) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         w[1] = 60 * s + w[0];
         w[4] = 30 * s + w[0];
         BulletFanParams fan = bossFan(b, "SYOUDANDB", 6);
@@ -409,7 +396,7 @@ void virusCard(BossManager& b, const PhaseDef&) {
     if (f == 1) effectManager.addEffect(0, 8, 0, 0.0, 0.0, "VIRUS", 0.0);
     if (f > 120 && f % 2 == 0) {
         b.invulnerable = false;
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         w[0] = swell(f, 40.0f);
         w[1] = std::sqrt(1000.0);
         const double R = w[0], r = w[1];
@@ -436,7 +423,7 @@ void virusCard(BossManager& b, const PhaseDef&) {
         w[3] += 3;
     }
     if (two && f > 120 && f % 2 == 1 && f % 180 == 179) {
-        soundManager.playSe("LVUN");
+        soundManager.playSe<"LVUN">();
         constexpr int kRings[5][2] = {{8, 5}, {10, 10}, {12, 15}, {14, 20}, {16, 25}};
         for (const auto& ring : kRings) {
             const int n = ring[0];
@@ -463,7 +450,7 @@ void mustardCard(BossManager& b, const PhaseDef&) {
     const bool two = lap2();
     if (f > 120 && f % perLap(two, 6, 4) == 0) {
         b.invulnerable = false;
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         w[0] = swell(f, 15.0f);
         w[1] = 30;
         const double R = w[0], r = w[1];
@@ -487,7 +474,7 @@ void mustardCard(BossManager& b, const PhaseDef&) {
         w[3] -= 12.5;
     }
     if (two && f > 120 && f % 10 == 9) {
-        soundManager.playSe("BELL");
+        soundManager.playSe<"BELL">();
         BulletFanParams fan = bossFan(b, "SKULLDB", 6);
         fan.count = 8;
         fan.angleStep = 45;

@@ -87,10 +87,7 @@ void duoStart(BossManager& b, const PhaseDef&) {
 // Phase 4: a turning stream of heads; the boss stays where the intro brought her.
 void headCircle(BossManager& b, const PhaseDef&) {
     int& f = b.phaseFrame;
-    if (f == 60) {
-        soundManager.playSe("CONS");
-        b.chargeShort = true;
-    }
+    if (f == 60) stage::shortCharge(b);
     if (f > 119 && f % perLap(10, 8) == 0) streamHead(b, "NECK3", 7);
     f += 1;
 }
@@ -104,7 +101,7 @@ void guardingHeads(BossManager& b, const PhaseDef&) {
     if (f == 300) b.invulnerable = false;
     if (f > 300 && f <= 360) b.moveTo(224, 76, 60);
     if (f > 420 && f % perLap(two, 60, 30) == 0) {
-        soundManager.playSe("BELL");
+        soundManager.playSe<"BELL">();
         scaleFan(b, "UROKODANB", 5, "STOPANDGO", perLap(two, 12, 18), perLap(two, 30, 20), aim(b) - 22.5);
     }
     f += 1;
@@ -161,11 +158,11 @@ void alterEgoCard(BossManager& b, const PhaseDef&) {
     if (f == 300) b.invulnerable = false;
     if (f > 300 && f <= 360) b.moveTo(224, 240, 60);
     if (f > 420 && f % 45 == 0) {
-        soundManager.playSe("BELL");
+        soundManager.playSe<"BELL">();
         scaleFan(b, "UROKODANG", 3, "STOPANDGO", 18, 20, aim(b) - 10);
     }
     if (b.hp <= 483 && f % 60 == 0) {
-        soundManager.playSe("BELL2");
+        soundManager.playSe<"BELL2">();
         // The point's angle is kept as whole radians.
         scaleFan(b, "UROKODANPI", 8, "STOPANDGOOD", 18, 20, aim(b) - 22.5,
                  static_cast<int>((aim(b) + 210) * kDegToRad));

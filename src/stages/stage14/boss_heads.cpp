@@ -72,7 +72,7 @@ void cameraHead(BossManager& b, const PhaseDef&) {
     const bool two = lap2();
     if (f == 60) sendHeads(b, "HEAD1", 1, 0);
     if (f > 120 && f % perLap(two, 90, 60) == 0) {
-        soundManager.playSe("BLASER");
+        soundManager.playSe<"BLASER">();
         shotManager.addLaserFan(stage::WideBeamFan{.image = pictureManager.handle<"BLASERR">(),
                                                    .segmentCount = 40,
                                                    .count = perLap(two, 8, 10),
@@ -119,8 +119,7 @@ void flyingHeads(BossManager& b, const PhaseDef&) {
     if (f >= 240 && f < 300) b.moveAtAngle(3.5, 270, 60);
     if (f == 300) {
         b.invulnerable = false;
-        soundManager.playSe("CONS");
-        b.chargeShort = true;
+        stage::shortCharge(b);
         b.spriteMode = 3;
     }
     f += 1;

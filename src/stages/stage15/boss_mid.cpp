@@ -342,8 +342,7 @@ void mineField(BossManager& b, const PhaseDef&) {
         b.spriteMode = 0;
     }
     if (c == 180) {
-        soundManager.playSe<"CONS">();
-        b.chargeShort = true;
+        stage::shortCharge(b);
         b.spriteMode = 3;
         b.work[3] = 0;
     }
@@ -363,8 +362,7 @@ void mineField(BossManager& b, const PhaseDef&) {
         b.work[5] = 0;
     }
     if (c == 300) {
-        soundManager.playSe<"CONS">();
-        b.chargeShort = true;
+        stage::shortCharge(b);
         b.spriteMode = 3;
     }
     if (c == 390) {

@@ -4,8 +4,9 @@
 // roll (stages/common/ending.h, staff_roll.h).
 //
 // The files: script.cpp (the timeline), background.cpp (the tower, the second look and the card
-// backgrounds), enemies.cpp, bullets.cpp (bullet and laser kinds), boss.cpp (the phase table), boss_mid.cpp
-// and boss_phases.cpp (the attack programs), objects.cpp (the scripted objects).
+// backgrounds), enemies.cpp, bullets.cpp (bullet and laser kinds), boss.cpp (the phase table), the attack
+// programs behind boss_programs.h (boss_mid.cpp the mid-boss's; boss_first.cpp, boss_middle.cpp and
+// boss_last.cpp the boss's, by cards), objects.cpp (the scripted objects).
 #include "core/effect.h"
 #include "stages/common/package.h"
 

@@ -67,7 +67,7 @@ void bombRings(BossManager& b, const PhaseDef&) {
 }
 
 void dutyStart(BossManager& b, const PhaseDef& p) {
-    frontPose(b, p);
+    stage::plainPose(b, p);
     b.work[0] = aim(b);
 }
 
@@ -143,7 +143,7 @@ void stopAndGoFans(BossManager& b, const PhaseDef&) {
     const int f = b.phaseFrame;
     if (f >= 90 && f % 60 == 0) {
         soundManager.playSe<"BELL">();
-        BulletFanParams still = spinning(fanAt(handle(k.stillKey), 5, b.x, b.y, 6, 60));
+        BulletFanParams still = spinning(fanAt(pictureManager.getHandle(k.stillKey), 5, b.x, b.y, 6, 60));
         still.fadeFrames = 10.0;
         still.kind = "HANTEN1";
         still.hitRadius = k.hitRadius;
@@ -151,7 +151,7 @@ void stopAndGoFans(BossManager& b, const PhaseDef&) {
         still.uncancellable = k.large;
         still.additive = k.large;
         BulletFanParams moving = still;
-        moving.image = handle(k.movingKey);
+        moving.image = pictureManager.getHandle(k.movingKey);
         moving.colour = 0;
         moving.speed = k.speed;
         moving.intParam = 1;
@@ -183,10 +183,7 @@ void rainyElevator(BossManager& b, const PhaseDef&) {
             effect("WBLOCK", 2, w[0] * 64 + x0, perLap(496.0, -16.0), perLap(0.0, 1.0), image);
         w[0] = 1.0 - w[0];
     }
-    if (f == 300) {
-        soundManager.playSe<"CONS">();
-        b.chargeShort = true;
-    }
+    if (f == 300) stage::shortCharge(b);
     if (f > 360 && f % 5 == 0) {
         b.invulnerable = false;
         soundManager.playSe<"WATER">();

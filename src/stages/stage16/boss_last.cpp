@@ -7,10 +7,8 @@
 #include "core/anglemath.h"
 #include "core/boss.h"
 #include "core/effect.h"
-#include "core/item.h"
 #include "core/laser.h"
 #include "core/player.h"
-#include "core/status.h"
 #include "frame/picture_manager.h"
 #include "frame/random.h"
 #include "frame/sound_manager.h"
@@ -156,25 +154,6 @@ void corridorCard(BossManager& b, const PhaseDef&) {
     b.phaseFrame += 1;
 }
 
-// The card ends by its time alone and is captured when the player was neither hit nor bombed; an extra life
-// follows the score items. In spell practice it ends the run.
-void endCorridorCard(BossManager& b, const PhaseDef& p) {
-    if (statusManager.practice)
-        soundManager.playSe<"BFBREAK">();
-    else
-        soundManager.playSe<"BBREAK">();
-    constexpr stage::Drops kExtraLife{.items = {{ItemLife, 224, 240}}, .itemCount = 1};
-    stage::captureSurvivalCard(b, 2 * p.record + 1, 224.0, 240.0, kExtraLife);
-    b.isSpell = false;
-    if (statusManager.practice) {
-        b.present = false;
-        b.defeated = true;
-    } else {
-        b.resetPhase();
-    }
-    b.addConnectBonusToScore();
-}
-
 // ---------------------------------------------------------------------------------------------------------
 // Phase 2: a huge cannon shell fired straight up from below, then every 380 frames a target mark on the
 // player and a shell steered by w0 (the aim taken at the mark, lap 2 taken 180 frames later while the mark
@@ -183,7 +162,7 @@ void endCorridorCard(BossManager& b, const PhaseDef& p) {
 namespace {
 
 void fireCannon(const BossManager& b, int intParam, double angle) {
-    BulletParams p = bullet(handle(perLap("KAKUB", "KAKUG")), perLap(5, 3), b.x, b.y);
+    BulletParams p = bullet(pictureManager.getHandle(perLap("KAKUB", "KAKUG")), perLap(5, 3), b.x, b.y);
     p.uncancellable = true;
     p.additive = true;
     p.scaled = true;
@@ -305,7 +284,7 @@ void laserFan(const BossManager& b, const LastValues& v, int count, int step, do
 }  // namespace
 
 void lastStart(BossManager& b, const PhaseDef& p) {
-    frontPose(b, p);
+    stage::plainPose(b, p);
     b.work[0] = 0;
 }
 

@@ -23,7 +23,7 @@ namespace stage16 {
 // switch, w7 the ring's direction.
 
 void miniBombStart(BossManager& b, const PhaseDef& p) {
-    frontPose(b, p);
+    stage::plainPose(b, p);
     b.work[0] = randomInt(360);
     b.work[1] = 112;
     if (lap2()) b.work[3] = 112;
@@ -198,7 +198,8 @@ void zigzagFans(BossManager& b, const PhaseDef&) {
     const int f = b.phaseFrame;
     if (f >= 90 && f % 30 == 0) {
         soundManager.playSe<"BELL">();
-        BulletFanParams p = spinning(fanAt(handle(k.firstKey), 3, b.x, b.y, k.count, k.step));
+        BulletFanParams p =
+            spinning(fanAt(pictureManager.getHandle(k.firstKey), 3, b.x, b.y, k.count, k.step));
         p.additive = k.large;
         p.speed = k.speed;
         p.fadeFrames = 10.0;
@@ -207,7 +208,7 @@ void zigzagFans(BossManager& b, const PhaseDef&) {
         p.kind = "HANTEN2";
         p.angle = w[1] + w[0];
         shotManager.addBulletFan(p);
-        p.image = handle(k.secondKey);
+        p.image = pictureManager.getHandle(k.secondKey);
         p.colour = 2;
         p.intParam = 1;
         p.angle = w[1] + w[0] + k.secondOffset;
@@ -223,7 +224,7 @@ void zigzagFans(BossManager& b, const PhaseDef&) {
 // w0 the curve's parameter (degrees).
 
 void factoryStart(BossManager& b, const PhaseDef& p) {
-    frontPose(b, p);
+    stage::plainPose(b, p);
     b.work[0] = randomInt(360);
     b.work[1] = 0;
 }
@@ -268,7 +269,7 @@ void factory(BossManager& b, const PhaseDef&) {
 // turn, w1 its size (0 to 3), w7 the fans' direction.
 
 void bombCircleStart(BossManager& b, const PhaseDef& p) {
-    frontPose(b, p);
+    stage::plainPose(b, p);
     b.work[0] = 0;
     b.work[1] = 0;
     b.work[7] = randomInt(360);
@@ -371,7 +372,7 @@ void flickerCard(BossManager& b, const PhaseDef&) {
         b.invulnerable = false;
         soundManager.playSe<"SHOT">();
         w[0] = aim(b);
-        BulletParams p = bullet(handle(k.arrowKey), k.arrowColour, 0, 0);
+        BulletParams p = bullet(pictureManager.getHandle(k.arrowKey), k.arrowColour, 0, 0);
         p.sheetSprite = true;
         p.speed = 1.0;
         p.turnLimit = 5.0;
@@ -398,7 +399,7 @@ void spiralArms(BossManager& b, const PhaseDef&) {
     const int f = b.phaseFrame;
     if (f >= 90 && f % 30 == 0) {
         soundManager.playSe<"BELL">();
-        BulletRingParams p{.image = handle(perLap("TYUUDANLB", "OODAMALB")),
+        BulletRingParams p{.image = pictureManager.getHandle(perLap("TYUUDANLB", "OODAMALB")),
                            .colour = 4,
                            .additive = two,
                            .spinSprite = true,

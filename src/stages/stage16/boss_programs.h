@@ -35,26 +35,16 @@ void spiralArms(BossManager& b, const PhaseDef& p);       // 5
 void evacuationCard(BossManager& b, const PhaseDef& p);   // 4
 
 // Phases 3, 2, 1 and the overdrive card (boss_last.cpp).
-// 3: the bonus does not shrink.
-inline constexpr auto& corridorBonusFixed = stage::freezeBonus;
-void corridorCard(BossManager& b, const PhaseDef& p);     // 3
-void endCorridorCard(BossManager& b, const PhaseDef& p);  // 3
-void cannonCard(BossManager& b, const PhaseDef& p);       // 2
-void lastStart(BossManager& b, const PhaseDef& p);        // 1 and 99
-void lastCard(BossManager& b, const PhaseDef& p);         // 1 and 99
-
-// The starts of phases 13, 9 and 5: the front pose, then a random direction (w0).
-inline constexpr auto& stopAndGoStart = stage::plainPoseRandomDirection;
-inline constexpr auto& zigzagStart = stage::plainPoseRandomDirection;
-inline constexpr auto& spiralStart = stage::plainPoseRandomDirection;
+void corridorCard(BossManager& b, const PhaseDef& p);  // 3
+void cannonCard(BossManager& b, const PhaseDef& p);    // 2
+void lastStart(BossManager& b, const PhaseDef& p);     // 1 and 99
+void lastCard(BossManager& b, const PhaseDef& p);      // 1 and 99
 
 // ---------------------------------------------------------------------------------------------------------
 // Pieces several programs share (boss.cpp).
 
 // Angle from the boss to the player in degrees, taken afresh at each use.
 using stage::aim;
-// An attack begins: the boss shows its front (every start does this first).
-inline constexpr auto& frontPose = stage::plainPose;
 // A bullet (fan, ring) of a picture and colour at (x, y): the record's defaults otherwise (fade-in 5).
 BulletParams bullet(int image, int colour, double x, double y);
 BulletFanParams fanAt(int image, int colour, double x, double y, int count, int step);

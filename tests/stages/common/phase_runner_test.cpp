@@ -63,7 +63,7 @@ class PhaseRunner : public ::testing::Test {
     void SetUp() override {
         clearStageRoles();
         h.registerSounds({"CONS", "CONB", "BBREAK", "BFBREAK", "SPELLATTACK", "SPELLGET"});
-        h.registerImages({"PORTRAIT", "PARTNER", "SCOREITEM", "BOMBITEM"});
+        h.registerImages({"PORTRAIT", "PARTNER", "SCOREITEM", "BOMBITEM", "EXTENDITEM", "BOSSBREAK"});
         ASSERT_TRUE(h.startPlay({.stageType = 1}));
         // The battle alone, driven here: no timeline, no phase timer.
         bossManager.spawn(3, 1, 0, "BOSS", "Tester");
@@ -287,6 +287,119 @@ TEST_F(PhaseRunner, TheFirstPhaseWaitsUntouchableAndUndeclaredThroughTheTalk) {
     stage::runPhase(bossManager, p);
     EXPECT_TRUE(bossManager.phaseDeclared);
     EXPECT_EQ(bossManager.phaseFrame, 1);
+}
+
+TEST_F(PhaseRunner, TheTalkWaitShowsAndHoldsWhatTheIntroNames) {
+    struct Case {
+        const char* what;
+        PhaseDef row;
+        int hp, seconds;  // shown while the talk runs
+    };
+    const Case cases[] = {
+        {"nothing shown",
+         stage::row(kNonSpell, {.phase = 3, .intro = Counted{.frames = 90, .waitsForTalk = true}}), 0, 0},
+        {"the row's bar and timer",
+         stage::row(kNonSpell, {.phase = 3,
+                                .seconds = 80,
+                                .intro = Counted{.frames = 90, .waitsForTalk = true, .talkShowsRow = true}}),
+         500, 80},
+        {"the timer held at other seconds than the row's",
+         stage::row(kNonSpell, {.phase = 3,
+                                .seconds = 50,
+                                .intro = Counted{.frames = 90, .waitsForTalk = true, .talkHoldSeconds = 40}}),
+         0, 40},
+        {"a card's bar and timer",
+         stage::row(kCard,
+                    {.phase = 3, .intro = Tested{.frames = 180, .waitsForTalk = true, .talkShowsRow = true}}),
+         800, 70},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bossManager.resetPhase();
+        talkManager.talking = true;
+        for (int i = 0; i < 3; ++i) stage::runPhase(bossManager, c.row);
+        EXPECT_FALSE(bossManager.phaseDeclared);
+        EXPECT_TRUE(bossManager.invulnerable);
+        EXPECT_EQ(bossManager.phaseFrame, 0);
+        EXPECT_EQ(bossManager.hp, c.hp);
+        EXPECT_EQ(bossManager.secondsLeft, c.seconds);
+        EXPECT_TRUE(h.soundsPlayed().empty());
+        talkManager.talking = false;
+        stage::runPhase(bossManager, c.row);
+        EXPECT_TRUE(bossManager.phaseDeclared);
+        EXPECT_EQ(bossManager.hp, c.row.hp);
+        EXPECT_EQ(bossManager.secondsLeft, c.row.seconds);
+    }
+}
+
+TEST_F(PhaseRunner, ASurvivalCardEndsAroundTheFieldsCentreAndTheLastEndsTheBattle) {
+    struct Case {
+        const char* what;
+        stage::PhaseStep end;
+        bool practice, bonusFailed;
+        std::vector<std::string> sounds;
+        bool battleOver;  // else the phase is reset for the next
+        bool bossBreak;
+    };
+    const Case cases[] = {
+        {"story, captured", &stage::endSurvivalCard, false, false, {"BBREAK", "SPELLGET"}, false, false},
+        {"story, bonus failed", &stage::endSurvivalCard, false, true, {"BBREAK"}, false, false},
+        {"practice: the run ends",
+         &stage::endSurvivalCard,
+         true,
+         false,
+         {"BFBREAK", "SPELLGET"},
+         true,
+         false},
+        {"the last phase", &stage::endLastSurvivalCard, false, false, {"BFBREAK", "SPELLGET"}, true, true},
+        {"the last phase in practice", &stage::endLastSurvivalCard, true, true, {"BFBREAK"}, true, true},
+    };
+    constexpr stage::Drops kLife{.items = {{.kind = ItemLife, .x = 224, .y = 240}}, .itemCount = 1};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        statusManager.practice = c.practice;
+        bossManager.spawn(2, 1, 0, "BOSS", "Tester");
+        bossManager.present = true;
+        // Far from the centre: the items still lie around it.
+        bossManager.x = 80;
+        bossManager.y = 60;
+        itemManager.clear();
+        effectManager.clear();
+        const PhaseDef p =
+            stage::row(kCard, {.phase = 2,
+                               .intro = NamedLater{.frames = 10, .naming = {.after = 5, .practiceAfter = 5}},
+                               .endTest = stage::EndTest::TimeOnly,
+                               .end = c.end,
+                               .drops = kLife});
+        introCalls(p);
+        const auto scoreBefore = statusManager.score;
+        bossManager.bonusFailed = c.bonusFailed;
+        bossManager.secondsLeft = 0;
+        bossManager.frameInSecond = 1.0;
+        h.kit().clearRecord();
+        stage::runPhase(bossManager, p);
+        EXPECT_EQ(h.soundsPlayed(), c.sounds);
+        EXPECT_EQ(statusManager.score > scoreBefore, !c.bonusFailed);
+        EXPECT_EQ(bossManager.phasesLeft, 1);
+        EXPECT_FALSE(bossManager.isSpell);
+        EXPECT_EQ(bossManager.present, !c.battleOver);
+        EXPECT_EQ(bossManager.defeated, c.battleOver);
+        if (!c.battleOver) {
+            EXPECT_FALSE(bossManager.phaseDeclared);
+            EXPECT_EQ(bossManager.phaseStep, 0);
+        }
+        // The 16 score items on their ring about the centre, then the row's life item.
+        ASSERT_EQ(itemManager.liveItems, 17);
+        for (int i = 0; i < 16; ++i) {
+            EXPECT_NEAR(itemManager.items[i].x, 224.0, 51.0) << i;
+            EXPECT_NEAR(itemManager.items[i].y, 240.0, 51.0) << i;
+        }
+        EXPECT_EQ(itemManager.items[16].kind, ItemLife);
+        const std::vector<std::string> keys = effectKeys();
+        EXPECT_EQ(std::count(keys.begin(), keys.end(), "SPELLGET"), 1);
+        EXPECT_EQ(std::count(keys.begin(), keys.end(), "BOSSBREAKB"), c.bossBreak ? 1 : 0);
+    }
+    statusManager.practice = false;
 }
 
 TEST_F(PhaseRunner, ACardDeclaresItsNameCutInAndAttemptOnce) {
