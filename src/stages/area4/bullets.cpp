@@ -70,7 +70,7 @@ void stopAndGo(Bullet& b) {
         b.speedStep();
         b.moveStraight();
     } else if (n >= 210) {
-        if (n == 210 && b.intParam == 1) soundManager.playSe("BELL");
+        if (n == 210 && b.intParam == 1) soundManager.playSe<"BELL">();
         b.image = pictureManager.handle<"TYOUDANPU">();
         b.colour = 7;
         b.speed = perLap(2.0, 4.0);
@@ -81,7 +81,7 @@ void stopAndGo(Bullet& b) {
 
 void turnDown(Bullet& b) {
     if (b.frame == 60) {
-        if (b.intParam == 1) soundManager.playSe("BELL");
+        if (b.intParam == 1) soundManager.playSe<"BELL">();
         b.angle = kHalfPi;
     }
     b.moveStraight();

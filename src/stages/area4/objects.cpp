@@ -15,7 +15,7 @@ void partingFire(Effect& e) {
     if (!fx::playRuns()) return;
     const bool two = lap2();
     if (e.frame % perLap(two, 5, 3) == 0) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         const char* key = "DAENR";
         int colour = 0;
         if (e.frame < 60) {

@@ -44,7 +44,7 @@ void setShotFairy(Zako& z) {
         if (z.stateFrame > 60) activate(z);
     } else if (z.state == kActive) {
         if (z.stateFrame % perLap(20, 10) == 0) {
-            soundManager.playSe("SHOT");
+            soundManager.playSe<"SHOT">();
             for (const auto& [key, colour] : {std::pair{"WAKUDANG", 3}, std::pair{"WAKUDANPI", 8}}) {
                 BulletParams p = shot(key, colour, z.x, z.y);
                 p.spinSprite = true;
@@ -71,7 +71,7 @@ void setShotFairy(Zako& z) {
 
 // Five flower seeds and three plain rings, all starting 64 pixels out.
 static void ringBurst(const Zako& z, const WaveRules& rules) {
-    soundManager.playSe("BELL");
+    soundManager.playSe<"BELL">();
     const double a = aim(z.x, z.y);
     BulletRingParams seeds = ring("SYOUDANY", 2, z.x, z.y, 5, 72);
     seeds.speed = perLap(2.0, 3.0);
@@ -126,7 +126,7 @@ void heavyOrb(Zako& z) {
         if (z.stateFrame > 55) activate(z);
     } else if (z.state == kActive) {
         if (z.stateFrame <= 500 && z.stateFrame % perLap(120, 60) == 0) {
-            soundManager.playSe("SHOT");
+            soundManager.playSe<"SHOT">();
             z.work[0] = randomInt(360);
             struct Burst {
                 const char* key;
@@ -176,7 +176,7 @@ void drifter(Zako& z, const WaveRules& rules) {
         activate(z);  // no move on its first frame
     } else if (z.state == kActive) {
         if (z.stateFrame % 60 == 30) {
-            soundManager.playSe("SHOT");
+            soundManager.playSe<"SHOT">();
             const bool right = z.x >= 224.0;
             auto fire = [&z](double angle, double speed) {
                 BulletParams p = shot("TYUUDANDB", 6, z.x, z.y);
@@ -231,7 +231,7 @@ void wideRings(Zako& z) {
         }
     } else if (z.state == kActive) {
         if (z.stateFrame <= 360 && z.stateFrame % perLap(45, 30) == 0) {
-            soundManager.playSe("SHOT");
+            soundManager.playSe<"SHOT">();
             z.work[1] = aim(z.x, z.y);
             BulletParams first = shot("KOORIDANW", 9, z.x, z.y);
             first.speed = 2.5;

@@ -89,7 +89,7 @@ struct SetClock {
 void setLaser(Laser& l, const SetClock& c) {
     const int f = l.frame;
     if (f == 1) l.updateSegmentCorners();
-    if (f == c.sound) soundManager.playSe("SLASER");
+    if (f == c.sound) soundManager.playSe<"SLASER">();
     if (f >= c.widenFrom && f <= c.widenTo) {
         widenSegments(l, c.widenHalf, c.widenHit, c.widenGraze);
         if (f == c.harmfulAt) l.grazeable = true;
@@ -152,20 +152,20 @@ void stretchLine(Laser& l) {
         ++i;
     }
     const int f = l.frame;
-    if (f == 15) soundManager.playSe("SLASER");
+    if (f == 15) soundManager.playSe<"SLASER">();
     if (f >= 16 && f <= 29) {
         widenSegments(l, 0.4, 0.3, 1.0);
         if (f == 29) l.grazeable = true;
     }
     if (f >= 30) {
         if (stageManager.lap2 && !stageManager.overdrive && f % 60 == 0) {
-            soundManager.playSe("CLICK");
+            soundManager.playSe<"CLICK">();
             const bool on = !l.additive;
             l.additive = on;
             l.grazeable = on;
         }
         if (stageManager.overdrive && f >= 180 && f % 180 == 0) {
-            soundManager.playSe("BELL");
+            soundManager.playSe<"BELL">();
             for (const LaserSegment& seg : l.segments)
                 if (seg.index % 4 == 0) lineBullets(seg);
         }

@@ -47,7 +47,7 @@ void itemOrb(Effect& e, const ItemOrbRules& rules) {
     const double dx = p.x - e.x;
     const double dy = p.y - e.y;
     if (dx * dx + dy * dy < 1600 && runs && !p.dying && !p.hit && !p.bombing && !p.invincible && !talking) {
-        soundManager.playSe("MISS");
+        soundManager.playSe<"MISS">();
         p.setHit(true);
     }
     if (runs && !talking) {
@@ -56,7 +56,7 @@ void itemOrb(Effect& e, const ItemOrbRules& rules) {
             const double sx = s.x - e.x;
             const double sy = s.y - e.y;
             if (sx * sx + sy * sy >= 3600) continue;
-            soundManager.playSe("PROTECT");
+            soundManager.playSe<"PROTECT">();
             s.setDead();
             if (w[4] < rules.items)
                 itemManager.addItem(fx::T(s.x), fx::T(s.y), -3.0, 90, 0.05, 10, ItemScore,

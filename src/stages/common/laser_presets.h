@@ -2,7 +2,8 @@
 // The three shapes most lasers of the stage types share, as presets of the laser parameter structs
 // (LaserPreset and LaserFanPreset, core/laser.h): a spawn fills one with designated initializers, in the
 // plain structs' field order, and names only what differs from its preset, e.g.
-//   shotManager.addLaserFan(stage::NarrowBeamFan{.image = handle("BLASERY"), .colour = 2, .segmentCount = 60,
+//   shotManager.addLaserFan(stage::NarrowBeamFan{.image = pictureManager.handle<"BLASERY">(), .colour = 2,
+//   .segmentCount = 60,
 //                                                .count = 8, .angleStep = 45, .headX = b.x, .headY = b.y,
 //                                                .speed = 4, .angle = aim(b), .kind = "TRAY"});
 // Each converts to LaserParams (LaserFanParams) field for field; a field not named keeps its preset's value,

@@ -369,14 +369,6 @@ BulletRingParams ring(const char* imageKey, int colour, double x, double y, int 
     return r;
 }
 
-int handle(std::string_view key) {
-    return pictureManager.getHandle(key);
-}
-
-void se(std::string_view key) {
-    soundManager.playSe(key);
-}
-
 double aimDegrees(double x, double y) {
     return std::atan2(playerManager.getY() - y, playerManager.getX() - x) * kRadToDeg;
 }
@@ -407,7 +399,7 @@ bool playerExposed() {
 }
 
 void hitPlayer() {
-    soundManager.playSe("MISS");
+    soundManager.playSe<"MISS">();
     playerManager.setHit(true);
 }
 

@@ -179,16 +179,10 @@ void endEntryFacingFront(Zako& z);
 //    chosen at run time: soundManager.playSe(key);
 //  - a picture whose key is written at the call: pictureManager.handle<"KEY">(); a key chosen at run time:
 //    pictureManager.getHandle(key); picture<"KEY"> below only where a table needs a function pointer.
-// handle and se below are the older spellings of the run-time forms: new code does not use them.
-//
-// A picture's handle by its key, and by a key written at the call site (looked up once per registry change)
-// as a plain function a table can point to; a sound effect by its key.
-int handle(std::string_view key);
 template <FixedName Key>
 int picture() {
     return pictureManager.handle<Key>();
 }
-void se(std::string_view key);
 
 // The angle to the player in degrees from a point or from a record (anything with x and y: the boss, an
 // enemy, a bullet), and from the boss.

@@ -96,7 +96,7 @@ void bossShot(Bullet& b) {
         b.work[0] += 1;
     }
     if (b.frame == 90) {
-        soundManager.playSe("BELL");
+        soundManager.playSe<"BELL">();
         b.acceleration = 0.05;
     }
     b.frame += 1;
@@ -112,7 +112,7 @@ void shooter(Bullet& b) {
         const bool fire =
             r * r > dx * dx + dy * dy || (od && (bossManager.work[6] == 1 || bossManager.work[7] == 1));
         if (fire) {
-            soundManager.playSe("SHOT");
+            soundManager.playSe<"SHOT">();
             const double aim = stage::aimDegrees(b.x, b.y);
             const int n = od ? 5 : 3;
             for (int i = 0; i < n; ++i) {
@@ -172,7 +172,7 @@ void sensor(Laser& l) {
     }
     const double hx = l.segments.front().x;
     if (l.work[6] == 0 && hx - 5 < playerManager.x && playerManager.x < hx + 5) l.work[6] = 1;
-    if (l.work[7] == 1) soundManager.playSe("LVUN");
+    if (l.work[7] == 1) soundManager.playSe<"LVUN">();
     if (l.work[7] > 2 && l.work[7] < 16) {
         resize(l, 0.94, 0.47, 2.15);
         if (l.work[7] == 11) l.grazeable = true;

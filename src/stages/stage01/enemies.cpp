@@ -142,7 +142,7 @@ void shotMiddle(Zako& z) {
         }
     } else if (z.state == 3) {
         if (z.stateFrame > 60 && z.stateFrame % 2 == 0) {
-            soundManager.playSe("SHOT");
+            soundManager.playSe<"SHOT">();
             BulletParams p = stage::bulletOf("VIRUSLB");
             p.x = z.x;
             p.y = z.y;
@@ -203,7 +203,7 @@ void shotMany(Zako& z) {
     } else if (z.state == 3) {
         const bool l2 = lap2();
         if (z.stateFrame > 30 && z.stateFrame % perLap(l2, 45, 5) == 0) {
-            soundManager.playSe("SHOT");
+            soundManager.playSe<"SHOT">();
             const double w0 = z.work[0], w1 = z.work[1];
             const bool v0 = z.param1 == 0;
             const StopperShot* set = v0 ? perLap(l2, kStopperLap1V0, kStopperLap2V0) : kStopperOther;
@@ -250,11 +250,11 @@ void kedama(Zako& z) {
         if (z.stateFrame > 15) {
             if (!lap2()) {
                 if (z.stateFrame % 90 == 89) {
-                    soundManager.playSe("SHOT");
+                    soundManager.playSe<"SHOT">();
                     aimedShot(z, "WAKUDANY", 0.5);
                 }
             } else if (z.stateFrame % 5 == 4) {
-                soundManager.playSe("SHOT");
+                soundManager.playSe<"SHOT">();
                 aimedShot(z, "WAKUDANW", 4.0);
                 aimedShot(z, "WAKUDANY", 0.5);
             }
@@ -288,7 +288,7 @@ void forwarder(Zako& z) {
             // A draw of 10 matches no image: the shots keep the enemy's last image, kept on purpose since
             // recorded plays depend on the draw.
             if (r >= 0 && r < 10) z.work[1] = pictureManager.getHandle(kWakudan[r]);
-            soundManager.playSe("SHOT");
+            soundManager.playSe<"SHOT">();
             const double aim = stage::aimDegrees(z.x, z.y);
             const double spread = perLap(l2, 30, 10);
             const double speed = perLap(l2, 1.75, 3.5);

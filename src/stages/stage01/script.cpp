@@ -15,7 +15,7 @@ namespace stage01 {
 namespace {
 
 void zako(int x, int y, const char* image, int draw, int brk, int variant, int p2, int p3, const char* kind) {
-    zakoManager.addZako(x, y, handle(image), draw, brk, variant, p2, p3, kind);
+    zakoManager.addZako(x, y, pictureManager.getHandle(image), draw, brk, variant, p2, p3, kind);
 }
 
 using stage::work;

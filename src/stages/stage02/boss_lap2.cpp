@@ -25,7 +25,7 @@ void boss5Attack(BossManager& b, const PhaseDef&) {
     const bool right = b.work[1] != 0.0;
     sideStreamBeat(b, 3.5);
     if (t == 150) {
-        soundManager.playSe("WATER");
+        soundManager.playSe<"WATER">();
         const double w = b.work[0], s = b.work[2];
         struct Part {
             int count;
@@ -124,7 +124,7 @@ void boss3Attack(BossManager& b, const PhaseDef& p) {
     const int t = b.phaseFrame;
     bothStreamsBeat(b, 3.5);
     if (t == 150) {
-        soundManager.playSe("WATER");
+        soundManager.playSe<"WATER">();
         for (int i = 0; i < 10; ++i) sprayOf(b, "SYOUDANDB", 6, "SYOUDANPU", 7, 3.5, 5.25, 2.5, 15);
         for (int i = 0; i < 5; ++i) sprayOf(b, "TYUUDANDB", 6, "TYUUDANPU", 7, 5.0, 7.5, 3.0, 15);
         for (int i = 0; i < 3; ++i) sprayOf(b, "OODAMADB", 6, "OODAMAPU", 7, 15.0, 22.5, 3.5, 15);
@@ -143,7 +143,7 @@ namespace {
 
 // One anchor at aim + 180 above the threshold, else two (aim + 180 and aim + 360, the aim taken for each).
 void anchorVolley(const BossManager& b, int oneAtOrAbove, double fadeFrames) {
-    soundManager.playSe("LVUN");
+    soundManager.playSe<"LVUN">();
     anchorAt(bossAim() + 180, fadeFrames);
     if (b.hp < oneAtOrAbove) anchorAt(bossAim() + 360, fadeFrames);
 }
@@ -162,7 +162,7 @@ void cruiseWasherAttack(BossManager& b, const PhaseDef&) {
     }
     whirlpoolPull(t, 1.5, 0.03);
     if (t == 300) {
-        soundManager.playSe("CONS");
+        soundManager.playSe<"CONS">();
         b.chargeLong = true;
     }
     if (390 < t && t <= 570 && t % 60 == 0) anchorVolley(b, 750, 15.0);
@@ -177,7 +177,7 @@ void cruiseWasherAttack(BossManager& b, const PhaseDef&) {
 namespace {
 
 void chainedAnchors(const BossManager& b, double angle) {
-    soundManager.playSe("LVUN");
+    soundManager.playSe<"LVUN">();
     BulletFanParams p = fan("ANCHOR", 5, 35.0, 52.5);
     p.kind = "CAnchor";
     p.uncancellable = true;
@@ -235,12 +235,12 @@ void overdriveAttack(BossManager& b, const PhaseDef&) {
     }
     whirlpoolPull(t, 1.5, 0.0, true);
     if (t == 300) {
-        soundManager.playSe("CONS");
+        soundManager.playSe<"CONS">();
         b.chargeLong = true;
     }
     if (390 < t && t <= 570 && t % 15 == 0) anchorVolley(b, 1000, 5.0);
     if (b.hp <= 600 && 390 < t && t <= 570 && t % 45 == 0) {
-        soundManager.playSe("LVUN");
+        soundManager.playSe<"LVUN">();
         const double aim = bossAim();
         BulletRingParams r = ring("ANCHOR", 5, 35.0, 52.5);
         r.kind = "ANCHOR";

@@ -35,7 +35,7 @@ void reversedMove(Bullet& b, double speed) {
 }
 
 void anchorTrail(const Bullet& b) {
-    effectManager.addEffect(pictureManager.getHandle("ANCEFFECT"), 2, 0, KitTruncate(b.x), KitTruncate(b.y),
+    effectManager.addEffect(pictureManager.handle<"ANCEFFECT">(), 2, 0, KitTruncate(b.x), KitTruncate(b.y),
                             "ANCHOR", KitTruncate(b.angle * kRadToDeg + 180));
 }
 
@@ -133,7 +133,7 @@ void anchor(Bullet& b) {
     anchorFlight(b);
     if (outsideField(b)) {
         if (b.work[0] == 0.0) {
-            soundManager.playSe("DON");
+            soundManager.playSe<"DON">();
             b.work[0] += 1;
         }
         anchorAtEdge(b);
@@ -165,7 +165,7 @@ void anchor2(Bullet& b) {
     if (outsideField(b)) {
         b.work[0] += 1;
         if (b.work[0] == 1.0) {
-            soundManager.playSe("DON");
+            soundManager.playSe<"DON">();
             b.work[0] += 1;
             if (b.y < 16)
                 rain(b, true);
@@ -250,7 +250,7 @@ void chainedAnchor(Bullet& b) {
     if (b.work[1] == 0.0 && outsideField(b)) {
         b.work[0] += 1;
         if (b.work[0] == 1.0) {
-            soundManager.playSe("DON");
+            soundManager.playSe<"DON">();
             wallWave(b);
         }
         // The turn belongs to the time at the wall: once the anchor heads back, the count that reached 150
@@ -269,7 +269,7 @@ void chainedAnchor(Bullet& b) {
         if (b.frame % 13 == 0) anchorDrops(b, 2.5);
         const int bx = KitTruncate(bossManager.x), by = KitTruncate(bossManager.y);
         if (bx - 32 < b.x && b.x < bx + 32 && by - 32 < b.y && b.y < by + 32) {
-            soundManager.playSe("SHOT");
+            soundManager.playSe<"SHOT">();
             BulletFanParams p = stage02::fan("TYUUDANB", 5, 5.0, 7.5);
             p = stage::spinning(p);
             p.count = 4;

@@ -66,7 +66,7 @@ void ceiling(Zako& z) {
         endEntry(z);
     } else {
         if (z.stateFrame == 30 && z.y > 16 && (lap2() || z.y < 180)) {
-            soundManager.playSe("SHOT");
+            soundManager.playSe<"SHOT">();
             const bool two = lap2();
             BulletParams p =
                 stage02::bullet(perLap(two, "SYOUDANLB", "SYOUDANDB"), perLap(two, 4, 6), 3.5, 5.25);
@@ -119,7 +119,7 @@ void karasu(Zako& z) {
         endEntry(z);
     } else {
         if (lap2() && z.stateFrame > 15 && z.stateFrame % 10 == 0) {
-            soundManager.playSe("SHOT");
+            soundManager.playSe<"SHOT">();
             BulletFanParams p = stage02::fan("WAKUDANY", 2, 3.5, 5.25);
             p = stage::spinning(p);
             p.count = 5;
@@ -154,7 +154,7 @@ void cway(Zako& z) {
     } else {
         const int every = perLap(30, 15);
         if (z.stateFrame >= 31 && z.stateFrame <= 959 && z.stateFrame % every == 0) {
-            soundManager.playSe("SHOT");
+            soundManager.playSe<"SHOT">();
             const double b = (z.work[0] + 270) * kDegToRad;
             BulletFanParams p = stage02::fan(perLap("UROKODANR", "UROKODANY"), perLap(0, 2), 3.0, 4.5);
             p.count = perLap(3, 9);
@@ -195,7 +195,7 @@ void lshot(Zako& z) {
         }
     } else {
         if (z.stateFrame == 60) {
-            soundManager.playSe("SHOT");
+            soundManager.playSe<"SHOT">();
             const bool plus = z.work[3] == 0.0;
             const double s = plus ? 1.0 : -1.0;
             const bool two = lap2();
@@ -234,7 +234,7 @@ void mkunai(Zako& z) {
     } else {
         const bool two = lap2();
         if (z.stateFrame > 30 && z.stateFrame % perLap(two, 45, 15) == 0) {
-            soundManager.playSe("SHOT");
+            soundManager.playSe<"SHOT">();
             const double w = z.work[0];
             const double aim = stage::aim(z);
             BulletParams pu = stage02::bullet("KUNAIDANPU", 7, 3.0, 4.5);
@@ -285,7 +285,7 @@ void flower(Zako& z) {
         }
     } else {
         if (z.stateFrame >= 31 && z.stateFrame <= 150 && z.stateFrame % perLap(two, 5, 2) == 0) {
-            soundManager.playSe("SHOT");
+            soundManager.playSe<"SHOT">();
             BulletRingParams p = stage02::ring("KOORIDANPI", 8, 3.0, 4.5);
             p.kind = "FLOWER";
             p.x = z.x;
@@ -311,7 +311,7 @@ void flower(Zako& z) {
             z.work[3] += perLap(two, 5.625, 2.25);
             z.work[4] += perLap(two, 20, 10);
         }
-        if (z.stateFrame == 240) soundManager.playSe("BELL");
+        if (z.stateFrame == 240) soundManager.playSe<"BELL">();
         z.stateFrame += 1;
         if (z.stateFrame > 960) z.moveAtAngle(4.0, 270, 60);
         if (z.stateFrame > 1000) z.dead = true;

@@ -118,7 +118,7 @@ void stageScript() {
             break;
         case 820:
             // Unlike the other areas the mid-boss comes in over the bullets still flying: no clear here.
-            bossManager.spawn(2, 0, pictureManager.getHandle("SARVODOT"), "MIDDLE", " ");
+            bossManager.spawn(2, 0, pictureManager.handle<"SARVODOT">(), "MIDDLE", " ");
             break;
         case 821:
             bossManager.present = true;

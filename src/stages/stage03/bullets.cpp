@@ -48,7 +48,7 @@ void burst(Bullet& b) {
     const bool overdrive = lap2 && stageManager.overdrive;
     const bool spray = overdrive ? true : perLap(lap2, count % 10 == 0, count % 5 == 0);
     if (spray) {
-        soundManager.playSe("BELL", 1.0);
+        soundManager.playSe<"BELL">(1.0);
         BulletParams p = stage::bulletOf("KOMEDANR");
         p.colour = 0;
         p.x = b.x;
@@ -93,7 +93,7 @@ void widen(Laser& l, double sign) {
 
 // The warning line's life: flare up from frame 120, harmful 140 to 219, narrow from 211, gone at 240.
 void flare(Laser& l, int f) {
-    if (f == 120) soundManager.playSe("SLASER", 1.0);
+    if (f == 120) soundManager.playSe<"SLASER">(1.0);
     if (f > 120 && f < 150) {
         widen(l, 1.0);
         if (f == 140) l.grazeable = true;

@@ -43,7 +43,7 @@ BulletFanParams fan(std::string_view image, int colour, const Zako& z) {
 }
 
 void volleySound() {
-    soundManager.playSe("SHOT", 1.0);
+    soundManager.playSe<"SHOT">(1.0);
 }
 
 // ---------------------------------------------------------------------------------------------------------

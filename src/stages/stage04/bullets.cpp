@@ -125,7 +125,7 @@ void waterBall(Bullet& b) {
         b.frame += 1;
         return;
     }
-    soundManager.playSe("DON");
+    soundManager.playSe<"DON">();
     const bool two = lap2();
     if (x < -32.0) {
         knifeWall(kLeft);
@@ -170,7 +170,7 @@ void reflectLuna(Bullet& b) {
     int bounces = 0;
     // A bounce off the ball's box (64..384, 48..432): the bell, and the ball stops, mirrored back in.
     auto bounce = [&](void (*mirror)(Bullet&, double), double line) {
-        soundManager.playSe("BELL");
+        soundManager.playSe<"BELL">();
         mirror(b, line);
         b.speed = 0.0;
         ++bounces;

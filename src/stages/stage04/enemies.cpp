@@ -49,7 +49,7 @@ constexpr TreeFan kTreeFans[] = {{"YADANR", 0},  {"YADANY", 1},  {"YADANW", 2}, 
                                  {"YADANLB", 4}, {"YADANDB", 5}, {"YADANB", 6}, {"YADANG", 7}};
 
 void treeBurst(const Zako& z) {
-    soundManager.playSe("SHOT");
+    soundManager.playSe<"SHOT">();
     const bool two = lap2();
     const int fans = perLap(two, 4, 8);
     for (int i = 0; i < fans; ++i) {
@@ -113,7 +113,7 @@ void upFairy(Zako& z) {
     if (z.state == 3) {
         const bool two = lap2();
         if (z.stateFrame % perLap(two, 90, 30) == 1) {
-            soundManager.playSe("SHOT");
+            soundManager.playSe<"SHOT">();
             const int n = perLap(two, 6, 10);
             for (int i = 0; i < n; ++i) {
                 BulletParams p = enemyBullet("FUDAR", z);
@@ -158,7 +158,7 @@ void furBall(Zako& z) {
     } else if (z.state == 3) {
         const bool fires = perLap(two, z.stateFrame == 120, z.stateFrame > 30 && z.stateFrame % 60 == 0);
         if (fires) {
-            soundManager.playSe("SHOT");
+            soundManager.playSe<"SHOT">();
             const int n = perLap(two, 4, 8);
             for (int i = 0; i < n; ++i) {
                 BulletParams p = enemyBullet(perLap(two, "YADANPU", "YADANW"), z);
@@ -192,7 +192,7 @@ void diveFairy(Zako& z) {
     if (z.state == 3) {
         const bool two = lap2();
         if (z.stateFrame % perLap(two, 60, 30) == perLap(two, 59, 29)) {
-            soundManager.playSe("SHOT");
+            soundManager.playSe<"SHOT">();
             const int n = perLap(two, 2, 4);
             for (int i = 0; i < n; ++i) {
                 BulletParams p = enemyBullet("FUDAY", z);
@@ -252,7 +252,7 @@ void bigFairy(Zako& z) {
         }
     } else if (z.state == 3) {
         if (z.stateFrame < 480 && z.stateFrame % 240 == 0) {
-            soundManager.playSe("BVUN");
+            soundManager.playSe<"BVUN">();
             if (!lap2()) {
                 waterBall(z, (v == 0 || v == 3) ? 90.0 : 270.0);
             } else if (v == 0) {

@@ -69,7 +69,7 @@ void waveE(int c) {
         emit(kWaveC);
     }
     if (c > 180 && c % 360 == 0) {
-        const int image = pictureManager.getHandle("HitemManagerAWARI");
+        const int image = pictureManager.handle<"HitemManagerAWARI">();
         if (stageManager.work[0] == 0.0) {
             add({"SPRASH", 320, 0, nullptr, 1, 3, 1}, image);
             stageManager.work[0] = 1.0;

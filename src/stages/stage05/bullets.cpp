@@ -46,7 +46,7 @@ void bouncingKnife(Bullet& b) {
     if (!stage::insideField(b.x, b.y) && b.work[0] < 1) {
         if (stage::reflectOffSideWall(b)) b.work[0] += 1;
         if (stage::reflectOffEndWall(b)) b.work[0] += 1;
-        b.image = pictureManager.getHandle("KNIFEDB");
+        b.image = pictureManager.handle<"KNIFEDB">();
     }
     b.moveStraight();
 }

@@ -29,7 +29,7 @@ void gunner(Zako& z) {
         stage::endEntry(z);
     } else if (z.state == 3) {
         if (z.stateFrame > 15 && z.stateFrame < 75 && z.stateFrame % 5 == 0) {
-            soundManager.playSe("SHOT");
+            soundManager.playSe<"SHOT">();
             BulletParams p = shot("DANGANW", 9, z.x, z.y);
             p.kind = "GUN";
             p.killOffscreen = false;  // the kind removes it at the edges
@@ -64,8 +64,8 @@ void gunner(Zako& z) {
 // ---------------------------------------------------------------------------------------------------------
 
 void turretVolley(const Zako& z) {
-    soundManager.playSe("SHOT");
-    soundManager.playSe("BLASER");
+    soundManager.playSe<"SHOT">();
+    soundManager.playSe<"BLASER">();
     const bool two = lap2();
     const int fans = perLap(two, 3, 5);
     for (int i = 0; i < fans; ++i) {
@@ -77,7 +77,7 @@ void turretVolley(const Zako& z) {
         f.grazeRadius = 4.5;
         shotManager.addBulletFan(f);
     }
-    shotManager.addLaserFan(stage::WideBeamFan{.image = pictureManager.getHandle("BLASERR"),
+    shotManager.addLaserFan(stage::WideBeamFan{.image = pictureManager.handle<"BLASERR">(),
                                                .count = perLap(two, 8, 15),
                                                .angleStep = perLap(two, 45, 24),
                                                .headX = z.x,
@@ -112,7 +112,7 @@ void laserTurret(Zako& z) {
 
 // A big bubble along the player's line; in lap 2 twice the size and twice as fast.
 void wallBubble(const Zako& z, double angle) {
-    soundManager.playSe("SHOT");
+    soundManager.playSe<"SHOT">();
     const bool two = lap2();
     BulletParams p = shot("OODAMAW", 9, z.x, z.y);
     p.additive = true;

@@ -49,7 +49,7 @@ void sensor(Laser& l) {
     }
     const double f = flag;
     double& clock = l.work[7];
-    if (clock == 1) soundManager.playSe("LVUN");
+    if (clock == 1) soundManager.playSe<"LVUN">();
     if (clock > 2 && clock < 16 && f == 1) {
         stage::widenSegments(l, 0.94, 0.47, 2.15);
         if (clock == 11) l.grazeable = true;
@@ -101,7 +101,7 @@ void cross(Laser& l, bool red) {
             l.work[5] = std::atan2(h->y - 240, h->x - 224);
         }
     }
-    if (l.frame == c.soundFrame) soundManager.playSe("LVUN");
+    if (l.frame == c.soundFrame) soundManager.playSe<"LVUN">();
     if (l.frame > c.growStart && l.frame <= c.growEnd) {
         for (int i = 0; i < steps; ++i) stage::widenSegments(l, 0.34, 0.17, 0.34);
         if (l.frame == c.armFrame) l.grazeable = true;

@@ -151,7 +151,7 @@ void shield(Effect& e, int line) {
                 const double dx = s.x - bx;
                 const double dy = s.y - by;
                 if (dx * dx + dy * dy < 10000) {
-                    soundManager.playSe("PROTECT");
+                    soundManager.playSe<"PROTECT">();
                     effectManager.addEffect(pictureManager.handle<"SHOTEFFECT">(), 0, 0, T(s.x), T(s.y),
                                             "SHOTEFFECT", 0.0);
                     s.setDead();
@@ -297,7 +297,7 @@ void risingBubble(Effect& e) {
     const double dx = e.x - playerManager.getX();
     const double dy = e.y - playerManager.getY();
     if (dx * dx + dy * dy < 1024) {
-        soundManager.playSe("SPELLGET");
+        soundManager.playSe<"SPELLGET">();
         air() = std::min(air() + 10, 100.0);
         e.finished = true;
     }

@@ -49,7 +49,7 @@ constexpr Spawn kCrawlerPair[] = {kLowCrawler, kHighCrawler};
 
 // The tracking cannon of side n (0 and 2 left, 1 and 3 right).
 void cannon(int n) {
-    effectManager.addEffect(pictureManager.getHandle("WLINE"), 1, 0, 0.0, 0.0, "TUIBI", n);
+    effectManager.addEffect(pictureManager.handle<"WLINE">(), 1, 0, 0.0, 0.0, "TUIBI", n);
 }
 
 // Four gunners from the left, then, from the third on, four from the right: stage work 0 counts them.
@@ -81,7 +81,7 @@ void tripWire(const char* image, int colour, int orientation, int segments, doub
 }
 
 void verticalWires() {
-    soundManager.playSe("SLASER");
+    soundManager.playSe<"SLASER">();
     if (!lap2()) {
         for (double x : {160.0, 288.0}) tripWire("SLASERLB", 4, 0, 170, x, -2, 270);
     } else {
@@ -90,7 +90,7 @@ void verticalWires() {
 }
 
 void horizontalWires() {
-    soundManager.playSe("SLASER");
+    soundManager.playSe<"SLASER">();
     if (!lap2()) {
         for (double y : {165.0, 314.0}) tripWire("SLASERPU", 7, 1, 142, 32, y, 180);
     } else {

@@ -65,9 +65,9 @@ void rabbit(Bullet& b) {
     if (b.work[1] == 0.0) {
         const double reach = b.hitRadius + 32.0;
         if ((b.x - 224.0) * (b.x - 224.0) + (b.y - 240.0) * (b.y - 240.0) <= reach * reach) {
-            soundManager.playSe("BELL");
+            soundManager.playSe<"BELL">();
             b.work[1] = 1.0;
-            b.image = handle("KOUDANR");
+            b.image = pictureManager.handle<"KOUDANR">();
             b.hitRadius = 3.5;
             b.grazeRadius = 5.25;
             b.acceleration = -0.05;
@@ -89,12 +89,12 @@ void rabbit(Bullet& b) {
 // sprite's current angle, not its speed: only the picture's turn jumps.
 void recolourStar(Bullet& b) {
     if (b.work[0] == 1.0) {
-        b.image = handle("BSTARY");
+        b.image = pictureManager.handle<"BSTARY">();
         b.colour = 2;
         b.speedLimit = 1.25;
         b.spin = 4.0;
     } else {
-        b.image = handle("BSTARR");
+        b.image = pictureManager.handle<"BSTARR">();
         b.colour = 0;
         b.speedLimit = 1.5;
         b.spin = 8.0;
@@ -129,7 +129,7 @@ void burstAt(const Bullet& b, double angle) {
     };
     static constexpr Star kStars[3] = {{"STARB", 5, 2}, {"STARY", 2, 4}, {"STARR", 0, 8}};
     const Star& s = kStars[b.intParam == 0 ? 0 : b.intParam == 1 ? 1 : 2];
-    shotManager.addBulletFan({.image = handle(s.image),
+    shotManager.addBulletFan({.image = pictureManager.getHandle(s.image),
                               .colour = s.colour,
                               .spinSprite = true,
                               .spinSpeed = s.spinSpeed,
@@ -186,7 +186,7 @@ void wrappingStar(Bullet& b) {
 // An orb's aimed shot: one bullet, or a fan of three 5 degrees apart starting 5 degrees before the aim.
 void orbShot(const Bullet& b, const char* image, int colour, int count, double speed) {
     const double aim = angleToward(b.x, b.y, playerManager.getX(), playerManager.getY());
-    shotManager.addBulletFan({.image = handle(image),
+    shotManager.addBulletFan({.image = pictureManager.getHandle(image),
                               .colour = colour,
                               .animated = true,
                               .count = count,
@@ -305,7 +305,7 @@ void eachSegment(Laser& l, Each&& each) {
 void gridLaser(Laser& l, bool sways) {
     const int f = l.frame;
     if (f == 1) l.updateSegmentCorners();
-    if (f == 120) soundManager.playSe("SLASER");
+    if (f == 120) soundManager.playSe<"SLASER">();
     if (f >= 121 && f <= 149) {
         eachSegment(l, [](LaserSegment& s) {
             s.halfWidth += 0.8;
@@ -315,7 +315,7 @@ void gridLaser(Laser& l, bool sways) {
         if (f == 140) l.grazeable = true;
         l.updateSegmentCorners();
     }
-    if (f == 210) soundManager.playSe("LVUN");
+    if (f == 210) soundManager.playSe<"LVUN">();
     if (f >= 211 && f <= 269) {
         // The swell's two counters run on from segment to segment and from frame to frame.
         double& rise = l.work[6];

@@ -74,8 +74,8 @@ void reflect(Zako& z) {
         setUp(z, 10, 8.0, 24.0, right ? 1 : 2);
     } else if (z.state == 3) {
         if (z.stateFrame % perLap(15, 5) == 1) {
-            soundManager.playSe("SHOT");
-            shotManager.addBullet({.image = handle("SYOUDANB"),
+            soundManager.playSe<"SHOT">();
+            shotManager.addBullet({.image = pictureManager.handle<"SYOUDANB">(),
                                    .colour = 5,
                                    .spinSprite = true,
                                    .spinSpeed = 150,
@@ -103,11 +103,11 @@ void fall(Zako& z) {
         setUp(z, 10, 8.0, 24.0, 0);
     } else if (z.state == 3) {
         if (z.stateFrame % perLap(45, 20) == 1) {
-            soundManager.playSe("SHOT");
+            soundManager.playSe<"SHOT">();
             for (int side = 0; side < 2; ++side) {
                 const double speed = 1 + randomInt(10) / 10.0;
                 const double sign = side == 0 ? 1.0 : -1.0;
-                shotManager.addBullet({.image = handle("KOORIDANG"),
+                shotManager.addBullet({.image = pictureManager.handle<"KOORIDANG">(),
                                        .colour = 3,
                                        .x = z.x,
                                        .y = z.y,
@@ -144,29 +144,30 @@ void middle(Zako& z) {
         const bool two = lap2();
         const double k = z.work[1];
         if (z.stateFrame <= 80 && z.stateFrame % perLap(two, 10, 5) == 0) {
-            soundManager.playSe("BELL");
+            soundManager.playSe<"BELL">();
             for (int o = 0; o < 4; ++o) {
                 const double turn = 90.0 * o;
-                shotManager.addBulletRing({.image = handle(perLap(two, kBalls[o].lap1, kBalls[o].lap2)),
-                                           .colour = kBalls[o].colour,
-                                           .additive = two,
-                                           .spinSprite = true,
-                                           .spinSpeed = 150,
-                                           .intParam = KitTruncate(perLap(two, 90 - 10 * k, 90 - 5 * k)),
-                                           .count = 6,
-                                           .angleStep = 15,
-                                           .x = z.x,
-                                           .y = z.y,
-                                           .speed = 0.0,
-                                           .speedLimit = 5.0,
-                                           .angle = z.work[0] + 12 * k + turn,
-                                           .fadeFrames = 30.0,
-                                           .acceleration = 0.025,
-                                           .hitRadius = perLap(two, 5.0, 15.0),
-                                           .grazeRadius = perLap(two, 7.5, 22.5),
-                                           .kind = "STOPGO",
-                                           .spawnAngle = z.work[0] + 27.5 * k + turn,
-                                           .spawnRadius = perLap(two, 60 + 16 * k, 60 + 10 * k)});
+                shotManager.addBulletRing(
+                    {.image = pictureManager.getHandle(perLap(two, kBalls[o].lap1, kBalls[o].lap2)),
+                     .colour = kBalls[o].colour,
+                     .additive = two,
+                     .spinSprite = true,
+                     .spinSpeed = 150,
+                     .intParam = KitTruncate(perLap(two, 90 - 10 * k, 90 - 5 * k)),
+                     .count = 6,
+                     .angleStep = 15,
+                     .x = z.x,
+                     .y = z.y,
+                     .speed = 0.0,
+                     .speedLimit = 5.0,
+                     .angle = z.work[0] + 12 * k + turn,
+                     .fadeFrames = 30.0,
+                     .acceleration = 0.025,
+                     .hitRadius = perLap(two, 5.0, 15.0),
+                     .grazeRadius = perLap(two, 7.5, 22.5),
+                     .kind = "STOPGO",
+                     .spawnAngle = z.work[0] + 27.5 * k + turn,
+                     .spawnRadius = perLap(two, 60 + 16 * k, 60 + 10 * k)});
             }
             z.work[1] += 1.0;
         }
@@ -184,26 +185,27 @@ void little(Zako& z) {
     } else if (z.state == 3) {
         const bool two = lap2();
         if (z.stateFrame <= 480 && z.stateFrame % perLap(two, 45, 30) == 0) {
-            soundManager.playSe("SHOT");
+            soundManager.playSe<"SHOT">();
             struct Ring {
                 double radius, spawnTurn, travelTurn1, travelTurn2;
             };
             static constexpr Ring kRings[3] = {{40, -5, -4, -5}, {40, 5, 4, 5}, {55, 0, 0, 0}};
             for (const Ring& r : kRings) {
                 const double a = aim(z);
-                shotManager.addBulletRing({.image = handle(perLap(two, "TSUBUDANB", "TSUBUDANR")),
-                                           .colour = perLap(two, 5, 0),
-                                           .count = perLap(two, 8, 15),
-                                           .angleStep = perLap(two, 45, 24),
-                                           .x = z.x,
-                                           .y = z.y,
-                                           .speed = perLap(two, 1.5, 2.0),
-                                           .angle = a + perLap(two, r.travelTurn1, r.travelTurn2),
-                                           .fadeFrames = 10.0,
-                                           .hitRadius = 3.0,
-                                           .grazeRadius = 4.5,
-                                           .spawnAngle = a + r.spawnTurn,
-                                           .spawnRadius = r.radius});
+                shotManager.addBulletRing(
+                    {.image = pictureManager.getHandle(perLap(two, "TSUBUDANB", "TSUBUDANR")),
+                     .colour = perLap(two, 5, 0),
+                     .count = perLap(two, 8, 15),
+                     .angleStep = perLap(two, 45, 24),
+                     .x = z.x,
+                     .y = z.y,
+                     .speed = perLap(two, 1.5, 2.0),
+                     .angle = a + perLap(two, r.travelTurn1, r.travelTurn2),
+                     .fadeFrames = 10.0,
+                     .hitRadius = 3.0,
+                     .grazeRadius = 4.5,
+                     .spawnAngle = a + r.spawnTurn,
+                     .spawnRadius = r.radius});
             }
         }
         z.stateFrame += 1;
@@ -230,7 +232,7 @@ void homing(Zako& z) {
     } else if (z.state == 3) {
         const bool two = lap2();
         if (!two && z.stateFrame % (z.param1 == 0 ? 10 : 30) == 9) {
-            shotManager.addBullet({.image = handle("KUNAIDANY"),
+            shotManager.addBullet({.image = pictureManager.handle<"KUNAIDANY">(),
                                    .colour = 2,
                                    .x = z.x,
                                    .y = z.y,
@@ -242,7 +244,7 @@ void homing(Zako& z) {
                                    .hitRadius = 3.0,
                                    .grazeRadius = 4.5});
         } else if (two && z.stateFrame % 15 == 14) {
-            shotManager.addBullet({.image = handle("KUNAIDANY"),
+            shotManager.addBullet({.image = pictureManager.handle<"KUNAIDANY">(),
                                    .colour = 2,
                                    .x = z.x,
                                    .y = z.y,
@@ -253,7 +255,7 @@ void homing(Zako& z) {
                                    .acceleration = 0.05,
                                    .hitRadius = 3.0,
                                    .grazeRadius = 4.5});
-            shotManager.addBullet({.image = handle("KUNAIDANLB"),
+            shotManager.addBullet({.image = pictureManager.handle<"KUNAIDANLB">(),
                                    .colour = 4,
                                    .intParam = 180,
                                    .x = z.x,
@@ -297,10 +299,10 @@ void wall(Zako& z) {
                                                {"TYUUDANG", 3, 45, 30, 2.0, 3.0}};
         for (const Volley& v : kVolleys) {
             if (z.stateFrame > 480 || z.stateFrame % perLap(two, v.period1, v.period2) != 0) continue;
-            soundManager.playSe("SHOT");
+            soundManager.playSe<"SHOT">();
             const int fans = perLap(two, 7, 6);
             for (int j = 0; j < fans; ++j) {
-                shotManager.addBulletFan({.image = handle(v.image),
+                shotManager.addBulletFan({.image = pictureManager.getHandle(v.image),
                                           .colour = v.colour,
                                           .spinSprite = true,
                                           .spinSpeed = 150,

@@ -164,7 +164,7 @@ void stageScript() {
             break;
         case 1700:
             // The mid-boss comes without a clear of the field (the field was cleared at 1580).
-            bossManager.spawn(3, 1, pictureManager.getHandle("NUBBIDOT"), "MIDDLE", "Hopsley Nubbi");
+            bossManager.spawn(3, 1, pictureManager.handle<"NUBBIDOT">(), "MIDDLE", "Hopsley Nubbi");
             break;
         case 1701:
             bossManager.present = true;

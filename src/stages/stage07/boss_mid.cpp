@@ -23,7 +23,7 @@ using area4::lap2;
 // Four bullets in the order +, -, +, - of the spread: the first pair at `speedA`, the second at `speedB`.
 void spreadVolley(const BossManager& b, const char* kind, const char* keyA, int colourA, double speedA,
                   const char* keyB, int colourB, double speedB, double base, double spread) {
-    soundManager.playSe("SHOT");
+    soundManager.playSe<"SHOT">();
     const struct {
         const char* key;
         int colour;
@@ -45,7 +45,7 @@ void spreadVolley(const BossManager& b, const char* kind, const char* keyA, int 
 }
 
 void addPicture(const BossManager& b, const char* key, double param) {
-    effectManager.addEffect(pictureManager.getHandle("MIRELBOMB"), 5, 0, b.x, b.y, key, param);
+    effectManager.addEffect(pictureManager.handle<"MIRELBOMB">(), 5, 0, b.x, b.y, key, param);
 }
 
 }  // namespace
@@ -56,7 +56,7 @@ void midBand(BossManager& b) {
     const bool two = lap2();
     int f = b.phaseFrame;
     if (f == 120) {
-        soundManager.playSe("CONB");
+        soundManager.playSe<"CONB">();
         addPicture(b, "TRANS", perLap(two, 664.0, 1356.0));
         w[kBandRestartWork] = 0.0;
     }
@@ -108,7 +108,7 @@ void midEchoCard(BossManager& b) {
     const bool two = lap2();
     int f = b.phaseFrame;
     if (f == 150) {
-        soundManager.playSe("CONB");
+        soundManager.playSe<"CONB">();
         addPicture(b, perLap(two, "SCALE1", "SCALE2"), 0.0);
         b.spriteMode = 4;
     }

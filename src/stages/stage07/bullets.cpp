@@ -30,11 +30,11 @@ using area4::bossWork;
 // Reflections at a line, with the bell.
 void reflectAtRow(Bullet& b, double h) {
     stage::mirrorAtRow(b, h);
-    soundManager.playSe("BELL");
+    soundManager.playSe<"BELL">();
 }
 void reflectAtColumn(Bullet& b, double v) {
     stage::mirrorAtColumn(b, v);
-    soundManager.playSe("BELL");
+    soundManager.playSe<"BELL">();
 }
 
 }  // namespace
@@ -91,7 +91,7 @@ void echoFrameBullet(Bullet& b) {
         b.angle = angle;
         b.speed = 2.5;
         b.work[0] += 1.0;
-        soundManager.playSe("BELL");
+        soundManager.playSe<"BELL">();
     };
     switch (static_cast<int>(b.work[2])) {
         case 1:
@@ -157,7 +157,7 @@ void echoFrameBullet(Bullet& b) {
     if (b.work[4] == 0.0) {
         for (bool (*wall)(Bullet&) : {&stage::reflectOffSideWall, &stage::reflectOffEndWall}) {
             if (!wall(b)) continue;
-            soundManager.playSe("BELL");
+            soundManager.playSe<"BELL">();
             b.work[4] += 1.0;
         }
     }
@@ -167,7 +167,7 @@ void echoFrameBullet(Bullet& b) {
 
 // Creeps at its first speed for 180 frames, then turns up to its limit and speeds up.
 void creeper(Bullet& b) {
-    if (b.frame == 180 && b.intParam == 1) soundManager.playSe("BELL");
+    if (b.frame == 180 && b.intParam == 1) soundManager.playSe<"BELL">();
     if (b.frame >= 181) {
         b.turnStep();
         b.speedStep();

@@ -54,7 +54,7 @@ void effectAt(const Zako& z, const char* image, int layer, const char* key, doub
 // Prunia's glowing forms are drawn where the effect itself decides (under Valka, over the player, or at the
 // player's mirror point).
 void pruniaForm(const char* key) {
-    effectManager.addEffect(pictureManager.getHandle("PRUNIA"), 3, 0, 0.0, 0.0, key, 0.0);
+    effectManager.addEffect(pictureManager.handle<"PRUNIA">(), 3, 0, 0.0, 0.0, key, 0.0);
 }
 // "BOSSBREAKB": she explodes and is gone.
 void explode(Zako& z) {
@@ -77,7 +77,7 @@ void arrived(Zako& z, double w0, double w1, double w2) {
 // "PROTECT": the shot that hurt her is undone.
 void shield(Zako& z) {
     if (inCard() && z.hp < 5000) {
-        soundManager.playSe("PROTECT");
+        soundManager.playSe<"PROTECT">();
         z.hp = 5000;
     }
 }
@@ -108,7 +108,7 @@ void valka(Zako& z) {
     }
     if (talkManager.isTalking()) return;
     z.x = 128.0;
-    z.image = pictureManager.getHandle("EVALKADOT");
+    z.image = pictureManager.handle<"EVALKADOT">();
     z.moveTo(224.0, -184.0, 90);
     z.work[0] += 1.0;
     if (z.work[0] >= 90.0) z.dead = true;
@@ -141,7 +141,7 @@ void pruniaShield(Zako& z) {
         }
         if (z.stateFrame == 121) {
             effectAt(z, "ZAKOBREAKB", 3, "POWERBAN");
-            soundManager.playSe("BAN");
+            soundManager.playSe<"BAN">();
         }
         shield(z);
     }
@@ -186,7 +186,7 @@ static void puppetShots(Zako& z, bool overdrive) {
     const int sf = z.stateFrame;
     if (overdrive) {
         if (sf % 2 == 0) {
-            soundManager.playSe("SHOT");
+            soundManager.playSe<"SHOT">();
             kunaiPair(z, "KUNAIDANR", 0, 2.0, 2.25);
             kunaiPair(z, "KUNAIDANDB", 0, 1.0, 2.25);
             z.work[4] += 5.0;
@@ -196,7 +196,7 @@ static void puppetShots(Zako& z, bool overdrive) {
     }
     const bool two = lap2();
     if (sf % perLap(two, 6, 3) == 0) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         kunaiPair(z, "KUNAIDANY", 2, perLap(two, 1.5, 2.0), 3.0);
         z.work[4] += perLap(two, 13.75, 7.75);
     }
@@ -225,13 +225,13 @@ static void puppet(Zako& z, bool overdrive) {
         return;
     }
     if (z.stateFrame == 120) {
-        soundManager.playSe("LVUN");
+        soundManager.playSe<"LVUN">();
         z.work[4] = 0.0;
     }
     const int threshold = (overdrive || lap2()) ? 3200 : 3000;
     if (z.hp < threshold) {
         if (z.work[2] == 0.0) {
-            soundManager.playSe("BFBREAK");
+            soundManager.playSe<"BFBREAK">();
             effectAt(z, "BOSSBREAK", 8, "BOSSBREAK");
             z.tilted = true;
             z.noContact = true;
@@ -250,7 +250,7 @@ static void puppet(Zako& z, bool overdrive) {
                 z.hp = 3500;
                 pruniaForm("PRUNIAM");
                 effectAt(z, "ZAKOBREAKB", 3, "POWERBAN");
-                soundManager.playSe("BAN");
+                soundManager.playSe<"BAN">();
                 if (overdrive) {
                     BulletFanParams f = area4::fan("SHINREIO", 1, z.x, z.y, 40, 9);
                     f.additive = true;
@@ -294,7 +294,7 @@ void pruniaSweeper(Zako& z) {
             if (!z.moving) z.work[1] = z.work[1] == 0.0 ? 1.0 : 0.0;
             const bool two = lap2();
             if (z.stateFrame % perLap(two, 8, 2) == 0) {
-                soundManager.playSe("SHOT");
+                soundManager.playSe<"SHOT">();
                 const double spread = perLap(two, 30.0, 45.0);
                 BulletParams p = area4::shot("KUNAIDANDB", 6, 0.0, 0.0);
                 p.angle = 85 + randomInt(10);
@@ -310,7 +310,7 @@ void pruniaSweeper(Zako& z) {
             }
         }
         if (standing && z.hp < 1800) {
-            soundManager.playSe("BFBREAK");
+            soundManager.playSe<"BFBREAK">();
             effectAt(z, "BOSSBREAK", 8, "BOSSBREAK");
             z.work[0] = 1.0;
             z.tilted = true;
@@ -330,7 +330,7 @@ void pruniaSweeper(Zako& z) {
 static void taoFans(double x, double y, double base, double bOffset, int count, int step, double speedLimit,
                     bool aTurnsUp) {
     const auto fire = [&](double angle, double acceleration, bool up) {
-        shotManager.addLaserFan(stage::NarrowBeamFan{.image = pictureManager.getHandle("HLASERLB"),
+        shotManager.addLaserFan(stage::NarrowBeamFan{.image = pictureManager.handle<"HLASERLB">(),
                                                      .colour = 4,
                                                      .count = count,
                                                      .angleStep = step,
@@ -377,7 +377,7 @@ void pruniaCircler(Zako& z) {
     const int sf = z.stateFrame;
     const bool two = lap2();
     if (sf > 120) {
-        if (sf == 121) soundManager.playSe("BVUN");
+        if (sf == 121) soundManager.playSe<"BVUN">();
         const double a = perLap(two, (180.0 - 0.75 * sf) * kDegToRad, (180.0 + 0.75 * sf) * kDegToRad);
         z.x = 224.0 + z.work[0] * std::cos(a);
         z.y = 240.0 + z.work[0] * std::sin(a);
@@ -386,7 +386,7 @@ void pruniaCircler(Zako& z) {
     }
     if (sf > 360 && sf % 120 == 0) {
         z.work[1] = randomInt(360);
-        soundManager.playSe("BLASER");
+        soundManager.playSe<"BLASER">();
         taoFans(z.x, z.y, z.work[1], perLap(two, 45.0, 30.0), perLap(two, 4, 6), perLap(two, 90, 60), 8.0,
                 z.work[2] == 0.0);
         z.work[2] = z.work[2] == 0.0 ? 1.0 : 0.0;
@@ -409,7 +409,7 @@ void mirel(Zako& z) {
     if (goneWithTheCard(z)) return;
     const int sf = z.stateFrame;
     if (sf == 0) {
-        soundManager.playSe("CONB");
+        soundManager.playSe<"CONB">();
         effectManager.addEffect(0, 2, 0, z.x, z.y, "POWER", 60.0);
         z.facing = 3;
     }
@@ -418,7 +418,7 @@ void mirel(Zako& z) {
         z.work[1] = 0.0;
     }
     if (sf >= 120 && sf < 480 && sf % 60 == 0) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         BulletFanParams f = area4::fan("UROKODANG", 3, z.x, z.y, 60, 6);
         f.killOffscreen = false;
         f.intParam = 1;

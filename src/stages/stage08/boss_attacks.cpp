@@ -93,7 +93,7 @@ constexpr Raid kSwiftRaid{
     5, 0.0, kSwiftHeights, {{"FUDAG", 3, nullptr, 0}, {"FUDAY", 2, "FUDAO", 1}, {"FUDAPI", 8, nullptr, 0}}};
 
 void raidVolley(const BossManager& b, const RaidVolley& v, int kind) {
-    soundManager.playSe("SHOT");
+    soundManager.playSe<"SHOT">();
     for (int i = 0; i < 3; ++i) {
         const double speed = 1.5 + 0.5 * i;
         double angles[2];
@@ -169,7 +169,7 @@ void kunaiNonSpell(BossManager& b, Loud loud, Quiet quiet, Turn turn) {
     const int f = b.phaseFrame;
     if (f >= 120) {
         if (f % 30 == 0) {
-            soundManager.playSe("SHOT");
+            soundManager.playSe<"SHOT">();
             loud(two);
         }
         if (f % perLap(two, 8, 3) == 0) quiet(two);
@@ -222,7 +222,7 @@ void raid(BossManager& b) {
             b.x = 224.0;
             b.y = 240.0;
         }
-        soundManager.playSe("BELL");
+        soundManager.playSe<"BELL">();
         double base;
         if (two) {
             w[1] = randomInt(360);
@@ -262,7 +262,7 @@ void talismans(BossManager& b) {
     const bool two = lap2();
     const int f = b.phaseFrame;
     if (f == 120) {
-        soundManager.playSe("BELL");
+        soundManager.playSe<"BELL">();
         BulletFanParams s = area4::fan(perLap(two, "FUDAB", "FUDAR"), perLap(two, 5, 0), b.x, b.y, 4, 90);
         s.additive = true;
         s.intParam = perLap(two, 10, 5);
@@ -295,7 +295,7 @@ void pairedFans(BossManager& b) {
     const int f = b.phaseFrame;
     if (f >= 120) {
         if (f % perLap(two, 10, 6) == 0) {
-            soundManager.playSe("SHOT");
+            soundManager.playSe<"SHOT">();
             const double side = w[0] * perLap(two, 30.0, 22.5) + 90.0;
             const double open = w[3] * perLap(two, 2.5, 2.125);
             const int count = perLap(two, 6, 8);
@@ -319,7 +319,7 @@ void poisonStones(BossManager& b) {
     const bool two = lap2();
     const int f = b.phaseFrame;
     if (f == 120) {
-        soundManager.playSe("DON");
+        soundManager.playSe<"DON">();
         const auto stones = [&b](int count, int step, double angle, int intParam) {
             BulletFanParams s = area4::fan("OODAMAW", 9, b.x, b.y, count, step);
             s.brightR = s.brightG = s.brightB = 128;
@@ -345,7 +345,7 @@ void poisonStones(BossManager& b) {
         effectManager.addEffect(0, 8, 0, 0.0, 0.0, "POISONS", 0.0);
         b.y = -9999.0;
     }
-    if (f == 240) soundManager.playSe("BVUN");
+    if (f == 240) soundManager.playSe<"BVUN">();
     if (f > 240) b.work[kStoneClockWork] += 1.0;
     b.phaseFrame = f + 1;
 }
@@ -363,7 +363,7 @@ void swiftRaid(BossManager& b) {
             b.y = 136.0;
             b.spriteMode = 0;
         }
-        soundManager.playSe("BELL");
+        soundManager.playSe<"BELL">();
         w[1] = randomInt(360);
         orbFans(b, "OODAMAPU", 7, w[1], true);
         if (f == 120) raidStart(b, kSwiftRaid, 0.0);

@@ -82,7 +82,7 @@ void dashes(BossManager& b) {
         dashStep(b, f, kCourse1);
         if (f == 120) w[2] = area4::aim(b.x, b.y);
         if (f >= 121 && f <= 198 && f % 4 == 0) {
-            soundManager.playSe("SHOT");
+            soundManager.playSe<"SHOT">();
             const double sign = w[0] == 0.0 ? 1.0 : -1.0;
             for (int i = 0; i <= 225; i += 45) {
                 BulletParams p = scale(b, w[2] + sign * w[1] + i, 180.0);
@@ -93,13 +93,13 @@ void dashes(BossManager& b) {
         }
         if (f == 199) {
             b.spriteMode = 3;
-            soundManager.playSe("BELL");
+            soundManager.playSe<"BELL">();
             w[3] = randomInt(360);
             starBurst(b.x, b.y, "WAKUDANY", 2, w[3], 1.0);
             w[3] += 7.5;
         }
         if (f == 229) {
-            soundManager.playSe("BELL");
+            soundManager.playSe<"BELL">();
             starBurst(b.x, b.y, "WAKUDANO", 1, w[3], -1.0);
         }
         b.phaseFrame = f + 1;
@@ -109,7 +109,7 @@ void dashes(BossManager& b) {
     dashStep(b, f, kCourse2);
     if (f == 120) w[2] = area4::aim(b.x, b.y) + 180.0;  // straight away from the player
     if (f >= 121 && f <= 328 && f % 3 == 0) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         const bool blue = w[0] == 0.0;
         BulletFanParams fan =
             blue ? area4::fan("UROKODANB", 5, b.x, b.y, 6, 45) : area4::fan("UROKODANR", 0, b.x, b.y, 6, 45);
@@ -128,24 +128,24 @@ void dashes(BossManager& b) {
     switch (f) {
         case 329:
             b.spriteMode = 3;
-            soundManager.playSe("BELL");
+            soundManager.playSe<"BELL">();
             w[3] = randomInt(360);
             starBurst(b.x, b.y, "WAKUDANY", 2, w[3], 1.0);
             w[3] += 3.75;
             break;
         case 337:
-            soundManager.playSe("BELL");
+            soundManager.playSe<"BELL">();
             starBurst(b.x, b.y, "WAKUDANO", 1, w[3], -1.0);
             w[3] += 3.75;
             break;
         case 345:
             b.spriteMode = 3;
-            soundManager.playSe("BELL");
+            soundManager.playSe<"BELL">();
             starBurst(b.x, b.y, "WAKUDANY", 2, w[3], 1.0);
             w[3] += 3.75;
             break;
         case 353:
-            soundManager.playSe("BELL");
+            soundManager.playSe<"BELL">();
             starBurst(b.x, b.y, "WAKUDANO", 1, w[3], -1.0);
             break;
         default:
@@ -164,7 +164,7 @@ void bloodRings(BossManager& b) {
     const bool left = w[5] == 0.0;
     if (f == 60) w[1] = randomInt(360);
     if (f >= 60 && f <= 240 && f % perLap(two, 15, 5) == 0) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         const struct {
             double speed, angle, radius;
         } rings[] = {{perLap(two, 0.1, 0.12), w[1] + w[0], w[3]},
@@ -190,7 +190,7 @@ void bloodRings(BossManager& b) {
         w[3] += perLap(two, 5.0, 1.6667);
     }
     if (f == 300) {
-        soundManager.playSe("CONS");
+        soundManager.playSe<"CONS">();
         b.chargeLong = true;
     }
     if (f >= 361 && f <= 390) {
@@ -206,7 +206,7 @@ void bloodRings(BossManager& b) {
         b.x += left ? 11.8 : -11.8;
         b.spriteMode = left ? 1 : 2;
         if (b.x > 32.0 && b.x < 416.0 && f % perLap(two, 5, 2) == 0) {
-            soundManager.playSe("BELL");
+            soundManager.playSe<"BELL">();
             for (int k = 0; k < 10; ++k) {
                 const int a1 = randomInt(60);
                 const int s1 = randomInt(15);

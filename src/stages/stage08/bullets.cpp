@@ -131,7 +131,7 @@ void poisonStone(Bullet& b) {
             shotManager.addBullet(p);
         }
         if (w >= 1200.0 && n % 120 == 0) {
-            soundManager.playSe("SHOT");
+            soundManager.playSe<"SHOT">();
             BulletFanParams f = area4::fan("TYUUDANPU", 7, b.x, b.y, 8, 45);
             f.additive = true;
             f.spinSprite = true;
@@ -144,7 +144,7 @@ void poisonStone(Bullet& b) {
             shotManager.addBulletFan(f);
         }
         if (w >= 2400.0 && n % 120 >= 60 && n % perLap(20, 10) == 0) {
-            soundManager.playSe("BELL");
+            soundManager.playSe<"BELL">();
             b.work[1] = static_cast<double>(static_cast<float>(randomInt(360)) * kDegToRadF);
             b.work[2] = randomInt(45);
             BulletParams p = stoneChild("WAKUDANPU", b.x + b.work[2] * std::cos(b.work[1]),

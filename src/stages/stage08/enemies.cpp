@@ -60,7 +60,7 @@ void taviBeside(Zako& z) {
     } else if (z.state == 3) {
         const int n = z.stateFrame;
         if (n == 0) {
-            soundManager.playSe("CONB");
+            soundManager.playSe<"CONB">();
             effectManager.addEffect(0, 2, 0, z.x, z.y, "POWER", 60.0);
             z.facing = 3;
         }
@@ -85,7 +85,7 @@ void taviBeside(Zako& z) {
             w[5] = 295.0 * std::sin(w[6] * kDegToRad);
             w[6] += 0.8;
             if (n % 8 == 0) {
-                soundManager.playSe("SHOT");
+                soundManager.playSe<"SHOT">();
                 const bool first = w[0] == 0.0;
                 BulletFanParams f = first ? area4::fan("UROKODANG", 3, z.x, z.y, 6, 45)
                                           : area4::fan("UROKODANY", 2, z.x, z.y, 6, 45);
@@ -106,12 +106,12 @@ void taviBeside(Zako& z) {
             z.x = 224.0;
             z.y = 240.0;
             z.facing = 3;
-            soundManager.playSe("BELL");
+            soundManager.playSe<"BELL">();
             starBurst(z.x, z.y, "WAKUDANPI", 8, w[3], 1.0);
             w[3] += 3.75;
         }
         if (n == 353) {
-            soundManager.playSe("BELL");
+            soundManager.playSe<"BELL">();
             starBurst(z.x, z.y, "WAKUDANPU", 7, w[3], -1.0);
         }
         if (!z.flagA && z.hp < z.maxHp) {
@@ -127,7 +127,7 @@ void taviBeside(Zako& z) {
         }
     }
     if (!bossManager.isSpellCard()) {
-        effectManager.addEffect(pictureManager.getHandle("BOSSBREAK"), 8, 0, z.x, z.y, "BOSSBREAKB", 0.0);
+        effectManager.addEffect(pictureManager.handle<"BOSSBREAK">(), 8, 0, z.x, z.y, "BOSSBREAKB", 0.0);
         z.dead = true;
         stage::clearBulletsToItems();
     }

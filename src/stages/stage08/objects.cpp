@@ -50,7 +50,7 @@ void poison(Effect& e) {
     }
     PlayerManager& p = playerManager;
     if (runs && w[2] >= w[3] && !p.isDying() && !p.isHit() && !p.isBombing() && !p.isInvincible()) {
-        soundManager.playSe("MISS");
+        soundManager.playSe<"MISS">();
         p.setHit(true);
     }
     w[2] = 0.0;

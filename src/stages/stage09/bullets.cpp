@@ -34,7 +34,7 @@ bool insideSecondRing(const Bullet& b) {
 
 // A charm the ring reached takes a new picture and small radii.
 void convert(Bullet& b, const char* key) {
-    b.image = handle(key);
+    b.image = pictureManager.getHandle(key);
     b.hitRadius = 3.5;
     b.grazeRadius = 5.25;
 }
@@ -83,7 +83,7 @@ void bouncingCharm(Bullet& b) {
         auto bounce = [&b] {
             b.angle = stage::aimRadiansThroughDegrees(b);
             b.work[0] += 1;
-            soundManager.playSe("BELL");
+            soundManager.playSe<"BELL">();
         };
         if (b.x < 32) {
             b.x = 64 - b.x;
@@ -112,7 +112,7 @@ void mirroredCharm(Bullet& b) {
 // At age 60 it sends one white bullet back along its path, a tenth faster.
 void stone(Bullet& b) {
     if (b.frame == 60) {
-        shotManager.addBullet({.image = handle("TSUBUDANW"),
+        shotManager.addBullet({.image = pictureManager.handle<"TSUBUDANW">(),
                                .colour = 9,
                                .x = b.x,
                                .y = b.y,
@@ -185,13 +185,13 @@ void splittingCharm(Bullet& b) {
     if (insideFirstRing(b)) {
         BulletFanParams f = halves(b, b.intParam);
         if (!lap2()) {
-            f.image = handle("KOUDANR");
+            f.image = pictureManager.handle<"KOUDANR">();
             f.animated = true;
             f.speedLimit = b.speed - 0.5;
             f.acceleration = 0.03;
             f.intParam = 0;
         } else {
-            f.image = handle("SYOUDANR");
+            f.image = pictureManager.handle<"SYOUDANR">();
             f.spinSprite = true;
             f.spinSpeed = 150;
             f.kind = "MCHILD";
@@ -208,7 +208,7 @@ void splittingCharm(Bullet& b) {
 void splittingHalf(Bullet& b) {
     if (insideSecondRing(b)) {
         BulletFanParams f = halves(b, b.intParam);
-        f.image = handle("KOUDANR");
+        f.image = pictureManager.handle<"KOUDANR">();
         f.animated = true;
         f.speedLimit = 1.5;
         f.acceleration = 0.03;

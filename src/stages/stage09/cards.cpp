@@ -25,12 +25,12 @@ namespace {
 
 // The phoenix over the boss: its phases left tell it when its card is over.
 void phoenix(const BossManager& b, double phase) {
-    se("BVUN");
+    soundManager.playSe<"BVUN">();
     effectManager.addEffect(-1, 5, 0, b.x, b.y, "PYRRELOBJ", phase);
 }
 
 void longCharge(BossManager& b, const char* sound) {
-    se(sound);
+    soundManager.playSe(sound);
     b.chargeLong = true;
 }
 
@@ -51,10 +51,10 @@ void breathSweep(BossManager& b, const stage::PhaseDef&) {
         w[0] += randomInt(10);
     }
     if (t > 180 && t <= 300 && (two || t % 2 == 0)) {
-        se("SHOT");
+        soundManager.playSe<"SHOT">();
         auto breath = [&](const char* kind) {
             const int speed = randomInt(30);
-            shotManager.addBullet({.image = handle("KOUDANR"),
+            shotManager.addBullet({.image = pictureManager.handle<"KOUDANR">(),
                                    .colour = 0,
                                    .additive = true,
                                    .animated = true,
@@ -98,7 +98,7 @@ void phoenixRain(BossManager& b, const stage::PhaseDef&) {
         for (int i = 0; i < 2; ++i) {
             const int s = randomInt(10);
             const int r = randomInt(384);
-            shotManager.addBullet({.image = handle(perLap(two, "KOUDANR", "KOUDANPU")),
+            shotManager.addBullet({.image = pictureManager.getHandle(perLap(two, "KOUDANR", "KOUDANPU")),
                                    .colour = perLap(two, 0, 7),
                                    .additive = true,
                                    .animated = true,
@@ -118,11 +118,11 @@ void phoenixRain(BossManager& b, const stage::PhaseDef&) {
         b.spriteMode = 3;
     }
     if (t > 300 && t <= 660 && t % perLap(two, 120, 60) == 0) {
-        se("BVUN");
+        soundManager.playSe<"BVUN">();
         double angle = 90;
         if (two) angle = randomInt(25) + 75;
         const int r = randomInt(128);
-        shotManager.addBullet({.image = handle(perLap(two, "OODAMAR", "OODAMAPU")),
+        shotManager.addBullet({.image = pictureManager.getHandle(perLap(two, "OODAMAR", "OODAMAPU")),
                                .colour = perLap(two, 0, 7),
                                .additive = true,
                                .spinSprite = true,
@@ -152,12 +152,12 @@ void frogEdges(BossManager& b, const stage::PhaseDef&) {
     const int t = b.phaseFrame;
     if (t == 1) longCharge(b, "CONB");
     if (t > 120 && t % perLap(two, 180, 90) == 0) {
-        se("BELL");
+        soundManager.playSe<"BELL">();
         w[0] = randomInt(256);
         w[1] = randomInt(320);
         const bool first = w[2] == 0;
         auto frog = [&](double x, double y) {
-            shotManager.addBullet({.image = handle(first ? "KOUDANR" : "KOUDANO"),
+            shotManager.addBullet({.image = pictureManager.getHandle(first ? "KOUDANR" : "KOUDANO"),
                                    .colour = first ? 0 : 1,
                                    .additive = true,
                                    .intParam = first ? 0 : 1,
@@ -186,8 +186,8 @@ void frogEdges(BossManager& b, const stage::PhaseDef&) {
         b.spriteMode = 3;
     }
     if (t > 480 && t % perLap(two, 60, 15) == 0) {
-        se("SHOT");
-        shotManager.addBulletFan({.image = handle("SYOUDANW"),
+        soundManager.playSe<"SHOT">();
+        shotManager.addBulletFan({.image = pictureManager.handle<"SYOUDANW">(),
                                   .colour = 9,
                                   .additive = true,
                                   .count = 20,
@@ -216,7 +216,7 @@ namespace {
 // A wall of fire: a row of faint, harmless, uncancellable bullets.
 void fireWallBullet(const char* key, int colour, int intParam, double x, double y, double angle) {
     shotManager.addBullet({.uncancellable = true,
-                           .image = handle(key),
+                           .image = pictureManager.getHandle(key),
                            .colour = colour,
                            .additive = true,
                            .intParam = intParam,
@@ -241,7 +241,7 @@ void fallingWall(const char* key, int colour) {
 
 // A fan of four swords at right angles.
 void swordFan(const BossManager& b, const char* key, int colour, double angle, double speedLimit) {
-    shotManager.addBulletFan({.image = handle(key),
+    shotManager.addBulletFan({.image = pictureManager.getHandle(key),
                               .colour = colour,
                               .count = 4,
                               .angleStep = 90,
@@ -277,7 +277,7 @@ void fireWalls(BossManager& b, const stage::PhaseDef&) {
         if (two) b.attackCuePlayed = true;
     }
     if (t > 180 && t % perLap(two, 90, 60) == 0) {
-        se("BVUN");
+        soundManager.playSe<"BVUN">();
         effectManager.addEffect(0, 8, 0, 0.0, 0.0, "FIRELINE", 0.0);
         fallingWall("KOUDANR", 0);
     }
@@ -290,7 +290,7 @@ void fireWalls(BossManager& b, const stage::PhaseDef&) {
         const int c = KitTruncate(w[3]);
         if (!two) {
             if (c % 15 == 0 && c % 90 <= 45) {
-                se("SHOT");
+                soundManager.playSe<"SHOT">();
                 for (int i = 0; i <= 8; i += 2) swordFan(b, "SWORDG", 3, w[0] + w[1] + w[2] + i, 1.7);
                 w[1] += 6.25;
             }
@@ -300,7 +300,7 @@ void fireWalls(BossManager& b, const stage::PhaseDef&) {
             }
         } else {
             if (c % 7 == 0 && c % 72 <= 42) {
-                se("SHOT");
+                soundManager.playSe<"SHOT">();
                 swordFans12(b, "SWORDLB", 4);
                 w[1] += 2.0;
             }
@@ -333,7 +333,7 @@ void scorchingWalls(BossManager& b, const stage::PhaseDef&) {
     }
     if (t > 180 && t % 60 == 0) {
         b.invulnerable = false;
-        se("BVUN");
+        soundManager.playSe<"BVUN">();
         effectManager.addEffect(0, 8, 0, 0.0, 0.0, "FIRELINE", 0.0);
         effectManager.addEffect(0, 8, 0, 448.0, 0.0, "FIRELINE2", 0.0);
         fallingWall("KOUDANO", 1);
@@ -344,7 +344,7 @@ void scorchingWalls(BossManager& b, const stage::PhaseDef&) {
     if (t > 480) {
         const int c = KitTruncate(w[3]);
         if (c % 4 == 0 && c % 30 <= 15) {
-            se("SHOT");
+            soundManager.playSe<"SHOT">();
             swordFans12(b, "SWORDR", 0);
             w[1] += 2.0;
         }
@@ -374,7 +374,7 @@ void stillBullet(const char* key, int colour, int tint, double x, double y) {
     shotManager.addBullet({.brightR = tint,
                            .brightG = tint,
                            .uncancellable = true,
-                           .image = handle(key),
+                           .image = pictureManager.getHandle(key),
                            .colour = colour,
                            .additive = true,
                            .spinSprite = true,
@@ -395,7 +395,7 @@ void mountain(BossManager& b, const stage::PhaseDef&) {
     const bool two = lap2();
     const int t = b.phaseFrame;
     if (t == 120) {
-        se("BELL");
+        soundManager.playSe<"BELL">();
         for (int x = 32; x <= 414; x += 2) {
             const double u = (x - 224) / 40.0;
             const double a = u < 0 ? -u : u;
@@ -406,12 +406,12 @@ void mountain(BossManager& b, const stage::PhaseDef&) {
     }
     const int period = perLap(two, b.hp > 500 ? 10 : 5, b.hp > 500 ? 5 : 3);
     if (t > 240 && t % period == 0) {
-        se("SHOT");
+        soundManager.playSe<"SHOT">();
         for (int i = 0; i < 2; ++i) {
             const int a = randomInt(90);
             const int s = randomInt(3);
             const int r = randomInt(60);
-            shotManager.addBullet({.image = handle("KOUDANR"),
+            shotManager.addBullet({.image = pictureManager.handle<"KOUDANR">(),
                                    .colour = 0,
                                    .additive = true,
                                    .animated = true,
@@ -429,7 +429,7 @@ void mountain(BossManager& b, const stage::PhaseDef&) {
     if (perLap(two, t > 360 && t % 3 == 0, t % 2 == 0)) {
         const int a = randomInt(20);
         const int r = randomInt(416);
-        shotManager.addBullet({.image = handle("TSUBUDANW"),
+        shotManager.addBullet({.image = pictureManager.handle<"TSUBUDANW">(),
                                .colour = 9,
                                .x = static_cast<double>(r),
                                .y = 8,

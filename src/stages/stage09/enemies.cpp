@@ -47,9 +47,9 @@ void charmThrower(Zako& z) {
         entry(z, z.param1 == 0 ? 90.0 : 270.0, 30);
     } else if (z.state == 3) {
         if (z.stateFrame < 150 && z.stateFrame % 60 == 59) {
-            se("SHOT");
+            soundManager.playSe<"SHOT">();
             const double aim = stage::aimDegrees(z.x, z.y);
-            shotManager.addBulletRing({.image = handle("FUDAR"),
+            shotManager.addBulletRing({.image = pictureManager.handle<"FUDAR">(),
                                        .colour = 0,
                                        .additive = true,
                                        .intParam = perLap(0, 1),
@@ -85,9 +85,9 @@ void gunship(Zako& z) {
         z.work[1] = 0;
     } else if (z.state == 3) {
         if (z.stateFrame % 5 == 0) {
-            se("BELL");
+            soundManager.playSe<"BELL">();
             const double a = right ? z.work[1] + z.work[0] : z.work[0] - z.work[1];
-            shotManager.addBulletRing({.image = handle(perLap("STARY", "STARR")),
+            shotManager.addBulletRing({.image = pictureManager.getHandle(perLap("STARY", "STARR")),
                                        .colour = perLap(2, 0),
                                        .additive = true,
                                        .spinSprite = true,
@@ -123,9 +123,9 @@ void mineLayer(Zako& z) {
     } else if (z.state == 3) {
         const bool inside = z.x > 32 && z.x < 416 && z.y > 16 && z.y < 464;
         if (inside && z.stateFrame % perLap(20, 10) == 0) {
-            se("SHOT");
+            soundManager.playSe<"SHOT">();
             shotManager.addBullet({.uncancellable = true,
-                                   .image = handle("BSTARPU"),
+                                   .image = pictureManager.handle<"BSTARPU">(),
                                    .colour = 7,
                                    .additive = true,
                                    .spinSprite = true,
@@ -158,10 +158,10 @@ void ghost(Zako& z) {
         z.work[2] = z.y;
     } else if (z.state == 3) {
         if (z.x > 64 && z.x < 384 && z.stateFrame % perLap(two, 45, 24) == 0) {
-            se("SHOT");
+            soundManager.playSe<"SHOT">();
             const double a = z.param1 == 0 ? z.work[0] - z.work[1] : z.work[0] + z.work[1];
             for (int i = 0; i < perLap(two, 3, 5); ++i)
-                shotManager.addBulletFan({.image = handle("DANGANY"),
+                shotManager.addBulletFan({.image = pictureManager.handle<"DANGANY">(),
                                           .colour = 2,
                                           .additive = true,
                                           .count = 5,
@@ -200,7 +200,7 @@ void ghost(Zako& z) {
 // One side of the square of arrowheads: `count` bullets from (x, y) along (dx, dy), opening from `angle`.
 void squareSide(double x, double y, double dx, double dy, double angle, int count, double spread) {
     for (int i = 0; i < count; ++i)
-        shotManager.addBullet({.image = handle("YADANLB"),
+        shotManager.addBullet({.image = pictureManager.handle<"YADANLB">(),
                                .colour = 4,
                                .additive = true,
                                .sheetSprite = true,
@@ -223,7 +223,7 @@ void squareShooter(Zako& z) {
         entry(z, z.param1 == 0 ? 90.0 : 270.0, 45);
     } else if (z.state == 3) {
         if (z.stateFrame % 60 == 59) {
-            se("BELL");
+            soundManager.playSe<"BELL">();
             const bool two = lap2();
             const int n = perLap(two, 5, 10);
             const double d = perLap(two, 32, 14.2);
@@ -247,8 +247,8 @@ void fanShooter(Zako& z) {
     } else if (z.state == 3) {
         const bool two = lap2();
         if (z.stateFrame % perLap(two, 8, 4) == 0) {
-            se("SHOT");
-            shotManager.addBulletFan({.image = handle("KOMEDANPU"),
+            soundManager.playSe<"SHOT">();
+            shotManager.addBulletFan({.image = pictureManager.handle<"KOMEDANPU">(),
                                       .colour = 7,
                                       .additive = true,
                                       .sheetSprite = true,

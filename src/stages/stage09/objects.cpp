@@ -58,21 +58,24 @@ void phoenix(Effect& e) {
     const int x = bossManager.getX();
     const int y = bossManager.getY();
     const bool spreading = w[4] < 158;
-    DrawImageAngled(x, T(y + w[5]), w[0], 0, handle("PYRRELOBJ1"), 1);
+    DrawImageAngled(x, T(y + w[5]), w[0], 0, pictureManager.handle<"PYRRELOBJ1">(), 1);
     if (spreading)
         ChooseBlendMode(KitBlendAdd, T(w[1]));
     else
         ChooseBlendMode(KitBlendAlpha, 255);
     DrawImageStretched(T(x - 88), T(y + 60 - 157 + w[2] + w[5]), T(x + 88), T(y + 60 + 157 - w[2] + w[5]),
-                       handle("PYRRELOBJ2"), 1);
+                       pictureManager.handle<"PYRRELOBJ2">(), 1);
     if (spreading) {
         ChooseBlendMode(KitBlendAdd, T(w[3]));
-        DrawImageStretched(T(x - 30 - w[4]), T(y - 45), T(x - 30), T(y + 45), handle("PYRRELOBJ3"), 1);
-        DrawImageStretched(T(x + 30), T(y - 45), T(x + 30 + w[4]), T(y + 45), handle("PYRRELOBJ4"), 1);
+        DrawImageStretched(T(x - 30 - w[4]), T(y - 45), T(x - 30), T(y + 45),
+                           pictureManager.handle<"PYRRELOBJ3">(), 1);
+        DrawImageStretched(T(x + 30), T(y - 45), T(x + 30 + w[4]), T(y + 45),
+                           pictureManager.handle<"PYRRELOBJ4">(), 1);
     } else {
         ChooseBlendMode(KitBlendAlpha, 255);
-        DrawImageAngledAbout(T(x - 30), T(y + w[5]), 158, 45, 1.0, 0, handle("PYRRELOBJ3"), 1);
-        DrawImageAngledAbout(T(x + 30), T(y + w[5]), 0, 45, 1.0, 0, handle("PYRRELOBJ4"), 1);
+        DrawImageAngledAbout(T(x - 30), T(y + w[5]), 158, 45, 1.0, 0, pictureManager.handle<"PYRRELOBJ3">(),
+                             1);
+        DrawImageAngledAbout(T(x + 30), T(y + w[5]), 0, 45, 1.0, 0, pictureManager.handle<"PYRRELOBJ4">(), 1);
     }
     fx::resetBlend();
     if (!playRuns()) return;
@@ -87,10 +90,14 @@ void phoenix(Effect& e) {
     } else {
         w[5] = static_cast<double>(20.0f * std::sin(static_cast<float>(2 * e.frame) * kDegToRadF));
         if (e.frame % 5 == 0) {
-            effectManager.addEffect(handle("PYRRELOBJ1"), 12, 0, x, y + w[5], "PYRRELOBJS", 0);
-            effectManager.addEffect(handle("PYRRELOBJ2"), 12, 0, x, y + 60 + w[5], "PYRRELOBJS", 0);
-            effectManager.addEffect(handle("PYRRELOBJ3"), 12, 0, x - 109, y + w[5], "PYRRELOBJS", 0);
-            effectManager.addEffect(handle("PYRRELOBJ4"), 12, 0, x + 109, y + w[5], "PYRRELOBJS", 0);
+            effectManager.addEffect(pictureManager.handle<"PYRRELOBJ1">(), 12, 0, x, y + w[5], "PYRRELOBJS",
+                                    0);
+            effectManager.addEffect(pictureManager.handle<"PYRRELOBJ2">(), 12, 0, x, y + 60 + w[5],
+                                    "PYRRELOBJS", 0);
+            effectManager.addEffect(pictureManager.handle<"PYRRELOBJ3">(), 12, 0, x - 109, y + w[5],
+                                    "PYRRELOBJS", 0);
+            effectManager.addEffect(pictureManager.handle<"PYRRELOBJ4">(), 12, 0, x + 109, y + w[5],
+                                    "PYRRELOBJS", 0);
         }
         e.frame += 1;
     }

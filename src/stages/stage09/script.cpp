@@ -139,7 +139,7 @@ void secondWave(int c) {
 // No pre-battle talk: the boss comes, and her battle starts the talk after her first card.
 void boss() {
     stage::clearBulletsToItems();
-    bossManager.spawn(10, 5, pictureManager.getHandle("PYRRELDOT"), "BOSS", "Ashgrove no Pyrrel");
+    bossManager.spawn(10, 5, pictureManager.handle<"PYRRELDOT">(), "BOSS", "Ashgrove no Pyrrel");
     bossManager.present = true;
 }
 

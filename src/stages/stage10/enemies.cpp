@@ -32,9 +32,9 @@ void comeDown(Zako& z) {
 
 // The parting ring of big orbs around the player's direction (`offset` degrees before it), then gone.
 void partingOrbs(Zako& z, double offset) {
-    se("BAN");
+    soundManager.playSe<"BAN">();
     const bool two = lap2();
-    shotManager.addBulletFan({.image = handle("OODAMAR"),
+    shotManager.addBulletFan({.image = pictureManager.handle<"OODAMAR">(),
                               .colour = 0,
                               .additive = true,
                               .spinSprite = true,
@@ -53,7 +53,7 @@ void partingOrbs(Zako& z, double offset) {
 
 // A fan of small bullets from a big robot.
 void robotFan(const Zako& z, const char* key, int colour, int count, int step, double speed) {
-    shotManager.addBulletFan({.image = handle(key),
+    shotManager.addBulletFan({.image = pictureManager.getHandle(key),
                               .colour = colour,
                               .count = count,
                               .angleStep = step,
@@ -79,22 +79,22 @@ void bigRobot(Zako& z) {
         if (!lap2()) {
             if (w[0] == 60) {
                 w[1] = randomInt(360);
-                se("SHOT");
+                soundManager.playSe<"SHOT">();
                 robotFan(z, "DANGANY", 2, 15, 24, 2);
             }
             if (w[0] > 120 && KitTruncate(w[0]) % 4 == 0) {
-                se("SHOT");
+                soundManager.playSe<"SHOT">();
                 robotFan(z, "DANGANR", 0, 15, 24, 6);
             }
             if (w[0] > 180) w[0] = 0;
         } else {
             if (w[0] == 30) {
                 w[1] = randomInt(360);
-                se("SHOT");
+                soundManager.playSe<"SHOT">();
                 robotFan(z, "DANGANY", 2, 30, 12, 2);
             }
             if (w[0] > 60 && KitTruncate(w[0]) % 2 == 0) {
-                se("SHOT");
+                soundManager.playSe<"SHOT">();
                 robotFan(z, "DANGANR", 0, 30, 12, 8);
             }
             if (w[0] > 90) w[0] = 0;
@@ -118,9 +118,9 @@ void swingingRobot(Zako& z) {
     } else if (z.state == 3) {
         const bool two = lap2();
         if (z.stateFrame % perLap(two, 30, 15) == 0) {
-            se("SHOT");
+            soundManager.playSe<"SHOT">();
             if (!two)
-                shotManager.addBullet({.image = handle("DANGANO"),
+                shotManager.addBullet({.image = pictureManager.handle<"DANGANO">(),
                                        .colour = 1,
                                        .x = z.x,
                                        .y = z.y,
@@ -130,7 +130,7 @@ void swingingRobot(Zako& z) {
                                        .hitRadius = 3,
                                        .grazeRadius = 4.5});
             else
-                shotManager.addBulletFan({.image = handle("DANGANO"),
+                shotManager.addBulletFan({.image = pictureManager.handle<"DANGANO">(),
                                           .colour = 1,
                                           .count = 3,
                                           .angleStep = 45,
@@ -149,8 +149,8 @@ void swingingRobot(Zako& z) {
         }
         z.stateFrame += 1;
         if (z.stateFrame == 300) {
-            se("BAN");
-            shotManager.addBullet({.image = handle("KOUDANR"),
+            soundManager.playSe<"BAN">();
+            shotManager.addBullet({.image = pictureManager.handle<"KOUDANR">(),
                                    .colour = 0,
                                    .additive = true,
                                    .animated = true,
@@ -181,10 +181,10 @@ void wallTurret(Zako& z) {
         z.work[0] = 0;
     } else if (z.state == 3) {
         if (z.stateFrame % 120 == 119) {
-            se("SHOT");
+            soundManager.playSe<"SHOT">();
             const bool two = lap2();
             const double aim = stage::aimDegrees(z.x, z.y);
-            BulletFanParams f{.image = handle(Climbs ? "SYOUDANB" : "SYOUDANR"),
+            BulletFanParams f{.image = pictureManager.getHandle(Climbs ? "SYOUDANB" : "SYOUDANR"),
                               .colour = Climbs ? 5 : 0,
                               .spinSprite = true,
                               .spinSpeed = 150,
@@ -240,8 +240,8 @@ void orbCarrier(Zako& z) {
     } else if (z.state == 3) {
         if (z.work[0] == 0) z.hp = 50;
         if (z.stateFrame == 30) {
-            se("BVUN");
-            effectManager.addEffect(handle("ENERGY"), 2, 0, z.x, z.y, "ITEMSHOT", 0);
+            soundManager.playSe<"BVUN">();
+            effectManager.addEffect(pictureManager.handle<"ENERGY">(), 2, 0, z.x, z.y, "ITEMSHOT", 0);
             z.work[0] += 1;
         }
         z.stateFrame += 1;

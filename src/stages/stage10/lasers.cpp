@@ -56,7 +56,7 @@ void lifeEnd(Laser& l, int frames) {
 // A still bullet where a beam burst, gathering speed along its angle.
 void burstBullet(const LaserSegment& s, const char* key, int colour, double angle, double fade, double limit,
                  double acceleration) {
-    shotManager.addBullet({.image = handle(key),
+    shotManager.addBullet({.image = pictureManager.getHandle(key),
                            .colour = colour,
                            .additive = true,
                            .animated = true,
@@ -143,7 +143,7 @@ void pagodaBeam(Laser& l) {
     }
     if (l.frame == 210) {
         l.work[5] = randomInt(360);
-        se("BELL");
+        soundManager.playSe<"BELL">();
         const int every = perLap(9, 4);
         for (const LaserSegment& s : l.segments) {
             if (s.index % every != 0) continue;
@@ -183,12 +183,12 @@ void breakingBeam(Laser& l) {
             const double dx = b.x - l.segments[k].x;
             const double dy = b.y - l.segments[k].y;
             if (dx * dx + dy * dy >= 9) continue;
-            se("BELL");
+            soundManager.playSe<"BELL">();
             l.segments[k].hidden = true;
             l.work[9] = randomInt(360);
             const double bx = b.x;
             const double by = b.y;
-            shotManager.addBullet({.image = handle("SYOUDANY"),
+            shotManager.addBullet({.image = pictureManager.handle<"SYOUDANY">(),
                                    .colour = 2,
                                    .additive = true,
                                    .spinSprite = true,
@@ -217,17 +217,17 @@ void bendingBeam(Laser& l) {
             constexpr double kBend = 0.7853981852531433;
             const double* bw = bossManager.work;
             if (l.work[5] == 0 && (h->y <= bw[kBorderWork] + 128 || h->y >= 352 - bw[kBorderWork])) {
-                se("LVUN");
+                soundManager.playSe<"LVUN">();
                 h->angle += kBend;
                 l.work[5] += 1;
             }
             if (l.work[6] == 0 && (h->y <= 128 - bw[kBorderWork] || h->y >= bw[kBorderWork] + 352)) {
-                se("LVUN");
+                soundManager.playSe<"LVUN">();
                 h->angle -= kBend;
                 l.work[6] += 1;
             }
             if (l.work[7] == 0 && (h->y <= 128 || h->y >= 352)) {
-                se("LVUN");
+                soundManager.playSe<"LVUN">();
                 if (l.work[5] == 1)
                     h->angle -= kBend;
                 else
@@ -242,7 +242,7 @@ void bendingBeam(Laser& l) {
 // One beam of a curtain: still, thin and harmless as it comes.
 void curtainBeam(const char* key, int colour, int intParam, int segments, double x, double y, double angle) {
     shotManager.addLaser(stage::ThinLine{.uncancellable = false,
-                                         .image = handle(key),
+                                         .image = pictureManager.getHandle(key),
                                          .colour = colour,
                                          .intParam = intParam,
                                          .segmentCount = segments,
@@ -259,8 +259,8 @@ void curtainLine(Laser& l) {
     const int t = od ? 60 : 120;
     if (l.frame == 1) l.updateSegmentCorners();
     if (l.frame == t) {
-        se("SLASER");
-        const bool yellow = l.image == handle("HOUTOUY");
+        soundManager.playSe<"SLASER">();
+        const bool yellow = l.image == pictureManager.handle<"HOUTOUY">();
         const char* key = yellow ? "SLASERY" : "SLASERPI";
         const int colour = yellow ? 2 : 8;
         if (l.intParam == 0) {
@@ -306,7 +306,7 @@ void curtain(Laser& l) {
     const bool od = overdrive();
     if (l.frame == 1) l.updateSegmentCorners();
     if (l.frame == (od ? 2 : 5)) {
-        const bool yellow = l.image == handle("SLASERY");
+        const bool yellow = l.image == pictureManager.handle<"SLASERY">();
         const char* key = yellow ? "SLASERY" : "SLASERPI";
         const int colour = yellow ? 2 : 8;
         switch (l.intParam) {
@@ -338,8 +338,8 @@ void curtain(Laser& l) {
     }
     if (l.frame == (od ? 55 : 90)) {
         l.work[5] = randomInt(360);
-        se("BELL");
-        const bool yellow = l.image == handle("SLASERY");
+        soundManager.playSe<"BELL">();
+        const bool yellow = l.image == pictureManager.handle<"SLASERY">();
         const int every = od ? 10 : 8;
         for (const LaserSegment& s : l.segments) {
             if (s.index % every != 0) continue;

@@ -15,10 +15,10 @@ namespace {
 
 // "RAPID" and "ITEMSHOT" are the big robot, the rest the small one; all explode when shot down.
 void bigRobot(const char* kind, int x, int y) {
-    zakoManager.addZako(x, y, pictureManager.getHandle("MROBO"), 8, BreakExplode, 0, 0, 0, kind);
+    zakoManager.addZako(x, y, pictureManager.handle<"MROBO">(), 8, BreakExplode, 0, 0, 0, kind);
 }
 void smallRobot(const char* kind, int x, int y, int variant) {
-    zakoManager.addZako(x, y, pictureManager.getHandle("SROBO"), 6, BreakExplode, variant, 0, 0, kind);
+    zakoManager.addZako(x, y, pictureManager.handle<"SROBO">(), 6, BreakExplode, variant, 0, 0, kind);
 }
 
 // Two rows of twelve, the first a little higher, left to right.
@@ -90,7 +90,7 @@ void stageScript() {
             break;
         // The mid-boss comes without a talk and at once.
         case 920:
-            bossManager.spawn(3, 0, pictureManager.getHandle("MB1DOT"), "MIDDLE", "Devazuzu");
+            bossManager.spawn(3, 0, pictureManager.handle<"MB1DOT">(), "MIDDLE", "Devazuzu");
             bossManager.present = true;
             break;
         case 921:

@@ -154,7 +154,7 @@ void merging(Bullet& b) {
     if (found) {
         Bullet& o = *found;
         const bool smalls = b.image == small && o.image == small;
-        soundManager.playSe("LVUN");
+        soundManager.playSe<"LVUN">();
         const double x = b.x + std::fabs(o.x - b.x) / 2;
         const double y = b.y + std::fabs(o.y - b.y) / 2;
         const double angle = (b.angle + o.angle) / 2 * kRadToDeg;
@@ -173,7 +173,7 @@ void merging(Bullet& b) {
                                    .grazeRadius = 7.5,
                                    .kind = "GATTAI"});
         } else {
-            shotManager.addBullet({.image = handle("OODAMAG"),
+            shotManager.addBullet({.image = pictureManager.handle<"OODAMAG">(),
                                    .colour = 3,
                                    .additive = true,
                                    .spinSprite = true,
@@ -198,9 +198,9 @@ void merging(Bullet& b) {
 void ringMaker(Bullet& b) {
     if (b.frame % 60 == 0) {
         const bool two = lap2();
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         const int angle = randomInt(360);
-        shotManager.addBulletFan({.image = handle("VIRUSY"),
+        shotManager.addBulletFan({.image = pictureManager.handle<"VIRUSY">(),
                                   .colour = 2,
                                   .spinSprite = true,
                                   .spinSpeed = 150,
@@ -293,7 +293,7 @@ void colour(Bullet& b) {
         return ex < b.x && b.x < ex + w && ey < b.y && b.y < ey + h;
     });
     if (!band) return;
-    soundManager.playSe("BAN");
+    soundManager.playSe<"BAN">();
     struct Blast {
         const char* image;
         int colour;
@@ -301,7 +301,7 @@ void colour(Bullet& b) {
     static constexpr Blast kBlasts[4] = {{"KAKUR", 0}, {"KAKUB", 5}, {"KAKUY", 2}, {"KAKUG", 3}};
     if (b.intParam >= 0 && b.intParam <= 3) {
         const Blast& k = kBlasts[b.intParam];
-        shotManager.addBullet({.image = handle(k.image),
+        shotManager.addBullet({.image = pictureManager.getHandle(k.image),
                                .colour = k.colour,
                                .additive = true,
                                .spinSprite = true,
@@ -326,8 +326,8 @@ void melt(Bullet& b) {
         effectManager.forEach([&](const Effect& e) {
             if (e.key != "HOTPRESS" || e.frame < 166 || e.frame > 254) return;
             if (!(e.x - 90 < b.x && b.x < e.x + 90 && e.y - 128 < b.y && b.y < e.y + 128)) return;
-            soundManager.playSe("BAKE");
-            b.image = handle("SYOUDANR");
+            soundManager.playSe<"BAKE">();
+            b.image = pictureManager.handle<"SYOUDANR">();
             b.speed = 0.0;
             b.acceleration = 0.0;
             b.uncancellable = true;
@@ -460,10 +460,10 @@ void snakingLaser(Laser& l) {
     }
     l.frame += 1;
     if (l.frame <= 60) return;
-    soundManager.playSe("BELL");
+    soundManager.playSe<"BELL">();
     for (const LaserSegment& s : l.segments) {
         if (s.index % 5 != 0) continue;
-        shotManager.addBullet({.image = handle("KOUDANB"),
+        shotManager.addBullet({.image = pictureManager.handle<"KOUDANB">(),
                                .colour = 5,
                                .additive = true,
                                .animated = true,

@@ -57,7 +57,7 @@ void round(Zako& z) {
             const bool two = lap2();
             soundManager.playSe(perLap(two, "BAN", "DON"));
             const int angle = randomInt(360);
-            shotManager.addBulletFan({.image = handle(perLap(two, "TYUUDANW", "OODAMAW")),
+            shotManager.addBulletFan({.image = pictureManager.getHandle(perLap(two, "TYUUDANW", "OODAMAW")),
                                       .colour = 9,
                                       .additive = true,
                                       .spinSprite = true,
@@ -94,9 +94,9 @@ void little(Zako& z) {
         if (z.stateFrame <= 120) {
             const bool two = lap2();
             if (z.stateFrame % perLap(two, 60, 30) == 0) {
-                soundManager.playSe("SHOT");
+                soundManager.playSe<"SHOT">();
                 for (int i = 0; i < 30; ++i) {
-                    shotManager.addBullet({.image = handle(perLap(two, "SWORDY", "SWORDR")),
+                    shotManager.addBullet({.image = pictureManager.getHandle(perLap(two, "SWORDY", "SWORDR")),
                                            .colour = perLap(two, 2, 0),
                                            .x = z.x,
                                            .y = z.y,
@@ -129,10 +129,10 @@ void gattai(Zako& z) {
     } else if (z.state == 3) {
         if (z.stateFrame % 30 == 0) {
             const bool two = lap2();
-            soundManager.playSe("BELL");
+            soundManager.playSe<"BELL">();
             z.work[0] = randomInt(360);
             if (two) z.work[1] = randomInt(20) * 0.1 - 1;
-            shotManager.addBulletRing({.image = handle("SYOUDANG"),
+            shotManager.addBulletRing({.image = pictureManager.handle<"SYOUDANG">(),
                                        .colour = 3,
                                        .spinSprite = true,
                                        .spinSpeed = 150,
@@ -172,9 +172,9 @@ void makeRing(Zako& z) {
     } else if (z.state == 3) {
         if (z.x > 32.0 && z.y < 416.0 && z.stateFrame % 30 == 0) {
             const bool two = lap2();
-            soundManager.playSe("SHOT");
+            soundManager.playSe<"SHOT">();
             const auto maker = [&](double angle) {
-                shotManager.addBullet({.image = handle("SHINREIW"),
+                shotManager.addBullet({.image = pictureManager.handle<"SHINREIW">(),
                                        .colour = 9,
                                        .additive = true,
                                        .spinSprite = true,
@@ -220,11 +220,11 @@ void laserCarrier(Zako& z) {
     } else if (z.state == 3) {
         const bool two = lap2();
         if (z.y > 16.0 && z.stateFrame % perLap(two, 60, 45) == 0) {
-            soundManager.playSe("BLASER");
+            soundManager.playSe<"BLASER">();
             const bool bendsLeft = two && z.work[0] != 0.0;
             const double turn = perLap(two, 0.0, bendsLeft ? -1.5 : 1.5);
             const double turnLimit = perLap(two, 0.0, bendsLeft ? -9999.0 : 9999.0);
-            shotManager.addLaserFan(stage::NarrowBeamFan{.image = handle("HLASERB"),
+            shotManager.addLaserFan(stage::NarrowBeamFan{.image = pictureManager.handle<"HLASERB">(),
                                                          .colour = 5,
                                                          .segmentCount = 30,
                                                          .count = 4,

@@ -99,7 +99,7 @@ void giantSaw(Effect& e) {
         e.x = static_cast<double>(224.0f + 64.0f * s);
         e.y = 528 + e.work[0] + static_cast<double>(std::fabs(32.0f * s));
     }
-    if (e.frame % 30 == 0) soundManager.playSe("SAW");
+    if (e.frame % 30 == 0) soundManager.playSe<"SAW">();
     e.frame += 1;
 }
 
@@ -136,7 +136,7 @@ void press(Effect& e) {
     if (f >= 166 && f <= 254 && e.x - 90 < px && px < e.x + 90 && e.y - 128 < py && py < e.y + 128 &&
         stage::playerExposed())
         stage::hitPlayer();
-    if (f == 150) soundManager.playSe("BVUN");
+    if (f == 150) soundManager.playSe<"BVUN">();
     if (f == 280) e.finished = true;
     DrawRectangleShape(T(e.x - 90), T(e.y - 128), T(e.x + 90), T(e.y + 128), PackScreenColour(255, 0, 0), 1);
     resetBlend();

@@ -56,7 +56,7 @@ void shellFans(BossManager& b, const PhaseDef&) {
         // volleys at base 0.
         if (w[6] == 48.0) w[1] = randomInt(360);
         if (shellVolley(b, perLap(48, 24))) {
-            soundManager.playSe("SHOT");
+            soundManager.playSe<"SHOT">();
             spreadFans(b, "KOMEDANPI", 8, 45, w[1] + w[2],
                        {{2.0, 0.0}, {1.85, -2.0}, {1.85, 2.0}, {1.7, -4.0}, {1.7, 4.0}});
             w[2] += 10.0;
@@ -112,7 +112,7 @@ void driftStartSpeed(BossManager& b, int f) {
 }
 
 void drumShot(const BossManager& b) {
-    soundManager.playSe("SHOT");
+    soundManager.playSe<"SHOT">();
     const bool right = b.work[1] != 0.0;
     const double sx = right ? b.x + 96.0 : b.x - 96.0;
     const double sy = b.y - 60.0;
@@ -130,7 +130,7 @@ void drumShot(const BossManager& b) {
 }
 
 void beatNotes(const BossManager& b) {
-    soundManager.playSe("BELL2");
+    soundManager.playSe<"BELL2">();
     BulletFanParams f = fanAtBoss(b, perLap("ONPB", "ONPR"));
     f.sheetSprite = true;
     f.animated = true;
@@ -151,7 +151,7 @@ void drumCard(BossManager& b, const PhaseDef&) {
     double* w = b.work;
     if (f == 42) b.spriteMode = 0;
     if (f == 120) {
-        soundManager.playSe("DON");
+        soundManager.playSe<"DON">();
         BulletParams d = shot("DRUM");
         d.colour = 1;
         d.uncancellable = true;
@@ -194,12 +194,12 @@ void shellsAndNotes(BossManager& b, const PhaseDef&) {
     double* w = b.work;
     if (f > 60) {
         if (shellVolley(b, perLap(48, 24))) {
-            soundManager.playSe("SHOT");
+            soundManager.playSe<"SHOT">();
             spreadFans(b, "KOMEDANPU", 10, 36, w[2], {{2.0, 0.0}, {1.95, -1.0}, {1.95, 1.0}});
             w[2] += 10.0;
         }
         if (static_cast<int>(w[6]) % 48 == 30) {
-            soundManager.playSe("BELL");
+            soundManager.playSe<"BELL">();
             BulletFanParams n = fanAtBoss(b, perLap("ONPR", "ONPY"));
             n.sheetSprite = true;
             n.animated = true;

@@ -67,7 +67,7 @@ void newDrumOrder(BossManager& b, int count) {
 }
 
 void drumRing(double angle) {
-    soundManager.playSe("DON");
+    soundManager.playSe<"DON">();
     BulletRingParams p = ring("DRUM");
     p.colour = 1;
     p.uncancellable = true;
@@ -111,7 +111,7 @@ int nextDrum(BossManager& b, int i) {
 }
 
 void burst(Point at) {
-    soundManager.playSe("DON");
+    soundManager.playSe<"DON">();
     BulletFanParams s = spinning(fan("TYUUDANW"));
     s.additive = true;
     s.count = 120;
@@ -128,7 +128,7 @@ void burst(Point at) {
 // A star volley: its angle is drawn before its drum is looked up.
 template <class Place>
 void starVolley(BossManager& b, Place place) {
-    soundManager.playSe("SHOT");
+    soundManager.playSe<"SHOT">();
     const int a = randomInt(360);
     const int d = nextDrum(b, 1);
     BulletFanParams s = fan("KYUY");
@@ -179,7 +179,7 @@ void drumMaster(BossManager& b, const PhaseDef&) {
     if ((in(f, 2100, 2868) || in(f, 3636, 4404)) && f % 96 == 0) starVolley(b, eightDrums);
     if ((in(f, 2868, 3636) || in(f, 4404, 5172)) && f % 96 == 0) burstVolley(b, eightDrums);
     if (f == 5172) {
-        soundManager.playSe("BVUN");
+        soundManager.playSe<"BVUN">();
         w[3] = 1.0;  // the drums turn about the centre from now on
     }
     if (f > 5172) w[4] += 0.25;
@@ -196,14 +196,14 @@ void survivalEnd(BossManager& b, const PhaseDef&) {
     stage::captureSurvivalCard(b, 175, kRingX, kRingY);
     b.isSpell = false;
     if (statusManager.practice) {
-        soundManager.playSe("BFBREAK");
-        effectManager.addEffect(pictureManager.getHandle("BOSSBREAK"), 8, 0, kRingX, kRingY, "BOSSBREAKB",
+        soundManager.playSe<"BFBREAK">();
+        effectManager.addEffect(pictureManager.handle<"BOSSBREAK">(), 8, 0, kRingX, kRingY, "BOSSBREAKB",
                                 0.0);
         b.present = false;
         b.defeated = true;
         b.addConnectBonusToScore();
     } else {
-        soundManager.playSe("BBREAK");
+        soundManager.playSe<"BBREAK">();
         b.resetPhase();
         b.addConnectBonusToScore();
     }
@@ -221,7 +221,7 @@ void shellFanRings(BossManager& b, const PhaseDef&) {
         if (f == p) w[1] = randomInt(360);
         const int m = f % p;
         if (m == 0 || m == q || m == r) {
-            soundManager.playSe("SHOT");
+            soundManager.playSe<"SHOT">();
             BulletFanParams s = fan("KOMEDANLB");
             s.x = b.x;
             s.y = b.y;

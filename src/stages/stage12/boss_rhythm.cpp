@@ -19,7 +19,7 @@ namespace {
 // A fan of "RHYTHM" snakes from (x, y); intParam picks the turning sense.
 void snakes(double x, double y, int count, int angleStep, double angle, int sense) {
     shotManager.addLaserFan(stage::NarrowBeamFan{.uncancellable = true,
-                                                 .image = pictureManager.getHandle("HLASERY"),
+                                                 .image = pictureManager.handle<"HLASERY">(),
                                                  .colour = 2,
                                                  .intParam = sense,
                                                  .segmentCount = 40,
@@ -44,7 +44,7 @@ void rhythmCard(BossManager& b, const PhaseDef&) {
     if (f >= 120) {
         if (f == 120) {
             w[3] = bossAim();
-            soundManager.playSe("BLASER");
+            soundManager.playSe<"BLASER">();
             w[0] = randomInt(360);
             if (two) {
                 snakes(b.x - 96.0, b.y, 5, 72, w[0], w[4] == 0.0 ? 1 : 0);
@@ -55,7 +55,7 @@ void rhythmCard(BossManager& b, const PhaseDef&) {
             w[4] = stage::flipped(w[4]);
         }
         if (f % perLap(two, 48, 24) == 0) {
-            soundManager.playSe("BELL2");
+            soundManager.playSe<"BELL2">();
             BulletFanParams n = fan("ONPG");
             n.sheetSprite = true;
             n.animated = true;
@@ -101,7 +101,7 @@ void tripleShells(BossManager& b, const PhaseDef&) {
         bool volley = false;
         for (int v : kVolleys) volley = volley || w[6] == v;
         if (volley) {
-            soundManager.playSe("SHOT");
+            soundManager.playSe<"SHOT">();
             BulletFanParams s = fan("KOMEDANR");
             s.x = b.x;
             s.y = b.y;
@@ -117,7 +117,7 @@ void tripleShells(BossManager& b, const PhaseDef&) {
             shotManager.addBulletFan(s);
         }
         if (w[6] == 180.0) {
-            soundManager.playSe("BELL");
+            soundManager.playSe<"BELL">();
             BulletFanParams n = fan("ONPW");
             n.sheetSprite = true;
             n.animated = true;

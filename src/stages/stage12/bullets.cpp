@@ -120,7 +120,7 @@ void drumBall(Bullet& b, bool large) {
         b.speed = 0.0;  // early at the wall: it waits there for the beat
     }
     if (wall != NoWall || b.work[1] == 0.0) {
-        soundManager.playSe("DON");
+        soundManager.playSe<"DON">();
         if (wall != NoWall) {
             if (large) {
                 wallFan(b, wall, "KYUPU", 10, 18, 0.75);
@@ -196,7 +196,7 @@ void setLaser(Laser& l) {
 
 void ballBeam(Laser& l) {
     if (l.frame == 1) l.updateSegmentCorners();
-    if (l.frame == 30) soundManager.playSe("SLASER");
+    if (l.frame == 30) soundManager.playSe<"SLASER">();
     widen(l);
     if (l.frame >= 60) {
         // The fade would pass 0 on the last frame; nothing is drawn then anyway.
@@ -231,7 +231,7 @@ void rhythm(Laser& l) {
     LaserSegment* h = l.head();
     const int f = l.frame;
     if (f == 48 || f == 96 || f == 144 || f == 168 || f == 192) {
-        soundManager.playSe("LVUN");
+        soundManager.playSe<"LVUN">();
         const int m = static_cast<int>(l.work[5]) % 4;
         const bool plus = (m == 0 || m == 3) == (l.intParam == 0);
         if (h) h->angle += plus ? kHalfPi : -kHalfPi;

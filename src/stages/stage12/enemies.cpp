@@ -45,7 +45,7 @@ BulletFanParams fanAt(const Zako& z, std::string_view key, double hit, double gr
 
 // n score items within 15 pixels of the enemy, the y offset drawn first.
 void scoreDrop(const Zako& z, int count) {
-    const int image = pictureManager.getHandle("SCOREITEM");
+    const int image = pictureManager.handle<"SCOREITEM">();
     for (int i = 0; i < count; ++i) {
         const int r2 = randomInt(30);
         const int r1 = randomInt(30);
@@ -89,7 +89,7 @@ void rapid(Zako& z) {
     if (z.stateFrame < 60) z.work[0] = stage::aimRadians(z);
     const bool two = lap2();
     if (z.stateFrame % perLap(two, 8, 4) == 0) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         BulletParams p = shotAt(z, "DANGANR", 3.0, 4.5);
         p.speed = perLap(two, 4.0, 8.0);
         p.angle = aim(z);
@@ -105,7 +105,7 @@ void rapid(Zako& z) {
 void aula(Zako& z) {
     const bool two = lap2();
     if (z.stateFrame % perLap(two, 30, 15) == 0) {
-        soundManager.playSe("LVUN");
+        soundManager.playSe<"LVUN">();
         BulletFanParams f = spinning(fanAt(z, "AURAY", 5.0, 7.5));
         f.fadeFrames = 10.0;
         f.kind = "AULA";
@@ -135,7 +135,7 @@ void onmyou(Zako& z) {
     }
     const bool two = lap2();
     if (z.stateFrame % perLap(two, 45, 30) == 0) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         const double a = aim(z);
         BulletFanParams big =
             spinning(perLap(two, fanAt(z, "TYUUDANPI", 5.0, 7.5), fanAt(z, "OODAMAPI", 15.0, 22.5)));
@@ -165,8 +165,8 @@ void onmyou(Zako& z) {
 void laserRobot(Zako& z) {
     const bool two = lap2();
     if (z.stateFrame % perLap(two, 30, 15) == 0) {
-        soundManager.playSe("BLASER");
-        shotManager.addLaserFan(stage::WideBeamFan{.image = pictureManager.getHandle("BLASERG"),
+        soundManager.playSe<"BLASER">();
+        shotManager.addLaserFan(stage::WideBeamFan{.image = pictureManager.handle<"BLASERG">(),
                                                    .colour = 3,
                                                    .segmentCount = 10,
                                                    .count = perLap(two, 8, 12),
@@ -185,7 +185,7 @@ void laserRobot(Zako& z) {
 void wall(Zako& z) {
     const bool two = lap2();
     if (z.stateFrame % perLap(two, 45, 30) == 0) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         BulletFanParams f = fanAt(z, "KOUDANPI", 3.5, 5.25);
         f.additive = true;
         f.animated = true;
@@ -212,7 +212,7 @@ void blow(Zako& z) {
     if (z.y < 300.0) {
         const bool two = lap2();
         if (two || z.stateFrame % 2 == 0) {
-            soundManager.playSe("SHOT");
+            soundManager.playSe<"SHOT">();
             BulletParams p = shotAt(z, "KNIFEB", 3.5, 5.25);
             p.speed = 3.0;
             p.angle = z.work[1] + perLap(two, -90.0, -45.0) + z.work[2];
@@ -236,7 +236,7 @@ void blow(Zako& z) {
 
 void rensya(Zako& z) {
     if (static_cast<double>(z.stateFrame) > z.work[0]) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         BulletParams p = shotAt(z, "TSUBUDANPU", 3.0, 4.5);
         p.speed = perLap(3.0, 3.5);
         p.angle = aim(z);
@@ -252,7 +252,7 @@ void rensya(Zako& z) {
 void winder(Zako& z) {
     const bool two = lap2();
     if (z.stateFrame % perLap(two, 5, 2) == 0) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         BulletParams p =
             spinning(perLap(two, shotAt(z, "TYUUDANPI", 5.0, 7.5), shotAt(z, "OODAMAPI", 15.0, 22.5)));
         p.additive = true;
@@ -283,7 +283,7 @@ void onmyouSwoop(Zako& z) {
         return;
     }
     if (z.stateFrame == 1) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         const bool two = lap2();
         BulletFanParams f = fanAt(z, "FUDAW", 3.0, 4.5);
         f.additive = true;

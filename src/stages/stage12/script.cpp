@@ -189,7 +189,7 @@ void stageScript() {
             break;
         case 2500:
             // The mid-boss arrives over whatever the waves left on the field.
-            bossManager.spawn(3, 0, pictureManager.getHandle("MB2DOT"), "MIDDLE", "Redazoderev");
+            bossManager.spawn(3, 0, pictureManager.handle<"MB2DOT">(), "MIDDLE", "Redazoderev");
             bossManager.present = true;
             break;
         case 2501:

@@ -60,10 +60,6 @@ void restartCycle(BossManager& b) {
 
 }  // namespace
 
-void shotSound() {
-    soundManager.playSe("SHOT");
-}
-
 // ---------------------------------------------------------------------------------------------------------
 // The mid-boss.
 
@@ -84,7 +80,7 @@ void closingRings(BossManager& b, const PhaseDef&) {
         w[5] = randomInt(360);
     }
     if (f >= 60 && f <= w[2] && f % 3 == 0) {
-        shotSound();
+        soundManager.playSe<"SHOT">();
         BulletRingParams r = arrowRing(b, true, perLap(two, 24, 40), perLap(two, 15, 9));
         r.angle = r.spawnAngle = w[1] + w[0];
         r.spawnRadius = 64 - w[3];
@@ -117,14 +113,14 @@ void alternatingFans(BossManager& b, const PhaseDef&) {
     const bool two = lap2();
     if (f == 60) w[0] = bossAim();
     if (f >= 60 && f % 60 < 15 && f % 3 == 0) {
-        shotSound();
+        soundManager.playSe<"SHOT">();
         BulletFanParams p = arrowFan(b, true, perLap(two, 15, 24), perLap(two, 24, 15));
         p.angle = w[1] + w[0] + 27.5 * w[5];
         shotManager.addBulletFan(p);
         w[1] += 2.5;
     }
     if (f >= 60 && f % 60 >= 30 && f % 60 < 45 && f % 3 == 0) {
-        shotSound();
+        soundManager.playSe<"SHOT">();
         BulletFanParams p = arrowFan(b, false, perLap(two, 15, 24), perLap(two, 24, 15));
         p.angle = w[0] - w[1] - 27.5 * w[5];
         shotManager.addBulletFan(p);
@@ -139,7 +135,7 @@ void loopingStreams(BossManager& b, const PhaseDef&) {
     double* w = b.work;
     const int f = b.phaseFrame;
     if (f > 60 && f < 360 && f % 5 == 0) {
-        shotSound();
+        soundManager.playSe<"SHOT">();
         if (f < 260) {
             loopingBullet(b, w[0] + 210, 1);
             loopingBullet(b, 330 - w[0], 1);
@@ -167,7 +163,7 @@ void loopingStreams(BossManager& b, const PhaseDef&) {
 void risingArrows(BossManager& b, const PhaseDef&) {
     const int f = b.phaseFrame;
     if (f > 60 && f % perLap(7, 4) == 0) {
-        shotSound();
+        soundManager.playSe<"SHOT">();
         wrappingArrow("LOOPAM", 1, 0.75, b.y, 210, 120, false);
         wrappingArrow("LOOPAM", 1, 0.75, b.y, 210, 120, true);
     }
@@ -192,7 +188,7 @@ void twoRings(BossManager& b, const PhaseDef& p) {
     const bool sixth = p.phasesLeft == 6;
     if (f == 60) w[0] = bossAim();
     if (f >= 60 && f <= w[2] && f % 3 == 0) {
-        shotSound();
+        soundManager.playSe<"SHOT">();
         BulletRingParams r = arrowRing(b, true, perLap(two, 24, 30), perLap(two, 15, 12));
         r.angle = r.spawnAngle = w[1] + w[0];
         r.spawnRadius = 64 - w[3];
@@ -201,7 +197,7 @@ void twoRings(BossManager& b, const PhaseDef& p) {
         w[3] += 6.4;
     }
     if (f >= w[2] + 15 && f <= w[2] + 45 && f % 3 == 0) {
-        shotSound();
+        soundManager.playSe<"SHOT">();
         const int count = perLap(two, sixth ? 15 : 24, 30);
         const int step = perLap(two, sixth ? 24 : 15, 12);
         BulletRingParams r = arrowRing(b, false, count, step);
@@ -235,7 +231,7 @@ void fourWayFans(BossManager& b, const PhaseDef&) {
     const bool two = lap2();
     if (f == 60) w[0] = bossAim();
     if (f >= 60 && f % perLap(two, 24, 20) == 0) {
-        shotSound();
+        soundManager.playSe<"SHOT">();
         const double fast = perLap(two, 3.0, 3.25), slow = perLap(two, 2.5, 2.75);
         struct Fan {
             bool red;
@@ -266,7 +262,7 @@ void wrappingArrows(BossManager& b, const PhaseDef&) {
     const int f = b.phaseFrame;
     const bool two = lap2();
     if (f > 60 && f < 300 && f % 5 == 0) {
-        shotSound();
+        soundManager.playSe<"SHOT">();
         if (f < 150) {
             loopingBullet(b, w[0] + 240, 1);
             loopingBullet(b, 300 - w[0], 1);
@@ -277,7 +273,7 @@ void wrappingArrows(BossManager& b, const PhaseDef&) {
         if (f >= 120 && f < 150) w[0] += 5;
     }
     if (f > 60 && f < 300 && f % perLap(two, 10, 5) == 0) {
-        shotSound();
+        soundManager.playSe<"SHOT">();
         wrappingArrow("LOOPAB", 0, 0.5, 136, 240, 60, false);
         wrappingArrow("LOOPAB", 0, 0.5, 136, 240, 60, true);
     }

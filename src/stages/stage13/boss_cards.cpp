@@ -77,7 +77,7 @@ void turnOver(BossManager& b, const PhaseDef&) {
         b.spriteMode = 3;
     }
     if (f > 90 && f % perLap(two, 10, 6) == 0 && w[0] == 0) {
-        shotSound();
+        soundManager.playSe<"SHOT">();
         BulletFanParams p = stage::fan("YADANPI", 8, b.x + w[2] * std::cos(w[1] * kDegToRad),
                                        b.y + w[2] * std::sin(w[1] * kDegToRad), 10, 36);
         p.sheetSprite = true;
@@ -167,7 +167,7 @@ void invertedSlow(BossManager& b, const PhaseDef& p) {
     if (f % 300 == 0) w[0] = bossAim();
     if (f % 300 == 181) w[4] = stage::flipped(w[4]);
     if (f >= 60 && f % 300 <= 180) {
-        shotSound();
+        soundManager.playSe<"SHOT">();
         BulletFanParams a = stage::fan(c.arrowKey, c.arrowColour, b.x, b.y, c.arrowCount, c.arrowStep);
         a.kind = "REVERSE";
         a.intParam = 45;
@@ -185,7 +185,7 @@ void invertedSlow(BossManager& b, const PhaseDef& p) {
             w[1] -= c.turnStep;
     }
     if (f >= 60 && f % c.burstPeriod == 0) {
-        shotSound();
+        soundManager.playSe<"SHOT">();
         BulletFanParams s = stage::fan(c.burstKey, c.burstColour, b.x, b.y, c.burstCount, c.burstStep);
         s.speed = 3.0;
         s.speedLimit = 1.0;
@@ -254,7 +254,7 @@ void controlSwap(BossManager& b, const PhaseDef&) {
         }
         if (f == 420) w[2] = bossAim();
         if (f > 420 && f % 5 == 0) {
-            shotSound();
+            soundManager.playSe<"SHOT">();
             BulletFanParams p = stage::fan("TYUUDANLB", 4, b.x, b.y, 3, 120);
             p.additive = true;
             p.speed = 2.0;
@@ -268,7 +268,7 @@ void controlSwap(BossManager& b, const PhaseDef&) {
         if (f > 540) {
             const int k = static_cast<int>(w[5]);
             if (k % 180 < 90 && k % perLap(two, 15, 8) == 0) {
-                shotSound();
+                soundManager.playSe<"SHOT">();
                 BulletFanParams p =
                     stage::fan("TYUUDANR", 0, b.x, b.y, perLap(two, 9, 10), perLap(two, 40, 36));
                 p.additive = true;
@@ -339,7 +339,7 @@ void finalTurn(BossManager& b, const PhaseDef&) {
         }
     }
     if (f > 60 && f % perLap(two, 20, 15) == 0) {
-        shotSound();
+        soundManager.playSe<"SHOT">();
         rainDrop(32 + perLap(two, 64, 48) * w[4], 16, 75);
         rainDrop(32, 16 + perLap(two, 60, 56) * w[4], -15);
         rainDrop(416, 16 + perLap(two, 60, 56) * w[4], 165);

@@ -13,8 +13,6 @@ using stage::PhaseDef;
 // "HANTENB", speed 3 unless a pattern says otherwise.
 BulletRingParams arrowRing(const BossManager& b, bool red, int count, int step);
 BulletFanParams arrowFan(const BossManager& b, bool red, int count, int step);
-// The sound of a volley ("SHOT").
-void shotSound();
 
 // The mid-boss. Looping streams, rising arrows and wrapping arrows start with stage::plainPoseCounterCleared.
 void closingRingsStart(BossManager& b, const PhaseDef& p);

@@ -19,7 +19,7 @@ namespace {
 
 // The three fans of sparks of a firework, from the shell's position.
 void burst(Bullet& b) {
-    soundManager.playSe("BAN");
+    soundManager.playSe<"BAN">();
     b.work[0] = randomInt(360);
     const bool two = stage::lap2();
     struct Fan {
@@ -76,7 +76,7 @@ void reverse(Bullet& b) {
     }
     b.speedStep();
     if (b.frame == b.intParam) {
-        soundManager.playSe("BELL");
+        soundManager.playSe<"BELL">();
         b.speedLimit = b.work[0];
         b.acceleration = -b.acceleration;
         b.image = b.image == pictureManager.handle<"HANTENR">() ? pictureManager.handle<"KOMEDANR">()
@@ -84,7 +84,7 @@ void reverse(Bullet& b) {
         b.fadingIn = true;
     }
     if (b.frame == 2 * b.intParam) {
-        soundManager.playSe("BELL2");
+        soundManager.playSe<"BELL2">();
         b.speedLimit = b.work[1];
         b.acceleration = -b.acceleration;
         b.image = b.image == pictureManager.handle<"KOMEDANR">() ? pictureManager.handle<"HANTENR">()
@@ -99,16 +99,16 @@ void reverse(Bullet& b) {
 void loop(Bullet& b) {
     if (b.x < 16) {
         b.x = 432;
-        soundManager.playSe("BELL");
+        soundManager.playSe<"BELL">();
     }
     if (b.x > 432) {
         b.x = 16;
-        soundManager.playSe("BELL");
+        soundManager.playSe<"BELL">();
     }
     if (b.work[0] < b.intParam && b.y < 0) {
         b.y = 480;
         b.work[0] += 1;
-        soundManager.playSe("BELL");
+        soundManager.playSe<"BELL">();
     }
     b.moveStraight();
     b.frame += 1;
@@ -117,7 +117,7 @@ void loop(Bullet& b) {
 // One wrap to the opposite edge (within the field), shown by a fresh fade-in.
 void wrapTo(Bullet& b, double& coordinate, double to) {
     coordinate = to;
-    soundManager.playSe("BELL");
+    soundManager.playSe<"BELL">();
     b.work[1] = 1;
 }
 

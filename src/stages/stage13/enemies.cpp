@@ -54,7 +54,7 @@ void bigRobot(Zako& z) {
         }
     } else if (z.state == 3) {
         if (z.stateFrame > 45 && z.stateFrame % perLap(30, 10) == 0) {
-            soundManager.playSe("SHOT");
+            soundManager.playSe<"SHOT">();
             BulletFanParams f = fanAt(z, "DANGANW", 9, 12, 30, 3.0, 4.5);
             f.speed = 2.8;
             f.speedLimit = -2.8;
@@ -65,7 +65,7 @@ void bigRobot(Zako& z) {
         }
         z.stateFrame += 1;
         if (z.stateFrame > 500) {
-            soundManager.playSe("SHOT");
+            soundManager.playSe<"SHOT">();
             const bool two = stage::lap2();
             BulletFanParams f =
                 spinning(fanAt(z, "OODAMAR", 0, perLap(two, 18, 30), perLap(two, 20, 12), 15.0, 22.5));
@@ -90,7 +90,7 @@ void robot(Zako& z) {
     } else if (z.state == 3) {
         const bool two = stage::lap2();
         if (z.stateFrame % perLap(two, 15, 5) == 0) {
-            soundManager.playSe("SHOT");
+            soundManager.playSe<"SHOT">();
             const bool red = z.param1 == 0;
             BulletFanParams f = fanAt(z, red ? "DANGANR" : "DANGANB", red ? 0 : 5, red ? 5 : 4,
                                       perLap(two, 30, 15), 3.0, 4.5);
@@ -103,7 +103,7 @@ void robot(Zako& z) {
         }
         z.stateFrame += 1;
         if (z.stateFrame == 300) {
-            soundManager.playSe("BAN");
+            soundManager.playSe<"BAN">();
             BulletFanParams f = fanAt(z, "KOUDANR", 0, 8, 45, 3.5, 5.25);
             f.additive = true;
             f.animated = true;
@@ -140,7 +140,7 @@ void charm(Zako& z) {
     } else if (z.state == 3) {
         const bool two = stage::lap2();
         if (insideColumns(z) && z.stateFrame % perLap(two, 60, 30) == 0) {
-            soundManager.playSe("SHOt");
+            soundManager.playSe<"SHOt">();
             BulletParams p = stage::shot("KOUDANR", 0, z.x, z.y);
             p.additive = true;
             p.animated = true;
@@ -171,7 +171,7 @@ void sunflower(Zako& z) {
     } else if (z.state == 3) {
         const bool two = stage::lap2();
         if (z.stateFrame > 120 && z.stateFrame % perLap(two, 15, 8) == 0) {
-            soundManager.playSe("BELL");
+            soundManager.playSe<"BELL">();
             for (int j = 0; j < 4; ++j) {
                 const bool odd = j % 2 == 1;
                 BulletRingParams r = spinning(stage::ring(odd ? "WAKUDANY" : "WAKUDANPU", odd ? 2 : 7, z.x,
@@ -211,7 +211,7 @@ void fairy(Zako& z) {
     } else if (z.state == 3) {
         const bool two = stage::lap2();
         if (insideColumns(z) && z.stateFrame % perLap(two, 90, 60) == 0) {
-            soundManager.playSe("SHOT");
+            soundManager.playSe<"SHOT">();
             z.work[0] = randomInt(360);
             for (int j = 0; j < 8; ++j) {
                 const float s = std::sin(static_cast<float>(90 * j) * kDegToRadF);
@@ -256,7 +256,7 @@ void ghostVolleys(const Zako& z, bool both) {
 
 void ghost(Zako& z) {
     if (z.state == 0) {
-        soundManager.playSe("WATER");
+        soundManager.playSe<"WATER">();
         endEntryFacingFront(z);
         z.work[0] = aim(z);
         z.work[1] = 0.0;
@@ -267,7 +267,7 @@ void ghost(Zako& z) {
         z.work[1] += 0.05;
         if (stage::lap2()) {
             if (z.x > 416 || z.x < 32 || z.y > 464 || z.y < 16) {
-                soundManager.playSe("SHOT");
+                soundManager.playSe<"SHOT">();
                 ghostVolleys(z, true);
                 z.dead = true;
             }
@@ -276,7 +276,7 @@ void ghost(Zako& z) {
         }
     }
     if (z.hp <= 0) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         ghostVolleys(z, stage::lap2());
         scoreCircle(z, 5, 90.0, 72.0);
         z.dead = true;

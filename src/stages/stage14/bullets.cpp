@@ -30,7 +30,7 @@ void lethalTouch(const Bullet& b) {
     const double dx = b.x - playerManager.x;
     const double dy = b.y - playerManager.y;
     if (r * r > dx * dx + dy * dy && stage::playerExposed()) {
-        soundManager.playSe("MISS");
+        soundManager.playSe<"MISS">();
         pauseManager.stopped = true;
     }
 }
@@ -49,7 +49,7 @@ void timeBullet(Bullet& b) {
         effectManager.addEffect(pictureManager.handle<"BULLETEFFECT">(), 0, 0,
                                 static_cast<double>(KitTruncate(b.x)), static_cast<double>(KitTruncate(b.y)),
                                 "BULLETEFFECT", static_cast<double>(b.colour));
-    if (static_cast<int>(b.speed) % 2 != 0) soundManager.playSe("KATA", 0.6);
+    if (static_cast<int>(b.speed) % 2 != 0) soundManager.playSe<"KATA">(0.6);
     b.dead = true;
 }
 
@@ -104,7 +104,7 @@ void neck(Bullet& b) {
     b.moveAlong(b.angle, b.speed);
     if (N.drops(b.frame)) {
         const bool sounds = N.sounds(b);
-        if (sounds) soundManager.playSe("SHOT", 0.3);
+        if (sounds) soundManager.playSe<"SHOT">(0.3);
         shotManager.addBullet({.image = N.image(),
                                .colour = N.colour,
                                .additive = true,
@@ -179,7 +179,7 @@ void spider(Bullet& b) {
     } else {
         b.work[0] = 1;
         if (b.frame == 60) {
-            soundManager.playSe("BELL");
+            soundManager.playSe<"BELL">();
             b.image = pictureManager.handle<"SKULLR">();
             b.colour = 0;
             b.hitRadius = 5.0;
@@ -227,7 +227,7 @@ void bounced(Bullet& b) {
     b.additive = false;
     b.brightR = b.brightG = b.brightB = 225;
     b.work[0] += 1;
-    soundManager.playSe("BELL");
+    soundManager.playSe<"BELL">();
 }
 
 void rope(Bullet& b) {
@@ -262,7 +262,7 @@ void rope(Bullet& b) {
 
 void spiralOut(Bullet& b) {
     if (b.frame > b.intParam) {
-        if (b.frame == b.intParam + 1) soundManager.playSe("BELL");
+        if (b.frame == b.intParam + 1) soundManager.playSe<"BELL">();
         b.speedStep();
         b.moveStraight();
         b.work[0] += 1;
@@ -279,7 +279,7 @@ void spiralOutAndBack(Bullet& b) {
     }
     if (b.frame > b.intParam) {
         if (w[2] == 0) {
-            if (b.frame == b.intParam + 1) soundManager.playSe("BELL");
+            if (b.frame == b.intParam + 1) soundManager.playSe<"BELL">();
             b.speedStep();
             b.moveStraight();
             if (w[0] > w[1]) w[2] = 1;

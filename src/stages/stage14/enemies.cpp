@@ -48,7 +48,7 @@ void passDamage(Zako& z) {
 }
 
 void powerUp(Zako& z) {
-    se("CONS");
+    soundManager.playSe<"CONS">();
     effectManager.addEffect(0, 2, 0, z.x, z.y, "POWER", 30.0);
     z.facing = 3;
 }
@@ -71,14 +71,14 @@ void carrier(Zako& z) {
     } else if (z.state == 3) {
         if (z.work[0] == 0) z.hp = 50;
         if (z.stateFrame == 30) {
-            se("BVUN");
+            soundManager.playSe<"BVUN">();
             effectManager.addEffect(pictureManager.handle<"ENERGY">(), 2, 0, z.x, z.y, "ITEMSHOT2",
                                     static_cast<double>(z.param1));
             z.work[0] += 1;
         }
         z.stateFrame += 1;
         if (z.stateFrame > 500) {
-            se("BAN");
+            soundManager.playSe<"BAN">();
             const bool two = lap2();
             shotManager.addBulletFan({.image = pictureManager.handle<"OODAMAR">(),
                                       .colour = 0,
@@ -183,7 +183,7 @@ void partnerFirstAttack(Zako& z) {
         if (f == 0) powerUp(z);
         const bool two = lap2();
         if (f >= 61 && f <= 179 && f % perLap(two, 5, 3) == 0) {
-            se("SHOT");
+            soundManager.playSe<"SHOT">();
             const double angle = z.work[2] + z.work[1];
             const bool first = z.work[4] == 0;
             if (two)
@@ -222,7 +222,7 @@ void partnerWeb(Zako& z) {
     } else if (z.state == 3) {
         const int f = z.stateFrame;
         if (f < 240 && f % 24 == 0) {
-            se("SHOT");
+            soundManager.playSe<"SHOT">();
             const double turn = 90 * z.work[0];
             shotManager.addBulletRing({.brightR = Overdrive ? 255 : 192,
                                        .brightG = Overdrive ? 0 : 192,
@@ -316,7 +316,7 @@ void partnerSecondAttack(Zako& z) {
         }
         const int f = z.stateFrame;
         if (f >= 121 && f <= 179 && f % 5 == 0) {
-            se("SHOT");
+            soundManager.playSe<"SHOT">();
             const double angle = z.work[2] + z.work[1];
             const double speed = 2 + 0.0625 * z.work[6];
             const double slowest = 1 + 0.04 * z.work[6];
@@ -383,7 +383,7 @@ void partnerSpiral(Zako& z) {
             z.facing = 3;
         }
         if (f >= 181 && f <= 539) {
-            se("SHOT");
+            soundManager.playSe<"SHOT">();
             const bool firstDirection = w[6] == 0;
             const double a = firstDirection ? w[0] + w[1] : w[0] - w[1];
             const bool flyBack = w[4] != 0;

@@ -47,7 +47,7 @@ double wrappedBearing(const Effect& e) {
 void fullGauge(double& gauge) {
     if (gauge < 100) return;
     gauge = 100;
-    soundManager.playSe("BAN", 1.0);
+    soundManager.playSe<"BAN">(1.0);
     pauseManager.stop();
 }
 
@@ -78,7 +78,7 @@ void blockShots(const Effect& e) {
         if (s.behaviour == PlayerShotKind::LightH) continue;
         const double dx = s.x - e.x, dy = s.y - e.y;
         if (dx * dx + dy * dy >= 900) continue;
-        soundManager.playSe("PROTECT", 1.0);
+        soundManager.playSe<"PROTECT">(1.0);
         effectManager.addEffect(pictureManager.handle<"SHOTEFFECT">(), 0, 0, s.x, s.y, "SHOTEFFECT", 0.0);
         s.setDead();
     }
@@ -138,7 +138,7 @@ void glide(Effect& e, double b) {
 }
 
 void standingTrail(const Effect& e, double b) {
-    soundManager.playSe("SHOT", 0.3);
+    soundManager.playSe<"SHOT">(0.3);
     shotManager.addBullet({.image = pictureManager.handle<"DAENR">(),
                            .colour = 0,
                            .additive = true,
@@ -223,7 +223,7 @@ void searchlightHead(Effect& e) {
         if (card && e.frame > 120 && e.frame % 3 == 0) standingTrail(e, b);
         const int phase = e.frame % 180;
         if (card && e.frame > 120 && phase >= 1 && phase <= 59 && e.frame % 4 == 0) {
-            soundManager.playSe("BELL", 1.0);
+            soundManager.playSe<"BELL">(1.0);
             const double base = degreesOf(b) + 180 - 45;
             BulletParams p{.image = pictureManager.handle<"SYOUDANDB">(),
                            .colour = 6,
@@ -266,7 +266,7 @@ void spreadOut(Effect& e, double& gauge) {
         gauge = 0;
     }
     if (e.frame >= 120 && e.frame <= 179) {
-        if (e.frame == 120) soundManager.playSe("LAUGH", 1.0);
+        if (e.frame == 120) soundManager.playSe<"LAUGH">(1.0);
         w[3] = w[3] > 0 ? w[3] - 0.05 : 0;
         e.x += std::cos(e.doubleParam) * w[3];
         e.y += std::sin(e.doubleParam) * w[3];
@@ -294,12 +294,12 @@ void beamHead(Effect& e) {
         } else {
             const double s = w[1];
             if (s == 60) {
-                soundManager.playSe("BLASER", 1.0);
+                soundManager.playSe<"BLASER">(1.0);
                 w[5] = 0;
                 for (double o : {0.0, 180.0}) headLaser(gunX(e, b, o), gunY(e, b, o), degreesOf(b));
             }
             if (s >= 120 && s < 180) {
-                if (s == 120) soundManager.playSe("LVUN", 1.0);
+                if (s == 120) soundManager.playSe<"LVUN">(1.0);
                 w[3] = std::max(w[3] - 0.05, 0.0);
                 e.x = 224 + std::cos(e.doubleParam) * w[0];
                 e.y = 240 + std::sin(e.doubleParam) * w[0];
@@ -307,7 +307,7 @@ void beamHead(Effect& e) {
             }
             if (s >= 240 && s < 360) {
                 if (s == 240) {
-                    soundManager.playSe("BVUN", 1.0);
+                    soundManager.playSe<"BVUN">(1.0);
                     w[2] = degreesOf(b) - 90;
                 }
                 const double t = degreesOf(b);
@@ -336,7 +336,7 @@ void beamHead(Effect& e) {
             if (w[5] == 0) gauge = std::max(gauge - perLap(two, 0.01, 0.005), 0.0);
             const int step = static_cast<int>(s);
             if (bossManager.isSpell && w[6] == 1 && step % perLap(two, 90, 45) == 0) {
-                soundManager.playSe("BELL", 1.0);
+                soundManager.playSe<"BELL">(1.0);
                 shotManager.addBulletFan({.image = pictureManager.handle<"UROKODANB">(),
                                           .colour = 5,
                                           .count = perLap(two, 6, 8),
@@ -397,7 +397,7 @@ void sweepingHead(Effect& e) {
                 w[4] = two && !overdrive ? 192 : 96;
             }
         } else {
-            if (e.frame == 240) soundManager.playSe("BVUN", 1.0);
+            if (e.frame == 240) soundManager.playSe<"BVUN">(1.0);
             e.x = 224 + std::cos(e.doubleParam) * w[0];
             e.y = 240 + std::sin(e.doubleParam) * w[0];
             e.doubleParam += perLap(two, -0.008726646192371845, 0.008726646192371845);
@@ -455,11 +455,11 @@ void alarmHead(Effect& e) {
         if (card && e.frame > 120 && e.frame % 3 == 0) standingTrail(e, b);
         if (card && e.frame > 180) {
             if (w[2] == 60) {
-                soundManager.playSe("CONS", 1.0);
+                soundManager.playSe<"CONS">(1.0);
                 effectManager.addEffect(0, 2, 0, e.x, e.y, "POWER", 30.0);
             }
             if (w[2] == 120) {
-                soundManager.playSe("BLASER", 1.0);
+                soundManager.playSe<"BLASER">(1.0);
                 for (int k = 0; k < 2; ++k) {
                     const double o = k == 0 ? 0.0 : 180.0;
                     const double px = gunX(e, b, o), py = gunY(e, b, o);

@@ -84,13 +84,13 @@ void cannons(Effect& e) {
     constexpr double kCorners[2][2] = {{32, 16}, {416, 16}};
     const int f = e.frame;
     if (f < 60) {
-        if (f == 0) soundManager.playSe("CONS");
+        if (f == 0) soundManager.playSe<"CONS">();
         ChooseBlendMode(KitBlendAdd, 192);
         const int charge = pictureManager.handle<"CHARGE">();
         for (const auto& c : kCorners) DrawImageAngled(T(c[0]), T(c[1]), 1.5 - 0.025 * f, 0.0, charge, 1);
         fx::resetBlend();
     } else if (playRuns() && f % perLap(30, 15) == 0) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         BulletParams b{.image = pictureManager.handle<"DANGANR">(),
                        .colour = 0,
                        .speed = 2,
@@ -148,7 +148,7 @@ void travelRectangle(Effect& e) {
             break;
     }
     if (lap2() && !talkManager.isTalking() && e.frame % 90 == 0) {
-        soundManager.playSe("BELL");
+        soundManager.playSe<"BELL">();
         shotManager.addBulletFan({.image = pictureManager.handle<"SYOUDANLB">(),
                                   .colour = 4,
                                   .additive = true,
@@ -177,13 +177,13 @@ void travellingOrb(Effect& e) {
 // swallows shots and bullets. work: 0, 1 the centre of its motion.
 
 void swallowShot(PlayerShot& s) {
-    soundManager.playSe("PROTECT");
+    soundManager.playSe<"PROTECT">();
     effectManager.addEffect(pictureManager.handle<"SHOTEFFECT">(), 0, 0, s.x, s.y, "SHOTEFFECT", 0.0);
     s.setDead();
 }
 
 void swallowBullet(Bullet& b) {
-    soundManager.playSe("PROTECT");
+    soundManager.playSe<"PROTECT">();
     effectManager.addEffect(pictureManager.handle<"BULLETEFFECT">(), 0, 0, b.x, b.y, "BULLETEFFECT",
                             static_cast<double>(b.getColour()));
     b.setDead();
@@ -330,7 +330,7 @@ void bulletWall(Effect& e) {
     }
     const WallEdge& edge = kEdges[side];
     if (e.frame == 0 && e.cell == 0) {
-        soundManager.playSe("CONS");
+        soundManager.playSe<"CONS">();
         for (int k = 1; k <= 13; ++k) {
             const double x = edge.alongX ? 32.0 * k : edge.x;
             const double y = edge.alongX ? edge.y : 16.0 + 32.0 * k;
@@ -340,7 +340,7 @@ void bulletWall(Effect& e) {
     }
     if (!playRuns()) return;
     if (e.frame >= 121) {
-        soundManager.playSe("SHOT");
+        soundManager.playSe<"SHOT">();
         BulletParams b{.image = pictureManager.handle<"DANGANY">(),
                        .colour = 2,
                        .angle = edge.angle,

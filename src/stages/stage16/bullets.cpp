@@ -47,12 +47,12 @@ void wave(Bullet& b) {
 void stopAndGo(Bullet& b) {
     if (b.frame % 30 == 0) {
         if (b.intParam == 1) {
-            b.image = handle(perLap("TYUUDANB", "OODAMAB"));
+            b.image = pictureManager.getHandle(perLap("TYUUDANB", "OODAMAB"));
             b.colour = 5;
             b.intParam = 0;
             b.speed = 0.0;
         } else {
-            b.image = handle(perLap("TYUUDANR", "OODAMAR"));
+            b.image = pictureManager.getHandle(perLap("TYUUDANR", "OODAMAR"));
             b.colour = 0;
             b.intParam = 1;
             b.speed = perLap(4.0, 5.0);
@@ -67,12 +67,12 @@ void zigzag(Bullet& b) {
     if (b.frame % 30 == 0) {
         const double turn = perLap(1.0471975803375244, 2.094395160675049);
         if (b.intParam == 1) {
-            b.image = handle(perLap("TYUUDANG", "OODAMAG"));
+            b.image = pictureManager.getHandle(perLap("TYUUDANG", "OODAMAG"));
             b.colour = 3;
             b.intParam = 0;
             b.angle += turn;
         } else {
-            b.image = handle(perLap("TYUUDANY", "OODAMAY"));
+            b.image = pictureManager.getHandle(perLap("TYUUDANY", "OODAMAY"));
             b.colour = 2;
             b.intParam = 1;
             b.angle -= turn;
@@ -92,11 +92,11 @@ void spiralArm(Bullet& b) {
     }
     if (b.frame % 30 == 0) {
         if (b.intParam == 1) {
-            b.image = handle(perLap("TYUUDANLB", "OODAMALB"));
+            b.image = pictureManager.getHandle(perLap("TYUUDANLB", "OODAMALB"));
             b.colour = 4;
             b.intParam = -1;
         } else {
-            b.image = handle(perLap("TYUUDANPI", "OODAMAPI"));
+            b.image = pictureManager.getHandle(perLap("TYUUDANPI", "OODAMAPI"));
             b.colour = 8;
             b.intParam = 1;
         }
@@ -167,7 +167,7 @@ void burst(const Bullet& b, double w) {
     const double n = k.blastsStep * w + k.firstBlasts;
     const int spawnAngle = randomInt(360);
     shotManager.addBulletRing({.uncancellable = true,
-                               .image = handle(k.blastKey),
+                               .image = pictureManager.getHandle(k.blastKey),
                                .colour = k.colour,
                                .additive = true,
                                .scaled = true,
@@ -184,7 +184,7 @@ void burst(const Bullet& b, double w) {
                                .spawnAngle = static_cast<double>(spawnAngle),
                                .spawnRadius = k.radiusStep * w + 52});
     const int angle = randomInt(360);
-    shotManager.addBulletFan({.image = handle(k.shrapnelKey),
+    shotManager.addBulletFan({.image = pictureManager.getHandle(k.shrapnelKey),
                               .colour = k.colour,
                               .additive = true,
                               .animated = true,

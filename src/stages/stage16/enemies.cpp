@@ -235,7 +235,7 @@ void ghostProgram(Zako& z) {
     const int f = z.stateFrame;
     if (f > 60 && f < 180 && (two || f % 2 == 0)) {
         soundManager.playSe<"SHOT">();
-        BulletParams p = enemyShot(z, handle(perLap("FUDAPI", "FUDAPU")), perLap(8, 7));
+        BulletParams p = enemyShot(z, pictureManager.getHandle(perLap("FUDAPI", "FUDAPU")), perLap(8, 7));
         const int spread = randomInt(perLap(6, 12));
         p.angle = aim(z) - perLap(3, 6) + spread;
         p.speed = 2.0 + perLap(0.1, 0.05) * z.work[1];

@@ -19,10 +19,6 @@ namespace {
 
 using stage::lap2;
 
-void shotSound() {
-    soundManager.playSe<"SHOT">();
-}
-
 // A fan from the boss: fade-in 1, grazeable, removed off the field.
 struct FanLook {
     const char* key;
@@ -195,7 +191,7 @@ void gapRing(BossManager& b, const PhaseDef&) {
     const int c = b.phaseFrame;
     double& w0 = b.work[0];
     if (c >= 60 && c <= 180 && c % 2 == 0) {
-        shotSound();
+        soundManager.playSe<"SHOT">();
         if (c == 60 || c == 180) {
             for (int i = 0; i <= 56; ++i) fire(b, kSetA, w0 + i);
         } else {
@@ -204,7 +200,7 @@ void gapRing(BossManager& b, const PhaseDef&) {
         }
     }
     if (lap2() && c % 105 == 0) {
-        shotSound();
+        soundManager.playSe<"SHOT">();
         fire(b, kSetB, w0 + 58);
     }
     if (c == 210) w0 += 30;
@@ -224,7 +220,7 @@ void growingBalls(BossManager& b, const PhaseDef&) {
     const int c = b.phaseFrame;
     if (c > 119 && c % 30 == 0) {
         b.invulnerable = false;
-        shotSound();
+        soundManager.playSe<"SHOT">();
         shotManager.addBulletRing(ballRing(b, b.work[1]));
         shotManager.addBulletRing(ballRing(b, b.work[1] + 180));
         swingSpawn(b);
@@ -240,7 +236,7 @@ void shrinkingBalls(BossManager& b, const PhaseDef&) {
     const int c = b.phaseFrame;
     if (c > 119 && c % static_cast<int>(b.work[6]) == 0) {
         b.invulnerable = false;
-        shotSound();
+        soundManager.playSe<"SHOT">();
         shotManager.addBulletRing(ballRing(b, b.work[1]));
         shotManager.addBulletRing(ballRing(b, b.work[1] + 180));
         swingSpawn(b);
@@ -270,7 +266,7 @@ void sweep(BossManager& b, const PhaseDef&) {
     double* w = b.work;
     if (c >= 60 && c <= 180) {
         b.invulnerable = false;
-        shotSound();
+        soundManager.playSe<"SHOT">();
         if (c == 60 || c == 180) {
             for (int i = 0; i <= 58; ++i) fire(b, kSetC, w[0] + i);
         } else {
@@ -285,7 +281,7 @@ void sweep(BossManager& b, const PhaseDef&) {
         }
     }
     if (lap && c % 90 == 0) {
-        shotSound();
+        soundManager.playSe<"SHOT">();
         aimedBalls(b);
     }
     if (c == stage::perLap(lap, 210, 180)) {
@@ -305,16 +301,14 @@ void lattice(BossManager& b, const PhaseDef&) {
     const int c = b.phaseFrame;
     double* w = b.work;
     if (!b.attackCuePlayed) {
-        stage::shortCharge(b);
-        b.attackCuePlayed = true;
-        b.spriteMode = 3;
+        stage::playCue(b, stage::nonSpellCue(3));
         for (int x = 32; x <= 416; x += 32) {
             effectManager.addEffect(0, 2, 0, x, 464.0, "POWER", 60.0);
             effectManager.addEffect(0, 2, 0, x, 16.0, "POWER", 60.0);
         }
     }
     if (c >= 60 && c < 180 && c % 120 == 0) {
-        shotSound();
+        soundManager.playSe<"SHOT">();
         for (int j = 0; j <= 5; ++j) {
             const double x = 64 + 64 * j;
             for (int k = 0; k <= 2; ++k) {
@@ -361,23 +355,23 @@ void crossing(BossManager& b, const PhaseDef&) {
     double* w = b.work;
     if (c == 30 || c == 90) {
         b.invulnerable = false;
-        shotSound();
+        soundManager.playSe<"SHOT">();
         for (int i = 0; i <= 18; i += 2) fire(b, kSetF, w[0] + i);
     } else if (c % 12 == 0 && c > 30 && c < 90) {
-        shotSound();
+        soundManager.playSe<"SHOT">();
         fire(b, kSetF, w[0]);
         fire(b, kSetF, w[0] + 18);
     }
     if (c == 15 || c == 30 || c == 60 || c == 75) {
-        shotSound();
+        soundManager.playSe<"SHOT">();
         for (int i = 0; i <= 18; i += 2) fire(b, kSetG, w[1] + i);
     } else if (c % 4 == 0 && ((c > 15 && c < 30) || (c > 60 && c < 75))) {
-        shotSound();
+        soundManager.playSe<"SHOT">();
         fire(b, kSetG, w[1]);
         fire(b, kSetG, w[1] + 18);
     }
     if (lap2() && c % 90 == 0) {
-        shotSound();
+        soundManager.playSe<"SHOT">();
         const double a = stage::aim(b);
         fire(b, kSetH, a);
         fire(b, kSetI, a);
@@ -400,7 +394,7 @@ void corridor(BossManager& b, const PhaseDef&) {
     const int c = b.phaseFrame;
     const bool lap = lap2();
     if (c == 120) {
-        shotSound();
+        soundManager.playSe<"SHOT">();
         for (int x = 32; x <= 416; x += 64) {
             for (int y = 16; y <= 464; y += 64) {
                 for (int a = 0; a <= 270; a += 90) {

@@ -45,12 +45,12 @@ constexpr TalkAction openTheme(TalkPhase p, int step, const MusicTheme& theme, i
 // while the music fades out over 360 frames.
 void transform(TalkManager& tm) {
     if (tm.stepWork == 60) {
-        soundManager.playSe("LVUN", 1.0);
-        effectManager.addEffect(pictureManager.getHandle("WHITE"), 3, 0, bossManager.getX(),
+        soundManager.playSe<"LVUN">(1.0);
+        effectManager.addEffect(pictureManager.handle<"WHITE">(), 3, 0, bossManager.getX(),
                                 bossManager.getY(), "WARPBOSS", 60);
         bossManager.setX(224);
         bossManager.setY(-200);
-        bossManager.setImage(pictureManager.getHandle("VEXLEY2"));
+        bossManager.setImage(pictureManager.handle<"VEXLEY2">());
     } else if (tm.stepWork >= 120 && tm.stepWork <= 240) {
         bossManager.moveToThenPulse(224, stage::perLap(136, 166), 120);
     }
@@ -71,7 +71,7 @@ void transform(TalkManager& tm) {
 
 void secondFormTitle() {
     effectManager.addEffect(0, 8, 0, 0, 0, "BGMNAME", kSecondTheme.title);
-    effectManager.addEffect(pictureManager.getHandle("BCNAME"), 8, 0, 0, 0, "BCCUTIN", 6);
+    effectManager.addEffect(pictureManager.handle<"BCNAME">(), 8, 0, 0, 0, "BCCUTIN", 6);
 }
 
 // Lap 1 starts (and unlocks) the second theme as the transformation talk ends.

@@ -46,7 +46,7 @@ constexpr TalkAction talkBack(int step, int guard, const char* path) {
 // Type 3: the boss's sister enters with the boss; the plate comes with the end of the move.
 void harroweEntry(TalkManager& tm) {
     if (tm.stepWork == 0)
-        effectManager.addEffect(pictureManager.getHandle("HESKDOT"), 1, 0, 320, -150, "HARROWE1", 0);
+        effectManager.addEffect(pictureManager.handle<"HESKDOT">(), 1, 0, 320, -150, "HARROWE1", 0);
     bossManager.moveAtAngle(4.0, 90.0, 80);
     tm.stepWork += 1;
     if (!bossManager.isMoving()) {
@@ -121,7 +121,7 @@ void type9Revival(TalkManager& tm) {
     playerShotManager.clear();
     const double w = bossManager.getWork(0);
     if (w == 60) {
-        effectManager.addEffect(pictureManager.getHandle("SPELLFRAME"), 8, 0, 0, 0, "REFRAME", 0);
+        effectManager.addEffect(pictureManager.handle<"SPELLFRAME">(), 8, 0, 0, 0, "REFRAME", 0);
         effectManager.addEffect(0, 8, 0, 0, 0, "RENAME", 0);
         effectManager.addEffect(0, 2, 0, 224, 136, "POWER", 120);
     }
