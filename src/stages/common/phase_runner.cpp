@@ -123,12 +123,13 @@ void intro(BossManager& b, const PhaseDef& p, const Waiting& in) {
         if (!b.phaseDeclared) {
             const LifeBar& l = p.bar.life;
             b.setLifeBar(l.x1, l.x2, l.y, l.length1, l.length2, l.colour);
+            const int shown = in.wait.hp > 0 ? in.wait.hp : p.hp;
             if (in.wait.provisionalSeconds > 0) {
                 const bool none = in.wait.provisionalNoRadii;
-                b.declarePhase(false, in.wait.hp, in.wait.provisionalSeconds, none ? 0.0 : p.radii.body,
+                b.declarePhase(false, shown, in.wait.provisionalSeconds, none ? 0.0 : p.radii.body,
                                none ? 0.0 : p.radii.shot, p.bar.mode, b.spellBonus);
             } else
-                b.maxHp = b.hp = in.wait.hp;
+                b.maxHp = b.hp = shown;
         }
         b.invulnerable = true;
         if (!in.wait.movesAfter) moveIn(b, in);

@@ -121,7 +121,7 @@ constexpr AttackCue cardCue(int pose) {
 // Step 0 of a late declaration (Waiting).
 struct Wait {
     int frames = 0;               // step 0's frames
-    int hp = 0;                   // the full bar shown before the declaration
+    int hp = 0;                   // the full bar shown before the declaration (0: the row's hit points)
     int practiceFrames = 0;       // step 0's frames in spell practice (0: frames)
     bool stepsNextFrame = false;  // step 1 begins on the frame after step 0's last (else in the same call)
     bool movesAfter = false;      // the move belongs to step 1 (the boss waits where it stands)

@@ -510,16 +510,14 @@ constexpr stage::Counted kSecondIntro{.frames = 271, .holdsTimer = true, .beat =
 // The laser card counts its intro as a non-spell does: its attack starts at t = 0.
 constexpr stage::Counted kLaserIntro{.frames = 180, .move = {224.0, 136.0, 180}};
 // The last cards show their full bar in a 301-frame pre-intro with the screen faded, before they declare.
-constexpr int kMoonHp = 1250;
-constexpr stage::Waiting kMoonIntro{
-    .frames = 120, .wait = {.frames = 300, .hp = kMoonHp}, .beat = &moonEntry};
+constexpr stage::Waiting kMoonIntro{.frames = 120, .wait = {.frames = 300}, .beat = &moonEntry};
 
 constexpr stage::Row kNonSpell{.seconds = 40, .cue = kNonSpellCue, .end = &stage::endNonSpell};
 // A card: its own bar in spell practice.
 constexpr stage::Row kCard{
     .bar = stage::kCardBarInPractice, .cutIn = kPortrait, .cue = cardCue(4), .end = &stage::endCard};
 // The last card of each lap: 1250 points in 70 seconds; its bar was set in the pre-intro.
-constexpr stage::Row kMoonCard{.hp = kMoonHp,
+constexpr stage::Row kMoonCard{.hp = 1250,
                                .seconds = 70,
                                .bar = {BarRule::None, kCardBar, 2},
                                .cutIn = kPortrait,

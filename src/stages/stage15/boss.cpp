@@ -142,7 +142,7 @@ constexpr stage::Tested kBossCardIntro{.frames = 180, .staysInvulnerable = true}
 // 200 seconds.
 constexpr stage::Waiting kSurvivalLeadIn{
     .frames = 180,
-    .wait = {.frames = 120, .hp = 9999, .practiceFrames = 60, .provisionalSeconds = 75},
+    .wait = {.frames = 120, .practiceFrames = 60, .provisionalSeconds = 75},
     .beat = &survivalWarp};
 constexpr stage::Waiting kLastLeadIn{
     .frames = 180,

@@ -59,7 +59,7 @@ constexpr stage::Row kLongCard{.bar = stage::kCardBarAlways, .cutIn = kPortrait,
 constexpr stage::Waiting kCorridorWait{
     .frames = 180,
     .move = {224, -500, 180},
-    .wait = {.frames = 120, .hp = 9999, .practiceFrames = 30, .movesAfter = true, .provisionalSeconds = 50}};
+    .wait = {.frames = 120, .practiceFrames = 30, .movesAfter = true, .provisionalSeconds = 50}};
 constexpr stage::Row kCorridorCard = stage::over(kLongCard, {.phase = 3,
                                                              .hp = 9999,
                                                              .seconds = 50,
@@ -87,7 +87,7 @@ constexpr stage::Row kCannonCard = stage::over(
 constexpr stage::Waiting kLastWait{.frames = 180,
                                    .move = {.x = 224, .y = 240, .frames = 120, .practiceOnly = true},
                                    .staysInvulnerable = true,
-                                   .wait = {.frames = 120, .hp = 3750, .provisionalSeconds = 200}};
+                                   .wait = {.frames = 120, .provisionalSeconds = 200}};
 constexpr stage::Row kLastLongCard = stage::over(kLongCard, {.phase = 1,
                                                              .hp = 3750,
                                                              .seconds = 200,

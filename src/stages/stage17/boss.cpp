@@ -165,7 +165,6 @@ constexpr stage::Row kSurvival =
                                                 .move = {224, -500, 180},
                                                 .staysInvulnerable = true,
                                                 .wait = {.frames = 120,
-                                                         .hp = 9999,
                                                          .practiceFrames = 30,
                                                          .movesAfter = true,
                                                          .seconds = 80,

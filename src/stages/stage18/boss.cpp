@@ -228,7 +228,7 @@ constexpr stage::Row kStarElement = stage::over(
 constexpr stage::Row kLastCard =
     stage::over(kCard, {.start = &lastCardStart, .end = &stage::endChallengeLastCard});
 constexpr stage::Waiting kQuorrendelWait{
-    .frames = 120, .staysInvulnerable = true, .wait = {.frames = 180, .hp = 2800}, .beat = &lastCardBeat};
+    .frames = 120, .staysInvulnerable = true, .wait = {.frames = 180}, .beat = &lastCardBeat};
 constexpr stage::Waiting kVeilhavenWait{
     .frames = 120, .staysInvulnerable = true, .wait = {.frames = 180, .hp = 750}, .beat = &lastCardBeat};
 

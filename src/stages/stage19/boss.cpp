@@ -45,7 +45,6 @@ constexpr stage::Row kThrownCard{.hp = 9999,
                                  .intro = stage::Waiting{.frames = 180,
                                                          .move = {224, -500, 180},
                                                          .wait = {.frames = 120,
-                                                                  .hp = 9999,
                                                                   .practiceFrames = 30,
                                                                   .movesAfter = true,
                                                                   .seconds = 80,
@@ -65,11 +64,10 @@ constexpr stage::Row kBarrierCard{
     .bar = stage::kCardBarNone,
     .cutIn = kPortrait,
     .radii = {0.0, 0.0},
-    .intro =
-        stage::Waiting{.frames = 180,
-                       .move = {224, 240, 300},
-                       .practiceMoveFrames = 60,
-                       .wait = {.frames = 300, .hp = 9999, .practiceFrames = 60, .provisionalSeconds = 60}},
+    .intro = stage::Waiting{.frames = 180,
+                            .move = {224, 240, 300},
+                            .practiceMoveFrames = 60,
+                            .wait = {.frames = 300, .practiceFrames = 60, .provisionalSeconds = 60}},
     .declared = &stage::freezeCardBonusHidden,
     .attack = &barriers,
     .endTest = stage::EndTest::TimeOnly,
@@ -79,7 +77,7 @@ constexpr stage::Waiting kShortBarrierGlide{
     .frames = 180,
     .move = {224, 240, 60},
     .practiceMoveFrames = 60,
-    .wait = {.frames = 60, .hp = 9999, .practiceFrames = 60, .provisionalSeconds = 60}};
+    .wait = {.frames = 60, .practiceFrames = 60, .provisionalSeconds = 60}};
 
 constexpr stage::AttackCue kLongCue = stage::cardCue(4);
 

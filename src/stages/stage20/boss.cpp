@@ -65,25 +65,23 @@ void practiceEntry(BossManager& b, const PhaseDef&) {
 constexpr stage::Waiting kSeaIcicleWait{.frames = 180,
                                         .move = {224, 136, 180},
                                         .staysInvulnerable = true,
-                                        .wait = {.frames = 120, .hp = 1000, .movesAfter = true},
+                                        .wait = {.frames = 120, .movesAfter = true},
                                         .beat = &practiceEntry};
 constexpr stage::Waiting kDeathBrinicleWait{.frames = 180,
                                             .move = {224, 136, 180},
                                             .staysInvulnerable = true,
                                             .wait = {.frames = 120, .hp = 1200, .movesAfter = true},
                                             .beat = &practiceEntry};
-constexpr stage::Waiting kFreezeAndPowerShotWait{
-    .frames = 180,
-    .move = {224, 176, 180},
-    .staysInvulnerable = true,
-    .wait = {.frames = 120, .hp = 1800, .movesAfter = true, .seconds = 70},
-    .beat = &practiceEntry};
-constexpr stage::Waiting kPowerOfIceWait{
-    .frames = 180,
-    .move = {224, 176, 180},
-    .staysInvulnerable = true,
-    .wait = {.frames = 120, .hp = 2500, .movesAfter = true, .seconds = 70},
-    .beat = &practiceEntry};
+constexpr stage::Waiting kFreezeAndPowerShotWait{.frames = 180,
+                                                 .move = {224, 176, 180},
+                                                 .staysInvulnerable = true,
+                                                 .wait = {.frames = 120, .movesAfter = true, .seconds = 70},
+                                                 .beat = &practiceEntry};
+constexpr stage::Waiting kPowerOfIceWait{.frames = 180,
+                                         .move = {224, 176, 180},
+                                         .staysInvulnerable = true,
+                                         .wait = {.frames = 120, .movesAfter = true, .seconds = 70},
+                                         .beat = &practiceEntry};
 
 // Card names as the spell-card records list them.
 constexpr const char* kHailFall = "雹符「ヘイルフォール」";

@@ -106,7 +106,7 @@ constexpr stage::Waiting waitingFinal(double y) {
 // Card 99: 61 frames of a provisional 9999-point non-spell on a 60-second timer held at 75 while the boss
 // comes to the middle, then the card, 180 frames untouchable and still.
 constexpr stage::Waiting kEtemWait{
-    .frames = 180, .move = {224, 240, 60}, .wait = {.frames = 60, .hp = 9999, .provisionalSeconds = 60}};
+    .frames = 180, .move = {224, 240, 60}, .wait = {.frames = 60, .provisionalSeconds = 60}};
 
 // Card names as the spell-card records list them.
 constexpr const char* kMansionVisitors = "騒霊「洋館訪問者への洗礼」";

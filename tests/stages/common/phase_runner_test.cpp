@@ -173,6 +173,21 @@ TEST_F(PhaseRunner, TheLateDeclarationHoldsTheTimerAndShowsAFullBarFirst) {
     EXPECT_EQ(effectKeys(), (std::vector<std::string>{"SPELLFRAME", "SPELLNAME", "CUTIN"}));
 }
 
+TEST_F(PhaseRunner, AWaitThatNamesNoBarShowsTheRowsHitPoints) {
+    for (const int provisional : {0, 60}) {
+        SCOPED_TRACE(provisional);
+        bossManager.resetPhase();
+        const PhaseDef p = stage::row(
+            kCard,
+            {.phase = 1,
+             .intro = Waiting{.frames = 120, .wait = {.frames = 300, .provisionalSeconds = provisional}}});
+        stage::runPhase(bossManager, p);
+        EXPECT_EQ(bossManager.phaseDeclared, provisional > 0);
+        EXPECT_EQ(bossManager.hp, 800);
+        EXPECT_EQ(bossManager.maxHp, 800);
+    }
+}
+
 TEST_F(PhaseRunner, ASurvivalCardIsDeclaredAtOnceAndNamedLaterWithItsBonusFrozen) {
     const PhaseDef p = stage::row(
         kCard, {.phase = 1,
