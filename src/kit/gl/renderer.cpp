@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace kit::gl {
 
@@ -74,9 +75,10 @@ namespace {
 
 constexpr int kWhiteBlock = 4;  // the white block of every atlas page, sampled at its centre by shapes
 
-// Screen pixels to clip space. Row 0 of the frame is the top of the picture and also row 0 of the frame's
-// memory, so captures and read-backs come out top first like decoded pictures.
-constexpr const char* kSpriteVs = R"(#version 330 core
+// The sprite vertex shader around the line that maps its pixels to clip space (and the uniforms that line
+// reads): the frame's sprites and the sprites drawn over the shown window differ only there.
+std::string spriteVs(const char* uniforms, const char* position) {
+    return std::string("#version 330 core\n") + uniforms + R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColour;
@@ -88,9 +90,14 @@ void main() {
     vUv = aUv;
     vColour = aColour;
     vFlags = aFlags;
-    gl_Position = vec4(aPos.x / 320.0 - 1.0, aPos.y / 240.0 - 1.0, 0.0, 1.0);
+    gl_Position = )" +
+           position + R"(;
 }
 )";
+}
+// Screen pixels to clip space. Row 0 of the frame is the top of the picture and also row 0 of the frame's
+// memory, so captures and read-backs come out top first like decoded pictures.
+constexpr const char* kSpritePosition = "vec4(aPos.x / 320.0 - 1.0, aPos.y / 240.0 - 1.0, 0.0, 1.0)";
 
 // Flags: x the operation (0 plain, 1 inverted source, 2 multiply: the colour factor faded towards 1 by
 // alpha), y 1 to ignore the picture's alpha, z 1 for nearest sampling (the texture's filter is linear), w 1
@@ -166,22 +173,9 @@ void main() {
 )";
 
 // Window pixels, top row first, to clip space: sprites drawn over the shown frame (the kit's on-screen log).
-constexpr const char* kWindowSpriteVs = R"(#version 330 core
-uniform vec2 uWindow;
-layout(location = 0) in vec2 aPos;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColour;
-layout(location = 3) in uvec4 aFlags;
-out vec2 vUv;
-out vec4 vColour;
-flat out uvec4 vFlags;
-void main() {
-    vUv = aUv;
-    vColour = aColour;
-    vFlags = aFlags;
-    gl_Position = vec4(aPos.x / uWindow.x * 2.0 - 1.0, 1.0 - aPos.y / uWindow.y * 2.0, 0.0, 1.0);
-}
-)";
+constexpr const char* kWindowUniforms = "uniform vec2 uWindow;";
+constexpr const char* kWindowSpritePosition =
+    "vec4(aPos.x / uWindow.x * 2.0 - 1.0, 1.0 - aPos.y / uWindow.y * 2.0, 0.0, 1.0)";
 
 constexpr const char* kPresentVs = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
@@ -282,11 +276,11 @@ Renderer::~Renderer() {
 
 bool Renderer::init() {
     if (ready_) return true;
-    spriteProgram_ = link(kSpriteVs, kSpriteFs);
+    spriteProgram_ = link(spriteVs("", kSpritePosition).c_str(), kSpriteFs);
     rippleProgram_ = link(kPositionVs, kRippleFs);
     mosaicProgram_ = link(kPositionVs, kMosaicFs);
     presentProgram_ = link(kPresentVs, kPresentFs);
-    windowSpriteProgram_ = link(kWindowSpriteVs, kSpriteFs);
+    windowSpriteProgram_ = link(spriteVs(kWindowUniforms, kWindowSpritePosition).c_str(), kSpriteFs);
     if (!spriteProgram_ || !rippleProgram_ || !mosaicProgram_ || !presentProgram_ || !windowSpriteProgram_)
         return false;
     windowSizeLoc_ = glGetUniformLocation(windowSpriteProgram_, "uWindow");
