@@ -26,7 +26,7 @@ void MenuManager::reset() {
 
     // The whole table in one read (slots past the end of a short file read 0); a missing Score.svd leaves the
     // score fields as they were.
-    std::FILE* f = OpenGameFile(savefile::kScore, "rb");
+    std::FILE* f = OpenSaveFile(savefile::kScore, "rb");
     if (!f) return;
     unsigned char bytes[8 * 50] = {};
     (void)std::fread(bytes, 1, sizeof bytes, f);

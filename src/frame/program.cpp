@@ -19,7 +19,7 @@ namespace {
 
 // The first bytes of a file (fewer when it is shorter, none when it cannot be opened).
 std::size_t readHead(const char* path, unsigned char* out, std::size_t n) {
-    std::FILE* f = OpenGameFile(path, "rb");
+    std::FILE* f = OpenSaveFile(path, "rb");
     if (!f) return 0;
     const std::size_t got = std::fread(out, 1, n, f);
     std::fclose(f);
@@ -184,7 +184,7 @@ bool initSession() {
     PlaySettings play = currentPlaySettings();
     if (!chosen.replaying) {
         // The replay of this play, truncated so that no byte of an older, longer recording follows it.
-        std::FILE* fresh = OpenGameFile(savefile::kReplay, "wb");
+        std::FILE* fresh = OpenSaveFile(savefile::kReplay, "wb");
         if (fresh) std::fclose(fresh);
         saveDataManager.writeInt(savefile::kReplay, 0, play.teamB ? 1 : 0);
         saveDataManager.writeInt(savefile::kReplay, 1, play.stageType);
@@ -201,7 +201,7 @@ bool initSession() {
         saveDataManager.writeInt(savefile::kReplay, 8, t.hour);
         saveDataManager.writeInt(savefile::kReplay, 9, t.minute);
         saveDataManager.writeBlock(savefile::kReplay, kReplaySetOffset, menuManager.bcSet, 10);
-        std::FILE* f = OpenGameFile(savefile::kReplay, "r+b");
+        std::FILE* f = OpenSaveFile(savefile::kReplay, "r+b");
         // Without the file the play runs unrecorded rather than writing to nothing.
         if (f && std::fseek(f, kReplayBodyOffset, SEEK_SET) != 0) {
             std::fclose(f);
@@ -219,7 +219,7 @@ bool initSession() {
         if (programHooks.applyReplayHeader) programHooks.applyReplayHeader(play);
         seedRandom(header.seed);
         std::memcpy(menuManager.bcSet, header.sets, sizeof header.sets);
-        std::FILE* f = OpenGameFile(menuManager.replayPath.c_str(), "rb");
+        std::FILE* f = OpenSaveFile(menuManager.replayPath.c_str(), "rb");
         if (f && std::fseek(f, kReplayBodyOffset, SEEK_SET) != 0) {
             std::fclose(f);
             f = nullptr;

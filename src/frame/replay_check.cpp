@@ -154,7 +154,7 @@ ReplayCheck checkReplayBytes(const std::uint8_t* bytes, std::size_t size) {
 }
 
 ReplayCheck checkReplayFile(const char* path) {
-    std::FILE* f = OpenGameFile(path, "rb");
+    std::FILE* f = OpenSaveFile(path, "rb");
     if (!f) {
         ReplayCheck r;
         r.reason = "cannot be opened";

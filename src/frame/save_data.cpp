@@ -47,7 +47,7 @@ bool writeAt(std::FILE* f, long offset, const unsigned char* data, std::size_t n
 }  // namespace
 
 int SaveDataManager::readInt(const char* path, int index) {
-    std::FILE* f = OpenGameFile(path, "rb");
+    std::FILE* f = OpenSaveFile(path, "rb");
     if (!f) {
         PrintScreenLog("R3 file not found\n");
         return -1;
@@ -62,7 +62,7 @@ int SaveDataManager::readInt(const char* path, int index) {
 }
 
 int SaveDataManager::writeInt(const char* path, int index, int value) {
-    std::FILE* f = OpenGameFile(path, "r+b");
+    std::FILE* f = OpenSaveFile(path, "r+b");
     if (!f) {
         PrintScreenLog("W3 file not found\n");
         return -1;
@@ -75,7 +75,7 @@ int SaveDataManager::writeInt(const char* path, int index, int value) {
 }
 
 std::uint64_t SaveDataManager::readInt64(const char* path, int slot) {
-    std::FILE* f = OpenGameFile(path, "rb");
+    std::FILE* f = OpenSaveFile(path, "rb");
     if (!f) {
         PrintScreenLog("R3 file not found\n");
         return static_cast<std::uint64_t>(-1);
@@ -90,7 +90,7 @@ std::uint64_t SaveDataManager::readInt64(const char* path, int slot) {
 }
 
 int SaveDataManager::writeInt64(const char* path, int slot, std::uint64_t value) {
-    std::FILE* f = OpenGameFile(path, "r+b");
+    std::FILE* f = OpenSaveFile(path, "r+b");
     if (!f) {
         PrintScreenLog("W3 file not found\n");
         return -1;
@@ -103,7 +103,7 @@ int SaveDataManager::writeInt64(const char* path, int slot, std::uint64_t value)
 }
 
 double SaveDataManager::readDouble(const char* path, int slot) {
-    std::FILE* f = OpenGameFile(path, "rb");
+    std::FILE* f = OpenSaveFile(path, "rb");
     if (!f) {
         PrintScreenLog("R3 file not found\n");
         return -1.0;
@@ -127,7 +127,7 @@ int SaveDataManager::writeDouble(const char* path, int slot, double value) {
 }
 
 int SaveDataManager::readBlock(const char* path, long byteOffset, std::int32_t* out, int count) {
-    std::FILE* f = OpenGameFile(path, "rb");
+    std::FILE* f = OpenSaveFile(path, "rb");
     if (!f) {
         PrintScreenLog("R2 file not found\n");
         return -1;
@@ -142,7 +142,7 @@ int SaveDataManager::readBlock(const char* path, long byteOffset, std::int32_t* 
 }
 
 int SaveDataManager::writeBlock(const char* path, long byteOffset, const std::int32_t* values, int count) {
-    std::FILE* f = OpenGameFile(path, "r+b");
+    std::FILE* f = OpenSaveFile(path, "r+b");
     if (!f) {
         PrintScreenLog("W2 file not found\n");
         return -1;
@@ -157,7 +157,7 @@ int SaveDataManager::writeBlock(const char* path, long byteOffset, const std::in
 }
 
 int SaveDataManager::readCounter(const char* path, int index) {
-    std::FILE* f = OpenGameFile(path, "rb");
+    std::FILE* f = OpenSaveFile(path, "rb");
     if (!f) {
         PrintScreenLog("R3 file not found\n");
         return -1;
@@ -170,7 +170,7 @@ int SaveDataManager::readCounter(const char* path, int index) {
 }
 
 int SaveDataManager::readBcSetRecord(int target, int lap, std::int32_t (&sets)[10]) {
-    std::FILE* f = OpenGameFile(savefile::kBcSet, "rb");
+    std::FILE* f = OpenSaveFile(savefile::kBcSet, "rb");
     if (!f) {
         PrintScreenLog("R2 file not found\n");
         return -1;
@@ -194,7 +194,7 @@ bool SaveDataManager::exists(const char* path) {
 bool SaveDataManager::createIfMissing(const char* path) {
     if (exists(path)) return false;
     // Exclusive: a file that appears meanwhile is never truncated.
-    std::FILE* f = OpenGameFile(path, "wbx");
+    std::FILE* f = OpenSaveFile(path, "wbx");
     if (!f) return false;
     std::fclose(f);
     return true;

@@ -30,7 +30,7 @@ FrontEndScene sceneAfterPlay() {
 }  // namespace
 
 std::string replayListLine(const char* path) {
-    std::FILE* f = OpenGameFile(path, "rb");
+    std::FILE* f = OpenSaveFile(path, "rb");
     if (!f) return "--/--/--　--:--　------　-----　------";
     std::fclose(f);
     const ReplayCheck check = checkReplayFile(path);
@@ -74,7 +74,7 @@ void menu::updateReplayList(MenuManager& m) {
         m.moveLock = true;
     } else if (menu::pressed(4)) {
         const std::string path = replaySlotPath(m.cursor + 1);
-        std::FILE* f = OpenGameFile(path.c_str(), "rb");
+        std::FILE* f = OpenSaveFile(path.c_str(), "rb");
         if (!f) {
             menu::se("CANCEL");
             return;

@@ -624,11 +624,15 @@ class GamePathLookups {
 // changed); for tests and diagnostics.
 std::uint64_t CountFolderListingReads();
 std::FILE* OpenGameFile(const char* path, const char* mode);  // fopen through the resolver
+// The same for the player's own files (save files, replays): only a plain file (or a link to one) is opened,
+// and a missing one as the mode says. A named pipe, a socket, a device or a folder in a save file's place is
+// refused at once (nullptr), never waited on, read or written.
+std::FILE* OpenSaveFile(const char* path, const char* mode);
 bool PlainFileExists(const char* path);
 bool ReadWholePlainFile(const char* path, std::vector<std::uint8_t>& out);
 bool ReadWholePlainFile(const char* path, std::string& out);
 bool WriteWholePlainFile(const char* path, const void* bytes, std::size_t size);  // create or replace
-// CopyFileA: nonzero on success; failIfExists refuses an existing destination.
+// CopyFileA: nonzero on success; failIfExists refuses an existing destination. The source is a plain file.
 int CopyPlainFile(const char* from, const char* to, int failIfExists);
 int DeletePlainFile(const char* path);                  // remove(): 0 on success
 int RenamePlainFile(const char* from, const char* to);  // replaces the destination; 0 on success

@@ -327,6 +327,55 @@ std::FILE* OpenGameFile(const char* path, const char* mode) {
     return std::fopen(p.c_str(), mode);
 }
 
+std::FILE* OpenSaveFile(const char* path, const char* mode) {
+    if (!path || !mode) return nullptr;
+    bool missing = false;
+    std::string p = ResolveGamePath(path, missing);
+    if (missing && mode[0] == 'r') return nullptr;
+    int flags = 0;
+    switch (mode[0]) {
+        case 'r':
+            flags = 0;
+            break;
+        case 'w':
+            flags = O_CREAT | O_TRUNC;
+            break;
+        case 'a':
+            flags = O_CREAT | O_APPEND;
+            break;
+        default:
+            return nullptr;
+    }
+    bool update = false, exclusive = false;
+    for (const char* m = mode + 1; *m; ++m) {
+        if (*m == '+') update = true;
+        if (*m == 'x') exclusive = true;
+    }
+    flags |= update ? O_RDWR : (mode[0] == 'r' ? O_RDONLY : O_WRONLY);
+    if (exclusive && mode[0] != 'r') flags |= O_EXCL;
+    // Opened without waiting: a named pipe would otherwise hold the open until someone else opens its other
+    // end. Anything but a plain file is then let go unread and unwritten.
+    const int fd = ::open(p.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    const int status = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || status < 0 ||
+        ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        errno = EINVAL;
+        return nullptr;
+    }
+    const char* streamMode = update ? (mode[0] == 'r'   ? "r+b"
+                                       : mode[0] == 'w' ? "w+b"
+                                                        : "a+b")
+                                    : (mode[0] == 'r'   ? "rb"
+                                       : mode[0] == 'w' ? "wb"
+                                                        : "ab");
+    std::FILE* f = ::fdopen(fd, streamMode);
+    if (!f) ::close(fd);
+    return f;
+}
+
 bool PlainFileExists(const char* path) {
     if (!path) return false;
     struct stat st;
@@ -335,9 +384,9 @@ bool PlainFileExists(const char* path) {
 
 namespace {
 template <class Buf>
-bool readAll(const char* path, Buf& out) {
+bool readAll(const char* path, Buf& out, std::FILE* (*open)(const char*, const char*) = OpenGameFile) {
     out.clear();
-    std::FILE* f = OpenGameFile(path, "rb");
+    std::FILE* f = open(path, "rb");
     if (!f) return false;
     char buf[65536];
     bool ok = true;
@@ -403,7 +452,8 @@ bool WriteWholePlainFile(const char* path, const void* bytes, std::size_t size) 
 int CopyPlainFile(const char* from, const char* to, int failIfExists) {
     if (!from || !to) return 0;
     std::vector<std::uint8_t> data;
-    if (!ReadWholePlainFile(from, data)) return 0;
+    // A copy is of a plain file: a named pipe or a device in its place is not waited on.
+    if (!readAll(from, data, OpenSaveFile)) return 0;
     return writeReplacing(ResolveGamePath(to), data.data(), data.size(), failIfExists != 0) ? 1 : 0;
 }
 
