@@ -162,6 +162,15 @@ std::string fontFailedMessage(const char* file) {
            " could not be loaded from " + where + ".";
 }
 
+// Without a display the window would open where nobody sees it, and the game would run on unseen.
+std::string noDisplayMessage() {
+    return std::string("ディスプレイがありません\n") +
+           "ウィンドウを開く X11 / Wayland ディスプレイに接続できません（DISPLAY / WAYLAND_DISPLAY）。\n\n" +
+           "No display: no X11 or Wayland display answered to open the game's window on\n" +
+           "(DISPLAY / WAYLAND_DISPLAY). Start the game in a desktop session, or set DISPLAY or\n" +
+           "WAYLAND_DISPLAY to your display.";
+}
+
 // Which private fonts registered at start-up: only those are removed at shutdown.
 bool fontAdded[std::size(kPrivateFontFiles)] = {};
 
@@ -221,6 +230,10 @@ bool startProgram(bool singleInstance, int& exitStatus) {
     SelectGraphicsBackEnd(2);
     SetKitStartHook(&seedFromKitStart);
     if (StartKit() == -1) {
+        if (KitFoundNoDisplay()) {
+            exitStatus = showStartupError(noDisplayMessage().c_str(), ExitKitFailed);
+            return false;
+        }
         ReleaseSingleInstanceLock();
         exitStatus = ExitKitFailed;
         return false;

@@ -74,6 +74,8 @@ struct KitModelPlacement {
     KitMatrix world = kit::view3d::identity();  // kit::view3d::placement of the three above
 };
 
+constexpr int kBackendNoDisplay = -2;
+
 class KitBackend {
   public:
     virtual ~KitBackend() = default;
@@ -81,7 +83,7 @@ class KitBackend {
 
     KitBackendNeeds needs;
 
-    // Window and frame.
+    // Window and frame. start: 0, kBackendNoDisplay when there is no display to open the window on, or -1.
     virtual int start(const KitScreenSettings&) { return -1; }
     virtual void shutDown() {}
     virtual int pumpMessages() { return 0; }

@@ -32,6 +32,7 @@ struct FrontState {
     KitStartHook startHook = nullptr;
     bool logFile = true;
     bool started = false;
+    bool noDisplay = false;  // the last start found no display
 };
 
 // Made on first use (kit calls may come from other files' start-up code) and kept for the whole run.
@@ -215,12 +216,18 @@ void SetKitStartHook(KitStartHook hook) {
 int StartKit() {
     FrontState& f = fs();
     if (f.started) return 0;
-    if (be().start(f.screen) != 0) return -1;
+    const int started = be().start(f.screen);
+    f.noDisplay = started == kBackendNoDisplay;
+    if (started != 0) return -1;
     f.started = true;
     drawState = KitDrawState{};
     if (!be().needs.everyStateCall) syncDrawState();
     if (f.startHook) f.startHook(ReadMillisecondClock());
     return 0;
+}
+
+bool KitFoundNoDisplay() {
+    return fs().noDisplay;
 }
 
 int ShutDownKit() {

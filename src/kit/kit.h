@@ -120,6 +120,8 @@ using KitStartHook = void (*)(int clockMs);
 void SetKitStartHook(KitStartHook hook);
 
 int StartKit();  // 0, or -1 on failure
+// True when the last StartKit failed for want of a display to open the window on.
+bool KitFoundNoDisplay();
 int ShutDownKit();
 int SelectDrawTarget(int target);      // KitBackBuffer; 0 on success
 int PumpWindowMessages();              // 0 to go on, -1 when the window was closed

@@ -21,7 +21,7 @@ int GlBackend::start(const KitScreenSettings& s) {
     static std::uint32_t starts = 0;
     owner_ = ++starts;  // images of an earlier backend (or start) are not this one's
     runInBackground_ = s.runInBackground;
-    if (SdlBackend::start(s) != 0) return -1;
+    if (const int started = SdlBackend::start(s); started != 0) return started;
     if (!renderer_.init() ||
         !models_.init(renderer_.frameFramebuffer(), kit::gl::kFrameWidth, kit::gl::kFrameHeight)) {
         renderer_.shutdown();

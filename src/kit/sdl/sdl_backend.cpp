@@ -19,6 +19,15 @@ int scaled(int size, double scale) {
     return v > 16384.0 ? 16384 : static_cast<int>(v);
 }
 
+// SDL falls back to a driver that shows nothing when no display answers (a text console, an ssh session): the
+// game would then run where nobody sees it. Asked for by name (the tests do), such a driver is taken.
+bool fellBackToNoDisplay() {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (asked && *asked) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
 }  // namespace
 
 bool GlFunctions::load() {
@@ -52,6 +61,10 @@ int SdlBackend::start(const KitScreenSettings& s) {
         return -1;
     }
     ownsVideo_ = true;
+    if (fellBackToNoDisplay()) {
+        shutDown();
+        return kBackendNoDisplay;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
