@@ -87,10 +87,13 @@ void Effect::updateChallenge() {
     if (b != nullptr && b->chain == EffectChain::Challenge) b->update(*this);
 }
 
+EffectManager::EffectManager() = default;
+
 // Live records never exceed the cap, and records erased during one walk wait for its end: reserving room
 // for both (and for a pool refilled after a clear inside a walk) means an add never moves a record, so a
-// behaviour may keep using its own record after adding others.
-EffectManager::EffectManager() {
+// behaviour may keep using its own record after adding others. Taken on the first add, not while the
+// program's statics are made.
+void EffectManager::takeRoom() {
     effects.reserve(3 * kEffectPoolCap);
     walkLayers_.reserve(3 * kEffectPoolCap);
 }
@@ -100,8 +103,14 @@ bool EffectManager::addEffect(int image, int layer, int intParam, double x, doub
     if (live_ >= kEffectPoolCap) return false;
     // No caller passes another layer; refusing keeps the counts in bounds.
     if (layer < 0 || layer >= kEffectLayerCount) return false;
-    if (effects.size() >= effects.capacity()) settle();
-    if (effects.size() >= effects.capacity()) return false;  // only after pathological clears inside a walk
+    if (effects.size() >= effects.capacity()) [[unlikely]] {
+        if (effects.capacity() == 0)
+            takeRoom();
+        else
+            settle();
+        if (effects.size() >= effects.capacity())
+            return false;  // only after pathological clears inside a walk
+    }
     Effect& e = effects.emplace_back();
     walkLayers_.push_back(static_cast<uint8_t>(layer));
     e.x = x;

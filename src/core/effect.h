@@ -142,6 +142,7 @@ class EffectManager {
     const Effect* nextInWalk() const;
 
   private:
+    [[gnu::noinline]] void takeRoom();
     void releaseRecord(Effect& e);
     // Erased records leave the vector in one stable pass, not after every walk: only once they outnumber
     // the live ones, before an add that needs the room, or when records() is read outside a walk.

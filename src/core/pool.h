@@ -73,15 +73,15 @@ inline void relocate(T* to, T* from) {
 template <class T>
 class Pool {
   public:
+    // The pools are the game's globals: their room is taken on the first add, not while the program's statics
+    // are made, so a program that cannot have it still starts (and says so) rather than dying before main.
     Pool(int cap, int* liveCounter)
         : cap_(cap), room_(static_cast<std::size_t>(cap) * 4 + 2), live_(liveCounter) {
-        slots_ = std::allocator<T>().allocate(room_);
-        order_.reserve(static_cast<std::size_t>(cap) * 2 + 1);
         sync();
     }
     ~Pool() {
         for (std::uint32_t s : order_) slots_[s].~T();
-        std::allocator<T>().deallocate(slots_, room_);
+        if (slots_) std::allocator<T>().deallocate(slots_, room_);
     }
     Pool(const Pool&) = delete;
     Pool& operator=(const Pool&) = delete;
@@ -102,7 +102,10 @@ class Pool {
     // Appends a record unless the pool holds its cap; returns the new record's logical index, or -1 when
     // refused. The record never moves before the current pass (or removal) ends.
     int add(T&& rec) {
-        if (full() || used_ >= room_) return -1;
+        if (full() || used_ >= held_) [[unlikely]] {
+            if (full() || slots_) return -1;
+            takeRoom();
+        }
         ::new (static_cast<void*>(slots_ + used_)) T(std::move(rec));
         order_.push_back(static_cast<std::uint32_t>(used_++));
         sync();
@@ -294,11 +297,19 @@ class Pool {
     void sync() {
         if (live_) *live_ = size();
     }
+    // Once, before the first record: every slot the pool may use, and an order list that never grows in a
+    // pass.
+    [[gnu::noinline]] void takeRoom() {
+        order_.reserve(static_cast<std::size_t>(cap_) * 2 + 1);
+        slots_ = std::allocator<T>().allocate(room_);
+        held_ = room_;
+    }
 
-    T* slots_ = nullptr;  // room_ slots: the first used_ hold records or holes
+    T* slots_ = nullptr;  // room_ slots once taken (held_): the first used_ hold records or holes
     std::vector<std::uint32_t> order_;
     int cap_;
     std::size_t room_;
+    std::size_t held_ = 0;  // room_ once the slots are taken
     std::size_t used_ = 0;
     int* live_;
     bool inPass_ = false;

@@ -1,11 +1,12 @@
 // The replay tool's scratch folder (a folder of the temporary folder that links the game data and holds what
 // the game reads of the save files): a save file far larger than what the game reads of it is copied only as
-// far as the game reads it, and no run leaves its scratch folder behind, however it ends, stopped by a signal
-// or not.
+// far as the game reads it, and no run leaves its scratch folder behind, however it ends, stopped by a
+// signal, crashed or short of memory.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -150,6 +151,37 @@ TEST_F(ReplayToolScratch, NoEndOfARunLeavesItsScratchFolder) {
     }
 }
 
+// Under a memory limit, however tight, the tool either does its work or says it cannot: its usage is printed
+// whenever the program loads at all (its play's memory is taken when it plays, not as its statics are made:
+// they once died before main with an uncaught exception), and a play ends as it ends without a limit, with
+// status 9 and its message when memory runs out, or by a crash's signal in a library, never leaving its
+// scratch folder behind.
+TEST_F(ReplayToolScratch, UnderAnyMemoryLimitTheToolDoesItsWorkOrSaysItCannot) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP()
+        << "an address-sanitized tool reserves its shadow memory first and cannot start under a limit";
+#endif
+    const std::string replay = quoted(game.path("Replay/Case.rpy"));
+    const ReplayToolRun plain = runReplayTool(replay);
+    ASSERT_EQ(plain.exitCode, 0) << plain.out;
+    const auto loaderFailed = [](const ReplayToolRun& r) {
+        return r.exitCode == 127 && r.out.find("error while loading shared libraries") != std::string::npos;
+    };
+    for (int kib = 64 * 1024; kib >= 8 * 1024; kib -= 1536) {
+        SCOPED_TRACE(std::to_string(kib) + " KiB");
+        const std::string limit = "ulimit -c 0; ulimit -v " + std::to_string(kib) + ";";
+        const ReplayToolRun help = runReplayToolAfter(limit, "--help");
+        EXPECT_TRUE(help.exitCode == 0 || loaderFailed(help)) << help.exitCode << ": " << help.out;
+        const ReplayToolRun r = runReplayToolAfter(limit + " TMPDIR=" + quoted(tmpdir()), replay);
+        EXPECT_EQ(r.out.find("terminate called"), std::string::npos) << r.out;
+        const bool played = r.exitCode == 0 && r.out == plain.out;
+        const bool outOfMemory = r.exitCode == 9 && r.out.find("out of memory") != std::string::npos;
+        const bool crashed = r.exitCode == -1 || r.exitCode > 128;
+        EXPECT_TRUE(played || outOfMemory || crashed || loaderFailed(r)) << r.exitCode << ": " << r.out;
+        EXPECT_TRUE(entries(tmpdir()).empty()) << ::testing::PrintToString(entries(tmpdir()));
+    }
+}
+
 // The shipped replayrun started with `args`, its temporary folder `tmpdir`, its output thrown away.
 pid_t startTool(const std::vector<std::string>& args, const std::string& tmpdir) {
     std::vector<std::string> env = {"TMPDIR=" + tmpdir};
@@ -174,9 +206,10 @@ pid_t startTool(const std::vector<std::string>& args, const std::string& tmpdir)
     return pid;
 }
 
-// A run stopped by Ctrl+C (SIGINT) or SIGTERM removes its scratch folder, then ends as the signal ends a
-// process: in the middle of its play (a long one), and while its start-up waits for a "Config.cfg" that never
-// comes (a named pipe no one writes into). The game data the scratch folder linked is left alone.
+// A run stopped by Ctrl+C (SIGINT) or SIGTERM, or by a crash's signal, removes its scratch folder, then ends
+// as the signal ends a process: in the middle of its play (a long one), and while its start-up waits for a
+// "Config.cfg" that never comes (a named pipe no one writes into). The game data the scratch folder linked is
+// left alone.
 TEST_F(ReplayToolScratch, ARunStoppedByASignalRemovesItsScratchFolderAndEndsAsTheSignalWould) {
     const std::string replay = longReplay();
     const std::string data = StandInFolder::sharedData();
@@ -199,7 +232,16 @@ TEST_F(ReplayToolScratch, ARunStoppedByASignalRemovesItsScratchFolderAndEndsAsTh
         {"Ctrl+C in the play", SIGINT, play, true},
         {"SIGTERM in the play", SIGTERM, play, true},
         {"SIGTERM at start-up", SIGTERM, {"--folder", waiting.root(), replay}, false},
+        // The signals of a crash (a library's own, under a tight memory limit, among them).
+        {"SIGSEGV in the play", SIGSEGV, play, true},
+        {"SIGBUS in the play", SIGBUS, play, true},
+        {"SIGFPE in the play", SIGFPE, play, true},
+        {"SIGILL at start-up", SIGILL, {"--folder", waiting.root(), replay}, false},
+        {"SIGABRT in the play", SIGABRT, play, true},
     };
+    // A crash's core file is not wanted here.
+    const rlimit noCore{0, 0};
+    ASSERT_EQ(::setrlimit(RLIMIT_CORE, &noCore), 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         pid_t pid = startTool(c.args, tmpdir());

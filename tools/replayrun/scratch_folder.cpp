@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "frame/save_data.h"
@@ -21,6 +22,13 @@ namespace {
 
 // The signals that end a process unless it handles them, and that a user or the system sends to stop one.
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+// The signals of a crash: the tool's own fault, or a library's (the system's sound decoder under a tight
+// memory limit). They are never blocked: one raised while blocked ends the process on the spot.
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+// The handler's own stack: a crash may come from a stack that has run out. Large enough for the removal's
+// few levels of folder listings.
+alignas(16) char handlerStack[256 * 1024];
 
 sigset_t endingSignals() {
     sigset_t set;
@@ -95,6 +103,20 @@ extern "C" void removeScratchAndEnd(int sig) {
     raise(sig);
 }
 
+// What each crash signal did before the tool took it (the default, or a sanitizer's report).
+struct sigaction crashActions[std::size(kCrashSignals)];
+
+extern "C" void removeScratchAndCrash(int sig, siginfo_t* info, void*) {
+    const int savedErrno = errno;
+    removeScratch();
+    errno = savedErrno;
+    for (std::size_t i = 0; i < std::size(kCrashSignals); ++i)
+        if (kCrashSignals[i] == sig) sigaction(sig, &crashActions[i], nullptr);
+    // A fault comes again from the same instruction once the handler returns, now to the signal's own action
+    // with its true address; a signal that was sent (abort, kill) is sent again.
+    if (info == nullptr || info->si_code <= 0) raise(sig);
+}
+
 // Blocks the ending signals while it lives: the scratch folder is made or removed whole before a signal's
 // handler sees it.
 class SignalsHeld {
@@ -141,8 +163,9 @@ bool readHead(const fs::path& path, std::size_t bytes, std::string& out) {
 
 // A file the game can read is copied, as far as the game reads it: a save file may be large (a sparse file,
 // a damaged one) where the game reads a few entries. Anything else (a file it may not read, a link to
-// nothing, a folder) is linked, so the game meets it there as it meets it in the folder itself: it reads as
-// the game reads it, and opening it to write needs the reading that is refused.
+// nothing, a folder, a named pipe, a socket) is linked, so the game meets it there as it meets it in the
+// folder itself: it reads as the game reads it (what is not a file, not at all), and opening it to write
+// needs the reading that is refused.
 bool addSaveEntry(const fs::path& from, const fs::path& to, std::error_code& ec) {
     std::string head;
     if (readHead(from, bytesTheGameReads(from.filename()), head)) {
@@ -159,15 +182,26 @@ bool addSaveEntry(const fs::path& from, const fs::path& to, std::error_code& ec)
 }  // namespace
 
 void ScratchFolder::removeOnSignals() {
+    stack_t stack{};
+    stack.ss_sp = handlerStack;
+    stack.ss_size = sizeof handlerStack;
+    const bool ownStack = sigaltstack(&stack, nullptr) == 0;
     struct sigaction action {};
     action.sa_handler = removeScratchAndEnd;
     action.sa_mask = endingSignals();  // a second Ctrl+C waits for the first one's removal
+    action.sa_flags = ownStack ? SA_ONSTACK : 0;
     for (int s : kEndingSignals) {
         // A signal ignored by whoever started the tool (nohup) stays ignored.
         struct sigaction was {};
         if (sigaction(s, nullptr, &was) == 0 && was.sa_handler == SIG_IGN) continue;
         sigaction(s, &action, nullptr);
     }
+    struct sigaction crash {};
+    crash.sa_sigaction = removeScratchAndCrash;
+    crash.sa_mask = endingSignals();
+    crash.sa_flags = SA_SIGINFO | (ownStack ? SA_ONSTACK : 0);
+    for (std::size_t i = 0; i < std::size(kCrashSignals); ++i)
+        sigaction(kCrashSignals[i], &crash, &crashActions[i]);
 }
 
 ScratchFolder::ScratchFolder(const fs::path& folder, const fs::path& replay) {
