@@ -1,5 +1,7 @@
 // Scenes 14 to 16: the boss challenge's target select, lap select and team distribution, which start a
 // boss-challenge run with the team of every set stored in "SAVEDATA\BCSet.svd".
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "core/anglemath.h"
@@ -103,14 +105,56 @@ void drawScore(int x, int y, std::uint32_t colour, std::uint64_t value) {
     statusManager.drawNumber64(x, y, colour, menu::font("TITLEFONT2"), 10, value, 4, true, false, 0);
 }
 
-// The team distribution's remaining counts stand at x 511, each after its team's label. A label that would
-// run into its count (the teams' names are long) ends a few pixels before it instead: the count is the one
-// number the screen is for.
-void drawCount(const char* label, int x, int y, std::uint32_t edge, int count) {
+// The team distribution's plate, the gap it keeps between texts, and its cursor's largest scale.
+constexpr int kPlateLeft = 20, kPlateRight = 620;
+constexpr int kGap = 6;
+constexpr double kCursorScaleMax = 1.125;
+
+constexpr const char* kTeamAName = "Haverel Oruse＆Tavi";
+constexpr const char* kTeamBName = "Hollin Valka＆Echoway Mirel";
+constexpr const char* kNoTeam = "-------------------------";
+constexpr int kTeamANameX = 394, kOtherNameX = 370;
+constexpr const char* kCountLabels[2] = {"Haverel Oruse＆Taviの残り振り分け数 : ",
+                                         "Hollin Valka＆Echoway Mirelの残り振り分け数 : "};
+
+// The remaining counts stand in one column at x 511, or further right when the longer label needs it, each
+// after its team's label; the teams' names are long, so the labels end a gap before the column and the
+// longer one starts at the plate's left edge (narrower still when even that does not fit): the count is the
+// one number the screen is for.
+void drawCounts(const MenuManager& m) {
     const int font = menu::font("PAUSEFONT");
-    const menu::LabelPlace at = menu::placeLabelBefore(label, x, font, 511, 6);
-    DrawTextWithFont(at.labelX, y, label, colorWhite, font, edge);
-    DrawFormattedText(at.valueX, y, count < 0 ? colorRed : colorWhite, font, "%d", count);
+    const int column = menu::valueColumn(kCountLabels, font, 511, kPlateLeft, kPlateRight,
+                                         MeasureTextWithFont("-10", -1, font), kGap);
+    const std::uint32_t edges[2] = {colorRed, colorBlue};
+    const int counts[2] = {m.teamALeft, m.teamBLeft};
+    for (int team = 0; team < 2; ++team) {
+        const int y = 370 + 30 * team;
+        const menu::LabelPlace at =
+            menu::placeLabelBefore(kCountLabels[team], font, column, kPlateLeft, kGap);
+        menu::drawLabel(at, y, kCountLabels[team], colorWhite, font, edges[team]);
+        DrawFormattedText(column, y, counts[team] < 0 ? colorRed : colorWhite, font, "%d", counts[team]);
+    }
+}
+
+// The cursor's arrows, either side of the selected set's team, stay clear of every name a row can show (an
+// arrow is taller than a row): the left one at x 350 unless that reaches the names, the right one at x 516
+// or past the longest name.
+void drawCursor(const MenuManager& m) {
+    const int talk = menu::font("TALKFONT");
+    int w = 0;
+    if (ReadImageSize(m.cursorIconImage, &w, nullptr) != 0) w = 0;
+    const int half = static_cast<int>(std::ceil(w * kCursorScaleMax / 2.0));
+    const int namesEnd = std::max({kTeamANameX + MeasureTextWithFont(kTeamAName, -1, talk),
+                                   kOtherNameX + MeasureTextWithFont(kTeamBName, -1, talk),
+                                   kOtherNameX + MeasureTextWithFont(kNoTeam, -1, talk)});
+    const int leftX = std::min(350, kOtherNameX - kGap - half);
+    const int rightX = std::max(516, namesEnd + kGap + half);
+    SetTextureSampling(1);
+    const double scale = 1.0 + 0.125 * static_cast<double>(menu::sineDegreesF(m.blinkFrames, 6));
+    const int y = 167 + 20 * m.cardCursor;
+    DrawImageAngled(leftX, y, scale, kPiF, m.cursorIconImage, 1, 0, 0);
+    DrawImageAngled(rightX, y, scale, 0.0, m.cursorIconImage, 1, 0, 0);
+    SetTextureSampling(0);
 }
 
 }  // namespace
@@ -308,7 +352,7 @@ void menu::drawTeamDistribution(MenuManager& m) {
     const int sets =
         m.setCount >= 1 && m.setCount <= 10 ? m.setCount : stageTypeDesc(17 + target(m)).traits.challengeSets;
     menu::drawSceneTitle("TEAM DISTRIBUTION", "出撃準備");
-    DrawImageStretched(20, 90, 620, 460, m.ironPlateImage, 1);
+    DrawImageStretched(kPlateLeft, 90, kPlateRight, 460, m.ironPlateImage, 1);
     const int b = menu::pulse(m.blinkFrames, 8);
     const std::uint32_t pulseColour = PackScreenColour(b, b, b);
     DrawTextWithFont(75, 130, "各セットへ自機を割り当てよう。決まったら決定キーでボスと対決！", pulseColour,
@@ -324,20 +368,14 @@ void menu::drawTeamDistribution(MenuManager& m) {
     for (int k = 0; k < sets; ++k) {
         const int y = 160 + 20 * k;
         if (m.bcSet[k] == 1) {
-            DrawTextWithFont(394, y, "Haverel Oruse＆Tavi", colorYellow, talk, colorRed);
+            DrawTextWithFont(kTeamANameX, y, kTeamAName, colorYellow, talk, colorRed);
         } else if (m.bcSet[k] == 2) {
-            DrawTextWithFont(370, y, "Hollin Valka＆Echoway Mirel", colorGreen, talk, colorGreen);
+            DrawTextWithFont(kOtherNameX, y, kTeamBName, colorGreen, talk, colorGreen);
         } else {
-            DrawTextWithFont(370, y, "-------------------------", colorWhite, talk, colorBlack);
+            DrawTextWithFont(kOtherNameX, y, kNoTeam, colorWhite, talk, colorBlack);
         }
     }
-    drawCount("Haverel Oruse＆Taviの残り振り分け数 : ", 162, 370, colorRed, m.teamALeft);
-    drawCount("Hollin Valka＆Echoway Mirelの残り振り分け数 : ", 75, 400, colorBlue, m.teamBLeft);
-    SetTextureSampling(1);
-    const double scale = 1.0 + 0.125 * static_cast<double>(menu::sineDegreesF(m.blinkFrames, 6));
-    const int y = 167 + 20 * m.cardCursor;
-    DrawImageAngled(350, y, scale, kPiF, m.cursorIconImage, 1, 0, 0);
-    DrawImageAngled(516, y, scale, 0.0, m.cursorIconImage, 1, 0, 0);
-    SetTextureSampling(0);
+    drawCounts(m);
+    drawCursor(m);
     ++m.blinkFrames;
 }

@@ -1,5 +1,6 @@
 // The front-end scene machine: the per-frame dispatch through the table of scenes, the common draw and the
 // opening.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -15,11 +16,27 @@ void drawSceneTitle(const char* title, const char* subtitle) {
     DrawTextWithFont(10, 50, subtitle, colorWhite, font("TITLELLOGOJ"), PackScreenColour(155, 155, 155));
 }
 
-LabelPlace placeLabelBefore(const char* label, int x, int font, int valueX, int gap) {
+int valueColumn(std::span<const char* const> labels, int font, int valueX, int left, int right,
+                int valueWidth, int gap) {
+    int widest = 0;
+    for (const char* label : labels) widest = std::max(widest, MeasureTextWithFont(label, -1, font));
+    return std::min(std::max(valueX, left + widest + gap), right - gap - valueWidth);
+}
+
+LabelPlace placeLabelBefore(const char* label, int font, int valueX, int left, int gap) {
     const int width = MeasureTextWithFont(label, -1, font);
-    if (width < 0 || x + width + gap <= valueX) return {x, valueX};
-    if (width + gap <= valueX) return {valueX - gap - width, valueX};
-    return {0, width + gap};
+    const int room = valueX - gap - left;
+    if (width <= room) return {valueX - gap - width, 1.0};
+    return {left, room > 0 ? static_cast<double>(room) / width : 0.0};
+}
+
+void drawLabel(const LabelPlace& at, int y, const char* label, std::uint32_t colour, int font,
+               std::uint32_t edge) {
+    if (at.scaleX == 1.0) {
+        DrawTextWithFont(at.x, y, label, colour, font, edge);
+    } else if (at.scaleX > 0.0) {
+        DrawTextWithFontScaled(at.x, y, at.scaleX, 1.0, label, colour, font, edge);
+    }
 }
 
 void startTitleMusic() {

@@ -2,6 +2,7 @@
 // Conventions every front-end scene follows: input tests, sounds, fonts, the title music.
 #include <cmath>
 #include <cstdint>
+#include <span>
 
 #include "core/anglemath.h"
 #include "frame/game_manager.h"
@@ -41,15 +42,23 @@ inline float sineDegreesF(int frames, int degreesPerFrame) {
     return std::sin(static_cast<float>(frames * degreesPerFrame) * kDegToRadF);
 }
 
-// A label drawn in `font` with a value after it: the label at x and the value at valueX when the label ends
-// at least `gap` pixels before valueX; else the label ends there. A label too long for even that starts at
-// the screen's left edge and the value follows it, `gap` pixels after its end: a value is never drawn over
-// its label.
+// Labels drawn in `font` on a plate from x `left` to `right`, each with a value after it, the values in one
+// column: at valueX, or further right when the widest label needs it to fit from `left` and end `gap` pixels
+// before the values; but never so far right that a value `valueWidth` pixels wide ends less than `gap`
+// pixels before `right`.
+int valueColumn(std::span<const char* const> labels, int font, int valueX, int left, int right,
+                int valueWidth, int gap);
+// A label ending `gap` pixels before the value column at valueX. One that would start left of `left` starts
+// there instead, drawn narrower (scaleX below 1) so that it still ends before the column: a value is never
+// drawn over its label, and a label never leaves its plate.
 struct LabelPlace {
-    int labelX;
-    int valueX;
+    int x;
+    double scaleX;
 };
-LabelPlace placeLabelBefore(const char* label, int x, int font, int valueX, int gap);
+LabelPlace placeLabelBefore(const char* label, int font, int valueX, int left, int gap);
+// Draws a label where placeLabelBefore put it.
+void drawLabel(const LabelPlace& at, int y, const char* label, std::uint32_t colour, int font,
+               std::uint32_t edge);
 
 // The scene title pair every menu scene draws at the top left.
 void drawSceneTitle(const char* title, const char* subtitle);

@@ -160,6 +160,10 @@ class KitBackend {
     virtual bool createFont(KitHandle, const KitFontSpec&) { return false; }
     virtual void releaseFont(KitHandle) {}
     virtual int drawText(int, int, const char*, std::uint32_t, KitHandle, std::uint32_t, int) { return -1; }
+    virtual int drawTextScaled(int, int, double, double, const char*, std::uint32_t, KitHandle,
+                               std::uint32_t) {
+        return -1;
+    }
     virtual int measureText(const char*, int, KitHandle) { return -1; }
     virtual int drawTextDefault(int, int, const char*, std::uint32_t, std::uint32_t, const KitFontSpec&) {
         return -1;

@@ -411,6 +411,12 @@ int HeadlessBackend::drawText(int x, int y, const char* t, std::uint32_t c, KitH
     if (recording_) add("DrawTextWithFont", {num(x), num(y), str(t), col(c), hnd(f), col(e), num(v)});
     return 0;
 }
+int HeadlessBackend::drawTextScaled(int x, int y, double sx, double sy, const char* t, std::uint32_t c,
+                                    KitHandle f, std::uint32_t e) {
+    if (recording_)
+        add("DrawTextWithFontScaled", {num(x), num(y), num(sx), num(sy), str(t), col(c), hnd(f), col(e)});
+    return 0;
+}
 int HeadlessBackend::measureText(const char* t, int len, KitHandle f) {
     auto it = fonts_.find(f);
     return it == fonts_.end() ? -1 : measure(t, len, it->second.size);

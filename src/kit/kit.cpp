@@ -520,6 +520,14 @@ int DrawTextWithFont(int x, int y, const char* text, std::uint32_t colour, KitHa
         [&](KitBackend& b) { return b.drawText(x, y, text, colour, font, edgeColour, vertical); });
 }
 
+int DrawTextWithFontScaled(int x, int y, double scaleX, double scaleY, const char* text, std::uint32_t colour,
+                           KitHandle font, std::uint32_t edgeColour) {
+    if (!text || !kit::isLive(font, KitKind::Font)) return -1;
+    return shapeDraw([&](KitBackend& b) {
+        return b.drawTextScaled(x, y, scaleX, scaleY, text, colour, font, edgeColour);
+    });
+}
+
 int DrawFormattedText(int x, int y, std::uint32_t colour, KitHandle font, const char* format, ...) {
     if (!format || !kit::isLive(font, KitKind::Font)) return -1;
     KitBackend& b = be();

@@ -379,6 +379,9 @@ KitHandle CreateFontToHandle(const char* face, int size, int thickness, int font
                              int edgeSize, int italic, KitHandle handle = -1);
 int DrawTextWithFont(int x, int y, const char* text, std::uint32_t colour, KitHandle font,
                      std::uint32_t edgeColour = 0, int vertical = 0);
+// The same text stretched by scaleX across and scaleY down from its top-left (a label drawn narrower to fit).
+int DrawTextWithFontScaled(int x, int y, double scaleX, double scaleY, const char* text, std::uint32_t colour,
+                           KitHandle font, std::uint32_t edgeColour = 0);
 int DrawFormattedText(int x, int y, std::uint32_t colour, KitHandle font, const char* format, ...)
     __attribute__((format(printf, 5, 6)));
 int MeasureTextWithFont(const char* text, int byteLength, KitHandle font);  // width in pixels, -1 bad handle

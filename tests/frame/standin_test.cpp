@@ -180,3 +180,38 @@ TEST_F(StandIn, TheStaffRollAndEndingPicturesFitTheirScenes) {
         EXPECT_LT(std::max({top[0], top[1], top[2]}), 180);
     }
 }
+
+TEST_F(StandIn, BothTeamsTitlePicturesWriteTheirNamesAtOneSize) {
+    // The team select draws the picture of the team under its cursor as it is, 256 x 48. Its names are
+    // written in light ink over a dark edge: every line of them, in either picture, is as tall as the others,
+    // and 14 pixels at least (the 5 x 7 letters at twice their size), so team B's long name reads as well as
+    // team A's.
+    ASSERT_NO_FATAL_FAILURE(writeData());
+    std::map<std::string, std::vector<int>> heights;
+    for (const char* path :
+         {"GAMEDATA/img/system/title/PlayerH.png", "GAMEDATA/img/system/title/PlayerE.png"}) {
+        SCOPED_TRACE(path);
+        const kit::gl::Pixels pic = readPicture(path);
+        ASSERT_EQ(pic.width, 256);
+        ASSERT_EQ(pic.height, 48);
+        int run = 0;
+        for (int y = 0; y <= pic.height; ++y) {
+            bool lit = false;
+            for (int x = 0; y < pic.height && x < pic.width && !lit; ++x) {
+                const std::uint8_t* px = pic.at(x, y);
+                lit = px[3] >= 128 && px[0] + px[1] + px[2] >= 450;
+            }
+            if (lit) {
+                ++run;
+            } else if (run > 0) {
+                heights[path].push_back(run);
+                run = 0;
+            }
+        }
+        EXPECT_GE(heights[path].size(), 2u) << "the short name and the full one";
+    }
+    const int height = heights.begin()->second.front();
+    EXPECT_GE(height, 14);
+    for (const auto& [path, lines] : heights)
+        for (int h : lines) EXPECT_EQ(h, height) << path;
+}

@@ -1,6 +1,8 @@
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "frame/asset_tables.h"
 #include "frontend/frontend_fixture.h"
 #include "frontend/menu_common.h"
 
@@ -222,25 +224,116 @@ TEST_F(BossChallengeTest, MissingFileIsCreatedAndTheAssignmentInMemoryKept) {
     EXPECT_EQ(menuManager.bcSet[2], 2);
 }
 
-// The team distribution's remaining counts stand at x 511 after their teams' labels: a label keeps its own x
-// when it ends clear of the count, else it ends 6 pixels before it; one too long for that starts at the
-// screen's left edge and pushes its count to 6 pixels after its end. (The headless kit measures an ASCII
-// character at half the font's size and any other at its size: team A's label is 20 of the one and 9 of the
-// other.)
+// The team distribution's remaining counts stand in one column after their teams' labels: at x 511, or
+// further right when the longer label needs it to fit from the plate's left edge (x 20) and end 6 pixels
+// before the column; never so far right that the widest count ("-10") comes within 6 pixels of the plate's
+// right edge (x 620). Each label ends 6 pixels before the column; one that cannot start on the plate starts
+// at its edge, drawn narrower. (The headless kit measures an ASCII character at half the font's size and any
+// other at its size: team A's label is 20 of the one and 9 of the other, team B's 28 and 9.)
 TEST_F(BossChallengeTest, ACountNeverStandsOnItsLabel) {
-    const char* label = "Haverel Oruse＆Taviの残り振り分け数 : ";
+    const char* labels[2] = {"Haverel Oruse＆Taviの残り振り分け数 : ",
+                             "Hollin Valka＆Echoway Mirelの残り振り分け数 : "};
     struct Case {
         int size;
-        int labelX;
-        int countX;
+        int column;
+        int labelX[2];
+        double scaleX[2];
     };
-    for (const Case& c : {Case{8, 162, 511}, Case{24, 49, 511}, Case{40, 0, 766}}) {
+    const Case cases[] = {
+        {8, 511, {505 - 152, 505 - 184}, {1.0, 1.0}},
+        {24, 20 + 552 + 6, {572 - 456, 20}, {1.0, 1.0}},  // at the column's limit, 620 - 6 - 36
+        {40, 620 - 6 - 60, {20, 20}, {528.0 / 760, 528.0 / 920}},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
         const KitHandle font = CreateFontToHandle("IPA P明朝", c.size, 8, 19, -1, -1, 0, -1);
         ASSERT_GT(font, 0);
-        const menu::LabelPlace at = menu::placeLabelBefore(label, 162, font, 511, 6);
-        EXPECT_EQ(at.labelX, c.labelX);
-        EXPECT_EQ(at.valueX, c.countX);
+        const int column =
+            menu::valueColumn(labels, font, 511, 20, 620, MeasureTextWithFont("-10", -1, font), 6);
+        EXPECT_EQ(column, c.column);
+        for (int team = 0; team < 2; ++team) {
+            const menu::LabelPlace at = menu::placeLabelBefore(labels[team], font, column, 20, 6);
+            EXPECT_EQ(at.x, c.labelX[team]) << team;
+            EXPECT_DOUBLE_EQ(at.scaleX, c.scaleX[team]) << team;
+            EXPECT_LE(at.x + MeasureTextWithFont(labels[team], -1, font) * at.scaleX, column - 6) << team;
+        }
+    }
+}
+
+// The team distribution as drawn, with the game's fonts and a 24 x 24 cursor: both counts in one column at
+// x 511 or right of it, every label on the plate (x 20 on) ending clear of the column, and the cursor's
+// arrows, at their largest, covering no text of the list or the counts, whichever row they stand on.
+TEST_F(BossChallengeTest, TheCountsStandInOneColumnOnThePlateAndTheCursorCoversNoText) {
+    for (const FontEntry& f : kManifestFonts) {  // as the boot makes them, named by their keys
+        const KitHandle h = CreateFontToHandle(f.face, f.size, f.thickness, f.fontType, f.charSet, f.edgeSize,
+                                               f.italic ? 1 : 0, -1);
+        gameManager.addFontHandle(h, f.key);
+        LabelKitHandle(h, f.key);
+    }
+    game.writePng("GAMEDATA/img/system/title/triicon.png", 24, 24);
+    menuManager.cursorIconImage = LoadImageFile("GAMEDATA/img/system/title/triicon.png", 0);
+    ASSERT_GT(menuManager.cursorIconImage, 0);
+    enter(BossChallengeSelect);
+    toDistribution();
+    press(kDecide);
+    ASSERT_EQ(menuManager.scene, TeamDistribution);
+    const std::int32_t teams[5] = {1, 2, 0, 2, 1};
+    for (int k = 0; k < 5; ++k) menuManager.bcSet[k] = teams[k];
+    struct Box {
+        std::string text;
+        double x0, y0, x1, y1;
+    };
+    // Each text's box: its width as the kit measures it with the game's font, its height the font's size.
+    auto sizeOf = [](const std::string& key) {
+        for (const FontEntry& f : kManifestFonts)
+            if (key == f.key) return f.size;
+        ADD_FAILURE() << "no font " << key;
+        return 0;
+    };
+    hb().setRecording(true);
+    for (int row = 0; row < 5; ++row) {
+        SCOPED_TRACE(row);
+        menuManager.cardCursor = row;
+        hb().clearRecord();
+        frame();
+        std::vector<Box> texts, counts, labels, arrows;
+        for (const KitRecordEntry& e : hb().record()) {
+            auto num = [&](int i) { return std::stod(e.args[i]); };
+            auto unquote = [](const std::string& s) { return s.substr(1, s.size() - 2); };
+            if (e.op == "DrawTextWithFont" || e.op == "DrawTextWithFontScaled") {
+                const bool scaled = e.op == "DrawTextWithFontScaled";
+                const std::string text = unquote(e.args[scaled ? 4 : 2]);
+                const std::string font = e.args[scaled ? 6 : 4];  // font:KEY
+                const std::string key = font.substr(font.find(':') + 1);
+                const double w =
+                    MeasureTextWithFont(text.c_str(), -1, menu::font(key.c_str())) * (scaled ? num(2) : 1.0);
+                const Box b{text, num(0), num(1), num(0) + w, num(1) + sizeOf(key)};
+                texts.push_back(b);
+                if (key == "PAUSEFONT")
+                    (text.find("残り") != std::string::npos ? labels : counts).push_back(b);
+            } else if (e.op == "DrawImageAngled") {
+                const double half = 24 * 1.125 / 2;
+                arrows.push_back({"arrow", num(0) - half, num(1) - half, num(0) + half, num(1) + half});
+            }
+        }
+        ASSERT_EQ(labels.size(), 2u);
+        ASSERT_EQ(counts.size(), 2u);
+        ASSERT_EQ(arrows.size(), 2u);
+        EXPECT_EQ(counts[0].x0, counts[1].x0) << "one column";
+        EXPECT_GE(counts[0].x0, 511);
+        for (const Box& label : labels) {
+            SCOPED_TRACE(label.text);
+            EXPECT_GE(label.x0, 20) << "on the plate";
+            EXPECT_LE(label.x1, counts[0].x0 - 6) << "clear of the count";
+        }
+        for (const Box& count : counts) EXPECT_LE(count.x1, 620) << count.text;
+        for (const Box& arrow : arrows)
+            for (const Box& t : texts) {
+                const bool overlaps =
+                    arrow.x0 < t.x1 && t.x0 < arrow.x1 && arrow.y0 < t.y1 && t.y0 < arrow.y1;
+                EXPECT_FALSE(overlaps) << "an arrow at x " << arrow.x0 << ".." << arrow.x1 << " covers \""
+                                       << t.text << "\" at x " << t.x0 << ".." << t.x1;
+            }
     }
 }
 

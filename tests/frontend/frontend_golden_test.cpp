@@ -105,8 +105,24 @@ TEST_F(FrontEndGolden, TitleStorySetupResultArchiveAndOptions) {
     expectGolden("options");
 }
 
+// The team select with team B under the cursor: its portraits and its title picture, whose long full name
+// takes two lines at the size of team A's.
+TEST_F(FrontEndGolden, TeamSelectShowsTeamBsPicture) {
+    menuManager.scene = TitleMenu;
+    menuManager.frameCounter = 0;
+    frames(90);
+    press(RowShot);
+    frames(70);
+    ASSERT_EQ(menuManager.scene, PlayerSelect);
+    press(RowRight);
+    ASSERT_EQ(menuManager.cursor, 1);
+    frames(40);
+    expectGolden("story_team_select_b");
+}
+
 // TEAM DISTRIBUTION of the first target: set 1 given to team A, set 2 to team B, the others not yet given.
-// Each team's remaining count stands clear of its label, which ends before it.
+// Both teams' remaining counts stand in one column, each label ending clear of it and team B's longer one
+// starting at the plate's left edge; the cursor's arrows stand clear of the names.
 TEST_F(FrontEndGolden, TeamDistributionShowsEachCountBesideItsLabel) {
     menuManager.scene = BossChallengeSelect;
     menuManager.frameCounter = 1;

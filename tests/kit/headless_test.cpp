@@ -37,6 +37,7 @@ TEST(HeadlessRecord, KeepsAScriptedSequenceInOrder) {
     ChooseBlendMode(KitBlendNone, 0);
     DrawTextWithFont(5, 6, "最高点", PackScreenColour(254, 254, 254), font, PackScreenColour(0, 0, 0));
     DrawFormattedText(7, 8, PackScreenColour(255, 0, 0), font, "%.1f fps", 59.96);
+    DrawTextWithFontScaled(9, 10, 0.75, 1.0, "残り", PackScreenColour(254, 254, 254), font);
     ScaleSoundVolume(153, se);
     StartSound(se, KitPlayBack, 1);
     ScaleSoundVolume(0, bgm);
@@ -57,6 +58,7 @@ TEST(HeadlessRecord, KeepsAScriptedSequenceInOrder) {
             "ChooseBlendMode(0, 0)",
             "DrawTextWithFont(5, 6, \"最高点\", #FEFEFE, font:IPA P明朝/20, #000000, 0)",
             "DrawTextWithFont(7, 8, \"60.0 fps\", #FF0000, font:IPA P明朝/20, #000000, 0)",
+            "DrawTextWithFontScaled(9, 10, 0.75, 1, \"残り\", #FEFEFE, font:IPA P明朝/20, #000000)",
             "ScaleSoundVolume(153, snd:GAMEDATA\\se\\shot.wav, -1109)",
             "StartSound(snd:GAMEDATA\\se\\shot.wav, 1, 1)",
             "ScaleSoundVolume(0, snd:GameData/music/title.ogg, -10000)",

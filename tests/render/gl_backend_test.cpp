@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -65,6 +66,9 @@ std::vector<std::string> script() {
     note("measure>0", MeasureTextWithFont("最高点 123", -1, font) > 0);
     note("measureBad", MeasureTextWithFont("x", -1, 0));
     note("text", DrawTextWithFont(5, 5, "一時停止", PackScreenColour(254, 254, 254), font, 0, 0));
+    note("textScaled",
+         DrawTextWithFontScaled(5, 25, 0.5, 1.0, "一時停止", PackScreenColour(254, 254, 254), font));
+    note("textScaledBad", DrawTextWithFontScaled(5, 25, 0.5, 1.0, "x", PackScreenColour(254, 254, 254), 0));
     KitHandle se = OpenSoundFile("GAMEDATA/se/shot.wav", 3, -1);
     note("sound", valid(se));
     note("soundMissing", OpenSoundFile("GAMEDATA/se/none.wav", 3, -1));
@@ -196,6 +200,49 @@ TEST_F(GlBackendTest, DrawsThroughTheKitOperations) {
     EXPECT_EQ(PresentFrame(), 0);
     EXPECT_EQ(gl->renderer().drawCallsLastFrame(), 3)
         << "one batch before the inversion reads the cell back, one after it, and the present";
+}
+
+// Text drawn scaled is the same text stretched from its top-left: at scale 1 exactly the plain draw; at
+// half the width as wide as half the plain text's ink and as tall as all of it.
+TEST_F(GlBackendTest, ScaledTextIsThePlainTextStretchedFromItsTopLeft) {
+    GlBackend* gl = startGl();
+    ASSERT_TRUE(gl);
+    const KitHandle font = CreateFontToHandle("IPA P明朝", 24, 8, 19, -1, -1, 0, -1);
+    ASSERT_GT(font, 0);
+    const char* text = "Hollin Valka＆Echoway Mirelの残り";
+    const std::uint32_t white = PackScreenColour(254, 254, 254), blue = PackScreenColour(0, 0, 255);
+    struct Ink {
+        int x0 = 640, y0 = 480, x1 = -1, y1 = -1;
+    };
+    // The ink's box in the band of rows from y to y + 40, and the band's pixels.
+    auto inkOf = [](const kit::gl::Pixels& f, int y, std::vector<std::uint8_t>& band) {
+        Ink ink;
+        band.clear();
+        for (int row = y; row < y + 40; ++row)
+            for (int x = 0; x < 640; ++x) {
+                const std::uint8_t* p = f.at(x, row);
+                band.insert(band.end(), p, p + 3);
+                if (p[0] + p[1] + p[2] == 0) continue;
+                ink = {std::min(ink.x0, x), std::min(ink.y0, row), std::max(ink.x1, x),
+                       std::max(ink.y1, row)};
+            }
+        return ink;
+    };
+    EraseDrawTarget();
+    DrawTextWithFont(20, 10, text, white, font, blue);
+    DrawTextWithFontScaled(20, 60, 1.0, 1.0, text, white, font, blue);
+    DrawTextWithFontScaled(20, 110, 0.5, 1.0, text, white, font, blue);
+    const kit::gl::Pixels f = gl->renderer().readFrame();
+    std::vector<std::uint8_t> plainBand, sameBand, halfBand;
+    const Ink plain = inkOf(f, 10, plainBand), half = inkOf(f, 110, halfBand);
+    inkOf(f, 60, sameBand);
+    ASSERT_GT(plain.x1, plain.x0 + 200);
+    EXPECT_EQ(sameBand, plainBand) << "scale 1 draws exactly the plain text";
+    EXPECT_NEAR(half.x0 - 20, (plain.x0 - 20) / 2.0, 1.0);
+    EXPECT_NEAR(half.x1 - 20, (plain.x1 - 20) / 2.0, 2.0);
+    EXPECT_EQ(half.y0 - 110, plain.y0 - 10);
+    EXPECT_EQ(half.y1 - 110, plain.y1 - 10);
+    EXPECT_NEAR(MeasureTextWithFont(text, -1, font) / 2.0, half.x1 - 20, 3.0) << "it measures as drawn";
 }
 
 TEST_F(GlBackendTest, ShaderPassesDrawTheCapturedField) {

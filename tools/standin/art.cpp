@@ -210,6 +210,28 @@ int Painter::fitScale(const std::string& s, int w, int h, int maxScale) {
     return 0;
 }
 
+std::vector<std::string> Painter::wrap(const std::string& s, int w, int scale) {
+    const auto fits = [&](const std::string& line) {
+        return static_cast<int>(line.size()) * 6 * scale - scale + 2 <= w;
+    };
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t at = 0;
+    while (at < s.size()) {
+        std::size_t end = s.find(' ', at);
+        if (end == std::string::npos) end = s.size();
+        const std::string word = s.substr(at, end - at);
+        if (!line.empty() && !fits(line + " " + word)) {
+            lines.push_back(line);
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        at = end + 1;
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
 bool Painter::label(const Rect& r, const std::string& s, std::uint32_t ink, std::uint32_t edge,
                     int maxScale) {
     const int scale = fitScale(s, r.w, r.h, maxScale);

@@ -60,6 +60,9 @@ class Painter {
     void text(int x, int y, int scale, const std::string& s, std::uint32_t ink, std::uint32_t edge);
     // The largest scale (at most maxScale) at which s fits w pixels wide and h high with its edge; 0 if none.
     static int fitScale(const std::string& s, int w, int h, int maxScale);
+    // s broken at its spaces into the fewest lines, each as long as fits w pixels wide at the scale with its
+    // edge (a word longer than that stands on a line alone).
+    static std::vector<std::string> wrap(const std::string& s, int w, int scale);
     // s centred in the rectangle at the largest scale that fits (up to maxScale); false when it does not fit.
     bool label(const Rect& r, const std::string& s, std::uint32_t ink, std::uint32_t edge, int maxScale = 6);
 

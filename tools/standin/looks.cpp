@@ -9,6 +9,8 @@
 #include <mutex>
 #include <numbers>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "art.h"
 #include "frame/asset_tables.h"
@@ -1109,12 +1111,21 @@ void drawWholeLook(Picture& pic, const std::string& path, const WholeRule& rule)
                 p.rect(cx - 12, 10, cx + 12, 15, argb(255, 255, 80, 80));
             } else if (has(path, "title/PlayerH") || has(path, "title/PlayerE")) {
                 // The team select's title picture: the team it stands for, by its two names in the game
-                // (the short one of the result archive, the full one of the team distribution).
+                // (the short one of the result archive, the full one of the team distribution), both teams'
+                // at one size: the full name takes two lines where one would not hold it. Lines 16 pixels
+                // apart, the block in the middle of the picture.
                 const bool teamA = has(path, "title/PlayerH");
                 const std::uint32_t ink = teamA ? argb(255, 255, 230, 120) : argb(255, 140, 255, 160);
-                p.label({0, 0, pic.w, 27}, teamA ? "ORUSE & TAVI" : "VALKA & MIREL", ink, inkEdge(), 3);
-                p.label({0, 27, pic.w, 21}, teamA ? "HAVEREL ORUSE & TAVI" : "HOLLIN VALKA & ECHOWAY MIREL",
-                        kWhite, inkEdge(), 2);
+                constexpr int kScale = 2, kPitch = 16;
+                std::vector<std::pair<std::string, std::uint32_t>> lines = {
+                    {teamA ? "ORUSE & TAVI" : "VALKA & MIREL", ink}};
+                for (const std::string& line : Painter::wrap(
+                         teamA ? "HAVEREL ORUSE & TAVI" : "HOLLIN VALKA & ECHOWAY MIREL", pic.w, kScale))
+                    lines.emplace_back(line, kWhite);
+                const int top = (pic.h - kPitch * static_cast<int>(lines.size())) / 2;
+                for (std::size_t i = 0; i < lines.size(); ++i)
+                    p.label({0, top + kPitch * static_cast<int>(i), pic.w, kPitch}, lines[i].first,
+                            lines[i].second, inkEdge(), kScale);
             } else if (has(path, "titlelogo")) {
                 p.label({0, 20, pic.w, 90}, "VELMORA", argb(255, 240, 230, 255), argb(255, 60, 40, 120), 10);
                 p.label({0, 120, pic.w, 40}, key, argb(255, 200, 190, 240), inkEdge(), 3);

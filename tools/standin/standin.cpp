@@ -26,7 +26,7 @@ namespace {
 // Bump when the generated data changes, so existing folders are rewritten. Every stamp this generator writes
 // starts with kStampPrefix: a folder whose data carries it is stand-in data, any other data is a player's.
 constexpr const char* kStampPrefix = "velmora stand-in data";
-constexpr const char* kVersion = "velmora stand-in data 6";
+constexpr const char* kVersion = "velmora stand-in data 7";
 constexpr const char* kUnfinished = "velmora stand-in data (being written)";
 constexpr const char* kStampPath = "GAMEDATA/standin.stamp";
 

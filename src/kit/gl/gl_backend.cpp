@@ -514,6 +514,14 @@ int GlBackend::drawText(int x, int y, const char* text, std::uint32_t colour, Ki
     return 0;
 }
 
+int GlBackend::drawTextScaled(int x, int y, double scaleX, double scaleY, const char* text,
+                              std::uint32_t colour, KitHandle font, std::uint32_t edge) {
+    auto it = fonts_.find(font);
+    if (it == fonts_.end() || !text_) return -1;
+    text_->draw(*it->second, float(x), float(y), text, colour, edge, float(scaleX), float(scaleY));
+    return 0;
+}
+
 int GlBackend::measureText(const char* text, int byteLength, KitHandle font) {
     auto it = fonts_.find(font);
     if (it == fonts_.end()) return -1;

@@ -77,6 +77,8 @@ class GlBackend : public SdlBackend {
     bool createFont(KitHandle, const KitFontSpec&) override;
     void releaseFont(KitHandle) override;
     int drawText(int, int, const char*, std::uint32_t, KitHandle, std::uint32_t, int) override;
+    int drawTextScaled(int, int, double, double, const char*, std::uint32_t, KitHandle,
+                       std::uint32_t) override;
     int measureText(const char*, int, KitHandle) override;
     int drawTextDefault(int, int, const char*, std::uint32_t, std::uint32_t, const KitFontSpec&) override;
     int measureTextDefault(const char*, int, int, const KitFontSpec&) override;

@@ -42,27 +42,29 @@ Image TextDrawer::glyphImage(const text::Font& font, char32_t c, bool edge) {
 }
 
 void TextDrawer::draw(const text::Font& font, float x, float y, std::string_view text, std::uint32_t colour,
-                      std::uint32_t edgeColour) {
+                      std::uint32_t edgeColour, float scaleX, float scaleY) {
     std::u32string chars = text::decodeUtf8(text);
     int edge = font.spec().edgeSize;
-    float baseline = y + float(edge + font.ascent());
+    // Every length across is times scaleX and every length down times scaleY (exact at scale 1).
+    float baseline = y + float(edge + font.ascent()) * scaleY;
     for (int pass = edge > 0 ? 0 : 1; pass < 2; ++pass) {
         bool edgePass = pass == 0;
         std::uint32_t c = edgePass ? edgeColour : colour;
-        float pen = x + float(edge);
+        float pen = x + float(edge) * scaleX;
         for (char32_t ch : chars) {
             const text::Glyph& g = font.glyph(ch);
             const text::GlyphBitmap& bm = edgePass ? g.edge : g.fill;
             Image img = glyphImage(font, ch, edgePass);
             if (img.valid()) {
-                float gx = pen + float(bm.left), gy = baseline - float(bm.top);
+                float gx = pen + float(bm.left) * scaleX, gy = baseline - float(bm.top) * scaleY;
                 float w = float(img.width), h = float(img.height);
+                float dw = w * scaleX, dh = h * scaleY;
                 Corner q[4] = {
-                    {gx, gy, 0, 0}, {gx + w, gy, w, 0}, {gx + w, gy + h, w, h}, {gx, gy + h, 0, h}};
+                    {gx, gy, 0, 0}, {gx + dw, gy, w, 0}, {gx + dw, gy + dh, w, h}, {gx, gy + dh, 0, h}};
                 renderer_.drawQuadColoured(img, q, std::uint8_t(c >> 16), std::uint8_t(c >> 8),
                                            std::uint8_t(c));
             }
-            pen += float(g.advance);
+            pen += float(g.advance) * scaleX;
         }
     }
 }

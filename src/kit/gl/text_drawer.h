@@ -17,10 +17,10 @@ class TextDrawer {
   public:
     explicit TextDrawer(Renderer& renderer) : renderer_(renderer) {}
 
-    // Draws `text` with its top-left at (x, y) in colour 0xRRGGBB. An edged font draws its edge first, in
-    // `edgeColour`, under every glyph.
+    // Draws `text` with its top-left at (x, y) in colour 0xRRGGBB, stretched by (scaleX, scaleY) from there.
+    // An edged font draws its edge first, in `edgeColour`, under every glyph.
     void draw(const text::Font& font, float x, float y, std::string_view text, std::uint32_t colour,
-              std::uint32_t edgeColour);
+              std::uint32_t edgeColour, float scaleX = 1.0f, float scaleY = 1.0f);
     // Makes the glyphs of `text` ready, so that drawing it later adds sprites and nothing else (packing a
     // glyph may send the sprites waiting to be drawn to the frame).
     void prepare(const text::Font& font, std::string_view text);
