@@ -156,8 +156,6 @@ class BossManager {
     void setInvulnerable(bool v) { invulnerable = v; }
     void setMusicStarted(bool v) { bossMusicStarted = v; }
     void setSpriteMode(int v) { spriteMode = v; }
-    void setIntangible(bool v) { intangible = v; }
-    void setHidden(bool v) { hidden = v; }
 
   private:
     void wanderAt(double speed, int frames, int row);
