@@ -152,21 +152,12 @@ void BossManager::endSpellCard(bool lastPhase, int captureIndex, bool breakEffec
     const bool closing = statusManager.practice || lastPhase;
     playSound(closing || breakEffect ? "BFBREAK" : "BBREAK");
     // A card ended after its time ran out counts as timed out: a late end must not capture it.
-    const bool timedOut = secondsLeft <= 0;
-    if (timedOut) playSound<"FAILED">();
-    if (bonusFailed || timedOut) {
+    if (secondsLeft <= 0) {
+        playSound<"FAILED">();
         bonusFailed = true;
-    } else {
-        playSound<"SPELLGET">();
-        statusManager.score += spellBonus;
-        countCapture(captureIndex);
     }
-    recordDefeatTime();
-    phasesLeft -= 1;
-    spellsLeft -= 1;
-    cancelBullets = true;
-    shotManager.clear();
-    cancelBullets = false;
+    captureCard(captureIndex);
+    cancelField();
     effectManager.addEffect(0, 8, 0, 0.0, 0.0, "SPELLGET", 0.0);
     if (!closing) {
         if (breakEffect)
@@ -189,6 +180,23 @@ void BossManager::endSpellCard(bool lastPhase, int captureIndex, bool breakEffec
         statusManager.setsLeft -= 1;
         multiplier = 2.0;
     }
+}
+
+void BossManager::captureCard(int captureIndex) {
+    if (!bonusFailed) {
+        playSound<"SPELLGET">();
+        statusManager.score += spellBonus;
+        countCapture(captureIndex);
+    }
+    recordDefeatTime();
+    phasesLeft -= 1;
+    spellsLeft -= 1;
+}
+
+void BossManager::cancelField() {
+    cancelBullets = true;
+    shotManager.clear();
+    cancelBullets = false;
 }
 
 void BossManager::recordDefeatTime() {

@@ -88,6 +88,13 @@ class BossManager {
     void setDisplayName(const char* name);
     void resetPhase();
     void endSpellCard(bool lastPhase, int captureIndex, bool breakEffect);
+    // The capture of the card at its end, whichever way it ends: unless its bonus failed, "SPELLGET", the
+    // bonus added to the score and the capture counted at captureIndex; then the defeat time, a phase and a
+    // card down. The caller clears the field and shows the capture plate.
+    void captureCard(int captureIndex);
+    // The boss's field cancel: every bullet and laser cleared into items (the cancel flag held around the
+    // clear).
+    void cancelField();
     // The time the card took, from its start time (defeatSeconds, the clock at its declaration): whole
     // seconds into defeatSeconds, hundredths of a second scaled to sixtieths into defeatFrames. Cards that
     // end without endSpellCard record it themselves.
@@ -156,8 +163,6 @@ class BossManager {
     void setInvulnerable(bool v) { invulnerable = v; }
     void setMusicStarted(bool v) { bossMusicStarted = v; }
     void setSpriteMode(int v) { spriteMode = v; }
-    void setIntangible(bool v) { intangible = v; }
-    void setHidden(bool v) { hidden = v; }
 
   private:
     void wanderAt(double speed, int frames, int row);

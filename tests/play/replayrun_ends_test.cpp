@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "core/pause.h"
+#include "core/player.h"
 #include "core/status.h"
 #include "frame/input_manager.h"
 #include "frame/menu_state.h"
 #include "frame/replay_files.h"
 #include "play/headless_program.h"
 #include "play/round_trip.h"
+#include "play/scripted_pilots.h"
 #include "support/replay_tool.h"
 #include "support/standin_folder.h"
 
@@ -147,6 +150,60 @@ TEST_F(PlaybackEnd, APlayThatEndsAtAnotherUpdateThanItsRecordingDiffers) {
             EXPECT_EQ(r.field("hash"), hex64(recorded.finalHash.combined())) << r.out;
         }
     }
+}
+
+// A play stopped by its stage's script, recorded as the game records it and saved as the game saves it: stage
+// type 14's row flown by the weaving pilot, which does not bomb (the row's pilot bombs on, which spares it),
+// until a lethal touch ends the play with lives to spare. The game-over menu's "return to the title" writes
+// the end frame and the marker, and the replay goes into a slot. It plays back to its game over, in the game
+// and in the tool, where its recording ended.
+TEST_F(PlaybackEnd, AStopByTheStageScriptPlaysBackToItsGameOver) {
+    PlayRun stopped;
+    {
+        HeadlessProgram program(game.root());
+        ASSERT_TRUE(program.started());
+        program.setHashing(HeadlessProgram::Hashing::Every);
+        ASSERT_TRUE(program.startPlay(findPlayCase(14, false)->choice()));
+        int frames = 0;
+        while (program.inGameplay() && !pauseManager.stopped && frames < 20000) {
+            program.frame(weavingPilot(frames));
+            ++frames;
+        }
+        ASSERT_TRUE(program.inGameplay());
+        ASSERT_TRUE(pauseManager.stopped) << "no stop in " << frames << " frames";
+        // Not the last life lost: that stop leaves the ship dying with none left.
+        ASSERT_GT(statusManager.lives, 0);
+        ASSERT_FALSE(playerManager.dying);
+        stopped.updates = program.advancedUpdates();
+        stopped.replayFrames = inputManager.replayFrame;
+        stopped.score = statusManager.score;
+        stopped.finalHash = program.lastHash();
+        // The game-over menu: "return to the title", confirmed; then the replay saved into slot 3.
+        for (int i = 0; i < 20; ++i) program.frame();
+        for (Rows rows : {Rows{RowShot}, Rows{RowUp}, Rows{RowShot}}) {
+            program.frame(rows);
+            for (int i = 0; i < 16; ++i) program.frame();
+        }
+        ASSERT_EQ(menuManager.scene, static_cast<std::uint32_t>(ReplaySavePrompt));
+        ASSERT_TRUE(copyReplayToSlot(3));
+    }
+    const std::string replay = readHostFile(game.path("Replay/Replay3.rpy"));
+    ASSERT_GE(replay.size(), 84u + 16u);
+    ASSERT_EQ(replay.substr(replay.size() - 12), int32Words({RowPause, 1, -1}));
+    EXPECT_EQ(int32At(replay, replay.size() - 16), stopped.replayFrames);
+    playInGame(replay, [&](const PlayRun& played) {
+        EXPECT_EQ(played.end, PlayEnd::GameOver);
+        EXPECT_EQ(played.updates, stopped.updates);
+        EXPECT_EQ(played.score, stopped.score);
+        EXPECT_EQ(played.finalHash, stopped.finalHash);
+        EXPECT_EQ(menuManager.scene, static_cast<std::uint32_t>(TitleMenu));
+        EXPECT_FALSE(statusManager.replaying);
+    });
+    const ReplayToolRun r = runTool(replay);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(r.field("end"), "game over") << r.out;
+    EXPECT_EQ(r.field("frames"), std::to_string(stopped.updates)) << r.out;
+    EXPECT_EQ(r.field("hash"), hex64(stopped.finalHash.combined())) << r.out;
 }
 
 }  // namespace

@@ -190,7 +190,7 @@ class PracticeRun : public ::testing::Test {
 
     // A run as the practice menu starts it: target's stage type, slot, flags, the practice flag, state 2.
     bool start(int type, int slot0, bool lap2, bool overdrive) {
-        return h.startPracticeCard(type, false, slot0, lap2, overdrive);
+        return h.startPracticeCard(type, type % 2 == 0, slot0, lap2, overdrive);
     }
     bool playback(const char* replay, int type, int slot0, bool overdrive) {
         stageManager.overdrive = overdrive;

@@ -26,6 +26,8 @@
 #include "frame/picture_manager.h"
 #include "frame/program.h"
 #include "frame/sound_manager.h"
+#include "frontend/scenes.h"
+#include "frontend/spellcard_table.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "play/program_globals.h"
@@ -121,16 +123,19 @@ bool PlayHarness::startPlayback(const std::string& replayPath) {
 
 bool PlayHarness::startPracticeCard(int stageType, bool teamB, int slot0, bool lap2, bool overdrive) {
     installPracticeStageScript();
-    playerManager.setTeam(teamB, false);
-    stageManager.stageType = stageType;
-    stageManager.lap2 = lap2;
-    stageManager.overdrive = overdrive;
-    menuManager.cardCursor = slot0;
+    const int team = teamB ? 1 : 0;
+    int row = 0;
+    while (row < kSpellTargetRows && practiceStageType(row, team) != stageType) ++row;
+    if (row == kSpellTargetRows) return false;
+    // The practice menu at its last step, its cursors on the card; its decide starts the run.
     menuManager.scene = SpellPractice;
     menuManager.page = 2;
-    statusManager.practice = true;
+    menuManager.cursor = row;
+    menuManager.subCursor = team;
+    menuManager.cardCursor = slot0;
+    menuManager.modeCursor = overdrive ? 2 : lap2 ? 1 : 0;
     statusManager.replaying = false;
-    gameManager.programState = StateSessionInit;
+    menu::startPracticeRun(menuManager);
     frame();
     return inGameplay();
 }

@@ -58,8 +58,10 @@ class PlayHarness {
     // Starts the playback of a replay file (a game path such as "Replay\\Replay1.rpy"). False when the
     // replay is refused (missing or damaged header).
     bool startPlayback(const std::string& replayPath);
-    // Starts a spell-practice run as the practice menu does (the practice timeline installed, the card of
-    // slot `slot0` of the stage type, lap and overdrive flags). True once gameplay runs.
+    // Starts a spell-practice run as the practice menu's decide does (menu::startPracticeRun), its cursors on
+    // the target of the stage type and team, slot `slot0` and the mode of the lap and overdrive flags (the
+    // overdrive card is fought with the lap-2 flag, as its mode sets it). True once gameplay runs; false
+    // also for a story stage type of the other team, which no target starts.
     bool startPracticeCard(int stageType, bool teamB, int slot0, bool lap2, bool overdrive);
 
     // One program frame holding `rows` (keyboard keys of the rows; `keyR` also holds the R key).

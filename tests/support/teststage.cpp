@@ -144,9 +144,7 @@ void bossBattle(BossManager& b) {
             note(b.hp <= 0 ? "beaten" : "timeout");
             soundManager.playSe("BBREAK", 1.0);
             b.phasesLeft -= 1;
-            b.cancelBullets = true;
-            shotManager.clear();
-            b.cancelBullets = false;
+            b.cancelField();
             b.resetPhase();
             b.addConnectBonusToScore();
         }

@@ -114,9 +114,7 @@ void changeTeamForSet(int set) {
 void endChallengeNonSpell(BossManager& b, const PhaseDef&) {
     soundManager.playSe<"BBREAK">();
     b.phasesLeft -= 1;
-    b.cancelBullets = true;
-    shotManager.clear();
-    b.cancelBullets = false;
+    b.cancelField();
     b.resetPhase();
     b.applyChallengeMultiplier();
 }
@@ -135,32 +133,15 @@ namespace {
 // The capture of a card ended by its time: captured unless the player was hit (no "FAILED", no time-out
 // test), the defeat time, a phase and a card down, the field cancelled into items and the capture plate.
 void captureByTime(BossManager& b, const PhaseDef& p) {
-    if (!b.bonusFailed) {
-        soundManager.playSe<"SPELLGET">();
-        statusManager.score += b.spellBonus;
-        b.countCapture(2 * p.record + 1);
-    }
-    b.recordDefeatTime();
-    b.phasesLeft -= 1;
-    b.spellsLeft -= 1;
-    b.cancelBullets = true;
-    shotManager.clear();
-    b.cancelBullets = false;
+    b.captureCard(2 * p.record + 1);
+    b.cancelField();
     effectManager.addEffect(0, 8, 0, 0.0, 0.0, "SPELLGET", 0.0);
 }
 
 // A card that ends by its time and closes its set: the break, the capture, the reset (gone and beaten in
 // practice), the row's drops, the challenge score multiplied, a set down and the set end.
 void endCardByTime(BossManager& b, const PhaseDef& p) {
-    soundManager.playSe(statusManager.practice ? "BFBREAK" : "BBREAK");
-    captureByTime(b, p);
-    b.isSpell = false;
-    if (statusManager.practice) {
-        b.present = false;
-        b.defeated = true;
-    } else {
-        b.resetPhase();
-    }
+    closeCardByTime(b, p, &captureByTime);
     dropExtras(p.script.drops);
     b.applyChallengeMultiplier();
     statusManager.setsLeft -= 1;

@@ -357,9 +357,7 @@ void endNonSpell(BossManager& b, const PhaseDef& p) {
     soundManager.playSe<"BBREAK">();
     b.phasesLeft -= 1;
     if (p.script.midBossItems) dropMidBossItems();
-    b.cancelBullets = true;
-    shotManager.clear();
-    b.cancelBullets = false;
+    b.cancelField();
     dropExtras(p.script.drops);
     b.resetPhase();
     if (b.connectBonus != 0) b.addConnectBonusToScore();
@@ -384,9 +382,7 @@ void endExplosion(BossManager& b, const PhaseDef& p) {
     soundManager.playSe<"BEXPLODE">();
     b.phasesLeft -= 1;
     if (!d.afterExplosion) dropExtras(d);
-    b.cancelBullets = true;
-    shotManager.clear();
-    b.cancelBullets = false;
+    b.cancelField();
     effectManager.addEffect(pictureManager.handle<"EXPLODE">(), 8, 0, b.x, b.y, "BEXPLODE", 0.0);
     b.addConnectBonusToScore();
     b.present = false;
@@ -403,14 +399,7 @@ void endCardTwice(BossManager& b, const PhaseDef& p) {
 }
 
 void captureSurvivalCard(BossManager& b, int captureIndex, double x, double y, const Drops& extras) {
-    if (!b.bonusFailed) {
-        soundManager.playSe<"SPELLGET">();
-        statusManager.score += b.spellBonus;
-        b.countCapture(captureIndex);
-    }
-    b.recordDefeatTime();
-    b.phasesLeft -= 1;
-    b.spellsLeft -= 1;
+    b.captureCard(captureIndex);
     scoreItemRing(x, y, 50.0, 16, 22.5, 22.5);
     dropExtras(extras);
     clearBulletsToItems();
@@ -428,12 +417,9 @@ void captureAtCentre(BossManager& b, const PhaseDef& p) {
 
 }  // namespace
 
-void endSurvivalCard(BossManager& b, const PhaseDef& p) {
-    if (statusManager.practice)
-        soundManager.playSe<"BFBREAK">();
-    else
-        soundManager.playSe<"BBREAK">();
-    captureAtCentre(b, p);
+void closeCardByTime(BossManager& b, const PhaseDef& p, PhaseStep capture) {
+    soundManager.playSe(statusManager.practice ? "BFBREAK" : "BBREAK");
+    capture(b, p);
     b.isSpell = false;
     if (statusManager.practice) {
         b.present = false;
@@ -441,6 +427,10 @@ void endSurvivalCard(BossManager& b, const PhaseDef& p) {
     } else {
         b.resetPhase();
     }
+}
+
+void endSurvivalCard(BossManager& b, const PhaseDef& p) {
+    closeCardByTime(b, p, &captureAtCentre);
     b.addConnectBonusToScore();
 }
 

@@ -436,6 +436,10 @@ void endCardTwice(BossManager& b, const PhaseDef& p);
 // boss's last phase, the battle ends with the boss's break at the centre ("BFBREAK" in either).
 void endSurvivalCard(BossManager& b, const PhaseDef& p);
 void endLastSurvivalCard(BossManager& b, const PhaseDef& p);
+// The close of a card ended by its time: the break ("BFBREAK" in spell practice, else "BBREAK"), the row's
+// capture, the card over, then in spell practice the boss gone and beaten (the run ends), else the phase
+// reset. The caller adds what its battle pays after it.
+void closeCardByTime(BossManager& b, const PhaseDef& p, PhaseStep capture);
 // What every survival card's end does (it ends by its time alone: no "FAILED", no time-out test): the capture
 // unless the bonus failed, the defeat time, the phase and card counts down, the 16 score items around
 // (x, y), the extra drops (a life item), the field cancelled into items and the capture effect. The caller

@@ -21,13 +21,6 @@ namespace {
 using stage::shortCharge;
 using stage::spinning;
 
-// The field cancelled into items, lasers included.
-void cancelField(BossManager& b) {
-    b.cancelBullets = true;
-    shotManager.clear();
-    b.cancelBullets = false;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------
@@ -284,7 +277,7 @@ void loopingLasers(BossManager& b, const PhaseDef&) {
         b.spriteMode = 0;
         b.work[2] = 0;
         b.work[0] = b.work[1] = 0;
-        cancelField(b);
+        b.cancelField();
     }
 }
 

@@ -342,10 +342,8 @@ void firstHitPoint(BossManager& b) {
 // A new stage: the field cleared, the points replaced.
 void enterStage(BossManager& b, int stage, std::initializer_list<int> phases) {
     soundManager.playSe<"BVUN">();
-    b.cancelBullets = true;
-    shotManager.clear();
+    b.cancelField();
     b.work[0] = stage;
-    b.cancelBullets = false;
     effectManager.addEffect(0, 8, 0, 0.0, 0.0, "FLUSH", 60.0);
     for (int p : phases) addHitPoint(stage, p);
 }

@@ -82,9 +82,7 @@ void endFormation(BossManager& b, const PhaseDef&) {
         }
     }
     zakoManager.clear();
-    b.cancelBullets = true;
-    shotManager.clear();
-    b.cancelBullets = false;
+    b.cancelField();
     b.resetPhase();
     b.applyChallengeMultiplier();
 }

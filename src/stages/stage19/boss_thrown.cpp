@@ -283,9 +283,7 @@ void runRow(BossManager& b, const Row& r) {
             bell = 1.0;
             return;
         case Event::ClearedBarrier:
-            b.cancelBullets = true;
-            shotManager.clear();
-            b.cancelBullets = false;
+            b.cancelField();
             bell = 0.0;
             break;
         case Event::Barrier:
