@@ -27,7 +27,8 @@
 #include <string_view>
 #include <variant>
 
-class BossManager;
+#include "core/boss.h"
+#include "frame/sound_manager.h"
 
 namespace stage {
 
@@ -470,6 +471,13 @@ void plainPoseCounterCleared(BossManager& b, const PhaseDef& p);
 void freezeBonus(BossManager& b, const PhaseDef& p);
 // The short charge outside the attack cue (its latch untouched): "CONS" and the short glow.
 void shortCharge(BossManager& b);
+// The long charge outside the attack cue (its latch untouched): the call's sound, then the long glow. The
+// sound's key is written at the call (longCharge<"CONB">(b)), so it plays through the cached lookup.
+template <FixedName Sound>
+void longCharge(BossManager& b) {
+    soundManager.playSe<Sound>();
+    b.chargeLong = true;
+}
 // The boss's warp flash at (x, y), `frames` long ("WARPBOSS" with the white picture, layer 3).
 void warpFlash(double x, double y, double frames = 60.0);
 // The boss's warp: "LVUN", the flash where it stands, the boss at (x, y), the flash where it lands.

@@ -414,10 +414,7 @@ void sailWasherAttack(BossManager& b, const PhaseDef&) {
     const int t = b.phaseFrame;
     if (t > 120 && t % 40 == 0) whirlpoolDrop("SYOUDANB", 5, 3.5, 5.25, "UZU");
     whirlpoolPull(t, 0.75, 0.015);
-    if (t == 300) {
-        soundManager.playSe<"CONS">();
-        b.chargeLong = true;
-    }
+    if (t == 300) stage::longCharge<"CONS">(b);
     if (390 < t && t <= 570 && t % 120 == 0) {
         soundManager.playSe<"LVUN">();
         anchorAt(bossAim() + 180, 15.0);
