@@ -109,15 +109,21 @@ struct AttackCue {
     // The boss drawing's animation starts over with the pose (its frame and cell counters at 0).
     bool restartsAnimation = false;
 };
-inline constexpr AttackCue kNoCue{};
-inline constexpr AttackCue kNonSpellCue{"CONS", false, -1};
-inline constexpr AttackCue kCardCue{"CONB", true, 0};
+// The non-spell's cue ("CONS", the short glow) and the card's ("CONB", the long glow), in a pose; the
+// common ones keep the pose (non-spell) or take the plain front pose (card).
 constexpr AttackCue nonSpellCue(int pose) {
-    return {"CONS", false, pose};
+    return {.sound = "CONS", .pose = pose};
 }
 constexpr AttackCue cardCue(int pose) {
-    return {"CONB", true, pose};
+    return {.sound = "CONB", .longCharge = true, .pose = pose};
 }
+// The cards that open with the short charge's sound ("CONS") under the card's long glow.
+constexpr AttackCue shortSoundCardCue(int pose) {
+    return {.sound = "CONS", .longCharge = true, .pose = pose};
+}
+inline constexpr AttackCue kNoCue{};
+inline constexpr AttackCue kNonSpellCue = nonSpellCue(-1);
+inline constexpr AttackCue kCardCue = cardCue(0);
 
 // Step 0 of a late declaration (Waiting).
 struct Wait {

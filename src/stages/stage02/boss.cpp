@@ -497,7 +497,7 @@ constexpr PhaseDef kPhases[] = {
     // Its cue is the short sound with the long charge and the raised pose.
     stage::row(kCard, {.lap2 = true, .phase = 1, .hp = 1000, .bonus = 2750000, .bar = stage::kCardBarAlways,
                        .name = "造波「マキシウェイブアンカーズ」", .record = 9, .intro = kMaxiWaveIntro,
-                       .start = &clearWork, .cue = {"CONS", true, 3}, .attack = &maxiWaveAnchors,
+                       .start = &clearWork, .cue = stage::shortSoundCardCue(3), .attack = &maxiWaveAnchors,
                        .end = &stage::endLastCard}),
     // The overdrive card stays untouchable until her first whirlpool drop.
     stage::row(kCard, {.lap2 = true, .phase = 99, .hp = 1600, .seconds = 99, .bonus = 9999999999LL,
