@@ -59,7 +59,7 @@ void virusStart(BossManager& b, const PhaseDef&) {
 constexpr AttackCue kQuickPoseCue = stage::nonSpellCue(3);
 constexpr AttackCue kMidCardCue = stage::cardCue(4);
 
-constexpr stage::Move kMidCardMove{224, 136, 180, true};
+constexpr stage::Move kMidCardMove{.x = 224, .y = 136, .frames = 180, .practiceOnly = true};
 
 constexpr CutIn kArakel{.key = "ARAKELPIC"};
 constexpr CutIn kCravvet{.key = "CRAVVETPIC"};
