@@ -27,7 +27,8 @@
 #include <string_view>
 #include <variant>
 
-class BossManager;
+#include "core/boss.h"
+#include "frame/sound_manager.h"
 
 namespace stage {
 
@@ -108,15 +109,21 @@ struct AttackCue {
     // The boss drawing's animation starts over with the pose (its frame and cell counters at 0).
     bool restartsAnimation = false;
 };
-inline constexpr AttackCue kNoCue{};
-inline constexpr AttackCue kNonSpellCue{"CONS", false, -1};
-inline constexpr AttackCue kCardCue{"CONB", true, 0};
+// The non-spell's cue ("CONS", the short glow) and the card's ("CONB", the long glow), in a pose; the
+// common ones keep the pose (non-spell) or take the plain front pose (card).
 constexpr AttackCue nonSpellCue(int pose) {
-    return {"CONS", false, pose};
+    return {.sound = "CONS", .pose = pose};
 }
 constexpr AttackCue cardCue(int pose) {
-    return {"CONB", true, pose};
+    return {.sound = "CONB", .longCharge = true, .pose = pose};
 }
+// The cards that open with the short charge's sound ("CONS") under the card's long glow.
+constexpr AttackCue shortSoundCardCue(int pose) {
+    return {.sound = "CONS", .longCharge = true, .pose = pose};
+}
+inline constexpr AttackCue kNoCue{};
+inline constexpr AttackCue kNonSpellCue = nonSpellCue(-1);
+inline constexpr AttackCue kCardCue = cardCue(0);
 
 // Step 0 of a late declaration (Waiting).
 struct Wait {
@@ -474,6 +481,13 @@ void plainPoseCounterCleared(BossManager& b, const PhaseDef& p);
 void freezeBonus(BossManager& b, const PhaseDef& p);
 // The short charge outside the attack cue (its latch untouched): "CONS" and the short glow.
 void shortCharge(BossManager& b);
+// The long charge outside the attack cue (its latch untouched): the call's sound, then the long glow. The
+// sound's key is written at the call (longCharge<"CONB">(b)), so it plays through the cached lookup.
+template <FixedName Sound>
+void longCharge(BossManager& b) {
+    soundManager.playSe<Sound>();
+    b.chargeLong = true;
+}
 // The boss's warp flash at (x, y), `frames` long ("WARPBOSS" with the white picture, layer 3).
 void warpFlash(double x, double y, double frames = 60.0);
 // The boss's warp: "LVUN", the flash where it stands, the boss at (x, y), the flash where it lands.

@@ -414,10 +414,7 @@ void sailWasherAttack(BossManager& b, const PhaseDef&) {
     const int t = b.phaseFrame;
     if (t > 120 && t % 40 == 0) whirlpoolDrop("SYOUDANB", 5, 3.5, 5.25, "UZU");
     whirlpoolPull(t, 0.75, 0.015);
-    if (t == 300) {
-        soundManager.playSe<"CONS">();
-        b.chargeLong = true;
-    }
+    if (t == 300) stage::longCharge<"CONS">(b);
     if (390 < t && t <= 570 && t % 120 == 0) {
         soundManager.playSe<"LVUN">();
         anchorAt(bossAim() + 180, 15.0);
@@ -500,7 +497,7 @@ constexpr PhaseDef kPhases[] = {
     // Its cue is the short sound with the long charge and the raised pose.
     stage::row(kCard, {.lap2 = true, .phase = 1, .hp = 1000, .bonus = 2750000, .bar = stage::kCardBarAlways,
                        .name = "造波「マキシウェイブアンカーズ」", .record = 9, .intro = kMaxiWaveIntro,
-                       .start = &clearWork, .cue = {"CONS", true, 3}, .attack = &maxiWaveAnchors,
+                       .start = &clearWork, .cue = stage::shortSoundCardCue(3), .attack = &maxiWaveAnchors,
                        .end = &stage::endLastCard}),
     // The overdrive card stays untouchable until her first whirlpool drop.
     stage::row(kCard, {.lap2 = true, .phase = 99, .hp = 1600, .seconds = 99, .bonus = 9999999999LL,

@@ -161,10 +161,7 @@ void cruiseWasherAttack(BossManager& b, const PhaseDef&) {
             whirlpoolDrop("OODAMAB", 5, 15.0, 22.5, "UZU");
     }
     whirlpoolPull(t, 1.5, 0.03);
-    if (t == 300) {
-        soundManager.playSe<"CONS">();
-        b.chargeLong = true;
-    }
+    if (t == 300) stage::longCharge<"CONS">(b);
     if (390 < t && t <= 570 && t % 60 == 0) anchorVolley(b, 750, 15.0);
     b.phaseFrame += 1;
     if (b.phaseFrame > 750) b.phaseFrame = 300;
@@ -234,10 +231,7 @@ void overdriveAttack(BossManager& b, const PhaseDef&) {
             whirlpoolDrop("OODAMADB", 6, 15.0, 22.5, "UZUO");
     }
     whirlpoolPull(t, 1.5, 0.0, true);
-    if (t == 300) {
-        soundManager.playSe<"CONS">();
-        b.chargeLong = true;
-    }
+    if (t == 300) stage::longCharge<"CONS">(b);
     if (390 < t && t <= 570 && t % 15 == 0) anchorVolley(b, 1000, 5.0);
     if (b.hp <= 600 && 390 < t && t <= 570 && t % 45 == 0) {
         soundManager.playSe<"LVUN">();

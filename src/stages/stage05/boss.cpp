@@ -238,10 +238,7 @@ void wideningFans(BossManager& b, const PhaseDef&) {
     double* w = b.work;
     const int t = b.phaseFrame;
     if (t == 119) flood("FLOODSP1");
-    if (t == 240) {
-        soundManager.playSe<"CONL">();
-        b.chargeLong = true;
-    }
+    if (t == 240) stage::longCharge<"CONL">(b);
     if (t == 300) w[0] = aim(b);
     if (t >= 300 && t <= 420 && t % perLap(two, 10, 3) == 0) {
         soundManager.playSe<"SHOT">();
@@ -408,10 +405,7 @@ void airTable(BossManager& b, const PhaseDef&) {
         f.grazeRadius = 22.5;
         shotManager.addBulletFan(f);
     }
-    if (t == 360) {
-        soundManager.playSe<"CONL">();
-        b.chargeLong = true;
-    }
+    if (t == 360) stage::longCharge<"CONL">(b);
     if (t >= 420 && t <= 540 && t % perLap(two, 10, 3) == 0) {
         soundManager.playSe<"SHOT">();
         const int fans = perLap(two, 1, 3);

@@ -111,8 +111,8 @@ void overdriveDeclared(BossManager& b, const PhaseDef&) {
 // The table.
 
 // Mirel's card and the last card charge long with the short sound.
-constexpr stage::AttackCue kLongCueShortSound{"CONS", true, 4};
-constexpr stage::AttackCue kLastCardCue{"CONS", true, 0};
+constexpr stage::AttackCue kLongCueShortSound = stage::shortSoundCardCue(4);
+constexpr stage::AttackCue kLastCardCue = stage::shortSoundCardCue(0);
 
 constexpr stage::CutIn kMirel{.key = "MIRELPIC"};
 constexpr stage::CutIn kValka{.key = "VALKAPIC"};

@@ -189,10 +189,7 @@ void bloodRings(BossManager& b) {
         b.spriteMode = 4;
         w[3] += perLap(two, 5.0, 1.6667);
     }
-    if (f == 300) {
-        soundManager.playSe<"CONS">();
-        b.chargeLong = true;
-    }
+    if (f == 300) stage::longCharge<"CONS">(b);
     if (f >= 361 && f <= 390) {
         b.spriteMode = left ? 2 : 1;
         b.x += left ? -w[4] : w[4];

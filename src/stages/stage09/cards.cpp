@@ -29,11 +29,6 @@ void phoenix(const BossManager& b, double phase) {
     effectManager.addEffect(-1, 5, 0, b.x, b.y, "PYRRELOBJ", phase);
 }
 
-void longCharge(BossManager& b, const char* sound) {
-    soundManager.playSe(sound);
-    b.chargeLong = true;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------
@@ -114,7 +109,7 @@ void phoenixRain(BossManager& b, const stage::PhaseDef&) {
         }
     }
     if (t == 180) {
-        longCharge(b, "CONB");
+        stage::longCharge<"CONB">(b);
         b.spriteMode = 3;
     }
     if (t > 300 && t <= 660 && t % perLap(two, 120, 60) == 0) {
@@ -150,7 +145,7 @@ void frogEdges(BossManager& b, const stage::PhaseDef&) {
     const bool two = lap2();
     double* w = b.work;
     const int t = b.phaseFrame;
-    if (t == 1) longCharge(b, "CONB");
+    if (t == 1) stage::longCharge<"CONB">(b);
     if (t > 120 && t % perLap(two, 180, 90) == 0) {
         soundManager.playSe<"BELL">();
         w[0] = randomInt(256);
@@ -181,7 +176,7 @@ void frogEdges(BossManager& b, const stage::PhaseDef&) {
         w[2] = 1 - w[2];
     }
     if (t == 420) {
-        longCharge(b, "CONS");
+        stage::longCharge<"CONS">(b);
         b.attackCuePlayed = true;
         b.spriteMode = 3;
     }
@@ -272,7 +267,7 @@ void fireWalls(BossManager& b, const stage::PhaseDef&) {
     const int t = b.phaseFrame;
     if (t == 1) phoenix(b, 2);
     if (t == 60) {
-        longCharge(b, "CONB");
+        stage::longCharge<"CONB">(b);
         b.spriteMode = 4;
         if (two) b.attackCuePlayed = true;
     }
@@ -282,7 +277,7 @@ void fireWalls(BossManager& b, const stage::PhaseDef&) {
         fallingWall("KOUDANR", 0);
     }
     if (t == 420) {
-        longCharge(b, "CONS");
+        stage::longCharge<"CONS">(b);
         if (!two) w[0] = aim(b);
     }
     if (two && t == 480) w[0] = aim(b);
@@ -327,7 +322,7 @@ void scorchingWalls(BossManager& b, const stage::PhaseDef&) {
     const int t = b.phaseFrame;
     if (t == 1) phoenix(b, 99);
     if (t == 60) {
-        longCharge(b, "CONB");
+        stage::longCharge<"CONB">(b);
         b.attackCuePlayed = true;
         b.spriteMode = 4;
     }
@@ -339,7 +334,7 @@ void scorchingWalls(BossManager& b, const stage::PhaseDef&) {
         fallingWall("KOUDANO", 1);
         for (int y = -16; y <= 488; y += 8) fireWallBullet("KOUDANPU", 7, 1, 416, y, 180);
     }
-    if (t == 420) longCharge(b, "CONS");
+    if (t == 420) stage::longCharge<"CONS">(b);
     if (t == 480) w[0] = aim(b);
     if (t > 480) {
         const int c = KitTruncate(w[3]);

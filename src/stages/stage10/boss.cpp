@@ -520,10 +520,7 @@ void sphereCard(BossManager& b, const PhaseDef&) {
         soundManager.playSe<"BVUN">();
         effectManager.addEffect(0, 8, 0, 0.0, 0.0, "SPHERE", 0);
     }
-    if (t == 150) {
-        soundManager.playSe<"CONS">();
-        b.chargeLong = true;
-    }
+    if (t == 150) stage::longCharge<"CONS">(b);
     if (t > 240 && t % 2 == 0) {
         w[2] = randomInt(360);
         shotManager.addBulletRing({.image = pictureManager.handle<"SHINREIPI">(),

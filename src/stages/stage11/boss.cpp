@@ -702,7 +702,7 @@ constexpr stage::Waiting kHopWait{
     .wait = {.frames = 180, .hp = 750, .practiceFrames = 30, .movesAfter = true}};
 
 // Lap 2's stray rabbits: the non-spell's sound with the long charge.
-constexpr stage::AttackCue kStrayCueLap2{"CONS", true, 3};
+constexpr stage::AttackCue kStrayCueLap2 = stage::shortSoundCardCue(3);
 constexpr stage::Drops kLifeAndBomb{.items = {{ItemLife, 320, 180}, {ItemBomb, 128, 180}}, .itemCount = 2};
 
 // The card names are the spell-card table's, so that practice, play and the records show one name.

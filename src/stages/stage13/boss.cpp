@@ -50,7 +50,8 @@ constexpr stage::Counted kEntry{.frames = 90, .move = {224, 136, 90}};
 constexpr stage::Counted kInPlace{.frames = 90};
 constexpr stage::Counted kOpening{.frames = 60, .waitsForTalk = true};
 // In the story the boss stays where phase 4 left her; in spell practice she first comes to (224, 136).
-constexpr stage::Tested kPracticeEntry{.frames = 180, .move = {224, 136, 180, true}};
+constexpr stage::Tested kPracticeEntry{.frames = 180,
+                                       .move = {.x = 224, .y = 136, .frames = 180, .practiceOnly = true}};
 
 // The life and bomb items come between the field's cancel and the phase reset, by damage or by time.
 constexpr stage::Drops kLifeAndBomb{.items = {{ItemLife, 128, 180}, {ItemBomb, 320, 180}}, .itemCount = 2};

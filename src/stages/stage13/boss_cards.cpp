@@ -248,10 +248,7 @@ void controlSwap(BossManager& b, const PhaseDef&) {
             b.y = 432;
         playerManager.setX(224);
         playerManager.setY(240);
-        if (f == 360) {
-            soundManager.playSe<"CONS">();
-            b.chargeLong = true;
-        }
+        if (f == 360) stage::longCharge<"CONS">(b);
         if (f == 420) w[2] = bossAim();
         if (f > 420 && f % 5 == 0) {
             soundManager.playSe<"SHOT">();

@@ -54,10 +54,12 @@ void virusStart(BossManager& b, const PhaseDef&) {
     b.work[3] = 0;
 }
 
-constexpr AttackCue kNonSpellCue = stage::nonSpellCue(3);
+// The non-spells' cue: the short charge in pose 3, the quicker of the two held poses (its three cells 7
+// frames apart, against pose 4's 15).
+constexpr AttackCue kQuickPoseCue = stage::nonSpellCue(3);
 constexpr AttackCue kMidCardCue = stage::cardCue(4);
 
-constexpr stage::Move kMidCardMove{224, 136, 180, true};
+constexpr stage::Move kMidCardMove{.x = 224, .y = 136, .frames = 180, .practiceOnly = true};
 
 constexpr CutIn kArakel{.key = "ARAKELPIC"};
 constexpr CutIn kCravvet{.key = "CRAVVETPIC"};
@@ -73,7 +75,7 @@ constexpr stage::Row kMidNonSpell{.kind = "MIDDLE",
                                   .bonus = kBonusUnchanged,
                                   .radii = {45.0, 25.0},
                                   .start = &aimStart,
-                                  .cue = kNonSpellCue,
+                                  .cue = kQuickPoseCue,
                                   .end = &stage::endNonSpell};
 // Webbly Arakel's cards: 1000 points and 70 seconds, their own bar only in spell practice.
 constexpr stage::Row kMidCard{
@@ -135,12 +137,12 @@ constexpr PhaseDef kPhases[] = {
     stage::row(kMidExit, {.lap2 = true, .phase = 1}),
     // Cravvet, lap 1.
     stage::row(kNonSpell, {.phase = 8, .hp = 900, .bonus = 0, .intro = kAfterTalk,
-                           .start = &stage::plainPoseCounterCleared, .cue = kNonSpellCue,
+                           .start = &stage::plainPoseCounterCleared, .cue = kQuickPoseCue,
                            .attack = &headRings}),
     stage::row(kCard, {.phase = 7, .hp = 900, .bonus = 12000000, .name = kFlyingCamera, .record = 100,
                        .cutIn = kCravvet, .intro = stage::cardEntry(166), .attack = &cameraHead}),
     stage::row(kNonSpell, {.phase = 6, .intro = kEntry, .start = &stage::plainPoseRandomDirection,
-                           .cue = kNonSpellCue, .attack = &headStream}),
+                           .cue = kQuickPoseCue, .attack = &headStream}),
     stage::row(kCard, {.phase = 5, .hp = 1500, .bonus = 14000000, .name = kMultiplicative, .record = 101,
                        .cutIn = kCravvet, .intro = stage::untouchableCardEntry(330),
                        .start = &stage::plainPoseCounterCleared, .attack = &flyingHeads}),
@@ -149,19 +151,20 @@ constexpr PhaseDef kPhases[] = {
     stage::row(kCard, {.phase = 3, .hp = 800, .bonus = 13000000, .name = kDuoGuardian, .record = 102,
                        .cutIn = kDuo, .intro = stage::untouchableCardEntry(330),
                        .declared = &partnerForPractice, .attack = &guardingHeads, .end = &endHeadCardTwice}),
-    stage::row(kNonSpell, {.phase = 2, .intro = kEntryLeft, .cue = kNonSpellCue, .attack = &headRingsWander}),
+    stage::row(kNonSpell, {.phase = 2, .intro = kEntryLeft, .cue = kQuickPoseCue,
+                           .attack = &headRingsWander}),
     stage::row(kCard, {.phase = 1, .hp = 1400, .seconds = 90, .bonus = 13500000, .name = kSkyGuards,
                        .record = 103, .cutIn = kDuo, .intro = stage::cardEntry(320, 136),
                        .declared = &partnerForPractice, .attack = &skyGuards, .end = &endLastHeadCard}),
     // Cravvet, lap 2.
     stage::row(kNonSpell, {.lap2 = true, .phase = 8, .hp = 900, .bonus = 0, .intro = kAfterTalk,
-                           .start = &stage::plainPoseCounterCleared, .cue = kNonSpellCue,
+                           .start = &stage::plainPoseCounterCleared, .cue = kQuickPoseCue,
                            .attack = &headRings}),
     stage::row(kCard, {.lap2 = true, .phase = 7, .hp = 900, .bonus = 15000000, .name = kCameraArrives,
                        .record = 106, .cutIn = kCravvet, .intro = stage::cardEntry(166),
                        .attack = &cameraHead}),
     stage::row(kNonSpell, {.lap2 = true, .phase = 6, .intro = kEntry,
-                           .start = &stage::plainPoseRandomDirection, .cue = kNonSpellCue,
+                           .start = &stage::plainPoseRandomDirection, .cue = kQuickPoseCue,
                            .attack = &headStream}),
     stage::row(kCard, {.lap2 = true, .phase = 5, .hp = 1500, .bonus = 17000000, .name = kNines, .record = 107,
                        .cutIn = kCravvet, .intro = stage::untouchableCardEntry(330),
@@ -171,7 +174,7 @@ constexpr PhaseDef kPhases[] = {
     stage::row(kCard, {.lap2 = true, .phase = 3, .hp = 800, .bonus = 16000000, .name = kSynergy,
                        .record = 108, .cutIn = kDuo, .intro = stage::untouchableCardEntry(330),
                        .declared = &partnerForPractice, .attack = &guardingHeads, .end = &endHeadCardTwice}),
-    stage::row(kNonSpell, {.lap2 = true, .phase = 2, .intro = kEntryLeft, .cue = kNonSpellCue,
+    stage::row(kNonSpell, {.lap2 = true, .phase = 2, .intro = kEntryLeft, .cue = kQuickPoseCue,
                            .attack = &headRingsWander}),
     stage::row(kCard, {.lap2 = true, .phase = 1, .hp = 1400, .seconds = 90, .bonus = 16500000,
                        .name = kSkyGuards, .record = 109, .cutIn = kDuo, .intro = stage::cardEntry(320, 136),

@@ -103,7 +103,7 @@ constexpr stage::Counted kLatticeIntro{.frames = 90, .waitsForTalk = true, .talk
 constexpr stage::Counted kWaveRingsIntro{.frames = 90, .move = {224, 240, 90}, .staysInvulnerable = true};
 constexpr stage::Waiting kMidLastIntro{
     .frames = 180,
-    .move = {224, 166, 180, true},
+    .move = {.x = 224, .y = 166, .frames = 180, .practiceOnly = true},
     .wait = {.frames = 180, .hp = 750, .practiceFrames = 30, .movesAfter = true}};
 
 // Her non-spells: 950 points and the non-spell cue; they end as soon as no second is left.

@@ -192,8 +192,7 @@ void starCluster(BossManager& b, const PhaseDef&) {
     const Cluster& k = perLapRef(kCluster1, kCluster2);
     const bool two = lap2();
     if (!b.attackCuePlayed) {
-        soundManager.playSe<"CONB">();
-        b.chargeLong = true;
+        stage::longCharge<"CONB">(b);
         b.spriteMode = 4;
         b.attackCuePlayed = true;
         effectManager.addEffect(0, 1, 0, 0.0, 0.0, "DARKR", 0.0);
@@ -319,8 +318,7 @@ void knifeVolley(BossManager& b, const KnifeSet& s) {
 // The opening of both cards: the cue, and the apparatus that lasts while the phase does.
 void apparatusCue(BossManager& b, double phase) {
     if (b.attackCuePlayed) return;
-    soundManager.playSe<"CONB">();
-    b.chargeLong = true;
+    stage::longCharge<"CONB">(b);
     b.spriteMode = 4;
     b.attackCuePlayed = true;
     effectManager.addEffect(0, 5, 0, b.x, b.y, "SOLVINEEFFECT", phase);

@@ -323,8 +323,7 @@ void mineFieldStart(BossManager& b, const PhaseDef&) {
 void mineField(BossManager& b, const PhaseDef&) {
     const bool two = lap2();
     if (!b.attackCuePlayed) {
-        soundManager.playSe<"CONB">();
-        b.chargeLong = true;
+        stage::longCharge<"CONB">(b);
         b.attackCuePlayed = true;
         b.spriteMode = 4;
         forGrid([](int, double x, double y) { power(x, y, 120); });

@@ -22,10 +22,10 @@ constexpr stage::Radii kSmallBody{18.5, 25.0};
 constexpr stage::CutIn kPortrait{.key = "GLOWMAWPIC"};
 // Phase 15 of the lap-2 set shows its second bar part 10 pixels further right.
 constexpr stage::BarLayout kFirstBarLap2{stage::BarRule::Always, {106, 50, 20, 250, 67, 1}, 1};
-// The cues of the programs that open with a sound and a charge glow (the others open in their programs).
-constexpr AttackCue kShortCardCue{"CONB", false, -1};
-constexpr AttackCue kLongCardCue{"CONB", true, -1};
-constexpr AttackCue kShortNonSpellCue{"CONS", false, -1};
+// The cues of the programs that open with a sound and a charge glow (the others open in their programs; the
+// non-spells take the common cue): the card's sound with the short glow or the long one, the pose kept.
+constexpr AttackCue kShortCardCue{.sound = "CONB"};
+constexpr AttackCue kLongCardCue = stage::cardCue(-1);
 // An extra life in the middle of the field after the score items.
 constexpr Drops kExtraLife{.items = {{ItemLife, 224, 240}}, .itemCount = 1};
 
@@ -104,23 +104,24 @@ constexpr PhaseDef kPhases[] = {
     stage::row(kCard, {.phase = 14, .hp = 500, .bonus = 15000000, .name = "機符「デューティ・レシオ25%」",
                        .record = 128, .start = &dutyStart, .cue = kShortCardCue, .attack = &dutyRatio}),
     stage::row(kNonSpell, {.phase = 13, .hp = 850, .start = &stage::plainPoseRandomDirection,
-                           .cue = kShortNonSpellCue, .attack = &stopAndGoFans}),
+                           .cue = stage::kNonSpellCue, .attack = &stopAndGoFans}),
     stage::row(kCard, {.phase = 12, .hp = 900, .bonus = 17000000, .name = "水力「レイニーエレベーター」",
                        .record = 129, .attack = &rainyElevator, .drops = kExtraLife}),
-    stage::row(kNonSpell, {.phase = 11, .hp = 800, .start = &miniBombStart, .cue = kShortNonSpellCue,
+    stage::row(kNonSpell, {.phase = 11, .hp = 800, .start = &miniBombStart, .cue = stage::kNonSpellCue,
                            .attack = &miniBombs}),
     stage::row(kCard, {.phase = 10, .hp = 700, .bonus = 19000000, .name = "風力「ゲイルサーファー」",
                        .record = 130, .intro = stage::untouchableCardEntry(240), .attack = &windCard}),
     stage::row(kNonSpell, {.phase = 9, .hp = 800, .start = &stage::plainPoseRandomDirection,
-                           .cue = kShortNonSpellCue, .attack = &zigzagFans}),
+                           .cue = stage::kNonSpellCue, .attack = &zigzagFans}),
     stage::row(kCard, {.phase = 8, .hp = 1000, .bonus = 21000000, .name = "廠符「カントリーファクトリー」",
                        .record = 131, .start = &factoryStart, .attack = &factory}),
     stage::row(kNonSpell, {.phase = 7, .hp = 900, .intro = kLowEntry, .start = &bombCircleStart,
                            .attack = &bombCircles}),
     stage::row(kCard, {.phase = 6, .hp = 850, .bonus = 23000000, .name = "明滅「フリッカーフェノメノン」",
-                       .record = 132, .cue = kShortNonSpellCue, .attack = &flickerCard, .drops = kExtraLife}),
+                       .record = 132, .cue = stage::kNonSpellCue, .attack = &flickerCard,
+                       .drops = kExtraLife}),
     stage::row(kNonSpell, {.phase = 5, .hp = 850, .start = &stage::plainPoseRandomDirection,
-                           .cue = kShortNonSpellCue, .attack = &spiralArms}),
+                           .cue = stage::kNonSpellCue, .attack = &spiralArms}),
     stage::row(kCard, {.phase = 4, .hp = 900, .bonus = 25000000, .name = "兵器「エヴァッカニア・トランプ」",
                        .record = 133, .cue = kLongCardCue, .attack = &evacuationCard}),
     stage::row(kCorridorCard, {.bonus = 40000000, .name = "「あべこべ重力閉回廊」", .record = 134}),
@@ -134,27 +135,27 @@ constexpr PhaseDef kPhases[] = {
                        .name = "機符「デューティ・レシオ75%」", .record = 137, .start = &dutyStart,
                        .cue = kShortCardCue, .attack = &dutyRatio}),
     stage::row(kNonSpell, {.lap2 = true, .phase = 13, .hp = 850, .start = &stage::plainPoseRandomDirection,
-                           .cue = kShortNonSpellCue, .attack = &stopAndGoFans}),
+                           .cue = stage::kNonSpellCue, .attack = &stopAndGoFans}),
     stage::row(kCard, {.lap2 = true, .phase = 12, .hp = 900, .bonus = 27000000,
                        .name = "水力「アーティフィシャルカスケード」", .record = 138,
                        .attack = &rainyElevator, .drops = kExtraLife}),
     stage::row(kNonSpell, {.lap2 = true, .phase = 11, .hp = 800, .start = &miniBombStart,
-                           .cue = kShortNonSpellCue, .attack = &miniBombs}),
+                           .cue = stage::kNonSpellCue, .attack = &miniBombs}),
     stage::row(kCard, {.lap2 = true, .phase = 10, .hp = 700, .bonus = 29000000,
                        .name = "風力「ストームライダー」", .record = 139,
                        .intro = stage::untouchableCardEntry(240), .attack = &windCard}),
     stage::row(kNonSpell, {.lap2 = true, .phase = 9, .hp = 800, .start = &stage::plainPoseRandomDirection,
-                           .cue = kShortNonSpellCue, .attack = &zigzagFans}),
+                           .cue = stage::kNonSpellCue, .attack = &zigzagFans}),
     stage::row(kCard, {.lap2 = true, .phase = 8, .hp = 1000, .bonus = 31000000,
                        .name = "廠符「カントリーファクトリー」", .record = 140, .start = &factoryStart,
                        .attack = &factory}),
     stage::row(kNonSpell, {.lap2 = true, .phase = 7, .hp = 900, .intro = kLowEntry, .start = &bombCircleStart,
                            .attack = &bombCircles}),
     stage::row(kCard, {.lap2 = true, .phase = 6, .hp = 850, .bonus = 33000000,
-                       .name = "遭逢「レーザーランデブー」", .record = 141, .cue = kShortNonSpellCue,
+                       .name = "遭逢「レーザーランデブー」", .record = 141, .cue = stage::kNonSpellCue,
                        .attack = &flickerCard, .drops = kExtraLife}),
     stage::row(kNonSpell, {.lap2 = true, .phase = 5, .hp = 850, .start = &stage::plainPoseRandomDirection,
-                           .cue = kShortNonSpellCue, .attack = &spiralArms}),
+                           .cue = stage::kNonSpellCue, .attack = &spiralArms}),
     stage::row(kCard, {.lap2 = true, .phase = 4, .hp = 900, .bonus = 35000000,
                        .name = "兵器「エヴァッカニア・トランプ」", .record = 142, .cue = kLongCardCue,
                        .attack = &evacuationCard}),

@@ -188,8 +188,7 @@ void cannonCard(BossManager& b, const PhaseDef&) {
         effect("TARGETTIME", 3, 224, 81, 240.0, target);
     }
     if (f == 120) {
-        soundManager.playSe<"CONB">();
-        b.chargeLong = true;
+        stage::longCharge<"CONB">(b);
         fireCannon(b, 1, 270.0);
     }
     if (f >= 400 && f < 460) {
@@ -206,8 +205,7 @@ void cannonCard(BossManager& b, const PhaseDef&) {
         }
     }
     if (f == 580) {
-        soundManager.playSe<"CONB">();
-        b.chargeLong = true;
+        stage::longCharge<"CONB">(b);
         fireCannon(b, 0, 0.0);
     }
     if (two && f == 700) b.work[0] = aim(b);
@@ -294,9 +292,8 @@ void lastCard(BossManager& b, const PhaseDef&) {
     double* w = b.work;
     const int f = b.phaseFrame;
     if (!b.attackCuePlayed) {
-        soundManager.playSe<"CONB">();
+        stage::longCharge<"CONB">(b);
         b.attackCuePlayed = true;
-        b.chargeLong = true;
         w[0] = w[1] = overdrive ? aim(b) : randomInt(360);
     }
     if (f == 90) {

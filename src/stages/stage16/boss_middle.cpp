@@ -136,10 +136,7 @@ void windCard(BossManager& b, const PhaseDef&) {
         }
         w[2] += 1;
     }
-    if (f == 360) {
-        soundManager.playSe<"CONS">();
-        b.chargeLong = true;
-    }
+    if (f == 360) stage::longCharge<"CONS">(b);
     if (f == 420) soundManager.playSe<"WIND">();
     if (f > 420) {
         PlayerManager& pl = playerManager;
@@ -154,8 +151,7 @@ void windCard(BossManager& b, const PhaseDef&) {
     }
     if (f == 600) {
         b.invulnerable = false;
-        soundManager.playSe<"CONS">();
-        b.chargeLong = true;
+        stage::longCharge<"CONS">(b);
     }
     if (f > 660 && f % k.fanEvery == 0) {
         soundManager.playSe<"LVUN">();

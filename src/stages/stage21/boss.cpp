@@ -122,7 +122,6 @@ constexpr const char* kLegendaryBird = "「伝説の巨大怪鳥Talvarre」";
 constexpr const char* kEtem = "「晦冥に舞うエテム」";
 
 constexpr AttackCue kBlockCue = stage::cardCue(4);
-constexpr AttackCue kFrontCue = stage::cardCue(0);
 constexpr AttackCue kDanceCue = stage::nonSpellCue(3);
 constexpr AttackCue kFrontNonSpellCue = stage::nonSpellCue(0);
 
@@ -137,7 +136,7 @@ constexpr PhaseDef kPhases[] = {
                            .attack = &orbRings}),
     stage::row(kCard, {.phase = 6, .set = 2, .hp = 1400, .seconds = 70, .name = kTwinkleFlock, .record = 207,
                        .intro = stage::untouchableCardEntry(106), .start = &stage::randomDirectionClearing<3>,
-                       .cue = kFrontCue, .attack = &flocks}),
+                       .cue = stage::kCardCue, .attack = &flocks}),
     stage::row(kNonSpell, {.phase = 5, .set = 3, .intro = kFloatEntryLap1, .cue = kFrontNonSpellCue,
                            .attack = &spiral}),
     stage::row(kCard, {.phase = 4, .set = 3, .hp = 1300, .seconds = 70, .name = kPhysicalRap, .record = 208,
@@ -154,12 +153,12 @@ constexpr PhaseDef kPhases[] = {
                            .attack = &cloud}),
     stage::row(kCard, {.lap2 = true, .phase = 8, .set = 1, .hp = 1000, .seconds = 70,
                        .name = kOverkillPoltergeist, .record = 211, .intro = stage::untouchableCardEntry(180),
-                       .cue = kFrontCue, .attack = &stoneBlocks}),
+                       .cue = stage::kCardCue, .attack = &stoneBlocks}),
     stage::row(kNonSpell, {.lap2 = true, .phase = 7, .set = 2, .intro = kFloatEntryLap2,
                            .attack = &orbRings}),
     stage::row(kCard, {.lap2 = true, .phase = 6, .set = 2, .hp = 1500, .seconds = 70, .name = kAggregator,
                        .record = 212, .intro = stage::untouchableCardEntry(106), .start = &flockPairStart,
-                       .cue = kFrontCue, .attack = &flockPairs}),
+                       .cue = stage::kCardCue, .attack = &flockPairs}),
     stage::row(kNonSpell, {.lap2 = true, .phase = 5, .set = 3, .intro = kFloatEntryLap2,
                            .attack = &spiral}),
     stage::row(kCard, {.lap2 = true, .phase = 4, .set = 3, .hp = 1300, .seconds = 70,

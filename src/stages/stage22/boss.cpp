@@ -102,10 +102,10 @@ constexpr stage::Waiting kLeadIn2{.frames = 180,
                                   .practiceMoveFrames = 120,
                                   .wait = {.frames = 241, .hp = 750, .practiceFrames = 121}};
 
-constexpr stage::AttackCue kCharge = stage::cardCue(0);
 constexpr stage::AttackCue kChargeLarge = stage::cardCue(12);
 // The charge that starts the boss drawing's animation over, in the pose of the mirror and gimbal cards.
-constexpr stage::AttackCue kChargeAnew{"CONB", true, 9, true};
+constexpr stage::AttackCue kChargeAnew{
+    .sound = "CONB", .longCharge = true, .pose = 9, .restartsAnimation = true};
 
 constexpr stage::CutIn kPortrait{.key = "VEXLEYPIC"};
 constexpr stage::CutIn kLastPortrait{.key = "VEXPLEYPIC"};
@@ -205,7 +205,7 @@ constexpr PhaseDef kPhases[] = {
                              .declared = &titleCutIn}),
     stage::row(kSmallCard, {.lap2 = true, .phase = 17, .set = 1, .hp = 850, .seconds = 60,
                             .name = kPlayerDrillDown, .record = 227, .declared = &stage::warpIn<224, 166>,
-                            .start = &start17, .cue = kCharge, .attack = &phase17}),
+                            .start = &start17, .cue = stage::kCardCue, .attack = &phase17}),
     stage::row(kDrumVolley, {.lap2 = true, .phase = 16, .set = 2}),
     stage::row(kSmallCard, {.lap2 = true, .phase = 15, .set = 2, .hp = 1000, .name = kMirrorSnippet,
                             .record = 228, .declared = &stage::warpIn<224, 136>, .cue = kChargeAnew,
@@ -240,7 +240,8 @@ constexpr PhaseDef kPhases[] = {
     // The practice-only cards: 99 hands the ship over as after set 1; 100 changes nothing.
     stage::row(kSmallCard, {.lap2 = true, .phase = 99, .set = 1, .hp = 4000, .seconds = 99,
                             .name = kPromiscuousAnalyzer, .record = 237, .declared = &stage::warpIn<224, 166>,
-                            .start = &secondLap::start99, .cue = kCharge, .attack = &secondLap::phase99}),
+                            .start = &secondLap::start99, .cue = stage::kCardCue,
+                            .attack = &secondLap::phase99}),
     stage::row(kLargeCard, {.lap2 = true, .phase = 100, .hp = 1500, .seconds = 99,
                             .name = kDeadSmurfReflector, .record = 238, .intro = largeCard(240),
                             .attack = &phase100}),

@@ -62,7 +62,7 @@ class PhaseRunner : public ::testing::Test {
   protected:
     void SetUp() override {
         clearStageRoles();
-        h.registerSounds({"CONS", "CONB", "BBREAK", "BFBREAK", "SPELLATTACK", "SPELLGET"});
+        h.registerSounds({"CONS", "CONB", "CONL", "BBREAK", "BFBREAK", "SPELLATTACK", "SPELLGET"});
         h.registerImages({"PORTRAIT", "PARTNER", "SCOREITEM", "BOMBITEM", "EXTENDITEM", "BOSSBREAK"});
         ASSERT_TRUE(h.startPlay({.stageType = 1}));
         // The battle alone, driven here: no timeline, no phase timer.
@@ -259,6 +259,12 @@ TEST_F(PhaseRunner, TheCuePlaysOncePerAttackWithItsChargeAndPose) {
          false,
          true,
          7},
+        {"card with the short charge's sound",
+         stage::row(kCard, {.phase = 3, .intro = Tested{.frames = 1}, .cue = stage::shortSoundCardCue(3)}),
+         {"CONS"},
+         false,
+         true,
+         3},
         {"no cue",
          stage::row(kCard, {.phase = 3, .intro = Tested{.frames = 1}, .cue = stage::kNoCue}),
          {},
@@ -287,6 +293,16 @@ TEST_F(PhaseRunner, TheCuePlaysOncePerAttackWithItsChargeAndPose) {
         EXPECT_EQ(bossManager.chargeLong, c.longCharge);
         EXPECT_EQ(bossManager.spriteMode, c.pose);
     }
+}
+
+TEST_F(PhaseRunner, TheChargesOutsideTheCueLeaveItsLatchAlone) {
+    bossManager.resetPhase();
+    stage::shortCharge(bossManager);
+    stage::longCharge<"CONL">(bossManager);
+    EXPECT_EQ(h.soundsPlayed(), (std::vector<std::string>{"CONS", "CONL"}));
+    EXPECT_TRUE(bossManager.chargeShort);
+    EXPECT_TRUE(bossManager.chargeLong);
+    EXPECT_FALSE(bossManager.attackCuePlayed);  // the row's cue still plays on the first attack frame
 }
 
 TEST_F(PhaseRunner, TheFirstPhaseWaitsUntouchableAndUndeclaredThroughTheTalk) {

@@ -311,7 +311,9 @@ TEST_F(StoryProtocol, RadiiMovesAndTheLateDeclarationFollowTheRow) {
     for (bool practice : {false, true}) {
         reset();
         statusManager.practice = practice;
-        const PhaseDef p = stage::row(kCard, {.intro = Tested{.frames = 180, .move = {224, 300, 180, true}}});
+        const PhaseDef p = stage::row(
+            kCard, {.intro = Tested{.frames = 180,
+                                    .move = {.x = 224, .y = 300, .frames = 180, .practiceOnly = true}}});
         stage::runPhase(bossManager, p);
         EXPECT_EQ(bossManager.moving, practice);
         while (bossManager.phaseStep != 3) stage::runPhase(bossManager, p);
