@@ -1,8 +1,7 @@
 // The battles of stage type 8: Tavi (two phases) and Haverel Oruse (six phases, and the overdrive card with
 // Tavi beside in the lap-2 set). The phase table of both laps; the survival cards, which declare late, keep
 // their timer standing until their name comes up, cannot be ended by damage and end the battle themselves;
-// the starts that set each attack's work values. The attack programs are in boss_mid.cpp and
-// boss_attacks.cpp.
+// the starts that set each attack's work values. The attack programs are in midboss.cpp and boss_attacks.cpp.
 #include "core/boss.h"
 
 #include <cmath>

@@ -10,7 +10,7 @@ namespace stage15 {
 
 using stage::PhaseDef;
 
-// The mid-boss (boss_mid.cpp).
+// The mid-boss (midboss.cpp).
 void lattice(BossManager& b, const PhaseDef& p);        // phase 5
 void floatingMines(BossManager& b, const PhaseDef& p);  // phase 4
 void waveRings(BossManager& b, const PhaseDef& p);      // phase 3
