@@ -184,18 +184,15 @@ int picture() {
     return pictureManager.handle<Key>();
 }
 
-// The angle to the player in degrees from a point or from a record (anything with x and y: the boss, an
-// enemy, a bullet), and from the boss.
+// The angle from a point to the player, one name per unit: aimDegrees in degrees (the unit of a bullet's
+// angle), aimRadians in radians straight from atan2 (no detour through degrees). The second form of each
+// takes a record (anything with x and y: an enemy, a bullet, the boss: the angle from the boss is
+// aimDegrees(bossManager)).
 double aimDegrees(double x, double y);
-inline double aim(double x, double y) {
-    return aimDegrees(x, y);
-}
 template <class At>
-double aim(const At& at) {
+double aimDegrees(const At& at) {
     return aimDegrees(at.x, at.y);
 }
-double bossAim();
-// The angle to the player in radians, straight from atan2 (no detour through degrees).
 double aimRadians(double x, double y);
 template <class At>
 double aimRadians(const At& at) {

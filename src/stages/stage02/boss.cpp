@@ -35,7 +35,7 @@ void whirlpoolPull(int t, double step, double turn, bool sway) {
     if (pl.isBombing() || pl.isDying() || pl.isInvincible()) return;
     double* w = bossManager.work;
     w[0] = std::hypot(224 - pl.getX(), 240 - pl.getY());
-    w[1] = bossAim();
+    w[1] = aimDegrees(bossManager);
     if (sway) {
         const double s = std::sin(2 * w[3] * kDegToRad);
         w[4] = s * 1.5;
@@ -420,7 +420,7 @@ void sailWasherAttack(BossManager& b, const PhaseDef&) {
     }
     if (390 < t && t <= 570 && t % 120 == 0) {
         soundManager.playSe<"LVUN">();
-        anchorAt(bossAim() + 180, 15.0);
+        anchorAt(aimDegrees(bossManager) + 180, 15.0);
     }
     b.phaseFrame += 1;
     if (b.phaseFrame > 750) b.phaseFrame = 300;

@@ -144,8 +144,8 @@ namespace {
 // One anchor at aim + 180 above the threshold, else two (aim + 180 and aim + 360, the aim taken for each).
 void anchorVolley(const BossManager& b, int oneAtOrAbove, double fadeFrames) {
     soundManager.playSe<"LVUN">();
-    anchorAt(bossAim() + 180, fadeFrames);
-    if (b.hp < oneAtOrAbove) anchorAt(bossAim() + 360, fadeFrames);
+    anchorAt(aimDegrees(bossManager) + 180, fadeFrames);
+    if (b.hp < oneAtOrAbove) anchorAt(aimDegrees(bossManager) + 360, fadeFrames);
 }
 
 }  // namespace
@@ -208,7 +208,7 @@ void maxiWaveAnchors(BossManager& b, const PhaseDef&) {
     b.invulnerable = false;
     const int t = b.phaseFrame;
     if (t == 60) {
-        b.work[0] = bossAim();
+        b.work[0] = aimDegrees(bossManager);
         chainedAnchors(b, b.work[0]);
     }
     if (t == 180) chainedAnchors(b, b.work[0] + 60);
@@ -241,7 +241,7 @@ void overdriveAttack(BossManager& b, const PhaseDef&) {
     if (390 < t && t <= 570 && t % 15 == 0) anchorVolley(b, 1000, 5.0);
     if (b.hp <= 600 && 390 < t && t <= 570 && t % 45 == 0) {
         soundManager.playSe<"LVUN">();
-        const double aim = bossAim();
+        const double aim = aimDegrees(bossManager);
         BulletRingParams r = ring("ANCHOR", 5, 35.0, 52.5);
         r.kind = "ANCHOR";
         r.uncancellable = true;

@@ -49,7 +49,7 @@ void noshot(Zako& z) {
         p.additive = true;
         p.x = z.x;
         p.y = z.y;
-        p.angle = stage::aim(z);
+        p.angle = stage::aimDegrees(z);
         p.speed = 8.0;
         p.speedLimit = 1.0;
         p.acceleration = -0.175;
@@ -126,7 +126,7 @@ void karasu(Zako& z) {
             p.angleStep = 10;
             p.x = z.x;
             p.y = z.y;
-            p.angle = stage::aim(z) - 15;
+            p.angle = stage::aimDegrees(z) - 15;
             p.speed = 4.0;
             shotManager.addBulletFan(p);
         }
@@ -236,7 +236,7 @@ void mkunai(Zako& z) {
         if (z.stateFrame > 30 && z.stateFrame % perLap(two, 45, 15) == 0) {
             soundManager.playSe<"SHOT">();
             const double w = z.work[0];
-            const double aim = stage::aim(z);
+            const double aim = stage::aimDegrees(z);
             BulletParams pu = stage02::bullet("KUNAIDANPU", 7, 3.0, 4.5);
             BulletParams db = stage02::bullet("KUNAIDANDB", 6, 3.0, 4.5);
             pu.angle = db.angle = aim;

@@ -122,7 +122,7 @@ void interceptor(BossManager& b, const PhaseDef&) {
                                                  .angle = c.angle,
                                                  .kind = c.kind});
     }
-    if (t == 180) b.work[0] = aim(b) - perLap(two, 90, 60);
+    if (t == 180) b.work[0] = aimDegrees(b) - perLap(two, 90, 60);
     if (t >= 180 && t % 5 == 0) {
         for (int k = 0; k <= 10; k += 5) {
             const double base = b.work[0] - 5 + k + b.work[2];
@@ -242,7 +242,7 @@ void wideningFans(BossManager& b, const PhaseDef&) {
         soundManager.playSe<"CONL">();
         b.chargeLong = true;
     }
-    if (t == 300) w[0] = aim(b);
+    if (t == 300) w[0] = aimDegrees(b);
     if (t >= 300 && t <= 420 && t % perLap(two, 10, 3) == 0) {
         soundManager.playSe<"SHOT">();
         const int g = perLap(two, 10, 5);
@@ -416,7 +416,7 @@ void airTable(BossManager& b, const PhaseDef&) {
         soundManager.playSe<"SHOT">();
         const int fans = perLap(two, 1, 3);
         for (int i = 0; i < fans; ++i) {
-            const double first = perLap(two, aim(b) - 2 * w[3], aim(b) - 2.5 * w[3] + 120 * i);
+            const double first = perLap(two, aimDegrees(b) - 2 * w[3], aimDegrees(b) - 2.5 * w[3] + 120 * i);
             BulletFanParams g =
                 fan("DANGANB", 5, b.x, b.y, KitTruncate(perLap(two, w[3] + 1, 2 * w[3] + 1)), 2);
             g.speed = 3;

@@ -20,7 +20,6 @@ namespace stage08 {
 
 namespace {
 
-using area4::aim;
 using area4::lap2;
 
 bool toggled(double v) {
@@ -105,7 +104,7 @@ void raidVolley(const BossManager& b, const RaidVolley& v, int kind) {
             angles[0] = a - 15.0;
             angles[1] = a + 15.0;
         } else if (kind == 1) {
-            angles[0] = aim(b.x, b.y);
+            angles[0] = aimDegrees(b.x, b.y);
             angles[1] = std::atan2(240.0 - b.y, 224.0 - b.x) * kRadToDeg;
             keys[1] = v.keyB;
             colours[1] = v.colourB;
@@ -201,7 +200,7 @@ void kunaiFans(BossManager& b) {
         b,
         [&](bool two) {
             shotManager.addBulletFan(kunaiFan(b, "KUNAIDANPI", 8, perLap(two, 20, 24), perLap(two, 18, 15),
-                                              perLap(two, 3.0, 5.0), aim(b.x, b.y)));
+                                              perLap(two, 3.0, 5.0), aimDegrees(b.x, b.y)));
         },
         [&](bool two) {
             shotManager.addBulletFan(kunaiFan(b, "KUNAIDANPU", 7, perLap(two, 15, 20), perLap(two, 24, 18),
@@ -250,7 +249,7 @@ void crossFans(BossManager& b) {
         [&](bool two) {
             shotManager.addBulletFan(kunaiFan(b, "KUNAIDANLB", 4, perLap(two, 20, 24), perLap(two, 18, 15),
                                               perLap(two, 2.0, 4.0),
-                                              w[0] * perLap(two, 9.0, 7.5) + aim(b.x, b.y)));
+                                              w[0] * perLap(two, 9.0, 7.5) + aimDegrees(b.x, b.y)));
         },
         [&](bool) { w[0] = flip(w[0]); });
 }

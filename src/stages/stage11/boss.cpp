@@ -92,7 +92,7 @@ BulletFanParams smallWhiteFan(int count, int step, double angle) {
 
 void midNonSpellStart(BossManager& b, const PhaseDef&) {
     b.spriteMode = 0;
-    b.work[0] = aim(b);
+    b.work[0] = aimDegrees(b);
     b.work[1] = b.work[0] + 60;
 }
 
@@ -304,7 +304,7 @@ void sawWheels(BossManager& b, const PhaseDef&) {
     if (f > 180 && f % perLap(two, 36, 75) == 0) {
         soundManager.playSe<"SHOT">();
         for (int i = 0; i <= perLap(two, 18, 38); i += 2)
-            shotManager.addBulletFan(smallWhiteFan(6, 60, aim(b) - perLap(two, 10, 20) + i));
+            shotManager.addBulletFan(smallWhiteFan(6, 60, aimDegrees(b) - perLap(two, 10, 20) + i));
     }
     wanderCycle(b);
     f += 1;
@@ -354,7 +354,7 @@ void sawSquares(BossManager& b, const PhaseDef&) {
             wheel(-1.0, 0);
         }
     }
-    if (f == 180) b.work[0] = aim(b);
+    if (f == 180) b.work[0] = aimDegrees(b);
     if (f > 180 && f % 5 == 0) {
         soundManager.playSe<"SHOT">();
         shotManager.addBulletFan(
@@ -397,7 +397,7 @@ void sawRails(BossManager& b, const PhaseDef&) {
                                   .y = b.y,
                                   .speed = 8.0,
                                   .speedLimit = 0.75,
-                                  .angle = aim(b),
+                                  .angle = aimDegrees(b),
                                   .fadeFrames = 5.0,
                                   .acceleration = -0.25,
                                   .hitRadius = 5.0,
@@ -577,7 +577,7 @@ void solderingPress(BossManager& b, const PhaseDef&) {
         soundManager.playSe<"SHOT">();
         b.work[5] = randomInt(64);
         const int spread = randomInt(perLap(two, 10, 20));
-        const double angle = aim(b) - perLap(two, 5, 10) + spread;
+        const double angle = aimDegrees(b) - perLap(two, 5, 10) + spread;
         const int pace = randomInt(perLap(two, 4, 3));
         const double speed = perLap(two, pace + 0.5, pace + 1);
         const int r1 = randomInt(360);
@@ -641,7 +641,7 @@ void zoomingField(BossManager& b, bool overdrive) {
                                   .x = b.x,
                                   .y = b.y,
                                   .speed = 0.5,
-                                  .angle = aim(b) - perLap(two, 60, 90),
+                                  .angle = aimDegrees(b) - perLap(two, 60, 90),
                                   .fadeFrames = 10.0,
                                   .hitRadius = 14.0,
                                   .grazeRadius = 21.0});

@@ -170,7 +170,7 @@ void aimedFan(const BossManager& b, double& counter, double extra, double offset
     f.count = static_cast<int>(counter + extra);
     f.angleStep = 10;
     f.speed = 3.0;
-    f.angle = bossAim() - offset - 5.0 * counter;
+    f.angle = aimDegrees(bossManager) - offset - 5.0 * counter;
     shotManager.addBulletFan(f);
     counter += 1.0;
 }
@@ -184,7 +184,7 @@ void burst(const BossManager& b, double& counter, int n) {
     f.count = n;
     f.angleStep = 10;
     f.speed = 2.0 + 0.5 * counter;
-    f.angle = bossAim() - 5.0 * (n - 1);
+    f.angle = aimDegrees(bossManager) - 5.0 * (n - 1);
     shotManager.addBulletFan(f);
     counter += 1.0;
 }
@@ -312,7 +312,7 @@ void midAimedFans(BossManager& b, const PhaseDef&) {
 void midPincers(BossManager& b, const PhaseDef&) {
     int& f = b.phaseFrame;
     double* w = b.work;
-    if (f == 60) w[0] = bossAim();
+    if (f == 60) w[0] = aimDegrees(bossManager);
     if (f > 60 && f < 220 && f % 2 == 0) {
         BulletParams p = shot("TYUUDANPU");
         p.x = b.x;
@@ -335,12 +335,12 @@ void midPincers(BossManager& b, const PhaseDef&) {
         s.speed = 4.0;
         if (w[1] == 0.0) {
             s.count = 8;
-            s.angle = bossAim() - 21.0;
+            s.angle = aimDegrees(bossManager) - 21.0;
             shotManager.addBulletFan(s);
             w[1] = 1.0;
         } else {
             s.count = 9;
-            s.angle = bossAim() - 24.0;
+            s.angle = aimDegrees(bossManager) - 24.0;
             shotManager.addBulletFan(s);
             w[1] = 0.0;
         }
@@ -351,12 +351,12 @@ void midPincers(BossManager& b, const PhaseDef&) {
         p.x = b.x;
         p.y = b.y;
         p.speed = 3.0 + 0.1 * w[2];
-        p.angle = bossAim();
+        p.angle = aimDegrees(bossManager);
         shotManager.addBullet(p);
         for (int k = 10; k <= 40; k += 10) {
-            p.angle = bossAim() - k - 0.25 * w[2];
+            p.angle = aimDegrees(bossManager) - k - 0.25 * w[2];
             shotManager.addBullet(p);
-            p.angle = bossAim() + k + 0.25 * w[2];
+            p.angle = aimDegrees(bossManager) + k + 0.25 * w[2];
             shotManager.addBullet(p);
         }
         w[2] += 1.0;
@@ -379,9 +379,9 @@ void midStreams(BossManager& b, const PhaseDef&) {
         s.count = 20;
         s.angleStep = 1;
         s.speed = 2.0;
-        s.angle = bossAim() - 189.0 + w[0];
+        s.angle = aimDegrees(bossManager) - 189.0 + w[0];
         shotManager.addBulletFan(s);
-        s.angle = bossAim() + 171.0 - w[0];
+        s.angle = aimDegrees(bossManager) + 171.0 - w[0];
         shotManager.addBulletFan(s);
         w[0] += 7.5;
     }
@@ -392,7 +392,7 @@ void midStreams(BossManager& b, const PhaseDef&) {
         s.count = 24;
         s.angleStep = 7;
         s.speed = 1.5;
-        s.angle = bossAim() - 100.0 + r;
+        s.angle = aimDegrees(bossManager) - 100.0 + r;
         shotManager.addBulletFan(s);
     }
     if (f == 315) {
@@ -402,7 +402,7 @@ void midStreams(BossManager& b, const PhaseDef&) {
         s.count = 20;
         s.angleStep = 9;
         s.speed = 2.0;
-        s.angle = bossAim() - 100.0 + r;
+        s.angle = aimDegrees(bossManager) - 100.0 + r;
         shotManager.addBulletFan(s);
     }
     wanderSwitch(b, 61, 91, 2.0, 30, true);
@@ -424,7 +424,7 @@ void midFiveWayStreams(BossManager& b, const PhaseDef&) {
         s.count = static_cast<int>(w[0] + 5.0);
         s.angleStep = 1;
         for (int k = 0; k <= 288; k += 72) {
-            s.angle = bossAim() - 2.0 - w[0] + k;
+            s.angle = aimDegrees(bossManager) - 2.0 - w[0] + k;
             s.speed = 0.5 + 0.2 * w[0];
             shotManager.addBulletFan(s);
             s.speed = 4.5 - 0.2 * w[0];
@@ -438,7 +438,7 @@ void midFiveWayStreams(BossManager& b, const PhaseDef&) {
         s.count = 9;
         s.angleStep = 10;
         s.speed = 3.75 - w[2];
-        s.angle = bossAim() - 60.0 + w[1];
+        s.angle = aimDegrees(bossManager) - 60.0 + w[1];
         shotManager.addBulletFan(s);
         w[1] += w[3] != 0.0 ? -15.0 : 15.0;
         w[2] += 0.1;

@@ -206,7 +206,7 @@ void shellsAndNotes(BossManager& b, const PhaseDef&) {
             n.count = 40;
             n.angleStep = 9;
             n.speed = 3.0;
-            n.angle = bossAim();
+            n.angle = aimDegrees(bossManager);
             if (lap2()) {
                 n.scaled = true;
                 n.scale = 2.0;

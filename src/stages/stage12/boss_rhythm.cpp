@@ -43,7 +43,7 @@ void rhythmCard(BossManager& b, const PhaseDef&) {
     const bool two = lap2();
     if (f >= 120) {
         if (f == 120) {
-            w[3] = bossAim();
+            w[3] = aimDegrees(bossManager);
             soundManager.playSe<"BLASER">();
             w[0] = randomInt(360);
             if (two) {
@@ -126,7 +126,7 @@ void tripleShells(BossManager& b, const PhaseDef&) {
             n.count = perLap(two, 40, 60);
             n.angleStep = perLap(two, 9, 6);
             n.speed = 1.0;
-            n.angle = bossAim() - 4.5;
+            n.angle = aimDegrees(bossManager) - 4.5;
             shotManager.addBulletFan(n);
         }
         wanderSwitch(b, 121, 151, 1.75, 30, false);

@@ -18,7 +18,4 @@ BulletFanParams fanAtBoss(const BossManager& b, const char* key);
 // The sprite turns by its own spin, 150 degrees a frame.
 using stage::spinning;
 
-// Angle from the boss to the player in degrees.
-using stage::bossAim;
-
 }  // namespace stage12

@@ -45,12 +45,12 @@ constexpr const char* kAlterEgoism = "「ペアオブアルタエゴイズム」
 // with the head counter cleared).
 void aimStart(BossManager& b, const PhaseDef&) {
     b.spriteMode = 0;
-    b.work[0] = aim(b);
+    b.work[0] = aimDegrees(b);
 }
 void virusStart(BossManager& b, const PhaseDef&) {
     b.spriteMode = 0;
     b.work[0] = b.work[1] = 0;
-    b.work[2] = aim(b);
+    b.work[2] = aimDegrees(b);
     b.work[3] = 0;
 }
 
@@ -268,7 +268,7 @@ void stopAndGoFans(const BossManager& b, const StopFans& s) {
     f.kind = "STOPANDGO";
     for (int k = 1; k <= s.fans; ++k) {
         f.speed = k;
-        f.angle = aim(b) - s.start;
+        f.angle = aimDegrees(b) - s.start;
         f.acceleration = -0.05 * k;
         shotManager.addBulletFan(f);
     }
@@ -431,7 +431,7 @@ void virusCard(BossManager& b, const PhaseDef&) {
             for (int s = 0; s < n; ++s) {
                 const double a = s * 360.0 / n;
                 shotManager.addBullet(virusBullet(b, "VIRUSO", 1, b.x + r * std::cos(radians(a)),
-                                                  b.y + r * std::sin(radians(a)), 2.0, aim(b)));
+                                                  b.y + r * std::sin(radians(a)), 2.0, aimDegrees(b)));
             }
         }
     }
@@ -479,7 +479,7 @@ void mustardCard(BossManager& b, const PhaseDef&) {
         fan.count = 8;
         fan.angleStep = 45;
         fan.speed = 2.5;
-        fan.angle = aim(b) - 22.5;
+        fan.angle = aimDegrees(b) - 22.5;
         fan.fadeFrames = 5;
         fan.hitRadius = 5.0;
         fan.grazeRadius = 7.5;

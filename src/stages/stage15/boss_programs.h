@@ -40,7 +40,6 @@ void overdrive(BossManager& b, const PhaseDef& p);    // 99
 // ---------------------------------------------------------------------------------------------------------
 // Pieces the programs share (boss.cpp).
 
-using stage::aim;
 // A "WARPBOSS" flash at (x, y) lasting `frames`.
 using stage::warpFlash;
 // The boss at x = 96 + randomInt(256), then y = 80 + randomInt(yRange), and a flash there.

@@ -50,7 +50,7 @@ void bombRings(BossManager& b, const PhaseDef&) {
         b.invulnerable = false;
         soundManager.playSe<"SHOT">();
         BulletFanParams p = fanAt(pictureManager.handle<"TSUBUDANW">(), 9, b.x, b.y, k.fanCount, k.fanStep);
-        p.angle = aim(b);
+        p.angle = aimDegrees(b);
         p.speed = k.fanSpeed;
         p.hitRadius = 3.0;
         p.grazeRadius = 4.5;
@@ -68,7 +68,7 @@ void bombRings(BossManager& b, const PhaseDef&) {
 
 void dutyStart(BossManager& b, const PhaseDef& p) {
     stage::plainPose(b, p);
-    b.work[0] = aim(b);
+    b.work[0] = aimDegrees(b);
 }
 
 // Phase 14: walls of erasing balls sent out from the boss every 150 frames, each turned from the last, and

@@ -90,7 +90,7 @@ constexpr Wind kWind2{21, 48, 520, 56, 1.0, 1.75, 60, 8, 45};
 void windCard(BossManager& b, const PhaseDef&) {
     const Wind& k = perLapRef(kWind1, kWind2);
     double* w = b.work;
-    w[0] = aim(b) * kDegToRad;
+    w[0] = aimDegrees(b) * kDegToRad;
     const int f = b.phaseFrame;
     if (!b.attackCuePlayed) {
         soundManager.playSe<"CONB">();
@@ -163,7 +163,7 @@ void windCard(BossManager& b, const PhaseDef&) {
             spinning(fanAt(pictureManager.handle<"OODAMAR">(), 0, b.x, b.y, k.fanCount, k.fanStep));
         p.additive = true;
         p.speed = 1.5;
-        p.angle = aim(b);
+        p.angle = aimDegrees(b);
         p.fadeFrames = 10.0;
         p.hitRadius = 15.0;
         p.grazeRadius = 22.5;
@@ -371,7 +371,7 @@ void flickerCard(BossManager& b, const PhaseDef&) {
     if (f > 390 && f % k.every == 0) {
         b.invulnerable = false;
         soundManager.playSe<"SHOT">();
-        w[0] = aim(b);
+        w[0] = aimDegrees(b);
         BulletParams p = bullet(pictureManager.getHandle(k.arrowKey), k.arrowColour, 0, 0);
         p.sheetSprite = true;
         p.speed = 1.0;

@@ -43,8 +43,6 @@ void lastCard(BossManager& b, const PhaseDef& p);      // 1 and 99
 // ---------------------------------------------------------------------------------------------------------
 // Pieces several programs share (boss.cpp).
 
-// Angle from the boss to the player in degrees, taken afresh at each use.
-using stage::aim;
 // A bullet (fan, ring) of a picture and colour at (x, y): the record's defaults otherwise (fade-in 5).
 BulletParams bullet(int image, int colour, double x, double y);
 BulletFanParams fanAt(int image, int colour, double x, double y, int count, int step);

@@ -67,7 +67,7 @@ using stage::kChallengeBonus;
 void aimedBall(const BossManager& b, const char* imageKey, int colour, double speed) {
     BulletParams p = bulletAt(imageKey, colour, b.x, b.y, 3.5, 5.25);
     p.speed = speed;
-    p.angle = stage::aim(b);
+    p.angle = stage::aimDegrees(b);
     shotManager.addBullet(p);
 }
 
@@ -131,7 +131,7 @@ constexpr TalismanGrains kTalismanGrainsLap2{
     .imageKey = "STARLB", .colour = 4, .hit = 3.5, .graze = 5.25, .speedStep = 0.25, .turn = 15};
 
 void aimAtPlayerStart(BossManager& b, const PhaseDef&) {
-    b.work[0] = stage::aim(b);
+    b.work[0] = stage::aimDegrees(b);
 }
 
 // ---------------------------------------------------------------------------------------------------------

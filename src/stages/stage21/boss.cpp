@@ -32,7 +32,7 @@ void nonSpellStart(BossManager& b, const PhaseDef& p) {
 // Lap 2's laser spirals start towards the player of the last intro frame.
 void spiralLaserStart(BossManager& b, const PhaseDef& p) {
     nonSpellStart(b, p);
-    b.work[7] = aim(b);
+    b.work[7] = aimDegrees(b);
 }
 
 // In spell practice the boss glides in while the final card waits; in a challenge she stays where phase 2
@@ -53,7 +53,7 @@ void dashStart(BossManager& b, const PhaseDef&) {
 }
 void danceStart(BossManager& b, const PhaseDef&) {
     b.work[0] = b.work[1] = b.work[2] = 0.0;
-    b.work[3] = aim(b);
+    b.work[3] = aimDegrees(b);
     b.work[4] = 0.0;
 }
 void finalStart(BossManager& b, const PhaseDef&) {

@@ -29,7 +29,7 @@ void phase11(BossManager& b, const PhaseDef&) {
             p.intParam = 32 * (k + 1);
             p.killOffscreen = false;
             p.speed = 1;
-            p.angle = 45 * k + stage::aim(b);
+            p.angle = 45 * k + stage::aimDegrees(b);
             p.angularVelocity = k % 2 == 0 ? 1 : -1;
             p.fadeFrames = 5;
             p.hitRadius = 14;

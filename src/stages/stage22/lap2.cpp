@@ -40,7 +40,7 @@ void phase11(BossManager& b, const PhaseDef&) {
     }
     if (f >= 420 && f % 120 == 61) {
         b.work[4] = 1 - b.work[4];
-        b.work[3] = stage::aim(b);
+        b.work[3] = stage::aimDegrees(b);
     }
     b.phaseFrame += 1;
 }
@@ -48,7 +48,7 @@ void phase11(BossManager& b, const PhaseDef&) {
 // Phase 10: the matrix, with streams of scales once the player is gone from sight.
 void start10(BossManager& b, const PhaseDef&) {
     b.spriteMode = 0;
-    b.work[3] = stage::aim(b) + 60;
+    b.work[3] = stage::aimDegrees(b) + 60;
 }
 
 void phase10(BossManager& b, const PhaseDef&) {
@@ -69,7 +69,7 @@ void phase10(BossManager& b, const PhaseDef&) {
 
 // Practice-only card 99: a harder drill-down that grows denser as the boss weakens.
 void start99(BossManager& b, const PhaseDef&) {
-    b.work[0] = b.work[1] = stage::aim(b);
+    b.work[0] = b.work[1] = stage::aimDegrees(b);
 }
 
 void phase99(BossManager& b, const PhaseDef&) {
@@ -128,7 +128,7 @@ void phase99(BossManager& b, const PhaseDef&) {
                                                          .speed = b.hp > 3000   ? 4.0
                                                                   : b.hp > 1500 ? 6.0
                                                                                 : 8.0,
-                                                         .angle = stage::aim(b),
+                                                         .angle = stage::aimDegrees(b),
                                                          .kind = "STRAIGHT"});
         }
     }

@@ -48,7 +48,7 @@ void narrowingRing(BossManager& b) {
                           .headX = b.x,
                           .headY = b.y,
                           .speed = 1,
-                          .angle = stage::aim(b),
+                          .angle = stage::aimDegrees(b),
                           .acceleration = 0.075,
                           .halfWidth = b.work[1],
                           .hitRadius = b.work[1] * 0.5,
@@ -84,7 +84,7 @@ void beamBall(const BossManager& b) {
     p.additive = true;
     p.speed = 6;
     p.speedLimit = 10;
-    p.angle = stage::aim(b) - 5 + randomInt(10);
+    p.angle = stage::aimDegrees(b) - 5 + randomInt(10);
     p.acceleration = 0.03;
     p.hitRadius = 20;
     p.grazeRadius = 30;
@@ -112,12 +112,12 @@ void spiralStep(BossManager& b, int f) {
 void startDash(BossManager& b, const Dash& d, bool aims) {
     b.moving = false;
     b.work[0] = 0;
-    if (aims && d.aims) b.work[6] = stage::aim(b);
+    if (aims && d.aims) b.work[6] = stage::aimDegrees(b);
 }
 
 // Lap 2's forms A and B: rings of scales from 96 pixels out, aimed at the player or along the dash's aim.
 void formA(const BossManager& b) {
-    const double a = stage::aim(b);
+    const double a = stage::aimDegrees(b);
     BulletRingParams p = ring<"UROKODANR">(0, b.x, b.y, 20, 18);
     p.uncancellable = true;
     p.scaled = true;
@@ -155,7 +155,7 @@ void spiralFan(const BossManager& b) {
     p.scaled = true;
     p.scale = 1.5;
     p.speed = 1.5;
-    p.angle = stage::aim(b) - 60;
+    p.angle = stage::aimDegrees(b) - 60;
     p.fadeFrames = 2;
     p.hitRadius = 3;
     p.grazeRadius = 4.5;

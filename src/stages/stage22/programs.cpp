@@ -486,12 +486,12 @@ void start11(BossManager& b, const PhaseDef& p) {
     b.spriteMode = 0;
     b.work[2] = 0;
     // Lap 2's rings of ice start towards the player.
-    if (p.lap2) b.work[3] = stage::aim(b);
+    if (p.lap2) b.work[3] = stage::aimDegrees(b);
 }
 
 // Phase 9: the talk that brings the large form, then three flowers of three rings, every 230 frames.
 void start9(BossManager& b, const PhaseDef& p) {
-    b.work[0] = stage::aim(b);
+    b.work[0] = stage::aimDegrees(b);
     // Kept as lap 1 has it: it also sets work[1] and work[2], which its program never reads.
     if (!p.lap2) {
         b.work[1] = 120;
@@ -545,7 +545,7 @@ void phase8(BossManager& b, const PhaseDef& p) {
 
 // Phase 7: four flowers aimed around the player, rings of scales, the boss creeping towards the player.
 void start7(BossManager& b, const PhaseDef&) {
-    b.work[0] = stage::aim(b);
+    b.work[0] = stage::aimDegrees(b);
     b.work[1] = randomInt(360);
 }
 
@@ -557,8 +557,8 @@ void phase7(BossManager& b, const PhaseDef& p) {
         if (f % 180 == 0) {
             soundManager.playSe<"BELL2">();
             for (int g = 0; g < 4; ++g)
-                flower(b, p.lap2, perLap(p.lap2, 40, 60), perLap(p.lap2, 36, 60), stage::aim(b) + 90 * g,
-                       1.25);
+                flower(b, p.lap2, perLap(p.lap2, 40, 60), perLap(p.lap2, 36, 60),
+                       stage::aimDegrees(b) + 90 * g, 1.25);
         }
         if (f % 180 < 120 && f % 10 == 0) {
             soundManager.playSe<"SHOT">();
@@ -624,7 +624,7 @@ void phase100(BossManager& b, const PhaseDef&) {
 
 // Phase 5: drones that fire pairs, a tilting ellipse of drones around the boss, flowers and rings.
 void start5(BossManager& b, const PhaseDef&) {
-    b.work[1] = stage::aim(b);
+    b.work[1] = stage::aimDegrees(b);
 }
 
 void phase5(BossManager& b, const PhaseDef& p) {
@@ -638,7 +638,7 @@ void phase5(BossManager& b, const PhaseDef& p) {
         if (!p.lap2) b.invulnerable = false;
         if (f % 360 == 0) {
             soundManager.playSe<"BELL2">();
-            for (int g = 0; g < 5; ++g) flower(b, p.lap2, 30, 24, stage::aim(b) + 72 * g, 0.5);
+            for (int g = 0; g < 5; ++g) flower(b, p.lap2, 30, 24, stage::aimDegrees(b) + 72 * g, 0.5);
         }
         if (f % 240 == 120) {
             soundManager.playSe<"SHOT">();
