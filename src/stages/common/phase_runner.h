@@ -466,7 +466,8 @@ void randomDirectionClearing(BossManager& b, const PhaseDef&) {
 }
 // The plain pose with work[0] at 0 (the attack's first counter starts over).
 void plainPoseCounterCleared(BossManager& b, const PhaseDef& p);
-// The card's bonus is fixed at its declaration (it no longer shrinks).
+// The card's bonus is fixed at its declaration (it no longer shrinks); nothing else changes (the survival
+// cards' cardWithFrozenBonus, challenge.h, also makes the phase count as a card).
 void freezeBonus(BossManager& b, const PhaseDef& p);
 // The short charge outside the attack cue (its latch untouched): "CONS" and the short glow.
 void shortCharge(BossManager& b);

@@ -176,7 +176,7 @@ constexpr PhaseDef kPhases[] = {
     // hides the boss; it ends by its time alone, in every run as a practice card does.
     stage::row(kCard, {.lap2 = true, .phase = 99, .hp = 9999, .seconds = 75, .bar = stage::kCardBarNone,
                        .name = kEtem, .record = 216, .radii = {0.0, 0.0}, .intro = kEtemWait,
-                       .declared = &stage::freezeCardBonusHidden, .cue = stage::cardCue(4), .attack = &etem,
+                       .declared = &stage::hiddenCardWithFrozenBonus, .cue = stage::cardCue(4), .attack = &etem,
                        .endTest = stage::EndTest::TimeOnly, .end = &stage::endChallengeHiddenCard}),
 };
 // clang-format on
