@@ -168,8 +168,9 @@ struct Counted {
     int talkHoldSeconds = 0;
     bool holdsTimer = false;  // the phase timer stands at the row's seconds through the intro
     bool staysInvulnerable = false;
-    // Nothing makes the boss untouchable through the intro (it can be hurt while it enters).
-    bool touchable = false;
+    // The intro leaves the boss vulnerable: it can be hurt while it enters (staysInvulnerable is about the
+    // attack's start, after the intro).
+    bool vulnerableInIntro = false;
     int practiceMoveFrames = 0;
     PhaseStep beat = nullptr;
 };

@@ -20,7 +20,7 @@ constexpr stage::CutIn kPortrait{.key = "UMBRETTEPIC"};
 
 // The non-spells count their entry to (224, 136). The first of a lap can be hurt while it enters; the
 // others stay untouchable until their program fires.
-constexpr stage::Counted kFirstEntry{.frames = 180, .move = {224, 136, 180}, .touchable = true};
+constexpr stage::Counted kFirstEntry{.frames = 180, .move = {224, 136, 180}, .vulnerableInIntro = true};
 constexpr stage::Counted kNonSpellEntry{.frames = 90, .move = {224, 136, 90}, .staysInvulnerable = true};
 constexpr stage::Row kNonSpell{.seconds = 40,
                                .bonus = stage::kBonusUnchanged,

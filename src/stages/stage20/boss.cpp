@@ -48,11 +48,11 @@ constexpr stage::Row kCard{.bonus = stage::kChallengeBonus,
 // The non-spells' entries to (224, 136): set 1's in 180 frames, the others' in 90 (phase 4's beat also sets
 // its freezing delay back).
 constexpr stage::Counted kFirstNonSpellEntry{
-    .frames = 180, .move = {224, 136, 180}, .touchable = true, .beat = &nonSpellBeat};
+    .frames = 180, .move = {224, 136, 180}, .vulnerableInIntro = true, .beat = &nonSpellBeat};
 constexpr stage::Counted kNonSpellEntry{
-    .frames = 90, .move = {224, 136, 90}, .touchable = true, .beat = &nonSpellBeat};
+    .frames = 90, .move = {224, 136, 90}, .vulnerableInIntro = true, .beat = &nonSpellBeat};
 constexpr stage::Counted kSprayEntry{
-    .frames = 90, .move = {224, 136, 90}, .touchable = true, .beat = &sprayBeat};
+    .frames = 90, .move = {224, 136, 90}, .vulnerableInIntro = true, .beat = &sprayBeat};
 
 // In spell practice the boss comes down the middle while the card waits.
 void practiceEntry(BossManager& b, const PhaseDef&) {
