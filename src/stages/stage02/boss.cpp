@@ -505,7 +505,7 @@ constexpr PhaseDef kPhases[] = {
     // The overdrive card stays untouchable until her first whirlpool drop.
     stage::row(kCard, {.lap2 = true, .phase = 99, .hp = 1600, .seconds = 99, .bonus = 9999999999LL,
                        .bar = stage::kCardBarAlways, .name = "「海竜の大渦潮」", .record = 147,
-                       .cutIn = kOverdrivePortrait, .intro = stage::untouchableCardEntry(240),
+                       .cutIn = kOverdrivePortrait, .intro = stage::cardEntryStaysInvulnerable(240),
                        .start = &clearWork, .attack = &overdriveAttack, .end = &stage::endOverdrive}),
 };
 // clang-format on

@@ -586,7 +586,7 @@ constexpr PhaseDef kPhases[] = {
                            .attack = &pulsingRings}),
     stage::row(kCard, {.lap2 = true, .phase = 2, .hp = 750, .seconds = 80, .bonus = 3200000,
                        .name = "泳符「船渠への素潜り」", .record = 26,
-                       .intro = stage::untouchableCardEntry(300), .start = &dockDiveStart,
+                       .intro = stage::cardEntryStaysInvulnerable(300), .start = &dockDiveStart,
                        .cue = stage::cardCue(4), .attack = &dockDive}),
     stage::row(kCard, {.lap2 = true, .phase = 1, .hp = 1000, .seconds = 70, .bonus = 3750000,
                        .bar = {BarRule::None, stage::kCardBar, 2}, .name = "水符「サブマージエイディング」",
@@ -596,7 +596,8 @@ constexpr PhaseDef kPhases[] = {
     // second's last frame, as every other stage's cards.
     stage::row(kCard, {.lap2 = true, .phase = 99, .hp = 825, .seconds = 99, .bonus = 9999999999LL,
                        .bar = stage::kCardBarAlways, .name = "「命懸けディープシュノーケリング」",
-                       .record = 150, .cutIn = kOverdrivePortrait, .intro = stage::untouchableCardEntry(300),
+                       .record = 150, .cutIn = kOverdrivePortrait,
+                       .intro = stage::cardEntryStaysInvulnerable(300),
                        .start = &deepSnorkelStart, .cue = stage::cardCue(4), .attack = &deepSnorkel,
                        .endTest = EndTest::HpOrTimeOut, .end = &stage::endOverdrive}),
 };

@@ -178,7 +178,7 @@ constexpr PhaseDef kPhases[] = {
                                .name = "式畏「センシティブマリグナント」", .record = 51}),
     stage::row(kCard, {.lap2 = true, .phase = 99, .hp = 1250, .seconds = 99, .bonus = 9999999999LL,
                        .bar = stage::kCardBarAlways, .name = "「弐式神速誅罰」", .record = 153,
-                       .cutIn = kOverdrivePortraits, .intro = stage::untouchableCardEntry(136),
+                       .cutIn = kOverdrivePortraits, .intro = stage::cardEntryStaysInvulnerable(136),
                        .declared = &overdriveDeclared, .start = &swiftStart, .cue = stage::cardCue(3),
                        .attack = &area4::program<swiftRaid>, .end = &stage::endOverdrive}),
 };

@@ -721,7 +721,8 @@ constexpr PhaseDef kPhases[] = {
     // The overdrive card (spell practice only); it stays untouchable until its first beam.
     stage::row({.lap2 = true, .phase = 99, .hp = 1000, .seconds = 99, .bonus = 9999999999LL,
                 .bar = stage::kCardBarAlways, .name = "「ラピッドプレスティージ」", .record = 155,
-                .cutIn = stage::CutIn{.file = kOverdriveCutIn}, .intro = stage::untouchableCardEntry(136),
+                .cutIn = stage::CutIn{.file = kOverdriveCutIn},
+                .intro = stage::cardEntryStaysInvulnerable(136),
                 .cue = stage::cardCue(4), .attack = &rapidCurtains, .end = &stage::endOverdrive}),
 };
 // clang-format on

@@ -767,7 +767,7 @@ constexpr PhaseDef kPhases[] = {
     // The overdrive card (spell practice only).
     stage::row({.lap2 = true, .phase = 99, .hp = 1000, .seconds = 99, .bonus = 9999999999LL,
                 .bar = stage::kCardBarAlways, .name = "「オブストラクションフィルタ」", .record = 156,
-                .cutIn = kOverdrivePortrait, .intro = stage::untouchableCardEntry(240),
+                .cutIn = kOverdrivePortrait, .intro = stage::cardEntryStaysInvulnerable(240),
                 .start = &stage::plainPoseCounterCleared, .attack = &obstructionFilter,
                 .end = &stage::endOverdrive}),
 };

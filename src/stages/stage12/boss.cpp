@@ -108,7 +108,7 @@ constexpr PhaseDef kPhases[] = {
                            .start = nullptr, .attack = &shellFans}),
     // The drum cards stay untouchable until their program lets the boss be hit.
     stage::row(kCard, {.phase = 7, .hp = 1200, .seconds = 70, .bonus = 8000000, .name = kChangeUpBeat,
-                       .record = 82, .intro = stage::untouchableCardEntry(180), .start = &drumCardStart,
+                       .record = 82, .intro = stage::cardEntryStaysInvulnerable(180), .start = &drumCardStart,
                        .cue = kPoseCue, .attack = &drumCard}),
     stage::row(kNonSpell, {.phase = 6, .hp = 800, .seconds = 40, .intro = kAfterDrums,
                            .attack = &shellsAndNotes}),
@@ -129,7 +129,7 @@ constexpr PhaseDef kPhases[] = {
     stage::row(kNonSpell, {.lap2 = true, .phase = 8, .hp = 900, .seconds = 50, .bonus = 0, .intro = kOpening,
                            .start = nullptr, .attack = &shellFans}),
     stage::row(kCard, {.lap2 = true, .phase = 7, .hp = 1200, .seconds = 70, .bonus = 10000000,
-                       .name = kStroke, .record = 86, .intro = stage::untouchableCardEntry(180),
+                       .name = kStroke, .record = 86, .intro = stage::cardEntryStaysInvulnerable(180),
                        .start = &drumCardStart, .cue = kPoseCue, .attack = &drumCard}),
     stage::row(kNonSpell, {.lap2 = true, .phase = 6, .hp = 800, .seconds = 40,
                            .intro = kAfterDrums, .attack = &shellsAndNotes}),
@@ -152,7 +152,8 @@ constexpr PhaseDef kPhases[] = {
     // untouchable until its program lets the boss be hit.
     stage::row({.lap2 = true, .phase = 99, .hp = 1000, .seconds = 99, .bonus = 9999999999LL,
                 .bar = stage::kCardBarAlways, .name = kIonisation, .record = 157,
-                .cutIn = stage::CutIn{.file = kOverdriveCutIn}, .intro = stage::untouchableCardEntry(136),
+                .cutIn = stage::CutIn{.file = kOverdriveCutIn},
+                .intro = stage::cardEntryStaysInvulnerable(136),
                 .start = &overdriveStart, .cue = kPoseCue, .attack = &overdriveBox,
                 .end = &stage::endOverdrive}),
 };

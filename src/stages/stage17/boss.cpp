@@ -154,7 +154,7 @@ constexpr stage::Row kCard{.seconds = 70,
                            .bonus = kChallengeBonus,
                            .bar = stage::kCardBarInPractice,
                            .cutIn = kPortrait,
-                           .intro = stage::untouchableCardEntry(196),
+                           .intro = stage::cardEntryStaysInvulnerable(196),
                            .end = &stage::endChallengeCard};
 // The survival card waits (timer at 80, a provisional full bar) where the boss stands, then declares and
 // leaves the field upwards. It is ended by its time alone, by the battle itself.
@@ -200,7 +200,7 @@ constexpr PhaseDef kPhases[] = {
                        .record = kFirstRecord + 1, .start = &aimAtPlayerStart, .attack = &talismanCard}),
     stage::row(kNonSpell, {.phase = 4, .set = 3, .hp = 1000, .intro = kNextEntry, .attack = &ricePhase4}),
     stage::row(kCard, {.phase = 3, .set = 3, .hp = 1000, .name = "加持祈祷「剣鎧乱舞」",
-                       .record = kFirstRecord + 2, .intro = stage::untouchableCardEntry(240),
+                       .record = kFirstRecord + 2, .intro = stage::cardEntryStaysInvulnerable(240),
                        .attack = &lotusCard}),
     stage::row(kSurvival, {.phase = 2, .set = 4, .name = "「尼公の奇妙な冒険」", .record = kFirstRecord + 3}),
     stage::row(kLastCard, {.phase = 1, .set = 5, .hp = 5000, .record = kFirstRecord + 4}),
@@ -217,14 +217,14 @@ constexpr PhaseDef kPhases[] = {
                            .attack = &ricePhase4}),
     stage::row(kCard, {.lap2 = true, .phase = 3, .set = 3, .hp = 1000,
                        .name = "加持祈祷「ソードエイドオペレーション」", .record = kFirstRecord + 7,
-                       .intro = stage::untouchableCardEntry(240), .attack = &lotusCard}),
+                       .intro = stage::cardEntryStaysInvulnerable(240), .attack = &lotusCard}),
     stage::row(kSurvival, {.lap2 = true, .phase = 2, .set = 4, .name = "「星仏の宴　宴の思索」",
                            .record = kFirstRecord + 8}),
     stage::row(kLastCard, {.lap2 = true, .phase = 1, .set = 5, .hp = 3000, .record = kFirstRecord + 9}),
     // The practice-only card: no set, no team change after it.
     stage::row(kCard, {.lap2 = true, .phase = 99, .hp = 1000, .seconds = 99,
                        .name = "「テンプテーショナル護法星」", .record = kFirstRecord + 10,
-                       .intro = stage::untouchableCardEntry(240), .attack = &starLotusCard}),
+                       .intro = stage::cardEntryStaysInvulnerable(240), .attack = &starLotusCard}),
 };
 // clang-format on
 

@@ -32,7 +32,7 @@ constexpr stage::Row kCard{.seconds = 70,
                            .bonus = stage::kChallengeBonus,
                            .bar = stage::kCardBarInPractice,
                            .cutIn = kPortrait,
-                           .intro = stage::untouchableCardEntry(136),
+                           .intro = stage::cardEntryStaysInvulnerable(136),
                            .end = &stage::endChallengeCard};
 
 // The card of set 4 waits (timer at 80, a provisional full bar of 9999) where the boss stands, declares and
