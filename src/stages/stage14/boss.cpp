@@ -203,22 +203,23 @@ std::span<const stage::PhaseDef> phaseTable() {
 // ---------------------------------------------------------------------------------------------------------
 // Shared pieces.
 
-BulletParams bossShot(const BossManager& b, const char* key, int colour) {
-    BulletParams p;
+namespace {
+template <class P>
+P atBoss(const BossManager& b, const char* key, int colour) {
+    P p;
     p.image = pictureManager.getHandle(key);
     p.colour = colour;
     p.x = b.x;
     p.y = b.y;
     return p;
 }
+}  // namespace
 
+BulletParams bossShot(const BossManager& b, const char* key, int colour) {
+    return atBoss<BulletParams>(b, key, colour);
+}
 BulletFanParams bossFan(const BossManager& b, const char* key, int colour) {
-    BulletFanParams p;
-    p.image = pictureManager.getHandle(key);
-    p.colour = colour;
-    p.x = b.x;
-    p.y = b.y;
-    return p;
+    return atBoss<BulletFanParams>(b, key, colour);
 }
 
 BulletParams headBullet(const char* kind, int colour, int number, double x, double y, double angle,
