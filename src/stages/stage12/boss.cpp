@@ -270,7 +270,7 @@ void launchBall(BossManager& b, const BallRule& rule) {
     if (r < 0) return;
     w[0] = r;
     w[1] = rule.first + rule.step * r;
-    BulletParams p = spinning(shot(rule.image));
+    BulletParams p = spinning(shapedShot(rule.image));
     p.uncancellable = true;
     p.additive = true;
     p.x = b.x;
@@ -315,7 +315,7 @@ void midPincers(BossManager& b, const PhaseDef&) {
     double* w = b.work;
     if (f == 60) w[0] = aimDegrees(bossManager);
     if (f > 60 && f < 220 && f % 2 == 0) {
-        BulletParams p = shot("TYUUDANPU");
+        BulletParams p = shapedShot("TYUUDANPU");
         p.x = b.x;
         p.y = b.y;
         p.speed = 4.0;
@@ -348,7 +348,7 @@ void midPincers(BossManager& b, const PhaseDef&) {
     }
     if (f >= 150 && f < 220 && f % 2 == 0) {
         soundManager.playSe<"SHOT">();
-        BulletParams p = shot("KOORIDANPU");
+        BulletParams p = shapedShot("KOORIDANPU");
         p.x = b.x;
         p.y = b.y;
         p.speed = 3.0 + 0.1 * w[2];
@@ -469,7 +469,7 @@ void midWalls(BossManager& b, const PhaseDef&) {
     const double band = b.hp > 800 ? 1.0 : (b.hp > 400 ? 2.0 : 4.0);
     if (f > 120 && f % period == 0) {
         soundManager.playSe<"SHOT">();
-        BulletParams p = spinning(shot("SYOUDANR"));
+        BulletParams p = spinning(shapedShot("SYOUDANR"));
         p.fadeFrames = 0.0;
         p.speed = 2.0;
         p.angle = 270.0;
@@ -482,7 +482,7 @@ void midWalls(BossManager& b, const PhaseDef&) {
         if (w[1] >= 48.0) w[1] = 0.0;
     }
     if (f > 300 && f % period == 0) {
-        BulletParams p = spinning(shot("SYOUDANB"));
+        BulletParams p = spinning(shapedShot("SYOUDANB"));
         p.fadeFrames = 0.0;
         p.speed = 3.0;
         p.angle = 90.0;

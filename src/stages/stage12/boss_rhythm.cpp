@@ -56,7 +56,7 @@ void rhythmCard(BossManager& b, const PhaseDef&) {
         }
         if (f % perLap(two, 48, 24) == 0) {
             soundManager.playSe<"BELL2">();
-            BulletFanParams n = fan("ONPG");
+            BulletFanParams n = shapedFan("ONPG");
             n.sheetSprite = true;
             n.animated = true;
             n.x = b.x;
@@ -102,7 +102,7 @@ void tripleShells(BossManager& b, const PhaseDef&) {
         for (int v : kVolleys) volley = volley || w[6] == v;
         if (volley) {
             soundManager.playSe<"SHOT">();
-            BulletFanParams s = fan("KOMEDANR");
+            BulletFanParams s = shapedFan("KOMEDANR");
             s.x = b.x;
             s.y = b.y;
             s.count = perLap(two, 20, 30);
@@ -118,7 +118,7 @@ void tripleShells(BossManager& b, const PhaseDef&) {
         }
         if (w[6] == 180.0) {
             soundManager.playSe<"BELL">();
-            BulletFanParams n = fan("ONPW");
+            BulletFanParams n = shapedFan("ONPW");
             n.sheetSprite = true;
             n.animated = true;
             n.x = b.x;

@@ -24,7 +24,7 @@ namespace {
 
 // An enemy bullet at the enemy with explicit radii.
 BulletParams shotAt(const Zako& z, std::string_view key, double hit, double graze) {
-    BulletParams p = shot(key);
+    BulletParams p = shapedShot(key);
     p.x = z.x;
     p.y = z.y;
     p.hitRadius = hit;
@@ -32,7 +32,7 @@ BulletParams shotAt(const Zako& z, std::string_view key, double hit, double graz
     return p;
 }
 BulletFanParams fanAt(const Zako& z, std::string_view key, double hit, double graze) {
-    BulletFanParams p = fan(key);
+    BulletFanParams p = shapedFan(key);
     p.x = z.x;
     p.y = z.y;
     p.hitRadius = hit;
