@@ -69,7 +69,7 @@ void tideStart(BossManager& b, const PhaseDef&) {
 namespace {
 
 void sprayedFan(const BossManager& b) {
-    BulletFanParams p = fan("MIZUDANLB", 4, 3.0, 4.5);
+    BulletFanParams p = sizedFan("MIZUDANLB", 4, 3.0, 4.5);
     p.additive = true;
     p.kind = "WSHOT";
     p.count = 10;
@@ -101,7 +101,7 @@ void tideAttack(BossManager& b, const PhaseDef&) {
             if (b.work[5] <= 20) b.work[5] += 0.1;
         }
         if (t % 22 == 0) {
-            BulletFanParams p = fan("MIZUDANPU", 7, 3.0, 4.5);
+            BulletFanParams p = sizedFan("MIZUDANPU", 7, 3.0, 4.5);
             p.additive = true;
             p.count = 12;
             p.angleStep = 30;
@@ -178,7 +178,7 @@ namespace {
 
 void chainedAnchors(const BossManager& b, double angle) {
     soundManager.playSe<"LVUN">();
-    BulletFanParams p = fan("ANCHOR", 5, 35.0, 52.5);
+    BulletFanParams p = sizedFan("ANCHOR", 5, 35.0, 52.5);
     p.kind = "CAnchor";
     p.uncancellable = true;
     p.killOffscreen = false;
@@ -242,7 +242,7 @@ void overdriveAttack(BossManager& b, const PhaseDef&) {
     if (b.hp <= 600 && 390 < t && t <= 570 && t % 45 == 0) {
         soundManager.playSe<"LVUN">();
         const double aim = aimDegrees(bossManager);
-        BulletRingParams r = ring("ANCHOR", 5, 35.0, 52.5);
+        BulletRingParams r = sizedRing("ANCHOR", 5, 35.0, 52.5);
         r.kind = "ANCHOR";
         r.uncancellable = true;
         r.killOffscreen = false;
