@@ -185,7 +185,7 @@ void bossBattle(BossManager& b) {
 // ---------------------------------------------------------------------------------------------------------
 // Shared pieces.
 
-BulletParams bullet(int image, int colour, double x, double y) {
+BulletParams shotAt(int image, int colour, double x, double y) {
     return {.image = image, .colour = colour, .x = x, .y = y};
 }
 

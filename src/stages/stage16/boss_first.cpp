@@ -102,7 +102,7 @@ void dutyRatio(BossManager& b, const PhaseDef&) {
                                    {pictureManager.handle<"WAKUDANR">(), 0, 3.5, 5.25}};
             for (int n = 0; n < 4; ++n) {
                 for (const Look& l : looks) {
-                    BulletParams p = bullet(l.image, l.colour, b.x, b.y);
+                    BulletParams p = shotAt(l.image, l.colour, b.x, b.y);
                     p.angle = randomInt(360);
                     const int tenths = randomInt(spread);
                     p.speed = 2 + tenths / 10.0;
@@ -187,7 +187,7 @@ void rainyElevator(BossManager& b, const PhaseDef&) {
     if (f > 360 && f % 5 == 0) {
         b.invulnerable = false;
         soundManager.playSe<"WATER">();
-        BulletParams p = bullet(pictureManager.handle<"KOUDANLB">(), 4, 0.0, -59.0);
+        BulletParams p = shotAt(pictureManager.handle<"KOUDANLB">(), 4, 0.0, -59.0);
         p.additive = true;
         p.animated = true;
         p.killOffscreen = false;

@@ -75,7 +75,7 @@ void gravity(BossManager& b) {
 }
 
 BulletParams waveBullet(int image, int colour, double x, double y, double speed, double angle) {
-    BulletParams p = spinning(bullet(image, colour, x, y));
+    BulletParams p = spinning(shotAt(image, colour, x, y));
     p.speed = speed;
     p.angle = angle;
     p.fadeFrames = 0.0;
@@ -98,7 +98,7 @@ void corridorCard(BossManager& b, const PhaseDef&) {
     }
     if (f == 120) {
         soundManager.playSe<"UFO">();
-        BulletParams p = spinning(bullet(pictureManager.handle<"OODAMALB">(), 4, 0, 0));
+        BulletParams p = spinning(shotAt(pictureManager.handle<"OODAMALB">(), 4, 0, 0));
         p.uncancellable = true;
         p.additive = true;
         p.fadeFrames = 30.0;
@@ -162,7 +162,7 @@ void corridorCard(BossManager& b, const PhaseDef&) {
 namespace {
 
 void fireCannon(const BossManager& b, int intParam, double angle) {
-    BulletParams p = bullet(pictureManager.getHandle(perLap("KAKUB", "KAKUG")), perLap(5, 3), b.x, b.y);
+    BulletParams p = shotAt(pictureManager.getHandle(perLap("KAKUB", "KAKUG")), perLap(5, 3), b.x, b.y);
     p.uncancellable = true;
     p.additive = true;
     p.scaled = true;

@@ -105,7 +105,7 @@ void windCard(BossManager& b, const PhaseDef&) {
     }
     if (f == 120) {
         soundManager.playSe<"BVUN">();
-        BulletParams p = spinning(bullet(pictureManager.handle<"OODAMAG">(), 3, 0, 0));
+        BulletParams p = spinning(shotAt(pictureManager.handle<"OODAMAG">(), 3, 0, 0));
         p.uncancellable = true;
         p.additive = true;
         p.fadeFrames = 30.0;
@@ -123,7 +123,7 @@ void windCard(BossManager& b, const PhaseDef&) {
     if (f >= 120 && f <= 300 && f % k.columnEvery == 0) {
         soundManager.playSe<"BELL">();
         BulletParams p =
-            spinning(bullet(pictureManager.handle<"SYOUDANG">(), 3, 32 + k.columnSpacing * w[2], 0));
+            spinning(shotAt(pictureManager.handle<"SYOUDANG">(), 3, 32 + k.columnSpacing * w[2], 0));
         p.uncancellable = true;
         p.killOffscreen = false;
         p.fadeFrames = 60.0;
@@ -234,7 +234,7 @@ namespace {
 void sword(const BossManager& b, int image, int colour, double v, double size) {
     const double r = v * kDegToRad;
     const double third = 0.6666666666666666 * r;
-    BulletParams p = bullet(image, colour, b.x + size * (2 * std::cos(r) + 5 * std::cos(third)),
+    BulletParams p = shotAt(image, colour, b.x + size * (2 * std::cos(r) + 5 * std::cos(third)),
                             b.y + size * (2 * std::sin(r) - 5 * std::sin(third)));
     p.spinSprite = true;
     p.spinSpeed = 2;
@@ -372,7 +372,7 @@ void flickerCard(BossManager& b, const PhaseDef&) {
         b.invulnerable = false;
         soundManager.playSe<"SHOT">();
         w[0] = aimDegrees(b);
-        BulletParams p = bullet(pictureManager.getHandle(k.arrowKey), k.arrowColour, 0, 0);
+        BulletParams p = shotAt(pictureManager.getHandle(k.arrowKey), k.arrowColour, 0, 0);
         p.sheetSprite = true;
         p.speed = 1.0;
         p.turnLimit = 5.0;
