@@ -43,7 +43,7 @@ BulletFanParams kunaiFan(const BossManager& b, const char* key, int colour, int 
 // The big orbs a raid opens and closes with: one fan of 12 (lap 1) or two of 10, the second 15 degrees on
 // and twice as fast.
 void orbFans(const BossManager& b, const char* key, int colour, double base, bool pair) {
-    const auto fan = [&](int count, int step, double angle, double speed) {
+    const auto orbFan = [&](int count, int step, double angle, double speed) {
         BulletFanParams f = area4::fan(key, colour, b.x, b.y, count, step);
         f.additive = true;
         f.spinSprite = true;
@@ -56,11 +56,11 @@ void orbFans(const BossManager& b, const char* key, int colour, double base, boo
         shotManager.addBulletFan(f);
     };
     if (!pair) {
-        fan(12, 30, base, 2.0);
+        orbFan(12, 30, base, 2.0);
         return;
     }
-    fan(10, 36, base, 0.75);
-    fan(10, 36, base + 15.0, 1.5);
+    orbFan(10, 36, base, 0.75);
+    orbFan(10, 36, base + 15.0, 1.5);
 }
 
 // A raid: passes across the field from alternating edges, each firing one kind of volley while inside it.

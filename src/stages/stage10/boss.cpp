@@ -462,7 +462,7 @@ void bendingRays(BossManager& b, const PhaseDef&) {
     }
     if (t > 180 && t % 90 == 0) {
         soundManager.playSe<"BLASER">();
-        auto fan = [&b](double x, double angle) {
+        auto beamFan = [&b](double x, double angle) {
             shotManager.addLaserFan(stage::NarrowBeamFan{.image = pictureManager.handle<"BLASERY">(),
                                                          .colour = 2,
                                                          .segmentCount = 30,
@@ -474,9 +474,9 @@ void bendingRays(BossManager& b, const PhaseDef&) {
                                                          .angle = angle,
                                                          .kind = "WRAY"});
         };
-        fan(b.x, aimDegrees(b));
-        fan(b.x - 96, w[0] + w[1]);
-        fan(b.x + 96, w[0] - w[1]);
+        beamFan(b.x, aimDegrees(b));
+        beamFan(b.x - 96, w[0] + w[1]);
+        beamFan(b.x + 96, w[0] - w[1]);
         w[1] += 27.5;
     }
     b.phaseFrame += 1;

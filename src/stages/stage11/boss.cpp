@@ -101,8 +101,8 @@ void midNonSpellStart(BossManager& b, const PhaseDef&) {
 void warpRings(BossManager& b, const PhaseDef&) {
     int& f = b.phaseFrame;
     const bool two = lap2();
-    const auto ring = [&](const char* kind, const char* image, int colour, int count, int step, double angle,
-                          double turn) {
+    const auto warpRing = [&](const char* kind, const char* image, int colour, int count, int step,
+                              double angle, double turn) {
         shotManager.addBulletRing({.image = pictureManager.getHandle(image),
                                    .colour = colour,
                                    .count = count,
@@ -121,13 +121,13 @@ void warpRings(BossManager& b, const PhaseDef&) {
     };
     if (f >= 121 && f <= 210 && f % 5 == 0) {
         soundManager.playSe<"SHOT">();
-        ring("WARPL", "DAENPI", 8, 5, 72, b.work[0], 6.0);
-        if (two) ring("WARPL", "DAENPI", 8, 5, 72, b.work[0], -6.0);
+        warpRing("WARPL", "DAENPI", 8, 5, 72, b.work[0], 6.0);
+        if (two) warpRing("WARPL", "DAENPI", 8, 5, 72, b.work[0], -6.0);
     }
     if (((f >= 121 && f <= 150) || (f >= 181 && f <= 210)) && f % 5 == 0) {
         soundManager.playSe<"SHOT">();
-        ring("WARPS", "DAENG", 3, 10, 36, b.work[1], -4.0);
-        if (two) ring("WARPS", "DAENG", 3, 10, 36, b.work[1], 4.0);
+        warpRing("WARPS", "DAENG", 3, 10, 36, b.work[1], -4.0);
+        if (two) warpRing("WARPS", "DAENG", 3, 10, 36, b.work[1], 4.0);
     }
     if (f == 151 || f == 211) b.work[1] += 12;
     f += 1;
