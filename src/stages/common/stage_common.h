@@ -184,6 +184,12 @@ int picture() {
     return pictureManager.handle<Key>();
 }
 
+// The lap, one spelling in stage code: lap2() asks whether the play is in its second lap, perLap(lap1Value,
+// lap2Value) takes a value by lap and perLapRef(lap1Rules, lap2Rules) a struct of a lap's rules (all three at
+// the end of this file; a stage type's namespace has them unqualified through package_functions.inc). A
+// program that asks often takes `const bool two = lap2();` once and writes perLap(two, a, b). New code never
+// reads stageManager.lap2 itself.
+
 // The angle from a point to the player, one name per unit: aimDegrees in degrees (the unit of a bullet's
 // angle), aimRadians in radians straight from atan2 (no detour through degrees). The second form of each
 // takes a record (anything with x and y: an enemy, a bullet, the boss: the angle from the boss is
