@@ -107,6 +107,13 @@ void dropConnectPair(const Zako& z);
 
 // ---------------------------------------------------------------------------------------------------------
 // Bullets.
+//
+// One written form for new code: a spawn starts from shot, fan or ring below (picture by key, colour and
+// place), sets the fields its pattern changes one by one, and goes to shotManager.addBullet (addBulletFan,
+// addBulletRing). Most spawns are written so already: the three values every spawn names come first, and each
+// change a pattern makes reads as one assignment. bulletOf (fanOf, ringOf) is for a bullet that takes its
+// image's radii and spin. A stage type's own builder is named by what sets it apart (bossShot, enemyFan,
+// shapedRing, noFadeShot, ...): no stage type names a builder of its own shot, fan, ring or bullet.
 
 // Colour index of an image key's suffix (R O Y G LB B DB PU PI W -> 0..9), -1 without one.
 int colourOfKey(std::string_view imageKey);
