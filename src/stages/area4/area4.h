@@ -127,7 +127,6 @@ inline constexpr stage::Drops kMidBossCardDrops{.items = {{3, 224, 180}, {4, 224
 // ---------------------------------------------------------------------------------------------------------
 // Shared helpers.
 
-using stage::aim;
 using stage::lap2;
 using stage::perLap;
 

@@ -64,7 +64,7 @@ void setShotFairy(Zako& z) {
     }
     if (z.hp <= 0) {
         dropScoreItems(z, 16);
-        effectManager.addEffect(0, 0, 0, z.x, z.y, "SETSHOT", aim(z.x, z.y));
+        effectManager.addEffect(0, 0, 0, z.x, z.y, "SETSHOT", stage::aimDegrees(z.x, z.y));
         z.dead = true;
     }
 }
@@ -72,7 +72,7 @@ void setShotFairy(Zako& z) {
 // Five flower seeds and three plain rings, all starting 64 pixels out.
 static void ringBurst(const Zako& z, const WaveRules& rules) {
     soundManager.playSe<"BELL">();
-    const double a = aim(z.x, z.y);
+    const double a = stage::aimDegrees(z.x, z.y);
     BulletRingParams seeds = ring("SYOUDANY", 2, z.x, z.y, 5, 72);
     seeds.speed = perLap(2.0, 3.0);
     seeds.angle = a;
@@ -84,7 +84,7 @@ static void ringBurst(const Zako& z, const WaveRules& rules) {
     seeds.kind = "FLOWERP";
     shotManager.addBulletRing(seeds);
     for (int n = 0; n < 3; ++n) {
-        const double b = aim(z.x, z.y) + 15.0 + 20.0 * n;
+        const double b = stage::aimDegrees(z.x, z.y) + 15.0 + 20.0 * n;
         BulletRingParams r = ring("SYOUDANG", 3, z.x, z.y, 5, 72);
         r.intParam = rules.ringIntParam;
         r.speed = perLap(2.0, rules.ringLap2Base + rules.ringLap2Step * n);
@@ -209,7 +209,7 @@ void drifter(Zako& z, const WaveRules& rules) {
             f.scaled = true;
             f.scale = 1.25;
             f.speed = 5.0;
-            f.angle = aim(z.x, z.y) - 15.0;
+            f.angle = stage::aimDegrees(z.x, z.y) - 15.0;
             f.fadeFrames = 5.0;
             f.hitRadius = 3.5;
             f.grazeRadius = 5.25;
@@ -232,7 +232,7 @@ void wideRings(Zako& z) {
     } else if (z.state == kActive) {
         if (z.stateFrame <= 360 && z.stateFrame % perLap(45, 30) == 0) {
             soundManager.playSe<"SHOT">();
-            z.work[1] = aim(z.x, z.y);
+            z.work[1] = stage::aimDegrees(z.x, z.y);
             BulletParams first = shot("KOORIDANW", 9, z.x, z.y);
             first.speed = 2.5;
             first.fadeFrames = 10.0;
@@ -255,7 +255,7 @@ void wideRings(Zako& z) {
         }
         z.stateFrame += 1;
         if (z.stateFrame > 480) {
-            if (z.stateFrame == 481) z.work[0] = aim(z.x, z.y);
+            if (z.stateFrame == 481) z.work[0] = stage::aimDegrees(z.x, z.y);
             z.moveAtAngle(3.5, z.work[0], 180);  // toward where the player was
         }
         if (z.stateFrame > 660) z.dead = true;

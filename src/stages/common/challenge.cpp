@@ -170,13 +170,13 @@ void endChallengeHiddenCard(BossManager& b, const PhaseDef& p) {
     b.applyChallengeMultiplier();
 }
 
-void freezeCardBonus(BossManager& b, const PhaseDef&) {
+void cardWithFrozenBonus(BossManager& b, const PhaseDef&) {
     b.bonusFrozen = true;
     b.isSpell = true;
 }
 
-void freezeCardBonusHidden(BossManager& b, const PhaseDef& p) {
-    freezeCardBonus(b, p);
+void hiddenCardWithFrozenBonus(BossManager& b, const PhaseDef& p) {
+    cardWithFrozenBonus(b, p);
     b.hidden = true;
 }
 

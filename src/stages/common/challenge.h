@@ -74,10 +74,11 @@ void endChallengeTimedCard(BossManager& b, const PhaseDef& p);
 // set down and no team change.
 void endChallengeHiddenCard(BossManager& b, const PhaseDef& p);
 
-// The declared steps of the survival cards: the card's bonus frozen from its announcement (the card counts
-// as running), and the same with the boss hidden (half transparent, out of reach of shots and contact).
-void freezeCardBonus(BossManager& b, const PhaseDef& p);
-void freezeCardBonusHidden(BossManager& b, const PhaseDef& p);
+// The declared steps of the survival cards: from its announcement the phase counts as a card being fought
+// and its bonus is frozen (freezeBonus, phase_runner.h, freezes the bonus alone), and the same with the boss
+// hidden (half transparent, out of reach of shots and contact).
+void cardWithFrozenBonus(BossManager& b, const PhaseDef& p);
+void hiddenCardWithFrozenBonus(BossManager& b, const PhaseDef& p);
 
 // ---------------------------------------------------------------------------------------------------------
 // The challenge chain's shared objects.

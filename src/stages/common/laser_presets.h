@@ -5,7 +5,7 @@
 //   shotManager.addLaserFan(stage::NarrowBeamFan{.image = pictureManager.handle<"BLASERY">(), .colour = 2,
 //   .segmentCount = 60,
 //                                                .count = 8, .angleStep = 45, .headX = b.x, .headY = b.y,
-//                                                .speed = 4, .angle = aim(b), .kind = "TRAY"});
+//                                                .speed = 4, .angle = aimDegrees(b), .kind = "TRAY"});
 // Each converts to LaserParams (LaserFanParams) field for field; a field not named keeps its preset's value,
 // and the fields a preset leaves alone keep the plain struct's defaults (additive, grazeable unless said
 // otherwise, 20 segments, beam length 256, no motion, kind "NORMAL").

@@ -24,18 +24,19 @@ namespace stage {
 
 // ---------------------------------------------------------------------------------------------------------
 // The card entry many types write: 181 intro frames to (x, y), x the field's middle unless given, tested (the
-// attack sees frame 1 first); the second form keeps the boss untouchable until its program lets it be hit.
+// attack sees frame 1 first); cardEntryStaysInvulnerable keeps the boss invulnerable past the intro, until
+// its program lets it be hit (staysInvulnerable).
 constexpr Tested cardEntry(double x, double y) {
     return {.frames = 180, .move = {x, y, 180}};
 }
 constexpr Tested cardEntry(double y) {
     return cardEntry(224, y);
 }
-constexpr Tested untouchableCardEntry(double x, double y) {
+constexpr Tested cardEntryStaysInvulnerable(double x, double y) {
     return {.frames = 180, .move = {x, y, 180}, .staysInvulnerable = true};
 }
-constexpr Tested untouchableCardEntry(double y) {
-    return untouchableCardEntry(224, y);
+constexpr Tested cardEntryStaysInvulnerable(double y) {
+    return cardEntryStaysInvulnerable(224, y);
 }
 
 // ---------------------------------------------------------------------------------------------------------

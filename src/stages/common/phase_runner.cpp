@@ -97,7 +97,7 @@ void holdTimer(BossManager& b, const PhaseDef& p) {
 void intro(BossManager& b, const PhaseDef& p, const Counted& in) {
     if (!b.phaseDeclared) declareOnce(b, p, in.place);
     moveIn(b, in);
-    if (!in.touchable) b.invulnerable = true;
+    if (!in.vulnerableInIntro) b.invulnerable = true;
     b.phaseFrame += 1;
     if (in.holdsTimer) holdTimer(b, p);
     if (in.beat) in.beat(b, p);

@@ -175,8 +175,9 @@ struct Counted {
     int talkHoldSeconds = 0;
     bool holdsTimer = false;  // the phase timer stands at the row's seconds through the intro
     bool staysInvulnerable = false;
-    // Nothing makes the boss untouchable through the intro (it can be hurt while it enters).
-    bool touchable = false;
+    // The intro leaves the boss vulnerable: it can be hurt while it enters (staysInvulnerable is about the
+    // attack's start, after the intro).
+    bool vulnerableInIntro = false;
     int practiceMoveFrames = 0;
     PhaseStep beat = nullptr;
 };
@@ -477,7 +478,8 @@ void randomDirectionClearing(BossManager& b, const PhaseDef&) {
 }
 // The plain pose with work[0] at 0 (the attack's first counter starts over).
 void plainPoseCounterCleared(BossManager& b, const PhaseDef& p);
-// The card's bonus is fixed at its declaration (it no longer shrinks).
+// The card's bonus is fixed at its declaration (it no longer shrinks); nothing else changes (the survival
+// cards' cardWithFrozenBonus, challenge.h, also makes the phase count as a card).
 void freezeBonus(BossManager& b, const PhaseDef& p);
 // The short charge outside the attack cue (its latch untouched): "CONS" and the short glow.
 void shortCharge(BossManager& b);

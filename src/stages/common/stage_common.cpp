@@ -373,10 +373,6 @@ double aimDegrees(double x, double y) {
     return std::atan2(playerManager.getY() - y, playerManager.getX() - x) * kRadToDeg;
 }
 
-double bossAim() {
-    return aimDegrees(bossManager.x, bossManager.y);
-}
-
 double aimRadians(double x, double y) {
     return std::atan2(playerManager.y - y, playerManager.x - x);
 }

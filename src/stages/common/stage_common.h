@@ -107,6 +107,13 @@ void dropConnectPair(const Zako& z);
 
 // ---------------------------------------------------------------------------------------------------------
 // Bullets.
+//
+// One written form for new code: a spawn starts from shot, fan or ring below (picture by key, colour and
+// place), sets the fields its pattern changes one by one, and goes to shotManager.addBullet (addBulletFan,
+// addBulletRing). Most spawns are written so already: the three values every spawn names come first, and each
+// change a pattern makes reads as one assignment. bulletOf (fanOf, ringOf) is for a bullet that takes its
+// image's radii and spin. A stage type's own builder is named by what sets it apart (bossShot, enemyFan,
+// shapedRing, noFadeShot, ...): no stage type names a builder of its own shot, fan, ring or bullet.
 
 // Colour index of an image key's suffix (R O Y G LB B DB PU PI W -> 0..9), -1 without one.
 int colourOfKey(std::string_view imageKey);
@@ -184,18 +191,21 @@ int picture() {
     return pictureManager.handle<Key>();
 }
 
-// The angle to the player in degrees from a point or from a record (anything with x and y: the boss, an
-// enemy, a bullet), and from the boss.
+// The lap, one spelling in stage code: lap2() asks whether the play is in its second lap, perLap(lap1Value,
+// lap2Value) takes a value by lap and perLapRef(lap1Rules, lap2Rules) a struct of a lap's rules (all three at
+// the end of this file; a stage type's namespace has them unqualified through package_functions.inc). A
+// program that asks often takes `const bool two = lap2();` once and writes perLap(two, a, b). New code never
+// reads stageManager.lap2 itself.
+
+// The angle from a point to the player, one name per unit: aimDegrees in degrees (the unit of a bullet's
+// angle), aimRadians in radians straight from atan2 (no detour through degrees). The second form of each
+// takes a record (anything with x and y: an enemy, a bullet, the boss: the angle from the boss is
+// aimDegrees(bossManager)).
 double aimDegrees(double x, double y);
-inline double aim(double x, double y) {
-    return aimDegrees(x, y);
-}
 template <class At>
-double aim(const At& at) {
+double aimDegrees(const At& at) {
     return aimDegrees(at.x, at.y);
 }
-double bossAim();
-// The angle to the player in radians, straight from atan2 (no detour through degrees).
 double aimRadians(double x, double y);
 template <class At>
 double aimRadians(const At& at) {

@@ -555,7 +555,7 @@ constexpr PhaseDef kPhases[] = {
     // lights are out.
     stage::row(kCard, {.lap2 = true, .phase = 99, .hp = 750, .seconds = 99, .bonus = 9999999999LL,
                        .bar = stage::kCardBarAlways, .name = "「ルミネフォートレス」", .record = 146,
-                       .cutIn = kFortressPortrait, .intro = stage::untouchableCardEntry(136),
+                       .cutIn = kFortressPortrait, .intro = stage::cardEntryStaysInvulnerable(136),
                        .start = &fortressStart, .cue = cardCue(-1), .attack = &fortress,
                        .end = &stage::endOverdrive}),
 };

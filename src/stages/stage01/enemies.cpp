@@ -22,7 +22,7 @@ using stage::dropScoreItems;
 using stage::endEntry;
 using stage::halted;
 
-void ring(const Zako& z, int n, int step) {
+void scoreRing(const Zako& z, int n, int step) {
     stage::scoreItemRing(z.x, z.y, 50.0, n, 0.0, step);
 }
 
@@ -163,7 +163,7 @@ void shotMiddle(Zako& z) {
         if (z.stateFrame > 540) z.dead = true;
     }
     if (z.hp <= 0) {
-        ring(z, 20, 18);
+        scoreRing(z, 20, 18);
         z.dead = true;
     }
 }
@@ -235,7 +235,7 @@ void shotMany(Zako& z) {
         if (z.stateFrame > 1000) z.dead = true;
     }
     if (z.hp <= 0) {
-        ring(z, 30, 12);
+        scoreRing(z, 30, 12);
         z.dead = true;
     }
 }
@@ -347,7 +347,7 @@ void circler(Zako& z) {
                 shotManager.addBulletFan(f);
             }
         }
-        ring(z, 15, 24);
+        scoreRing(z, 15, 24);
         dropConnectItem(z);
         z.dead = true;
     }

@@ -35,7 +35,7 @@ void whirlpoolPull(int t, double step, double turn, bool sway) {
     if (pl.isBombing() || pl.isDying() || pl.isInvincible()) return;
     double* w = bossManager.work;
     w[0] = std::hypot(224 - pl.getX(), 240 - pl.getY());
-    w[1] = bossAim();
+    w[1] = aimDegrees(bossManager);
     if (sway) {
         const double s = std::sin(2 * w[3] * kDegToRad);
         w[4] = s * 1.5;
@@ -52,7 +52,7 @@ void whirlpoolPull(int t, double step, double turn, bool sway) {
 }
 
 BulletParams burstDrop(std::string_view key, int colour, double hit, double graze, double speedLimit) {
-    BulletParams p = bullet(key, colour, hit, graze);
+    BulletParams p = sizedShot(key, colour, hit, graze);
     p.additive = true;
     p = stage::spinning(p);
     p.acceleration = 0.0125;
@@ -63,7 +63,7 @@ BulletParams burstDrop(std::string_view key, int colour, double hit, double graz
 void sideStream(bool right, double w, double s, double slowSpeed) {
     const double px = right ? rightArcX(180 - w, s) : leftArcX(w, s);
     const double py = arcY(right ? 180 - w : w);
-    BulletParams fast = right ? bullet("MIZUDANB", 5, 3.0, 4.5) : bullet("MIZUDANLB", 4, 3.0, 4.5);
+    BulletParams fast = right ? sizedShot("MIZUDANB", 5, 3.0, 4.5) : sizedShot("MIZUDANLB", 4, 3.0, 4.5);
     fast.x = px;
     fast.y = py;
     fast.speed = 7.0;
@@ -71,7 +71,7 @@ void sideStream(bool right, double w, double s, double slowSpeed) {
     shotManager.addBullet(fast);
     fast.angle = w + 180;
     shotManager.addBullet(fast);
-    BulletParams slow = right ? bullet("KOUDANLB", 4, 3.5, 5.25) : bullet("KOUDANB", 5, 3.5, 5.25);
+    BulletParams slow = right ? sizedShot("KOUDANLB", 4, 3.5, 5.25) : sizedShot("KOUDANB", 5, 3.5, 5.25);
     slow.additive = true;
     slow.animated = true;
     slow.x = px;
@@ -123,7 +123,7 @@ void bothStreamsBeat(BossManager& b, double slowSpeed) {
 }
 
 void whirlpoolDrop(std::string_view key, int colour, double hit, double graze, const char* kind) {
-    BulletParams p = bullet(key, colour, hit, graze);
+    BulletParams p = sizedShot(key, colour, hit, graze);
     p.kind = kind;
     p.uncancellable = true;
     p.additive = true;
@@ -139,7 +139,7 @@ void whirlpoolDrop(std::string_view key, int colour, double hit, double graze, c
 }
 
 void anchorAt(double angle, double fadeFrames) {
-    BulletParams p = bullet("ANCHOR", 5, 35.0, 52.5);
+    BulletParams p = sizedShot("ANCHOR", 5, 35.0, 52.5);
     p.kind = "ANCHOR";
     p.uncancellable = true;
     p.killOffscreen = false;
@@ -167,13 +167,13 @@ void midLeftStream(const BossManager& b, bool two) {
     const double w = b.work[0], s = b.work[1];
     auto pour = [&](double p, std::string_view fastKey, int fastColour, std::string_view slowKey,
                     int slowColour, double slowAngle) {
-        BulletParams fast = bullet(fastKey, fastColour, 3.0, 4.5);
+        BulletParams fast = sizedShot(fastKey, fastColour, 3.0, 4.5);
         fast.x = leftArcX(p, s);
         fast.y = arcY(90 - w);
         fast.speed = perLap(two, 2.5, 4.0);
         fast.angle = 90 - w;
         shotManager.addBullet(fast);
-        BulletParams slow = bullet(slowKey, slowColour, 3.5, 5.25);
+        BulletParams slow = sizedShot(slowKey, slowColour, 3.5, 5.25);
         slow.additive = slow.animated = true;
         slow.x = fast.x;
         slow.y = fast.y;
@@ -190,13 +190,13 @@ void midRightStream(const BossManager& b, bool two) {
     const double w = b.work[0], s = b.work[1];
     auto pour = [&](double p, std::string_view fastKey, int fastColour, std::string_view slowKey,
                     int slowColour, double slowAngle) {
-        BulletParams fast = bullet(fastKey, fastColour, 3.0, 4.5);
+        BulletParams fast = sizedShot(fastKey, fastColour, 3.0, 4.5);
         fast.x = rightArcX(p, s);
         fast.y = arcY(w + 90);
         fast.speed = perLap(two, 2.5, 4.0);
         fast.angle = 90 + w;
         shotManager.addBullet(fast);
-        BulletParams slow = bullet(slowKey, slowColour, 3.5, 5.25);
+        BulletParams slow = sizedShot(slowKey, slowColour, 3.5, 5.25);
         slow.additive = slow.animated = true;
         slow.x = fast.x;
         slow.y = fast.y;
@@ -311,7 +311,7 @@ void waterDrops(BossManager& b, int base, int spread) {
     // Toward the middle first, then toward the sides.
     static constexpr Drop kDrops[] = {{96, 0}, {352, 0}, {96, -1}, {352, -1}};
     for (const Drop& d : kDrops) {
-        BulletParams p = bullet("KOUDANB", 5, 3.5, 5.25);
+        BulletParams p = sizedShot("KOUDANB", 5, 3.5, 5.25);
         p.kind = "WATER";
         p.uncancellable = true;
         p.additive = p.animated = true;
@@ -347,7 +347,7 @@ void risingWaterAttack(BossManager& b, const PhaseDef&) {
     if (t >= 120 && t % 120 == 0) {
         b.work[5] = randomInt(360);
         b.work[6] = randomInt(180);
-        BulletRingParams r = ring("MIZUDANPU", 7, 3.0, 4.5);
+        BulletRingParams r = sizedRing("MIZUDANPU", 7, 3.0, 4.5);
         r.additive = true;
         r.x = b.x;
         r.y = b.y;
@@ -417,7 +417,7 @@ void sailWasherAttack(BossManager& b, const PhaseDef&) {
     if (t == 300) stage::longCharge<"CONS">(b);
     if (390 < t && t <= 570 && t % 120 == 0) {
         soundManager.playSe<"LVUN">();
-        anchorAt(bossAim() + 180, 15.0);
+        anchorAt(aimDegrees(bossManager) + 180, 15.0);
     }
     b.phaseFrame += 1;
     if (b.phaseFrame > 750) b.phaseFrame = 300;
@@ -502,7 +502,7 @@ constexpr PhaseDef kPhases[] = {
     // The overdrive card stays untouchable until her first whirlpool drop.
     stage::row(kCard, {.lap2 = true, .phase = 99, .hp = 1600, .seconds = 99, .bonus = 9999999999LL,
                        .bar = stage::kCardBarAlways, .name = "「海竜の大渦潮」", .record = 147,
-                       .cutIn = kOverdrivePortrait, .intro = stage::untouchableCardEntry(240),
+                       .cutIn = kOverdrivePortrait, .intro = stage::cardEntryStaysInvulnerable(240),
                        .start = &clearWork, .attack = &overdriveAttack, .end = &stage::endOverdrive}),
 };
 // clang-format on

@@ -14,9 +14,6 @@ namespace stage02 {
 
 using stage::PhaseDef;
 
-// Aim from the boss at the player, in degrees.
-using stage::bossAim;
-
 // The spinning, additive "NORMAL" drop of the water bursts (acceleration 0.0125, fade-in 5).
 BulletParams burstDrop(std::string_view key, int colour, double hit, double graze, double speedLimit);
 

@@ -69,7 +69,7 @@ void tideStart(BossManager& b, const PhaseDef&) {
 namespace {
 
 void sprayedFan(const BossManager& b) {
-    BulletFanParams p = fan("MIZUDANLB", 4, 3.0, 4.5);
+    BulletFanParams p = sizedFan("MIZUDANLB", 4, 3.0, 4.5);
     p.additive = true;
     p.kind = "WSHOT";
     p.count = 10;
@@ -101,7 +101,7 @@ void tideAttack(BossManager& b, const PhaseDef&) {
             if (b.work[5] <= 20) b.work[5] += 0.1;
         }
         if (t % 22 == 0) {
-            BulletFanParams p = fan("MIZUDANPU", 7, 3.0, 4.5);
+            BulletFanParams p = sizedFan("MIZUDANPU", 7, 3.0, 4.5);
             p.additive = true;
             p.count = 12;
             p.angleStep = 30;
@@ -144,8 +144,8 @@ namespace {
 // One anchor at aim + 180 above the threshold, else two (aim + 180 and aim + 360, the aim taken for each).
 void anchorVolley(const BossManager& b, int oneAtOrAbove, double fadeFrames) {
     soundManager.playSe<"LVUN">();
-    anchorAt(bossAim() + 180, fadeFrames);
-    if (b.hp < oneAtOrAbove) anchorAt(bossAim() + 360, fadeFrames);
+    anchorAt(aimDegrees(bossManager) + 180, fadeFrames);
+    if (b.hp < oneAtOrAbove) anchorAt(aimDegrees(bossManager) + 360, fadeFrames);
 }
 
 }  // namespace
@@ -175,7 +175,7 @@ namespace {
 
 void chainedAnchors(const BossManager& b, double angle) {
     soundManager.playSe<"LVUN">();
-    BulletFanParams p = fan("ANCHOR", 5, 35.0, 52.5);
+    BulletFanParams p = sizedFan("ANCHOR", 5, 35.0, 52.5);
     p.kind = "CAnchor";
     p.uncancellable = true;
     p.killOffscreen = false;
@@ -205,7 +205,7 @@ void maxiWaveAnchors(BossManager& b, const PhaseDef&) {
     b.invulnerable = false;
     const int t = b.phaseFrame;
     if (t == 60) {
-        b.work[0] = bossAim();
+        b.work[0] = aimDegrees(bossManager);
         chainedAnchors(b, b.work[0]);
     }
     if (t == 180) chainedAnchors(b, b.work[0] + 60);
@@ -235,8 +235,8 @@ void overdriveAttack(BossManager& b, const PhaseDef&) {
     if (390 < t && t <= 570 && t % 15 == 0) anchorVolley(b, 1000, 5.0);
     if (b.hp <= 600 && 390 < t && t <= 570 && t % 45 == 0) {
         soundManager.playSe<"LVUN">();
-        const double aim = bossAim();
-        BulletRingParams r = ring("ANCHOR", 5, 35.0, 52.5);
+        const double aim = aimDegrees(bossManager);
+        BulletRingParams r = sizedRing("ANCHOR", 5, 35.0, 52.5);
         r.kind = "ANCHOR";
         r.uncancellable = true;
         r.killOffscreen = false;

@@ -143,7 +143,7 @@ void anchor(Bullet& b) {
 
 void rain(Bullet& anchorBullet, bool top) {
     BulletParams p =
-        top ? stage02::bullet("SYOUDANPU", 7, 3.5, 5.25) : stage02::bullet("SYOUDANDB", 6, 3.5, 5.25);
+        top ? stage02::sizedShot("SYOUDANPU", 7, 3.5, 5.25) : stage02::sizedShot("SYOUDANDB", 6, 3.5, 5.25);
     p = stage::spinning(p);
     p.fadeFrames = 0.0;
     p.y = top ? 0 : 480;
@@ -179,7 +179,7 @@ void anchor2(Bullet& b) {
 
 // Three pairs of drops at a chained anchor, each pair splayed 60 degrees either side of its line.
 void anchorDrops(const Bullet& a, double speedLimit) {
-    BulletParams p = stage02::bullet("KOUDANLB", 4, 3.5, 5.25);
+    BulletParams p = stage02::sizedShot("KOUDANLB", 4, 3.5, 5.25);
     p.kind = "AncWater";
     p.additive = true;
     p.animated = true;
@@ -200,7 +200,7 @@ void anchorDrops(const Bullet& a, double speedLimit) {
 }
 
 BulletParams waveBullet(double x, double y, double angle, int code) {
-    BulletParams p = stage02::bullet("MIZUDANLB", 4, 3.0, 4.5);
+    BulletParams p = stage02::sizedShot("MIZUDANLB", 4, 3.0, 4.5);
     p.kind = "AncWave";
     p.uncancellable = true;
     p.fadeFrames = 0.0;
@@ -270,7 +270,7 @@ void chainedAnchor(Bullet& b) {
         const int bx = KitTruncate(bossManager.x), by = KitTruncate(bossManager.y);
         if (bx - 32 < b.x && b.x < bx + 32 && by - 32 < b.y && b.y < by + 32) {
             soundManager.playSe<"SHOT">();
-            BulletFanParams p = stage02::fan("TYUUDANB", 5, 5.0, 7.5);
+            BulletFanParams p = stage02::sizedFan("TYUUDANB", 5, 5.0, 7.5);
             p = stage::spinning(p);
             p.count = 4;
             p.angleStep = 90;

@@ -45,11 +45,11 @@ void noshot(Zako& z) {
     if (z.hp > 0) return;
     if (lap2()) {
         // The parting shot plays no sound.
-        BulletParams p = stage02::bullet("DANGANR", 0, 3.0, 4.5);
+        BulletParams p = stage02::sizedShot("DANGANR", 0, 3.0, 4.5);
         p.additive = true;
         p.x = z.x;
         p.y = z.y;
-        p.angle = stage::aim(z);
+        p.angle = stage::aimDegrees(z);
         p.speed = 8.0;
         p.speedLimit = 1.0;
         p.acceleration = -0.175;
@@ -69,7 +69,7 @@ void ceiling(Zako& z) {
             soundManager.playSe<"SHOT">();
             const bool two = lap2();
             BulletParams p =
-                stage02::bullet(perLap(two, "SYOUDANLB", "SYOUDANDB"), perLap(two, 4, 6), 3.5, 5.25);
+                stage02::sizedShot(perLap(two, "SYOUDANLB", "SYOUDANDB"), perLap(two, 4, 6), 3.5, 5.25);
             p = stage::spinning(p);
             p.fadeFrames = 10.0;
             const int columns = perLap(two, 7, 40);
@@ -120,13 +120,13 @@ void karasu(Zako& z) {
     } else {
         if (lap2() && z.stateFrame > 15 && z.stateFrame % 10 == 0) {
             soundManager.playSe<"SHOT">();
-            BulletFanParams p = stage02::fan("WAKUDANY", 2, 3.5, 5.25);
+            BulletFanParams p = stage02::sizedFan("WAKUDANY", 2, 3.5, 5.25);
             p = stage::spinning(p);
             p.count = 5;
             p.angleStep = 10;
             p.x = z.x;
             p.y = z.y;
-            p.angle = stage::aim(z) - 15;
+            p.angle = stage::aimDegrees(z) - 15;
             p.speed = 4.0;
             shotManager.addBulletFan(p);
         }
@@ -156,7 +156,7 @@ void cway(Zako& z) {
         if (z.stateFrame >= 31 && z.stateFrame <= 959 && z.stateFrame % every == 0) {
             soundManager.playSe<"SHOT">();
             const double b = (z.work[0] + 270) * kDegToRad;
-            BulletFanParams p = stage02::fan(perLap("UROKODANR", "UROKODANY"), perLap(0, 2), 3.0, 4.5);
+            BulletFanParams p = stage02::sizedFan(perLap("UROKODANR", "UROKODANY"), perLap(0, 2), 3.0, 4.5);
             p.count = perLap(3, 9);
             p.angleStep = perLap(120, 40);
             p.x = z.x + 100 * std::cos(b);
@@ -199,9 +199,9 @@ void lshot(Zako& z) {
             const bool plus = z.work[3] == 0.0;
             const double s = plus ? 1.0 : -1.0;
             const bool two = lap2();
-            BulletFanParams p =
-                stage02::fan(plus ? perLap(two, "SYOUDANO", "TYUUDANO") : perLap(two, "SYOUDANG", "TYUUDANG"),
-                             plus ? 1 : 3, perLap(two, 3.5, 5.0), perLap(two, 5.25, 7.5));
+            BulletFanParams p = stage02::sizedFan(
+                plus ? perLap(two, "SYOUDANO", "TYUUDANO") : perLap(two, "SYOUDANG", "TYUUDANG"),
+                plus ? 1 : 3, perLap(two, 3.5, 5.0), perLap(two, 5.25, 7.5));
             p = stage::spinning(p);
             p.fadeFrames = 10.0;
             p.acceleration = -0.05;
@@ -236,9 +236,9 @@ void mkunai(Zako& z) {
         if (z.stateFrame > 30 && z.stateFrame % perLap(two, 45, 15) == 0) {
             soundManager.playSe<"SHOT">();
             const double w = z.work[0];
-            const double aim = stage::aim(z);
-            BulletParams pu = stage02::bullet("KUNAIDANPU", 7, 3.0, 4.5);
-            BulletParams db = stage02::bullet("KUNAIDANDB", 6, 3.0, 4.5);
+            const double aim = stage::aimDegrees(z);
+            BulletParams pu = stage02::sizedShot("KUNAIDANPU", 7, 3.0, 4.5);
+            BulletParams db = stage02::sizedShot("KUNAIDANDB", 6, 3.0, 4.5);
             pu.angle = db.angle = aim;
             pu.speed = db.speed = perLap(two, 1.75, 3.0);
             auto at = [](double deg) { return deg * kDegToRad; };
@@ -286,7 +286,7 @@ void flower(Zako& z) {
     } else {
         if (z.stateFrame >= 31 && z.stateFrame <= 150 && z.stateFrame % perLap(two, 5, 2) == 0) {
             soundManager.playSe<"SHOT">();
-            BulletRingParams p = stage02::ring("KOORIDANPI", 8, 3.0, 4.5);
+            BulletRingParams p = stage02::sizedRing("KOORIDANPI", 8, 3.0, 4.5);
             p.kind = "FLOWER";
             p.x = z.x;
             p.y = z.y;

@@ -1,8 +1,8 @@
 #pragma once
-// Bullet parameter records of stage type 2 with the defaults its patterns assume: image by key, the given
-// colour index, "NORMAL", cancellable, grazeable, removed off screen, fade-in 5, no spin, not scaled (scale
-// 0). The colour is passed, not read from the key: "ANCHOR" is drawn with colour 5 although its name ends in
-// R.
+// Bullet parameter records of stage type 2 with the defaults its patterns assume, sized by the hit and graze
+// radii the caller gives: image by key, the given colour index, "NORMAL", cancellable, grazeable, removed off
+// screen, fade-in 5, no spin, not scaled (scale 0). The colour is passed, not read from the key: "ANCHOR" is
+// drawn with colour 5 although its name ends in R.
 
 #include <string_view>
 
@@ -22,13 +22,13 @@ P shotOf(std::string_view key, int colour, double hit, double graze) {
     p.scale = 0.0;
     return p;
 }
-inline BulletParams bullet(std::string_view key, int colour, double hit, double graze) {
+inline BulletParams sizedShot(std::string_view key, int colour, double hit, double graze) {
     return shotOf<BulletParams>(key, colour, hit, graze);
 }
-inline BulletFanParams fan(std::string_view key, int colour, double hit, double graze) {
+inline BulletFanParams sizedFan(std::string_view key, int colour, double hit, double graze) {
     return shotOf<BulletFanParams>(key, colour, hit, graze);
 }
-inline BulletRingParams ring(std::string_view key, int colour, double hit, double graze) {
+inline BulletRingParams sizedRing(std::string_view key, int colour, double hit, double graze) {
     return shotOf<BulletRingParams>(key, colour, hit, graze);
 }
 

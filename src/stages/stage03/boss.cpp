@@ -69,9 +69,12 @@ void playerToStart() {
     playerManager.setY(kPlayerStartY);
 }
 
-// The boss battle's bullet: "NORMAL" with everything at rest; each pattern sets what it changes.
-BulletParams bullet(const char* image, int colour, double hit, double graze) {
-    BulletParams p = stage::bulletOf(image);
+// The boss battle's bullet (fan) at the boss: "NORMAL" with everything at rest; each pattern sets what it
+// changes.
+template <class P>
+P atBoss(const char* image, int colour, double hit, double graze) {
+    P p;
+    copyBulletFields(p, stage::bulletOf(image));
     p.colour = colour;
     p.hitRadius = hit;
     p.grazeRadius = graze;
@@ -81,16 +84,11 @@ BulletParams bullet(const char* image, int colour, double hit, double graze) {
     p.y = bossManager.y;
     return p;
 }
-BulletFanParams bulletFan(const char* image, int colour, double hit, double graze) {
-    BulletFanParams p = stage::fanOf(image);
-    p.colour = colour;
-    p.hitRadius = hit;
-    p.grazeRadius = graze;
-    p.spinSprite = false;
-    p.spinSpeed = 0;
-    p.x = bossManager.x;
-    p.y = bossManager.y;
-    return p;
+BulletParams bossShot(const char* image, int colour, double hit, double graze) {
+    return atBoss<BulletParams>(image, colour, hit, graze);
+}
+BulletFanParams bossFan(const char* image, int colour, double hit, double graze) {
+    return atBoss<BulletFanParams>(image, colour, hit, graze);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -178,7 +176,7 @@ void heskRings(BossManager& b, const PhaseDef& phase) {
     int t = b.phaseFrame;
     if (t >= k.r0 && t < k.r1 && t % k.every == 0) {
         soundManager.playSe<"SHOT">();
-        BulletFanParams p = bulletFan("WAKUDANB", 5, 3.5, 5.25);
+        BulletFanParams p = bossFan("WAKUDANB", 5, 3.5, 5.25);
         p.count = k.count;
         p.angle = w[0] + w[1];
         p.angleStep = k.step;
@@ -200,7 +198,7 @@ void heskRings(BossManager& b, const PhaseDef& phase) {
             const double r = 10.0 + 1.5 * w[3];
             w[4] = b.x + r * std::cos(radians(a));
             w[5] = b.y + r * std::sin(radians(a));
-            BulletParams p = bullet("KOMEDANR", 0, 3.0, 4.5);
+            BulletParams p = bossShot("KOMEDANR", 0, 3.0, 4.5);
             p.x = w[4];
             p.y = w[5];
             p.angle = stage::aimDegrees(w[4], w[5]);
@@ -282,7 +280,7 @@ void quilletFans(BossManager& b, const PhaseDef& phase) {
         soundManager.playSe<"SHOT">();
         for (int o = 0; o < 360; o += k.wedgeGap) {
             for (int i = 0; i < k.wedgeRows; ++i) {
-                BulletFanParams p = bulletFan("KOORIDANR", 0, 3.0, 4.5);
+                BulletFanParams p = bossFan("KOORIDANR", 0, 3.0, 4.5);
                 p.count = 2;
                 p.angle = w[0] - 5.0 * i + o + w[2];
                 p.angleStep = 10 * i;
@@ -291,7 +289,7 @@ void quilletFans(BossManager& b, const PhaseDef& phase) {
                 shotManager.addBulletFan(p);
             }
         }
-        BulletFanParams p = bulletFan("TSUBUDANY", 2, 3.0, 4.5);
+        BulletFanParams p = bossFan("TSUBUDANY", 2, 3.0, 4.5);
         p.count = k.grains;
         p.angle = w[0] + w[2];
         p.angleStep = k.grainStep;
@@ -333,7 +331,7 @@ void quilletLeaves(BossManager& b, const PhaseDef& phase) {
             const int blue = randomInt(31);
             const int green = randomInt(31);
             const int red = randomInt(31);
-            BulletParams p = bullet(leaf.image, leaf.colour, 3.0, 4.5);
+            BulletParams p = bossShot(leaf.image, leaf.colour, 3.0, 4.5);
             p.x = 32 + x;
             p.y = 14.0;
             p.angle = angle;
@@ -377,7 +375,7 @@ void linePair(BossManager& b, const char* kind, const char* image, int colour, i
 }
 
 void ball(const char* image, int colour, double angle, double hit, double graze) {
-    BulletParams p = bullet(image, colour, hit, graze);
+    BulletParams p = bossShot(image, colour, hit, graze);
     p.angle = angle;
     p.speed = 0.0;
     p.speedLimit = 6.0;

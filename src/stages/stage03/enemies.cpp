@@ -18,9 +18,12 @@ namespace stage03 {
 
 namespace {
 
-// The enemies' bullet: "NORMAL", hit 3.0 and graze 4.5, everything else at rest unless a volley says so.
-BulletParams shot(std::string_view image, int colour, const Zako& z) {
-    BulletParams p = stage::bulletOf(image);
+// The enemies' bullet (fan) at the enemy: "NORMAL", hit 3.0 and graze 4.5, everything else at rest unless a
+// volley says so.
+template <class P>
+P atEnemy(std::string_view image, int colour, const Zako& z) {
+    P p;
+    copyBulletFields(p, stage::bulletOf(image));
     p.colour = colour;
     p.hitRadius = 3.0;
     p.grazeRadius = 4.5;
@@ -30,16 +33,11 @@ BulletParams shot(std::string_view image, int colour, const Zako& z) {
     p.y = z.y;
     return p;
 }
-BulletFanParams fan(std::string_view image, int colour, const Zako& z) {
-    BulletFanParams p = stage::fanOf(image);
-    p.colour = colour;
-    p.hitRadius = 3.0;
-    p.grazeRadius = 4.5;
-    p.spinSprite = false;
-    p.spinSpeed = 0;
-    p.x = z.x;
-    p.y = z.y;
-    return p;
+BulletParams enemyShot(std::string_view image, int colour, const Zako& z) {
+    return atEnemy<BulletParams>(image, colour, z);
+}
+BulletFanParams enemyFan(std::string_view image, int colour, const Zako& z) {
+    return atEnemy<BulletFanParams>(image, colour, z);
 }
 
 void volleySound() {
@@ -61,7 +59,7 @@ void shotLittle(Zako& z) {
             const double limit = perLap(90.0, 135.0);
             for (int k = 0; k < 2; ++k) {
                 const int a = randomInt(360);
-                BulletParams p = shot("KOMEDANO", 1, z);
+                BulletParams p = enemyShot("KOMEDANO", 1, z);
                 p.angle = a;
                 p.speed = speed;
                 p.turnLimit = k == 0 ? -limit : limit;
@@ -91,7 +89,7 @@ void shotLittle(Zako& z) {
     }
     if (z.hp > 0) return;
     if (lap2()) {
-        BulletFanParams p = fan("KUNAIDANR", 0, z);
+        BulletFanParams p = enemyFan("KUNAIDANR", 0, z);
         p.count = 5;
         p.angleStep = 30;
         p.angle = stage::aimDegrees(z.x, z.y) - 60.0;
@@ -128,7 +126,7 @@ void curtain(Zako& z) {
             if (z.stateFrame % 15 == 0) {
                 volleySound();
                 for (int i = 0; i < 2; ++i) {
-                    BulletParams p = shot(v0 ? "KOORIDANR" : "KOORIDANY", v0 ? 0 : 2, z);
+                    BulletParams p = enemyShot(v0 ? "KOORIDANR" : "KOORIDANY", v0 ? 0 : 2, z);
                     p.angle = w[0] + w[1];
                     p.speed = 1.25 + 0.25 * i;
                     p.fadeFrames = 10.0;
@@ -148,12 +146,12 @@ void curtain(Zako& z) {
             volleySound();
             for (int i = 0; i < 3; ++i) {
                 const double v = v0 ? 0.75 + 0.25 * i : 0.75 + 0.5 * i;
-                BulletParams first = shot(v0 ? "KOORIDANR" : "KOORIDANY", v0 ? 0 : 2, z);
+                BulletParams first = enemyShot(v0 ? "KOORIDANR" : "KOORIDANY", v0 ? 0 : 2, z);
                 first.angle = w[1] + w[0];
                 first.speed = v;
                 first.fadeFrames = 10.0;
                 shotManager.addBullet(first);
-                BulletParams second = shot(v0 ? "KOORIDANY" : "KOORIDANR", v0 ? 2 : 0, z);
+                BulletParams second = enemyShot(v0 ? "KOORIDANY" : "KOORIDANR", v0 ? 2 : 0, z);
                 second.angle = w[0] - 120.0 - w[1];
                 second.speed = v;
                 second.fadeFrames = 10.0;
@@ -192,7 +190,7 @@ void kedama(Zako& z) {
         if (z.stateFrame % 5 == 0) {
             volleySound();
             const double aim = stage::aimDegrees(z.x, z.y);
-            BulletFanParams p = fan(perLap("TSUBUDANG", "TSUBUDANPU"), perLap(3, 7), z);
+            BulletFanParams p = enemyFan(perLap("TSUBUDANG", "TSUBUDANPU"), perLap(3, 7), z);
             p.count = 2;
             p.angle = aim - perLap(30.0, 10.0);
             p.angleStep = perLap(60, 15);
@@ -219,7 +217,7 @@ void kedama(Zako& z) {
     if (z.hp > 0) return;
     stage::dropScoreItems(z, 4);
     if (lap2()) {
-        BulletParams p = shot("OODAMAO", 1, z);
+        BulletParams p = enemyShot("OODAMAO", 1, z);
         p.angle = stage::aimDegrees(z.x, z.y);
         p.speed = 0.75;
         p.fadeFrames = 15.0;
@@ -245,7 +243,7 @@ void shotMiddle(Zako& z) {
             const double aim = stage::aimDegrees(z.x, z.y);
             for (int o = 0; o < 360; o += 90) {
                 for (int i = 0; i < 10; ++i) {
-                    BulletFanParams p = fan(perLap("UROKODANY", "UROKODANR"), perLap(2, 0), z);
+                    BulletFanParams p = enemyFan(perLap("UROKODANY", "UROKODANR"), perLap(2, 0), z);
                     p.count = i + 1;
                     p.angleStep = perLap(3, 5);
                     p.angle = aim - perLap(1.5, 2.5) * i + o;
@@ -284,7 +282,7 @@ void karasu(Zako& z) {
         const bool second = lap2();
         if (z.stateFrame % perLap(second, 45, 15) == perLap(second, 44, 14)) {
             volleySound();
-            BulletParams p = shot("TYUUDANPI", 8, z);
+            BulletParams p = enemyShot("TYUUDANPI", 8, z);
             p.angle = 90.0;
             p.speed = 0.0;
             p.acceleration = perLap(second, 0.025, 0.05);

@@ -559,7 +559,7 @@ constexpr PhaseDef kPhases[] = {
     // The overdrive stays untouchable until its second ball.
     stage::row(kCard, {.lap2 = true, .phase = 99, .hp = 1000, .seconds = 99, .bonus = 9999999999LL,
                        .bar = stage::kCardBarAlways, .name = "「真実の月と贋物の月」", .record = 149,
-                       .cutIn = kOverdrivePortrait, .intro = stage::untouchableCardEntry(240),
+                       .cutIn = kOverdrivePortrait, .intro = stage::cardEntryStaysInvulnerable(240),
                        .start = &ballStart, .attack = &overdrive, .end = &stage::endOverdrive}),
 };
 // clang-format on

@@ -122,7 +122,7 @@ void interceptor(BossManager& b, const PhaseDef&) {
                                                  .angle = c.angle,
                                                  .kind = c.kind});
     }
-    if (t == 180) b.work[0] = aim(b) - perLap(two, 90, 60);
+    if (t == 180) b.work[0] = aimDegrees(b) - perLap(two, 90, 60);
     if (t >= 180 && t % 5 == 0) {
         for (int k = 0; k <= 10; k += 5) {
             const double base = b.work[0] - 5 + k + b.work[2];
@@ -239,7 +239,7 @@ void wideningFans(BossManager& b, const PhaseDef&) {
     const int t = b.phaseFrame;
     if (t == 119) flood("FLOODSP1");
     if (t == 240) stage::longCharge<"CONL">(b);
-    if (t == 300) w[0] = aim(b);
+    if (t == 300) w[0] = aimDegrees(b);
     if (t >= 300 && t <= 420 && t % perLap(two, 10, 3) == 0) {
         soundManager.playSe<"SHOT">();
         const int g = perLap(two, 10, 5);
@@ -410,7 +410,7 @@ void airTable(BossManager& b, const PhaseDef&) {
         soundManager.playSe<"SHOT">();
         const int fans = perLap(two, 1, 3);
         for (int i = 0; i < fans; ++i) {
-            const double first = perLap(two, aim(b) - 2 * w[3], aim(b) - 2.5 * w[3] + 120 * i);
+            const double first = perLap(two, aimDegrees(b) - 2 * w[3], aimDegrees(b) - 2.5 * w[3] + 120 * i);
             BulletFanParams g =
                 fan("DANGANB", 5, b.x, b.y, KitTruncate(perLap(two, w[3] + 1, 2 * w[3] + 1)), 2);
             g.speed = 3;
@@ -580,7 +580,7 @@ constexpr PhaseDef kPhases[] = {
                            .attack = &pulsingRings}),
     stage::row(kCard, {.lap2 = true, .phase = 2, .hp = 750, .seconds = 80, .bonus = 3200000,
                        .name = "泳符「船渠への素潜り」", .record = 26,
-                       .intro = stage::untouchableCardEntry(300), .start = &dockDiveStart,
+                       .intro = stage::cardEntryStaysInvulnerable(300), .start = &dockDiveStart,
                        .cue = stage::cardCue(4), .attack = &dockDive}),
     stage::row(kCard, {.lap2 = true, .phase = 1, .hp = 1000, .seconds = 70, .bonus = 3750000,
                        .bar = {BarRule::None, stage::kCardBar, 2}, .name = "水符「サブマージエイディング」",
@@ -590,7 +590,8 @@ constexpr PhaseDef kPhases[] = {
     // second's last frame, as every other stage's cards.
     stage::row(kCard, {.lap2 = true, .phase = 99, .hp = 825, .seconds = 99, .bonus = 9999999999LL,
                        .bar = stage::kCardBarAlways, .name = "「命懸けディープシュノーケリング」",
-                       .record = 150, .cutIn = kOverdrivePortrait, .intro = stage::untouchableCardEntry(300),
+                       .record = 150, .cutIn = kOverdrivePortrait,
+                       .intro = stage::cardEntryStaysInvulnerable(300),
                        .start = &deepSnorkelStart, .cue = stage::cardCue(4), .attack = &deepSnorkel,
                        .endTest = EndTest::HpOrTimeOut, .end = &stage::endOverdrive}),
 };

@@ -76,7 +76,7 @@ void gunShot(Bullet& b) {
 
 // The rings pulse as the curtains do (every bullet of a row keeps the same beat), resting 55 frames (10 in
 // lap 2).
-void ring(Bullet& b) {
+void pulseRing(Bullet& b) {
     stage::pulseStep(b, perLap(55, 10));
 }
 
@@ -139,7 +139,7 @@ void deepNormal(Bullet& b) {
 constexpr BulletKind kBulletKinds[] = {
     {"NORMAL", &stage::moveNormal}, {"RKNIFEP", &splittingKnife},
     {"RKNIFEC", &bouncingKnife},    {"GUN", &gunShot},
-    {"WAVE", &stage::pulseCurtain}, {"WAVE2", &ring},
+    {"WAVE", &stage::pulseCurtain}, {"WAVE2", &pulseRing},
     {"KIHOUDAN", &bubble},          {"BIGKIHOU", &bigBubble},
     {"KIHOUDANOD", &deepBubble},    {"NORMALOD", &deepNormal},
 };

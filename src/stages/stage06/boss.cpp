@@ -392,7 +392,7 @@ void aimedRing(const BossManager& b, const char* image, int count, int step, dou
                               .x = b.x,
                               .y = b.y,
                               .speed = speed,
-                              .angle = aim(b),
+                              .angle = aimDegrees(b),
                               .fadeFrames = 5.0,
                               .hitRadius = 3.0,
                               .grazeRadius = 4.5});

@@ -191,7 +191,7 @@ void little(Zako& z) {
             };
             static constexpr Ring kRings[3] = {{40, -5, -4, -5}, {40, 5, 4, 5}, {55, 0, 0, 0}};
             for (const Ring& r : kRings) {
-                const double a = aim(z);
+                const double a = aimDegrees(z);
                 shotManager.addBulletRing(
                     {.image = pictureManager.getHandle(perLap(two, "TSUBUDANB", "TSUBUDANR")),
                      .colour = perLap(two, 5, 0),
@@ -238,7 +238,7 @@ void homing(Zako& z) {
                                    .y = z.y,
                                    .speed = 0.0,
                                    .speedLimit = 3.0,
-                                   .angle = aim(z),
+                                   .angle = aimDegrees(z),
                                    .fadeFrames = 5.0,
                                    .acceleration = 0.025,
                                    .hitRadius = 3.0,
@@ -250,7 +250,7 @@ void homing(Zako& z) {
                                    .y = z.y,
                                    .speed = 0.0,
                                    .speedLimit = 5.0,
-                                   .angle = aim(z),
+                                   .angle = aimDegrees(z),
                                    .fadeFrames = 5.0,
                                    .acceleration = 0.05,
                                    .hitRadius = 3.0,
@@ -261,7 +261,7 @@ void homing(Zako& z) {
                                    .x = z.x,
                                    .y = z.y,
                                    .speed = 4.0,
-                                   .angle = aim(z),
+                                   .angle = aimDegrees(z),
                                    .fadeFrames = 5.0,
                                    .hitRadius = 3.0,
                                    .grazeRadius = 4.5,
@@ -269,7 +269,7 @@ void homing(Zako& z) {
         }
         z.stateFrame += 1;
         if (z.stateFrame < 240) {
-            z.work[2] = aim(z);
+            z.work[2] = aimDegrees(z);
             if (z.work[2] < 0.0) z.work[2] += 360.0;
         }
         const double s = z.param1 == 0 ? 3.0 : 1.5;
@@ -319,7 +319,7 @@ void wall(Zako& z) {
             z.work[1] += 1.0;
         }
         z.stateFrame += 1;
-        if (z.stateFrame <= 700) z.work[2] = aim(z);
+        if (z.stateFrame <= 700) z.work[2] = aimDegrees(z);
         if (z.stateFrame >= 481 && z.stateFrame <= 700) z.facing = playerManager.getX() <= z.x ? 2 : 1;
         if (z.stateFrame > 480) {
             z.x += std::cos(z.work[2] * kDegToRad) * 3;

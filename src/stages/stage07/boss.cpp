@@ -1,7 +1,7 @@
 // The battles of stage type 7: Mirel (two phases) and the pair Valka and Prunia (six phases, and the
 // overdrive card in the lap-2 set). The phase table of both laps; the intros' extras (the partners that the
 // card declarations spawn, the picture switch of the opening non-spell); the starts that set each attack's
-// work values. The attack programs are in boss_mid.cpp and boss_attacks.cpp.
+// work values. The attack programs are in midboss.cpp and boss_attacks.cpp.
 #include "core/boss.h"
 
 #include "core/effect.h"

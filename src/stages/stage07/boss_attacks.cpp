@@ -18,7 +18,6 @@ namespace stage07 {
 
 namespace {
 
-using area4::aim;
 using area4::lap2;
 
 // A creeping kunai: it turns toward the side the coin chose once it wakes.
@@ -206,7 +205,7 @@ void circlingWalls(BossManager& b) {
         soundManager.playSe<"SHOT">();
         BulletFanParams fan = area4::fan("KNIFEB", 5, b.x, b.y, perLap(two, 3, 5), 60);
         fan.speed = perLap(two, 3.0, 5.0);
-        fan.angle = aim(b) - perLap(two, 60.0, 120.0);
+        fan.angle = aimDegrees(b) - perLap(two, 60.0, 120.0);
         fan.fadeFrames = 5.0;
         fan.hitRadius = 3.5;
         fan.grazeRadius = 5.25;
@@ -273,7 +272,7 @@ void pairFans(BossManager& b) {
         w[1] = randomInt(20);
         BulletFanParams fan = area4::fan("DAENB", 5, b.x, b.y, perLap(two, 5, 10), perLap(two, 30, 27));
         fan.speed = 1.5 + 0.25 * w[2];
-        fan.angle = aim(b) - perLap(two, 60.0, 135.0) - 10.0 + w[1];
+        fan.angle = aimDegrees(b) - perLap(two, 60.0, 135.0) - 10.0 + w[1];
         fan.fadeFrames = 0.0;
         fan.hitRadius = 5.0;
         fan.grazeRadius = 7.5;
@@ -346,7 +345,7 @@ void overdrive(BossManager& b) {
             soundManager.playSe<"SHOT">();
             BulletFanParams fan = area4::fan("KNIFEDB", 6, b.x, b.y, 17, 10);
             fan.speed = 4.0;
-            fan.angle = aim(b) - 80.0;
+            fan.angle = aimDegrees(b) - 80.0;
             fan.fadeFrames = 5.0;
             fan.hitRadius = 2.625;
             fan.grazeRadius = 5.25;

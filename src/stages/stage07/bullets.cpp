@@ -196,7 +196,7 @@ void auraOrb(Bullet& b) {
     if (b.work[0] != 0.0) b.work[1] += 1.0;
     if (b.work[1] > 15.0) {
         if (b.work[1] == 16.0) {
-            b.work[2] = area4::aim(b.x, b.y);
+            b.work[2] = aimDegrees(b.x, b.y);
             b.work[3] = randomInt(30);
         }
         if (b.intParam == 0) b.angle = (b.work[2] - 15.0 + b.work[3]) * kDegToRad;

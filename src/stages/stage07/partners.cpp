@@ -28,7 +28,6 @@ namespace stage07 {
 
 namespace {
 
-using area4::aim;
 using area4::lap2;
 using stage::inCard;
 
@@ -151,7 +150,7 @@ void pruniaShield(Zako& z) {
 // The four bullets of a puppet's aimed shot: each spawned 60 pixels out, travelling at the aim and its
 // three quarter turns, from a stop up to the row's limit.
 static void aimedCross(Zako& z, const char* key, int colour, double speedLimit, double hitRadius) {
-    z.work[3] = aim(z.x, z.y);
+    z.work[3] = aimDegrees(z.x, z.y);
     z.work[5] = randomInt(60);
     constexpr double kTurns[] = {0.0, 180.0, 90.0, 270.0};
     for (double turn : kTurns) {
@@ -414,7 +413,7 @@ void mirel(Zako& z) {
         z.facing = 3;
     }
     if (sf == 120) {
-        z.work[0] = aim(z.x, z.y);
+        z.work[0] = aimDegrees(z.x, z.y);
         z.work[1] = 0.0;
     }
     if (sf >= 120 && sf < 480 && sf % 60 == 0) {

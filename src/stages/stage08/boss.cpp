@@ -1,8 +1,7 @@
 // The battles of stage type 8: Tavi (two phases) and Haverel Oruse (six phases, and the overdrive card with
 // Tavi beside in the lap-2 set). The phase table of both laps; the survival cards, which declare late, keep
 // their timer standing until their name comes up, cannot be ended by damage and end the battle themselves;
-// the starts that set each attack's work values. The attack programs are in boss_mid.cpp and
-// boss_attacks.cpp.
+// the starts that set each attack's work values. The attack programs are in midboss.cpp and boss_attacks.cpp.
 #include "core/boss.h"
 
 #include <cmath>
@@ -179,7 +178,7 @@ constexpr PhaseDef kPhases[] = {
                                .name = "式畏「センシティブマリグナント」", .record = 51}),
     stage::row(kCard, {.lap2 = true, .phase = 99, .hp = 1250, .seconds = 99, .bonus = 9999999999LL,
                        .bar = stage::kCardBarAlways, .name = "「弐式神速誅罰」", .record = 153,
-                       .cutIn = kOverdrivePortraits, .intro = stage::untouchableCardEntry(136),
+                       .cutIn = kOverdrivePortraits, .intro = stage::cardEntryStaysInvulnerable(136),
                        .declared = &overdriveDeclared, .start = &swiftStart, .cue = stage::cardCue(3),
                        .attack = &area4::program<swiftRaid>, .end = &stage::endOverdrive}),
 };

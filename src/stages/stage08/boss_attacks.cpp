@@ -20,7 +20,6 @@ namespace stage08 {
 
 namespace {
 
-using area4::aim;
 using area4::lap2;
 
 bool toggled(double v) {
@@ -44,7 +43,7 @@ BulletFanParams kunaiFan(const BossManager& b, const char* key, int colour, int 
 // The big orbs a raid opens and closes with: one fan of 12 (lap 1) or two of 10, the second 15 degrees on
 // and twice as fast.
 void orbFans(const BossManager& b, const char* key, int colour, double base, bool pair) {
-    const auto fan = [&](int count, int step, double angle, double speed) {
+    const auto orbFan = [&](int count, int step, double angle, double speed) {
         BulletFanParams f = area4::fan(key, colour, b.x, b.y, count, step);
         f.additive = true;
         f.spinSprite = true;
@@ -57,11 +56,11 @@ void orbFans(const BossManager& b, const char* key, int colour, double base, boo
         shotManager.addBulletFan(f);
     };
     if (!pair) {
-        fan(12, 30, base, 2.0);
+        orbFan(12, 30, base, 2.0);
         return;
     }
-    fan(10, 36, base, 0.75);
-    fan(10, 36, base + 15.0, 1.5);
+    orbFan(10, 36, base, 0.75);
+    orbFan(10, 36, base + 15.0, 1.5);
 }
 
 // A raid: passes across the field from alternating edges, each firing one kind of volley while inside it.
@@ -105,7 +104,7 @@ void raidVolley(const BossManager& b, const RaidVolley& v, int kind) {
             angles[0] = a - 15.0;
             angles[1] = a + 15.0;
         } else if (kind == 1) {
-            angles[0] = aim(b.x, b.y);
+            angles[0] = aimDegrees(b.x, b.y);
             angles[1] = std::atan2(240.0 - b.y, 224.0 - b.x) * kRadToDeg;
             keys[1] = v.keyB;
             colours[1] = v.colourB;
@@ -201,7 +200,7 @@ void kunaiFans(BossManager& b) {
         b,
         [&](bool two) {
             shotManager.addBulletFan(kunaiFan(b, "KUNAIDANPI", 8, perLap(two, 20, 24), perLap(two, 18, 15),
-                                              perLap(two, 3.0, 5.0), aim(b.x, b.y)));
+                                              perLap(two, 3.0, 5.0), aimDegrees(b.x, b.y)));
         },
         [&](bool two) {
             shotManager.addBulletFan(kunaiFan(b, "KUNAIDANPU", 7, perLap(two, 15, 20), perLap(two, 24, 18),
@@ -250,7 +249,7 @@ void crossFans(BossManager& b) {
         [&](bool two) {
             shotManager.addBulletFan(kunaiFan(b, "KUNAIDANLB", 4, perLap(two, 20, 24), perLap(two, 18, 15),
                                               perLap(two, 2.0, 4.0),
-                                              w[0] * perLap(two, 9.0, 7.5) + aim(b.x, b.y)));
+                                              w[0] * perLap(two, 9.0, 7.5) + aimDegrees(b.x, b.y)));
         },
         [&](bool) { w[0] = flip(w[0]); });
 }

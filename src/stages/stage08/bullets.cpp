@@ -150,7 +150,7 @@ void poisonStone(Bullet& b) {
             BulletParams p = stoneChild("WAKUDANPU", b.x + b.work[2] * std::cos(b.work[1]),
                                         b.y + b.work[2] * std::sin(b.work[1]));
             p.speed = 1.25;
-            p.angle = area4::aim(b.x, b.y);
+            p.angle = aimDegrees(b.x, b.y);
             shotManager.addBullet(p);
         }
     }

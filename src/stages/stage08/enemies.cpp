@@ -66,7 +66,7 @@ void taviBeside(Zako& z) {
         }
         if (n == 120) {
             z.flagA = false;
-            w[2] = area4::aim(z.x, z.y);
+            w[2] = aimDegrees(z.x, z.y);
             w[4] = 0.0;
             w[5] = 0.0;
             w[6] = 0.0;

@@ -41,7 +41,7 @@ void breathSweep(BossManager& b, const stage::PhaseDef&) {
     double* w = b.work;
     const int t = b.phaseFrame;
     if (t == 180) {
-        w[0] = w[2] == 0 ? aim(b) + 135 : aim(b) - 135;
+        w[0] = w[2] == 0 ? aimDegrees(b) + 135 : aimDegrees(b) - 135;
         w[0] -= 5;
         w[0] += randomInt(10);
     }
@@ -191,7 +191,7 @@ void frogEdges(BossManager& b, const stage::PhaseDef&) {
                                   .y = b.y,
                                   .speed = 0,
                                   .speedLimit = 1.5,
-                                  .angle = aim(b),
+                                  .angle = aimDegrees(b),
                                   .fadeFrames = 20,
                                   .acceleration = 0.0125,
                                   .hitRadius = 3.5,
@@ -278,9 +278,9 @@ void fireWalls(BossManager& b, const stage::PhaseDef&) {
     }
     if (t == 420) {
         stage::longCharge<"CONS">(b);
-        if (!two) w[0] = aim(b);
+        if (!two) w[0] = aimDegrees(b);
     }
-    if (two && t == 480) w[0] = aim(b);
+    if (two && t == 480) w[0] = aimDegrees(b);
     if (t > 480) {
         const int c = KitTruncate(w[3]);
         if (!two) {
@@ -335,7 +335,7 @@ void scorchingWalls(BossManager& b, const stage::PhaseDef&) {
         for (int y = -16; y <= 488; y += 8) fireWallBullet("KOUDANPU", 7, 1, 416, y, 180);
     }
     if (t == 420) stage::longCharge<"CONS">(b);
-    if (t == 480) w[0] = aim(b);
+    if (t == 480) w[0] = aimDegrees(b);
     if (t > 480) {
         const int c = KitTruncate(w[3]);
         if (c % 4 == 0 && c % 30 <= 15) {

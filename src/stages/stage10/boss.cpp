@@ -59,7 +59,7 @@ void swayingRings(BossManager& b, const PhaseDef& p) {
     double* w = b.work;
     const int t = b.phaseFrame;
     b.spriteMode = 6;
-    if (t == 60) w[1] = aim(b);
+    if (t == 60) w[1] = aimDegrees(b);
     if (t > 60 && t % 2 == 0) {
         soundManager.playSe<"SHOT">();
         if (p.phasesLeft == 3) {
@@ -85,7 +85,7 @@ void burstRings(BossManager& b, const PhaseDef&) {
     double* w = b.work;
     const int t = b.phaseFrame;
     b.spriteMode = 6;
-    if (t == 60) w[1] = aim(b);
+    if (t == 60) w[1] = aimDegrees(b);
     const int period = w[3] != 0 ? 2 : perLap(two, 10, 5);
     if (t > 60 && t % period == 0) {
         soundManager.playSe<"SHOT">();
@@ -331,7 +331,7 @@ void pagodaAndTigers(BossManager& b, const PhaseDef&) {
     const int t = b.phaseFrame;
     if (t > 120 && t % 180 == 0) {
         soundManager.playSe<"BVUN">();
-        const double a = aim(b);
+        const double a = aimDegrees(b);
         const bool blue = w[0] == 0;
         const double first = blue ? a - 22.5 : a;
         for (int k = 0; k < 8; ++k) {
@@ -355,7 +355,7 @@ void pagodaAndTigers(BossManager& b, const PhaseDef&) {
     }
     if (t > 120 && t % 120 == 0) {
         soundManager.playSe<"BLASER">();
-        const double a = aim(b);
+        const double a = aimDegrees(b);
         w[2] = a + 150 + randomInt(60);
         const bool left = w[1] != 0;
         const int n = perLap(two, 3, 4);
@@ -423,7 +423,7 @@ void raysAndRings(BossManager& b, const PhaseDef&) {
                                                      .headX = b.x,
                                                      .headY = b.y,
                                                      .speed = 4,
-                                                     .angle = aim(b),
+                                                     .angle = aimDegrees(b),
                                                      .kind = "TRAY"});
     }
     b.phaseFrame += 1;
@@ -458,11 +458,11 @@ void bendingRays(BossManager& b, const PhaseDef&) {
         effectManager.addEffect(0, 8, 0, 0.0, 352.0, "BORDOR", 1);
         effectManager.addEffect(0, 8, 0, 0.0, 128.0, "BORDORFIXED", 0);
         effectManager.addEffect(0, 8, 0, 0.0, 352.0, "BORDORFIXED", 0);
-        w[0] = aim(b);
+        w[0] = aimDegrees(b);
     }
     if (t > 180 && t % 90 == 0) {
         soundManager.playSe<"BLASER">();
-        auto fan = [&b](double x, double angle) {
+        auto beamFan = [&b](double x, double angle) {
             shotManager.addLaserFan(stage::NarrowBeamFan{.image = pictureManager.handle<"BLASERY">(),
                                                          .colour = 2,
                                                          .segmentCount = 30,
@@ -474,9 +474,9 @@ void bendingRays(BossManager& b, const PhaseDef&) {
                                                          .angle = angle,
                                                          .kind = "WRAY"});
         };
-        fan(b.x, aim(b));
-        fan(b.x - 96, w[0] + w[1]);
-        fan(b.x + 96, w[0] - w[1]);
+        beamFan(b.x, aimDegrees(b));
+        beamFan(b.x - 96, w[0] + w[1]);
+        beamFan(b.x + 96, w[0] - w[1]);
         w[1] += 27.5;
     }
     b.phaseFrame += 1;
@@ -540,7 +540,7 @@ void sphereCard(BossManager& b, const PhaseDef&) {
                                    .spawnAngle = w[2],
                                    .spawnRadius = w[kSphereWork] + 10});
     }
-    if (t == 240) w[3] = aim(b);
+    if (t == 240) w[3] = aimDegrees(b);
     if (t > 240 && t < 841 && t % 60 == 0) {
         soundManager.playSe<"SHOT">();
         shotManager.addBulletFan({.uncancellable = true,
@@ -718,7 +718,8 @@ constexpr PhaseDef kPhases[] = {
     // The overdrive card (spell practice only); it stays untouchable until its first beam.
     stage::row({.lap2 = true, .phase = 99, .hp = 1000, .seconds = 99, .bonus = 9999999999LL,
                 .bar = stage::kCardBarAlways, .name = "「ラピッドプレスティージ」", .record = 155,
-                .cutIn = stage::CutIn{.file = kOverdriveCutIn}, .intro = stage::untouchableCardEntry(136),
+                .cutIn = stage::CutIn{.file = kOverdriveCutIn},
+                .intro = stage::cardEntryStaysInvulnerable(136),
                 .cue = stage::cardCue(4), .attack = &rapidCurtains, .end = &stage::endOverdrive}),
 };
 // clang-format on

@@ -92,7 +92,7 @@ BulletFanParams smallWhiteFan(int count, int step, double angle) {
 
 void midNonSpellStart(BossManager& b, const PhaseDef&) {
     b.spriteMode = 0;
-    b.work[0] = aim(b);
+    b.work[0] = aimDegrees(b);
     b.work[1] = b.work[0] + 60;
 }
 
@@ -101,8 +101,8 @@ void midNonSpellStart(BossManager& b, const PhaseDef&) {
 void warpRings(BossManager& b, const PhaseDef&) {
     int& f = b.phaseFrame;
     const bool two = lap2();
-    const auto ring = [&](const char* kind, const char* image, int colour, int count, int step, double angle,
-                          double turn) {
+    const auto warpRing = [&](const char* kind, const char* image, int colour, int count, int step,
+                              double angle, double turn) {
         shotManager.addBulletRing({.image = pictureManager.getHandle(image),
                                    .colour = colour,
                                    .count = count,
@@ -121,13 +121,13 @@ void warpRings(BossManager& b, const PhaseDef&) {
     };
     if (f >= 121 && f <= 210 && f % 5 == 0) {
         soundManager.playSe<"SHOT">();
-        ring("WARPL", "DAENPI", 8, 5, 72, b.work[0], 6.0);
-        if (two) ring("WARPL", "DAENPI", 8, 5, 72, b.work[0], -6.0);
+        warpRing("WARPL", "DAENPI", 8, 5, 72, b.work[0], 6.0);
+        if (two) warpRing("WARPL", "DAENPI", 8, 5, 72, b.work[0], -6.0);
     }
     if (((f >= 121 && f <= 150) || (f >= 181 && f <= 210)) && f % 5 == 0) {
         soundManager.playSe<"SHOT">();
-        ring("WARPS", "DAENG", 3, 10, 36, b.work[1], -4.0);
-        if (two) ring("WARPS", "DAENG", 3, 10, 36, b.work[1], 4.0);
+        warpRing("WARPS", "DAENG", 3, 10, 36, b.work[1], -4.0);
+        if (two) warpRing("WARPS", "DAENG", 3, 10, 36, b.work[1], 4.0);
     }
     if (f == 151 || f == 211) b.work[1] += 12;
     f += 1;
@@ -304,7 +304,7 @@ void sawWheels(BossManager& b, const PhaseDef&) {
     if (f > 180 && f % perLap(two, 36, 75) == 0) {
         soundManager.playSe<"SHOT">();
         for (int i = 0; i <= perLap(two, 18, 38); i += 2)
-            shotManager.addBulletFan(smallWhiteFan(6, 60, aim(b) - perLap(two, 10, 20) + i));
+            shotManager.addBulletFan(smallWhiteFan(6, 60, aimDegrees(b) - perLap(two, 10, 20) + i));
     }
     wanderCycle(b);
     f += 1;
@@ -354,7 +354,7 @@ void sawSquares(BossManager& b, const PhaseDef&) {
             wheel(-1.0, 0);
         }
     }
-    if (f == 180) b.work[0] = aim(b);
+    if (f == 180) b.work[0] = aimDegrees(b);
     if (f > 180 && f % 5 == 0) {
         soundManager.playSe<"SHOT">();
         shotManager.addBulletFan(
@@ -397,7 +397,7 @@ void sawRails(BossManager& b, const PhaseDef&) {
                                   .y = b.y,
                                   .speed = 8.0,
                                   .speedLimit = 0.75,
-                                  .angle = aim(b),
+                                  .angle = aimDegrees(b),
                                   .fadeFrames = 5.0,
                                   .acceleration = -0.25,
                                   .hitRadius = 5.0,
@@ -577,7 +577,7 @@ void solderingPress(BossManager& b, const PhaseDef&) {
         soundManager.playSe<"SHOT">();
         b.work[5] = randomInt(64);
         const int spread = randomInt(perLap(two, 10, 20));
-        const double angle = aim(b) - perLap(two, 5, 10) + spread;
+        const double angle = aimDegrees(b) - perLap(two, 5, 10) + spread;
         const int pace = randomInt(perLap(two, 4, 3));
         const double speed = perLap(two, pace + 0.5, pace + 1);
         const int r1 = randomInt(360);
@@ -641,7 +641,7 @@ void zoomingField(BossManager& b, bool overdrive) {
                                   .x = b.x,
                                   .y = b.y,
                                   .speed = 0.5,
-                                  .angle = aim(b) - perLap(two, 60, 90),
+                                  .angle = aimDegrees(b) - perLap(two, 60, 90),
                                   .fadeFrames = 10.0,
                                   .hitRadius = 14.0,
                                   .grazeRadius = 21.0});
@@ -767,7 +767,7 @@ constexpr PhaseDef kPhases[] = {
     // The overdrive card (spell practice only).
     stage::row({.lap2 = true, .phase = 99, .hp = 1000, .seconds = 99, .bonus = 9999999999LL,
                 .bar = stage::kCardBarAlways, .name = "「オブストラクションフィルタ」", .record = 156,
-                .cutIn = kOverdrivePortrait, .intro = stage::untouchableCardEntry(240),
+                .cutIn = kOverdrivePortrait, .intro = stage::cardEntryStaysInvulnerable(240),
                 .start = &stage::plainPoseCounterCleared, .attack = &obstructionFilter,
                 .end = &stage::endOverdrive}),
 };

@@ -102,7 +102,7 @@ void little(Zako& z) {
                                            .y = z.y,
                                            .speed = 0.0,
                                            .speedLimit = perLap(two, 0.5 + 0.125 * i, 0.5 + 0.25 * i),
-                                           .angle = aim(z),
+                                           .angle = aimDegrees(z),
                                            .fadeFrames = 5.0,
                                            .acceleration = perLap(two, 0.05, 0.1),
                                            .hitRadius = 3.5,
@@ -167,7 +167,7 @@ void makeRing(Zako& z) {
     const bool left = z.param1 != 0;
     if (z.state == 0) {
         startProgram(z);
-        z.work[0] = aim(z) + 180;
+        z.work[0] = aimDegrees(z) + 180;
         z.work[1] = 0.0;
     } else if (z.state == 3) {
         if (z.x > 32.0 && z.y < 416.0 && z.stateFrame % 30 == 0) {
@@ -232,7 +232,7 @@ void laserCarrier(Zako& z) {
                                                          .headX = z.x,
                                                          .headY = z.y,
                                                          .speed = 4.0,
-                                                         .angle = aim(z) - 60,
+                                                         .angle = aimDegrees(z) - 60,
                                                          .turnRateLimit = turnLimit,
                                                          .turnRateStep = turn,
                                                          .kind = "CHANGE"});

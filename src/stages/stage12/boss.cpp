@@ -108,7 +108,7 @@ constexpr PhaseDef kPhases[] = {
                            .start = nullptr, .attack = &shellFans}),
     // The drum cards stay untouchable until their program lets the boss be hit.
     stage::row(kCard, {.phase = 7, .hp = 1200, .seconds = 70, .bonus = 8000000, .name = kChangeUpBeat,
-                       .record = 82, .intro = stage::untouchableCardEntry(180), .start = &drumCardStart,
+                       .record = 82, .intro = stage::cardEntryStaysInvulnerable(180), .start = &drumCardStart,
                        .cue = kPoseCue, .attack = &drumCard}),
     stage::row(kNonSpell, {.phase = 6, .hp = 800, .seconds = 40, .intro = kAfterDrums,
                            .attack = &shellsAndNotes}),
@@ -129,7 +129,7 @@ constexpr PhaseDef kPhases[] = {
     stage::row(kNonSpell, {.lap2 = true, .phase = 8, .hp = 900, .seconds = 50, .bonus = 0, .intro = kOpening,
                            .start = nullptr, .attack = &shellFans}),
     stage::row(kCard, {.lap2 = true, .phase = 7, .hp = 1200, .seconds = 70, .bonus = 10000000,
-                       .name = kStroke, .record = 86, .intro = stage::untouchableCardEntry(180),
+                       .name = kStroke, .record = 86, .intro = stage::cardEntryStaysInvulnerable(180),
                        .start = &drumCardStart, .cue = kPoseCue, .attack = &drumCard}),
     stage::row(kNonSpell, {.lap2 = true, .phase = 6, .hp = 800, .seconds = 40,
                            .intro = kAfterDrums, .attack = &shellsAndNotes}),
@@ -152,7 +152,8 @@ constexpr PhaseDef kPhases[] = {
     // untouchable until its program lets the boss be hit.
     stage::row({.lap2 = true, .phase = 99, .hp = 1000, .seconds = 99, .bonus = 9999999999LL,
                 .bar = stage::kCardBarAlways, .name = kIonisation, .record = 157,
-                .cutIn = stage::CutIn{.file = kOverdriveCutIn}, .intro = stage::untouchableCardEntry(136),
+                .cutIn = stage::CutIn{.file = kOverdriveCutIn},
+                .intro = stage::cardEntryStaysInvulnerable(136),
                 .start = &overdriveStart, .cue = kPoseCue, .attack = &overdriveBox,
                 .end = &stage::endOverdrive}),
 };
@@ -170,7 +171,7 @@ void aimedFan(const BossManager& b, double& counter, double extra, double offset
     f.count = static_cast<int>(counter + extra);
     f.angleStep = 10;
     f.speed = 3.0;
-    f.angle = bossAim() - offset - 5.0 * counter;
+    f.angle = aimDegrees(bossManager) - offset - 5.0 * counter;
     shotManager.addBulletFan(f);
     counter += 1.0;
 }
@@ -184,7 +185,7 @@ void burst(const BossManager& b, double& counter, int n) {
     f.count = n;
     f.angleStep = 10;
     f.speed = 2.0 + 0.5 * counter;
-    f.angle = bossAim() - 5.0 * (n - 1);
+    f.angle = aimDegrees(bossManager) - 5.0 * (n - 1);
     shotManager.addBulletFan(f);
     counter += 1.0;
 }
@@ -269,7 +270,7 @@ void launchBall(BossManager& b, const BallRule& rule) {
     if (r < 0) return;
     w[0] = r;
     w[1] = rule.first + rule.step * r;
-    BulletParams p = spinning(shot(rule.image));
+    BulletParams p = spinning(shapedShot(rule.image));
     p.uncancellable = true;
     p.additive = true;
     p.x = b.x;
@@ -312,9 +313,9 @@ void midAimedFans(BossManager& b, const PhaseDef&) {
 void midPincers(BossManager& b, const PhaseDef&) {
     int& f = b.phaseFrame;
     double* w = b.work;
-    if (f == 60) w[0] = bossAim();
+    if (f == 60) w[0] = aimDegrees(bossManager);
     if (f > 60 && f < 220 && f % 2 == 0) {
-        BulletParams p = shot("TYUUDANPU");
+        BulletParams p = shapedShot("TYUUDANPU");
         p.x = b.x;
         p.y = b.y;
         p.speed = 4.0;
@@ -335,28 +336,28 @@ void midPincers(BossManager& b, const PhaseDef&) {
         s.speed = 4.0;
         if (w[1] == 0.0) {
             s.count = 8;
-            s.angle = bossAim() - 21.0;
+            s.angle = aimDegrees(bossManager) - 21.0;
             shotManager.addBulletFan(s);
             w[1] = 1.0;
         } else {
             s.count = 9;
-            s.angle = bossAim() - 24.0;
+            s.angle = aimDegrees(bossManager) - 24.0;
             shotManager.addBulletFan(s);
             w[1] = 0.0;
         }
     }
     if (f >= 150 && f < 220 && f % 2 == 0) {
         soundManager.playSe<"SHOT">();
-        BulletParams p = shot("KOORIDANPU");
+        BulletParams p = shapedShot("KOORIDANPU");
         p.x = b.x;
         p.y = b.y;
         p.speed = 3.0 + 0.1 * w[2];
-        p.angle = bossAim();
+        p.angle = aimDegrees(bossManager);
         shotManager.addBullet(p);
         for (int k = 10; k <= 40; k += 10) {
-            p.angle = bossAim() - k - 0.25 * w[2];
+            p.angle = aimDegrees(bossManager) - k - 0.25 * w[2];
             shotManager.addBullet(p);
-            p.angle = bossAim() + k + 0.25 * w[2];
+            p.angle = aimDegrees(bossManager) + k + 0.25 * w[2];
             shotManager.addBullet(p);
         }
         w[2] += 1.0;
@@ -379,9 +380,9 @@ void midStreams(BossManager& b, const PhaseDef&) {
         s.count = 20;
         s.angleStep = 1;
         s.speed = 2.0;
-        s.angle = bossAim() - 189.0 + w[0];
+        s.angle = aimDegrees(bossManager) - 189.0 + w[0];
         shotManager.addBulletFan(s);
-        s.angle = bossAim() + 171.0 - w[0];
+        s.angle = aimDegrees(bossManager) + 171.0 - w[0];
         shotManager.addBulletFan(s);
         w[0] += 7.5;
     }
@@ -392,7 +393,7 @@ void midStreams(BossManager& b, const PhaseDef&) {
         s.count = 24;
         s.angleStep = 7;
         s.speed = 1.5;
-        s.angle = bossAim() - 100.0 + r;
+        s.angle = aimDegrees(bossManager) - 100.0 + r;
         shotManager.addBulletFan(s);
     }
     if (f == 315) {
@@ -402,7 +403,7 @@ void midStreams(BossManager& b, const PhaseDef&) {
         s.count = 20;
         s.angleStep = 9;
         s.speed = 2.0;
-        s.angle = bossAim() - 100.0 + r;
+        s.angle = aimDegrees(bossManager) - 100.0 + r;
         shotManager.addBulletFan(s);
     }
     wanderSwitch(b, 61, 91, 2.0, 30, true);
@@ -424,7 +425,7 @@ void midFiveWayStreams(BossManager& b, const PhaseDef&) {
         s.count = static_cast<int>(w[0] + 5.0);
         s.angleStep = 1;
         for (int k = 0; k <= 288; k += 72) {
-            s.angle = bossAim() - 2.0 - w[0] + k;
+            s.angle = aimDegrees(bossManager) - 2.0 - w[0] + k;
             s.speed = 0.5 + 0.2 * w[0];
             shotManager.addBulletFan(s);
             s.speed = 4.5 - 0.2 * w[0];
@@ -438,7 +439,7 @@ void midFiveWayStreams(BossManager& b, const PhaseDef&) {
         s.count = 9;
         s.angleStep = 10;
         s.speed = 3.75 - w[2];
-        s.angle = bossAim() - 60.0 + w[1];
+        s.angle = aimDegrees(bossManager) - 60.0 + w[1];
         shotManager.addBulletFan(s);
         w[1] += w[3] != 0.0 ? -15.0 : 15.0;
         w[2] += 0.1;
@@ -468,7 +469,7 @@ void midWalls(BossManager& b, const PhaseDef&) {
     const double band = b.hp > 800 ? 1.0 : (b.hp > 400 ? 2.0 : 4.0);
     if (f > 120 && f % period == 0) {
         soundManager.playSe<"SHOT">();
-        BulletParams p = spinning(shot("SYOUDANR"));
+        BulletParams p = spinning(shapedShot("SYOUDANR"));
         p.fadeFrames = 0.0;
         p.speed = 2.0;
         p.angle = 270.0;
@@ -481,7 +482,7 @@ void midWalls(BossManager& b, const PhaseDef&) {
         if (w[1] >= 48.0) w[1] = 0.0;
     }
     if (f > 300 && f % period == 0) {
-        BulletParams p = spinning(shot("SYOUDANB"));
+        BulletParams p = spinning(shapedShot("SYOUDANB"));
         p.fadeFrames = 0.0;
         p.speed = 3.0;
         p.angle = 90.0;

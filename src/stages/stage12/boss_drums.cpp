@@ -118,7 +118,7 @@ void drumShot(const BossManager& b) {
     const double sy = b.y - 60.0;
     double angle = angleToward(playerManager.x, playerManager.y, sx, sy);
     if (right) angle -= 6.0;
-    BulletFanParams f = fan(right ? "KYUB" : "KYUR");
+    BulletFanParams f = shapedFan(right ? "KYUB" : "KYUR");
     f.count = perLap(20, 24);
     f.angleStep = perLap(18, 15);
     f.speed = 3.0;
@@ -152,7 +152,7 @@ void drumCard(BossManager& b, const PhaseDef&) {
     if (f == 42) b.spriteMode = 0;
     if (f == 120) {
         soundManager.playSe<"DON">();
-        BulletParams d = shot("DRUM");
+        BulletParams d = shapedShot("DRUM");
         d.colour = 1;
         d.uncancellable = true;
         d.speed = 0.0;
@@ -206,7 +206,7 @@ void shellsAndNotes(BossManager& b, const PhaseDef&) {
             n.count = 40;
             n.angleStep = 9;
             n.speed = 3.0;
-            n.angle = bossAim();
+            n.angle = aimDegrees(bossManager);
             if (lap2()) {
                 n.scaled = true;
                 n.scale = 2.0;

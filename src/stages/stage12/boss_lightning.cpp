@@ -74,7 +74,7 @@ void bolt(BossManager& b, Corner c) {
     w[3] = x;
     w[4] = y;
     const int a = randomInt(330);
-    BulletParams p = shot("KYUY");
+    BulletParams p = shapedShot("KYUY");
     p.uncancellable = true;
     p.x = x;
     p.y = y;

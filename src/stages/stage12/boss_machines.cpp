@@ -68,7 +68,7 @@ void newDrumOrder(BossManager& b, int count) {
 
 void drumRing(double angle) {
     soundManager.playSe<"DON">();
-    BulletRingParams p = ring("DRUM");
+    BulletRingParams p = shapedRing("DRUM");
     p.colour = 1;
     p.uncancellable = true;
     p.count = 4;
@@ -112,7 +112,7 @@ int nextDrum(BossManager& b, int i) {
 
 void burst(Point at) {
     soundManager.playSe<"DON">();
-    BulletFanParams s = spinning(fan("TYUUDANW"));
+    BulletFanParams s = spinning(shapedFan("TYUUDANW"));
     s.additive = true;
     s.count = 120;
     s.angleStep = 3;
@@ -131,7 +131,7 @@ void starVolley(BossManager& b, Place place) {
     soundManager.playSe<"SHOT">();
     const int a = randomInt(360);
     const int d = nextDrum(b, 1);
-    BulletFanParams s = fan("KYUY");
+    BulletFanParams s = shapedFan("KYUY");
     s.count = 45;
     s.angleStep = 8;
     s.speed = 2.0;
@@ -222,7 +222,7 @@ void shellFanRings(BossManager& b, const PhaseDef&) {
         const int m = f % p;
         if (m == 0 || m == q || m == r) {
             soundManager.playSe<"SHOT">();
-            BulletFanParams s = fan("KOMEDANLB");
+            BulletFanParams s = shapedFan("KOMEDANLB");
             s.x = b.x;
             s.y = b.y;
             s.count = 10;

@@ -43,7 +43,7 @@ void rhythmCard(BossManager& b, const PhaseDef&) {
     const bool two = lap2();
     if (f >= 120) {
         if (f == 120) {
-            w[3] = bossAim();
+            w[3] = aimDegrees(bossManager);
             soundManager.playSe<"BLASER">();
             w[0] = randomInt(360);
             if (two) {
@@ -56,7 +56,7 @@ void rhythmCard(BossManager& b, const PhaseDef&) {
         }
         if (f % perLap(two, 48, 24) == 0) {
             soundManager.playSe<"BELL2">();
-            BulletFanParams n = fan("ONPG");
+            BulletFanParams n = shapedFan("ONPG");
             n.sheetSprite = true;
             n.animated = true;
             n.x = b.x;
@@ -102,7 +102,7 @@ void tripleShells(BossManager& b, const PhaseDef&) {
         for (int v : kVolleys) volley = volley || w[6] == v;
         if (volley) {
             soundManager.playSe<"SHOT">();
-            BulletFanParams s = fan("KOMEDANR");
+            BulletFanParams s = shapedFan("KOMEDANR");
             s.x = b.x;
             s.y = b.y;
             s.count = perLap(two, 20, 30);
@@ -118,7 +118,7 @@ void tripleShells(BossManager& b, const PhaseDef&) {
         }
         if (w[6] == 180.0) {
             soundManager.playSe<"BELL">();
-            BulletFanParams n = fan("ONPW");
+            BulletFanParams n = shapedFan("ONPW");
             n.sheetSprite = true;
             n.animated = true;
             n.x = b.x;
@@ -126,7 +126,7 @@ void tripleShells(BossManager& b, const PhaseDef&) {
             n.count = perLap(two, 40, 60);
             n.angleStep = perLap(two, 9, 6);
             n.speed = 1.0;
-            n.angle = bossAim() - 4.5;
+            n.angle = aimDegrees(bossManager) - 4.5;
             shotManager.addBulletFan(n);
         }
         wanderSwitch(b, 121, 151, 1.75, 30, false);

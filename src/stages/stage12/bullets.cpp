@@ -78,7 +78,7 @@ double crossingSpeed(const Bullet& b) {
 
 // A half circle of bullets from the wall that was hit, facing into the field.
 void wallFan(const Bullet& b, int wall, const char* key, int count, int angleStep, double speed) {
-    BulletFanParams f = fan(key);
+    BulletFanParams f = shapedFan(key);
     f.count = count;
     f.angleStep = angleStep;
     f.speed = speed;

@@ -24,7 +24,7 @@ namespace {
 
 // An enemy bullet at the enemy with explicit radii.
 BulletParams shotAt(const Zako& z, std::string_view key, double hit, double graze) {
-    BulletParams p = shot(key);
+    BulletParams p = shapedShot(key);
     p.x = z.x;
     p.y = z.y;
     p.hitRadius = hit;
@@ -32,7 +32,7 @@ BulletParams shotAt(const Zako& z, std::string_view key, double hit, double graz
     return p;
 }
 BulletFanParams fanAt(const Zako& z, std::string_view key, double hit, double graze) {
-    BulletFanParams p = fan(key);
+    BulletFanParams p = shapedFan(key);
     p.x = z.x;
     p.y = z.y;
     p.hitRadius = hit;
@@ -92,7 +92,7 @@ void rapid(Zako& z) {
         soundManager.playSe<"SHOT">();
         BulletParams p = shotAt(z, "DANGANR", 3.0, 4.5);
         p.speed = perLap(two, 4.0, 8.0);
-        p.angle = aim(z);
+        p.angle = aimDegrees(z);
         shotManager.addBullet(p);
     }
     const double step = perLap(two, 5.0, 6.0);
@@ -136,7 +136,7 @@ void onmyou(Zako& z) {
     const bool two = lap2();
     if (z.stateFrame % perLap(two, 45, 30) == 0) {
         soundManager.playSe<"SHOT">();
-        const double a = aim(z);
+        const double a = aimDegrees(z);
         BulletFanParams big =
             spinning(perLap(two, fanAt(z, "TYUUDANPI", 5.0, 7.5), fanAt(z, "OODAMAPI", 15.0, 22.5)));
         big.additive = true;
@@ -192,7 +192,7 @@ void wall(Zako& z) {
         f.count = 40;
         f.angleStep = 1;
         f.speed = perLap(two, 2.0, 3.0);
-        f.angle = aim(z) - 20.0;
+        f.angle = aimDegrees(z) - 20.0;
         shotManager.addBulletFan(f);
     }
     z.stateFrame += 1;
@@ -208,7 +208,7 @@ void wall(Zako& z) {
 }
 
 void blow(Zako& z) {
-    if (z.y >= 300.0) z.work[1] = aim(z);
+    if (z.y >= 300.0) z.work[1] = aimDegrees(z);
     if (z.y < 300.0) {
         const bool two = lap2();
         if (two || z.stateFrame % 2 == 0) {
@@ -223,7 +223,7 @@ void blow(Zako& z) {
         if (z.stateFrame == perLap(two, 32, 16)) {
             z.stateFrame = 0;
             z.work[2] = 0.0;
-            z.work[1] = aim(z);
+            z.work[1] = aimDegrees(z);
         }
     }
     z.y -= 1.75;
@@ -239,7 +239,7 @@ void rensya(Zako& z) {
         soundManager.playSe<"SHOT">();
         BulletParams p = shotAt(z, "TSUBUDANPU", 3.0, 4.5);
         p.speed = perLap(3.0, 3.5);
-        p.angle = aim(z);
+        p.angle = aimDegrees(z);
         shotManager.addBullet(p);
         if (z.work[0] > 1.0) z.work[0] -= 1.0;
         z.stateFrame = 1;
@@ -289,7 +289,7 @@ void onmyouSwoop(Zako& z) {
         f.additive = true;
         f.count = perLap(two, 4, 8);
         f.angleStep = perLap(two, 10, 5);
-        const double a = aim(z);
+        const double a = aimDegrees(z);
         for (const double speed : {1.0, 1.5, 2.0, 2.5, 3.0}) {
             f.speed = speed;
             f.angle = perLap(two, a - 15.0, a - 17.5);

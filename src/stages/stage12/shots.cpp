@@ -44,17 +44,17 @@ P shaped(P p, std::string_view key) {
 
 }  // namespace
 
-BulletParams shot(std::string_view key) {
+BulletParams shapedShot(std::string_view key) {
     return shaped(stage::bulletOf(key), key);
 }
-BulletFanParams fan(std::string_view key) {
+BulletFanParams shapedFan(std::string_view key) {
     return shaped(stage::fanOf(key), key);
 }
-BulletRingParams ring(std::string_view key) {
+BulletRingParams shapedRing(std::string_view key) {
     return shaped(stage::ringOf(key), key);
 }
 BulletFanParams fanAtBoss(const BossManager& b, const char* key) {
-    BulletFanParams f = fan(key);
+    BulletFanParams f = shapedFan(key);
     f.x = b.x;
     f.y = b.y;
     return f;

@@ -1,6 +1,7 @@
 #pragma once
-// The bullets of stage type 12 before a pattern fills in its own values: the picture by key, the colour
-// index by the key's suffix, the hit and graze radii by the shape, no sprite spin, fade-in 5 frames.
+// The bullets of stage type 12 before a pattern fills in its own values, shaped by their key: the picture by
+// key, the colour index by the key's suffix, the hit and graze radii by the shape, no sprite spin, fade-in 5
+// frames.
 #include <string_view>
 
 #include "core/boss.h"
@@ -9,16 +10,13 @@
 
 namespace stage12 {
 
-BulletParams shot(std::string_view key);
-BulletFanParams fan(std::string_view key);
-BulletRingParams ring(std::string_view key);
+BulletParams shapedShot(std::string_view key);
+BulletFanParams shapedFan(std::string_view key);
+BulletRingParams shapedRing(std::string_view key);
 // A fan that starts at the boss.
 BulletFanParams fanAtBoss(const BossManager& b, const char* key);
 
 // The sprite turns by its own spin, 150 degrees a frame.
 using stage::spinning;
-
-// Angle from the boss to the player in degrees.
-using stage::bossAim;
 
 }  // namespace stage12

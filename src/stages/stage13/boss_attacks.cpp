@@ -13,7 +13,6 @@ namespace stage13 {
 
 namespace {
 
-using stage::bossAim;
 using stage::lap2;
 
 // A work value kept as a turn direction: +step while the flag is 0, -step while it is 1.
@@ -76,7 +75,7 @@ void closingRings(BossManager& b, const PhaseDef&) {
     const int f = b.phaseFrame;
     const bool two = lap2();
     if (f == 60) {
-        w[0] = bossAim();
+        w[0] = aimDegrees(bossManager);
         w[5] = randomInt(360);
     }
     if (f >= 60 && f <= w[2] && f % 3 == 0) {
@@ -111,7 +110,7 @@ void alternatingFans(BossManager& b, const PhaseDef&) {
     double* w = b.work;
     const int f = b.phaseFrame;
     const bool two = lap2();
-    if (f == 60) w[0] = bossAim();
+    if (f == 60) w[0] = aimDegrees(bossManager);
     if (f >= 60 && f % 60 < 15 && f % 3 == 0) {
         soundManager.playSe<"SHOT">();
         BulletFanParams p = arrowFan(b, true, perLap(two, 15, 24), perLap(two, 24, 15));
@@ -186,7 +185,7 @@ void twoRings(BossManager& b, const PhaseDef& p) {
     const int f = b.phaseFrame;
     const bool two = lap2();
     const bool sixth = p.phasesLeft == 6;
-    if (f == 60) w[0] = bossAim();
+    if (f == 60) w[0] = aimDegrees(bossManager);
     if (f >= 60 && f <= w[2] && f % 3 == 0) {
         soundManager.playSe<"SHOT">();
         BulletRingParams r = arrowRing(b, true, perLap(two, 24, 30), perLap(two, 15, 12));
@@ -229,7 +228,7 @@ void fourWayFans(BossManager& b, const PhaseDef&) {
     double* w = b.work;
     const int f = b.phaseFrame;
     const bool two = lap2();
-    if (f == 60) w[0] = bossAim();
+    if (f == 60) w[0] = aimDegrees(bossManager);
     if (f >= 60 && f % perLap(two, 24, 20) == 0) {
         soundManager.playSe<"SHOT">();
         const double fast = perLap(two, 3.0, 3.25), slow = perLap(two, 2.5, 2.75);

@@ -20,7 +20,6 @@ namespace stage13 {
 
 namespace {
 
-using stage::bossAim;
 using stage::lap2;
 
 // The short charge that opens a card's cycle, with the attack latch set.
@@ -164,7 +163,7 @@ void invertedSlow(BossManager& b, const PhaseDef& p) {
         playerManager.setInvertSlow(!playerManager.invertSlow);
         flashInverted();
     }
-    if (f % 300 == 0) w[0] = bossAim();
+    if (f % 300 == 0) w[0] = aimDegrees(bossManager);
     if (f % 300 == 181) w[4] = stage::flipped(w[4]);
     if (f >= 60 && f % 300 <= 180) {
         soundManager.playSe<"SHOT">();
@@ -210,7 +209,7 @@ void invertedSlowEnd(BossManager& b, const PhaseDef& p) {
 void controlSwapStart(BossManager& b, const PhaseDef&) {
     b.spriteMode = 0;
     b.work[0] = 0;
-    b.work[1] = bossAim();
+    b.work[1] = aimDegrees(bossManager);
     b.work[2] = 0;
 }
 
@@ -249,7 +248,7 @@ void controlSwap(BossManager& b, const PhaseDef&) {
         playerManager.setX(224);
         playerManager.setY(240);
         if (f == 360) stage::longCharge<"CONS">(b);
-        if (f == 420) w[2] = bossAim();
+        if (f == 420) w[2] = aimDegrees(bossManager);
         if (f > 420 && f % 5 == 0) {
             soundManager.playSe<"SHOT">();
             BulletFanParams p = stage::fan("TYUUDANLB", 4, b.x, b.y, 3, 120);
@@ -261,7 +260,7 @@ void controlSwap(BossManager& b, const PhaseDef&) {
             shotManager.addBulletFan(p);
             w[0] += perLap(two, -1.5, 2.0);
         }
-        if (f % 180 == 0) w[1] = bossAim();
+        if (f % 180 == 0) w[1] = aimDegrees(bossManager);
         if (f > 540) {
             const int k = static_cast<int>(w[5]);
             if (k % 180 < 90 && k % perLap(two, 15, 8) == 0) {

@@ -49,7 +49,7 @@ void bigRobot(Zako& z) {
         z.stateFrame += 1;
         if (z.stateFrame > 60) {
             endEntryFacingFront(z);
-            z.work[0] = aim(z);
+            z.work[0] = aimDegrees(z);
             z.work[1] = 0.0;
         }
     } else if (z.state == 3) {
@@ -71,7 +71,7 @@ void bigRobot(Zako& z) {
                 spinning(fanAt(z, "OODAMAR", 0, perLap(two, 18, 30), perLap(two, 20, 12), 15.0, 22.5));
             f.additive = true;
             f.speed = perLap(two, 4.0, 6.0);
-            f.angle = aim(z) - perLap(two, 18.0, 9.0);
+            f.angle = aimDegrees(z) - perLap(two, 18.0, 9.0);
             shotManager.addBulletFan(f);
             z.dead = true;
         }
@@ -98,7 +98,7 @@ void robot(Zako& z) {
             f.speedLimit = 2.0;
             f.acceleration = 0.025;
             const double spread = red ? perLap(two, 60.0, 30.0) : perLap(two, 45.0, 22.5);
-            f.angle = aim(z) - spread;
+            f.angle = aimDegrees(z) - spread;
             shotManager.addBulletFan(f);
         }
         z.stateFrame += 1;
@@ -242,7 +242,7 @@ void fairy(Zako& z) {
 }
 
 void ghostVolleys(const Zako& z, bool both) {
-    const double a = aim(z);
+    const double a = aimDegrees(z);
     BulletFanParams f = spinning(fanAt(z, "SYOUDANDB", 6, 8, 45, 3.5, 5.25));
     f.speed = 2.0;
     f.angle = a;
@@ -258,7 +258,7 @@ void ghost(Zako& z) {
     if (z.state == 0) {
         soundManager.playSe<"WATER">();
         endEntryFacingFront(z);
-        z.work[0] = aim(z);
+        z.work[0] = aimDegrees(z);
         z.work[1] = 0.0;
         z.facing = z.x > playerManager.x ? 2 : 1;
     } else if (z.state == 3) {

@@ -45,12 +45,12 @@ constexpr const char* kAlterEgoism = "「ペアオブアルタエゴイズム」
 // with the head counter cleared).
 void aimStart(BossManager& b, const PhaseDef&) {
     b.spriteMode = 0;
-    b.work[0] = aim(b);
+    b.work[0] = aimDegrees(b);
 }
 void virusStart(BossManager& b, const PhaseDef&) {
     b.spriteMode = 0;
     b.work[0] = b.work[1] = 0;
-    b.work[2] = aim(b);
+    b.work[2] = aimDegrees(b);
     b.work[3] = 0;
 }
 
@@ -144,12 +144,12 @@ constexpr PhaseDef kPhases[] = {
     stage::row(kNonSpell, {.phase = 6, .intro = kEntry, .start = &stage::plainPoseRandomDirection,
                            .cue = kQuickPoseCue, .attack = &headStream}),
     stage::row(kCard, {.phase = 5, .hp = 1500, .bonus = 14000000, .name = kMultiplicative, .record = 101,
-                       .cutIn = kCravvet, .intro = stage::untouchableCardEntry(330),
+                       .cutIn = kCravvet, .intro = stage::cardEntryStaysInvulnerable(330),
                        .start = &stage::plainPoseCounterCleared, .attack = &flyingHeads}),
     stage::row(kNonSpell, {.phase = 4, .seconds = 50, .intro = kDuoTalk, .start = &duoStart,
                            .attack = &headCircle}),
     stage::row(kCard, {.phase = 3, .hp = 800, .bonus = 13000000, .name = kDuoGuardian, .record = 102,
-                       .cutIn = kDuo, .intro = stage::untouchableCardEntry(330),
+                       .cutIn = kDuo, .intro = stage::cardEntryStaysInvulnerable(330),
                        .declared = &partnerForPractice, .attack = &guardingHeads, .end = &endHeadCardTwice}),
     stage::row(kNonSpell, {.phase = 2, .intro = kEntryLeft, .cue = kQuickPoseCue,
                            .attack = &headRingsWander}),
@@ -167,12 +167,12 @@ constexpr PhaseDef kPhases[] = {
                            .start = &stage::plainPoseRandomDirection, .cue = kQuickPoseCue,
                            .attack = &headStream}),
     stage::row(kCard, {.lap2 = true, .phase = 5, .hp = 1500, .bonus = 17000000, .name = kNines, .record = 107,
-                       .cutIn = kCravvet, .intro = stage::untouchableCardEntry(330),
+                       .cutIn = kCravvet, .intro = stage::cardEntryStaysInvulnerable(330),
                        .start = &stage::plainPoseCounterCleared, .attack = &flyingHeads}),
     stage::row(kNonSpell, {.lap2 = true, .phase = 4, .seconds = 50, .intro = kDuoTalk, .start = &duoStart,
                            .attack = &headCircle}),
     stage::row(kCard, {.lap2 = true, .phase = 3, .hp = 800, .bonus = 16000000, .name = kSynergy,
-                       .record = 108, .cutIn = kDuo, .intro = stage::untouchableCardEntry(330),
+                       .record = 108, .cutIn = kDuo, .intro = stage::cardEntryStaysInvulnerable(330),
                        .declared = &partnerForPractice, .attack = &guardingHeads, .end = &endHeadCardTwice}),
     stage::row(kNonSpell, {.lap2 = true, .phase = 2, .intro = kEntryLeft, .cue = kQuickPoseCue,
                            .attack = &headRingsWander}),
@@ -182,7 +182,7 @@ constexpr PhaseDef kPhases[] = {
     // The overdrive card (spell practice only): its own bar in every mode.
     stage::row(kCard, {.lap2 = true, .phase = 99, .hp = 1450, .seconds = 99, .bonus = 9999999999LL,
                        .bar = stage::kCardBarAlways, .name = kAlterEgoism, .record = 159,
-                       .cutIn = kOverdriveDuo, .intro = stage::untouchableCardEntry(330),
+                       .cutIn = kOverdriveDuo, .intro = stage::cardEntryStaysInvulnerable(330),
                        .declared = &partnerForOverdrive, .attack = &alterEgoCard,
                        .end = &stage::endOverdrive}),
 };
@@ -206,22 +206,23 @@ std::span<const stage::PhaseDef> phaseTable() {
 // ---------------------------------------------------------------------------------------------------------
 // Shared pieces.
 
-BulletParams bossShot(const BossManager& b, const char* key, int colour) {
-    BulletParams p;
+namespace {
+template <class P>
+P atBoss(const BossManager& b, const char* key, int colour) {
+    P p;
     p.image = pictureManager.getHandle(key);
     p.colour = colour;
     p.x = b.x;
     p.y = b.y;
     return p;
 }
+}  // namespace
 
+BulletParams bossShot(const BossManager& b, const char* key, int colour) {
+    return atBoss<BulletParams>(b, key, colour);
+}
 BulletFanParams bossFan(const BossManager& b, const char* key, int colour) {
-    BulletFanParams p;
-    p.image = pictureManager.getHandle(key);
-    p.colour = colour;
-    p.x = b.x;
-    p.y = b.y;
-    return p;
+    return atBoss<BulletFanParams>(b, key, colour);
 }
 
 BulletParams headBullet(const char* kind, int colour, int number, double x, double y, double angle,
@@ -271,7 +272,7 @@ void stopAndGoFans(const BossManager& b, const StopFans& s) {
     f.kind = "STOPANDGO";
     for (int k = 1; k <= s.fans; ++k) {
         f.speed = k;
-        f.angle = aim(b) - s.start;
+        f.angle = aimDegrees(b) - s.start;
         f.acceleration = -0.05 * k;
         shotManager.addBulletFan(f);
     }
@@ -434,7 +435,7 @@ void virusCard(BossManager& b, const PhaseDef&) {
             for (int s = 0; s < n; ++s) {
                 const double a = s * 360.0 / n;
                 shotManager.addBullet(virusBullet(b, "VIRUSO", 1, b.x + r * std::cos(radians(a)),
-                                                  b.y + r * std::sin(radians(a)), 2.0, aim(b)));
+                                                  b.y + r * std::sin(radians(a)), 2.0, aimDegrees(b)));
             }
         }
     }
@@ -482,7 +483,7 @@ void mustardCard(BossManager& b, const PhaseDef&) {
         fan.count = 8;
         fan.angleStep = 45;
         fan.speed = 2.5;
-        fan.angle = aim(b) - 22.5;
+        fan.angle = aimDegrees(b) - 22.5;
         fan.fadeFrames = 5;
         fan.hitRadius = 5.0;
         fan.grazeRadius = 7.5;

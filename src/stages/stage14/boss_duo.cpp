@@ -102,7 +102,8 @@ void guardingHeads(BossManager& b, const PhaseDef&) {
     if (f > 300 && f <= 360) b.moveTo(224, 76, 60);
     if (f > 420 && f % perLap(two, 60, 30) == 0) {
         soundManager.playSe<"BELL">();
-        scaleFan(b, "UROKODANB", 5, "STOPANDGO", perLap(two, 12, 18), perLap(two, 30, 20), aim(b) - 22.5);
+        scaleFan(b, "UROKODANB", 5, "STOPANDGO", perLap(two, 12, 18), perLap(two, 30, 20),
+                 aimDegrees(b) - 22.5);
     }
     f += 1;
 }
@@ -159,15 +160,15 @@ void alterEgoCard(BossManager& b, const PhaseDef&) {
     if (f > 300 && f <= 360) b.moveTo(224, 240, 60);
     if (f > 420 && f % 45 == 0) {
         soundManager.playSe<"BELL">();
-        scaleFan(b, "UROKODANG", 3, "STOPANDGO", 18, 20, aim(b) - 10);
+        scaleFan(b, "UROKODANG", 3, "STOPANDGO", 18, 20, aimDegrees(b) - 10);
     }
     if (b.hp <= 483 && f % 60 == 0) {
         soundManager.playSe<"BELL2">();
         // The point's angle is kept as whole radians.
-        scaleFan(b, "UROKODANPI", 8, "STOPANDGOOD", 18, 20, aim(b) - 22.5,
-                 static_cast<int>((aim(b) + 210) * kDegToRad));
-        scaleFan(b, "UROKODANPI", 8, "STOPANDGOOD", 18, 20, aim(b) - 11.25,
-                 static_cast<int>((aim(b) - 210) * kDegToRad));
+        scaleFan(b, "UROKODANPI", 8, "STOPANDGOOD", 18, 20, aimDegrees(b) - 22.5,
+                 static_cast<int>((aimDegrees(b) + 210) * kDegToRad));
+        scaleFan(b, "UROKODANPI", 8, "STOPANDGOOD", 18, 20, aimDegrees(b) - 11.25,
+                 static_cast<int>((aimDegrees(b) - 210) * kDegToRad));
     }
     f += 1;
 }

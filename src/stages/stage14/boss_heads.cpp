@@ -80,7 +80,7 @@ void cameraHead(BossManager& b, const PhaseDef&) {
                                                    .headX = b.x,
                                                    .headY = b.y,
                                                    .speed = perLap(two, 6.0, 8.0),
-                                                   .angle = aim(b) - perLap(two, 22.5, 18.0),
+                                                   .angle = aimDegrees(b) - perLap(two, 22.5, 18.0),
                                                    .kind = "STRAIGHT"});
     }
     f += 1;

@@ -38,8 +38,8 @@ void partnerForOverdrive(BossManager& b, const PhaseDef& p);
 // ---------------------------------------------------------------------------------------------------------
 // Pieces several programs share.
 
-// A bullet (fan, ring) of the boss's patterns: the picture by key and its colour index, at the boss,
-// everything else the record's defaults.
+// A bullet (fan) of the boss's patterns: the picture by key and its colour index, at the boss, everything
+// else the record's defaults.
 BulletParams bossShot(const BossManager& b, const char* key, int colour);
 BulletFanParams bossFan(const BossManager& b, const char* key, int colour);
 

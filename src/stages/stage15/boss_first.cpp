@@ -161,7 +161,7 @@ void sniper(BossManager& b, const PhaseDef&) {
         b.invulnerable = false;
         soundManager.playSe<"SHOT">();
         BulletFanParams f = stage::fan("DANGANW", 9, b.x, b.y, 10, 36);
-        f.angle = aim(b) + 18;
+        f.angle = aimDegrees(b) + 18;
         f.speed = 2;
         f.fadeFrames = 10;
         f.hitRadius = 3.0;
@@ -175,7 +175,7 @@ void sniper(BossManager& b, const PhaseDef&) {
         soundManager.playSe<"SHOT">();
         const int spread = randomInt(12);
         BulletParams p = stage::shot("DANGANW", 9, b.x, b.y);
-        p.angle = aim(b) - 6 + spread;
+        p.angle = aimDegrees(b) - 6 + spread;
         p.speed = 2;
         p.fadeFrames = 10;
         p.hitRadius = 3.0;

@@ -253,7 +253,7 @@ void rotatingCross(BossManager& b, const PhaseDef&) {
             f.grazeRadius = 4.5;
             shotManager.addBulletFan(f);
         }
-        b.work[5] = aim(b);
+        b.work[5] = aimDegrees(b);
         for (int g = 0; g < k.gears; ++g) {
             const int waits = randomInt(1);
             BulletParams p = stage::shot(k.gearKey, k.gearColour, b.x, b.y);
@@ -414,7 +414,7 @@ void spiritColumns(BossManager& b, const PhaseDef&) {
             if (b.work[6] >= 60 && static_cast<int>(b.work[6]) % 20 == 0) {
                 soundManager.playSe<"SHOT">();
                 BulletFanParams f = stage::fan("SYOUDANG", 3, b.x, b.y, 8, 45);
-                f.angle = aim(b) + b.work[7];
+                f.angle = aimDegrees(b) + b.work[7];
                 f.speed = 0.75;
                 f.speedLimit = 1.25;
                 f.fadeFrames = 5;

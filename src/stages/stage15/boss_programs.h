@@ -10,7 +10,7 @@ namespace stage15 {
 
 using stage::PhaseDef;
 
-// The mid-boss (boss_mid.cpp).
+// The mid-boss (midboss.cpp).
 void lattice(BossManager& b, const PhaseDef& p);        // phase 5
 void floatingMines(BossManager& b, const PhaseDef& p);  // phase 4
 void waveRings(BossManager& b, const PhaseDef& p);      // phase 3
@@ -40,7 +40,6 @@ void overdrive(BossManager& b, const PhaseDef& p);    // 99
 // ---------------------------------------------------------------------------------------------------------
 // Pieces the programs share (boss.cpp).
 
-using stage::aim;
 // A "WARPBOSS" flash at (x, y) lasting `frames`.
 using stage::warpFlash;
 // The boss at x = 96 + randomInt(256), then y = 80 + randomInt(yRange), and a flash there.

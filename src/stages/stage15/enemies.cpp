@@ -20,7 +20,6 @@ namespace stage15 {
 
 namespace {
 
-using stage::aim;
 using stage::spinning;
 
 // The point lies within 45 pixels of the player: no bullet there.
@@ -92,7 +91,7 @@ void partingFan(Zako& z, int count, double firstOffset, double speed) {
     f.additive = true;
     f.animated = true;
     f.speed = speed;
-    f.angle = aim(z) + firstOffset;
+    f.angle = aimDegrees(z) + firstOffset;
     f.fadeFrames = 5;
     f.hitRadius = 3.5;
     f.grazeRadius = 5.25;
@@ -113,7 +112,7 @@ void streamRobot(Zako& z) {
             const double b = z.work[1];
             // Each bullet takes the aim anew.
             for (int k = 0; k < 4; ++k) {
-                const double a = aim(z) + z.work[0];
+                const double a = aimDegrees(z) + z.work[0];
                 const double armA = k < 2 ? a : a + 180;
                 const double armB = k % 2 == 0 ? b : b + 180;
                 const double heading = k == 0 || k == 3 ? a + b : a + b + 180;
@@ -149,7 +148,7 @@ void beamRobot(Zako& z) {
     if (z.state == 0) {
         if (fadeIn(z, kLargeFade)) {
             const int r = randomInt(180);
-            z.work[0] = aim(z) - 270 + r;
+            z.work[0] = aimDegrees(z) - 270 + r;
             z.work[1] = 0.0;
         }
     } else if (z.state == 3) {
@@ -171,7 +170,7 @@ void beamRobot(Zako& z) {
             BulletFanParams f = spinning(stage::fan("OODAMAR", 0, z.x, z.y, perLap(24, 36), perLap(15, 10)));
             f.additive = true;
             f.speed = perLap(6, 8);
-            f.angle = aim(z);
+            f.angle = aimDegrees(z);
             f.fadeFrames = 5;
             f.hitRadius = 15;
             f.grazeRadius = 22.5;
@@ -221,7 +220,7 @@ void ringRobot(Zako& z) {
 void ellipseVolley(Zako& z) {
     soundManager.playSe<"BELL">();
     const bool behind = z.param1 == 0;
-    const double a = aim(z);
+    const double a = aimDegrees(z);
     const double cx = behind ? z.x + 60 * cosDeg(a + 180) : z.x;
     const double cy = behind ? z.y + 60 * sinDeg(a + 180) : z.y;
     const double t = behind ? a + 90 : a - 90;

@@ -5,7 +5,7 @@
 //
 // The files: script.cpp (the timeline), background.cpp (the tower, the second look and the card
 // backgrounds), enemies.cpp, bullets.cpp (bullet and laser kinds), boss.cpp (the phase table), the attack
-// programs behind boss_programs.h (boss_mid.cpp the mid-boss's; boss_first.cpp, boss_middle.cpp and
+// programs behind boss_programs.h (midboss.cpp the mid-boss's; boss_first.cpp, boss_middle.cpp and
 // boss_last.cpp the boss's, by cards), objects.cpp (the scripted objects).
 #include "core/effect.h"
 #include "stages/common/package.h"

@@ -47,7 +47,7 @@ constexpr stage::Row kCard{.seconds = 70,
                            .bar = stage::kCardBarInPractice,
                            .cutIn = kPortrait,
                            .radii = kWideBody,
-                           .intro = stage::untouchableCardEntry(136),
+                           .intro = stage::cardEntryStaysInvulnerable(136),
                            .start = &stage::plainPose,
                            .end = &stage::endCard};
 
@@ -110,7 +110,7 @@ constexpr PhaseDef kPhases[] = {
     stage::row(kNonSpell, {.phase = 11, .hp = 800, .start = &miniBombStart, .cue = stage::kNonSpellCue,
                            .attack = &miniBombs}),
     stage::row(kCard, {.phase = 10, .hp = 700, .bonus = 19000000, .name = "風力「ゲイルサーファー」",
-                       .record = 130, .intro = stage::untouchableCardEntry(240), .attack = &windCard}),
+                       .record = 130, .intro = stage::cardEntryStaysInvulnerable(240), .attack = &windCard}),
     stage::row(kNonSpell, {.phase = 9, .hp = 800, .start = &stage::plainPoseRandomDirection,
                            .cue = stage::kNonSpellCue, .attack = &zigzagFans}),
     stage::row(kCard, {.phase = 8, .hp = 1000, .bonus = 21000000, .name = "廠符「カントリーファクトリー」",
@@ -143,7 +143,7 @@ constexpr PhaseDef kPhases[] = {
                            .cue = stage::kNonSpellCue, .attack = &miniBombs}),
     stage::row(kCard, {.lap2 = true, .phase = 10, .hp = 700, .bonus = 29000000,
                        .name = "風力「ストームライダー」", .record = 139,
-                       .intro = stage::untouchableCardEntry(240), .attack = &windCard}),
+                       .intro = stage::cardEntryStaysInvulnerable(240), .attack = &windCard}),
     stage::row(kNonSpell, {.lap2 = true, .phase = 9, .hp = 800, .start = &stage::plainPoseRandomDirection,
                            .cue = stage::kNonSpellCue, .attack = &zigzagFans}),
     stage::row(kCard, {.lap2 = true, .phase = 8, .hp = 1000, .bonus = 31000000,
@@ -168,8 +168,8 @@ constexpr PhaseDef kPhases[] = {
     // The overdrive card of the lap-2 set (spell practice only).
     stage::row(kCard, {.lap2 = true, .phase = 99, .hp = 3750, .seconds = 99, .bonus = 9999999999,
                        .bar = stage::kCardBarAlways, .name = "「究極兵器の暴走」", .record = 161,
-                       .radii = kSmallBody, .intro = stage::untouchableCardEntry(240), .start = &lastStart,
-                       .attack = &lastCard, .end = &stage::endOverdrive}),
+                       .radii = kSmallBody, .intro = stage::cardEntryStaysInvulnerable(240),
+                       .start = &lastStart, .attack = &lastCard, .end = &stage::endOverdrive}),
 };
 // clang-format on
 
@@ -186,7 +186,7 @@ void bossBattle(BossManager& b) {
 // ---------------------------------------------------------------------------------------------------------
 // Shared pieces.
 
-BulletParams bullet(int image, int colour, double x, double y) {
+BulletParams shotAt(int image, int colour, double x, double y) {
     return {.image = image, .colour = colour, .x = x, .y = y};
 }
 

@@ -50,7 +50,7 @@ void bombRings(BossManager& b, const PhaseDef&) {
         b.invulnerable = false;
         soundManager.playSe<"SHOT">();
         BulletFanParams p = fanAt(pictureManager.handle<"TSUBUDANW">(), 9, b.x, b.y, k.fanCount, k.fanStep);
-        p.angle = aim(b);
+        p.angle = aimDegrees(b);
         p.speed = k.fanSpeed;
         p.hitRadius = 3.0;
         p.grazeRadius = 4.5;
@@ -68,7 +68,7 @@ void bombRings(BossManager& b, const PhaseDef&) {
 
 void dutyStart(BossManager& b, const PhaseDef& p) {
     stage::plainPose(b, p);
-    b.work[0] = aim(b);
+    b.work[0] = aimDegrees(b);
 }
 
 // Phase 14: walls of erasing balls sent out from the boss every 150 frames, each turned from the last, and
@@ -102,7 +102,7 @@ void dutyRatio(BossManager& b, const PhaseDef&) {
                                    {pictureManager.handle<"WAKUDANR">(), 0, 3.5, 5.25}};
             for (int n = 0; n < 4; ++n) {
                 for (const Look& l : looks) {
-                    BulletParams p = bullet(l.image, l.colour, b.x, b.y);
+                    BulletParams p = shotAt(l.image, l.colour, b.x, b.y);
                     p.angle = randomInt(360);
                     const int tenths = randomInt(spread);
                     p.speed = 2 + tenths / 10.0;
@@ -187,7 +187,7 @@ void rainyElevator(BossManager& b, const PhaseDef&) {
     if (f > 360 && f % 5 == 0) {
         b.invulnerable = false;
         soundManager.playSe<"WATER">();
-        BulletParams p = bullet(pictureManager.handle<"KOUDANLB">(), 4, 0.0, -59.0);
+        BulletParams p = shotAt(pictureManager.handle<"KOUDANLB">(), 4, 0.0, -59.0);
         p.additive = true;
         p.animated = true;
         p.killOffscreen = false;

@@ -75,7 +75,7 @@ void gravity(BossManager& b) {
 }
 
 BulletParams waveBullet(int image, int colour, double x, double y, double speed, double angle) {
-    BulletParams p = spinning(bullet(image, colour, x, y));
+    BulletParams p = spinning(shotAt(image, colour, x, y));
     p.speed = speed;
     p.angle = angle;
     p.fadeFrames = 0.0;
@@ -98,7 +98,7 @@ void corridorCard(BossManager& b, const PhaseDef&) {
     }
     if (f == 120) {
         soundManager.playSe<"UFO">();
-        BulletParams p = spinning(bullet(pictureManager.handle<"OODAMALB">(), 4, 0, 0));
+        BulletParams p = spinning(shotAt(pictureManager.handle<"OODAMALB">(), 4, 0, 0));
         p.uncancellable = true;
         p.additive = true;
         p.fadeFrames = 30.0;
@@ -144,7 +144,7 @@ void corridorCard(BossManager& b, const PhaseDef&) {
         p.hitRadius = 3.5;
         p.grazeRadius = 5.25;
         p.speed = perLap(1.5, 1.75);
-        p.angle = aim(b);
+        p.angle = aimDegrees(b);
         shotManager.addBulletFan(p);
         p.speed = perLap(1.0, 1.25);
         p.angle += 18;
@@ -162,7 +162,7 @@ void corridorCard(BossManager& b, const PhaseDef&) {
 namespace {
 
 void fireCannon(const BossManager& b, int intParam, double angle) {
-    BulletParams p = bullet(pictureManager.getHandle(perLap("KAKUB", "KAKUG")), perLap(5, 3), b.x, b.y);
+    BulletParams p = shotAt(pictureManager.getHandle(perLap("KAKUB", "KAKUG")), perLap(5, 3), b.x, b.y);
     p.uncancellable = true;
     p.additive = true;
     p.scaled = true;
@@ -201,14 +201,14 @@ void cannonCard(BossManager& b, const PhaseDef&) {
             effect("TARGETSNIPE", 3, playerManager.getX(), playerManager.getY(), 240.0, target);
         } else {
             effect("TARGETTIME", 3, playerManager.getX(), playerManager.getY(), 240.0, target);
-            b.work[0] = aim(b);
+            b.work[0] = aimDegrees(b);
         }
     }
     if (f == 580) {
         stage::longCharge<"CONB">(b);
         fireCannon(b, 0, 0.0);
     }
-    if (two && f == 700) b.work[0] = aim(b);
+    if (two && f == 700) b.work[0] = aimDegrees(b);
     b.phaseFrame += 1;
     if (b.phaseFrame == 900) b.phaseFrame = 520;
 }
@@ -294,7 +294,7 @@ void lastCard(BossManager& b, const PhaseDef&) {
     if (!b.attackCuePlayed) {
         stage::longCharge<"CONB">(b);
         b.attackCuePlayed = true;
-        w[0] = w[1] = overdrive ? aim(b) : randomInt(360);
+        w[0] = w[1] = overdrive ? aimDegrees(b) : randomInt(360);
     }
     if (f == 90) {
         soundManager.playSe<"BVUN">();
@@ -344,11 +344,11 @@ void lastCard(BossManager& b, const PhaseDef&) {
     if ((w[4] == 1 || b.hp < 2250) && f > 120 && f % v.laserPeriod == 0) {
         soundManager.playSe<"BLASER">();
         if (w[4] != 1 && b.hp >= 1500) {
-            laserFan(b, v, v.straightCount, v.straightStep, aim(b), 0.0);
+            laserFan(b, v, v.straightCount, v.straightStep, aimDegrees(b), 0.0);
         } else {
             const double c = w[2] == 0 ? 1.25 : -1.25;
-            laserFan(b, v, v.curlCount, v.curlStep, aim(b) + v.curlOffset, c);
-            if (v.secondFan) laserFan(b, v, v.curlCount, v.curlStep, aim(b) + v.secondOffset, -c);
+            laserFan(b, v, v.curlCount, v.curlStep, aimDegrees(b) + v.curlOffset, c);
+            if (v.secondFan) laserFan(b, v, v.curlCount, v.curlStep, aimDegrees(b) + v.secondOffset, -c);
             w[2] = 1 - w[2];
         }
         w[1] -= 5;

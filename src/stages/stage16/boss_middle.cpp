@@ -90,7 +90,7 @@ constexpr Wind kWind2{21, 48, 520, 56, 1.0, 1.75, 60, 8, 45};
 void windCard(BossManager& b, const PhaseDef&) {
     const Wind& k = perLapRef(kWind1, kWind2);
     double* w = b.work;
-    w[0] = aim(b) * kDegToRad;
+    w[0] = aimDegrees(b) * kDegToRad;
     const int f = b.phaseFrame;
     if (!b.attackCuePlayed) {
         soundManager.playSe<"CONB">();
@@ -105,7 +105,7 @@ void windCard(BossManager& b, const PhaseDef&) {
     }
     if (f == 120) {
         soundManager.playSe<"BVUN">();
-        BulletParams p = spinning(bullet(pictureManager.handle<"OODAMAG">(), 3, 0, 0));
+        BulletParams p = spinning(shotAt(pictureManager.handle<"OODAMAG">(), 3, 0, 0));
         p.uncancellable = true;
         p.additive = true;
         p.fadeFrames = 30.0;
@@ -123,7 +123,7 @@ void windCard(BossManager& b, const PhaseDef&) {
     if (f >= 120 && f <= 300 && f % k.columnEvery == 0) {
         soundManager.playSe<"BELL">();
         BulletParams p =
-            spinning(bullet(pictureManager.handle<"SYOUDANG">(), 3, 32 + k.columnSpacing * w[2], 0));
+            spinning(shotAt(pictureManager.handle<"SYOUDANG">(), 3, 32 + k.columnSpacing * w[2], 0));
         p.uncancellable = true;
         p.killOffscreen = false;
         p.fadeFrames = 60.0;
@@ -159,7 +159,7 @@ void windCard(BossManager& b, const PhaseDef&) {
             spinning(fanAt(pictureManager.handle<"OODAMAR">(), 0, b.x, b.y, k.fanCount, k.fanStep));
         p.additive = true;
         p.speed = 1.5;
-        p.angle = aim(b);
+        p.angle = aimDegrees(b);
         p.fadeFrames = 10.0;
         p.hitRadius = 15.0;
         p.grazeRadius = 22.5;
@@ -230,7 +230,7 @@ namespace {
 void sword(const BossManager& b, int image, int colour, double v, double size) {
     const double r = v * kDegToRad;
     const double third = 0.6666666666666666 * r;
-    BulletParams p = bullet(image, colour, b.x + size * (2 * std::cos(r) + 5 * std::cos(third)),
+    BulletParams p = shotAt(image, colour, b.x + size * (2 * std::cos(r) + 5 * std::cos(third)),
                             b.y + size * (2 * std::sin(r) - 5 * std::sin(third)));
     p.spinSprite = true;
     p.spinSpeed = 2;
@@ -367,8 +367,8 @@ void flickerCard(BossManager& b, const PhaseDef&) {
     if (f > 390 && f % k.every == 0) {
         b.invulnerable = false;
         soundManager.playSe<"SHOT">();
-        w[0] = aim(b);
-        BulletParams p = bullet(pictureManager.getHandle(k.arrowKey), k.arrowColour, 0, 0);
+        w[0] = aimDegrees(b);
+        BulletParams p = shotAt(pictureManager.getHandle(k.arrowKey), k.arrowColour, 0, 0);
         p.sheetSprite = true;
         p.speed = 1.0;
         p.turnLimit = 5.0;

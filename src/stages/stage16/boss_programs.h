@@ -43,10 +43,9 @@ void lastCard(BossManager& b, const PhaseDef& p);      // 1 and 99
 // ---------------------------------------------------------------------------------------------------------
 // Pieces several programs share (boss.cpp).
 
-// Angle from the boss to the player in degrees, taken afresh at each use.
-using stage::aim;
-// A bullet (fan, ring) of a picture and colour at (x, y): the record's defaults otherwise (fade-in 5).
-BulletParams bullet(int image, int colour, double x, double y);
+// A bullet (fan) of a picture handle and colour at (x, y), everything else the record's defaults (fade-in 5,
+// scale 1).
+BulletParams shotAt(int image, int colour, double x, double y);
 BulletFanParams fanAt(int image, int colour, double x, double y, int count, int step);
 // An effect of the boss's patterns: layer, image and intParam 0 unless given.
 void effect(const char* key, int layer, double x, double y, double param, int image = 0);

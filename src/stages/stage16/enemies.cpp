@@ -23,8 +23,6 @@ constexpr int kTargetX = 6, kTargetY = 7;
 // Where they appear.
 constexpr double kCentreX = 224.0, kCentreY = 136.0;
 
-using stage::aim;
-
 // A bullet of the enemies at the enemy: the record's defaults with a 3 / 4.5 hit and graze radius.
 BulletParams enemyShot(const Zako& z, int image, int colour) {
     return {.image = image, .colour = colour, .x = z.x, .y = z.y, .hitRadius = 3.0, .grazeRadius = 4.5};
@@ -166,7 +164,7 @@ void streamRobot(Zako& z) {
 
 void dashRobotSetUp(Zako& z) {
     const int spread = randomInt(10);
-    z.work[0] = aim(z) - 10 + spread;
+    z.work[0] = aimDegrees(z) - 10 + spread;
     z.work[1] = 0.0;
 }
 
@@ -237,7 +235,7 @@ void ghostProgram(Zako& z) {
         soundManager.playSe<"SHOT">();
         BulletParams p = enemyShot(z, pictureManager.getHandle(perLap("FUDAPI", "FUDAPU")), perLap(8, 7));
         const int spread = randomInt(perLap(6, 12));
-        p.angle = aim(z) - perLap(3, 6) + spread;
+        p.angle = aimDegrees(z) - perLap(3, 6) + spread;
         p.speed = 2.0 + perLap(0.1, 0.05) * z.work[1];
         shotManager.addBullet(p);
         z.work[1] += 1.0;

@@ -67,7 +67,7 @@ using stage::kChallengeBonus;
 void aimedBall(const BossManager& b, const char* imageKey, int colour, double speed) {
     BulletParams p = bulletAt(imageKey, colour, b.x, b.y, 3.5, 5.25);
     p.speed = speed;
-    p.angle = stage::aim(b);
+    p.angle = stage::aimDegrees(b);
     shotManager.addBullet(p);
 }
 
@@ -131,7 +131,7 @@ constexpr TalismanGrains kTalismanGrainsLap2{
     .imageKey = "STARLB", .colour = 4, .hit = 3.5, .graze = 5.25, .speedStep = 0.25, .turn = 15};
 
 void aimAtPlayerStart(BossManager& b, const PhaseDef&) {
-    b.work[0] = stage::aim(b);
+    b.work[0] = stage::aimDegrees(b);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -154,7 +154,7 @@ constexpr stage::Row kCard{.seconds = 70,
                            .bonus = kChallengeBonus,
                            .bar = stage::kCardBarInPractice,
                            .cutIn = kPortrait,
-                           .intro = stage::untouchableCardEntry(196),
+                           .intro = stage::cardEntryStaysInvulnerable(196),
                            .end = &stage::endChallengeCard};
 // The survival card waits (timer at 80, a provisional full bar) where the boss stands, then declares and
 // leaves the field upwards. It is ended by its time alone, by the battle itself.
@@ -169,7 +169,7 @@ constexpr stage::Row kSurvival =
                                                          .movesAfter = true,
                                                          .seconds = 80,
                                                          .provisionalSeconds = 60}},
-                        .declared = &stage::freezeCardBonus,
+                        .declared = &stage::cardWithFrozenBonus,
                         .attack = &skyCard,
                         .endTest = stage::EndTest::TimeOnly,
                         .end = &stage::endChallengeSurvival});
@@ -200,7 +200,7 @@ constexpr PhaseDef kPhases[] = {
                        .record = kFirstRecord + 1, .start = &aimAtPlayerStart, .attack = &talismanCard}),
     stage::row(kNonSpell, {.phase = 4, .set = 3, .hp = 1000, .intro = kNextEntry, .attack = &ricePhase4}),
     stage::row(kCard, {.phase = 3, .set = 3, .hp = 1000, .name = "加持祈祷「剣鎧乱舞」",
-                       .record = kFirstRecord + 2, .intro = stage::untouchableCardEntry(240),
+                       .record = kFirstRecord + 2, .intro = stage::cardEntryStaysInvulnerable(240),
                        .attack = &lotusCard}),
     stage::row(kSurvival, {.phase = 2, .set = 4, .name = "「尼公の奇妙な冒険」", .record = kFirstRecord + 3}),
     stage::row(kLastCard, {.phase = 1, .set = 5, .hp = 5000, .record = kFirstRecord + 4}),
@@ -217,14 +217,14 @@ constexpr PhaseDef kPhases[] = {
                            .attack = &ricePhase4}),
     stage::row(kCard, {.lap2 = true, .phase = 3, .set = 3, .hp = 1000,
                        .name = "加持祈祷「ソードエイドオペレーション」", .record = kFirstRecord + 7,
-                       .intro = stage::untouchableCardEntry(240), .attack = &lotusCard}),
+                       .intro = stage::cardEntryStaysInvulnerable(240), .attack = &lotusCard}),
     stage::row(kSurvival, {.lap2 = true, .phase = 2, .set = 4, .name = "「星仏の宴　宴の思索」",
                            .record = kFirstRecord + 8}),
     stage::row(kLastCard, {.lap2 = true, .phase = 1, .set = 5, .hp = 3000, .record = kFirstRecord + 9}),
     // The practice-only card: no set, no team change after it.
     stage::row(kCard, {.lap2 = true, .phase = 99, .hp = 1000, .seconds = 99,
                        .name = "「テンプテーショナル護法星」", .record = kFirstRecord + 10,
-                       .intro = stage::untouchableCardEntry(240), .attack = &starLotusCard}),
+                       .intro = stage::cardEntryStaysInvulnerable(240), .attack = &starLotusCard}),
 };
 // clang-format on
 

@@ -112,7 +112,7 @@ void ricePhase4(BossManager& b, const PhaseDef&) {
         if (c % period == 31) b.work[0] = 1 - b.work[0];
     }
     if (lap2() && c % 240 == 121) {
-        const double aim = stage::aim(b);
+        const double aim = stage::aimDegrees(b);
         for (int k = 0; k < 2; ++k) {
             BulletFanParams p =
                 stage::fan(k == 0 ? "TYOUDANPU" : "TYOUDANPI", k == 0 ? 7 : 8, b.x, b.y, 20, 18);

@@ -205,9 +205,10 @@ constexpr stage::Row kShower =
                         .intro = stage::Tested{.frames = 180, .staysInvulnerable = true},
                         .declared = &showerDeclared,
                         .attack = &cosmicShower});
-constexpr stage::Row kSpark = stage::over(
-    kCard,
-    {.seconds = 70, .intro = stage::untouchableCardEntry(136), .start = &sparkStart, .attack = &antiSpark});
+constexpr stage::Row kSpark = stage::over(kCard, {.seconds = 70,
+                                                  .intro = stage::cardEntryStaysInvulnerable(136),
+                                                  .start = &sparkStart,
+                                                  .attack = &antiSpark});
 constexpr stage::Row kBlackHoles = stage::over(
     kCard, {.seconds = 70,
             .intro = stage::Tested{.frames = 150, .staysInvulnerable = true, .beat = &blackHoleBeat},

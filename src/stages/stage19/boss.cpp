@@ -20,7 +20,7 @@ constexpr stage::CutIn kPortrait{.key = "UMBRETTEPIC"};
 
 // The non-spells count their entry to (224, 136). The first of a lap can be hurt while it enters; the
 // others stay untouchable until their program fires.
-constexpr stage::Counted kFirstEntry{.frames = 180, .move = {224, 136, 180}, .touchable = true};
+constexpr stage::Counted kFirstEntry{.frames = 180, .move = {224, 136, 180}, .vulnerableInIntro = true};
 constexpr stage::Counted kNonSpellEntry{.frames = 90, .move = {224, 136, 90}, .staysInvulnerable = true};
 constexpr stage::Row kNonSpell{.seconds = 40,
                                .bonus = stage::kBonusUnchanged,
@@ -32,7 +32,7 @@ constexpr stage::Row kCard{.seconds = 70,
                            .bonus = stage::kChallengeBonus,
                            .bar = stage::kCardBarInPractice,
                            .cutIn = kPortrait,
-                           .intro = stage::untouchableCardEntry(136),
+                           .intro = stage::cardEntryStaysInvulnerable(136),
                            .end = &stage::endChallengeCard};
 
 // The card of set 4 waits (timer at 80, a provisional full bar of 9999) where the boss stands, declares and
@@ -49,7 +49,7 @@ constexpr stage::Row kThrownCard{.hp = 9999,
                                                                   .movesAfter = true,
                                                                   .seconds = 80,
                                                                   .provisionalSeconds = 60}},
-                                 .declared = &stage::freezeCardBonus,
+                                 .declared = &stage::cardWithFrozenBonus,
                                  .start = &cameraStart,
                                  .attack = &thrownObjects,
                                  .endTest = stage::EndTest::TimeOnly,
@@ -68,7 +68,7 @@ constexpr stage::Row kBarrierCard{
                             .move = {224, 240, 300},
                             .practiceMoveFrames = 60,
                             .wait = {.frames = 300, .practiceFrames = 60, .provisionalSeconds = 60}},
-    .declared = &stage::freezeCardBonusHidden,
+    .declared = &stage::hiddenCardWithFrozenBonus,
     .attack = &barriers,
     .endTest = stage::EndTest::TimeOnly,
     .end = &stage::endChallengeHiddenCard};

@@ -27,7 +27,7 @@ struct FanLook {
     double speed, limit, acceleration;
     double hit, graze;
 };
-BulletFanParams fanOf(const BossManager& b, const FanLook& f, double angle) {
+BulletFanParams bossFan(const BossManager& b, const FanLook& f, double angle) {
     BulletFanParams p = stage::fan(f.key, f.colour, b.x, b.y, f.count, f.step);
     p.speed = f.speed;
     p.speedLimit = f.limit;
@@ -39,7 +39,7 @@ BulletFanParams fanOf(const BossManager& b, const FanLook& f, double angle) {
     return p;
 }
 void fire(const BossManager& b, const FanLook& f, double angle) {
-    shotManager.addBulletFan(fanOf(b, f, angle));
+    shotManager.addBulletFan(bossFan(b, f, angle));
 }
 
 // The balls of phase 7 grow from 0 (lap 1) or shrink from 1 (lap 2) toward their target w0.
@@ -86,7 +86,7 @@ constexpr FanLook kSetI{"TYOUDANB", 5, 12, 30, 0.75, 0.0, 0.0, 3.5, 5.25};
 
 // Lap 2's aimed large balls of phase 6.
 void aimedBalls(const BossManager& b) {
-    BulletFanParams p = fanOf(b, {"OODAMADB", 6, 5, 72, 0.0, 0.5, 0.05, 15.0, 22.5}, stage::aim(b));
+    BulletFanParams p = bossFan(b, {"OODAMADB", 6, 5, 72, 0.0, 0.5, 0.05, 15.0, 22.5}, stage::aimDegrees(b));
     p.additive = true;
     p.spinSprite = true;
     p.spinSpeed = 150;
@@ -184,7 +184,7 @@ void corridorStep(BossManager& b) {
 // Set 1.
 
 void gapRingStart(BossManager& b, const PhaseDef&) {
-    b.work[0] = stage::aim(b) + 2.0;
+    b.work[0] = stage::aimDegrees(b) + 2.0;
 }
 
 void gapRing(BossManager& b, const PhaseDef&) {
@@ -208,7 +208,7 @@ void gapRing(BossManager& b, const PhaseDef&) {
 }
 
 void ballsStart(BossManager& b, const PhaseDef&) {
-    const double a = stage::aim(b);
+    const double a = stage::aimDegrees(b);
     b.work[0] = 1.0;
     b.work[1] = a;
     b.work[2] = a;
@@ -345,7 +345,7 @@ void lattice(BossManager& b, const PhaseDef&) {
 // Set 3.
 
 void crossingStart(BossManager& b, const PhaseDef&) {
-    const double a = stage::aim(b) + 3.0;
+    const double a = stage::aimDegrees(b) + 3.0;
     b.work[0] = a;
     b.work[1] = a;
 }
@@ -372,7 +372,7 @@ void crossing(BossManager& b, const PhaseDef&) {
     }
     if (lap2() && c % 90 == 0) {
         soundManager.playSe<"SHOT">();
-        const double a = stage::aim(b);
+        const double a = stage::aimDegrees(b);
         fire(b, kSetH, a);
         fire(b, kSetI, a);
     }

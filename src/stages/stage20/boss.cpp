@@ -48,11 +48,11 @@ constexpr stage::Row kCard{.bonus = stage::kChallengeBonus,
 // The non-spells' entries to (224, 136): set 1's in 180 frames, the others' in 90 (phase 4's beat also sets
 // its freezing delay back).
 constexpr stage::Counted kFirstNonSpellEntry{
-    .frames = 180, .move = {224, 136, 180}, .touchable = true, .beat = &nonSpellBeat};
+    .frames = 180, .move = {224, 136, 180}, .vulnerableInIntro = true, .beat = &nonSpellBeat};
 constexpr stage::Counted kNonSpellEntry{
-    .frames = 90, .move = {224, 136, 90}, .touchable = true, .beat = &nonSpellBeat};
+    .frames = 90, .move = {224, 136, 90}, .vulnerableInIntro = true, .beat = &nonSpellBeat};
 constexpr stage::Counted kSprayEntry{
-    .frames = 90, .move = {224, 136, 90}, .touchable = true, .beat = &sprayBeat};
+    .frames = 90, .move = {224, 136, 90}, .vulnerableInIntro = true, .beat = &sprayBeat};
 
 // In spell practice the boss comes down the middle while the card waits.
 void practiceEntry(BossManager& b, const PhaseDef&) {
@@ -102,15 +102,15 @@ constexpr PhaseDef kPhases[] = {
     stage::row(kNonSpell, {.phase = 8, .set = 1, .hp = 700, .seconds = 40, .intro = kFirstNonSpellEntry,
                            .attack = &iceBursts}),
     stage::row(kCard, {.phase = 7, .set = 1, .hp = 800, .seconds = 70, .name = kHailFall, .record = 195,
-                       .intro = stage::untouchableCardEntry(136), .attack = &cardFrame<&hail>}),
+                       .intro = stage::cardEntryStaysInvulnerable(136), .attack = &cardFrame<&hail>}),
     stage::row(kNonSpell, {.phase = 6, .set = 2, .hp = 600, .seconds = 40, .intro = kNonSpellEntry,
                            .attack = &iceFans}),
     stage::row(kCard, {.phase = 5, .set = 2, .hp = 1000, .seconds = 90, .name = kIceSlave, .record = 196,
-                       .intro = stage::untouchableCardEntry(96), .attack = &cardFrame<&iceSlave>}),
+                       .intro = stage::cardEntryStaysInvulnerable(96), .attack = &cardFrame<&iceSlave>}),
     stage::row(kNonSpell, {.phase = 4, .set = 3, .hp = 600, .seconds = 50, .intro = kSprayEntry,
                            .attack = &freezingSpray}),
     stage::row(kCard, {.phase = 3, .set = 3, .hp = 800, .seconds = 120, .name = kIceWallCrusher,
-                       .record = 197, .intro = stage::untouchableCardEntry(96),
+                       .record = 197, .intro = stage::cardEntryStaysInvulnerable(96),
                        .attack = &cardFrame<&iceWall>}),
     stage::row(kCard, {.phase = 2, .set = 4, .hp = 1000, .seconds = 150, .name = kSeaIcicle, .record = 198,
                        .intro = kSeaIcicleWait, .attack = &cardFrame<&icicleSwing>}),
@@ -121,17 +121,17 @@ constexpr PhaseDef kPhases[] = {
     stage::row(kNonSpell, {.lap2 = true, .phase = 8, .set = 1, .hp = 500, .seconds = 40,
                            .intro = kFirstNonSpellEntry, .attack = &iceBursts}),
     stage::row(kCard, {.lap2 = true, .phase = 7, .set = 1, .hp = 800, .seconds = 90, .name = kHailSprinkler,
-                       .record = 200, .intro = stage::untouchableCardEntry(136),
+                       .record = 200, .intro = stage::cardEntryStaysInvulnerable(136),
                        .attack = &cardFrame<&hail>}),
     stage::row(kNonSpell, {.lap2 = true, .phase = 6, .set = 2, .hp = 600, .seconds = 40,
                            .intro = kNonSpellEntry, .attack = &iceFans}),
     stage::row(kCard, {.lap2 = true, .phase = 5, .set = 2, .hp = 1000, .seconds = 90,
-                       .name = kIceSlaveRevised, .record = 201, .intro = stage::untouchableCardEntry(96),
-                       .attack = &cardFrame<&iceSlave>}),
+                       .name = kIceSlaveRevised, .record = 201,
+                       .intro = stage::cardEntryStaysInvulnerable(96), .attack = &cardFrame<&iceSlave>}),
     stage::row(kNonSpell, {.lap2 = true, .phase = 4, .set = 3, .hp = 600, .seconds = 50,
                            .intro = kSprayEntry, .attack = &freezingSpray}),
     stage::row(kCard, {.lap2 = true, .phase = 3, .set = 3, .hp = 800, .seconds = 120, .name = kCrushIceCrisis,
-                       .record = 202, .intro = stage::untouchableCardEntry(96),
+                       .record = 202, .intro = stage::cardEntryStaysInvulnerable(96),
                        .attack = &cardFrame<&iceWall>}),
     stage::row(kCard, {.lap2 = true, .phase = 2, .set = 4, .hp = 1000, .seconds = 150, .name = kDeathBrinicle,
                        .record = 203, .intro = kDeathBrinicleWait, .declared = &twistStart,
@@ -141,7 +141,7 @@ constexpr PhaseDef kPhases[] = {
                        .end = &stage::endChallengeLastCard}),
     // The practice-only card: no set, so no team change at its end.
     stage::row(kCard, {.lap2 = true, .phase = 99, .hp = 1000, .seconds = 120, .name = kGlitteringAvalanche,
-                       .record = 205, .intro = stage::untouchableCardEntry(96),
+                       .record = 205, .intro = stage::cardEntryStaysInvulnerable(96),
                        .attack = &cardFrame<&avalanche>}),
 };
 // clang-format on

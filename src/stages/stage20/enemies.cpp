@@ -82,7 +82,7 @@ void blockVolley(Zako& z) {
 // A child block 30 pixels out, within 40 degrees either side of the player.
 void splitOff(Zako& z, const IceBlock& k, bool first) {
     const int r = randomInt(80);
-    const double a = r + (stage::aim(z.x, z.y) - 40.0);
+    const double a = r + (stage::aimDegrees(z.x, z.y) - 40.0);
     if (!k.volley) z.work[2] = a;
     if (first) soundManager.playSe<"ICE1">();
     zakoManager.addZako(KitTruncate(z.x + 30.0 * cosDeg(a)), KitTruncate(z.y + 30.0 * sinDeg(a)), 0, 0, 0,
@@ -309,7 +309,7 @@ void crumbleAndShoot(Zako& z) {
         z.work[2] = z.x - 20.0 + rx;
         const int ry = randomInt(40);
         z.work[3] = z.y - 20.0 + ry;
-        z.work[4] = stage::aim(z.work[2], z.work[3]);
+        z.work[4] = stage::aimDegrees(z.work[2], z.work[3]);
         aimedPair(z.work[2], z.work[3], z.work[4]);
     }
     if (z.counter >= keepFrames()) z.dead = true;

@@ -32,7 +32,7 @@ void nonSpellStart(BossManager& b, const PhaseDef& p) {
 // Lap 2's laser spirals start towards the player of the last intro frame.
 void spiralLaserStart(BossManager& b, const PhaseDef& p) {
     nonSpellStart(b, p);
-    b.work[7] = aim(b);
+    b.work[7] = aimDegrees(b);
 }
 
 // In spell practice the boss glides in while the final card waits; in a challenge she stays where phase 2
@@ -53,7 +53,7 @@ void dashStart(BossManager& b, const PhaseDef&) {
 }
 void danceStart(BossManager& b, const PhaseDef&) {
     b.work[0] = b.work[1] = b.work[2] = 0.0;
-    b.work[3] = aim(b);
+    b.work[3] = aimDegrees(b);
     b.work[4] = 0.0;
 }
 void finalStart(BossManager& b, const PhaseDef&) {
@@ -130,21 +130,21 @@ constexpr PhaseDef kPhases[] = {
     // Lap 1.
     stage::row(kNonSpell, {.phase = 9, .set = 1, .intro = kFirstFloatEntryLap1, .attack = &cloud}),
     stage::row(kCard, {.phase = 8, .set = 1, .hp = 1000, .seconds = 70, .name = kMansionVisitors,
-                       .record = 206, .intro = stage::untouchableCardEntry(180), .cue = kBlockCue,
+                       .record = 206, .intro = stage::cardEntryStaysInvulnerable(180), .cue = kBlockCue,
                        .attack = &stoneBlocks}),
     stage::row(kNonSpell, {.phase = 7, .set = 2, .intro = kFloatEntryLap1, .cue = kFrontNonSpellCue,
                            .attack = &orbRings}),
     stage::row(kCard, {.phase = 6, .set = 2, .hp = 1400, .seconds = 70, .name = kTwinkleFlock, .record = 207,
-                       .intro = stage::untouchableCardEntry(106), .start = &stage::randomDirectionClearing<3>,
-                       .cue = stage::kCardCue, .attack = &flocks}),
+                       .intro = stage::cardEntryStaysInvulnerable(106),
+                       .start = &stage::randomDirectionClearing<3>, .cue = stage::kCardCue, .attack = &flocks}),
     stage::row(kNonSpell, {.phase = 5, .set = 3, .intro = kFloatEntryLap1, .cue = kFrontNonSpellCue,
                            .attack = &spiral}),
     stage::row(kCard, {.phase = 4, .set = 3, .hp = 1300, .seconds = 70, .name = kPhysicalRap, .record = 208,
-                       .intro = stage::untouchableCardEntry(136), .start = &stage::randomDirectionClearing<3>,
-                       .cue = kBlockCue, .attack = &noteRings}),
+                       .intro = stage::cardEntryStaysInvulnerable(136),
+                       .start = &stage::randomDirectionClearing<3>, .cue = kBlockCue, .attack = &noteRings}),
     stage::row(kNonSpell, {.phase = 3, .set = 4, .intro = kFloatEntryLap1, .attack = &laserFans}),
     stage::row(kCard, {.phase = 2, .set = 4, .hp = 1500, .seconds = 90, .name = kQuicksilverStep,
-                       .record = 209, .intro = stage::untouchableCardEntry(136), .start = &dashStart,
+                       .record = 209, .intro = stage::cardEntryStaysInvulnerable(136), .start = &dashStart,
                        .cue = kDanceCue, .attack = &dash}),
     stage::row(kFinalCard, {.phase = 1, .set = 5, .name = kPhantomRoc, .record = 210,
                             .intro = waitingFinal(166), .cue = kBlockCue, .attack = &giantBirds}),
@@ -152,22 +152,25 @@ constexpr PhaseDef kPhases[] = {
     stage::row(kNonSpell, {.lap2 = true, .phase = 9, .set = 1, .intro = kFirstFloatEntryLap2,
                            .attack = &cloud}),
     stage::row(kCard, {.lap2 = true, .phase = 8, .set = 1, .hp = 1000, .seconds = 70,
-                       .name = kOverkillPoltergeist, .record = 211, .intro = stage::untouchableCardEntry(180),
+                       .name = kOverkillPoltergeist, .record = 211,
+                       .intro = stage::cardEntryStaysInvulnerable(180),
                        .cue = stage::kCardCue, .attack = &stoneBlocks}),
     stage::row(kNonSpell, {.lap2 = true, .phase = 7, .set = 2, .intro = kFloatEntryLap2,
                            .attack = &orbRings}),
     stage::row(kCard, {.lap2 = true, .phase = 6, .set = 2, .hp = 1500, .seconds = 70, .name = kAggregator,
-                       .record = 212, .intro = stage::untouchableCardEntry(106), .start = &flockPairStart,
-                       .cue = stage::kCardCue, .attack = &flockPairs}),
+                       .record = 212, .intro = stage::cardEntryStaysInvulnerable(106),
+                       .start = &flockPairStart, .cue = stage::kCardCue, .attack = &flockPairs}),
     stage::row(kNonSpell, {.lap2 = true, .phase = 5, .set = 3, .intro = kFloatEntryLap2,
                            .attack = &spiral}),
     stage::row(kCard, {.lap2 = true, .phase = 4, .set = 3, .hp = 1300, .seconds = 70,
-                       .name = kGirlsSpiritSong, .record = 213, .intro = stage::untouchableCardEntry(106),
+                       .name = kGirlsSpiritSong, .record = 213,
+                       .intro = stage::cardEntryStaysInvulnerable(106),
                        .start = &stage::randomDirectionClearing<3>, .cue = kBlockCue, .attack = &noteRings}),
     stage::row(kNonSpell, {.lap2 = true, .phase = 3, .set = 4, .intro = kFloatEntryLap2,
                            .start = &spiralLaserStart, .attack = &spiralLasers}),
     stage::row(kCard, {.lap2 = true, .phase = 2, .set = 4, .hp = 1500, .seconds = 90,
-                       .name = kQuicksilverDance, .record = 214, .intro = stage::untouchableCardEntry(240),
+                       .name = kQuicksilverDance, .record = 214,
+                       .intro = stage::cardEntryStaysInvulnerable(240),
                        .start = &danceStart, .cue = kDanceCue, .attack = &circleDance}),
     stage::row(kFinalCard, {.lap2 = true, .phase = 1, .set = 5, .name = kLegendaryBird, .record = 215,
                             .intro = waitingFinal(136), .cue = kBlockCue, .attack = &giantBirds}),
@@ -175,7 +178,7 @@ constexpr PhaseDef kPhases[] = {
     // hides the boss; it ends by its time alone, in every run as a practice card does.
     stage::row(kCard, {.lap2 = true, .phase = 99, .hp = 9999, .seconds = 75, .bar = stage::kCardBarNone,
                        .name = kEtem, .record = 216, .radii = {0.0, 0.0}, .intro = kEtemWait,
-                       .declared = &stage::freezeCardBonusHidden, .cue = stage::cardCue(4), .attack = &etem,
+                       .declared = &stage::hiddenCardWithFrozenBonus, .cue = stage::cardCue(4), .attack = &etem,
                        .endTest = stage::EndTest::TimeOnly, .end = &stage::endChallengeHiddenCard}),
 };
 // clang-format on

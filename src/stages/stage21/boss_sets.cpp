@@ -71,7 +71,7 @@ void stoneBlocks(BossManager& b, const PhaseDef&) {
     if (c == 599) w[0] = 0.0;
     if (c == 600 || (!l2 && c == 1380)) {
         soundManager.playSe<"LVUN">();
-        w[1] = aim(b) + perLap(18, 0);
+        w[1] = aimDegrees(b) + perLap(18, 0);
         for (int i = 0; i <= 315; i += 45) throwBlock(b, i + w[1]);
     }
     if (c == 720 || (!l2 && c == 1500)) {
@@ -83,8 +83,8 @@ void stoneBlocks(BossManager& b, const PhaseDef&) {
         if (840 <= c && c <= 1260) {
             if (w[2] == w[3]) {
                 soundManager.playSe<"LVUN">();
-                throwBlock(b, aim(b));
-                throwBlock(b, aim(b) + 180);
+                throwBlock(b, aimDegrees(b));
+                throwBlock(b, aimDegrees(b) + 180);
                 w[3] -= 10;
                 w[2] = 1;
             } else {
@@ -94,7 +94,7 @@ void stoneBlocks(BossManager& b, const PhaseDef&) {
         if (c == 1379) w[0] = 0.0;
     } else {
         if (c == 840 || c == 1020) {
-            w[2] = aim(b);
+            w[2] = aimDegrees(b);
             w[3] = 0;
         }
         if (840 <= c && c <= 930 && c % 15 == 0) {
@@ -139,7 +139,7 @@ void orbRings(BossManager& b, const PhaseDef& p) {
         f.intParam = 600;
         f.killOffscreen = false;
         f.speed = 1.0;
-        f.angle = aim(b);
+        f.angle = aimDegrees(b);
         f.fadeFrames = 10.0;
         f.hitRadius = 15.0;
         f.grazeRadius = 22.5;
@@ -150,7 +150,7 @@ void orbRings(BossManager& b, const PhaseDef& p) {
             f.count = perLap(8, 12);
             f.angleStep = perLap(45, 30);
             f.speed = 2.0;
-            f.angle = aim(b);
+            f.angle = aimDegrees(b);
             shotManager.addBulletFan(f);
         }
         w[5] = 1 - w[5];
@@ -218,7 +218,7 @@ void flockPairs(BossManager& b, const PhaseDef&) {
         f.animated = true;
         f.speed = 1.0;
         f.speedLimit = 8.0;
-        f.angle = aim(b);
+        f.angle = aimDegrees(b);
         f.fadeFrames = 10.0;
         f.acceleration = 0.125;
         f.hitRadius = 3.5;
@@ -237,7 +237,7 @@ void spiral(BossManager& b, const PhaseDef& p) {
     const bool l2 = lap2();
     double* w = b.work;
     const int c = b.phaseFrame;
-    if (c == 60) w[7] = aim(b);
+    if (c == 60) w[7] = aimDegrees(b);
     if (c > 60 && c % 45 == 0) {
         soundManager.playSe<"SHOT">();
         BulletFanParams f = stage::fan("TYUUDANO", 1, b.x, b.y, 6, 60);
@@ -351,9 +351,9 @@ void laserFans(BossManager& b, const PhaseDef& p) {
     if (c > 60 && c % 60 == 0) {
         soundManager.playSe<"BLASER">();
         shotManager.addLaserFan(
-            orbitLasers(b, pictureManager.handle<"BLASERLB">(), 4, 50, 4.0, aim(b) + w[7]));
+            orbitLasers(b, pictureManager.handle<"BLASERLB">(), 4, 50, 4.0, aimDegrees(b) + w[7]));
         shotManager.addLaserFan(
-            orbitLasers(b, pictureManager.handle<"BLASERG">(), 3, 50, 6.0, aim(b) + w[7] + 40));
+            orbitLasers(b, pictureManager.handle<"BLASERG">(), 3, 50, 6.0, aimDegrees(b) + w[7] + 40));
         w[7] += 20;
     }
     if (c > 180) nonSpellFloat(b, p.phasesLeft);
@@ -429,7 +429,7 @@ void dash(BossManager& b, const PhaseDef&) {
             f.spinSpeed = 150;
             f.speed = 2.5;
             f.speedLimit = -1.5;
-            f.angle = aim(b) + 18;
+            f.angle = aimDegrees(b) + 18;
             f.turnLimit = 90.0;
             f.fadeFrames = 5.0;
             f.angularVelocity = 1.0;
@@ -439,7 +439,7 @@ void dash(BossManager& b, const PhaseDef&) {
             shotManager.addBulletFan(f);
             f.image = pictureManager.handle<"WAKUDANY">();
             f.colour = 2;
-            f.angle = aim(b) + 18;
+            f.angle = aimDegrees(b) + 18;
             f.turnLimit = -90.0;
             f.angularVelocity = -1.0;
             shotManager.addBulletFan(f);
@@ -449,7 +449,7 @@ void dash(BossManager& b, const PhaseDef&) {
         b.invulnerable = false;
         if (c % 28 == 0) {
             soundManager.playSe<"BELL2">(0.875);
-            BulletRingParams r = windingRing(b, "ONPW", 9, 4, 90, 1.5, aim(b) + 18, swell(c, 36));
+            BulletRingParams r = windingRing(b, "ONPW", 9, 4, 90, 1.5, aimDegrees(b) + 18, swell(c, 36));
             r.additive = true;
             r.sheetSprite = true;
             r.animated = true;
@@ -466,7 +466,7 @@ void dash(BossManager& b, const PhaseDef&) {
         }
         if (hpBelowFraction(b, 0.3) && c % 56 == 0) {
             soundManager.playSe<"WATER">(0.875);
-            BulletRingParams r = windingRing(b, "MIZUDANLB", 4, 5, 72, 1.0, aim(b), swell(c, 48));
+            BulletRingParams r = windingRing(b, "MIZUDANLB", 4, 5, 72, 1.0, aimDegrees(b), swell(c, 48));
             r.turnLimit = 360.0;
             r.angularVelocity = 0.1;
             shotManager.addBulletRing(r);

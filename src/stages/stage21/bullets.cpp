@@ -86,7 +86,7 @@ void flock(Bullet& b) {
     b.angularVelocity = m < 60 ? 0.0 : m < 210 ? b.speedLimit : -b.speedLimit;
     b.angle += b.angularVelocity;
     if (!lap2() && (b.frame == 300 || b.frame == 600)) {
-        const double a = stage::aim(b);
+        const double a = stage::aimDegrees(b);
         BulletRingParams r = stage::ring("MIZUDANPI", 8, b.x, b.y, 3, 120);
         r.additive = true;
         r.speed = 0.0;
@@ -186,7 +186,7 @@ void trailBullet(const Bullet& bird, Trail t, int k, double offset) {
             s.kind = "STOP";
             s.intParam = 2 * bird.frame + 180;
             s.speedLimit = 3.0;
-            s.angle = stage::aim(bird);
+            s.angle = stage::aimDegrees(bird);
             s.acceleration = 0.05;
             break;
         case Trail::B:

@@ -289,7 +289,7 @@ void targetMark(BossManager& b) {
 
 void stopRing(const BossManager& b, int count, int angleStep, double radius, int life) {
     soundManager.playSe<"BVUN">();
-    BulletRingParams p = ring<"SYOUDANG">(3, b.work[4], b.work[5], count, angleStep);
+    BulletRingParams p = noFadeRing<"SYOUDANG">(3, b.work[4], b.work[5], count, angleStep);
     p.uncancellable = true;
     p.additive = true;
     p.spinSprite = true;

@@ -18,7 +18,7 @@ void phase11(BossManager& b, const PhaseDef&) {
     if (f == 240) {
         soundManager.playSe<"SHOT">();
         for (int k = 0; k < 8; ++k) {
-            BulletFanParams p = fan<"SHINREIW">(9, b.x, b.y, 1, 360);
+            BulletFanParams p = noFadeFan<"SHINREIW">(9, b.x, b.y, 1, 360);
             p.kind = "RING";
             p.uncancellable = true;
             p.additive = true;
@@ -29,7 +29,7 @@ void phase11(BossManager& b, const PhaseDef&) {
             p.intParam = 32 * (k + 1);
             p.killOffscreen = false;
             p.speed = 1;
-            p.angle = 45 * k + stage::aim(b);
+            p.angle = 45 * k + stage::aimDegrees(b);
             p.angularVelocity = k % 2 == 0 ? 1 : -1;
             p.fadeFrames = 5;
             p.hitRadius = 14;
@@ -50,7 +50,7 @@ void phase10(BossManager& b, const PhaseDef&) {
     if (f == 480) playerVanishes();
     if (f >= 780) {
         soundManager.playSe<"SHOT">();
-        shotManager.addBullet(streamScale(shot<"UROKODANW">(9, b.x, b.y), b.work[0]));
+        shotManager.addBullet(streamScale(noFadeShot<"UROKODANW">(9, b.x, b.y), b.work[0]));
         b.work[0] -= 1;
     }
     b.phaseFrame += 1;

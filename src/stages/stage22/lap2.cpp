@@ -21,7 +21,7 @@ void phase11(BossManager& b, const PhaseDef&) {
     if (f >= 420 && f % 120 < 60 && f % 4 == 0) {
         soundManager.playSe<"SHOT">();
         for (int i = 0; i < 3; ++i) {
-            BulletRingParams p = ring<"KOORIDANPU">(7, b.x, b.y, 10, 36);
+            BulletRingParams p = noFadeRing<"KOORIDANPU">(7, b.x, b.y, 10, 36);
             p.spinSprite = true;
             p.spinSpeed = 4;
             p.speed = 0;
@@ -40,7 +40,7 @@ void phase11(BossManager& b, const PhaseDef&) {
     }
     if (f >= 420 && f % 120 == 61) {
         b.work[4] = 1 - b.work[4];
-        b.work[3] = stage::aim(b);
+        b.work[3] = stage::aimDegrees(b);
     }
     b.phaseFrame += 1;
 }
@@ -48,7 +48,7 @@ void phase11(BossManager& b, const PhaseDef&) {
 // Phase 10: the matrix, with streams of scales once the player is gone from sight.
 void start10(BossManager& b, const PhaseDef&) {
     b.spriteMode = 0;
-    b.work[3] = stage::aim(b) + 60;
+    b.work[3] = stage::aimDegrees(b) + 60;
 }
 
 void phase10(BossManager& b, const PhaseDef&) {
@@ -61,15 +61,15 @@ void phase10(BossManager& b, const PhaseDef&) {
         shotManager.addBulletFan(streamScale(p, b.work[0]));
         b.work[0] += turn;
     };
-    if (f >= 315 && f <= 740) stream(fan<"UROKODANW">(9, b.x, b.y, 2, 180), -1);
-    if (f >= 800 && f <= 1200) stream(fan<"UROKODANPU">(7, b.x, b.y, 1, 360), 2);
-    if (f >= 1260) stream(fan<"UROKODANR">(0, b.x, b.y, 1, 360), -5);
+    if (f >= 315 && f <= 740) stream(noFadeFan<"UROKODANW">(9, b.x, b.y, 2, 180), -1);
+    if (f >= 800 && f <= 1200) stream(noFadeFan<"UROKODANPU">(7, b.x, b.y, 1, 360), 2);
+    if (f >= 1260) stream(noFadeFan<"UROKODANR">(0, b.x, b.y, 1, 360), -5);
     b.phaseFrame += 1;
 }
 
 // Practice-only card 99: a harder drill-down that grows denser as the boss weakens.
 void start99(BossManager& b, const PhaseDef&) {
-    b.work[0] = b.work[1] = stage::aim(b);
+    b.work[0] = b.work[1] = stage::aimDegrees(b);
 }
 
 void phase99(BossManager& b, const PhaseDef&) {
@@ -82,9 +82,9 @@ void phase99(BossManager& b, const PhaseDef&) {
     if (f >= 120) {
         if (f % 10 == 0) {
             soundManager.playSe<"SHOT">();
-            BulletFanParams p = b.hp > 2500   ? fan<"SYOUDANW">(9, b.x, b.y, 5, 72)
-                                : b.hp > 1000 ? fan<"TYUUDANW">(9, b.x, b.y, 5, 72)
-                                              : fan<"OODAMAW">(9, b.x, b.y, 5, 72);
+            BulletFanParams p = b.hp > 2500   ? noFadeFan<"SYOUDANW">(9, b.x, b.y, 5, 72)
+                                : b.hp > 1000 ? noFadeFan<"TYUUDANW">(9, b.x, b.y, 5, 72)
+                                              : noFadeFan<"OODAMAW">(9, b.x, b.y, 5, 72);
             if (b.hp <= 2500) {
                 p.hitRadius = b.hp > 1000 ? 5 : 15;
                 p.grazeRadius = b.hp > 1000 ? 7.5 : 22.5;
@@ -103,7 +103,7 @@ void phase99(BossManager& b, const PhaseDef&) {
             b.work[2] = 0;
         } else if (f % 2 == 0) {
             soundManager.playSe<"SHOT">();
-            BulletFanParams p = fan<"KUNAIDANW">(9, b.x, b.y, 5, 72);
+            BulletFanParams p = noFadeFan<"KUNAIDANW">(9, b.x, b.y, 5, 72);
             p.uncancellable = true;
             p.brightR = static_cast<int>(255 - 130.0 / burst * b.work[2]);
             p.brightG = static_cast<int>(255 - 65.0 / burst * b.work[2]);
@@ -128,7 +128,7 @@ void phase99(BossManager& b, const PhaseDef&) {
                                                          .speed = b.hp > 3000   ? 4.0
                                                                   : b.hp > 1500 ? 6.0
                                                                                 : 8.0,
-                                                         .angle = stage::aim(b),
+                                                         .angle = stage::aimDegrees(b),
                                                          .kind = "STRAIGHT"});
         }
     }

@@ -48,7 +48,7 @@ void narrowingRing(BossManager& b) {
                           .headX = b.x,
                           .headY = b.y,
                           .speed = 1,
-                          .angle = stage::aim(b),
+                          .angle = stage::aimDegrees(b),
                           .acceleration = 0.075,
                           .halfWidth = b.work[1],
                           .hitRadius = b.work[1] * 0.5,
@@ -59,7 +59,7 @@ void narrowingRing(BossManager& b) {
 
 // A mine that swells from its frame `wait` and bursts.
 void mine(const BossManager& b, int wait, bool killOffscreen = true) {
-    BulletParams p = shot<"TYUUDANW">(0, b.x, b.y);
+    BulletParams p = noFadeShot<"TYUUDANW">(0, b.x, b.y);
     p.kind = "BOMBTYU";
     p.uncancellable = true;
     p.spinSprite = true;
@@ -79,12 +79,12 @@ void mine(const BossManager& b, int wait, bool killOffscreen = true) {
 // "SHOT" and a beam ball aimed at the player give or take 5 degrees.
 void beamBall(const BossManager& b) {
     soundManager.playSe<"SHOT">();
-    BulletParams p = shot<"BEAMY">(2, b.x, b.y);
+    BulletParams p = noFadeShot<"BEAMY">(2, b.x, b.y);
     p.uncancellable = true;
     p.additive = true;
     p.speed = 6;
     p.speedLimit = 10;
-    p.angle = stage::aim(b) - 5 + randomInt(10);
+    p.angle = stage::aimDegrees(b) - 5 + randomInt(10);
     p.acceleration = 0.03;
     p.hitRadius = 20;
     p.grazeRadius = 30;
@@ -112,13 +112,13 @@ void spiralStep(BossManager& b, int f) {
 void startDash(BossManager& b, const Dash& d, bool aims) {
     b.moving = false;
     b.work[0] = 0;
-    if (aims && d.aims) b.work[6] = stage::aim(b);
+    if (aims && d.aims) b.work[6] = stage::aimDegrees(b);
 }
 
 // Lap 2's forms A and B: rings of scales from 96 pixels out, aimed at the player or along the dash's aim.
 void formA(const BossManager& b) {
-    const double a = stage::aim(b);
-    BulletRingParams p = ring<"UROKODANR">(0, b.x, b.y, 20, 18);
+    const double a = stage::aimDegrees(b);
+    BulletRingParams p = noFadeRing<"UROKODANR">(0, b.x, b.y, 20, 18);
     p.uncancellable = true;
     p.scaled = true;
     p.scale = 1.5;
@@ -134,7 +134,7 @@ void formA(const BossManager& b) {
     shotManager.addBulletRing(p);
 }
 void formB(const BossManager& b, double acceleration) {
-    BulletRingParams p = ring<"UROKODANR">(0, b.x, b.y, 6, 60);
+    BulletRingParams p = noFadeRing<"UROKODANR">(0, b.x, b.y, 6, 60);
     p.uncancellable = true;
     p.scaled = true;
     p.scale = 1.5;
@@ -150,12 +150,12 @@ void formB(const BossManager& b, double acceleration) {
     shotManager.addBulletRing(p);
 }
 void spiralFan(const BossManager& b) {
-    BulletFanParams p = fan<"UROKODANR">(0, b.x, b.y, 7, 20);
+    BulletFanParams p = noFadeFan<"UROKODANR">(0, b.x, b.y, 7, 20);
     p.uncancellable = true;
     p.scaled = true;
     p.scale = 1.5;
     p.speed = 1.5;
-    p.angle = stage::aim(b) - 60;
+    p.angle = stage::aimDegrees(b) - 60;
     p.fadeFrames = 2;
     p.hitRadius = 3;
     p.grazeRadius = 4.5;
@@ -262,7 +262,7 @@ void secondLap::phase2(BossManager& b, const PhaseDef&) {
 void lamps() {
     soundManager.playSe<"BVUN">();
     const auto lamp = [](double x, double y, int watches) {
-        BulletParams p = shot<"OODAMAW">(9, x, y);
+        BulletParams p = noFadeShot<"OODAMAW">(9, x, y);
         p.kind = "LAMP";
         p.brightR = p.brightG = p.brightB = 160;
         p.uncancellable = true;

@@ -192,7 +192,7 @@ void distributedDrone(Effect& e) {
     circleCentre(e);
     if (!stageManager.isLap2() && e.frame > 120 && e.frame % 120 == 0) {
         soundManager.playSe<"SHOT">();
-        BulletParams p = shot<"SYOUDANPU">(7, e.x, e.y);
+        BulletParams p = noFadeShot<"SYOUDANPU">(7, e.x, e.y);
         p.speed = 2.0;
         p.angle = std::atan2(playerManager.y - e.y, playerManager.x - e.x) * kRadToDeg;
         p.spinSprite = true;
@@ -211,8 +211,8 @@ void pairDrone(Effect& e) {
     circleCentre(e);
     if (e.frame > 120 && e.frame % perLap(30, 15) == 0) {
         soundManager.playSe<"SHOT">();
-        BulletFanParams p =
-            fan(pictureManager.getHandle(perLap("UROKODANPI", "UROKODANR")), perLap(8, 0), e.x, e.y, 2, 180);
+        BulletFanParams p = noFadeFan(pictureManager.getHandle(perLap("UROKODANPI", "UROKODANR")),
+                                      perLap(8, 0), e.x, e.y, 2, 180);
         p.angle = e.work[4];
         p.speed = 3.0;
         p.acceleration = -0.2;
@@ -253,7 +253,7 @@ void ellipseDrone(Effect& e) {
     if (!fx::playRuns()) return;
     tiltEllipse(e, 176, e.frame + e.doubleParam);
     if (e.frame > 180 && e.frame % perLap(15, 6) == 0) {
-        BulletFanParams p = fan<"KOORIDANW">(9, e.x, e.y, perLap(4, 6), perLap(90, 60));
+        BulletFanParams p = noFadeFan<"KOORIDANW">(9, e.x, e.y, perLap(4, 6), perLap(90, 60));
         p.brightR = p.brightG = p.brightB = 225;
         p.angle = 90;
         p.speed = 0;
@@ -319,14 +319,14 @@ void burstBall(const Effect& e) {
     };
     const double a = e.work[6];
     if (lap2) {
-        shotManager.addBulletFan(big(fan<"OODAMALB">(4, e.x, e.y, 20, 18), a, 3.0, -0.2, 0.6));
-        BulletFanParams stopping = big(fan<"OODAMAW">(9, e.x, e.y, 20, 18), a + 9, 3.0, -0.2, 0.0);
+        shotManager.addBulletFan(big(noFadeFan<"OODAMALB">(4, e.x, e.y, 20, 18), a, 3.0, -0.2, 0.6));
+        BulletFanParams stopping = big(noFadeFan<"OODAMAW">(9, e.x, e.y, 20, 18), a + 9, 3.0, -0.2, 0.0);
         stopping.uncancellable = true;
         shotManager.addBulletFan(stopping);
-        shotManager.addBulletFan(big(fan<"OODAMAPI">(8, e.x, e.y, 20, 18), a + 9, 3.0, 0.0, 0.0));
+        shotManager.addBulletFan(big(noFadeFan<"OODAMAPI">(8, e.x, e.y, 20, 18), a + 9, 3.0, 0.0, 0.0));
     } else {
-        shotManager.addBulletFan(big(fan<"OODAMALB">(4, e.x, e.y, 20, 18), a, 2.0, -0.1, 0.6));
-        shotManager.addBulletFan(big(fan<"OODAMAPI">(8, e.x, e.y, 20, 18), a + 9, 2.0, 0.0, 0.0));
+        shotManager.addBulletFan(big(noFadeFan<"OODAMALB">(4, e.x, e.y, 20, 18), a, 2.0, -0.1, 0.6));
+        shotManager.addBulletFan(big(noFadeFan<"OODAMAPI">(8, e.x, e.y, 20, 18), a + 9, 2.0, 0.0, 0.0));
     }
 }
 

@@ -123,7 +123,7 @@ void drumCurtain(BossManager& b, Column&& column) {
 // A bullet of a drum curtain above the field (below it the curtain rolls in).
 BulletParams drum(const ColumnDrum& d, double rolled, double x, double y, int phase) {
     const DrumFace& face = rolled == 0 ? d.faces[0] : d.faces[1];
-    BulletParams p = shot(face.image(), face.colour, x, y);
+    BulletParams p = noFadeShot(face.image(), face.colour, x, y);
     p.speed = d.speed;
     p.speedLimit = d.speedLimit;
     p.angle = 90;
@@ -155,7 +155,7 @@ void flower(const BossManager& b, bool lap2, int count, double radius, double an
     const FlowerLook& look = perLapRef(lap2, kSmallFlower, kMiddleFlower);
     for (int m = 0; m < count; ++m) {
         const double a = 360 / count * m * kDegToRad;
-        BulletParams p = shot(look.image(), 3, b.x + std::cos(a) * radius, b.y + std::sin(a) * radius);
+        BulletParams p = noFadeShot(look.image(), 3, b.x + std::cos(a) * radius, b.y + std::sin(a) * radius);
         p.angle = angle;
         p.speed = speed;
         p.additive = true;
@@ -214,7 +214,7 @@ Preset homingSnake(const BossManager& b, int segments, double speed, double angl
 void reflectorVolley(const BossManager& b) {
     soundManager.playSe<"SHOT">();
     for (int i = 0; i <= 324; i += 36) {
-        BulletParams p = shot<"SYOUDANPU">(7, b.x, b.y);
+        BulletParams p = noFadeShot<"SYOUDANPU">(7, b.x, b.y);
         p.kind = "DRDOS";
         p.spinSprite = true;
         p.spinSpeed = 150;
@@ -326,7 +326,7 @@ void phase17(BossManager& b, const PhaseDef& p) {
     const int f = b.phaseFrame;
     if (f > 120 && f % v.period == 0) {
         soundManager.playSe<"SHOT">();
-        BulletRingParams a = ring(v.ring(), v.ringColour, b.x, b.y, v.ringCount, v.ringStep);
+        BulletRingParams a = noFadeRing(v.ring(), v.ringColour, b.x, b.y, v.ringCount, v.ringStep);
         a.spinSprite = true;
         a.spinSpeed = 150;
         a.speed = 0.5;
@@ -335,7 +335,7 @@ void phase17(BossManager& b, const PhaseDef& p) {
         a.spawnAngle = b.work[1];
         a.spawnRadius = b.work[2];
         shotManager.addBulletRing(a);
-        BulletRingParams k = ring(v.knife(), v.knifeColour, b.x, b.y, v.knifeCount, v.knifeStep);
+        BulletRingParams k = noFadeRing(v.knife(), v.knifeColour, b.x, b.y, v.knifeCount, v.knifeStep);
         k.speed = 0.75;
         k.angle = b.work[1];
         k.fadeFrames = 10;
@@ -378,7 +378,7 @@ void phase15(BossManager& b, const PhaseDef& p) {
             const bool first = b.work[1] == 0;
             for (int k = 0; k < 8; ++k) {
                 const double x = first ? 42 + 16 * k : 214 - 16 * k;
-                BulletParams copy = shot(v.column(), v.columnColour, x, -16);
+                BulletParams copy = noFadeShot(v.column(), v.columnColour, x, -16);
                 copy.spinSprite = true;
                 copy.spinSpeed = 150;
                 copy.speed = 1.25;
@@ -394,7 +394,7 @@ void phase15(BossManager& b, const PhaseDef& p) {
             }
             b.work[1] = 1 - b.work[1];
             if (b.hp < 500) {
-                BulletParams copy = shot(v.ball(), v.ballColour, playerManager.x, -16);
+                BulletParams copy = noFadeShot(v.ball(), v.ballColour, playerManager.x, -16);
                 copy.uncancellable = true;
                 copy.additive = true;
                 copy.spinSprite = true;
@@ -439,7 +439,7 @@ void phase13(BossManager& b, const PhaseDef& p) {
     if (f >= 91 && b.work[0] == 1 && f % v.period == 0) {
         soundManager.playSe<"BELL2">();
         for (int k = 0; k < 3; ++k) {
-            BulletRingParams r = ring(v.image(), v.colour, b.x, b.y, 8, 45);
+            BulletRingParams r = noFadeRing(v.image(), v.colour, b.x, b.y, 8, 45);
             r.spawnAngle = b.work[2];
             r.spawnRadius = 30;
             r.kind = "TIME";
@@ -486,12 +486,12 @@ void start11(BossManager& b, const PhaseDef& p) {
     b.spriteMode = 0;
     b.work[2] = 0;
     // Lap 2's rings of ice start towards the player.
-    if (p.lap2) b.work[3] = stage::aim(b);
+    if (p.lap2) b.work[3] = stage::aimDegrees(b);
 }
 
 // Phase 9: the talk that brings the large form, then three flowers of three rings, every 230 frames.
 void start9(BossManager& b, const PhaseDef& p) {
-    b.work[0] = stage::aim(b);
+    b.work[0] = stage::aimDegrees(b);
     // Kept as lap 1 has it: it also sets work[1] and work[2], which its program never reads.
     if (!p.lap2) {
         b.work[1] = 120;
@@ -545,7 +545,7 @@ void phase8(BossManager& b, const PhaseDef& p) {
 
 // Phase 7: four flowers aimed around the player, rings of scales, the boss creeping towards the player.
 void start7(BossManager& b, const PhaseDef&) {
-    b.work[0] = stage::aim(b);
+    b.work[0] = stage::aimDegrees(b);
     b.work[1] = randomInt(360);
 }
 
@@ -557,12 +557,12 @@ void phase7(BossManager& b, const PhaseDef& p) {
         if (f % 180 == 0) {
             soundManager.playSe<"BELL2">();
             for (int g = 0; g < 4; ++g)
-                flower(b, p.lap2, perLap(p.lap2, 40, 60), perLap(p.lap2, 36, 60), stage::aim(b) + 90 * g,
-                       1.25);
+                flower(b, p.lap2, perLap(p.lap2, 40, 60), perLap(p.lap2, 36, 60),
+                       stage::aimDegrees(b) + 90 * g, 1.25);
         }
         if (f % 180 < 120 && f % 10 == 0) {
             soundManager.playSe<"SHOT">();
-            BulletRingParams r = ring<"UROKODANY">(2, b.x, b.y, 10, 36);
+            BulletRingParams r = noFadeRing<"UROKODANY">(2, b.x, b.y, 10, 36);
             r.spawnAngle = b.work[1];
             r.spawnRadius = 75;
             r.angle = b.work[1];
@@ -624,7 +624,7 @@ void phase100(BossManager& b, const PhaseDef&) {
 
 // Phase 5: drones that fire pairs, a tilting ellipse of drones around the boss, flowers and rings.
 void start5(BossManager& b, const PhaseDef&) {
-    b.work[1] = stage::aim(b);
+    b.work[1] = stage::aimDegrees(b);
 }
 
 void phase5(BossManager& b, const PhaseDef& p) {
@@ -638,13 +638,13 @@ void phase5(BossManager& b, const PhaseDef& p) {
         if (!p.lap2) b.invulnerable = false;
         if (f % 360 == 0) {
             soundManager.playSe<"BELL2">();
-            for (int g = 0; g < 5; ++g) flower(b, p.lap2, 30, 24, stage::aim(b) + 72 * g, 0.5);
+            for (int g = 0; g < 5; ++g) flower(b, p.lap2, 30, 24, stage::aimDegrees(b) + 72 * g, 0.5);
         }
         if (f % 240 == 120) {
             soundManager.playSe<"SHOT">();
             for (int r = 30; r <= 90; r += 15) {
                 BulletRingParams q =
-                    ring<"DANGANY">(2, b.x, b.y, perLap(p.lap2, 20, 40), perLap(p.lap2, 18, 9));
+                    noFadeRing<"DANGANY">(2, b.x, b.y, perLap(p.lap2, 20, 40), perLap(p.lap2, 18, 9));
                 q.spawnRadius = r;
                 q.spawnAngle = b.work[1];
                 q.angle = b.work[1];
@@ -696,7 +696,7 @@ void petalFans(BossManager& b, int f, int from) {
         b.invulnerable = false;
         soundManager.playSe<"BELL2">();
         b.work[6] = std::sin(f * 1.75 * kDegToRad) * (b.work[5] == 0 ? -0.6 : 0.6);
-        BulletFanParams p = fan<"UROKODANLB">(4, b.x, b.y, 10, 36);
+        BulletFanParams p = noFadeFan<"UROKODANLB">(4, b.x, b.y, 10, 36);
         p.speed = 1.5;
         p.angle = b.work[7];
         p.angularVelocity = b.work[6];
@@ -721,7 +721,7 @@ void matrixOpening(int f) {
 void matrixFans(const BossManager& b, double& angle) {
     soundManager.playSe<"BELL">();
     for (int j = 0; j <= 2; j += 2) {
-        BulletFanParams p = fan<"DANGANPU">(7, b.x, b.y, 3, 120);
+        BulletFanParams p = noFadeFan<"DANGANPU">(7, b.x, b.y, 3, 120);
         p.killOffscreen = false;
         p.speed = 3;
         p.acceleration = -0.04;

@@ -16,11 +16,11 @@ namespace stage22 {
 #include "stages/common/package_functions.inc"
 
 // ---------------------------------------------------------------------------------------------------------
-// Spawn records as the type writes them: only the picture, colour and place set; white, opaque, cancellable,
-// grazeable, removed off the field, no fade-in, hit radius 3.5 and graze radius 5.25, scale 0, kind
-// "NORMAL". A fan or ring is the same with its count and step.
+// Spawn records as the type writes them, without the fade-in of the common shot: only the picture, colour and
+// place set; white, opaque, cancellable, grazeable, removed off the field, no fade-in, hit radius 3.5 and
+// graze radius 5.25, scale 0, kind "NORMAL". A fan or ring is the same with its count and step.
 
-inline BulletParams shot(int image, int colour, double x, double y) {
+inline BulletParams noFadeShot(int image, int colour, double x, double y) {
     BulletParams p;
     p.image = image;
     p.colour = colour;
@@ -35,30 +35,30 @@ inline BulletParams shot(int image, int colour, double x, double y) {
 template <class Spread>
 Spread spread(int image, int colour, double x, double y, int count, int angleStep) {
     Spread p;
-    copyBulletFields(p, shot(image, colour, x, y));
+    copyBulletFields(p, noFadeShot(image, colour, x, y));
     p.count = count;
     p.angleStep = angleStep;
     return p;
 }
-inline BulletFanParams fan(int image, int colour, double x, double y, int count, int angleStep) {
+inline BulletFanParams noFadeFan(int image, int colour, double x, double y, int count, int angleStep) {
     return spread<BulletFanParams>(image, colour, x, y, count, angleStep);
 }
-inline BulletRingParams ring(int image, int colour, double x, double y, int count, int angleStep) {
+inline BulletRingParams noFadeRing(int image, int colour, double x, double y, int count, int angleStep) {
     return spread<BulletRingParams>(image, colour, x, y, count, angleStep);
 }
 
 // The same with the picture's key written at the call site.
 template <FixedName Key>
-BulletParams shot(int colour, double x, double y) {
-    return shot(pictureManager.handle<Key>(), colour, x, y);
+BulletParams noFadeShot(int colour, double x, double y) {
+    return noFadeShot(pictureManager.handle<Key>(), colour, x, y);
 }
 template <FixedName Key>
-BulletFanParams fan(int colour, double x, double y, int count, int angleStep) {
-    return fan(pictureManager.handle<Key>(), colour, x, y, count, angleStep);
+BulletFanParams noFadeFan(int colour, double x, double y, int count, int angleStep) {
+    return noFadeFan(pictureManager.handle<Key>(), colour, x, y, count, angleStep);
 }
 template <FixedName Key>
-BulletRingParams ring(int colour, double x, double y, int count, int angleStep) {
-    return ring(pictureManager.handle<Key>(), colour, x, y, count, angleStep);
+BulletRingParams noFadeRing(int colour, double x, double y, int count, int angleStep) {
+    return noFadeRing(pictureManager.handle<Key>(), colour, x, y, count, angleStep);
 }
 
 // A picture by its key, for the tables of per-lap values: looked up only when the row is played.

@@ -16,7 +16,7 @@ class Stage22Bullets : public Stage22Test {
         bossAt(18, 224.0, 136.0);
     }
     static BulletParams of(const char* kind, double x = 100, double y = 100) {
-        BulletParams p = stage22::shot<"SYOUDANG">(3, x, y);
+        BulletParams p = stage22::noFadeShot<"SYOUDANG">(3, x, y);
         p.kind = kind;
         return p;
     }

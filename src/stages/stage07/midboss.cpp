@@ -136,7 +136,7 @@ void midEchoCard(BossManager& b) {
         }
     }
     if (f >= 180 && f <= perLap(two, 419, 539)) {
-        if (f == 180) w[2] = area4::aim(b.x, b.y);
+        if (f == 180) w[2] = aimDegrees(b.x, b.y);
         if (f % 10 == 0) {
             spreadVolley(b, "MUSIC", "UROKODANB", 5, 1.0, "UROKODANR", 0, 2.0, w[2], w[3]);
             w[3] += 13.25;

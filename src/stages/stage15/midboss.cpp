@@ -137,7 +137,7 @@ void floatingMines(BossManager& b, const PhaseDef&) {
         soundManager.playSe<"LVUN">();
         BulletFanParams f = stage::fan("MINE", 0, b.x, b.y, perLap(8, 4), perLap(45, 90));
         f.speed = perLap(1, 2);
-        f.angle = aim(b);
+        f.angle = aimDegrees(b);
         f.fadeFrames = 5;
         f.hitRadius = 22.5;
         f.grazeRadius = 33.75;
@@ -148,7 +148,7 @@ void floatingMines(BossManager& b, const PhaseDef&) {
         }
         shotManager.addBulletFan(f);
         if (two) {
-            f.angle = aim(b) + 45;
+            f.angle = aimDegrees(b) + 45;
             f.turnLimit = -9999;
             f.angularVelocity = -0.5;
             shotManager.addBulletFan(f);
@@ -236,7 +236,7 @@ void mosaicBeams(BossManager& b) {
                                                    .headX = b.x,
                                                    .headY = b.y,
                                                    .speed = 2,
-                                                   .angle = aim(b) + 9,
+                                                   .angle = aimDegrees(b) + 9,
                                                    .kind = "STRAIGHT"});
     } else {
         const bool even = static_cast<int>(b.work[2]) % 2 == 0;
@@ -300,7 +300,7 @@ void mosaicCard(BossManager& b, const PhaseDef&) {
             BulletFanParams h = mosaicFan(b, "OODAMAB", 8, 45);
             h.additive = true;
             h.speed = 2;
-            h.angle = aim(b);
+            h.angle = aimDegrees(b);
             h.hitRadius = 15;
             h.grazeRadius = 22.5;
             shotManager.addBulletFan(h);
@@ -316,7 +316,7 @@ void mosaicCard(BossManager& b, const PhaseDef&) {
 // are gone; she sways across the field.
 
 void mineFieldStart(BossManager& b, const PhaseDef&) {
-    b.work[0] = aim(b);
+    b.work[0] = aimDegrees(b);
     b.work[1] = 0;
 }
 
@@ -328,7 +328,7 @@ void mineField(BossManager& b, const PhaseDef&) {
         b.spriteMode = 4;
         forGrid([](int, double x, double y) { power(x, y, 120); });
     }
-    b.work[0] = aim(b);
+    b.work[0] = aimDegrees(b);
     if (two) b.work[1] -= 1;
     const int c = b.phaseFrame;
     if (c == 120) {

@@ -80,7 +80,7 @@ void dashes(BossManager& b) {
     const int f = b.phaseFrame;
     if (!lap2()) {
         dashStep(b, f, kCourse1);
-        if (f == 120) w[2] = area4::aim(b.x, b.y);
+        if (f == 120) w[2] = aimDegrees(b.x, b.y);
         if (f >= 121 && f <= 198 && f % 4 == 0) {
             soundManager.playSe<"SHOT">();
             const double sign = w[0] == 0.0 ? 1.0 : -1.0;
@@ -107,7 +107,7 @@ void dashes(BossManager& b) {
         return;
     }
     dashStep(b, f, kCourse2);
-    if (f == 120) w[2] = area4::aim(b.x, b.y) + 180.0;  // straight away from the player
+    if (f == 120) w[2] = aimDegrees(b.x, b.y) + 180.0;  // straight away from the player
     if (f >= 121 && f <= 328 && f % 3 == 0) {
         soundManager.playSe<"SHOT">();
         const bool blue = w[0] == 0.0;
