@@ -53,6 +53,15 @@ class PlaybackEnd : public ::testing::Test {
         ASSERT_TRUE(played);
         check(*played);
     }
+    // A playback in the game that stopped where `as` stopped, back at the title.
+    static void expectStoppedAs(const PlayRun& played, const PlayRun& as) {
+        EXPECT_EQ(played.end, PlayEnd::GameOver);
+        EXPECT_EQ(played.updates, as.updates);
+        EXPECT_EQ(played.score, as.score);
+        EXPECT_EQ(played.finalHash, as.finalHash);
+        EXPECT_EQ(menuManager.scene, static_cast<std::uint32_t>(TitleMenu));
+        EXPECT_FALSE(statusManager.replaying);
+    }
     ReplayToolRun runTool(const std::string& bytes) {
         game.writeFile("Replay/Case.rpy", bytes);
         return runReplayTool(quoted(game.path("Replay/Case.rpy")));
@@ -94,14 +103,7 @@ TEST_F(PlaybackEnd, RowsAfterThePlayStoppedNeverDriveTheGameOverMenu) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string replay = body + int32Words(c.rows);
-        playInGame(replay, [&](const PlayRun& played) {
-            EXPECT_EQ(played.end, PlayEnd::GameOver);
-            EXPECT_EQ(played.updates, recorded.updates);
-            EXPECT_EQ(played.score, recorded.score);
-            EXPECT_EQ(played.finalHash, recorded.finalHash);
-            EXPECT_EQ(menuManager.scene, static_cast<std::uint32_t>(TitleMenu));
-            EXPECT_FALSE(statusManager.replaying);
-        });
+        playInGame(replay, [&](const PlayRun& played) { expectStoppedAs(played, recorded); });
         const ReplayToolRun r = runTool(replay);
         EXPECT_EQ(r.exitCode, 1) << r.out;
         EXPECT_EQ(r.field("end"), "game over before the end of its recording") << r.out;
@@ -191,14 +193,7 @@ TEST_F(PlaybackEnd, AStopByTheStageScriptPlaysBackToItsGameOver) {
     ASSERT_GE(replay.size(), 84u + 16u);
     ASSERT_EQ(replay.substr(replay.size() - 12), int32Words({RowPause, 1, -1}));
     EXPECT_EQ(int32At(replay, replay.size() - 16), stopped.replayFrames);
-    playInGame(replay, [&](const PlayRun& played) {
-        EXPECT_EQ(played.end, PlayEnd::GameOver);
-        EXPECT_EQ(played.updates, stopped.updates);
-        EXPECT_EQ(played.score, stopped.score);
-        EXPECT_EQ(played.finalHash, stopped.finalHash);
-        EXPECT_EQ(menuManager.scene, static_cast<std::uint32_t>(TitleMenu));
-        EXPECT_FALSE(statusManager.replaying);
-    });
+    playInGame(replay, [&](const PlayRun& played) { expectStoppedAs(played, stopped); });
     const ReplayToolRun r = runTool(replay);
     EXPECT_EQ(r.exitCode, 0) << r.out;
     EXPECT_EQ(r.field("end"), "game over") << r.out;
