@@ -130,11 +130,8 @@ TEST_F(OddSaveFiles, APipeOrASocketInASaveFilesPlaceIsNeverWaitedOnOrWrittenInto
         const PipeWatch watch(pipes, std::chrono::seconds(30));
         HeadlessProgram program(game.root());
         ASSERT_TRUE(program.started());
-        // A play to its game over, its scores and records saved, and its replay saved into a slot. The ship
-        // stays where it starts until its lives are gone.
-        RecordOptions o;
-        o.input = [](int) { return Rows{RowSlow}; };
-        recorded = recordPlay(program, *findPlayCase(1, false), o);
+        // A play to its game over, its scores and records saved, and its replay saved into a slot.
+        recorded = recordStillShipPlay(program);
         EXPECT_EQ(recorded.end, PlayEnd::GameOver);
         EXPECT_TRUE(copyReplayToSlot(1));
         bool logged = false;

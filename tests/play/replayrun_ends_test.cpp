@@ -28,9 +28,7 @@ class PlaybackEnd : public ::testing::Test {
         // game records it and saved into slot 1.
         HeadlessProgram program(game.root());
         ASSERT_TRUE(program.started());
-        RecordOptions o;
-        o.input = [](int) { return Rows{RowSlow}; };
-        recorded = recordPlay(program, *findPlayCase(1, false), o);
+        recorded = recordStillShipPlay(program);
         ASSERT_EQ(recorded.end, PlayEnd::GameOver);
         ASSERT_TRUE(copyReplayToSlot(1));
         file = readHostFile(game.path("Replay/Replay1.rpy"));

@@ -42,10 +42,7 @@ TEST_F(ReplayTool, GameOverReplayPlaysToItsEndMarkerAsTheGameRecordedIt) {
     {
         HeadlessProgram program(game.root());
         ASSERT_TRUE(program.started());
-        // The ship stays where it starts until its lives are gone, the slow row held all the way.
-        RecordOptions o;
-        o.input = [](int) { return Rows{RowSlow}; };
-        recorded = recordPlay(program, *findPlayCase(1, false), o);
+        recorded = recordStillShipPlay(program);
         ASSERT_EQ(recorded.end, PlayEnd::GameOver);
         ASSERT_TRUE(copyReplayToSlot(1));
         // The game's own playback ends at the marker with the same state.
@@ -132,9 +129,7 @@ TEST_F(ReplayTool, ChecksATraceUnderTheHashVersionItWasWrittenWith) {
     {
         HeadlessProgram program(game.root());
         ASSERT_TRUE(program.started());
-        RecordOptions o;
-        o.input = [](int) { return Rows{RowSlow}; };
-        ASSERT_EQ(recordPlay(program, *findPlayCase(1, false), o).end, PlayEnd::GameOver);
+        ASSERT_EQ(recordStillShipPlay(program).end, PlayEnd::GameOver);
         ASSERT_TRUE(copyReplayToSlot(1));
         for (int version = 1; version <= kPlayHashVersion; ++version) {
             PlaybackOptions p;

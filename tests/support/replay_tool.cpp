@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "frame/input_manager.h"
+
 std::string ReplayToolRun::field(const std::string& name) const {
     const std::string key = name + " ";
     for (std::size_t at = 0; at < out.size();) {
@@ -88,4 +90,10 @@ std::string readHostFile(const std::string& path) {
     std::stringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
+}
+
+PlayRun recordStillShipPlay(HeadlessProgram& program) {
+    RecordOptions o;
+    o.input = [](int) { return Rows{RowSlow}; };
+    return recordPlay(program, *findPlayCase(1, false), o);
 }

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "play/round_trip.h"
+
 struct ReplayToolRun {
     int exitCode = -1;
     std::string out;  // standard output and error together
@@ -36,3 +38,7 @@ std::string replayFile(int type, const std::vector<std::int32_t>& body,
                        const std::vector<std::pair<int, int>>& header = {});
 // The bytes of a host file ("" when it cannot be read).
 std::string readHostFile(const std::string& path);
+
+// A recorded play that loses its lives where the ship starts: stage type 1 for team A, lap 1, the slow row
+// held all the way (the replays these tests play end by a game over the game recorded itself).
+PlayRun recordStillShipPlay(HeadlessProgram& program);
