@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "kit/kit.h"
 
@@ -44,12 +45,18 @@ bool writeAt(std::FILE* f, long offset, const unsigned char* data, std::size_t n
     return std::fwrite(data, 1, n, f) == n;
 }
 
+// The game's one line per failed read or write ("R3 file not found"), with the file it means: a player can
+// tell which of the save files the game could not use.
+void logNotFound(const char* which, const char* path) {
+    PrintScreenLog((std::string(which) + " file not found: " + path + "\n").c_str());
+}
+
 }  // namespace
 
 int SaveDataManager::readInt(const char* path, int index) {
     std::FILE* f = OpenSaveFile(path, "rb");
     if (!f) {
-        PrintScreenLog("R3 file not found\n");
+        logNotFound("R3", path);
         return -1;
     }
     unsigned char b[4];
@@ -64,7 +71,7 @@ int SaveDataManager::readInt(const char* path, int index) {
 int SaveDataManager::writeInt(const char* path, int index, int value) {
     std::FILE* f = OpenSaveFile(path, "r+b");
     if (!f) {
-        PrintScreenLog("W3 file not found\n");
+        logNotFound("W3", path);
         return -1;
     }
     unsigned char b[4];
@@ -77,7 +84,7 @@ int SaveDataManager::writeInt(const char* path, int index, int value) {
 std::uint64_t SaveDataManager::readInt64(const char* path, int slot) {
     std::FILE* f = OpenSaveFile(path, "rb");
     if (!f) {
-        PrintScreenLog("R3 file not found\n");
+        logNotFound("R3", path);
         return static_cast<std::uint64_t>(-1);
     }
     unsigned char b[8];
@@ -92,7 +99,7 @@ std::uint64_t SaveDataManager::readInt64(const char* path, int slot) {
 int SaveDataManager::writeInt64(const char* path, int slot, std::uint64_t value) {
     std::FILE* f = OpenSaveFile(path, "r+b");
     if (!f) {
-        PrintScreenLog("W3 file not found\n");
+        logNotFound("W3", path);
         return -1;
     }
     unsigned char b[8];
@@ -105,7 +112,7 @@ int SaveDataManager::writeInt64(const char* path, int slot, std::uint64_t value)
 double SaveDataManager::readDouble(const char* path, int slot) {
     std::FILE* f = OpenSaveFile(path, "rb");
     if (!f) {
-        PrintScreenLog("R3 file not found\n");
+        logNotFound("R3", path);
         return -1.0;
     }
     unsigned char b[8];
@@ -129,7 +136,7 @@ int SaveDataManager::writeDouble(const char* path, int slot, double value) {
 int SaveDataManager::readBlock(const char* path, long byteOffset, std::int32_t* out, int count) {
     std::FILE* f = OpenSaveFile(path, "rb");
     if (!f) {
-        PrintScreenLog("R2 file not found\n");
+        logNotFound("R2", path);
         return -1;
     }
     for (int i = 0; i < count; ++i) {
@@ -144,7 +151,7 @@ int SaveDataManager::readBlock(const char* path, long byteOffset, std::int32_t* 
 int SaveDataManager::writeBlock(const char* path, long byteOffset, const std::int32_t* values, int count) {
     std::FILE* f = OpenSaveFile(path, "r+b");
     if (!f) {
-        PrintScreenLog("W2 file not found\n");
+        logNotFound("W2", path);
         return -1;
     }
     for (int i = 0; i < count; ++i) {
@@ -159,7 +166,7 @@ int SaveDataManager::writeBlock(const char* path, long byteOffset, const std::in
 int SaveDataManager::readCounter(const char* path, int index) {
     std::FILE* f = OpenSaveFile(path, "rb");
     if (!f) {
-        PrintScreenLog("R3 file not found\n");
+        logNotFound("R3", path);
         return -1;
     }
     unsigned char b[4] = {};
@@ -172,7 +179,7 @@ int SaveDataManager::readCounter(const char* path, int index) {
 int SaveDataManager::readBcSetRecord(int target, int lap, std::int32_t (&sets)[10]) {
     std::FILE* f = OpenSaveFile(savefile::kBcSet, "rb");
     if (!f) {
-        PrintScreenLog("R2 file not found\n");
+        logNotFound("R2", savefile::kBcSet);
         return -1;
     }
     unsigned char bytes[40];

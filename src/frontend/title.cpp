@@ -38,7 +38,8 @@ void reloadScoreSlots(MenuManager& m) {
     m.teamTotal[1] = 0;
     m.grandTotal = 0;
     for (int i = 0; i < 50; ++i) {
-        // A missing file logs "R3 file not found\n" and gives all bits set, summed like any other value.
+        // A missing file logs "R3 file not found: SAVEDATA\Score.svd" and gives all bits set, summed like any
+        // other value.
         m.scoreSlot[i] = saveDataManager.readInt64(savefile::kScore, i);
         m.teamTotal[i % 2] += m.scoreSlot[i];
     }
@@ -88,7 +89,8 @@ void openGallery(MenuManager& m) {
 void openMusicRoom(MenuManager& m) {
     m.cursor = 0;
     std::int32_t entries[40] = {};
-    // A missing file logs "R2 file not found\n" and leaves every entry 0; a short file reads 0 past its end.
+    // A missing file logs "R2 file not found: SAVEDATA\Music.svd" and leaves every entry 0; a short file
+    // reads 0 past its end.
     saveDataManager.readBlock(savefile::kMusic, 0, entries, 40);
     // Entry k unlocks position k + 1; entry 39 has no position of its own and is ignored.
     for (int k = 0; k + 1 < 40; ++k)

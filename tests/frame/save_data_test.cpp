@@ -145,7 +145,7 @@ TEST_F(SaveData, CountersReadNegativeValuesAsZeroAndStopAtTheirLimit) {
     EXPECT_EQ(saveDataManager.readCounter(savefile::kSystem, 1), kMax);
     EXPECT_EQ(saveDataManager.readCounter(savefile::kSystem, 2), 0);   // past the end
     EXPECT_EQ(saveDataManager.readCounter(savefile::kSpells, 0), -1);  // a missing file, as readInt
-    EXPECT_EQ(countLog("R3 file not found\n"), 1);
+    EXPECT_EQ(countLog("R3 file not found: SAVEDATA\\Spells.svd\n"), 1);
     EXPECT_EQ(savefile::countUp(kMax), kMax);
     EXPECT_EQ(savefile::countUp(kMax - 1), kMax);
     EXPECT_EQ(savefile::countUp(-1), 0);
@@ -160,7 +160,7 @@ TEST_F(SaveData, BossChallengeRecordsReadOnlyTeamsTheGameWrites) {
     for (int k = 0; k < 10; ++k) EXPECT_EQ(sets[k], expected[k]) << k;
     std::remove(game.path("SAVEDATA/BCSet.svd").c_str());
     EXPECT_EQ(saveDataManager.readBcSetRecord(1, 0, sets), -1);
-    EXPECT_EQ(countLog("R2 file not found\n"), 1);
+    EXPECT_EQ(countLog("R2 file not found: SAVEDATA\\BCSet.svd\n"), 1);
 }
 
 TEST_F(SaveData, IntegerEntriesAndTheirFailures) {
@@ -182,8 +182,9 @@ TEST_F(SaveData, IntegerEntriesAndTheirFailures) {
     EXPECT_EQ(saveDataManager.readInt("SAVEDATA\\Music.svd", 0), -1);
     EXPECT_EQ(saveDataManager.writeInt("SAVEDATA\\Music.svd", 0, 1), -1);
     EXPECT_FALSE(game.exists("SAVEDATA/Music.svd"));
-    EXPECT_EQ(countLog("R3 file not found\n"), 1);
-    EXPECT_EQ(countLog("W3 file not found\n"), 1);
+    // Each line names the file it means, as the game names it.
+    EXPECT_EQ(countLog("R3 file not found: SAVEDATA\\Music.svd\n"), 1);
+    EXPECT_EQ(countLog("W3 file not found: SAVEDATA\\Music.svd\n"), 1);
 }
 
 TEST_F(SaveData, ScoreSlotsAndEightByteEntries) {
@@ -205,8 +206,9 @@ TEST_F(SaveData, ScoreSlotsAndEightByteEntries) {
     EXPECT_EQ(saveDataManager.readInt64(savefile::kScore, 0), 0xFFFFFFFFFFFFFFFFull);
     EXPECT_EQ(saveDataManager.writeInt64(savefile::kScore, 0, 5), -1);
     EXPECT_EQ(saveDataManager.readDouble(savefile::kConfig, 0), -1.0);
-    EXPECT_EQ(countLog("R3 file not found\n"), 2);
-    EXPECT_EQ(countLog("W3 file not found\n"), 1);
+    EXPECT_EQ(countLog("R3 file not found: SAVEDATA\\Score.svd\n"), 1);
+    EXPECT_EQ(countLog("R3 file not found: SAVEDATA\\Config.svd\n"), 1);
+    EXPECT_EQ(countLog("W3 file not found: SAVEDATA\\Score.svd\n"), 1);
 }
 
 TEST_F(SaveData, SlotRuleCoversEveryStageTypeOnce) {
@@ -256,8 +258,8 @@ TEST_F(SaveData, BlocksOfIntegers) {
     EXPECT_EQ(saveDataManager.readBlock("SAVEDATA\\Nothing.svd", 0, untouched, 10), -1);
     EXPECT_EQ(untouched[0], 9);
     EXPECT_EQ(saveDataManager.writeBlock("SAVEDATA\\Nothing.svd", 0, rec, 10), -1);
-    EXPECT_EQ(countLog("R2 file not found\n"), 1);
-    EXPECT_EQ(countLog("W2 file not found\n"), 1);
+    EXPECT_EQ(countLog("R2 file not found: SAVEDATA\\Nothing.svd\n"), 1);
+    EXPECT_EQ(countLog("W2 file not found: SAVEDATA\\Nothing.svd\n"), 1);
 }
 
 TEST_F(SaveData, MenuResetReloadsTheHiScoreSlots) {

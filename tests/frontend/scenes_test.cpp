@@ -76,7 +76,7 @@ TEST_F(FrontEndTest, TitleReadsBothBossChallengeFlagsEachDraw) {
     const std::size_t before = hb().screenLog().size();
     frame();
     ASSERT_EQ(hb().screenLog().size(), before + 2);
-    EXPECT_EQ(hb().screenLog().back(), "R3 file not found\n");
+    EXPECT_EQ(hb().screenLog().back(), "R3 file not found: SAVEDATA\\Flags.svd\n");
 }
 
 TEST_F(FrontEndTest, GameStartOpensTheDoorThenPlayerSelect) {
