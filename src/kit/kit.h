@@ -628,14 +628,25 @@ class GamePathLookups {
 // How many folder listings the resolver has read into its cache so far (a folder is read again only after it
 // changed); for tests and diagnostics.
 std::uint64_t CountFolderListingReads();
-std::FILE* OpenGameFile(const char* path, const char* mode);  // fopen through the resolver
-// The same for the player's own files (save files, replays): only a plain file (or a link to one) is opened,
-// and a missing one as the mode says. A named pipe, a socket, a device or a folder in a save file's place is
-// refused at once (nullptr), never waited on, read or written.
+// fopen through the resolver, for the player's own files (save files, replays) and the game's data alike:
+// only a regular file (or a link to one) is opened. A named pipe, a socket, a device or a folder in its place
+// is refused at once (nullptr), never waited on, read or written. A missing file is made as the mode says
+// ("w", "a"; "x" refuses one that exists), only where nothing is: never through a link, so a dangling link
+// in a save file's place makes nothing outside the game folder.
 std::FILE* OpenSaveFile(const char* path, const char* mode);
+std::FILE* OpenGameFile(const char* path, const char* mode);  // the same, named for the game's data
+// The same on a host path as it is written (no resolver): files named on a tool's command line.
+std::FILE* OpenHostFile(const std::string& hostPath, const char* mode);
 bool PlainFileExists(const char* path);
+// The whole file, as far as it reached when it was opened.
 bool ReadWholePlainFile(const char* path, std::vector<std::uint8_t>& out);
 bool ReadWholePlainFile(const char* path, std::string& out);
+// What a read of a file's first bytes found: Missing when nothing is at the path, Unreadable when something
+// is there that is not a regular file that can be read (a folder, a pipe, a link to nothing, a file it may
+// not read).
+enum class PlainFileRead { Read, Missing, Unreadable };
+// Reads at most maxBytes from the start of a file (all of it when shorter).
+PlainFileRead ReadPlainFileHead(const char* path, std::size_t maxBytes, std::string& out);
 bool WriteWholePlainFile(const char* path, const void* bytes, std::size_t size);  // create or replace
 // CopyFileA: nonzero on success; failIfExists refuses an existing destination. The source is a plain file.
 int CopyPlainFile(const char* from, const char* to, int failIfExists);

@@ -317,54 +317,71 @@ std::uint64_t CountFolderListingReads() {
     return all.folderReads;
 }
 
-std::FILE* OpenGameFile(const char* path, const char* mode) {
-    if (!path || !mode) return nullptr;
-    bool missing = false;
-    std::string p = ResolveGamePath(path, missing);
-    if (missing && mode[0] == 'r') return nullptr;  // nothing there to read
-    struct stat st;
-    if (::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return nullptr;
-    return std::fopen(p.c_str(), mode);
-}
+namespace {
 
-std::FILE* OpenSaveFile(const char* path, const char* mode) {
-    if (!path || !mode) return nullptr;
-    bool missing = false;
-    std::string p = ResolveGamePath(path, missing);
-    if (missing && mode[0] == 'r') return nullptr;
-    int flags = 0;
-    switch (mode[0]) {
-        case 'r':
-            flags = 0;
-            break;
-        case 'w':
-            flags = O_CREAT | O_TRUNC;
-            break;
-        case 'a':
-            flags = O_CREAT | O_APPEND;
-            break;
-        default:
-            return nullptr;
+// How an open treats a name with nothing behind it.
+enum class Create { Never, IfMissing, Exclusive };
+
+// Opens a regular file (or a link to one) without ever waiting: a named pipe would hold a plain open until
+// someone opens its other end, so the open does not block, and anything that is not a regular file (a pipe,
+// a socket, a device, a folder) is let go at once, unread and unwritten. A file is made only where nothing
+// is, and exclusively, which never follows a link: a dangling link in a save file's place would otherwise
+// make its target, wherever it points. -1 with errno set when nothing was opened.
+int openRegular(const char* p, int access, Create create, bool truncate) {
+    const int flags = access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = -1;
+    if (create == Create::Exclusive) {
+        fd = ::open(p, flags | O_CREAT | O_EXCL, 0666);
+    } else {
+        // Twice at most: a file made by someone else between the two opens is opened on the second round; a
+        // dangling link fails both and is refused.
+        for (int round = 0; round < 2 && fd < 0; ++round) {
+            fd = ::open(p, flags);
+            if (fd >= 0 || errno != ENOENT || create == Create::Never) break;
+            fd = ::open(p, flags | O_CREAT | O_EXCL, 0666);
+            if (fd >= 0 || errno != EEXIST) break;
+        }
     }
-    bool update = false, exclusive = false;
-    for (const char* m = mode + 1; *m; ++m) {
-        if (*m == '+') update = true;
-        if (*m == 'x') exclusive = true;
-    }
-    flags |= update ? O_RDWR : (mode[0] == 'r' ? O_RDONLY : O_WRONLY);
-    if (exclusive && mode[0] != 'r') flags |= O_EXCL;
-    // Opened without waiting: a named pipe would otherwise hold the open until someone else opens its other
-    // end. Anything but a plain file is then let go unread and unwritten.
-    const int fd = ::open(p.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0) return nullptr;
+    if (fd < 0) return -1;
     struct stat st;
     const int status = ::fcntl(fd, F_GETFL);
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || status < 0 ||
-        ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+        ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0 || (truncate && ::ftruncate(fd, 0) != 0)) {
         ::close(fd);
         errno = EINVAL;
-        return nullptr;
+        return -1;
     }
+    return fd;
+}
+
+// fopen's modes ("r", "wb", "r+b", "wbx", "a", ...) on openRegular.
+std::FILE* openRegularStream(const std::string& p, const char* mode) {
+    int access = 0;
+    Create create = Create::Never;
+    bool truncate = false;
+    switch (mode[0]) {
+        case 'r':
+            break;
+        case 'w':
+            create = Create::IfMissing;
+            truncate = true;
+            break;
+        case 'a':
+            create = Create::IfMissing;
+            access = O_APPEND;
+            break;
+        default:
+            errno = EINVAL;
+            return nullptr;
+    }
+    bool update = false;
+    for (const char* m = mode + 1; *m; ++m) {
+        if (*m == '+') update = true;
+        if (*m == 'x' && mode[0] != 'r') create = Create::Exclusive;
+    }
+    access |= update ? O_RDWR : (mode[0] == 'r' ? O_RDONLY : O_WRONLY);
+    const int fd = openRegular(p.c_str(), access, create, truncate);
+    if (fd < 0) return nullptr;
     const char* streamMode = update ? (mode[0] == 'r'   ? "r+b"
                                        : mode[0] == 'w' ? "w+b"
                                                         : "a+b")
@@ -376,6 +393,28 @@ std::FILE* OpenSaveFile(const char* path, const char* mode) {
     return f;
 }
 
+}  // namespace
+
+std::FILE* OpenGameFile(const char* path, const char* mode) {
+    return OpenSaveFile(path, mode);
+}
+
+std::FILE* OpenSaveFile(const char* path, const char* mode) {
+    if (!path || !mode) return nullptr;
+    bool missing = false;
+    std::string p = ResolveGamePath(path, missing);
+    if (missing && mode[0] == 'r') {
+        errno = ENOENT;
+        return nullptr;  // nothing there to read
+    }
+    return openRegularStream(p, mode);
+}
+
+std::FILE* OpenHostFile(const std::string& hostPath, const char* mode) {
+    if (!mode) return nullptr;
+    return openRegularStream(hostPath, mode);
+}
+
 bool PlainFileExists(const char* path) {
     if (!path) return false;
     struct stat st;
@@ -383,20 +422,24 @@ bool PlainFileExists(const char* path) {
 }
 
 namespace {
+// A whole file as it was when opened: its size then bounds the read, so a file that grows while it is read
+// (another program writing into it) is never read without end.
 template <class Buf>
-bool readAll(const char* path, Buf& out, std::FILE* (*open)(const char*, const char*) = OpenGameFile) {
+bool readAll(const char* path, Buf& out) {
     out.clear();
-    std::FILE* f = open(path, "rb");
+    std::FILE* f = OpenGameFile(path, "rb");
     if (!f) return false;
+    struct stat st;
+    bool ok = ::fstat(::fileno(f), &st) == 0;
+    std::uint64_t left = ok ? static_cast<std::uint64_t>(st.st_size) : 0;
     char buf[65536];
-    bool ok = true;
-    for (;;) {
-        std::size_t n = std::fread(buf, 1, sizeof buf, f);
+    while (ok && left > 0) {
+        const std::size_t want = left < sizeof buf ? static_cast<std::size_t>(left) : sizeof buf;
+        const std::size_t n = std::fread(buf, 1, want, f);
         out.insert(out.end(), buf, buf + n);
-        if (n < sizeof buf) {
-            ok = !std::ferror(f);
-            break;
-        }
+        left -= n;
+        if (n < want) ok = !std::ferror(f);
+        if (n < want) break;
     }
     std::fclose(f);
     return ok;
@@ -410,13 +453,36 @@ bool ReadWholePlainFile(const char* path, std::string& out) {
     return readAll(path, out);
 }
 
+PlainFileRead ReadPlainFileHead(const char* path, std::size_t maxBytes, std::string& out) {
+    out.clear();
+    if (!path) return PlainFileRead::Missing;
+    std::FILE* f = OpenGameFile(path, "rb");
+    if (!f) {
+        // Something at the name that could not be opened (a folder, a pipe, a link to nothing, a file that
+        // may not be read) is not a missing file.
+        struct stat st;
+        return ::lstat(ResolveGamePath(path).c_str(), &st) == 0 ? PlainFileRead::Unreadable
+                                                                : PlainFileRead::Missing;
+    }
+    out.resize(maxBytes);
+    out.resize(std::fread(out.data(), 1, maxBytes, f));
+    const bool ok = !std::ferror(f);
+    std::fclose(f);
+    if (!ok) out.clear();
+    return ok ? PlainFileRead::Read : PlainFileRead::Unreadable;
+}
+
 namespace {
 // Writes to a temporary file beside the target and renames it over the target, so a failed write never
 // leaves a half-written file in place of the old one.
 bool writeReplacing(const std::string& target, const void* bytes, std::size_t size, bool failIfExists) {
     if (failIfExists && existsPath(target)) return false;
+    // The temporary name is made anew, exclusively: whatever a previous run or someone else left there (a
+    // file, a link that would lead the write elsewhere, a named pipe that would hold the open) is removed
+    // first, and a name that cannot be freed stops the write.
     std::string tmp = target + ".tmp~";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ::unlink(tmp.c_str());
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     const char* p = static_cast<const char*>(bytes);
     std::size_t left = size;
@@ -453,7 +519,7 @@ int CopyPlainFile(const char* from, const char* to, int failIfExists) {
     if (!from || !to) return 0;
     std::vector<std::uint8_t> data;
     // A copy is of a plain file: a named pipe or a device in its place is not waited on.
-    if (!readAll(from, data, OpenSaveFile)) return 0;
+    if (!readAll(from, data)) return 0;
     return writeReplacing(ResolveGamePath(to), data.data(), data.size(), failIfExists != 0) ? 1 : 0;
 }
 

@@ -378,7 +378,9 @@ Archive::~Archive() {
 
 int OpenArchiveFile(Archive& a, const std::string& path, std::optional<std::string_view> keyString) {
     if (a.inUse) return -1;
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Never waited on: a named pipe in the archive's place would hold a plain open until someone writes into
+    // it. Anything but a regular file is let go unread.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return -1;
     struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

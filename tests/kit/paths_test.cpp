@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "kit/kit.h"
+#include "support/child_process.h"
 #include "support/tempgame.h"
 
 namespace {
@@ -200,6 +203,96 @@ TEST(PlainFiles, CopyDeleteRenameAndWrite) {
     EXPECT_EQ(MakeGameFolder("Replay"), 0);
     EXPECT_EQ(MakeGameFolder("REPLAY"), 0);  // already there under another case
     EXPECT_TRUE(game.exists("Replay"));
+}
+
+// Whatever is in a file's place, an open of a game or save file never waits and reads nothing but a regular
+// file: a named pipe, a socket, a device, a folder or a link to nothing is refused at once. A file is made
+// only where nothing is: never through a link, so nothing appears where a link to nothing points, while a
+// link to a regular file, inside or outside the game folder, is followed as before.
+TEST(PlainFiles, OnlyRegularFilesAreOpenedAndNothingIsMadeThroughALink) {
+    namespace fs = std::filesystem;
+    TempGame elsewhere(false);  // made first: the game folder is the last one made
+    TempGame game;
+    game.makeFolder("SAVEDATA");
+    const std::string nowhere = elsewhere.path("made-through-a-link");
+    struct Odd {
+        const char* what;
+        std::function<void(const std::string& path)> make;
+    };
+    const Odd kinds[] = {
+        {"a named pipe", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+        {"a link to a device", [](const std::string& path) { fs::create_symlink("/dev/zero", path); }},
+        {"a folder", [](const std::string& path) { fs::create_directory(path); }},
+        {"a link to nothing", [&](const std::string& path) { fs::create_symlink(nowhere, path); }},
+    };
+    for (const Odd& k : kinds) {
+        SCOPED_TRACE(k.what);
+        const std::string path = game.path("SAVEDATA/Odd.svd");
+        k.make(path);
+        const ChildRun r = runInChild([](int out) {
+            for (const char* mode : {"rb", "r+b", "wb", "ab", "wbx"}) {
+                std::FILE* f = OpenSaveFile("SAVEDATA\\Odd.svd", mode);
+                sayToParent(out, std::string(mode) + (f ? " opened" : " refused"));
+                if (f) std::fclose(f);
+            }
+            std::FILE* g = OpenGameFile("SAVEDATA\\Odd.svd", "rb");
+            sayToParent(out, std::string("game file") + (g ? " opened" : " refused"));
+            if (g) std::fclose(g);
+            std::string bytes;
+            sayToParent(out, std::string("whole ") +
+                                 (ReadWholePlainFile("SAVEDATA\\Odd.svd", bytes) ? "read" : "refused"));
+            const PlainFileRead head = ReadPlainFileHead("SAVEDATA\\Odd.svd", 64, bytes);
+            sayToParent(out,
+                        std::string("head ") + (head == PlainFileRead::Unreadable ? "unreadable" : "other"));
+            return 0;
+        });
+        ASSERT_TRUE(r.ended) << "an open waited or read without end\n" << r.said;
+        EXPECT_EQ(r.said,
+                  "rb refused\nr+b refused\nwb refused\nab refused\nwbx refused\ngame file refused\n"
+                  "whole refused\nhead unreadable\n");
+        EXPECT_FALSE(fs::exists(fs::symlink_status(nowhere)));
+        std::error_code ec;
+        fs::remove(path, ec);
+    }
+    // Missing: made by the modes that make files, read by none; a missing file is not an unreadable one.
+    std::string bytes;
+    EXPECT_EQ(ReadPlainFileHead("SAVEDATA\\Made.svd", 64, bytes), PlainFileRead::Missing);
+    EXPECT_EQ(OpenSaveFile("SAVEDATA\\Made.svd", "r+b"), nullptr);
+    std::FILE* made = OpenSaveFile("SAVEDATA\\Made.svd", "wb");
+    ASSERT_NE(made, nullptr);
+    std::fputs("made", made);
+    std::fclose(made);
+    EXPECT_EQ(game.readFile("SAVEDATA/Made.svd"), "made");
+    EXPECT_EQ(OpenSaveFile("SAVEDATA\\Made.svd", "wbx"), nullptr);  // exclusive: it exists now
+
+    // A link to a regular file outside the folder is followed: read, and truncated and written by "wb".
+    elsewhere.writeFile("kept.svd", "outside");
+    fs::create_symlink(elsewhere.path("kept.svd"), game.path("SAVEDATA/Linked.svd"));
+    EXPECT_EQ(ReadPlainFileHead("SAVEDATA\\Linked.svd", 3, bytes), PlainFileRead::Read);
+    EXPECT_EQ(bytes, "out");
+    std::FILE* linked = OpenSaveFile("SAVEDATA\\Linked.svd", "wb");
+    ASSERT_NE(linked, nullptr);
+    std::fputs("new", linked);
+    std::fclose(linked);
+    EXPECT_EQ(elsewhere.readFile("kept.svd"), "new");
+
+    // A copy's temporary file is made anew: a link in its place leads the copy nowhere else, and a named
+    // pipe there does not hold it.
+    game.writeFile("SAVEDATA/Replay.svd", "replay");
+    fs::create_symlink(elsewhere.path("kept.svd"), game.path("SAVEDATA/Copy1.rpy.tmp~"));
+    ASSERT_EQ(::mkfifo(game.path("SAVEDATA/Copy2.rpy.tmp~").c_str(), 0600), 0);
+    const ChildRun copies = runInChild([](int) {
+        const bool both = CopyPlainFile("SAVEDATA\\Replay.svd", "SAVEDATA\\Copy1.rpy", 0) != 0 &&
+                          CopyPlainFile("SAVEDATA\\Replay.svd", "SAVEDATA\\Copy2.rpy", 0) != 0;
+        return both ? 0 : 1;
+    });
+    ASSERT_TRUE(copies.ended) << "a copy waited on a named pipe";
+    EXPECT_EQ(copies.status, 0);
+    EXPECT_EQ(game.readFile("SAVEDATA/Copy1.rpy"), "replay");
+    EXPECT_EQ(game.readFile("SAVEDATA/Copy2.rpy"), "replay");
+    EXPECT_EQ(elsewhere.readFile("kept.svd"), "new");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(game.path("SAVEDATA/Copy1.rpy.tmp~"))));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(game.path("SAVEDATA/Copy2.rpy.tmp~"))));
 }
 
 TEST(FileSource, ReadsAssetsThroughTheInstalledTable) {

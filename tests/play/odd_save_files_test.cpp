@@ -1,7 +1,8 @@
 // Save files that are not files: a named pipe or a socket in the place of a save file or a replay. The game
-// reads each as a save file it cannot read (the defaults, a line in the on-screen log) and never waits on it
-// or writes into it: the boot, a play and its save finish, the replay list shows the slot empty, and the
-// replay tool plays as on an intact folder.
+// reads each as a save file it cannot read (the defaults, a line in the on-screen log naming the file) and
+// never waits on it or writes into it: the boot, a play and its save finish, the replay list shows the slot
+// empty, and the replay tool plays as on an intact folder. A link to nothing in a save file's place makes no
+// file where it points.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -27,6 +28,7 @@
 #include "play/round_trip.h"
 #include "support/replay_tool.h"
 #include "support/standin_folder.h"
+#include "support/tempgame.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -134,10 +136,11 @@ TEST_F(OddSaveFiles, APipeOrASocketInASaveFilesPlaceIsNeverWaitedOnOrWrittenInto
         recorded = recordStillShipPlay(program);
         EXPECT_EQ(recorded.end, PlayEnd::GameOver);
         EXPECT_TRUE(copyReplayToSlot(1));
+        // The on-screen log names the save file the game could not use.
         bool logged = false;
         for (const std::string& line : program.kit().screenLog())
-            logged = logged || line.find("file not found") != std::string::npos;
-        EXPECT_TRUE(logged) << "no line in the on-screen log for the save files it cannot read";
+            logged = logged || line == "R3 file not found: SAVEDATA\\Score.svd\n";
+        EXPECT_TRUE(logged) << "no line in the on-screen log names SAVEDATA\\Score.svd";
         EXPECT_EQ(replayListLine("Replay\\Replay2.rpy"), "--/--/--　--:--　------　-----　------");
         EXPECT_FALSE(watch.waitedOn()) << "the game waited on a named pipe";
     }
@@ -161,6 +164,49 @@ TEST_F(OddSaveFiles, APipeOrASocketInASaveFilesPlaceIsNeverWaitedOnOrWrittenInto
     const ReplayToolRun intact = runReplayToolAfter("timeout 120", replay);
     EXPECT_EQ(intact.exitCode, 0) << intact.out;
     EXPECT_EQ(odd.out, intact.out);
+}
+
+// A link to nothing in Replay.svd's place: the play start would have made the link's target wherever it
+// points, recorded the play there and left it behind when the replay was not kept. The play runs unrecorded
+// instead, and nothing appears at the target. A named pipe under the name of a replay save's temporary file
+// (a slot's copy is written beside it first) does not hold the save: the name is made anew.
+TEST_F(OddSaveFiles, ALinkToNothingAsTheReplayMakesNothingAndAPipeAsTheTemporaryCopyHoldsNoSave) {
+    const std::string saves = game.path("SAVEDATA");
+    fs::create_directories(saves);
+    fs::create_directories(game.path("Replay"));
+    const TempGame elsewhere(false);
+    const std::string target = elsewhere.path("made-by-the-play.svd");
+    fs::create_symlink(target, saves + "/Replay.svd");
+    {
+        HeadlessProgram program(game.root());
+        ASSERT_TRUE(program.started());
+        const PlayRun run = recordStillShipPlay(program);
+        EXPECT_EQ(run.end, PlayEnd::GameOver);
+        std::error_code ec;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(target, ec))) << "the play made the link's target";
+        EXPECT_FALSE(copyReplayToSlot(1));
+        EXPECT_FALSE(fs::exists(game.path("Replay/Replay1.rpy")));
+        bool logged = false;
+        for (const std::string& line : program.kit().screenLog())
+            logged = logged || line == "W3 file not found: SAVEDATA\\Replay.svd\n";
+        EXPECT_TRUE(logged) << "no line in the on-screen log names SAVEDATA\\Replay.svd";
+    }
+    EXPECT_TRUE(fs::is_symlink(saves + "/Replay.svd"));
+    EXPECT_TRUE(fs::is_empty(elsewhere.root()));
+
+    fs::remove(saves + "/Replay.svd");
+    const std::string temporary = game.path("Replay/Replay1.rpy.tmp~");
+    ASSERT_EQ(::mkfifo(temporary.c_str(), 0600), 0);
+    const PipeWatch watch({temporary}, std::chrono::seconds(30));
+    HeadlessProgram program(game.root());
+    ASSERT_TRUE(program.started());
+    const PlayRun recorded = recordStillShipPlay(program);
+    EXPECT_EQ(recorded.end, PlayEnd::GameOver);
+    EXPECT_TRUE(copyReplayToSlot(1));
+    EXPECT_FALSE(watch.waitedOn()) << "the save waited on a named pipe";
+    EXPECT_TRUE(fs::is_regular_file(game.path("Replay/Replay1.rpy")));
+    EXPECT_EQ(readHostFile(game.path("Replay/Replay1.rpy")), readHostFile(saves + "/Replay.svd"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(temporary)));
 }
 
 }  // namespace

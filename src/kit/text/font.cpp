@@ -2,6 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
+#include <sys/stat.h>
 #include FT_FREETYPE_H
 #include FT_GLYPH_H
 #include FT_OUTLINE_H
@@ -43,6 +44,9 @@ int addPrivateFontFile(const std::string& path) {
     std::lock_guard<std::mutex> g(gLock);
     FT_Library lib = library();
     FT_Face face = nullptr;
+    // Only a regular file: FreeType's open would wait on a named pipe, and read a device without end.
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
     if (!lib || FT_New_Face(lib, path.c_str(), -1, &face) != 0) return 0;
     int faces = int(face->num_faces);
     FT_Done_Face(face);
