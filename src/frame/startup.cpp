@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
+#include <new>
 #include <string>
 
 #include "frame/asset_manifest.h"
@@ -43,14 +44,18 @@ bool scanInt(const std::string& line, int& out) {
 
 StartupConfig parseStartupConfig(std::string_view text) {
     StartupConfig c;
+    // Line by line as fgets fills a 512-byte buffer: 511 bytes at most with the line's end, so a longer line
+    // is read on as the next one.
     std::string lines[4];
     int n = 0;
     std::size_t pos = 0;
     while (n < 4 && pos < text.size()) {
         std::size_t eol = text.find('\n', pos);
         if (eol == std::string_view::npos) eol = text.size();
-        lines[n++] = std::string(text.substr(pos, eol - pos));
-        pos = eol + 1;
+        const bool cut = eol - pos >= kConfigLineBytes;
+        const std::size_t end = cut ? pos + kConfigLineBytes : eol;
+        lines[n++] = std::string(text.substr(pos, end - pos));
+        pos = cut ? end : eol + 1;
     }
     double d;
     if (scanDouble(lines[0], d) && std::isfinite(d)) c.scaleX = d;
@@ -148,6 +153,20 @@ std::string missingConfigMessage() {
            "depth, the aura's ripple) and start the game again.";
 }
 
+// Something is there under the name, but not a file the game can read: saying it is missing would mislead.
+std::string unreadableConfigMessage() {
+    const std::string where = gameFolderText();
+    return "コンフィグファイルを読み込めません\n" + where +
+           " の Config.cfg "
+           "は読み込めるファイルではありません（フォルダ、名前付きパイプ、デバイス、リンク先のない"
+           "リンク、読み取りが許可されていないファイルなど）。\n\n" +
+           "The configuration file cannot be read: Config.cfg in\n" + where +
+           "\nis not a file the game can read (a folder, a named pipe, a device, a link to nothing, or a "
+           "file "
+           "it may not read).\nPut the game's Config.cfg there (four lines: the window's scale across and "
+           "down, the colour depth, the aura's ripple) and start the game again.";
+}
+
 std::string otherCopyMessage() {
     const std::string where = gameFolderText();
     return "Orvaneの多重起動はできません\n" + where +
@@ -204,10 +223,18 @@ bool startProgram(bool singleInstance, int& exitStatus) {
         exitStatus = ExitCancelled;
         return false;
     }
+    // Only what the four lines can hold is read, without waiting and from a regular file only: a named pipe,
+    // a device or a file of gigabytes in its place never holds or floods the start.
     std::string cfgText;
-    if (!ReadWholePlainFile("Config.cfg", cfgText)) {
-        exitStatus = showStartupError(missingConfigMessage().c_str(), ExitStartupFailed);
-        return false;
+    switch (ReadPlainFileHead("Config.cfg", kConfigReadBytes, cfgText)) {
+        case PlainFileRead::Read:
+            break;
+        case PlainFileRead::Missing:
+            exitStatus = showStartupError(missingConfigMessage().c_str(), ExitStartupFailed);
+            return false;
+        case PlainFileRead::Unreadable:
+            exitStatus = showStartupError(unreadableConfigMessage().c_str(), ExitStartupFailed);
+            return false;
     }
     const StartupConfig cfg = parseStartupConfig(cfgText);
     ConfigureScreenMode(640, 480, cfg.colourDepth != 0 ? 32 : 16, 60);
@@ -258,9 +285,12 @@ bool runLoopPass(FramePacer& pacer) {
     return true;
 }
 
-void shutDownProgram() {
-    // The program has been told to end (the menu, the window, a signal): nothing here waits on a box. A font
-    // that never registered is not removed, and a failed removal is only logged.
+namespace {
+
+// Everything shutdown gives back but the lock. The program has been told to end (the menu, the window, a
+// signal): nothing here waits on a box. A font that never registered is not removed, and a failed removal is
+// only logged.
+void closeProgram() {
     inputManager.stopReplay();
     for (std::size_t i = 0; i < std::size(kPrivateFontFiles); ++i) {
         if (fontAdded[i] && RemovePrivateFontFile(kPrivateFontFiles[i]) == 0)
@@ -268,15 +298,36 @@ void shutDownProgram() {
         fontAdded[i] = false;
     }
     ShutDownKit();
+}
+
+std::string outOfMemoryMessage() {
+    return std::string("メモリが足りません\n") +
+           "ゲームを動かすためのメモリが足りないため、ゲームを終了します。\n\n" +
+           "Not enough memory: the game cannot get the memory it needs to start or go on, and ends.\n" +
+           "Close other programs (or raise the memory limit the game runs under) and start it again.";
+}
+
+}  // namespace
+
+void shutDownProgram() {
+    closeProgram();
     ReleaseSingleInstanceLock();
 }
 
 int runGame() {
     int status = ExitNormal;
-    if (!startProgram(true, status)) return status;
-    FramePacer pacer;
-    while (runLoopPass(pacer)) {
+    try {
+        if (!startProgram(true, status)) return status;
+        FramePacer pacer;
+        while (runLoopPass(pacer)) {
+        }
+        shutDownProgram();
+        return ExitNormal;
+    } catch (const std::bad_alloc&) {
+        // Memory ran out (most likely while the boot loads the game's pictures): the window closes, the
+        // player is told why and the lock is given back, where an uncaught exception would abort the program.
+        // What the failed allocation would have held is already given back, so the message can be made.
+        closeProgram();
+        return showStartupError(outOfMemoryMessage().c_str(), ExitKitFailed);
     }
-    shutDownProgram();
-    return ExitNormal;
 }

@@ -1,6 +1,7 @@
 // Start-up, the frame loop with its 60 fps pacing, and shutdown.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -11,6 +12,10 @@ struct StartupConfig {
     int colourDepth = 1;  // not 0: 32 bits per pixel, 0: 16
     int effects = 0;      // 0: the boss ripple aura is drawn
 };
+// Each line is read as fgets reads it into a 512-byte buffer: at most 511 bytes, so the four lines are read
+// from the file's first kConfigReadBytes bytes whatever its size.
+constexpr std::size_t kConfigLineBytes = 511;
+constexpr std::size_t kConfigReadBytes = 4 * kConfigLineBytes;
 StartupConfig parseStartupConfig(std::string_view text);
 
 // Set at start-up: false when the fourth line of "Config.cfg" is not 0.
@@ -37,7 +42,7 @@ enum ExitStatus : int {
     ExitNormal = 0,         // played and quit, or the window was closed
     ExitStartupFailed = 1,  // no game data, no "Config.cfg", or another copy running: a message said which
     ExitCancelled = 2,      // Cancel at the start-up question
-    ExitKitFailed = -1,     // the window or the drawing could not be started
+    ExitKitFailed = -1,     // the window or the drawing could not be started, or memory ran out
 };
 
 // A start-up that cannot go on: shows text in a box with the caption "エラー" (on the terminal where no box
@@ -63,5 +68,6 @@ bool runLoopPass(FramePacer& pacer);
 void shutDownProgram();
 
 // The whole program: startProgram with the single-instance lock, the frame loop and shutdown. Returns the
-// exit status (ExitStatus).
+// exit status (ExitStatus). Memory that runs out on the way ends it with a message and ExitKitFailed, the
+// kit shut down and the lock given back.
 int runGame();

@@ -193,6 +193,19 @@ TEST(Startup, ConfigFileLinesAndDefaults) {
         EXPECT_EQ(cfg.colourDepth, c.depth) << c.text;
         EXPECT_EQ(cfg.effects, c.effects) << c.text;
     }
+    // Lines as a 512-byte fgets buffer reads them: a line of 510 bytes and its end is one line; one of 511 or
+    // more is cut there and read on as the next line (here an empty rest, then the depth read as line 3).
+    const std::string fits = "2.0" + std::string(507, ' ') + "\n3.0\n0\n1\n";
+    const StartupConfig whole = parseStartupConfig(fits);
+    EXPECT_EQ(whole.scaleY, 3.0);
+    EXPECT_EQ(whole.colourDepth, 0);
+    EXPECT_EQ(whole.effects, 1);
+    const std::string cut = "2.0" + std::string(508, ' ') + "\n3.0\n0\n1\n";
+    const StartupConfig readOn = parseStartupConfig(cut);
+    EXPECT_EQ(readOn.scaleX, 2.0);
+    EXPECT_EQ(readOn.scaleY, 1.0);
+    EXPECT_EQ(readOn.colourDepth, 3);
+    EXPECT_EQ(readOn.effects, 0);
 }
 
 TEST_F(Program, WholeRunOnTheHeadlessKit) {

@@ -1,0 +1,156 @@
+// Start-up at its edges: a "Config.cfg" that is not a plain file of a few lines (a named pipe, a device, a
+// folder, a link to nothing, a file of megabytes) and memory that runs out while the boot loads the pictures.
+// Each start ends within seconds, says why it cannot go on, and leaves the lock free for the next start.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "frame/asset_manifest.h"
+#include "frame/game_manager.h"
+#include "frame/program_hooks.h"
+#include "frame/startup.h"
+#include "frame_fixture.h"
+#include "kit/headless.h"
+#include "kit/kit.h"
+#include "support/child_process.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+// True when another process can take the game's lock: the start that ended gave it back.
+bool lockIsFree(const std::string& lockFile) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int fd = ::open(lockFile.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd < 0) ::_exit(::access(lockFile.c_str(), F_OK) == 0 ? 1 : 0);  // no file: nobody holds it
+        struct flock whole {};
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        const bool free = ::fcntl(fd, F_SETLK, &whole) == 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        ::_exit(free ? 0 : 1);
+    }
+    int status = 0;
+    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+class StartupEdges : public FrameTest {
+  protected:
+    void SetUp() override {
+        game.makeFolder("GAMEDATA");
+        hb().setRecording(true);
+    }
+    // The whole program in a child: the windowed answer, then a few front-end frames and the quit. The child
+    // reports the status, the screen settings it started with and the boxes it showed.
+    ChildRun runGameInChild() {
+        return runInChild([this](int out) {
+            hb().queueMessageBoxAnswer(KitAnswerNo);
+            programHooks.frontEndUpdate = [] {
+                if (gameManager.fpsIndex == 10) gameManager.quit = true;
+            };
+            const int status = runGame();
+            const KitScreenSettings& s = hb().screen();
+            sayToParent(out, "scale " + std::to_string(s.scaleX) + " " + std::to_string(s.scaleY));
+            sayToParent(out, "bits " + std::to_string(s.colourBits));
+            sayToParent(out, std::string("effects ") + (shaderEffectsOn ? "on" : "off"));
+            for (const std::string& box : hb().recordOf({"ShowMessageBox"})) sayToParent(out, "box " + box);
+            return status;
+        });
+    }
+};
+
+TEST_F(StartupEdges, AConfigFileThatIsNotAPlainFileOfFourLinesNeverHoldsOrFloodsTheStart) {
+    const std::string cfg = game.path("Config.cfg");
+    const std::string goodLines = "2.0\n2.0\n0\n1\n";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        int status;
+        std::vector<std::string> said;  // in the report, in this order
+    };
+    const std::vector<std::string> cannotRead = {"box", "コンフィグファイルを読み込めません", "Config.cfg",
+                                                 "The configuration file cannot be read"};
+    const Case cases[] = {
+        {"a named pipe no one writes into", [&] { ASSERT_EQ(::mkfifo(cfg.c_str(), 0600), 0); }, 1,
+         cannotRead},
+        {"a link to a device that never ends", [&] { fs::create_symlink("/dev/zero", cfg); }, 1, cannotRead},
+        {"a folder", [&] { fs::create_directory(cfg); }, 1, cannotRead},
+        {"a link to nothing", [&] { fs::create_symlink(game.path("nothing.cfg"), cfg); }, 1, cannotRead},
+        {"missing", [] {}, 1, {"box", "コンフィグファイルが存在しません", "Config.cfg is not in"}},
+        // Eight megabytes after four good lines: the lines are read, the rest never.
+        {"four good lines in eight megabytes",
+         [&] { game.writeFile("Config.cfg", goodLines + std::string(8 << 20, '7')); },
+         0,
+         {"scale 2.000000 2.000000", "bits 16", "effects off"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ec;
+        fs::remove_all(cfg, ec);
+        c.make();
+        const ChildRun r = runGameInChild();
+        ASSERT_TRUE(r.ended) << "the start did not end by itself within its time\n" << r.said;
+        EXPECT_EQ(r.status, c.status) << r.said;
+        std::size_t at = 0;
+        for (const std::string& part : c.said) {
+            at = r.said.find(part, at);
+            ASSERT_NE(at, std::string::npos) << part << " in\n" << r.said;
+        }
+        EXPECT_TRUE(lockIsFree(game.path("ZVpictureManager.lock")));
+    }
+}
+
+// A headless kit whose picture loads find no memory, as a boot under a tight memory limit meets it.
+class PicturesWithoutMemory : public HeadlessBackend {
+  public:
+    bool loadImage(KitHandle, const std::vector<std::uint8_t>&, const std::string&, int&, int&) override {
+        throw std::bad_alloc();
+    }
+};
+
+// Memory that runs out in the boot's loading of the pictures ends the program with a message in Japanese then
+// English and the status of a kit that cannot start; the window is closed and the lock given back. (Before,
+// the exception went uncaught: the program aborted.)
+TEST(StartupMemory, MemoryRunningOutAtTheBootEndsWithAMessageAndGivesTheLockBack) {
+    resetFrameGlobals();
+    TempGame folder(false);
+    folder.writeFile("Config.cfg", "1\n1\n1\n0\n");
+    const std::vector<std::string> pictures = manifestImagePaths();
+    ASSERT_FALSE(pictures.empty());
+    std::string first = pictures.front();
+    std::replace(first.begin(), first.end(), '\\', '/');
+    folder.writePng(first, 16, 16);
+    const ChildRun r = runInChild([](int out) {
+        auto kit = std::make_unique<PicturesWithoutMemory>();
+        PicturesWithoutMemory& hb = *kit;
+        InstallKitBackend(std::move(kit));
+        hb.setRecording(true);
+        hb.queueMessageBoxAnswer(KitAnswerNo);
+        const int status = runGame();
+        sayToParent(out, std::string("started ") + (hb.started() ? "yes" : "no"));
+        for (const std::string& box : hb.recordOf({"ShowMessageBox"})) sayToParent(out, "box " + box);
+        return status;
+    });
+    ASSERT_TRUE(r.ended) << r.said;
+    EXPECT_EQ(r.status, 255) << r.said;
+    EXPECT_NE(r.said.find("started no"), std::string::npos) << r.said;
+    const std::size_t japanese = r.said.find("メモリが足りません");
+    const std::size_t english = r.said.find("Not enough memory");
+    ASSERT_NE(japanese, std::string::npos) << r.said;
+    ASSERT_NE(english, std::string::npos) << r.said;
+    EXPECT_LT(japanese, english);
+    EXPECT_TRUE(lockIsFree(folder.path("ZVpictureManager.lock")));
+    resetFrameGlobals();
+}
+
+}  // namespace
