@@ -207,46 +207,40 @@ pid_t startTool(const std::vector<std::string>& args, const std::string& tmpdir)
 }
 
 // A run stopped by Ctrl+C (SIGINT) or SIGTERM, or by a crash's signal, removes its scratch folder, then ends
-// as the signal ends a process: in the middle of its play (a long one), and while its start-up waits for a
-// "Config.cfg" that never comes (a named pipe no one writes into). The game data the scratch folder linked is
-// left alone.
+// as the signal ends a process: in the middle of its play (a long one), and as its start-up begins (held
+// there with SIGSTOP the moment its scratch folder is whole, signalled, then let go on). The game data the
+// scratch folder linked is left alone.
 TEST_F(ReplayToolScratch, ARunStoppedByASignalRemovesItsScratchFolderAndEndsAsTheSignalWould) {
     const std::string replay = longReplay();
     const std::string data = StandInFolder::sharedData();
-    TempGame waiting(false);
-    std::error_code ec;
-    fs::create_directory_symlink(fs::path(data) / "GAMEDATA", waiting.path("GAMEDATA"), ec);
-    ASSERT_FALSE(ec) << ec.message();
-    ASSERT_EQ(::mkfifo(waiting.path("Config.cfg").c_str(), 0600), 0);
     const std::size_t dataEntries = entries(data + "/GAMEDATA").size();
     ASSERT_GT(dataEntries, 0u);
 
     struct Case {
         const char* what;
         int signal;
-        std::vector<std::string> args;
         bool playing;  // let the play start before the signal (its boot takes some milliseconds)
     };
     const std::vector<std::string> play = longPlay(replay);
     const Case cases[] = {
-        {"Ctrl+C in the play", SIGINT, play, true},
-        {"SIGTERM in the play", SIGTERM, play, true},
-        {"SIGTERM at start-up", SIGTERM, {"--folder", waiting.root(), replay}, false},
+        {"Ctrl+C in the play", SIGINT, true},
+        {"SIGTERM in the play", SIGTERM, true},
+        {"SIGTERM at start-up", SIGTERM, false},
         // The signals of a crash (a library's own, under a tight memory limit, among them).
-        {"SIGSEGV in the play", SIGSEGV, play, true},
-        {"SIGBUS in the play", SIGBUS, play, true},
-        {"SIGFPE in the play", SIGFPE, play, true},
-        {"SIGILL at start-up", SIGILL, {"--folder", waiting.root(), replay}, false},
-        {"SIGABRT in the play", SIGABRT, play, true},
+        {"SIGSEGV in the play", SIGSEGV, true},
+        {"SIGBUS in the play", SIGBUS, true},
+        {"SIGFPE in the play", SIGFPE, true},
+        {"SIGILL at start-up", SIGILL, false},
+        {"SIGABRT in the play", SIGABRT, true},
     };
     // A crash's core file is not wanted here.
     const rlimit noCore{0, 0};
     ASSERT_EQ(::setrlimit(RLIMIT_CORE, &noCore), 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        pid_t pid = startTool(c.args, tmpdir());
+        pid_t pid = startTool(play, tmpdir());
         ASSERT_GT(pid, 0);
-        // A run the test leaves early is not left running.
+        // A run the test leaves early is not left running (nor stopped).
         const std::unique_ptr<pid_t, void (*)(pid_t*)> reap(&pid, [](pid_t* p) {
             if (*p <= 0) return;
             ::kill(*p, SIGKILL);
@@ -255,12 +249,18 @@ TEST_F(ReplayToolScratch, ARunStoppedByASignalRemovesItsScratchFolderAndEndsAsTh
         int status = 0;
         const bool made = waitForScratch(pid, status);
         bool ended = !made && status != 0;
+        if (made && !c.playing) {
+            ::kill(pid, SIGSTOP);
+            ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
+            ended = !WIFSTOPPED(status);
+        }
         if (made && c.playing) std::this_thread::sleep_for(std::chrono::milliseconds(300));
         ended = ended || ::waitpid(pid, &status, WNOHANG) == pid;
         if (ended) pid = -1;
         ASSERT_FALSE(ended) << "the run ended by itself, status " << status;
         ASSERT_TRUE(made);
         ::kill(pid, c.signal);
+        if (!c.playing) ::kill(pid, SIGCONT);
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         pid = -1;
         ASSERT_TRUE(WIFSIGNALED(status)) << status;

@@ -227,6 +227,31 @@ TEST_F(ReplayTool, RefusesWhatItCannotPlayWithAMessageAndItsOwnStatus) {
     EXPECT_EQ(missing.exitCode, 3);
     EXPECT_NE(missing.out.find("damaged replay: cannot be opened"), std::string::npos) << missing.out;
     EXPECT_EQ(runReplayTool("").exitCode, 2);
+
+    // A slot that is not a file is opened as the game opens it, that is not at all: a named pipe is not
+    // waited on, and nothing is read from a device or a folder (the game's REPLAY list shows such a slot
+    // empty).
+    namespace fs = std::filesystem;
+    struct Odd {
+        const char* what;
+        std::function<void(const std::string& path)> make;
+    };
+    const Odd odd[] = {
+        {"a named pipe", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+        {"a folder", [](const std::string& path) { fs::create_directory(path); }},
+        {"a link to a device", [](const std::string& path) { fs::create_symlink("/dev/zero", path); }},
+    };
+    for (const Odd& o : odd) {
+        SCOPED_TRACE(o.what);
+        const std::string slot = game.path("Replay/Replay1.rpy");
+        std::error_code ec;
+        fs::remove_all(slot, ec);
+        o.make(slot);
+        const ReplayToolRun r = runReplayToolAfter("timeout 30", quoted(slot));
+        EXPECT_EQ(r.exitCode, 3) << r.out;  // 124: still waiting when timeout stopped it
+        EXPECT_NE(r.out.find("damaged replay: cannot be opened"), std::string::npos) << r.out;
+        fs::remove_all(slot, ec);
+    }
 }
 
 // Replays the game can write play, even one that recorded no row (80 bytes); a body cut inside a triple plays
@@ -457,6 +482,37 @@ TEST_F(ReplayTool, RefusesADamagedOrIncompleteGameFolderWithTheGamesMessage) {
             EXPECT_NE(r.out.find("could not be loaded from " + folder.root() + "."), std::string::npos)
                 << r.out;
         }
+    }
+}
+
+// A "Config.cfg" that is not a file the game can read (a named pipe no one writes into, a link to a device
+// that never ends) ends the run within seconds with the game's own message, where its start-up once waited
+// for ever on the pipe and read the device until memory ran out.
+TEST_F(ReplayTool, AConfigFileThatIsNotAPlainFileEndsTheRunWithTheGamesMessage) {
+    namespace fs = std::filesystem;
+    const std::string data = StandInFolder::sharedData();
+    game.writeFile("Replay/Case.rpy", replayFile(1, {0, 4, 1}));
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path)> make;
+    };
+    const Case cases[] = {
+        {"a named pipe", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+        {"a link to a device", [](const std::string& path) { fs::create_symlink("/dev/zero", path); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempGame folder(false);
+        std::error_code ec;
+        fs::create_directory_symlink(fs::path(data) / "GAMEDATA", folder.path("GAMEDATA"), ec);
+        ASSERT_FALSE(ec) << ec.message();
+        c.make(folder.path("Config.cfg"));
+        const ReplayToolRun r = runReplayToolAfter(
+            "timeout 60", "--folder " + quoted(folder.root()) + " " + quoted(game.path("Replay/Case.rpy")));
+        EXPECT_EQ(r.exitCode, 6) << r.out;  // 124: still waiting when timeout stopped it
+        EXPECT_NE(r.out.find("The configuration file cannot be read: Config.cfg in\n" + folder.root()),
+                  std::string::npos)
+            << r.out;
     }
 }
 

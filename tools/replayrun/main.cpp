@@ -47,6 +47,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -56,6 +57,7 @@
 #include "frame/replay_check.h"
 #include "frame/save_data.h"
 #include "kit/headless.h"
+#include "kit/kit.h"
 #include "play/game.h"
 #include "play/headless_program.h"
 #include "play/round_trip.h"
@@ -64,10 +66,9 @@
 namespace {
 namespace fs = std::filesystem;
 
-// The game's own check of a replay file (frame/replay_check.h), read from a host path: what it refuses the
-// game would refuse too, with the same reason.
-ReplayCheck checkReplayAt(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+// The game's own check of a replay file (frame/replay_check.h), read from the file as the tool opened it:
+// what it refuses the game would refuse too, with the same reason.
+ReplayCheck checkReplay(std::FILE* f) {
     if (!f) {
         ReplayCheck r;
         r.reason = "cannot be opened";
@@ -77,9 +78,13 @@ ReplayCheck checkReplayAt(const std::string& path) {
     std::uint8_t chunk[65536];
     std::size_t n;
     while (!checker.settled() && (n = std::fread(chunk, 1, sizeof chunk, f)) > 0) checker.feed(chunk, n);
-    std::fclose(f);
     return checker.finish();
 }
+
+// Closes the replay when the run ends, however it ends.
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
 
 constexpr const char* kUsage =
     "usage: replayrun [--folder GAME_FOLDER] [--max-frames N] [--tough-pilot] [--trace FILE | --check FILE] "
@@ -160,7 +165,11 @@ int run(int argc, char** argv) {
     const fs::path replayPath = fs::absolute(replay, ec);
     // The check asks the stage types' descriptors for the sets of a boss challenge: the game is joined first.
     joinGame();
-    const ReplayCheck check = checkReplayAt(replayPath.string());
+    // Opened once, as the game opens a replay: a regular file only, never waited on (a named pipe, a socket,
+    // a device or a folder in its place cannot be opened). The check reads it, and the scratch folder's copy
+    // is made from the same open file.
+    const std::unique_ptr<std::FILE, FileCloser> replayFile(OpenHostFile(replayPath.string(), "rb"));
+    const ReplayCheck check = checkReplay(replayFile.get());
     if (!check.playable || check.cutShort) {
         // The game plays a cut body as far as its last whole triple; the file is damaged all the same.
         const std::string reason = check.playable ? "the body ends inside a triple" : check.reason;
@@ -186,7 +195,7 @@ int run(int argc, char** argv) {
         return 6;
     }
 
-    const ScratchFolder scratch(folder, replayPath);
+    const ScratchFolder scratch(folder, replayPath, replayFile.get());
     if (!scratch.ready()) {
         std::fprintf(stderr, "replayrun: %s\n", scratch.error().c_str());
         return 6;

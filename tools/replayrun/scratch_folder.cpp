@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "frame/save_data.h"
+#include "kit/kit.h"
 
 namespace fs = std::filesystem;
 
@@ -149,10 +150,9 @@ std::size_t bytesTheGameReads(const fs::path& name) {
 }
 
 // The first `bytes` bytes of a file the game can read (all of it when shorter); false when it cannot be read.
+// Opened once, as the game opens a save file: a regular file only, never waited on.
 bool readHead(const fs::path& path, std::size_t bytes, std::string& out) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return false;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::FILE* f = OpenHostFile(path.string(), "rb");
     if (!f) return false;
     out.assign(bytes, '\0');
     out.resize(std::fread(out.data(), 1, bytes, f));
@@ -177,6 +177,19 @@ bool addSaveEntry(const fs::path& from, const fs::path& to, std::error_code& ec)
     }
     fs::create_symlink(fs::absolute(from), to, ec);
     return !ec;
+}
+
+// The replay the tool opened and checked, copied from that same open file: it is the file that was checked.
+bool copyReplay(std::FILE* from, const fs::path& to, std::error_code& ec) {
+    std::FILE* out = from ? std::fopen(to.c_str(), "wbx") : nullptr;
+    bool ok = out && std::fseek(from, 0, SEEK_SET) == 0;
+    char chunk[65536];
+    for (std::size_t n; ok && (n = std::fread(chunk, 1, sizeof chunk, from)) > 0;)
+        ok = std::fwrite(chunk, 1, n, out) == n;
+    ok = ok && !std::ferror(from);
+    if (out && std::fclose(out) != 0) ok = false;
+    if (!ok) ec = std::error_code(errno ? errno : EIO, std::generic_category());
+    return ok;
 }
 
 }  // namespace
@@ -204,7 +217,7 @@ void ScratchFolder::removeOnSignals() {
         sigaction(kCrashSignals[i], &crash, &crashActions[i]);
 }
 
-ScratchFolder::ScratchFolder(const fs::path& folder, const fs::path& replay) {
+ScratchFolder::ScratchFolder(const fs::path& folder, const fs::path& replay, std::FILE* replayFile) {
     std::error_code ec;
     const fs::path temp = fs::temp_directory_path(ec);
     std::string pattern = (temp / "replayrun-XXXXXX").string();
@@ -238,7 +251,7 @@ ScratchFolder::ScratchFolder(const fs::path& folder, const fs::path& replay) {
         fail(folder, ec);
         return;
     }
-    if (!fs::copy_file(replay, root_ / kReplayName, ec)) {
+    if (!copyReplay(replayFile, root_ / kReplayName, ec)) {
         fail(replay, ec);
         return;
     }

@@ -5,12 +5,15 @@
 // process (Ctrl+C, SIGTERM, ...), which then ends the tool as the signal would.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
 class ScratchFolder {
   public:
-    ScratchFolder(const std::filesystem::path& folder, const std::filesystem::path& replay);
+    // The replay is copied from `replayFile`, the replay at `replay` as the tool opened it.
+    ScratchFolder(const std::filesystem::path& folder, const std::filesystem::path& replay,
+                  std::FILE* replayFile);
     ~ScratchFolder();
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
