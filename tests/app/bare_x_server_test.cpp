@@ -2,8 +2,10 @@
 // test's own, the game binary started from a folder of stand-in data, and its start-up question, SDL's X11
 // message box, answered from the keyboard as a player answers it. Full screen there is the window SDL made,
 // which nothing enlarges: the title must show whole in it, not a magnified corner of a picture scaled for
-// the desktop.
+// the desktop. And a box left on screen by a game that was stopped must not keep the next start out.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -134,4 +136,51 @@ TEST(BareXServer, AFullScreenThatGotNoFullScreenShowsTheWholeTitleInItsWindow) {
     EXPECT_TRUE(edges.whole()) << "in the game's " << shown.width << "x" << shown.height
                                << " window the title never showed whole: " << edges.text()
                                << "; the last capture is " << saveCapture(shown, "full_screen_title");
+}
+
+TEST(BareXServer, AStartUpBoxLeftBehindByAStoppedGameDoesNotKeepTheNextStartOut) {
+    XvfbServer server;
+    ASSERT_TRUE(server.ready()) << server.error();
+    StandInFolder folder;
+    ASSERT_TRUE(folder.ready()) << folder.error();
+    XClient x(server.display());
+    ASSERT_TRUE(x.connected()) << server.display();
+
+    GameProcess first(folder.root(), server.display());
+    ASSERT_TRUE(first.started());
+    // What is left behind is the box's own process, which SDL forks to draw it on X11. Where the X server
+    // cannot draw it (it has no core fonts) the game asks on the terminal and no such process exists: this
+    // test would then pass whatever the lock does, so it fails instead.
+    bool onTerminal = false;
+    for (const auto until = Clock::now() + std::chrono::seconds(30);
+         x.windowsTitled(kQuestionTitle).empty() && !onTerminal; briefly()) {
+        ASSERT_LT(Clock::now(), until)
+            << "no start-up question within 30 s; the game said: " << first.output();
+        onTerminal = first.output().find(kQuestion) != std::string::npos;
+    }
+    ASSERT_FALSE(onTerminal)
+        << "the X server cannot draw SDL's message box (no X core fonts: the xfonts-base "
+           "package, which scripts/setup.sh installs), so the game asked on the terminal "
+           "and left no box behind to test with; the game said: "
+        << first.output();
+
+    // The game's own process alone, as a desktop's "end task" stops it; its box stays on screen.
+    ASSERT_EQ(::kill(first.pid(), SIGTERM), 0);
+    ASSERT_TRUE(first.waitForEnd(10)) << "the game did not end on SIGTERM";
+    ASSERT_EQ(x.windowsTitled(kQuestionTitle).size(), 1u) << "the box did not stay after its game ended";
+
+    // The next start asks its own question beside the box left behind. Refused, it would show the "already
+    // running" message in a box titled エラー and end with 1 once that is answered.
+    GameProcess second(folder.root(), server.display());
+    ASSERT_TRUE(second.started());
+    for (const auto until = Clock::now() + std::chrono::seconds(30);
+         x.windowsTitled(kQuestionTitle).size() < 2; briefly()) {
+        ASSERT_LT(Clock::now(), until)
+            << "the second start did not ask its question within 30 s; it said: " << second.output();
+        ASSERT_TRUE(x.windowsTitled("エラー").empty())
+            << "the second start was refused as a second copy; it said: " << second.output();
+        ASSERT_TRUE(second.running()) << "the second start ended; it said: " << second.output();
+    }
+    EXPECT_TRUE(second.running());
+    EXPECT_EQ(second.output().find("already running"), std::string::npos) << second.output();
 }
