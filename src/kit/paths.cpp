@@ -770,8 +770,6 @@ void FileTimeToDateFields(std::uint64_t fileTime, KitDateFields& out) {
 // ---------------------------------------------------------------------------------------------------------
 // Single instance
 // ---------------------------------------------------------------------------------------------------------
-#include <sys/file.h>
-
 namespace {
 int& lockFd() {
     static int fd = -1;
@@ -783,17 +781,24 @@ std::string& lockPath() {
 }
 }  // namespace
 
+// A POSIX record lock on the whole file: it belongs to this process alone and ends with it, a crash too. A
+// lock of the open file (flock, or fcntl's open-file-description locks) would also belong to every process
+// forked since, and SDL shows its message boxes on X11 from a forked child: a box left on screen after the
+// game was stopped would keep the next start out. The one rule of such a lock, that closing any descriptor of
+// the file drops it, holds here because nothing else in the game opens the lock file.
 int AcquireSingleInstanceLock(const char* name) {
     if (lockFd() >= 0) return 1;
     std::string file = std::string(name && *name ? name : "velmora") + ".lock";
     std::string p = ResolveGamePath(file);
     int fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) return -1;
-    // flock is released by the system when the process ends, so a crash never leaves the game locked out.
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;  // from the start to the end, however long the file grows
+    if (::fcntl(fd, F_SETLK, &whole) != 0) {
         int err = errno;
         ::close(fd);
-        return err == EWOULDBLOCK ? 0 : -1;
+        return err == EACCES || err == EAGAIN ? 0 : -1;
     }
     lockFd() = fd;
     lockPath() = p;
@@ -803,7 +808,7 @@ int AcquireSingleInstanceLock(const char* name) {
 void ReleaseSingleInstanceLock() {
     if (lockFd() < 0) return;
     // The file stays: unlinking it would let a waiting second instance lock a file nobody else can see.
-    ::flock(lockFd(), LOCK_UN);
+    // Closing it gives the lock back.
     ::close(lockFd());
     lockFd() = -1;
 }

@@ -1,14 +1,12 @@
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 #include "frame/save_data.h"
 #include "frame/startup.h"
 #include "frame_fixture.h"
 #include "stub_play.h"
+#include "support/other_copy.h"
 
 namespace {
 
@@ -296,10 +294,10 @@ TEST_F(Program, StartUpFailuresExitNonZeroAfterOneMessage) {
         if (c.data) folder.makeFolder("gamedata");  // found in any letter case
         if (c.config) folder.writeFile("Config.cfg", "1\n1\n1\n0\n");
         if (!c.archive.empty()) folder.writeFile("GAMEDATA.dat", c.archive);
-        int other = -1;
+        std::optional<OtherCopy> other;
         if (c.otherCopy) {
-            other = ::open(folder.path("ZVpictureManager.lock").c_str(), O_RDWR | O_CREAT, 0644);
-            ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+            other.emplace(folder.path("ZVpictureManager.lock"));
+            ASSERT_TRUE(other->holds());
         }
         kit.queueMessageBoxAnswer(c.answer);
         EXPECT_EQ(runGame(), c.status);
@@ -331,7 +329,7 @@ TEST_F(Program, StartUpFailuresExitNonZeroAfterOneMessage) {
             EXPECT_NE(shown.back().find("ZVpictureManager.lock"), std::string::npos) << shown.back();
             EXPECT_NE(shown.back().find(folderName), std::string::npos) << shown.back();
         }
-        if (other >= 0) ::close(other);
+        other.reset();
         // The lock is free again for the next start.
         EXPECT_EQ(AcquireSingleInstanceLock("ZVpictureManager"), 1);
         ReleaseSingleInstanceLock();

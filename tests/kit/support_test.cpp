@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -6,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <string>
 
 #include "kit/kit.h"
 #include "support/tempgame.h"
@@ -121,11 +123,15 @@ TEST(FileTimes, WindowsFileTimeToDate) {
 }
 
 // Runs this test program again as a second instance in the given game folder; its exit code is what
-// AcquireSingleInstanceLock returned there (2 for -1).
-int lockInSecondProcess(const std::string& folder) {
+// AcquireSingleInstanceLock returned there (2 for -1). With a descriptor to wait on, the second instance
+// leaves a child behind that has the lock file open, as SDL's message box process on X11 does, until that
+// descriptor reads its end.
+int lockInSecondProcess(const std::string& folder, int leaveChildUntil = -1) {
+    const std::string until = std::to_string(leaveChildUntil);
     pid_t child = fork();
     if (child == 0) {
         setenv("VELMORA_LOCK_FOLDER", folder.c_str(), 1);
+        if (leaveChildUntil >= 0) setenv("VELMORA_LOCK_LEAVE_CHILD", until.c_str(), 1);
         execl("/proc/self/exe", "test_kit", "--gtest_filter=SingleInstanceChild.TakeTheLock", nullptr);
         _exit(99);
     }
@@ -134,12 +140,18 @@ int lockInSecondProcess(const std::string& folder) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// The second instance: only does something when started by the test below.
+// The second instance: only does something when started by the tests below.
 TEST(SingleInstanceChild, TakeTheLock) {
     const char* folder = std::getenv("VELMORA_LOCK_FOLDER");
-    if (!folder) GTEST_SKIP() << "started by SingleInstance.ASecondProcessIsRefused";
+    if (!folder) GTEST_SKIP() << "started by the SingleInstance tests";
     SetGameFolder(folder);
     int r = AcquireSingleInstanceLock("Velmora");
+    if (const char* until = std::getenv("VELMORA_LOCK_LEAVE_CHILD"); until && r == 1 && fork() == 0) {
+        char c;
+        while (read(std::atoi(until), &c, 1) > 0) {
+        }
+        _exit(0);
+    }
     _exit(r < 0 ? 2 : r);
 }
 
@@ -150,6 +162,19 @@ TEST(SingleInstance, ASecondProcessIsRefused) {
     EXPECT_EQ(lockInSecondProcess(game.root()), 0);
     ReleaseSingleInstanceLock();
     EXPECT_EQ(lockInSecondProcess(game.root()), 1);
+}
+
+TEST(SingleInstance, AChildLeftBehindByAnEndedInstanceDoesNotKeepTheNextOneOut) {
+    TempGame game;
+    int leftChild[2];
+    ASSERT_EQ(pipe(leftChild), 0);
+    fcntl(leftChild[1], F_SETFD, FD_CLOEXEC);  // only the end the child waits on goes to the other instance
+    // The other instance takes the lock and ends; its child waits on, the lock file open.
+    ASSERT_EQ(lockInSecondProcess(game.root(), leftChild[0]), 1);
+    close(leftChild[0]);
+    EXPECT_EQ(AcquireSingleInstanceLock("Velmora"), 1);
+    ReleaseSingleInstanceLock();
+    close(leftChild[1]);  // the child left behind ends
 }
 
 TEST(LocalTime, YearsSince1900AndMonthsFromOne) {

@@ -136,7 +136,7 @@ const kit::text::Font* GlBackend::logFont(int size) {
 void GlBackend::showFrame() {
     if (!window() || !renderer_.ready()) return;
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window(), &w, &h);
+    drawableSize(w, h);
     const std::vector<std::string> shown = log_.shown(millisecondClock());
     // The picture's place in the window, as the present scales it; the log is small at its top-left, a
     // little larger in a larger window.

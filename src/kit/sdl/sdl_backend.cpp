@@ -1,5 +1,7 @@
 #include "kit/sdl/sdl_backend.h"
 
+#include <SDL_syswm.h>  // on X11: Xlib, for the window's own size
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -71,6 +73,8 @@ int SdlBackend::start(const KitScreenSettings& s) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
+    // The X window's own size changes come as window-system events (readWindowSize says why).
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (!s.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow(s.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -94,9 +98,53 @@ int SdlBackend::start(const KitScreenSettings& s) {
         shutDown();
         return -1;
     }
+    readWindowSize();
     closed_ = false;
     eraseTarget();
     return 0;
+}
+
+// Full screen on X11 is asked of the window manager. Without one (a bare X server, a kiosk) the X window
+// keeps the size it was made at while SDL takes the desktop's size as the window's, and no size event tells
+// otherwise: a picture scaled for SDL's size would show only a magnified corner. So on X11 the picture is
+// drawn for the X window's own size, read from the server at the start and on SDL's size events, and taken
+// from every ConfigureNotify of the window after (a window manager that resizes the window to the size SDL
+// already believes brings no SDL event at all). Presenting reads no more than the two numbers kept here.
+void SdlBackend::readWindowSize() {
+    windowW_ = windowH_ = 0;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window_ || SDL_GetWindowWMInfo(window_, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+        return;
+    XWindowAttributes a;
+    if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &a) != 0 && a.width > 0 &&
+        a.height > 0) {
+        windowW_ = a.width;
+        windowH_ = a.height;
+    }
+#endif
+}
+
+void SdlBackend::windowSystemEvent([[maybe_unused]] const SDL_Event& e) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (!window_ || !e.syswm.msg || e.syswm.msg->subsystem != SDL_SYSWM_X11) return;
+    const XEvent& x = e.syswm.msg->msg.x11.event;
+    if (x.type != ConfigureNotify || x.xconfigure.width <= 0 || x.xconfigure.height <= 0) return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window_, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11 ||
+        x.xconfigure.window != info.info.x11.window)
+        return;
+    windowW_ = x.xconfigure.width;
+    windowH_ = x.xconfigure.height;
+#endif
+}
+
+void SdlBackend::drawableSize(int& w, int& h) const {
+    w = windowW_;
+    h = windowH_;
+    if (w <= 0 || h <= 0) SDL_GL_GetDrawableSize(window_, &w, &h);
 }
 
 bool SdlBackend::makeFrameTarget() {
@@ -119,6 +167,7 @@ void SdlBackend::shutDown() {
         SDL_GL_DeleteContext(context_);
     }
     frameBuffer_ = frameTexture_ = 0;
+    windowW_ = windowH_ = 0;
     context_ = nullptr;
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
@@ -142,9 +191,15 @@ int SdlBackend::pumpMessages() {
                     eventKeys_[e.key.keysym.scancode] = e.type == SDL_KEYDOWN;
                 break;
             case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_RESIZED)
+                    readWindowSize();
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focused_ = false;
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+                break;
+            case SDL_SYSWMEVENT:
+                windowSystemEvent(e);
                 break;
             default:
                 break;
@@ -171,7 +226,7 @@ int SdlBackend::eraseTarget() {
 int SdlBackend::present() {
     if (!window_) return 0;
     int dw = 0, dh = 0;
-    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    drawableSize(dw, dh);
     // The frame keeps its aspect ratio inside the window; the bars stay black.
     double sx = static_cast<double>(dw) / settings_.width, sy = static_cast<double>(dh) / settings_.height;
     double s = sx < sy ? sx : sy;

@@ -39,11 +39,16 @@ class SdlBackend : public KitBackend {
     bool readFrame(std::vector<std::uint32_t>& pixels, int& w, int& h);
     bool isStarted() const { return window_ != nullptr; }
     SDL_Window* window() const { return window_; }
+    // The size in pixels the window's picture is drawn at: the size the window really has, which is not
+    // always the size SDL reports (see readWindowSize).
+    void drawableSize(int& w, int& h) const;
     const GlFunctions& gl() const { return gl_; }
     unsigned frameBuffer() const { return frameBuffer_; }
 
   private:
     bool makeFrameTarget();
+    void readWindowSize();
+    void windowSystemEvent(const SDL_Event& e);
 
     KitScreenSettings settings_;
     SDL_Window* window_ = nullptr;
@@ -51,6 +56,7 @@ class SdlBackend : public KitBackend {
     GlFunctions gl_;
     unsigned frameBuffer_ = 0;  // the offscreen frame
     unsigned frameTexture_ = 0;
+    int windowW_ = 0, windowH_ = 0;  // as readWindowSize last found it; 0 = not known, ask SDL
     bool closed_ = false;
     bool focused_ = true;
     bool eventKeys_[SDL_NUM_SCANCODES] = {};  // held by the key events pumped

@@ -1,0 +1,234 @@
+#include "support/xvfb.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <bit>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+Clock::time_point after(double seconds) {
+    return Clock::now() + std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
+}
+
+// What Xvfb wrote on its error output, its last lines.
+std::string tailOf(const std::string& path) {
+    std::ifstream in(path);
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return all.size() > 2000 ? all.substr(all.size() - 2000) : all;
+}
+
+// Windows that go away while they are looked at, or a window without the property asked for, are no reason
+// to end the test program (Xlib's default handler would).
+int ignoreXErrors(Display*, XErrorEvent*) {
+    return 0;
+}
+
+std::string titleOf(Display* d, Window w) {
+    const Atom netName = XInternAtom(d, "_NET_WM_NAME", False), utf8 = XInternAtom(d, "UTF8_STRING", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    std::string title;
+    if (XGetWindowProperty(d, w, netName, 0, 1024, False, utf8, &type, &format, &count, &left, &data) ==
+            Success &&
+        data && type == utf8 && format == 8)
+        title.assign(reinterpret_cast<const char*>(data), count);
+    if (data) XFree(data);
+    if (!title.empty()) return title;
+    char* name = nullptr;
+    if (XFetchName(d, w, &name) && name) title = name;
+    if (name) XFree(name);
+    return title;
+}
+
+void collectTitled(Display* d, Window w, const std::string& title, std::vector<unsigned long>& out) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(d, w, &root, &parent, &children, &count)) return;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes a;
+        if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable &&
+            titleOf(d, children[i]) == title)
+            out.push_back(children[i]);
+        collectTitled(d, children[i], title, out);
+    }
+    if (children) XFree(children);
+}
+
+std::uint8_t channel(unsigned long pixel, unsigned long mask) {
+    if (mask == 0) return 0;
+    const int shift = std::countr_zero(mask);
+    const unsigned long max = mask >> shift;
+    return static_cast<std::uint8_t>(((pixel & mask) >> shift) * 255 / max);
+}
+
+}  // namespace
+
+XvfbServer::XvfbServer(int width, int height) {
+    int ready[2];
+    if (::pipe(ready) != 0) {
+        error_ = "no pipe for Xvfb";
+        return;
+    }
+    char logPath[] = "/tmp/velmora-xvfb-XXXXXX";
+    const int log = ::mkstemp(logPath);
+    const std::string fd = std::to_string(ready[1]);
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen",  "0",
+                          screen.c_str(), "-nolisten",  "tcp",      "-noreset", nullptr};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setpgid(0, 0);
+        ::close(ready[0]);
+        if (log >= 0) {
+            ::dup2(log, 1);
+            ::dup2(log, 2);
+        }
+        ::execvp("Xvfb", const_cast<char* const*>(argv));
+        ::_exit(127);
+    }
+    ::close(ready[1]);
+    if (log >= 0) ::close(log);
+    pid_ = pid;
+    // Xvfb writes the display number it took once it accepts clients.
+    std::string got;
+    const auto deadline = after(20);
+    while (pid > 0 && got.find('\n') == std::string::npos && Clock::now() < deadline) {
+        pollfd p{ready[0], POLLIN, 0};
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (::poll(&p, 1, static_cast<int>(left.count()) + 1) <= 0) break;
+        char buf[32];
+        const ssize_t n = ::read(ready[0], buf, sizeof buf);
+        if (n <= 0) break;
+        got.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(ready[0]);
+    const std::string xvfbSaid = tailOf(logPath);
+    ::unlink(logPath);
+    if (got.find('\n') == std::string::npos || got.find_first_not_of("0123456789\n") != std::string::npos) {
+        error_ =
+            "Xvfb did not start within 20 s (it comes with the xvfb package, which scripts/setup.sh "
+            "installs); it said: " +
+            xvfbSaid;
+        return;
+    }
+    display_ = ":" + got.substr(0, got.find('\n'));
+}
+
+XvfbServer::~XvfbServer() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    const auto deadline = after(5);
+    int status = 0;
+    while (::waitpid(pid_, &status, WNOHANG) == 0) {
+        if (Clock::now() >= deadline) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+XClient::XClient(const std::string& display) {
+    XSetErrorHandler(&ignoreXErrors);
+    display_ = XOpenDisplay(display.c_str());
+}
+
+XClient::~XClient() {
+    if (display_) XCloseDisplay(display_);
+}
+
+std::vector<unsigned long> XClient::windowsTitled(const std::string& title) {
+    std::vector<unsigned long> found;
+    if (!display_) return found;
+    collectTitled(display_, DefaultRootWindow(display_), title, found);
+    return found;
+}
+
+unsigned long XClient::waitForWindow(const std::string& title, double seconds) {
+    const auto deadline = after(seconds);
+    for (;;) {
+        const std::vector<unsigned long> found = windowsTitled(title);
+        if (!found.empty()) return found.front();
+        if (Clock::now() >= deadline) return 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
+
+bool XClient::pressReturn(unsigned long window) {
+    int event = 0, error = 0, major = 0, minor = 0;
+    XWindowAttributes a;
+    if (!display_ || !XTestQueryExtension(display_, &event, &error, &major, &minor) ||
+        !XGetWindowAttributes(display_, window, &a))
+        return false;
+    const KeyCode key = XKeysymToKeycode(display_, XK_Return);
+    if (key == 0) return false;
+    // Without a window manager nothing gives a new window the keyboard: the focus follows the pointer.
+    XWarpPointer(display_, None, window, 0, 0, 0, 0, a.width / 2, a.height / 2);
+    XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
+    XSync(display_, False);
+    XTestFakeKeyEvent(display_, key, True, 0);
+    XTestFakeKeyEvent(display_, key, False, 0);
+    XSync(display_, False);
+    return true;
+}
+
+bool XClient::size(unsigned long window, int& width, int& height) {
+    XWindowAttributes a;
+    if (!display_ || !XGetWindowAttributes(display_, window, &a)) return false;
+    width = a.width;
+    height = a.height;
+    return true;
+}
+
+kit::gl::Pixels XClient::capture(unsigned long window) {
+    kit::gl::Pixels p;
+    int w = 0, h = 0;
+    if (!size(window, w, h)) return p;
+    XImage* image = XGetImage(display_, window, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h),
+                              AllPlanes, ZPixmap);
+    if (!image) return p;
+    p.width = w;
+    p.height = h;
+    p.rgba.resize(static_cast<std::size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const unsigned long v = XGetPixel(image, x, y);
+            std::uint8_t* out = p.at(x, y);
+            out[0] = channel(v, image->red_mask);
+            out[1] = channel(v, image->green_mask);
+            out[2] = channel(v, image->blue_mask);
+            out[3] = 255;
+        }
+    XDestroyImage(image);
+    return p;
+}
+
+std::string saveCapture(const kit::gl::Pixels& pixels, const std::string& name) {
+    const std::filesystem::path dir = std::filesystem::path(VELMORA_BINARY_DIR) / "x11-captures";
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    const std::filesystem::path file = dir / (name + ".png");
+    const std::vector<std::uint8_t> png = kit::gl::encodePng(pixels);
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    return file.string();
+}

@@ -1,0 +1,63 @@
+// A bare X server for the real-window tests: an Xvfb of the test's own, with no window manager (as a kiosk or
+// a bare xinit session has none), and a client connection to it that finds top-level windows by their title,
+// types keys into them through XTest as a keyboard would, and reads their pixels back.
+//
+//   XvfbServer server;                     // ASSERT_TRUE(server.ready()) << server.error();
+//   XClient x(server.display());           // ASSERT_TRUE(x.connected());
+//   unsigned long box = x.waitForWindow("スクリーン設定", 30);
+//   x.pressReturn(box);
+//   kit::gl::Pixels shown = x.capture(x.waitForWindow("Velmora　～Tessavire.", 60));
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "kit/gl/pixels.h"
+
+struct _XDisplay;  // Xlib's Display, kept out of the tests' names
+
+class XvfbServer {
+  public:
+    // Starts Xvfb on a display number it picks free itself (-displayfd), one screen of width x height at 24
+    // bits, and waits until it accepts clients (20 s at most).
+    explicit XvfbServer(int width = 1024, int height = 768);
+    ~XvfbServer();  // stops the server and waits for it
+    XvfbServer(const XvfbServer&) = delete;
+    XvfbServer& operator=(const XvfbServer&) = delete;
+
+    bool ready() const { return error_.empty(); }
+    const std::string& error() const { return error_; }
+    const std::string& display() const { return display_; }  // ":N"
+
+  private:
+    int pid_ = -1;
+    std::string display_;
+    std::string error_;
+};
+
+class XClient {
+  public:
+    explicit XClient(const std::string& display);
+    ~XClient();
+    XClient(const XClient&) = delete;
+    XClient& operator=(const XClient&) = delete;
+
+    bool connected() const { return display_ != nullptr; }
+    // Mapped windows anywhere in the tree whose title (_NET_WM_NAME, else WM_NAME) is exactly `title`.
+    std::vector<unsigned long> windowsTitled(const std::string& title);
+    // The first such window within `seconds`; 0 when none came.
+    unsigned long waitForWindow(const std::string& title, double seconds);
+    // Gives the window the keyboard (the pointer in it too), then presses and releases Return.
+    bool pressReturn(unsigned long window);
+    // The window's size; false when it is gone.
+    bool size(unsigned long window, int& width, int& height);
+    // The window's pixels as the screen shows them (empty when it cannot be read).
+    kit::gl::Pixels capture(unsigned long window);
+
+  private:
+    _XDisplay* display_ = nullptr;
+};
+
+// Writes a picture under the build folder, build/x11-captures/<name>.png, to look at after a failure; its
+// path.
+std::string saveCapture(const kit::gl::Pixels& pixels, const std::string& name);
