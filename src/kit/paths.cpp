@@ -790,7 +790,9 @@ int AcquireSingleInstanceLock(const char* name) {
     if (lockFd() >= 0) return 1;
     std::string file = std::string(name && *name ? name : "velmora") + ".lock";
     std::string p = ResolveGamePath(file);
-    int fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // Opened as a save file is: a regular file, made only where nothing is (a link to nothing in its place
+    // makes no file where it points), never waited on.
+    int fd = openRegular(p.c_str(), O_RDWR, Create::IfMissing, false);
     if (fd < 0) return -1;
     struct flock whole {};
     whole.l_type = F_WRLCK;

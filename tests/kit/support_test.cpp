@@ -1,11 +1,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <string>
 
@@ -175,6 +177,21 @@ TEST(SingleInstance, AChildLeftBehindByAnEndedInstanceDoesNotKeepTheNextOneOut) 
     EXPECT_EQ(AcquireSingleInstanceLock("Velmora"), 1);
     ReleaseSingleInstanceLock();
     close(leftChild[1]);  // the child left behind ends
+}
+
+// The lock file is made as a save file is: a link to nothing in its place makes no file where it points (the
+// game then runs without the lock, as where the lock file cannot be made), and a named pipe is not waited on.
+TEST(SingleInstance, TheLockFileIsNeverMadeThroughALink) {
+    namespace fs = std::filesystem;
+    TempGame elsewhere(false);  // made first: the game folder is the last one made
+    TempGame game;
+    fs::create_symlink(elsewhere.path("made-by-the-lock"), game.path("Velmora.lock"));
+    EXPECT_EQ(AcquireSingleInstanceLock("Velmora"), -1);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(elsewhere.path("made-by-the-lock"))));
+    fs::remove(game.path("Velmora.lock"));
+    ASSERT_EQ(::mkfifo(game.path("Velmora.lock").c_str(), 0600), 0);
+    EXPECT_EQ(AcquireSingleInstanceLock("Velmora"), -1);
+    ReleaseSingleInstanceLock();
 }
 
 TEST(LocalTime, YearsSince1900AndMonthsFromOne) {
