@@ -438,8 +438,10 @@ bool readAll(const char* path, Buf& out) {
         const std::size_t n = std::fread(buf, 1, want, f);
         out.insert(out.end(), buf, buf + n);
         left -= n;
-        if (n < want) ok = !std::ferror(f);
-        if (n < want) break;
+        if (n < want) {
+            ok = !std::ferror(f);
+            break;
+        }
     }
     std::fclose(f);
     return ok;
