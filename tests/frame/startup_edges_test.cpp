@@ -24,6 +24,7 @@
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "support/child_process.h"
+#include "support/odd_files.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -81,11 +82,13 @@ TEST_F(StartupEdges, AConfigFileThatIsNotAPlainFileOfFourLinesNeverHoldsOrFloods
     const std::vector<std::string> cannotRead = {"box", "コンフィグファイルを読み込めません", "Config.cfg",
                                                  "The configuration file cannot be read"};
     const Case cases[] = {
-        {"a named pipe no one writes into", [&] { ASSERT_EQ(::mkfifo(cfg.c_str(), 0600), 0); }, 1,
+        {"a named pipe no one writes into", [&] { ASSERT_EQ(makeOddFile(OddFile::NamedPipe, cfg), ""); }, 1,
          cannotRead},
-        {"a link to a device that never ends", [&] { fs::create_symlink("/dev/zero", cfg); }, 1, cannotRead},
-        {"a folder", [&] { fs::create_directory(cfg); }, 1, cannotRead},
-        {"a link to nothing", [&] { fs::create_symlink(game.path("nothing.cfg"), cfg); }, 1, cannotRead},
+        {"a link to a device that never ends",
+         [&] { ASSERT_EQ(makeOddFile(OddFile::LinkToDevice, cfg), ""); }, 1, cannotRead},
+        {"a folder", [&] { ASSERT_EQ(makeOddFile(OddFile::Folder, cfg), ""); }, 1, cannotRead},
+        {"a link to nothing", [&] { ASSERT_EQ(makeOddFile(OddFile::LinkToNothing, cfg), ""); }, 1,
+         cannotRead},
         {"missing", [] {}, 1, {"box", "コンフィグファイルが存在しません", "Config.cfg is not in"}},
         // Eight megabytes after four good lines: the lines are read, the rest never.
         {"four good lines in eight megabytes",

@@ -9,6 +9,7 @@
 
 #include "kit/kit.h"
 #include "support/child_process.h"
+#include "support/odd_files.h"
 #include "support/tempgame.h"
 
 namespace {
@@ -215,20 +216,11 @@ TEST(PlainFiles, OnlyRegularFilesAreOpenedAndNothingIsMadeThroughALink) {
     TempGame game;
     game.makeFolder("SAVEDATA");
     const std::string nowhere = elsewhere.path("made-through-a-link");
-    struct Odd {
-        const char* what;
-        std::function<void(const std::string& path)> make;
-    };
-    const Odd kinds[] = {
-        {"a named pipe", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
-        {"a link to a device", [](const std::string& path) { fs::create_symlink("/dev/zero", path); }},
-        {"a folder", [](const std::string& path) { fs::create_directory(path); }},
-        {"a link to nothing", [&](const std::string& path) { fs::create_symlink(nowhere, path); }},
-    };
-    for (const Odd& k : kinds) {
-        SCOPED_TRACE(k.what);
+    for (OddFile kind :
+         {OddFile::NamedPipe, OddFile::LinkToDevice, OddFile::Folder, OddFile::LinkToNothing}) {
+        SCOPED_TRACE(oddFileName(kind));
         const std::string path = game.path("SAVEDATA/Odd.svd");
-        k.make(path);
+        ASSERT_EQ(makeOddFile(kind, path, nowhere), "");
         const ChildRun r = runInChild([](int out) {
             for (const char* mode : {"rb", "r+b", "wb", "ab", "wbx"}) {
                 std::FILE* f = OpenSaveFile("SAVEDATA\\Odd.svd", mode);

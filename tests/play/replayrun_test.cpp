@@ -20,6 +20,7 @@
 #include "kit/kit.h"
 #include "play/headless_program.h"
 #include "play/round_trip.h"
+#include "support/odd_files.h"
 #include "support/replay_tool.h"
 #include "support/standin_folder.h"
 #include "support/tempgame.h"
@@ -232,21 +233,12 @@ TEST_F(ReplayTool, RefusesWhatItCannotPlayWithAMessageAndItsOwnStatus) {
     // waited on, and nothing is read from a device or a folder (the game's REPLAY list shows such a slot
     // empty).
     namespace fs = std::filesystem;
-    struct Odd {
-        const char* what;
-        std::function<void(const std::string& path)> make;
-    };
-    const Odd odd[] = {
-        {"a named pipe", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
-        {"a folder", [](const std::string& path) { fs::create_directory(path); }},
-        {"a link to a device", [](const std::string& path) { fs::create_symlink("/dev/zero", path); }},
-    };
-    for (const Odd& o : odd) {
-        SCOPED_TRACE(o.what);
+    for (OddFile kind : {OddFile::NamedPipe, OddFile::Folder, OddFile::LinkToDevice}) {
+        SCOPED_TRACE(oddFileName(kind));
         const std::string slot = game.path("Replay/Replay1.rpy");
         std::error_code ec;
         fs::remove_all(slot, ec);
-        o.make(slot);
+        ASSERT_EQ(makeOddFile(kind, slot), "");
         const ReplayToolRun r = runReplayToolAfter("timeout 30", quoted(slot));
         EXPECT_EQ(r.exitCode, 3) << r.out;  // 124: still waiting when timeout stopped it
         EXPECT_NE(r.out.find("damaged replay: cannot be opened"), std::string::npos) << r.out;
@@ -492,21 +484,13 @@ TEST_F(ReplayTool, AConfigFileThatIsNotAPlainFileEndsTheRunWithTheGamesMessage) 
     namespace fs = std::filesystem;
     const std::string data = StandInFolder::sharedData();
     game.writeFile("Replay/Case.rpy", replayFile(1, {0, 4, 1}));
-    struct Case {
-        const char* what;
-        std::function<void(const std::string& path)> make;
-    };
-    const Case cases[] = {
-        {"a named pipe", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
-        {"a link to a device", [](const std::string& path) { fs::create_symlink("/dev/zero", path); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+    for (OddFile kind : {OddFile::NamedPipe, OddFile::LinkToDevice}) {
+        SCOPED_TRACE(oddFileName(kind));
         TempGame folder(false);
         std::error_code ec;
         fs::create_directory_symlink(fs::path(data) / "GAMEDATA", folder.path("GAMEDATA"), ec);
         ASSERT_FALSE(ec) << ec.message();
-        c.make(folder.path("Config.cfg"));
+        ASSERT_EQ(makeOddFile(kind, folder.path("Config.cfg")), "");
         const ReplayToolRun r = runReplayToolAfter(
             "timeout 60", "--folder " + quoted(folder.root()) + " " + quoted(game.path("Replay/Case.rpy")));
         EXPECT_EQ(r.exitCode, 6) << r.out;  // 124: still waiting when timeout stopped it
