@@ -1,8 +1,8 @@
 // Save files: flat little-endian arrays of fixed-width entries under "SAVEDATA\", no header, no checksum.
 // Every access opens the file, transfers one entry (or one block) and closes it again; nothing is cached.
-// An entry beyond the end of a file reads 0. A missing file is logged ("R3 file not found\n",
-// "W3 file not found\n", "R2 ..."/"W2 ..." for blocks) and reads give -1 (or -1.0); writes never create
-// files.
+// An entry beyond the end of a file reads 0. A missing file is logged with the file it means
+// ("R3 file not found: SAVEDATA\Flags.svd", "W3 file not found: SAVEDATA\Flags.svd", "R2 ..."/"W2 ..." for
+// blocks) and reads give -1 (or -1.0); writes never create files.
 #pragma once
 
 #include <cstddef>
@@ -105,10 +105,10 @@ constexpr long bcSetOffset(int target, int lap) {
 
 class SaveDataManager {
   public:
-    // int32 entry at byte 4 * index. Missing file: "R3 file not found\n", -1. Past the end: 0.
+    // int32 entry at byte 4 * index. Missing file: "R3 file not found: <path>", -1. Past the end: 0.
     int readInt(const char* path, int index);
     // Writes the int32 at byte 4 * index of an existing file (extending it with zeros when needed).
-    // Missing file: "W3 file not found\n", -1 and nothing written. Returns 0 on success.
+    // Missing file: "W3 file not found: <path>", -1 and nothing written. Returns 0 on success.
     int writeInt(const char* path, int index, int value);
 
     // A counter entry (plays started, frames played, card attempts and captures). The game never stores a
@@ -118,18 +118,19 @@ class SaveDataManager {
 
     // The ten teams of BCSet.svd's record of boss-challenge target (0..5) and lap (0, 1) into sets, each
     // through storedTeam. Entries the file does not hold are left as they are. Returns the entries read, or
-    // -1 with "R2 file not found\n" when the file cannot be opened.
+    // -1 with "R2 file not found: SAVEDATA\BCSet.svd" when the file cannot be opened.
     int readBcSetRecord(int target, int lap, std::int32_t (&sets)[10]);
 
     // 8-byte entries at byte 8 * slot: Score.svd (unsigned 64-bit scores) and Config.svd (double volumes).
-    // Missing file: "R3 file not found\n" and -1 (the score is then 0xFFFFFFFFFFFFFFFF) or -1.0.
+    // Missing file: "R3 file not found: <path>" and -1 (the score is then 0xFFFFFFFFFFFFFFFF) or -1.0.
     std::uint64_t readInt64(const char* path, int slot);
     int writeInt64(const char* path, int slot, std::uint64_t value);
     double readDouble(const char* path, int slot);
     int writeDouble(const char* path, int slot, double value);
 
     // Blocks of count int32 at byteOffset (the replay header's set array, BCSet.svd records, Music.svd at
-    // once). Missing file: "R2 file not found\n" / "W2 file not found\n", -1, and out is left unchanged.
+    // once). Missing file: "R2 file not found: <path>" / "W2 file not found: <path>", -1, and out is left
+    // unchanged.
     // Entries past the end of the file read 0.
     int readBlock(const char* path, long byteOffset, std::int32_t* out, int count);
     int writeBlock(const char* path, long byteOffset, const std::int32_t* values, int count);
