@@ -560,9 +560,11 @@ int EnableArchiveAccess(int on);  // 0; archive access starts on
 int IsArchiveAccessEnabled();
 int ChooseArchiveExtension(const char* ext);  // 0; 1..63 characters are kept, anything else clears it
 std::string CurrentArchiveExtension();        // empty when none is chosen: the archive layer then uses "ARC"
-// Reads a whole file through the current stream table. false when it cannot be opened or read.
+// Reads a whole file through the current stream table. false when it cannot be opened or read, and, unread,
+// when it is larger than the size limit of its kind (kit/data_limits.h): damaged data.
 bool ReadAssetFile(const char* path, std::vector<std::uint8_t>& out);
-// Its first `bytes` bytes (the whole file when it is shorter): what a header needs.
+// Its first `bytes` bytes (the whole file when it is shorter): what a header needs. A file past its kind's
+// limit is refused all the same.
 bool ReadAssetPrefix(const char* path, std::size_t bytes, std::vector<std::uint8_t>& out);
 
 // The plain-file functions behind the plain table (paths through the resolver).
