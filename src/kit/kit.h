@@ -643,6 +643,8 @@ bool PlainFileExists(const char* path);
 // The whole file, as far as it reached when it was opened.
 bool ReadWholePlainFile(const char* path, std::vector<std::uint8_t>& out);
 bool ReadWholePlainFile(const char* path, std::string& out);
+// The same, refusing unread (false) a file that was larger than maxBytes when it was opened.
+bool ReadWholePlainFile(const char* path, std::string& out, std::uint64_t maxBytes);
 // What a read of a file's first bytes found: Missing when nothing is at the path, Unreadable when something
 // is there that is not a regular file that can be read (a folder, a pipe, a link to nothing, a file it may
 // not read).
