@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "frame/asset_tables.h"
+#include "frame/csv_tables.h"
 #include "frame/game_manager.h"
 #include "frame/menu_state.h"
 #include "frame/picture_manager.h"
@@ -226,6 +227,12 @@ void GameManager::loadAssets() {
     assetHandOver.gearImage = loadPicture(kHandOverPaths[5]);
     assetHandOver.talkFrameImage = loadPicture(kHandOverPaths[6]);
     if (programHooks.handOverImages) programHooks.handOverImages();
+
+    // The text tables are read later (the talks in the middle of a play), and a missing one simply shows
+    // nothing; one too large to be a table is damaged data that every read refuses, so the boot names it
+    // with the rest. Its size tells, and nothing of it is read.
+    for (const char* table : kTextTablePaths)
+        if (textTableTooLarge(table)) noteFailure(table);
 }
 
 void loadTeamSprites() {

@@ -45,7 +45,8 @@ std::vector<std::string> manifestImagePaths();
 
 // Keys of the manifest whose picture, font or sound failed to load (handle 0 or -1), after loadAssets.
 std::vector<std::string> missingManifestKeys();
-// Paths of the pictures and sound effects that loadAssets could not load, each once, in loading order.
+// Paths of the pictures and sound effects that loadAssets could not load, each once, in loading order, then
+// of the text tables too large to be read (csv_tables.h: textTableTooLarge).
 const std::vector<std::string>& failedManifestFiles();
 
 // The data archive "GAMEDATA." + extension ("ARC" when none is given) when it exists but cannot be opened as

@@ -1,9 +1,11 @@
 #include "frame/csv_tables.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "frame/menu_state.h"
 #include "frame/sound_manager.h"
+#include "kit/data_limits.h"
 #include "kit/kit.h"
 
 namespace {
@@ -67,7 +69,7 @@ void splitRecords(const std::string& text, std::vector<std::string>& records) {
 
 // The file is read anew on every call, as the game reads it; only the decoding and splitting of bytes just
 // seen are remembered (the talk reads its table one row at a time, and decoding a CP932 table is most of
-// the cost). Null when the file cannot be read.
+// the cost). Null when the file cannot be read, and, unread, when it is larger than any text table can be.
 const std::vector<std::string>* recordsOf(const char* path) {
     struct Memo {
         std::string raw;
@@ -76,7 +78,7 @@ const std::vector<std::string>* recordsOf(const char* path) {
     };
     static Memo memo;
     std::string raw;
-    if (!ReadWholePlainFile(path, raw)) return nullptr;
+    if (!ReadWholePlainFile(path, raw, kTextTableSizeLimit)) return nullptr;
     if (!memo.valid || memo.raw != raw) {
         memo.valid = false;
         splitRecords(decodeGameText(raw), memo.records);
@@ -87,6 +89,14 @@ const std::vector<std::string>* recordsOf(const char* path) {
 }
 
 }  // namespace
+
+bool textTableTooLarge(const char* path) {
+    std::error_code ec;
+    const std::filesystem::path host = ResolveGamePath(path);
+    if (!std::filesystem::is_regular_file(host, ec)) return false;
+    const std::uintmax_t size = std::filesystem::file_size(host, ec);
+    return !ec && size > kTextTableSizeLimit;
+}
 
 bool readCsvRecords(const char* path, std::vector<std::string>& records) {
     const std::vector<std::string>* read = recordsOf(path);

@@ -12,8 +12,12 @@
 std::string decodeGameText(std::string_view bytes);
 
 // The records of a table file after its header line, decoded and split into lines (line ends removed).
-// False when the file cannot be opened.
+// False when the file cannot be opened, or is larger than any text table can be (kit/data_limits.h), which is
+// then not read.
 bool readCsvRecords(const char* path, std::vector<std::string>& records);
+// True when a table file is there but larger than any text table can be: damaged data, which no read of it
+// reads. Found from the file's size alone.
+bool textTableTooLarge(const char* path);
 
 // One record split at commas; each field as written.
 std::vector<std::string> splitCsvFields(std::string_view line);
@@ -33,8 +37,8 @@ struct TalkRow {
     bool loadPortrait = false;  // portrait is not "SAME": load it into the speaking side's portrait
 };
 // Record number `row` of a talk table (the line after skipping `row` lines, so the talk scripts' row 1 is the
-// first record). Returns 0 when the file cannot be opened (nothing changes), 1 otherwise; a row past the end
-// of the file reads as empty fields.
+// first record). Returns 0 when the file cannot be opened or is too large to be a table (nothing changes), 1
+// otherwise; a row past the end of the file reads as empty fields.
 int readTalkRow(const char* csvPath, int row, TalkRow& out);
 
 // Rebuilds the music room's tables of menuManager from "GAMEDATA\texts\Music.csv", keeping the rows whose
@@ -45,3 +49,29 @@ void loadGalleryPicture(int id);
 
 inline constexpr const char* kMusicTablePath = "GAMEDATA\\texts\\Music.csv";
 inline constexpr const char* kGalleryTablePath = "GAMEDATA\\texts\\Gallery.csv";
+
+// Every text table the game reads: the music room's, the gallery's, and the talk tables of the story areas
+// (team A's, team B's, the two endings) and of the extra boss.
+inline constexpr const char* kTextTablePaths[] = {
+    kMusicTablePath,
+    kGalleryTablePath,
+    "GAMEDATA\\texts\\Talks\\Talk1-1.csv",
+    "GAMEDATA\\texts\\Talks\\Talk1-2.csv",
+    "GAMEDATA\\texts\\Talks\\Talk1-3.csv",
+    "GAMEDATA\\texts\\Talks\\Talk1-4.csv",
+    "GAMEDATA\\texts\\Talks\\Talk1-5.csv",
+    "GAMEDATA\\texts\\Talks\\Talk1-6.csv",
+    "GAMEDATA\\texts\\Talks\\Talk1-7.csv",
+    "GAMEDATA\\texts\\Talks\\Talk1-8.csv",
+    "GAMEDATA\\texts\\Talks\\Talk2-1.csv",
+    "GAMEDATA\\texts\\Talks\\Talk2-2.csv",
+    "GAMEDATA\\texts\\Talks\\Talk2-3.csv",
+    "GAMEDATA\\texts\\Talks\\Talk2-4.csv",
+    "GAMEDATA\\texts\\Talks\\Talk2-5.csv",
+    "GAMEDATA\\texts\\Talks\\Talk2-6.csv",
+    "GAMEDATA\\texts\\Talks\\Talk2-7.csv",
+    "GAMEDATA\\texts\\Talks\\Talk2-8.csv",
+    "GAMEDATA\\texts\\Talks\\Talk1-ED.csv",
+    "GAMEDATA\\texts\\Talks\\Talk2-ED.csv",
+    "GAMEDATA\\texts\\Talks\\TalkEX.csv",
+};

@@ -560,9 +560,11 @@ int EnableArchiveAccess(int on);  // 0; archive access starts on
 int IsArchiveAccessEnabled();
 int ChooseArchiveExtension(const char* ext);  // 0; 1..63 characters are kept, anything else clears it
 std::string CurrentArchiveExtension();        // empty when none is chosen: the archive layer then uses "ARC"
-// Reads a whole file through the current stream table. false when it cannot be opened or read.
+// Reads a whole file through the current stream table. false when it cannot be opened or read, and, unread,
+// when it is larger than the size limit of its kind (kit/data_limits.h): damaged data.
 bool ReadAssetFile(const char* path, std::vector<std::uint8_t>& out);
-// Its first `bytes` bytes (the whole file when it is shorter): what a header needs.
+// Its first `bytes` bytes (the whole file when it is shorter): what a header needs. A file past its kind's
+// limit is refused all the same.
 bool ReadAssetPrefix(const char* path, std::size_t bytes, std::vector<std::uint8_t>& out);
 
 // The plain-file functions behind the plain table (paths through the resolver).
@@ -641,6 +643,8 @@ bool PlainFileExists(const char* path);
 // The whole file, as far as it reached when it was opened.
 bool ReadWholePlainFile(const char* path, std::vector<std::uint8_t>& out);
 bool ReadWholePlainFile(const char* path, std::string& out);
+// The same, refusing unread (false) a file that was larger than maxBytes when it was opened.
+bool ReadWholePlainFile(const char* path, std::string& out, std::uint64_t maxBytes);
 // What a read of a file's first bytes found: Missing when nothing is at the path, Unreadable when something
 // is there that is not a regular file that can be read (a folder, a pipe, a link to nothing, a file it may
 // not read).

@@ -423,14 +423,14 @@ bool PlainFileExists(const char* path) {
 
 namespace {
 // A whole file as it was when opened: its size then bounds the read, so a file that grows while it is read
-// (another program writing into it) is never read without end.
+// (another program writing into it) is never read without end. A file larger than maxBytes then is not read.
 template <class Buf>
-bool readAll(const char* path, Buf& out) {
+bool readAll(const char* path, Buf& out, std::uint64_t maxBytes = UINT64_MAX) {
     out.clear();
     std::FILE* f = OpenGameFile(path, "rb");
     if (!f) return false;
     struct stat st;
-    bool ok = ::fstat(::fileno(f), &st) == 0;
+    bool ok = ::fstat(::fileno(f), &st) == 0 && static_cast<std::uint64_t>(st.st_size) <= maxBytes;
     std::uint64_t left = ok ? static_cast<std::uint64_t>(st.st_size) : 0;
     char buf[65536];
     while (ok && left > 0) {
@@ -453,6 +453,9 @@ bool ReadWholePlainFile(const char* path, std::vector<std::uint8_t>& out) {
 }
 bool ReadWholePlainFile(const char* path, std::string& out) {
     return readAll(path, out);
+}
+bool ReadWholePlainFile(const char* path, std::string& out, std::uint64_t maxBytes) {
+    return readAll(path, out, maxBytes);
 }
 
 PlainFileRead ReadPlainFileHead(const char* path, std::size_t maxBytes, std::string& out) {

@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "kit/data_limits.h"
 #include "kit/kit.h"
 
 namespace {
@@ -80,8 +81,11 @@ bool readAsset(const char* path, std::int64_t limit, std::vector<std::uint8_t>& 
     bool ok = false;
     if (t.seek(s, 0, 2) == 0) {
         std::int64_t size = t.tell(s);
-        // A stream that cannot say its size, or says an absurd one, is read as far as it goes.
-        if (size >= 0 && size < (std::int64_t{1} << 31) && t.seek(s, 0, 0) == 0) {
+        // Nothing is read of a stream that cannot say its size, nor of a file past its kind's limit (damaged
+        // data), even where only its head is wanted: the game then sees the same failed load whichever
+        // backend reads how much of it.
+        if (size >= 0 && static_cast<std::uint64_t>(size) <= GameDataSizeLimit(path) &&
+            t.seek(s, 0, 0) == 0) {
             const std::int64_t want = std::min(size, limit);
             out.resize(static_cast<std::size_t>(want));
             std::int64_t got = want ? t.read(out.data(), 1, out.size(), s) : 0;

@@ -504,12 +504,14 @@ const uint8_t* GetArchiveImage(const Archive& a) {
     return a.fd >= 0 ? nullptr : a.image;
 }
 
-int OpenArchiveStream(ArchiveStream& s, Archive& a, std::string_view path, bool /*asynchronous*/) {
+int OpenArchiveStream(ArchiveStream& s, Archive& a, std::string_view path, bool /*asynchronous*/,
+                      uint64_t maxSize) {
     s = ArchiveStream{};
     if (!a.inUse) return -1;
     const std::optional<ArchiveLookup> l = FindArchiveEntry(a, path);
     if (!l) return -1;
     const ArchiveFileEntry& e = l->entry;
+    if (e.dataSize > maxSize) return -1;
     const std::optional<uint64_t> storedSize = StoredSize(e, a.header.huffmanKiB);
     if (!storedSize || a.header.dataStart > a.fileSize ||
         !InRange(e.dataAddress, *storedSize, a.fileSize - a.header.dataStart))

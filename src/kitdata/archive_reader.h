@@ -73,9 +73,11 @@ struct ArchiveStream {
     bool atEnd = false;
 };
 
-// Path in the archive's code page. The asynchronous flag is accepted and ignored: reads are synchronous.
+// Path in the archive's code page. The asynchronous flag is accepted and ignored: reads are synchronous. A
+// file larger than maxSize is refused before anything is read or allocated for it (a coded file is decoded
+// whole here, before a reader could see its size).
 int OpenArchiveStream(ArchiveStream& stream, Archive& archive, std::string_view path,
-                      bool asynchronous = false);
+                      bool asynchronous = false, uint64_t maxSize = kMaxFileSize);
 uint64_t ReadArchiveStream(ArchiveStream& stream, void* buffer, uint64_t count);
 int SeekArchiveStream(ArchiveStream& stream, int64_t offset, int origin);
 uint64_t TellArchiveStream(const ArchiveStream& stream);

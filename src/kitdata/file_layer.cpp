@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "kit/data_limits.h"
 #include "kitdata/archive_reader.h"
 #include "kitdata/codepage.h"
 #include "kitdata/model_reader.h"
@@ -311,7 +312,10 @@ KitStream OpenStreamFile(const char* path, int cacheFlag, int asyncFlag) {
     const GamePathLookups lookups;  // the probing and the open see each folder as one
     if (std::optional<FoundArchive> found = FindArchiveForPath(l, path, ~size_t(0))) {
         Archive& a = *l.archives[size_t(found->slot)].archive;
-        if (OpenArchiveStream(entry->stream, a, found->inside, asyncFlag != 0) == 0) {
+        // An entry past its kind's size limit is damaged data, which the file source's readers refuse whole
+        // (kit/data_limits.h): it is refused here already, before a coded one is decoded into memory.
+        if (OpenArchiveStream(entry->stream, a, found->inside, asyncFlag != 0, GameDataSizeLimit(path)) ==
+            0) {
             entry->inArchive = true;
             entry->archiveSlot = found->slot;
             opened = true;

@@ -1,5 +1,9 @@
+#include <unistd.h>
+
 #include "frame/csv_tables.h"
 #include "frame_fixture.h"
+#include "kit/data_limits.h"
+#include "support/child_process.h"
 
 namespace {
 
@@ -147,4 +151,35 @@ TEST_F(Csv, GalleryEntriesLoadTheirPicturesInOrder) {
     loadGalleryPicture(11);  // a picture that fails to load stores -1
     ASSERT_EQ(menuManager.galleryImages.size(), 4u);
     EXPECT_EQ(menuManager.galleryImages[3], -1);
+}
+
+// A table larger than any text table can be (a sparse file here) is damaged data: every read of it fails at
+// once, as for a missing table, and reads nothing of it; the boot finds it from its size alone. One at the
+// limit is read as ever.
+TEST_F(Csv, ATableTooLargeToBeOneIsRefusedUnread) {
+    const char* talk = "GAMEDATA\\texts\\Talks\\Talk1-1.csv";
+    const std::uint64_t sizes[] = {kTextTableSizeLimit, kTextTableSizeLimit + 1, std::uint64_t{3} << 30};
+    for (std::uint64_t size : sizes) {
+        SCOPED_TRACE(size);
+        game.writeFile("GAMEDATA/texts/Talks/Talk1-1.csv", "h\n\"Tavi\",\"Hi\",\"SAME\",\"LEFT\"\n");
+        ASSERT_EQ(::truncate(game.path("GAMEDATA/texts/Talks/Talk1-1.csv").c_str(), off_t(size)), 0);
+        // In a child kept to an address space that the file past the limit would fill.
+        const ChildRun r = runInChild([&](int out) {
+            TalkRow row;
+            row.speaker = "before";
+            std::vector<std::string> records;
+            sayToParent(out, std::to_string(readTalkRow(talk, 1, row)) + " " + row.speaker + " " +
+                                 (readCsvRecords(talk, records) ? "read" : "refused") + " " +
+                                 (textTableTooLarge(talk) ? "too large" : "fits"));
+            return 0;
+        });
+        ASSERT_TRUE(r.ended) << r.said;
+        EXPECT_EQ(r.said,
+                  size <= kTextTableSizeLimit ? "1 Tavi read fits\n" : "0 before refused too large\n");
+    }
+    // Missing, or no file (a folder in its place): not too large, and not read.
+    std::remove(game.path("GAMEDATA/texts/Talks/Talk1-1.csv").c_str());
+    EXPECT_FALSE(textTableTooLarge(talk));
+    game.makeFolder("GAMEDATA/texts/Talks/Talk1-1.csv");
+    EXPECT_FALSE(textTableTooLarge(talk));
 }

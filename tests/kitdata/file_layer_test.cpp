@@ -5,9 +5,12 @@
 
 #include <algorithm>
 
+#include "kit/data_limits.h"
 #include "kit/kit.h"
 #include "kitdata/archive_format.h"
+#include "kitdata/archive_reader.h"
 #include "kitdata/archive_test_util.h"
+#include "support/child_process.h"
 #include "support/tempgame.h"
 
 using namespace kitdata;
@@ -300,4 +303,77 @@ TEST_F(FileLayer, ArchiveTableLimit) {
               "HELLO");
     EXPECT_TRUE(inArchive);
     for (KitStream h : open) CloseStreamFile(h);
+}
+
+// An entry past its kind's size limit is damaged data: the layer refuses to open it (and takes the folder's
+// file instead, where there is one, as for any damaged entry), before a coded entry is decoded whole into
+// memory. Its kind is its extension's: the same bytes open as a sound and are refused as a shader.
+TEST_F(FileLayer, AnEntryPastItsKindsLimitIsRefusedBeforeItIsDecoded) {
+    ArchiveNode root;
+    root.directory = true;
+    std::vector<uint8_t> tone(size_t(kShaderSizeLimit) * 2);
+    for (size_t i = 0; i < tone.size(); ++i) tone[i] = uint8_t((i / 64) & 3);
+    // A coded picture whose head claims 1023 MiB: just long enough that no check of its head alone can call
+    // the claim impossible, with bytes after it that decode to nothing.
+    const uint32_t claimed = 1023u << 20;
+    std::vector<uint8_t> huge(claimed / kLzMaxExpansion + 10);
+    std::mt19937 rng(5);
+    for (uint8_t& b : huge) b = uint8_t(rng());
+    StoreU32(huge.data(), claimed);
+    StoreU32(huge.data() + 4, uint32_t(huge.size()));
+    const auto add = [&](const char* folder, const char* name, const std::vector<uint8_t>& data) {
+        ArchiveNode d, f;
+        d.name = folder;
+        d.directory = true;
+        f.name = name;
+        f.data = data;
+        d.children.push_back(f);
+        root.children.push_back(d);
+    };
+    add("se", "tone.ogg", tone);
+    add("shader", "tone.pso", tone);
+    add("img", "huge.png", huge);
+    ArchiveWriteOptions opt;
+    opt.scramble = false;
+    opt.compressTable = false;
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(BuildArchive(root, opt, bytes));
+    // The writer stores the picture's bytes as they are; its entry is made to say they are its LZ stream.
+    {
+        Archive a;
+        ASSERT_EQ(OpenArchiveImage(a, bytes.data(), bytes.size(), true, false), 0);
+        const std::optional<ArchiveLookup> l = FindArchiveEntry(a, "img\\huge.png");
+        ASSERT_TRUE(l);
+        ASSERT_EQ(l->entry.lzSize, kAllOnes);
+        ArchiveFileEntry e = l->entry;
+        e.lzSize = e.dataSize;
+        e.dataSize = claimed;
+        WriteArchiveFileEntry(
+            e, bytes.data() + a.header.tableStart + a.header.fileTableOffset + l->entryAddress);
+    }
+    WriteFile(game() / "GAMEDATA.dat", bytes);
+
+    std::vector<std::uint8_t> got;
+    ASSERT_TRUE(ReadAssetFile("GAMEDATA/se/tone.ogg", got));
+    EXPECT_TRUE(got == tone);
+    EXPECT_EQ(ReadThrough("GAMEDATA/shader/tone.pso"), "<none>");
+    EXPECT_FALSE(ReadAssetFile("GAMEDATA/shader/tone.pso", got));
+    // The folder's own file stands in for the refused entry.
+    WriteFile(game() / "GAMEDATA" / "shader" / "tone.pso", {'P', 'S'});
+    bool inArchive = true;
+    EXPECT_EQ(ReadThrough("GAMEDATA/shader/tone.pso", &inArchive), "PS");
+    EXPECT_FALSE(inArchive);
+
+    // Kept to less address space than the claimed size: a decode of it would not fit.
+    const ChildRun r = runInChild(
+        [](int out) {
+            const KitStream h = OpenStreamFile("GAMEDATA/img/huge.png", 0, 0);
+            sayToParent(out, h == 0 ? "refused" : "opened");
+            return 0;
+        },
+        20, (1ull << 30) - (1ull << 28));
+    ASSERT_TRUE(r.ended) << r.said;
+    EXPECT_EQ(r.status, 0) << r.said;
+    EXPECT_EQ(r.said, "refused\n");
+    EXPECT_EQ(GetArchiveLayerState().openFiles, 0);
 }
