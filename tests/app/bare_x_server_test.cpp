@@ -1,8 +1,9 @@
 // The real game on an X server without a window manager (a bare xinit session, a kiosk): an Xvfb of the
 // test's own, the game binary started from a folder of stand-in data, and its start-up question, SDL's X11
 // message box, answered from the keyboard as a player answers it. Full screen there is the window SDL made,
-// which nothing enlarges: the title must show whole in it, not a magnified corner of a picture scaled for
-// the desktop. And a box left on screen by a game that was stopped must not keep the next start out.
+// which nothing enlarges or moves: it must fit the screen at any window scale, and the title must show whole
+// in it, not a magnified corner of a picture scaled for the desktop. And a box left on screen by a game that
+// was stopped must not keep the next start out.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -53,9 +54,22 @@ kit::gl::Pixels closedDoors(const StandInFolder& folder) {
     return doors;
 }
 
+// The window's place on the screen.
+struct Placement {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool insideScreen(int screenWidth, int screenHeight) const {
+        return x >= 0 && y >= 0 && x + width <= screenWidth && y + height <= screenHeight;
+    }
+    std::string text() const {
+        std::ostringstream s;
+        s << width << "x" << height << " at (" << x << ", " << y << ")";
+        return s.str();
+    }
+};
+
 // How much of each edge of the 640x480 picture, placed in the window as a full screen places it (scaled to
-// fit with its aspect kept, centred), shows the closed doors' outline there: the share of the pixels one in
-// from the left, right, top and bottom edge.
+// fit with its aspect kept, centred), shows the closed doors' outline on the screen: the share of the pixels
+// one in from the left, right, top and bottom edge. What lies off the screen does not show.
 struct Edges {
     double left = 0, right = 0, top = 0, bottom = 0;
     bool whole() const { return std::min({left, right, top, bottom}) >= 0.9; }
@@ -68,13 +82,14 @@ struct Edges {
     }
 };
 
-Edges edgesShown(const kit::gl::Pixels& shown, const kit::gl::Pixels& doors) {
-    const double scale = std::min(shown.width / 640.0, shown.height / 480.0);
-    const double left = (shown.width - 640 * scale) / 2, top = (shown.height - 480 * scale) / 2;
+Edges edgesShown(const kit::gl::Pixels& screen, const Placement& window, const kit::gl::Pixels& doors) {
+    const double scale = std::min(window.width / 640.0, window.height / 480.0);
+    const double left = (window.width - 640 * scale) / 2, top = (window.height - 480 * scale) / 2;
     auto same = [&](int px, int py) {
-        const int x = std::clamp(int(left + (px + 0.5) * scale), 0, shown.width - 1);
-        const int y = std::clamp(int(top + (py + 0.5) * scale), 0, shown.height - 1);
-        const std::uint8_t* a = shown.at(x, y);
+        const int x = window.x + std::clamp(int(left + (px + 0.5) * scale), 0, window.width - 1);
+        const int y = window.y + std::clamp(int(top + (py + 0.5) * scale), 0, window.height - 1);
+        if (x < 0 || y < 0 || x >= screen.width || y >= screen.height) return false;
+        const std::uint8_t* a = screen.at(x, y);
         const std::uint8_t* b = doors.at(px, py);
         for (int c = 0; c < 3; ++c)
             if (std::abs(a[c] - b[c]) > 24) return false;
@@ -93,13 +108,15 @@ Edges edgesShown(const kit::gl::Pixels& shown, const kit::gl::Pixels& doors) {
     return {column(1), column(638), row(1), row(478)};
 }
 
-}  // namespace
-
-TEST(BareXServer, AFullScreenThatGotNoFullScreenShowsTheWholeTitleInItsWindow) {
-    XvfbServer server;
+// The game started full screen from a folder whose Config.cfg is `config`, on an Xvfb of 1024x768: its window
+// lies inside the screen and the title shows whole on it. The last screen captured goes to `captureName`.
+void showsTheWholeTitle(const std::string& config, const std::string& captureName) {
+    constexpr int kScreenWidth = 1024, kScreenHeight = 768;
+    XvfbServer server(kScreenWidth, kScreenHeight);
     ASSERT_TRUE(server.ready()) << server.error();
     StandInFolder folder;
     ASSERT_TRUE(folder.ready()) << folder.error();
+    folder.writeFile("Config.cfg", config);
     const kit::gl::Pixels doors = closedDoors(folder);
     ASSERT_FALSE(doors.empty()) << "the stand-in title doors are not two 640x480 pictures";
     XClient x(server.display());
@@ -124,18 +141,42 @@ TEST(BareXServer, AFullScreenThatGotNoFullScreenShowsTheWholeTitleInItsWindow) {
     ASSERT_TRUE(answered || game.output().find(kQuestion) != std::string::npos) << game.output();
 
     // The title, once booted and with its doors closed.
+    Placement placed;
     kit::gl::Pixels shown;
     Edges edges;
     for (const auto until = Clock::now() + std::chrono::seconds(60); Clock::now() < until; briefly()) {
         ASSERT_TRUE(game.running()) << game.output();
-        shown = x.capture(window);
+        if (!x.position(window, placed.x, placed.y) || !x.size(window, placed.width, placed.height)) continue;
+        shown = x.captureScreen();
         if (shown.empty()) continue;
-        edges = edgesShown(shown, doors);
+        edges = edgesShown(shown, placed, doors);
         if (edges.whole()) break;
     }
-    EXPECT_TRUE(edges.whole()) << "in the game's " << shown.width << "x" << shown.height
-                               << " window the title never showed whole: " << edges.text()
-                               << "; the last capture is " << saveCapture(shown, "full_screen_title");
+    EXPECT_TRUE(placed.insideScreen(kScreenWidth, kScreenHeight))
+        << "the game's window, " << placed.text() << ", hangs off the " << kScreenWidth << "x"
+        << kScreenHeight << " screen";
+    EXPECT_TRUE(edges.whole()) << "with the game's window " << placed.text()
+                               << " the title never showed whole on the screen: " << edges.text()
+                               << "; the last capture is " << saveCapture(shown, captureName);
+}
+
+}  // namespace
+
+// At the window scale of Config.cfg: 1.0, and the 2.0 of a player with a large screen, whose 1280x960 would
+// hang off this one.
+TEST(BareXServer, AFullScreenThatGotNoFullScreenShowsTheWholeTitleInItsWindow) {
+    const struct {
+        const char* name;
+        const char* config;
+        const char* capture;
+    } rows[] = {
+        {"scale 1.0", "1.0\n1.0\n1\n0\n", "full_screen_title"},
+        {"scale 2.0", "2.0\n2.0\n1\n0\n", "full_screen_title_scale_2"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        showsTheWholeTitle(row.config, row.capture);
+    }
 }
 
 TEST(BareXServer, AStartUpBoxLeftBehindByAStoppedGameDoesNotKeepTheNextStartOut) {
