@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -108,6 +109,23 @@ Edges edgesShown(const kit::gl::Pixels& screen, const Placement& window, const k
     return {column(1), column(638), row(1), row(478)};
 }
 
+// Answers the game's start-up question with はい, the box's Return-key answer: full screen; the game's window
+// once it came. Where the box cannot be drawn the game asks on the terminal and takes はい by itself.
+void answerFullScreen(XClient& x, GameProcess& game, unsigned long& window) {
+    bool answered = false;
+    for (const auto until = Clock::now() + std::chrono::seconds(60); !window; briefly()) {
+        ASSERT_LT(Clock::now(), until)
+            << "neither the start-up question nor the game's window came; the game "
+               "said: "
+            << game.output();
+        ASSERT_TRUE(game.running()) << game.output();
+        if (const std::vector<unsigned long> box = x.windowsTitled(kQuestionTitle); !box.empty() && !answered)
+            answered = x.pressReturn(box.front());
+        if (const std::vector<unsigned long> w = x.windowsTitled(kGameTitle); !w.empty()) window = w.front();
+    }
+    ASSERT_TRUE(answered || game.output().find(kQuestion) != std::string::npos) << game.output();
+}
+
 // The game started full screen from a folder whose Config.cfg is `config`, on an Xvfb of 1024x768: its window
 // lies inside the screen and the title shows whole on it. The last screen captured goes to `captureName`.
 void showsTheWholeTitle(const std::string& config, const std::string& captureName) {
@@ -124,21 +142,8 @@ void showsTheWholeTitle(const std::string& config, const std::string& captureNam
     GameProcess game(folder.root(), server.display());
     ASSERT_TRUE(game.started());
 
-    // はい, the box's Return-key answer: full screen. Where the box cannot be drawn the game asks on the
-    // terminal and takes はい by itself.
     unsigned long window = 0;
-    bool answered = false;
-    for (const auto until = Clock::now() + std::chrono::seconds(60); !window; briefly()) {
-        ASSERT_LT(Clock::now(), until)
-            << "neither the start-up question nor the game's window came; the game "
-               "said: "
-            << game.output();
-        ASSERT_TRUE(game.running()) << game.output();
-        if (const std::vector<unsigned long> box = x.windowsTitled(kQuestionTitle); !box.empty() && !answered)
-            answered = x.pressReturn(box.front());
-        if (const std::vector<unsigned long> w = x.windowsTitled(kGameTitle); !w.empty()) window = w.front();
-    }
-    ASSERT_TRUE(answered || game.output().find(kQuestion) != std::string::npos) << game.output();
+    ASSERT_NO_FATAL_FAILURE(answerFullScreen(x, game, window));
 
     // The title, once booted and with its doors closed.
     Placement placed;
@@ -224,4 +229,54 @@ TEST(BareXServer, AStartUpBoxLeftBehindByAStoppedGameDoesNotKeepTheNextStartOut)
     }
     EXPECT_TRUE(second.running());
     EXPECT_EQ(second.output().find("already running"), std::string::npos) << second.output();
+}
+
+// With a save folder it cannot use, the title reads Flags.svd at each move and each draw, and each failed
+// read prints its line: the terminal gets the line once and then how many more times it came, at most once a
+// second. A game ended by SIGTERM (as by Ctrl+C or a desktop's "end task") ends as by its window: the count
+// still owed comes out.
+TEST(BareXServer, AGameEndedBySigtermPrintsTheCountOfARepeatedLineItOwes) {
+    XvfbServer server;
+    ASSERT_TRUE(server.ready()) << server.error();
+    StandInFolder folder;
+    ASSERT_TRUE(folder.ready()) << folder.error();
+    folder.writeFile("SAVEDATA", "a file where the save folder belongs");
+    XClient x(server.display());
+    ASSERT_TRUE(x.connected()) << server.display();
+    GameProcess game(folder.root(), server.display());
+    ASSERT_TRUE(game.started());
+    unsigned long window = 0;
+    ASSERT_NO_FATAL_FAILURE(answerFullScreen(x, game, window));
+
+    // The title's reads, counted a second at a time (the boot counts one or two of its own), and then a
+    // stretch between two counts: the reads since the last count are owed when the game is stopped.
+    const std::regex counted(R"(R3 file not found: SAVEDATA\\Flags\.svd \((\d+) more times?\)\n)");
+    auto titleCounted = [&](const std::string& out) {
+        for (auto it = std::sregex_iterator(out.begin(), out.end(), counted); it != std::sregex_iterator();
+             ++it)
+            if (std::stoll((*it)[1].str()) >= 10) return true;
+        return false;
+    };
+    std::string said = game.output();
+    for (auto until = Clock::now() + std::chrono::seconds(60), quietSince = Clock::now();;) {
+        ASSERT_LT(Clock::now(), until)
+            << "the title's failed reads were never counted; the game said: " << said;
+        ASSERT_TRUE(game.running()) << said;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const std::string now = game.output();
+        if (now != said) {
+            said = now;
+            quietSince = Clock::now();
+        } else if (titleCounted(said) && Clock::now() - quietSince >= std::chrono::milliseconds(300)) {
+            break;
+        }
+    }
+    ASSERT_EQ(::kill(game.pid(), SIGTERM), 0);
+    int status = 0;
+    ASSERT_TRUE(game.waitForEnd(30, &status)) << "the game did not end on SIGTERM";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::string after = game.output().substr(said.size());
+    EXPECT_TRUE(std::regex_search(after, counted))
+        << "nothing was counted when the game ended; it said after SIGTERM: " << after
+        << "\nand before: " << said;
 }

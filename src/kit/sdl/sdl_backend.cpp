@@ -263,7 +263,7 @@ int SdlBackend::present() {
     return 0;
 }
 
-void SdlBackend::screenLog(const char* text) {
+void SdlBackend::terminalText(const char* text) {
     std::fputs(text, stderr);
 }
 void SdlBackend::logText(const char* text) {

@@ -25,7 +25,7 @@ class SdlBackend : public KitBackend {
     int eraseTarget() override;
     int present() override;
     int selectDrawTarget(int target) override;
-    void screenLog(const char* text) override;
+    void terminalText(const char* text) override;
     void logText(const char* text) override;
     void settingsChanged(const KitScreenSettings& s) override;
 
