@@ -91,6 +91,9 @@ class KitBackend {
     virtual int present() { return 0; }
     virtual int selectDrawTarget(int) { return 0; }
     virtual void screenLog(const char*) {}
+    // The on-screen log's copy for the terminal: one line with its line end, a repeated line already counted
+    // (kit::TerminalLog).
+    virtual void terminalText(const char*) {}
     virtual void logText(const char*) {}
     virtual void settingsChanged(const KitScreenSettings&) {}
 

@@ -40,6 +40,9 @@ class HeadlessBackend : public KitBackend {
     void setRecording(bool on);
     bool recording() const { return recording_; }
     const std::vector<std::string>& screenLog() const { return screenLog_; }
+    // The on-screen log's copy for the terminal (kit::TerminalLog) as the SDL backend prints it; here printed
+    // nowhere, and kept out of the record.
+    const std::vector<std::string>& terminal() const { return terminal_; }
     const std::vector<std::string>& logText() const { return logText_; }
 
     void advanceClock(int ms) { clock_ += ms > 0 ? ms : 0; }
@@ -73,6 +76,7 @@ class HeadlessBackend : public KitBackend {
     int present() override;
     int selectDrawTarget(int) override;
     void screenLog(const char*) override;
+    void terminalText(const char* t) override { terminal_.push_back(t); }
     void logText(const char*) override;
     void settingsChanged(const KitScreenSettings& s) override { screen_ = s; }
     int millisecondClock() override;
@@ -184,6 +188,7 @@ class HeadlessBackend : public KitBackend {
     bool recording_ = false;
     bool recordAskedFor_ = false;  // recording was switched on at least once
     std::vector<std::string> screenLog_;
+    std::vector<std::string> terminal_;
     std::vector<std::string> logText_;
     std::int64_t clock_ = 0;
     std::int64_t slept_ = 0;

@@ -9,6 +9,7 @@
 #include "kit/backend.h"
 #include "kit/headless.h"
 #include "kit/scene3d.h"
+#include "kit/screen_log.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
@@ -26,6 +27,8 @@ const bool kPinnedGlDrivers = [] {
 
 namespace {
 
+void printOnTerminal(const std::string& line);
+
 struct FrontState {
     KitScreenSettings screen;
     KitFontSpec defaultFont{"", 16, 6, 18, -1, -1, 0};
@@ -33,6 +36,7 @@ struct FrontState {
     bool logFile = true;
     bool started = false;
     bool noDisplay = false;  // the last start found no display
+    kit::TerminalLog terminal{&printOnTerminal};
 };
 
 // Made on first use (kit calls may come from other files' start-up code) and kept for the whole run.
@@ -62,6 +66,10 @@ void setActiveBackend(KitBackend* b) {
 
 inline KitBackend& be() {
     return activeBackend ? *activeBackend : CurrentKitBackend();
+}
+
+void printOnTerminal(const std::string& line) {
+    be().terminalText(line.c_str());
 }
 
 using kit::front::clampByte;
@@ -145,6 +153,8 @@ KitBackend& CurrentKitBackend() {
 
 void InstallKitBackend(std::unique_ptr<KitBackend> backend) {
     auto& slot = backendSlot();
+    // A count owed for a line goes to the terminal of the backend that printed the line.
+    if (slot) fs().terminal.flush();
     if (slot) kit::scene3d::dropKeptModels();  // made by the backend that goes
     if (slot && fs().started) slot->shutDown();
     fs().started = false;
@@ -233,6 +243,7 @@ bool KitFoundNoDisplay() {
 int ShutDownKit() {
     FrontState& f = fs();
     kit::scene3d::dropKeptModels();  // their meshes go with the backend's device
+    f.terminal.flush();              // a repeated line's count comes out before the game ends
     if (f.started) be().shutDown();
     f.started = false;
     return 0;
@@ -253,6 +264,7 @@ int PresentFrame() {
 
 int PrintScreenLog(const char* text) {
     be().screenLog(text ? text : "");
+    fs().terminal.add(text ? text : "", ReadMillisecondClock());
     return 0;
 }
 

@@ -127,7 +127,7 @@ int SelectDrawTarget(int target);      // KitBackBuffer; 0 on success
 int PumpWindowMessages();              // 0 to go on, -1 when the window was closed
 int EraseDrawTarget();                 // clears the current target to black; 0
 int PresentFrame();                    // shows the frame, waiting for vertical blank; 0
-int PrintScreenLog(const char* text);  // the on-screen log ("W3 file not found\n")
+int PrintScreenLog(const char* text);  // the on-screen log ("W3 file not found\n"); on the terminal too
 int WriteLogText(const char* text);    // the kit's log file; written only while SetLogFileOutput is on
 
 // ---------------------------------------------------------------------------------------------------------

@@ -1,8 +1,9 @@
 // The real game on an X server without a window manager (a bare xinit session, a kiosk): an Xvfb of the
 // test's own, the game binary started from a folder of stand-in data, and its start-up question, SDL's X11
 // message box, answered from the keyboard as a player answers it. Full screen there is the window SDL made,
-// which nothing enlarges: the title must show whole in it, not a magnified corner of a picture scaled for
-// the desktop. And a box left on screen by a game that was stopped must not keep the next start out.
+// which nothing enlarges or moves: it must fit the screen at any window scale, and the title must show whole
+// in it, not a magnified corner of a picture scaled for the desktop. And a box left on screen by a game that
+// was stopped must not keep the next start out.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -53,9 +55,22 @@ kit::gl::Pixels closedDoors(const StandInFolder& folder) {
     return doors;
 }
 
+// The window's place on the screen.
+struct Placement {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool insideScreen(int screenWidth, int screenHeight) const {
+        return x >= 0 && y >= 0 && x + width <= screenWidth && y + height <= screenHeight;
+    }
+    std::string text() const {
+        std::ostringstream s;
+        s << width << "x" << height << " at (" << x << ", " << y << ")";
+        return s.str();
+    }
+};
+
 // How much of each edge of the 640x480 picture, placed in the window as a full screen places it (scaled to
-// fit with its aspect kept, centred), shows the closed doors' outline there: the share of the pixels one in
-// from the left, right, top and bottom edge.
+// fit with its aspect kept, centred), shows the closed doors' outline on the screen: the share of the pixels
+// one in from the left, right, top and bottom edge. What lies off the screen does not show.
 struct Edges {
     double left = 0, right = 0, top = 0, bottom = 0;
     bool whole() const { return std::min({left, right, top, bottom}) >= 0.9; }
@@ -68,13 +83,14 @@ struct Edges {
     }
 };
 
-Edges edgesShown(const kit::gl::Pixels& shown, const kit::gl::Pixels& doors) {
-    const double scale = std::min(shown.width / 640.0, shown.height / 480.0);
-    const double left = (shown.width - 640 * scale) / 2, top = (shown.height - 480 * scale) / 2;
+Edges edgesShown(const kit::gl::Pixels& screen, const Placement& window, const kit::gl::Pixels& doors) {
+    const double scale = std::min(window.width / 640.0, window.height / 480.0);
+    const double left = (window.width - 640 * scale) / 2, top = (window.height - 480 * scale) / 2;
     auto same = [&](int px, int py) {
-        const int x = std::clamp(int(left + (px + 0.5) * scale), 0, shown.width - 1);
-        const int y = std::clamp(int(top + (py + 0.5) * scale), 0, shown.height - 1);
-        const std::uint8_t* a = shown.at(x, y);
+        const int x = window.x + std::clamp(int(left + (px + 0.5) * scale), 0, window.width - 1);
+        const int y = window.y + std::clamp(int(top + (py + 0.5) * scale), 0, window.height - 1);
+        if (x < 0 || y < 0 || x >= screen.width || y >= screen.height) return false;
+        const std::uint8_t* a = screen.at(x, y);
         const std::uint8_t* b = doors.at(px, py);
         for (int c = 0; c < 3; ++c)
             if (std::abs(a[c] - b[c]) > 24) return false;
@@ -93,23 +109,9 @@ Edges edgesShown(const kit::gl::Pixels& shown, const kit::gl::Pixels& doors) {
     return {column(1), column(638), row(1), row(478)};
 }
 
-}  // namespace
-
-TEST(BareXServer, AFullScreenThatGotNoFullScreenShowsTheWholeTitleInItsWindow) {
-    XvfbServer server;
-    ASSERT_TRUE(server.ready()) << server.error();
-    StandInFolder folder;
-    ASSERT_TRUE(folder.ready()) << folder.error();
-    const kit::gl::Pixels doors = closedDoors(folder);
-    ASSERT_FALSE(doors.empty()) << "the stand-in title doors are not two 640x480 pictures";
-    XClient x(server.display());
-    ASSERT_TRUE(x.connected()) << server.display();
-    GameProcess game(folder.root(), server.display());
-    ASSERT_TRUE(game.started());
-
-    // はい, the box's Return-key answer: full screen. Where the box cannot be drawn the game asks on the
-    // terminal and takes はい by itself.
-    unsigned long window = 0;
+// Answers the game's start-up question with はい, the box's Return-key answer: full screen; the game's window
+// once it came. Where the box cannot be drawn the game asks on the terminal and takes はい by itself.
+void answerFullScreen(XClient& x, GameProcess& game, unsigned long& window) {
     bool answered = false;
     for (const auto until = Clock::now() + std::chrono::seconds(60); !window; briefly()) {
         ASSERT_LT(Clock::now(), until)
@@ -122,20 +124,64 @@ TEST(BareXServer, AFullScreenThatGotNoFullScreenShowsTheWholeTitleInItsWindow) {
         if (const std::vector<unsigned long> w = x.windowsTitled(kGameTitle); !w.empty()) window = w.front();
     }
     ASSERT_TRUE(answered || game.output().find(kQuestion) != std::string::npos) << game.output();
+}
+
+// The game started full screen from a folder whose Config.cfg is `config`, on an Xvfb of 1024x768: its window
+// lies inside the screen and the title shows whole on it. The last screen captured goes to `captureName`.
+void showsTheWholeTitle(const std::string& config, const std::string& captureName) {
+    constexpr int kScreenWidth = 1024, kScreenHeight = 768;
+    XvfbServer server(kScreenWidth, kScreenHeight);
+    ASSERT_TRUE(server.ready()) << server.error();
+    StandInFolder folder;
+    ASSERT_TRUE(folder.ready()) << folder.error();
+    folder.writeFile("Config.cfg", config);
+    const kit::gl::Pixels doors = closedDoors(folder);
+    ASSERT_FALSE(doors.empty()) << "the stand-in title doors are not two 640x480 pictures";
+    XClient x(server.display());
+    ASSERT_TRUE(x.connected()) << server.display();
+    GameProcess game(folder.root(), server.display());
+    ASSERT_TRUE(game.started());
+
+    unsigned long window = 0;
+    ASSERT_NO_FATAL_FAILURE(answerFullScreen(x, game, window));
 
     // The title, once booted and with its doors closed.
+    Placement placed;
     kit::gl::Pixels shown;
     Edges edges;
     for (const auto until = Clock::now() + std::chrono::seconds(60); Clock::now() < until; briefly()) {
         ASSERT_TRUE(game.running()) << game.output();
-        shown = x.capture(window);
+        if (!x.position(window, placed.x, placed.y) || !x.size(window, placed.width, placed.height)) continue;
+        shown = x.captureScreen();
         if (shown.empty()) continue;
-        edges = edgesShown(shown, doors);
+        edges = edgesShown(shown, placed, doors);
         if (edges.whole()) break;
     }
-    EXPECT_TRUE(edges.whole()) << "in the game's " << shown.width << "x" << shown.height
-                               << " window the title never showed whole: " << edges.text()
-                               << "; the last capture is " << saveCapture(shown, "full_screen_title");
+    EXPECT_TRUE(placed.insideScreen(kScreenWidth, kScreenHeight))
+        << "the game's window, " << placed.text() << ", hangs off the " << kScreenWidth << "x"
+        << kScreenHeight << " screen";
+    EXPECT_TRUE(edges.whole()) << "with the game's window " << placed.text()
+                               << " the title never showed whole on the screen: " << edges.text()
+                               << "; the last capture is " << saveCapture(shown, captureName);
+}
+
+}  // namespace
+
+// At the window scale of Config.cfg: 1.0, and the 2.0 of a player with a large screen, whose 1280x960 would
+// hang off this one.
+TEST(BareXServer, AFullScreenThatGotNoFullScreenShowsTheWholeTitleInItsWindow) {
+    const struct {
+        const char* name;
+        const char* config;
+        const char* capture;
+    } rows[] = {
+        {"scale 1.0", "1.0\n1.0\n1\n0\n", "full_screen_title"},
+        {"scale 2.0", "2.0\n2.0\n1\n0\n", "full_screen_title_scale_2"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        showsTheWholeTitle(row.config, row.capture);
+    }
 }
 
 TEST(BareXServer, AStartUpBoxLeftBehindByAStoppedGameDoesNotKeepTheNextStartOut) {
@@ -183,4 +229,54 @@ TEST(BareXServer, AStartUpBoxLeftBehindByAStoppedGameDoesNotKeepTheNextStartOut)
     }
     EXPECT_TRUE(second.running());
     EXPECT_EQ(second.output().find("already running"), std::string::npos) << second.output();
+}
+
+// With a save folder it cannot use, the title reads Flags.svd at each move and each draw, and each failed
+// read prints its line: the terminal gets the line once and then how many more times it came, at most once a
+// second. A game ended by SIGTERM (as by Ctrl+C or a desktop's "end task") ends as by its window: the count
+// still owed comes out.
+TEST(BareXServer, AGameEndedBySigtermPrintsTheCountOfARepeatedLineItOwes) {
+    XvfbServer server;
+    ASSERT_TRUE(server.ready()) << server.error();
+    StandInFolder folder;
+    ASSERT_TRUE(folder.ready()) << folder.error();
+    folder.writeFile("SAVEDATA", "a file where the save folder belongs");
+    XClient x(server.display());
+    ASSERT_TRUE(x.connected()) << server.display();
+    GameProcess game(folder.root(), server.display());
+    ASSERT_TRUE(game.started());
+    unsigned long window = 0;
+    ASSERT_NO_FATAL_FAILURE(answerFullScreen(x, game, window));
+
+    // The title's reads, counted a second at a time (the boot counts one or two of its own), and then a
+    // stretch between two counts: the reads since the last count are owed when the game is stopped.
+    const std::regex counted(R"(R3 file not found: SAVEDATA\\Flags\.svd \((\d+) more times?\)\n)");
+    auto titleCounted = [&](const std::string& out) {
+        for (auto it = std::sregex_iterator(out.begin(), out.end(), counted); it != std::sregex_iterator();
+             ++it)
+            if (std::stoll((*it)[1].str()) >= 10) return true;
+        return false;
+    };
+    std::string said = game.output();
+    for (auto until = Clock::now() + std::chrono::seconds(60), quietSince = Clock::now();;) {
+        ASSERT_LT(Clock::now(), until)
+            << "the title's failed reads were never counted; the game said: " << said;
+        ASSERT_TRUE(game.running()) << said;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const std::string now = game.output();
+        if (now != said) {
+            said = now;
+            quietSince = Clock::now();
+        } else if (titleCounted(said) && Clock::now() - quietSince >= std::chrono::milliseconds(300)) {
+            break;
+        }
+    }
+    ASSERT_EQ(::kill(game.pid(), SIGTERM), 0);
+    int status = 0;
+    ASSERT_TRUE(game.waitForEnd(30, &status)) << "the game did not end on SIGTERM";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::string after = game.output().substr(said.size());
+    EXPECT_TRUE(std::regex_search(after, counted))
+        << "nothing was counted when the game ended; it said after SIGTERM: " << after
+        << "\nand before: " << said;
 }

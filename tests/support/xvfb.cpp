@@ -199,6 +199,12 @@ bool XClient::size(unsigned long window, int& width, int& height) {
     return true;
 }
 
+bool XClient::position(unsigned long window, int& x, int& y) {
+    Window child = 0;
+    return display_ &&
+           XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+}
+
 kit::gl::Pixels XClient::capture(unsigned long window) {
     kit::gl::Pixels p;
     int w = 0, h = 0;
@@ -220,6 +226,10 @@ kit::gl::Pixels XClient::capture(unsigned long window) {
         }
     XDestroyImage(image);
     return p;
+}
+
+kit::gl::Pixels XClient::captureScreen() {
+    return display_ ? capture(DefaultRootWindow(display_)) : kit::gl::Pixels{};
 }
 
 std::string saveCapture(const kit::gl::Pixels& pixels, const std::string& name) {

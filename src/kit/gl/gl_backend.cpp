@@ -119,7 +119,6 @@ std::vector<std::string> wrapLines(const std::vector<std::string>& lines, const 
 }  // namespace
 
 void GlBackend::screenLog(const char* text) {
-    SdlBackend::screenLog(text);  // on the terminal as well
     log_.add(text, millisecondClock());
 }
 

@@ -2,6 +2,7 @@
 
 #include <SDL_syswm.h>  // on X11: Xlib, for the window's own size
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -19,6 +20,19 @@ int scaled(int size, double scale) {
     double v = std::floor(size * scale + 0.5);
     if (!(v >= 1.0)) return size;
     return v > 16384.0 ? 16384 : static_cast<int>(v);
+}
+
+// The size a full-screen window is made at: the scaled size, or where that does not fit the display, the
+// largest of its shape that does. Full screen is asked of the window manager; without one the window keeps
+// the size it was made at and lies centred on the display, so a window larger than the display would hang
+// off it on every side. Under a window manager the window then fills the display as it would at any size.
+void fitToDisplay(int display, int& w, int& h) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(display, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) return;
+    if (w <= bounds.w && h <= bounds.h) return;
+    const double f = std::min(static_cast<double>(bounds.w) / w, static_cast<double>(bounds.h) / h);
+    w = std::clamp(static_cast<int>(w * f), 1, bounds.w);
+    h = std::clamp(static_cast<int>(h * f), 1, bounds.h);
 }
 
 // SDL falls back to a driver that shows nothing when no display answers (a text console, an ssh session): the
@@ -76,9 +90,13 @@ int SdlBackend::start(const KitScreenSettings& s) {
     // The X window's own size changes come as window-system events (readWindowSize says why).
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (!s.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(s.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               scaled(s.width, s.scaleX), scaled(s.height, s.scaleY), flags);
+    int w = scaled(s.width, s.scaleX), h = scaled(s.height, s.scaleY);
+    if (!s.windowed) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        fitToDisplay(0, w, h);  // the display SDL_WINDOWPOS_CENTERED opens on
+    }
+    window_ =
+        SDL_CreateWindow(s.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) {
         std::fprintf(stderr, "kit: cannot open the window: %s\n", SDL_GetError());
         shutDown();
@@ -245,7 +263,7 @@ int SdlBackend::present() {
     return 0;
 }
 
-void SdlBackend::screenLog(const char* text) {
+void SdlBackend::terminalText(const char* text) {
     std::fputs(text, stderr);
 }
 void SdlBackend::logText(const char* text) {

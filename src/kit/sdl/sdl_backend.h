@@ -1,7 +1,8 @@
 // The SDL2 + OpenGL 3.3 core backend: a window of the screen size times the window scale (or desktop full
-// screen), the frame drawn into an offscreen target of the screen size and scaled to the window keeping its
-// aspect ratio, presented with vertical sync; the monotonic millisecond clock; keyboard state by DirectInput
-// scan code; SDL message boxes. Drawing, text, sound, movies and models come on top of this.
+// screen, from a window made no larger than the display), the frame drawn into an offscreen target of the
+// screen size and scaled to the window keeping its aspect ratio, presented with vertical sync; the monotonic
+// millisecond clock; keyboard state by DirectInput scan code; SDL message boxes. Drawing, text, sound, movies
+// and models come on top of this.
 #pragma once
 
 #include <SDL.h>
@@ -24,7 +25,7 @@ class SdlBackend : public KitBackend {
     int eraseTarget() override;
     int present() override;
     int selectDrawTarget(int target) override;
-    void screenLog(const char* text) override;
+    void terminalText(const char* text) override;
     void logText(const char* text) override;
     void settingsChanged(const KitScreenSettings& s) override;
 
