@@ -133,11 +133,20 @@ bool gameDataFolderPresent() {
 std::string unreadableArchiveMessage(const std::string& archiveName, bool folderThere) {
     std::string text =
         archiveName + " を読み込めません。ファイルが壊れているか、ゲームのデータではありません。";
-    if (!folderThere) text += "GAMEDATA フォルダもありません。";
-    text += "\n\n" + archiveName + " cannot be read: it is damaged or not the game's data. ";
+    if (!folderThere) text += "\nGAMEDATA フォルダもありません。";
+    text += "\n\n" + archiveName + " cannot be read: it is damaged or not the game's data.\n";
     if (folderThere) return text + "The game goes on with what it can load from the GAMEDATA folder.";
-    return text + "There is no GAMEDATA folder to read instead: put a good copy of " + archiveName +
+    return text + "There is no GAMEDATA folder to read instead:\nput a good copy of " + archiveName +
            " beside the game and start it again.";
+}
+
+std::string failedLoadsMessage(const std::string& first, std::size_t more) {
+    const std::string count = std::to_string(more);
+    std::string text = "ゲームのデータ " + first + " を読み込めません";
+    if (more > 0) text += "（ほかに " + count + " 件）";
+    text += "。\nファイルが無いか、壊れています。\n\n" + first + " cannot be loaded";
+    if (more > 0) text += " (and " + count + " more)";
+    return text + ": missing or damaged.\nThe game goes on without them.";
 }
 
 std::string damagedGameDataMessage() {
@@ -149,13 +158,7 @@ std::string damagedGameDataMessage() {
     std::string ext = CurrentArchiveExtension();
     if (ext.empty()) ext = kitdata::kDefaultArchiveExtension;
     if (!PlainFileExists(("GAMEDATA." + ext).c_str()) && !gameDataFolderPresent()) return {};
-    const std::string& first = failedLoads.front();
-    const std::string more = std::to_string(failedLoads.size() - 1);
-    std::string text = "ゲームのデータ " + first + " を読み込めません";
-    if (failedLoads.size() > 1) text += "（ほかに " + more + " 件）";
-    text += "。ファイルが無いか、壊れています。\n\n" + first + " cannot be loaded";
-    if (failedLoads.size() > 1) text += " (and " + more + " more)";
-    return text + ": missing or damaged. The game goes on without them.";
+    return failedLoadsMessage(failedLoads.front(), failedLoads.size() - 1);
 }
 
 void reportDamagedGameData() {

@@ -54,8 +54,11 @@ std::string unreadableGameArchive(const std::string& extension);
 // True when the game folder holds a GAMEDATA folder (in any letter case).
 bool gameDataFolderPresent();
 // The one message for an archive that cannot be read: the game goes on from the GAMEDATA folder when there is
-// one; without it start-up cannot go on, and the message says what to do.
+// one; without it start-up cannot go on, and the message says what to do. Its lines keep to 100 columns as
+// start-up's own boxes do.
 std::string unreadableArchiveMessage(const std::string& archiveName, bool folderThere);
+// The message for pictures and sounds that failed to load: the first one's path and how many more.
+std::string failedLoadsMessage(const std::string& first, std::size_t more);
 
 // Start-up's word on the game's data once the manifest has loaded: one message naming the file when the data
 // archive exists but cannot be read, or when pictures or sounds of the manifest are missing; empty when all

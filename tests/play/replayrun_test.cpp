@@ -471,7 +471,7 @@ TEST_F(ReplayTool, RefusesADamagedOrIncompleteGameFolderWithTheGamesMessage) {
         EXPECT_EQ(r.out.find((fs::temp_directory_path() / "replayrun-").string()), std::string::npos)
             << r.out;
         if (!c.folder) {
-            EXPECT_NE(r.out.find("could not be loaded from " + folder.root() + "."), std::string::npos)
+            EXPECT_NE(r.out.find("could not be loaded from\n" + folder.root() + "."), std::string::npos)
                 << r.out;
         }
     }

@@ -199,6 +199,17 @@ bool XClient::size(unsigned long window, int& width, int& height) {
     return true;
 }
 
+bool XClient::placeOnScreen(unsigned long window, int& x, int& y, int& width, int& height) {
+    XWindowAttributes a;
+    Window child = 0;
+    if (!display_ || !XGetWindowAttributes(display_, window, &a) ||
+        !XTranslateCoordinates(display_, window, a.root, 0, 0, &x, &y, &child))
+        return false;
+    width = a.width;
+    height = a.height;
+    return true;
+}
+
 kit::gl::Pixels XClient::capture(unsigned long window) {
     kit::gl::Pixels p;
     int w = 0, h = 0;
