@@ -205,19 +205,20 @@ bool fontAdded[std::size(kPrivateFontFiles)] = {};
 
 bool startProgram(bool singleInstance, int& exitStatus) {
     exitStatus = ExitNormal;
+    // An archive that cannot be read and no folder to read instead leave nothing to play: said as plainly as
+    // no data at all, and named (a folder or a named pipe under its name is not "no game data"). With the
+    // folder there, boot names the archive and goes on (reportDamagedGameData).
+    if (!gameDataFolderPresent()) {
+        const UnreadableArchive unreadable = unreadableGameArchive("dat");
+        if (!unreadable.name.empty()) {
+            exitStatus = showStartupError(
+                unreadableArchiveMessage(unreadable, false, gameFolderText()).c_str(), ExitStartupFailed);
+            return false;
+        }
+    }
     if (!gameDataPresent()) {
         exitStatus = showStartupError(noGameDataMessage(gameFolderText()).c_str(), ExitStartupFailed);
         return false;
-    }
-    // An archive that cannot be read and no folder to read instead leave nothing to play: said as plainly as
-    // no data at all. With the folder there, boot names the archive and goes on (reportDamagedGameData).
-    if (!gameDataFolderPresent()) {
-        const std::string unreadable = unreadableGameArchive("dat");
-        if (!unreadable.empty()) {
-            exitStatus =
-                showStartupError(unreadableArchiveMessage(unreadable, false).c_str(), ExitStartupFailed);
-            return false;
-        }
     }
     if (singleInstance && AcquireSingleInstanceLock("ZVpictureManager") == 0) {
         exitStatus = showStartupError(otherCopyMessage(gameFolderText()).c_str(), ExitStartupFailed);

@@ -69,9 +69,11 @@ TEST(BoxLines, EveryBoxTextKeepsItsLinesWithinAHundredColumnsButTheFolders) {
     };
     for (const char* font : kPrivateFontFiles)
         cases.push_back({std::string("font ") + font, fontFailedMessage(font, folder), "フォント読込失敗"});
-    for (bool folderThere : {false, true})
-        cases.push_back({std::string("a damaged archive") + (folderThere ? " beside the folder" : " alone"),
-                         unreadableArchiveMessage("GAMEDATA.dat", folderThere)});
+    for (bool notAFile : {false, true})
+        for (bool folderThere : {false, true})
+            cases.push_back({std::string(notAFile ? "an archive that is not a file" : "a damaged archive") +
+                                 (folderThere ? " beside the folder" : " alone"),
+                             unreadableArchiveMessage({"GAMEDATA.dat", notAFile}, folderThere, folder)});
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what + ":\n" + c.text);
