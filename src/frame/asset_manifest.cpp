@@ -11,6 +11,7 @@
 #include "frame/picture_manager.h"
 #include "frame/program_hooks.h"
 #include "frame/sound_manager.h"
+#include "frame/startup.h"
 #include "kit/kit.h"
 #include "kitdata/archive_reader.h"
 #include "kitdata/file_layer.h"
@@ -118,12 +119,23 @@ const std::vector<std::string>& failedManifestFiles() {
     return failedLoads;
 }
 
-std::string unreadableGameArchive(const std::string& extension) {
+UnreadableArchive unreadableGameArchive(const std::string& extension) {
     const std::string name =
         "GAMEDATA." + (extension.empty() ? std::string(kitdata::kDefaultArchiveExtension) : extension);
-    if (!PlainFileExists(name.c_str())) return {};
+    // Opened as Config.cfg is, without waiting and a regular file only: something under the name that is not
+    // a file it can read is told apart from nothing there, and from a file that is not an archive.
+    std::string none;
+    switch (ReadPlainFileHead(name.c_str(), 0, none)) {
+        case PlainFileRead::Missing:
+            return {};
+        case PlainFileRead::Unreadable:
+            return {name, true};
+        case PlainFileRead::Read:
+            break;
+    }
     kitdata::Archive archive;
-    return kitdata::OpenArchiveFile(archive, ResolveGamePath(name)) != 0 ? name : std::string();
+    if (kitdata::OpenArchiveFile(archive, ResolveGamePath(name)) == 0) return {};
+    return {name, false};
 }
 
 bool gameDataFolderPresent() {
@@ -131,32 +143,52 @@ bool gameDataFolderPresent() {
     return std::filesystem::is_directory(ResolveGamePath("GAMEDATA"), ec);
 }
 
-std::string unreadableArchiveMessage(const std::string& archiveName, bool folderThere) {
-    std::string text =
-        archiveName + " を読み込めません。ファイルが壊れているか、ゲームのデータではありません。";
-    if (!folderThere) text += "GAMEDATA フォルダもありません。";
-    text += "\n\n" + archiveName + " cannot be read: it is damaged or not the game's data. ";
+std::string unreadableArchiveMessage(const UnreadableArchive& archive, bool folderThere,
+                                     const std::string& where) {
+    const std::string& name = archive.name;
+    std::string text;
+    if (archive.notAFile) {
+        // As for Config.cfg: saying the file is damaged, or that there is no game data, would mislead.
+        text = name + " を読み込めません\n" + where + "\nの " + name +
+               " は読み込めるファイルではありません\n"
+               "（フォルダ、名前付きパイプ、デバイス、リンク先のないリンク、\n"
+               "読み取りが許可されていないファイルなど）。";
+        if (!folderThere) text += "\nGAMEDATA フォルダもありません。";
+        text += "\n\n" + name + " cannot be read: " + name + " in\n" + where +
+                "\nis not a file the game can read\n"
+                "(a folder, a named pipe, a device, a link to nothing, or a file it may not read).\n";
+        if (folderThere) return text + "The game goes on with what it can load from the GAMEDATA folder.";
+        return text + "There is no GAMEDATA folder to read instead:\nput the game's " + name +
+               " there and start the game again.";
+    }
+    text = name + " を読み込めません。ファイルが壊れているか、ゲームのデータではありません。";
+    if (!folderThere) text += "\nGAMEDATA フォルダもありません。";
+    text += "\n\n" + name + " cannot be read: it is damaged or not the game's data.\n";
     if (folderThere) return text + "The game goes on with what it can load from the GAMEDATA folder.";
-    return text + "There is no GAMEDATA folder to read instead: put a good copy of " + archiveName +
+    return text + "There is no GAMEDATA folder to read instead:\nput a good copy of " + name +
            " beside the game and start it again.";
+}
+
+std::string failedLoadsMessage(const std::string& first, std::size_t more) {
+    const std::string count = std::to_string(more);
+    std::string text = "ゲームのデータ " + first + " を読み込めません";
+    if (more > 0) text += "（ほかに " + count + " 件）";
+    text += "。\nファイルが無いか、壊れています。\n\n" + first + " cannot be loaded";
+    if (more > 0) text += " (and " + count + " more)";
+    return text + ": missing or damaged.\nThe game goes on without them.";
 }
 
 std::string damagedGameDataMessage() {
     // The archive that stands for the data folder, under the extension start-up chose.
-    const std::string unreadable = unreadableGameArchive(CurrentArchiveExtension());
-    if (!unreadable.empty()) return unreadableArchiveMessage(unreadable, gameDataFolderPresent());
+    const UnreadableArchive unreadable = unreadableGameArchive(CurrentArchiveExtension());
+    if (!unreadable.name.empty())
+        return unreadableArchiveMessage(unreadable, gameDataFolderPresent(), gameFolderText());
     if (failedLoads.empty()) return {};
     // Without the archive and the data folder nothing could load: that is start-up's own case.
     std::string ext = CurrentArchiveExtension();
     if (ext.empty()) ext = kitdata::kDefaultArchiveExtension;
     if (!PlainFileExists(("GAMEDATA." + ext).c_str()) && !gameDataFolderPresent()) return {};
-    const std::string& first = failedLoads.front();
-    const std::string more = std::to_string(failedLoads.size() - 1);
-    std::string text = "ゲームのデータ " + first + " を読み込めません";
-    if (failedLoads.size() > 1) text += "（ほかに " + more + " 件）";
-    text += "。ファイルが無いか、壊れています。\n\n" + first + " cannot be loaded";
-    if (failedLoads.size() > 1) text += " (and " + more + " more)";
-    return text + ": missing or damaged. The game goes on without them.";
+    return failedLoadsMessage(failedLoads.front(), failedLoads.size() - 1);
 }
 
 void reportDamagedGameData() {

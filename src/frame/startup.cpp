@@ -123,8 +123,6 @@ void packGameColours() {
     colorLightGreen = PackScreenColour(128, 255, 128);
 }
 
-namespace {
-
 // The game folder as a player finds it: absolute, without a trailing slash.
 std::string gameFolderText() {
     std::error_code ec;
@@ -136,49 +134,50 @@ std::string gameFolderText() {
 
 // Without any game data nothing can be shown: one message that says what is missing and where it was
 // looked for comes before every other box (the font boxes would otherwise come first, five of them).
-std::string noGameDataMessage() {
-    const std::string where = gameFolderText();
+std::string noGameDataMessage(const std::string& where) {
     return "ゲームデータがありません。\n" + where +
-           " に GAMEDATA.dat も GAMEDATA フォルダもありません。\n\n" +
+           "\nに GAMEDATA.dat も GAMEDATA フォルダもありません。\n\n" +
            "No game data: neither GAMEDATA.dat nor a GAMEDATA folder is in\n" + where +
            "\nPut your GAMEDATA.dat or GAMEDATA folder there and start the game again.";
 }
 
+namespace {
+
+constexpr const char* kConfigLinesHint =
+    "Put the game's Config.cfg there\n"
+    "(four lines: the window's scale across and down, the colour depth, the aura's ripple)\n"
+    "and start the game again.";
+
+}  // namespace
+
 // The game's own words first, then which file and folder, in both languages.
-std::string missingConfigMessage() {
-    const std::string where = gameFolderText();
-    return "コンフィグファイルが存在しません\n" + where + " に Config.cfg がありません。\n\n" +
-           "No configuration file: Config.cfg is not in\n" + where +
-           "\nPut the game's Config.cfg there (four lines: the window's scale across and down, the colour "
-           "depth, the aura's ripple) and start the game again.";
+std::string missingConfigMessage(const std::string& where) {
+    return "コンフィグファイルが存在しません\n" + where + "\nに Config.cfg がありません。\n\n" +
+           "No configuration file: Config.cfg is not in\n" + where + "\n" + kConfigLinesHint;
 }
 
 // Something is there under the name, but not a file the game can read: saying it is missing would mislead.
-std::string unreadableConfigMessage() {
-    const std::string where = gameFolderText();
+std::string unreadableConfigMessage(const std::string& where) {
     return "コンフィグファイルを読み込めません\n" + where +
-           " の Config.cfg "
-           "は読み込めるファイルではありません（フォルダ、名前付きパイプ、デバイス、リンク先のない"
-           "リンク、読み取りが許可されていないファイルなど）。\n\n" +
+           "\nの Config.cfg は読み込めるファイルではありません\n"
+           "（フォルダ、名前付きパイプ、デバイス、リンク先のないリンク、\n"
+           "読み取りが許可されていないファイルなど）。\n\n" +
            "The configuration file cannot be read: Config.cfg in\n" + where +
-           "\nis not a file the game can read (a folder, a named pipe, a device, a link to nothing, or a "
-           "file "
-           "it may not read).\nPut the game's Config.cfg there (four lines: the window's scale across and "
-           "down, the colour depth, the aura's ripple) and start the game again.";
+           "\nis not a file the game can read\n"
+           "(a folder, a named pipe, a device, a link to nothing, or a file it may not read).\n" +
+           kConfigLinesHint;
 }
 
-std::string otherCopyMessage() {
-    const std::string where = gameFolderText();
+std::string otherCopyMessage(const std::string& where) {
     return "Orvaneの多重起動はできません\n" + where +
-           " のゲームはすでに起動しています（ZVpictureManager.lock）。\n\n" +
+           "\nのゲームはすでに起動しています（ZVpictureManager.lock）。\n\n" +
            "The game is already running in\n" + where +
            "\n(another copy holds its lock file ZVpictureManager.lock). Only one copy can run at a time.";
 }
 
-std::string fontFailedMessage(const char* file) {
-    const std::string where = gameFolderText();
-    return std::string("フォント読込失敗\n") + file + "（" + where + "）\n\nThe font " + file +
-           " could not be loaded from " + where + ".";
+std::string fontFailedMessage(const char* file, const std::string& where) {
+    return std::string("フォント読込失敗\n") + file + "\n（" + where + "）\n\nThe font " + file +
+           " could not be loaded from\n" + where + ".";
 }
 
 // Without a display the window would open where nobody sees it, and the game would run on unseen.
@@ -186,9 +185,18 @@ std::string noDisplayMessage() {
     return std::string("ディスプレイがありません\n") +
            "ウィンドウを開く X11 / Wayland ディスプレイに接続できません（DISPLAY / WAYLAND_DISPLAY）。\n\n" +
            "No display: no X11 or Wayland display answered to open the game's window on\n" +
-           "(DISPLAY / WAYLAND_DISPLAY). Start the game in a desktop session, or set DISPLAY or\n" +
-           "WAYLAND_DISPLAY to your display.";
+           "(DISPLAY / WAYLAND_DISPLAY).\n" +
+           "Start the game in a desktop session, or set DISPLAY or WAYLAND_DISPLAY to your display.";
 }
+
+std::string outOfMemoryMessage() {
+    return std::string("メモリが足りません\n") +
+           "ゲームを動かすためのメモリが足りないため、ゲームを終了します。\n\n" +
+           "Not enough memory: the game cannot get the memory it needs to start or go on, and ends.\n" +
+           "Close other programs (or raise the memory limit the game runs under) and start it again.";
+}
+
+namespace {
 
 // Which private fonts registered at start-up: only those are removed at shutdown.
 bool fontAdded[std::size(kPrivateFontFiles)] = {};
@@ -197,27 +205,28 @@ bool fontAdded[std::size(kPrivateFontFiles)] = {};
 
 bool startProgram(bool singleInstance, int& exitStatus) {
     exitStatus = ExitNormal;
-    if (!gameDataPresent()) {
-        exitStatus = showStartupError(noGameDataMessage().c_str(), ExitStartupFailed);
-        return false;
-    }
     // An archive that cannot be read and no folder to read instead leave nothing to play: said as plainly as
-    // no data at all. With the folder there, boot names the archive and goes on (reportDamagedGameData).
+    // no data at all, and named (a folder or a named pipe under its name is not "no game data"). With the
+    // folder there, boot names the archive and goes on (reportDamagedGameData).
     if (!gameDataFolderPresent()) {
-        const std::string unreadable = unreadableGameArchive("dat");
-        if (!unreadable.empty()) {
-            exitStatus =
-                showStartupError(unreadableArchiveMessage(unreadable, false).c_str(), ExitStartupFailed);
+        const UnreadableArchive unreadable = unreadableGameArchive("dat");
+        if (!unreadable.name.empty()) {
+            exitStatus = showStartupError(
+                unreadableArchiveMessage(unreadable, false, gameFolderText()).c_str(), ExitStartupFailed);
             return false;
         }
     }
+    if (!gameDataPresent()) {
+        exitStatus = showStartupError(noGameDataMessage(gameFolderText()).c_str(), ExitStartupFailed);
+        return false;
+    }
     if (singleInstance && AcquireSingleInstanceLock("ZVpictureManager") == 0) {
-        exitStatus = showStartupError(otherCopyMessage().c_str(), ExitStartupFailed);
+        exitStatus = showStartupError(otherCopyMessage(gameFolderText()).c_str(), ExitStartupFailed);
         return false;
     }
     // Every early return below gives the lock back (releasing a lock never taken does nothing).
-    const int answer = ShowMessageBox("フルスクリーンモードで起動しますか？", "スクリーン設定",
-                                      KitBoxYesNoCancel, KitIconQuestion);
+    const int answer =
+        ShowMessageBox(kFullScreenQuestion, "スクリーン設定", KitBoxYesNoCancel, KitIconQuestion);
     if (answer == KitAnswerCancel) {
         ReleaseSingleInstanceLock();
         exitStatus = ExitCancelled;
@@ -230,10 +239,11 @@ bool startProgram(bool singleInstance, int& exitStatus) {
         case PlainFileRead::Read:
             break;
         case PlainFileRead::Missing:
-            exitStatus = showStartupError(missingConfigMessage().c_str(), ExitStartupFailed);
+            exitStatus = showStartupError(missingConfigMessage(gameFolderText()).c_str(), ExitStartupFailed);
             return false;
         case PlainFileRead::Unreadable:
-            exitStatus = showStartupError(unreadableConfigMessage().c_str(), ExitStartupFailed);
+            exitStatus =
+                showStartupError(unreadableConfigMessage(gameFolderText()).c_str(), ExitStartupFailed);
             return false;
     }
     const StartupConfig cfg = parseStartupConfig(cfgText);
@@ -247,7 +257,8 @@ bool startProgram(bool singleInstance, int& exitStatus) {
     for (std::size_t i = 0; i < std::size(kPrivateFontFiles); ++i) {
         fontAdded[i] = AddPrivateFontFile(kPrivateFontFiles[i]) > 0;
         if (!fontAdded[i])
-            ShowMessageBox(fontFailedMessage(kPrivateFontFiles[i]).c_str(), "", KitBoxOk, KitIconNone);
+            ShowMessageBox(fontFailedMessage(kPrivateFontFiles[i], gameFolderText()).c_str(), "", KitBoxOk,
+                           KitIconNone);
     }
 
     SetLogFileOutput(0);
@@ -298,13 +309,6 @@ void closeProgram() {
         fontAdded[i] = false;
     }
     ShutDownKit();
-}
-
-std::string outOfMemoryMessage() {
-    return std::string("メモリが足りません\n") +
-           "ゲームを動かすためのメモリが足りないため、ゲームを終了します。\n\n" +
-           "Not enough memory: the game cannot get the memory it needs to start or go on, and ends.\n" +
-           "Close other programs (or raise the memory limit the game runs under) and start it again.";
 }
 
 }  // namespace

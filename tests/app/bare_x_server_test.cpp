@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -21,6 +22,7 @@
 
 #include "kit/gl/pixels.h"
 #include "support/game_process.h"
+#include "support/odd_files.h"
 #include "support/standin_folder.h"
 #include "support/xvfb.h"
 
@@ -151,7 +153,7 @@ void showsTheWholeTitle(const std::string& config, const std::string& captureNam
     Edges edges;
     for (const auto until = Clock::now() + std::chrono::seconds(60); Clock::now() < until; briefly()) {
         ASSERT_TRUE(game.running()) << game.output();
-        if (!x.position(window, placed.x, placed.y) || !x.size(window, placed.width, placed.height)) continue;
+        if (!x.placeOnScreen(window, placed.x, placed.y, placed.width, placed.height)) continue;
         shown = x.captureScreen();
         if (shown.empty()) continue;
         edges = edgesShown(shown, placed, doors);
@@ -279,4 +281,55 @@ TEST(BareXServer, AGameEndedBySigtermPrintsTheCountOfARepeatedLineItOwes) {
     EXPECT_TRUE(std::regex_search(after, counted))
         << "nothing was counted when the game ended; it said after SIGTERM: " << after
         << "\nand before: " << said;
+}
+
+// A start-up box that names a player's folder lies wholly on a 1024x768 screen. SDL's X11 box is as wide as
+// its longest line and, with no window manager to move it, stays where SDL centred it: the box for a
+// Config.cfg that cannot be read was 1,419 pixels wide, hanging off both sides with the start of every line
+// cut off.
+TEST(BareXServer, TheBoxForAConfigFileThatCannotBeReadLiesWhollyOnTheScreen) {
+    constexpr int kScreenWidth = 1024, kScreenHeight = 768;
+    XvfbServer server(kScreenWidth, kScreenHeight);
+    ASSERT_TRUE(server.ready()) << server.error();
+    StandInFolder standIn;
+    ASSERT_TRUE(standIn.ready()) << standIn.error();
+    // A game folder whose path is as long as a player's often is, with a folder in Config.cfg's place.
+    const std::string folder = standIn.path("the game as a player keeps it, in a folder of its own");
+    ASSERT_GE(folder.size(), 60u);
+    std::error_code ec;
+    std::filesystem::create_directory(folder, ec);
+    std::filesystem::create_directory_symlink(StandInFolder::sharedData() + "/GAMEDATA", folder + "/GAMEDATA",
+                                              ec);
+    ASSERT_FALSE(ec) << ec.message();
+    ASSERT_EQ(makeOddFile(OddFile::Folder, folder + "/Config.cfg"), "");
+    XClient x(server.display());
+    ASSERT_TRUE(x.connected()) << server.display();
+    GameProcess game(folder, server.display());
+    ASSERT_TRUE(game.started());
+
+    // The start-up question answered from the keyboard, then the box that says why the game cannot start.
+    unsigned long box = 0;
+    bool answered = false;
+    for (const auto until = Clock::now() + std::chrono::seconds(60); !box; briefly()) {
+        ASSERT_LT(Clock::now(), until) << "no error box within 60 s; the game said: " << game.output();
+        ASSERT_TRUE(game.running()) << "the game ended without a box (an X server without the X core fonts "
+                                       "cannot draw one); it said: "
+                                    << game.output();
+        if (const std::vector<unsigned long> question = x.windowsTitled(kQuestionTitle);
+            !question.empty() && !answered)
+            answered = x.pressReturn(question.front());
+        if (const std::vector<unsigned long> error = x.windowsTitled("エラー"); !error.empty())
+            box = error.front();
+    }
+    int left = 0, top = 0, width = 0, height = 0;
+    ASSERT_TRUE(x.placeOnScreen(box, left, top, width, height));
+    EXPECT_TRUE(left >= 0 && top >= 0 && left + width <= kScreenWidth && top + height <= kScreenHeight)
+        << "the box is " << width << "x" << height << " at (" << left << ", " << top << ") on the "
+        << kScreenWidth << "x" << kScreenHeight << " screen";
+
+    // Answered, it ends the start with 1.
+    ASSERT_TRUE(x.pressReturn(box));
+    int status = 0;
+    ASSERT_TRUE(game.waitForEnd(30, &status)) << game.output();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << " " << game.output();
 }

@@ -136,9 +136,9 @@ TEST_F(Manifest, StartUpNamesDamagedDataInOneMessageAndGoesOn) {
     std::vector<std::string> shown = boot();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0],
-              "ShowMessageBox(\"ゲームのデータ GAMEDATA/img/player/char/tavi01.png を読み込めません。"
+              "ShowMessageBox(\"ゲームのデータ GAMEDATA/img/player/char/tavi01.png を読み込めません。\n"
               "ファイルが無いか、壊れています。\n\nGAMEDATA/img/player/char/tavi01.png cannot be loaded: "
-              "missing or damaged. The game goes on without them.\", \"エラー\", 0, 48, 1)");
+              "missing or damaged.\nThe game goes on without them.\", \"エラー\", 0, 48, 1)");
     EXPECT_EQ(pictureManager.getHandle("TAVIPIC"), -1);
 
     std::remove(game.path(kManifestSounds[0].path).c_str());
@@ -154,7 +154,7 @@ TEST_F(Manifest, StartUpNamesDamagedDataInOneMessageAndGoesOn) {
     EXPECT_EQ(
         shown[0],
         "ShowMessageBox(\"GAMEDATA.dat を読み込めません。ファイルが壊れているか、ゲームのデータではありませ"
-        "ん。\n\nGAMEDATA.dat cannot be read: it is damaged or not the game's data. The game goes on "
+        "ん。\n\nGAMEDATA.dat cannot be read: it is damaged or not the game's data.\nThe game goes on "
         "with what it can load from the GAMEDATA folder.\", \"エラー\", 0, 48, 1)");
     writeStandInData();
     EXPECT_EQ(boot(), shown);

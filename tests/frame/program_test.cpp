@@ -249,11 +249,11 @@ TEST_F(Program, StartUpFailuresExitNonZeroAfterOneMessage) {
          false,
          KitAnswerYes,
          ExitStartupFailed,
-         {"GAMEDATA.dat を読み込めません。ファイルが壊れているか、ゲームのデータではありません。GAMEDATA "
+         {"GAMEDATA.dat を読み込めません。ファイルが壊れているか、ゲームのデータではありません。\nGAMEDATA "
           "フォルダも"
-          "ありません。\n\nGAMEDATA.dat cannot be read: it is damaged or not the game's data. There is no "
+          "ありません。\n\nGAMEDATA.dat cannot be read: it is damaged or not the game's data.\nThere is no "
           "GAMEDATA "
-          "folder to read instead: put a good copy of GAMEDATA.dat beside the game and start it again."},
+          "folder to read instead:\nput a good copy of GAMEDATA.dat beside the game and start it again."},
          damagedArchive},
         {"an empty archive and no folder",
          false,

@@ -471,7 +471,7 @@ TEST_F(ReplayTool, RefusesADamagedOrIncompleteGameFolderWithTheGamesMessage) {
         EXPECT_EQ(r.out.find((fs::temp_directory_path() / "replayrun-").string()), std::string::npos)
             << r.out;
         if (!c.folder) {
-            EXPECT_NE(r.out.find("could not be loaded from " + folder.root() + "."), std::string::npos)
+            EXPECT_NE(r.out.find("could not be loaded from\n" + folder.root() + "."), std::string::npos)
                 << r.out;
         }
     }
@@ -581,6 +581,42 @@ TEST_F(ReplayTool, ASaveFileTheGameCannotReadReadsAsTheGameReadsIt) {
     ASSERT_EQ(::chmod(saves.c_str(), 0755), 0);
     EXPECT_EQ(unlisted.exitCode, 0) << unlisted.out;
     EXPECT_EQ(unlisted.out, readable.out);
+}
+
+// A GAMEDATA.dat that is not a file the game can read ends the run with the game's own message, which names
+// it and the kinds, with or without the fonts and text tables of a GAMEDATA folder beside it; a link to
+// nothing there is the game's to name too, not "not a game folder".
+TEST_F(ReplayTool, AGameArchiveThatIsNotAFileEndsTheRunWithTheGamesMessage) {
+    namespace fs = std::filesystem;
+    const std::string data = StandInFolder::sharedData();
+    game.writeFile("Replay/Case.rpy", replayFile(1, {0, 4, 1}));
+    for (OddFile kind :
+         {OddFile::NamedPipe, OddFile::LinkToDevice, OddFile::Folder, OddFile::LinkToNothing}) {
+        for (bool looseFiles : {false, true}) {
+            SCOPED_TRACE(std::string(oddFileName(kind)) +
+                         (looseFiles ? " beside the fonts and text tables" : ""));
+            TempGame folder(false);
+            std::error_code ec;
+            if (looseFiles) {
+                fs::create_directories(folder.path("GAMEDATA"), ec);
+                for (const char* sub : {"font", "texts"})
+                    fs::create_directory_symlink(fs::path(data) / "GAMEDATA" / sub,
+                                                 folder.path("GAMEDATA/") + sub, ec);
+            }
+            fs::copy_file(fs::path(data) / "Config.cfg", folder.path("Config.cfg"), ec);
+            ASSERT_FALSE(ec) << ec.message();
+            ASSERT_EQ(makeOddFile(kind, folder.path("GAMEDATA.dat")), "");
+            const ReplayToolRun r =
+                runReplayToolAfter("timeout 60", "--folder " + quoted(folder.root()) + " " +
+                                                     quoted(game.path("Replay/Case.rpy")));
+            EXPECT_EQ(r.exitCode, 6) << r.out;
+            EXPECT_NE(r.out.find("the game's data is damaged or incomplete"), std::string::npos) << r.out;
+            EXPECT_NE(r.out.find("GAMEDATA.dat cannot be read: GAMEDATA.dat in\n" + folder.root() +
+                                 "\nis not a file the game can read"),
+                      std::string::npos)
+                << r.out;
+        }
+    }
 }
 
 }  // namespace

@@ -199,10 +199,15 @@ bool XClient::size(unsigned long window, int& width, int& height) {
     return true;
 }
 
-bool XClient::position(unsigned long window, int& x, int& y) {
+bool XClient::placeOnScreen(unsigned long window, int& x, int& y, int& width, int& height) {
+    XWindowAttributes a;
     Window child = 0;
-    return display_ &&
-           XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+    if (!display_ || !XGetWindowAttributes(display_, window, &a) ||
+        !XTranslateCoordinates(display_, window, a.root, 0, 0, &x, &y, &child))
+        return false;
+    width = a.width;
+    height = a.height;
+    return true;
 }
 
 kit::gl::Pixels XClient::capture(unsigned long window) {

@@ -51,8 +51,9 @@ class XClient {
     bool pressReturn(unsigned long window);
     // The window's size; false when it is gone.
     bool size(unsigned long window, int& width, int& height);
-    // Where the window's top-left corner lies on the screen (the root window); false when it is gone.
-    bool position(unsigned long window, int& x, int& y);
+    // Where the window lies on the screen: its top-left corner on the root window, and its size; false when
+    // it is gone.
+    bool placeOnScreen(unsigned long window, int& x, int& y, int& width, int& height);
     // The window's pixels as the screen shows them (empty when it cannot be read).
     kit::gl::Pixels capture(unsigned long window);
     // The whole screen as it shows (what lies off it is not seen).

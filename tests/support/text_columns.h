@@ -1,0 +1,8 @@
+// How wide a line of text shows in a fixed-width font, as a terminal or a message box lays it out.
+#pragma once
+
+#include <string_view>
+
+// The columns a line of UTF-8 text takes: East Asian wide and fullwidth characters (CJK ideographs, kana,
+// hangul, the fullwidth forms such as "（）、。～") count two, every other character one.
+int textColumns(std::string_view utf8);
