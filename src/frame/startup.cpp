@@ -44,6 +44,12 @@ bool scanInt(const std::string& line, int& out) {
 
 StartupConfig parseStartupConfig(std::string_view text) {
     StartupConfig c;
+    // The file is read in text mode: each CR LF is LF before fgets sees it (a CR alone stays).
+    std::string lf;
+    lf.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] != '\r' || i + 1 == text.size() || text[i + 1] != '\n') lf += text[i];
+    text = lf;
     // Line by line as fgets fills a 512-byte buffer: 511 bytes at most with the line's end, so a longer line
     // is read on as the next one.
     std::string lines[4];

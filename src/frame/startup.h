@@ -13,10 +13,11 @@ struct StartupConfig {
     int colourDepth = 1;  // not 0: 32 bits per pixel, 0: 16
     int effects = 0;      // 0: the boss ripple aura is drawn
 };
-// Each line is read as fgets reads it into a 512-byte buffer: at most 511 bytes, so the four lines are read
-// from the file's first kConfigReadBytes bytes whatever its size.
+// Each line is read as fgets reads it into a 512-byte buffer from a file opened in text mode, where each CR
+// LF reads as LF: at most 511 bytes, and one more in the file for the CR of its end, so the four lines are
+// read from the file's first kConfigReadBytes bytes whatever its size.
 constexpr std::size_t kConfigLineBytes = 511;
-constexpr std::size_t kConfigReadBytes = 4 * kConfigLineBytes;
+constexpr std::size_t kConfigReadBytes = 4 * (kConfigLineBytes + 1);
 StartupConfig parseStartupConfig(std::string_view text);
 
 // Set at start-up: false when the fourth line of "Config.cfg" is not 0.

@@ -49,24 +49,14 @@ std::string colf(const KitColourF& c) {
     return "(" + num(c.r) + ", " + num(c.g) + ", " + num(c.b) + ", " + num(c.a) + ")";
 }
 
-// The size of a PNG, read by libpng from the file's header. false for anything that is not a PNG, and for a
-// picture larger than the kit draws (as the GL backend refuses it).
-struct PngSource {
-    const std::vector<std::uint8_t>* bytes;
-    std::size_t at;
-};
-void pngRead(png_structp png, png_bytep out, png_size_t n) {
-    auto* src = static_cast<PngSource*>(png_get_io_ptr(png));
-    if (src->at + n > src->bytes->size()) png_error(png, "short file");
-    std::memcpy(out, src->bytes->data() + src->at, n);
-    src->at += n;
-}
 void pngQuietWarning(png_structp, png_const_charp) {}
 // A file that is not a readable PNG is a plain "no" here, not a line on the output.
 void pngQuietError(png_structp png, png_const_charp) {
     png_longjmp(png, 1);
 }
 
+// The size of a PNG, read by libpng from the file's header. false for anything that is not a PNG, and for a
+// picture larger than the kit draws (as the GL backend refuses it).
 bool pngSize(const std::vector<std::uint8_t>& bytes, int& w, int& h) {
     if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return false;
     if (!kit::pngChunksBeforeImageDataFit(bytes.data(), bytes.size())) return false;
@@ -77,10 +67,10 @@ bool pngSize(const std::vector<std::uint8_t>& bytes, int& w, int& h) {
         png_destroy_read_struct(&png, nullptr, nullptr);
         return false;
     }
-    PngSource src{&bytes, 0};
+    kit::PngSource src{&bytes, 0};
     bool ok = false;
     if (setjmp(png_jmpbuf(png)) == 0) {
-        png_set_read_fn(png, &src, pngRead);
+        png_set_read_fn(png, &src, kit::pngRead);
         png_read_info(png, info);
         png_uint_32 pw = png_get_image_width(png, info), ph = png_get_image_height(png, info);
         if (pw > 0 && ph > 0 && pw <= png_uint_32(kMaxImageSide) && ph <= png_uint_32(kMaxImageSide)) {

@@ -469,6 +469,8 @@ PlainFileRead ReadPlainFileHead(const char* path, std::size_t maxBytes, std::str
         return ::lstat(ResolveGamePath(path).c_str(), &st) == 0 ? PlainFileRead::Unreadable
                                                                 : PlainFileRead::Missing;
     }
+    // Unbuffered, so that no more than maxBytes are read from the file (a stream's buffer would take 4 KiB).
+    std::setvbuf(f, nullptr, _IONBF, 0);
     out.resize(maxBytes);
     out.resize(std::fread(out.data(), 1, maxBytes, f));
     const bool ok = !std::ferror(f);

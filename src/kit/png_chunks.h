@@ -4,8 +4,12 @@
 // pieces, and what follows it is not read at all, so only the chunks up to the first IDAT matter.
 #pragma once
 
+#include <png.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 namespace kit {
 
@@ -23,6 +27,22 @@ inline bool pngChunksBeforeImageDataFit(const std::uint8_t* bytes, std::size_t s
         at += 12 + std::size_t(length);
     }
     return false;
+}
+
+// A PNG in memory as libpng reads it: pngRead is its read callback, with a PngSource as the io pointer. A
+// read past the end, into no buffer or from no source is a libpng error (png_error, which does not return),
+// and reads nothing.
+struct PngSource {
+    const std::vector<std::uint8_t>* bytes;
+    std::size_t at;
+};
+inline void pngRead(png_structp png, png_bytep out, png_size_t n) {
+    auto* src = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (n == 0) return;
+    if (!out || !src || !src->bytes) png_error(png, "no buffer");
+    if (n > src->bytes->size() - src->at) png_error(png, "short file");
+    std::memcpy(out, src->bytes->data() + src->at, n);
+    src->at += n;
 }
 
 }  // namespace kit

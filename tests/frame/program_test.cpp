@@ -1,6 +1,8 @@
 #include <cmath>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "frame/save_data.h"
 #include "frame/startup.h"
@@ -176,16 +178,30 @@ TEST(Pacing, AClockJumpNeverWaitsMoreThanASecond) {
 
 TEST(Startup, ConfigFileLinesAndDefaults) {
     struct Case {
-        const char* text;
+        std::string text;
         double x, y;
         int depth, effects;
     };
+    // A line of 510 characters, its value at the end, and a CR LF: in text mode, 511 bytes with the LF.
+    const auto crlfLine = [](const std::string& value) {
+        return std::string(510 - value.size(), ' ') + value + "\r\n";
+    };
     const Case cases[] = {
-        {"2.0\n2.0\n0\n1\n", 2.0, 2.0, 0, 1}, {"1.5\r\n", 1.5, 1.0, 1, 0},          {"", 1.0, 1.0, 1, 0},
-        {"abc\n\n7\nx\n", 1.0, 1.0, 7, 0},    {"nan\ninf\n1\n0\n", 1.0, 1.0, 1, 0},
+        {"2.0\n2.0\n0\n1\n", 2.0, 2.0, 0, 1},
+        {"1.5\r\n", 1.5, 1.0, 1, 0},
+        {"", 1.0, 1.0, 1, 0},
+        {"abc\n\n7\nx\n", 1.0, 1.0, 7, 0},
+        {"nan\ninf\n1\n0\n", 1.0, 1.0, 1, 0},
+        // 510 characters then CR LF are one line, and the lines after it keep their places.
+        {"2.0" + std::string(507, ' ') + "\r\n3.0\r\n0\r\n1\r\n", 2.0, 3.0, 0, 1},
+        // Four such lines fill the bytes read, the fourth value in the very last of them.
+        {crlfLine("2.0") + crlfLine("3.0") + crlfLine("0") + crlfLine("1") + crlfLine("5"), 2.0, 3.0, 0, 1},
+        // 511 characters then CR LF are cut after the 511th, as with LF alone: the rest is an empty line.
+        {"2.0" + std::string(508, ' ') + "\r\n3.0\r\n0\r\n1\r\n", 2.0, 1.0, 3, 0},
     };
     for (const Case& c : cases) {
-        const StartupConfig cfg = parseStartupConfig(c.text);
+        // As the start reads the file: its first kConfigReadBytes bytes.
+        const StartupConfig cfg = parseStartupConfig(std::string_view(c.text).substr(0, kConfigReadBytes));
         EXPECT_EQ(cfg.scaleX, c.x) << c.text;
         EXPECT_EQ(cfg.scaleY, c.y) << c.text;
         EXPECT_EQ(cfg.colourDepth, c.depth) << c.text;

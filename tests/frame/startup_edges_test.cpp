@@ -90,9 +90,13 @@ TEST_F(StartupEdges, AConfigFileThatIsNotAPlainFileOfFourLinesNeverHoldsOrFloods
         {"a link to nothing", [&] { ASSERT_EQ(makeOddFile(OddFile::LinkToNothing, cfg), ""); }, 1,
          cannotRead},
         {"missing", [] {}, 1, {"box", "コンフィグファイルが存在しません", "Config.cfg is not in"}},
-        // Eight megabytes after four good lines: the lines are read, the rest never.
-        {"four good lines in eight megabytes",
-         [&] { game.writeFile("Config.cfg", goodLines + std::string(8 << 20, '7')); },
+        // Three gigabytes after four good lines (a sparse file, made in no time): the lines are read, the
+        // rest never. A read of the whole file would not fit in the child's address space.
+        {"four good lines in a sparse file of three gigabytes",
+         [&] {
+             game.writeFile("Config.cfg", goodLines);
+             ASSERT_EQ(::truncate(cfg.c_str(), 3ll << 30), 0);
+         },
          0,
          {"scale 2.000000 2.000000", "bits 16", "effects off"}},
     };

@@ -204,7 +204,8 @@ TEST_F(OddSaveFiles, ALinkToNothingAsTheReplayMakesNothingAndAPipeAsTheTemporary
     EXPECT_EQ(recorded.end, PlayEnd::GameOver);
     EXPECT_TRUE(copyReplayToSlot(1));
     EXPECT_FALSE(watch.waitedOn()) << "the save waited on a named pipe";
-    EXPECT_TRUE(fs::is_regular_file(game.path("Replay/Replay1.rpy")));
+    // A pipe in the slot's place would hold the read below for ever.
+    ASSERT_TRUE(fs::is_regular_file(game.path("Replay/Replay1.rpy")));
     EXPECT_EQ(readHostFile(game.path("Replay/Replay1.rpy")), readHostFile(saves + "/Replay.svd"));
     EXPECT_FALSE(fs::exists(fs::symlink_status(temporary)));
 }

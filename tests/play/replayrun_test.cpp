@@ -230,10 +230,10 @@ TEST_F(ReplayTool, RefusesWhatItCannotPlayWithAMessageAndItsOwnStatus) {
     EXPECT_EQ(runReplayTool("").exitCode, 2);
 
     // A slot that is not a file is opened as the game opens it, that is not at all: a named pipe is not
-    // waited on, and nothing is read from a device or a folder (the game's REPLAY list shows such a slot
-    // empty).
+    // waited on, and nothing is read from a device, a folder or a socket (the game's REPLAY list shows such a
+    // slot empty).
     namespace fs = std::filesystem;
-    for (OddFile kind : {OddFile::NamedPipe, OddFile::Folder, OddFile::LinkToDevice}) {
+    for (OddFile kind : {OddFile::NamedPipe, OddFile::Folder, OddFile::LinkToDevice, OddFile::Socket}) {
         SCOPED_TRACE(oddFileName(kind));
         const std::string slot = game.path("Replay/Replay1.rpy");
         std::error_code ec;

@@ -5,14 +5,18 @@
 //                        [--raw-table] [--unscrambled] [--key KEY] [--utf8] [--quiet]
 //   velmora-archive list ARCHIVE [--key KEY]
 //   velmora-archive extract ARCHIVE DIR [--key KEY]
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "kit/kit.h"
 #include "kitdata/archive_reader.h"
 #include "kitdata/archive_writer.h"
 #include "kitdata/codepage.h"
@@ -78,6 +82,38 @@ bool SafeName(const std::string& path) {
     return true;
 }
 
+// A file made anew at the path, as the game makes its copies: whatever is at the name (a file, a link that
+// would lead the write elsewhere) is removed first, and the exclusive open never follows a link. Null when
+// the name cannot be freed or the file made.
+std::FILE* CreateAnew(const std::string& path) {
+    ::unlink(path.c_str());
+    return OpenHostFile(path, "wbx");
+}
+
+// The folders of `rel` ("a/b") below `dir`, made where missing, never through a link. Link: a link stands in
+// the place of one of them (`at` names it). Failed: something else is there, or a folder cannot be made.
+enum class Folders { Made, Link, Failed };
+Folders MakeFolders(const std::filesystem::path& dir, const std::string& rel, std::string& at) {
+    std::filesystem::path path = dir;
+    size_t start = 0;
+    while (start < rel.size()) {
+        size_t end = rel.find('/', start);
+        if (end == std::string::npos) end = rel.size();
+        path /= rel.substr(start, end - start);
+        start = end + 1;
+        at = path.string();
+        struct stat st;
+        if (::lstat(at.c_str(), &st) != 0) {
+            if (errno != ENOENT || ::mkdir(at.c_str(), 0777) != 0) return Folders::Failed;
+        } else if (S_ISLNK(st.st_mode)) {
+            return Folders::Link;
+        } else if (!S_ISDIR(st.st_mode)) {
+            return Folders::Failed;
+        }
+    }
+    return Folders::Made;
+}
+
 // One line at the start and at every further tenth of the data, so a long pack shows how far it is.
 void ReportPackProgress(const std::string& out, const ArchiveProgress& p, int& lastTenth) {
     const int tenth = p.bytesTotal == 0 ? 10 : int(p.bytesDone * 10 / p.bytesTotal);
@@ -138,13 +174,13 @@ int Pack(const std::string& folder, const std::string& out, const std::vector<st
         return 1;
     }
     const std::string tmp = out + ".tmp";
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        if (!f) {
-            std::fprintf(stderr, "velmora-archive: cannot write %s\n", tmp.c_str());
-            return 1;
-        }
+    std::FILE* f = CreateAnew(tmp);
+    bool written = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (f && std::fclose(f) != 0) written = false;
+    if (!written) {
+        std::fprintf(stderr, "velmora-archive: cannot write %s\n", tmp.c_str());
+        if (f) ::unlink(tmp.c_str());
+        return 1;
     }
     std::error_code ec;
     std::filesystem::rename(tmp, out, ec);
@@ -177,6 +213,11 @@ int ListOrExtract(const std::string& archivePath, const std::string* dir,
         return 1;
     }
     int failures = 0;
+    if (dir) {
+        // DIR itself is taken as named, a link or not; below it the entries make their own folders.
+        std::error_code ec;
+        std::filesystem::create_directories(*dir, ec);
+    }
     for (const Entry& e : entries) {
         if (!dir) {
             if (!e.folder) std::printf("%s %llu\n", e.path.c_str(), static_cast<unsigned long long>(e.size));
@@ -188,12 +229,21 @@ int ListOrExtract(const std::string& archivePath, const std::string* dir,
             continue;
         }
         const std::filesystem::path target = std::filesystem::path(*dir) / e.path;
-        std::error_code ec;
-        if (e.folder) {
-            std::filesystem::create_directories(target, ec);
+        // Nothing is written through a link placed in DIR: a folder on the way that is a link refuses the
+        // entry, and a link at the entry's own name is replaced by the file (CreateAnew).
+        const size_t slash = e.path.rfind('/');
+        const std::string folder = e.folder                     ? e.path
+                                   : slash == std::string::npos ? ""
+                                                                : e.path.substr(0, slash);
+        std::string at;
+        const Folders made = MakeFolders(*dir, folder, at);
+        if (made == Folders::Link) {
+            std::fprintf(stderr, "velmora-archive: not extracting %s: %s is a link\n", e.path.c_str(),
+                         at.c_str());
+            ++failures;
             continue;
         }
-        std::filesystem::create_directories(target.parent_path(), ec);
+        if (e.folder) continue;
         std::string coded;
         ArchiveStream s;
         if (!Utf8ToCodePage(e.path, a.codePage, coded) || OpenArchiveStream(s, a, coded) != 0) {
@@ -201,11 +251,13 @@ int ListOrExtract(const std::string& archivePath, const std::string* dir,
             ++failures;
             continue;
         }
-        std::ofstream f(target, std::ios::binary | std::ios::trunc);
+        std::FILE* f = made == Folders::Made ? CreateAnew(target.string()) : nullptr;
+        bool written = f != nullptr;
         std::vector<char> buf(1 << 16);
-        while (uint64_t n = ReadArchiveStream(s, buf.data(), buf.size()))
-            f.write(buf.data(), std::streamsize(n));
-        if (!f) {
+        for (uint64_t n = 0; written && (n = ReadArchiveStream(s, buf.data(), buf.size())) > 0;)
+            written = std::fwrite(buf.data(), 1, size_t(n), f) == n;
+        if (f && std::fclose(f) != 0) written = false;
+        if (!written) {
             std::fprintf(stderr, "velmora-archive: cannot write %s\n", target.string().c_str());
             ++failures;
         }

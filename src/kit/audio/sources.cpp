@@ -82,32 +82,36 @@ std::shared_ptr<SoundFile> readWav(const std::vector<std::uint8_t>& b) {
     return file;
 }
 
-// vorbisfile reads the file from memory through these callbacks.
-struct MemoryReader {
-    const std::vector<std::uint8_t>* bytes;
-    std::size_t at = 0;
-};
+}  // namespace
+
+// A decoder that found no memory for its own buffer hands over none: the read then reads nothing, and the
+// sound fails to open as a damaged one does.
 std::size_t memRead(void* dst, std::size_t size, std::size_t count, void* src) {
     auto* m = static_cast<MemoryReader*>(src);
-    if (size == 0) return 0;
+    if (!dst || !m || !m->bytes || size == 0) return 0;
     std::size_t n = std::min(count, (m->bytes->size() - m->at) / size);
     std::memcpy(dst, m->bytes->data() + m->at, n * size);
     m->at += n * size;
     return n;
 }
-int memSeek(void* src, ogg_int64_t offset, int whence) {
+int memSeek(void* src, std::int64_t offset, int whence) {
     auto* m = static_cast<MemoryReader*>(src);
-    ogg_int64_t base = whence == SEEK_SET   ? 0
-                       : whence == SEEK_CUR ? ogg_int64_t(m->at)
-                                            : ogg_int64_t(m->bytes->size());
-    ogg_int64_t to = base + offset;
-    if (to < 0 || to > ogg_int64_t(m->bytes->size())) return -1;
+    if (!m || !m->bytes) return -1;
+    std::int64_t base = whence == SEEK_SET   ? 0
+                        : whence == SEEK_CUR ? std::int64_t(m->at)
+                                             : std::int64_t(m->bytes->size());
+    std::int64_t to = base + offset;
+    if (to < 0 || to > std::int64_t(m->bytes->size())) return -1;
     m->at = std::size_t(to);
     return 0;
 }
 long memTell(void* src) {
-    return long(static_cast<MemoryReader*>(src)->at);
+    auto* m = static_cast<MemoryReader*>(src);
+    return m ? long(m->at) : -1;
 }
+
+namespace {
+
 const ov_callbacks kMemoryCallbacks = {memRead, memSeek, nullptr, memTell};
 
 std::int64_t tagValue(const vorbis_comment* vc, std::string_view name) {

@@ -1,6 +1,7 @@
 // Sample sources of the mixer: a decoded WAV in memory, or an OGG Vorbis stream decoded while it plays.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -24,6 +25,16 @@ struct SoundFile {
 // Reads a RIFF WAV (integer PCM of 8, 16, 24 or 32 bits, or 32-bit float; any channel count, the first two
 // kept) or an OGG Vorbis file. Null when the bytes are neither or are damaged.
 std::shared_ptr<const SoundFile> readSoundFile(std::vector<std::uint8_t> bytes);
+
+// A Vorbis file in memory as vorbisfile reads it, through the three callbacks below (fread, fseek and ftell
+// in form). Each is safe with a null buffer or reader: it reads nothing (0), or fails (-1).
+struct MemoryReader {
+    const std::vector<std::uint8_t>* bytes = nullptr;
+    std::size_t at = 0;
+};
+std::size_t memRead(void* dst, std::size_t size, std::size_t count, void* reader);
+int memSeek(void* reader, std::int64_t offset, int whence);
+long memTell(void* reader);
 
 // A reading position in a sound file: stereo frames at the file's own rate.
 class Stream {

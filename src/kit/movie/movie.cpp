@@ -7,10 +7,32 @@
 
 namespace kit::movie {
 
+// A read given no buffer (FFmpeg's own allocation of it failed) or no input reads nothing, as at the end.
+int readMemoryInput(void* input, std::uint8_t* buf, int size) {
+    auto* in = static_cast<MemoryInput*>(input);
+    if (!in || !buf) return AVERROR_EOF;
+    std::size_t n = std::min<std::size_t>(std::size_t(std::max(size, 0)), in->bytes.size() - in->at);
+    if (n == 0) return AVERROR_EOF;
+    std::memcpy(buf, in->bytes.data() + in->at, n);
+    in->at += n;
+    return int(n);
+}
+std::int64_t seekMemoryInput(void* input, std::int64_t offset, int whence) {
+    auto* in = static_cast<MemoryInput*>(input);
+    if (!in) return -1;
+    if (whence & AVSEEK_SIZE) return std::int64_t(in->bytes.size());
+    std::int64_t base = (whence & 3) == SEEK_CUR   ? std::int64_t(in->at)
+                        : (whence & 3) == SEEK_END ? std::int64_t(in->bytes.size())
+                                                   : 0;
+    std::int64_t to = base + offset;
+    if (to < 0 || to > std::int64_t(in->bytes.size())) return -1;
+    in->at = std::size_t(to);
+    return to;
+}
+
 struct Decoder::State {
     const FfmpegLibrary* f = ffmpegLibrary();
-    std::vector<std::uint8_t> bytes;
-    std::size_t at = 0;
+    MemoryInput input;
     AVIOContext* io = nullptr;
     AVFormatContext* fmt = nullptr;
     AVCodecContext* codec = nullptr;
@@ -40,26 +62,6 @@ struct Decoder::State {
             f->av_freep(&io->buffer);
             f->avio_context_free(&io);
         }
-    }
-
-    static int read(void* opaque, std::uint8_t* buf, int size) {
-        auto* s = static_cast<State*>(opaque);
-        std::size_t n = std::min<std::size_t>(std::size_t(std::max(size, 0)), s->bytes.size() - s->at);
-        if (n == 0) return AVERROR_EOF;
-        std::memcpy(buf, s->bytes.data() + s->at, n);
-        s->at += n;
-        return int(n);
-    }
-    static std::int64_t seek(void* opaque, std::int64_t offset, int whence) {
-        auto* s = static_cast<State*>(opaque);
-        if (whence & AVSEEK_SIZE) return std::int64_t(s->bytes.size());
-        std::int64_t base = (whence & 3) == SEEK_CUR   ? std::int64_t(s->at)
-                            : (whence & 3) == SEEK_END ? std::int64_t(s->bytes.size())
-                                                       : 0;
-        std::int64_t to = base + offset;
-        if (to < 0 || to > std::int64_t(s->bytes.size())) return -1;
-        s->at = std::size_t(to);
-        return to;
     }
 
     int msOf(std::int64_t pts) const {
@@ -118,11 +120,11 @@ std::unique_ptr<Decoder> Decoder::open(std::vector<std::uint8_t> bytes) {
     if (!f) return nullptr;
     std::unique_ptr<Decoder> d(new Decoder);
     State& s = *d->s_;
-    s.bytes = std::move(bytes);
+    s.input.bytes = std::move(bytes);
     constexpr int kBuffer = 1 << 16;
     auto* buf = static_cast<std::uint8_t*>(f->av_malloc(kBuffer));
     if (!buf) return nullptr;
-    s.io = f->avio_alloc_context(buf, kBuffer, 0, &s, &State::read, nullptr, &State::seek);
+    s.io = f->avio_alloc_context(buf, kBuffer, 0, &s.input, readMemoryInput, nullptr, seekMemoryInput);
     if (!s.io) {
         f->av_free(buf);
         return nullptr;

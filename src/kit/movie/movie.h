@@ -3,6 +3,7 @@
 // start over.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -11,6 +12,16 @@ namespace kit::movie {
 
 // Whether FFmpeg's libraries have been loaded: not before the first movie is opened.
 bool movieLibrariesLoaded();
+
+// A movie in memory as FFmpeg reads it, through the two callbacks below (its AVIO read and seek). Each is
+// safe with a null buffer or input: a read then reads nothing (AVERROR_EOF: FFmpeg takes no 0 from a read),
+// a seek fails (-1).
+struct MemoryInput {
+    std::vector<std::uint8_t> bytes;
+    std::size_t at = 0;
+};
+int readMemoryInput(void* input, std::uint8_t* buf, int size);
+std::int64_t seekMemoryInput(void* input, std::int64_t offset, int whence);
 
 class Decoder {
   public:

@@ -1,0 +1,112 @@
+// The archive tool writes only inside the folder it is given: a link placed at the name of its temporary file
+// or in the folder it extracts into never leads a write outside.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "support/tempgame.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string out;  // stdout and stderr
+};
+
+ToolRun runArchiveTool(const std::string& folder, const std::string& args) {
+    const std::string cmd = "cd '" + folder + "' && '" + std::string(VELMORA_BINARY_DIR) +
+                            "/tools/archive/velmora-archive' " + args + " 2>&1";
+    ToolRun r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[512];
+    while (fgets(buf, sizeof buf, p)) r.out += buf;
+    const int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// A folder of two files, one in a subfolder, packed as "Data.dat".
+void packData(TempGame& work) {
+    work.writeFile("Data/top.txt", "top of the archive");
+    work.writeFile("Data/sub/inner.txt", "inside the subfolder");
+    const ToolRun r = runArchiveTool(work.root(), "pack Data Data.dat --quiet");
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+}
+
+TEST(ArchiveTool, PackMakesItsTemporaryFileAnewNeverThroughALink) {
+    struct Case {
+        const char* what;
+        bool outsideExists;  // the link leads to a file outside, else to nothing
+    };
+    for (const Case c : {Case{"a link to a file outside", true}, Case{"a link to nothing", false}}) {
+        SCOPED_TRACE(c.what);
+        TempGame work(false);
+        if (c.outsideExists) work.writeFile("outside.txt", "not the archive's");
+        fs::create_symlink(work.path("outside.txt"), work.path("Data.dat.tmp"));
+        packData(work);
+        EXPECT_EQ(work.exists("outside.txt"), c.outsideExists);
+        EXPECT_TRUE(work.readFile("outside.txt") == (c.outsideExists ? "not the archive's" : ""))
+            << "the archive was written through the link";
+        EXPECT_TRUE(isRegularFile(work.path("Data.dat")));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(work.path("Data.dat.tmp"))));
+        const ToolRun list = runArchiveTool(work.root(), "list Data.dat");
+        EXPECT_EQ(list.exitCode, 0) << list.out;
+        EXPECT_NE(list.out.find("sub/inner.txt"), std::string::npos) << list.out;
+    }
+}
+
+TEST(ArchiveTool, ExtractNeverWritesThroughALinkInItsFolder) {
+    struct Case {
+        const char* what;
+        const char* linkName;  // in the folder extracted into
+        const char* linkTo;    // under the work folder
+        int status;
+        std::string said;  // in the tool's output
+        bool innerExtracted;
+    };
+    const Case cases[] = {
+        // The link at an entry's name is replaced by the entry's file.
+        {"a link to a file outside at an entry's name", "sub/inner.txt", "outside.txt", 0, "", true},
+        {"a link to nothing at an entry's name", "top.txt", "nowhere.txt", 0, "", true},
+        // A link as a folder on the way refuses the entries below it, naming the link.
+        {"a link to a folder outside as a folder on the way", "sub", "outsideFolder", 1,
+         "not extracting sub/inner.txt: Out/sub is a link", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempGame work(false);
+        packData(work);
+        work.writeFile("outside.txt", "not the archive's");
+        work.makeFolder("outsideFolder");
+        work.makeFolder("Out/sub");
+        fs::remove(work.path(std::string("Out/") + c.linkName));
+        fs::create_symlink(work.path(c.linkTo), work.path(std::string("Out/") + c.linkName));
+        const ToolRun r = runArchiveTool(work.root(), "extract Data.dat Out");
+        EXPECT_EQ(r.exitCode, c.status) << r.out;
+        EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
+        // Nothing outside was written or made.
+        EXPECT_TRUE(work.readFile("outside.txt") == "not the archive's")
+            << "an entry was written through the link";
+        EXPECT_FALSE(work.exists("nowhere.txt"));
+        EXPECT_TRUE(fs::is_empty(work.path("outsideFolder")));
+        // What could be extracted is, as regular files in the folder.
+        EXPECT_TRUE(isRegularFile(work.path("Out/top.txt")));
+        EXPECT_EQ(work.readFile("Out/top.txt"), "top of the archive");
+        EXPECT_EQ(isRegularFile(work.path("Out/sub/inner.txt")), c.innerExtracted);
+        EXPECT_EQ(work.readFile("Out/sub/inner.txt"), c.innerExtracted ? "inside the subfolder" : "");
+    }
+}
+
+}  // namespace
