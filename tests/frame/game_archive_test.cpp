@@ -52,13 +52,10 @@ TEST(GameArchive, OneThatIsNotAFileIsNamedWithTheKindsOfWhatCannotBeRead) {
         std::error_code ec;
         if (c.beside == Beside::WholeData)
             fs::create_directory_symlink(fs::path(data) / "GAMEDATA", folder.path("GAMEDATA"), ec);
-        if (c.beside == Beside::LooseFiles) {
-            folder.makeFolder("GAMEDATA");
-            for (const char* loose : {"font", "texts"})
-                fs::create_directory_symlink(fs::path(data) / "GAMEDATA" / loose,
-                                             folder.path("GAMEDATA/") + loose, ec);
-        }
         ASSERT_FALSE(ec) << ec.message();
+        if (c.beside == Beside::LooseFiles) {
+            ASSERT_EQ(StandInFolder::linkLooseFiles(folder.root()), "");
+        }
         const std::string archive = folder.path("GAMEDATA.dat");
         ASSERT_EQ(makeOddFile(c.kind, archive), "");
         const fs::file_type was = fs::symlink_status(archive, ec).type();

@@ -2,34 +2,19 @@
 // or in the folder it extracts into never leads a write outside.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
 
+#include "support/replay_tool.h"
 #include "support/tempgame.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-struct ToolRun {
-    int exitCode = -1;
-    std::string out;  // stdout and stderr
-};
-
-ToolRun runArchiveTool(const std::string& folder, const std::string& args) {
-    const std::string cmd = "cd '" + folder + "' && '" + std::string(VELMORA_BINARY_DIR) +
-                            "/tools/archive/velmora-archive' " + args + " 2>&1";
-    ToolRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) r.out += buf;
-    const int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+ReplayToolRun runArchiveTool(const std::string& folder, const std::string& args) {
+    return runBuiltTool(folder, "archive/velmora-archive", args);
 }
 
 bool isRegularFile(const std::string& path) {
@@ -41,7 +26,7 @@ bool isRegularFile(const std::string& path) {
 void packData(TempGame& work) {
     work.writeFile("Data/top.txt", "top of the archive");
     work.writeFile("Data/sub/inner.txt", "inside the subfolder");
-    const ToolRun r = runArchiveTool(work.root(), "pack Data Data.dat --quiet");
+    const ReplayToolRun r = runArchiveTool(work.root(), "pack Data Data.dat --quiet");
     ASSERT_EQ(r.exitCode, 0) << r.out;
 }
 
@@ -61,7 +46,7 @@ TEST(ArchiveTool, PackMakesItsTemporaryFileAnewNeverThroughALink) {
             << "the archive was written through the link";
         EXPECT_TRUE(isRegularFile(work.path("Data.dat")));
         EXPECT_FALSE(fs::exists(fs::symlink_status(work.path("Data.dat.tmp"))));
-        const ToolRun list = runArchiveTool(work.root(), "list Data.dat");
+        const ReplayToolRun list = runArchiveTool(work.root(), "list Data.dat");
         EXPECT_EQ(list.exitCode, 0) << list.out;
         EXPECT_NE(list.out.find("sub/inner.txt"), std::string::npos) << list.out;
     }
@@ -93,7 +78,7 @@ TEST(ArchiveTool, ExtractNeverWritesThroughALinkInItsFolder) {
         work.makeFolder("Out/sub");
         fs::remove(work.path(std::string("Out/") + c.linkName));
         fs::create_symlink(work.path(c.linkTo), work.path(std::string("Out/") + c.linkName));
-        const ToolRun r = runArchiveTool(work.root(), "extract Data.dat Out");
+        const ReplayToolRun r = runArchiveTool(work.root(), "extract Data.dat Out");
         EXPECT_EQ(r.exitCode, c.status) << r.out;
         EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
         // Nothing outside was written or made.

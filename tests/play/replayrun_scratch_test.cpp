@@ -123,10 +123,8 @@ TEST_F(ReplayToolScratch, ASaveFileFarLargerThanWhatTheGameReadsIsCopiedOnlyAsFa
 TEST_F(ReplayToolScratch, NoEndOfARunLeavesItsScratchFolder) {
     const std::string data = StandInFolder::sharedData();
     TempGame damaged(false);  // the fonts and text tables beside an archive of no game
+    ASSERT_EQ(StandInFolder::linkLooseFiles(damaged.root()), "");
     std::error_code ec;
-    fs::create_directories(damaged.path("GAMEDATA"), ec);
-    for (const char* sub : {"font", "texts"})
-        fs::create_directory_symlink(fs::path(data) / "GAMEDATA" / sub, damaged.path("GAMEDATA/") + sub, ec);
     fs::copy_file(fs::path(data) / "Config.cfg", damaged.path("Config.cfg"), ec);
     ASSERT_FALSE(ec) << ec.message();
     damaged.writeFile("GAMEDATA.dat", std::string(4096, 'x'));

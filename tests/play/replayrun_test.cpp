@@ -450,13 +450,10 @@ TEST_F(ReplayTool, RefusesADamagedOrIncompleteGameFolderWithTheGamesMessage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempGame folder(false);
-        std::error_code ec;
         if (c.folder) {
-            fs::create_directories(folder.path("GAMEDATA"), ec);
-            for (const char* sub : {"font", "texts"})
-                fs::create_directory_symlink(fs::path(data) / "GAMEDATA" / sub,
-                                             folder.path("GAMEDATA/") + sub, ec);
+            ASSERT_EQ(StandInFolder::linkLooseFiles(folder.root()), "");
         }
+        std::error_code ec;
         fs::copy_file(fs::path(data) / "Config.cfg", folder.path("Config.cfg"), ec);
         ASSERT_FALSE(ec) << ec.message();
         if (!c.archive.empty()) folder.writeFile("GAMEDATA.dat", c.archive);
@@ -596,13 +593,10 @@ TEST_F(ReplayTool, AGameArchiveThatIsNotAFileEndsTheRunWithTheGamesMessage) {
             SCOPED_TRACE(std::string(oddFileName(kind)) +
                          (looseFiles ? " beside the fonts and text tables" : ""));
             TempGame folder(false);
-            std::error_code ec;
             if (looseFiles) {
-                fs::create_directories(folder.path("GAMEDATA"), ec);
-                for (const char* sub : {"font", "texts"})
-                    fs::create_directory_symlink(fs::path(data) / "GAMEDATA" / sub,
-                                                 folder.path("GAMEDATA/") + sub, ec);
+                ASSERT_EQ(StandInFolder::linkLooseFiles(folder.root()), "");
             }
+            std::error_code ec;
             fs::copy_file(fs::path(data) / "Config.cfg", folder.path("Config.cfg"), ec);
             ASSERT_FALSE(ec) << ec.message();
             ASSERT_EQ(makeOddFile(kind, folder.path("GAMEDATA.dat")), "");

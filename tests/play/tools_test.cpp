@@ -1,33 +1,14 @@
 // Every shipped tool answers --help with its usage (status 0, nothing written) and refuses an option it does
 // not know with its usage and status 2, rather than taking it for a folder or a file.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "support/replay_tool.h"
 #include "support/tempgame.h"
 
 namespace {
-
-struct ToolRun {
-    int exitCode = -1;
-    std::string out;  // stdout and stderr
-};
-
-ToolRun runTool(const std::string& folder, const std::string& tool, const std::string& args) {
-    const std::string cmd = "cd '" + folder + "' && '" + std::string(VELMORA_BINARY_DIR) + "/tools/" + tool +
-                            "' " + args + " 2>&1";
-    ToolRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) r.out += buf;
-    const int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
 
 TEST(Tools, AnswerHelpWithTheirUsageAndRefuseOptionsTheyDoNotKnow) {
     struct Tool {
@@ -46,11 +27,11 @@ TEST(Tools, AnswerHelpWithTheirUsageAndRefuseOptionsTheyDoNotKnow) {
         SCOPED_TRACE(t.path);
         TempGame folder(false);
         for (const char* help : {"--help", "-h"}) {
-            const ToolRun h = runTool(folder.root(), t.path, help);
+            const ReplayToolRun h = runBuiltTool(folder.root(), t.path, help);
             EXPECT_EQ(h.exitCode, 0) << h.out;
             EXPECT_NE(h.out.find("usage:"), std::string::npos) << h.out;
         }
-        const ToolRun u = runTool(folder.root(), t.path, t.unknown);
+        const ReplayToolRun u = runBuiltTool(folder.root(), t.path, t.unknown);
         EXPECT_EQ(u.exitCode, 2) << u.out;
         EXPECT_NE(u.out.find("usage:"), std::string::npos) << u.out;
         // Nothing was made of the arguments: no folder or file named after them.

@@ -45,6 +45,11 @@ ReplayToolRun runReplayToolAt(const std::string& binary, const std::string& args
     return runShell(quoted(binary) + " " + args + " 2>&1");
 }
 
+ReplayToolRun runBuiltTool(const std::string& folder, const std::string& tool, const std::string& args) {
+    return runShell("cd " + quoted(folder) + " && " +
+                    quoted(std::string(VELMORA_BINARY_DIR) + "/tools/" + tool) + " " + args + " 2>&1");
+}
+
 ReplayToolRun runReplayToolAfter(const std::string& shellPrefix, const std::string& args) {
     return runShell(shellPrefix + " " + quoted(replayToolPath()) + " " + args + " 2>&1");
 }

@@ -8,6 +8,7 @@
 
 #include "play/round_trip.h"
 
+// How a run of a tool ended: its exit status (-1 when it did not exit) and what it printed.
 struct ReplayToolRun {
     int exitCode = -1;
     std::string out;  // standard output and error together
@@ -24,6 +25,9 @@ ReplayToolRun runReplayToolAt(const std::string& binary, const std::string& args
 ReplayToolRun runReplayToolAfter(const std::string& shellPrefix, const std::string& args);
 // The shipped replayrun's host path.
 std::string replayToolPath();
+// Any shipped tool under build/tools ("archive/velmora-archive") with the given arguments, run from inside
+// `folder`.
+ReplayToolRun runBuiltTool(const std::string& folder, const std::string& tool, const std::string& args);
 // A 64-bit hash as the tools print it: 16 lower-case hex digits.
 std::string hex64(std::uint64_t v);
 // A word quoted for the shell.

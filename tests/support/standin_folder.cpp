@@ -50,6 +50,16 @@ StandInFolder::StandInFolder() {
     if (ec) error_ = "cannot prepare the game folder " + game_->root() + ": " + ec.message();
 }
 
+std::string StandInFolder::linkLooseFiles(const std::string& folder) {
+    const fs::path data = fs::path(sharedData()) / "GAMEDATA";
+    const fs::path to = fs::path(folder) / "GAMEDATA";
+    std::error_code ec;
+    fs::create_directories(to, ec);
+    for (const char* loose : {"font", "texts"})
+        if (!ec) fs::create_directory_symlink(data / loose, to / loose, ec);
+    return ec ? "cannot link the fonts and text tables into " + to.string() + ": " + ec.message() : "";
+}
+
 StandInFolder::~StandInFolder() {
     delete game_;
 }

@@ -27,6 +27,10 @@ class StandInFolder {
     // The shared folder that holds the data (GAMEDATA and Config.cfg), written when missing or older than the
     // generator.
     static std::string sharedData(std::string* error = nullptr);
+    // Links the shared data's fonts and text tables into `folder`/GAMEDATA (made when missing): the files the
+    // game reads as plain files, as they lie beside a GAMEDATA.dat that holds the rest. "" when done, else
+    // why not.
+    static std::string linkLooseFiles(const std::string& folder);
 
   private:
     TempGame* game_ = nullptr;
