@@ -103,6 +103,21 @@ TEST(ArchiveTool, ExtractNeverWritesThroughALinkInItsFolder) {
     }
 }
 
+// A folder of the archive that cannot be made in DIR (a file has its name) is a failure, said and counted as
+// a file that cannot be written is, not an extract that went well.
+TEST(ArchiveTool, ExtractSaysSoWhenAnEmptyFolderOfTheArchiveCannotBeMade) {
+    TempGame work(false);
+    work.writeFile("Data/top.txt", "top of the archive");
+    work.makeFolder("Data/empty");
+    ASSERT_EQ(runArchiveTool(work.root(), "pack Data Data.dat --quiet").exitCode, 0);
+    work.writeFile("Out/empty", "a file in the folder's place");
+    const ReplayToolRun r = runArchiveTool(work.root(), "extract Data.dat Out");
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_NE(r.out.find("cannot write Out/empty"), std::string::npos) << r.out;
+    EXPECT_EQ(work.readFile("Out/empty"), "a file in the folder's place");
+    EXPECT_EQ(work.readFile("Out/top.txt"), "top of the archive");
+}
+
 // Every file directly in a folder, by name, with its bytes.
 std::map<std::string, std::string> filesIn(const std::string& folder) {
     std::map<std::string, std::string> files;

@@ -291,7 +291,14 @@ int ListOrExtract(const std::string& archivePath, const std::string* dir,
             ++failures;
             continue;
         }
-        if (e.folder) continue;
+        if (e.folder) {
+            // An empty folder of the archive is an entry too: one that cannot be made is not extracted.
+            if (made == Folders::Failed) {
+                std::fprintf(stderr, "velmora-archive: cannot write %s\n", target.string().c_str());
+                ++failures;
+            }
+            continue;
+        }
         std::string coded;
         ArchiveStream s;
         if (!Utf8ToCodePage(e.path, a.codePage, coded) || OpenArchiveStream(s, a, coded) != 0) {
