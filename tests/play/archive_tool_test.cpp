@@ -1,12 +1,21 @@
 // The archive tool writes only inside the folder it is given: a link placed at the name of its temporary file
-// or in the folder it extracts into never leads a write outside.
+// or in the folder it extracts into, before the run or during it, never leads a write outside.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "kitdata/archive_writer.h"
 #include "support/replay_tool.h"
 #include "support/tempgame.h"
 
@@ -91,6 +100,102 @@ TEST(ArchiveTool, ExtractNeverWritesThroughALinkInItsFolder) {
         EXPECT_EQ(work.readFile("Out/top.txt"), "top of the archive");
         EXPECT_EQ(isRegularFile(work.path("Out/sub/inner.txt")), c.innerExtracted);
         EXPECT_EQ(work.readFile("Out/sub/inner.txt"), c.innerExtracted ? "inside the subfolder" : "");
+    }
+}
+
+// A folder of the archive that cannot be made in DIR (a file has its name) is a failure, said and counted as
+// a file that cannot be written is, not an extract that went well.
+TEST(ArchiveTool, ExtractSaysSoWhenAnEmptyFolderOfTheArchiveCannotBeMade) {
+    TempGame work(false);
+    work.writeFile("Data/top.txt", "top of the archive");
+    work.makeFolder("Data/empty");
+    ASSERT_EQ(runArchiveTool(work.root(), "pack Data Data.dat --quiet").exitCode, 0);
+    work.writeFile("Out/empty", "a file in the folder's place");
+    const ReplayToolRun r = runArchiveTool(work.root(), "extract Data.dat Out");
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_NE(r.out.find("cannot write Out/empty"), std::string::npos) << r.out;
+    EXPECT_EQ(work.readFile("Out/empty"), "a file in the folder's place");
+    EXPECT_EQ(work.readFile("Out/top.txt"), "top of the archive");
+}
+
+// Every file directly in a folder, by name, with its bytes.
+std::map<std::string, std::string> filesIn(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const fs::directory_entry& f : fs::directory_iterator(folder))
+        files[f.path().filename().string()] = readHostFile(f.path().string());
+    return files;
+}
+
+// How many names the two lists do not share with the same bytes: removed, added or changed.
+int differences(const std::map<std::string, std::string>& a, const std::map<std::string, std::string>& b) {
+    int n = 0;
+    for (const auto& [name, bytes] : a) n += b.count(name) == 0 || b.at(name) != bytes;
+    for (const auto& [name, bytes] : b) n += a.count(name) == 0;
+    return n;
+}
+
+TEST(ArchiveTool, ExtractWritesNothingOutsideItsFolderWhileAFolderInItIsSwappedForALink) {
+    // An archive of a few hundred files in one subfolder, and a folder outside holding files of the same
+    // names: any entry removed or written through the link shows there.
+    constexpr int kEntries = 300;
+    constexpr int kRuns = 8;
+    TempGame work(false);
+    kitdata::ArchiveNode root;
+    kitdata::ArchiveNode sub{"sub", true, {}, {}};
+    std::map<std::string, std::string> entries, outside;
+    for (int i = 0; i < kEntries; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "f%03d.txt", i);
+        const std::string bytes = std::string("entry ") + name;
+        entries[name] = bytes;
+        outside[name] = std::string("not the archive's ") + name;
+        sub.children.push_back({name, false, {bytes.begin(), bytes.end()}, {}});
+    }
+    root.children.push_back(sub);
+    std::vector<std::uint8_t> archive;
+    ASSERT_TRUE(kitdata::BuildArchive(root, {}, archive));
+    work.writeFile("Data.dat", archive);
+
+    const std::string folder = work.path("Out/sub"), link = work.path("Out/swap");
+    const auto exchange = [&] {
+        return ::renameat2(AT_FDCWD, folder.c_str(), AT_FDCWD, link.c_str(), RENAME_EXCHANGE) == 0;
+    };
+    for (int run = 0; run < kRuns; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        fs::remove_all(work.path("Out"));
+        fs::remove_all(work.path("outside"));
+        for (const auto& [name, bytes] : outside) work.writeFile("outside/" + name, bytes);
+        work.makeFolder("Out/sub");
+        fs::create_symlink(work.path("outside"), link);
+        // While the tool extracts, Out/sub is in turn the folder and a link to the folder outside.
+        std::atomic<bool> stop{false};
+        long swaps = 0;
+        int swapError = 0;
+        std::thread swapper([&] {
+            while (!stop.load(std::memory_order_relaxed)) {
+                if (!exchange()) {
+                    swapError = errno;
+                    return;
+                }
+                ++swaps;
+            }
+        });
+        const ReplayToolRun r = runArchiveTool(work.root(), "extract Data.dat Out");
+        stop = true;
+        swapper.join();
+        ASSERT_EQ(swapError, 0) << "cannot exchange the folder and the link: " << std::strerror(swapError);
+        ASSERT_GT(swaps, 0);
+        if (fs::is_symlink(folder)) {
+            ASSERT_TRUE(exchange());
+        }
+
+        EXPECT_EQ(differences(filesIn(work.path("outside")), outside), 0)
+            << "files removed, made or written in the folder outside";
+        EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 1) << r.out;
+        // A run that reports success extracted every entry into the folder.
+        if (r.exitCode == 0) {
+            EXPECT_EQ(differences(filesIn(folder), entries), 0) << "a run that reported success";
+        }
     }
 }
 

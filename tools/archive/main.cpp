@@ -5,6 +5,7 @@
 //                        [--raw-table] [--unscrambled] [--key KEY] [--utf8] [--quiet]
 //   velmora-archive list ARCHIVE [--key KEY]
 //   velmora-archive extract ARCHIVE DIR [--key KEY]
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,9 +15,9 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "kit/kit.h"
 #include "kitdata/archive_reader.h"
 #include "kitdata/archive_writer.h"
 #include "kitdata/codepage.h"
@@ -82,35 +83,76 @@ bool SafeName(const std::string& path) {
     return true;
 }
 
-// A file made anew at the path, as the game makes its copies: whatever is at the name (a file, a link that
-// would lead the write elsewhere) is removed first, and the exclusive open never follows a link. Null when
-// the name cannot be freed or the file made.
-std::FILE* CreateAnew(const std::string& path) {
-    ::unlink(path.c_str());
-    return OpenHostFile(path, "wbx");
+// An open descriptor, closed when it goes.
+class Descriptor {
+  public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    Descriptor& operator=(Descriptor&& o) noexcept {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = std::exchange(o.fd_, -1);
+        return *this;
+    }
+    int get() const { return fd_; }
+
+  private:
+    int fd_;
+};
+
+// A file made anew under `name` in the folder open as `folder` (AT_FDCWD: a path from the current folder), as
+// the game makes its copies: whatever is at the name (a file, a link that would lead the write elsewhere) is
+// removed first, and the exclusive open never follows a link. Null when the name cannot be freed or the file
+// made.
+std::FILE* CreateAnew(int folder, const std::string& name) {
+    ::unlinkat(folder, name.c_str(), 0);
+    const int fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    std::FILE* f = ::fdopen(fd, "wb");
+    if (!f) ::close(fd);
+    return f;
 }
 
-// The folders of `rel` ("a/b") below `dir`, made where missing, never through a link. Link: a link stands in
-// the place of one of them (`at` names it). Failed: something else is there, or a folder cannot be made.
+// The folders of `rel` ("a/b") below the folder open as `dir` (named `dirName`), made where missing and each
+// opened from the one before it, never through a link; `out` is the last of them. Nothing is looked up by its
+// whole path after it was checked, so a folder exchanged for a link meanwhile leads nothing outside. Link: a
+// link stands in the place of one of them (`at` names it). Failed: something else is there, or a folder
+// cannot be made or opened.
 enum class Folders { Made, Link, Failed };
-Folders MakeFolders(const std::filesystem::path& dir, const std::string& rel, std::string& at) {
-    std::filesystem::path path = dir;
+Folders OpenFolders(int dir, const std::filesystem::path& dirName, const std::string& rel, Descriptor& out,
+                    std::string& at) {
+    // O_PATH: a folder the tool may enter and write in but not list is used as when it was reached by path.
+    constexpr int kFolder = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    Descriptor here(::fcntl(dir, F_DUPFD_CLOEXEC, 0));
+    if (here.get() < 0) return Folders::Failed;
+    std::filesystem::path path = dirName;
     size_t start = 0;
     while (start < rel.size()) {
         size_t end = rel.find('/', start);
         if (end == std::string::npos) end = rel.size();
-        path /= rel.substr(start, end - start);
+        const std::string name = rel.substr(start, end - start);
         start = end + 1;
+        path /= name;
         at = path.string();
-        struct stat st;
-        if (::lstat(at.c_str(), &st) != 0) {
-            if (errno != ENOENT || ::mkdir(at.c_str(), 0777) != 0) return Folders::Failed;
-        } else if (S_ISLNK(st.st_mode)) {
-            return Folders::Link;
-        } else if (!S_ISDIR(st.st_mode)) {
-            return Folders::Failed;
+        int fd = ::openat(here.get(), name.c_str(), kFolder);
+        if (fd < 0 && errno == ENOENT) {
+            if (::mkdirat(here.get(), name.c_str(), 0777) != 0 && errno != EEXIST) return Folders::Failed;
+            fd = ::openat(here.get(), name.c_str(), kFolder);
         }
+        if (fd < 0) {
+            // A link fails the open (ELOOP, or ENOTDIR as a file in the way does): its own kind tells it.
+            struct stat st;
+            const bool link = (errno == ELOOP || errno == ENOTDIR) &&
+                              ::fstatat(here.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                              S_ISLNK(st.st_mode);
+            return link ? Folders::Link : Folders::Failed;
+        }
+        here = Descriptor(fd);
     }
+    out = std::move(here);
     return Folders::Made;
 }
 
@@ -174,7 +216,7 @@ int Pack(const std::string& folder, const std::string& out, const std::vector<st
         return 1;
     }
     const std::string tmp = out + ".tmp";
-    std::FILE* f = CreateAnew(tmp);
+    std::FILE* f = CreateAnew(AT_FDCWD, tmp);
     bool written = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     if (f && std::fclose(f) != 0) written = false;
     if (!written) {
@@ -213,10 +255,13 @@ int ListOrExtract(const std::string& archivePath, const std::string* dir,
         return 1;
     }
     int failures = 0;
+    Descriptor dirFd;
     if (dir) {
-        // DIR itself is taken as named, a link or not; below it the entries make their own folders.
+        // DIR itself is taken as named, a link or not, and opened once; below it the entries make their own
+        // folders, found from this descriptor alone.
         std::error_code ec;
         std::filesystem::create_directories(*dir, ec);
+        dirFd = Descriptor(::open(dir->c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     }
     for (const Entry& e : entries) {
         if (!dir) {
@@ -229,21 +274,31 @@ int ListOrExtract(const std::string& archivePath, const std::string* dir,
             continue;
         }
         const std::filesystem::path target = std::filesystem::path(*dir) / e.path;
-        // Nothing is written through a link placed in DIR: a folder on the way that is a link refuses the
-        // entry, and a link at the entry's own name is replaced by the file (CreateAnew).
+        // Nothing is written through a link placed in DIR, or put there while the tool runs: a folder on the
+        // way that is a link refuses the entry, and a link at the entry's own name is replaced by the file
+        // (CreateAnew).
         const size_t slash = e.path.rfind('/');
         const std::string folder = e.folder                     ? e.path
                                    : slash == std::string::npos ? ""
                                                                 : e.path.substr(0, slash);
+        const std::string name = slash == std::string::npos ? e.path : e.path.substr(slash + 1);
         std::string at;
-        const Folders made = MakeFolders(*dir, folder, at);
+        Descriptor folderFd;
+        const Folders made = OpenFolders(dirFd.get(), *dir, folder, folderFd, at);
         if (made == Folders::Link) {
             std::fprintf(stderr, "velmora-archive: not extracting %s: %s is a link\n", e.path.c_str(),
                          at.c_str());
             ++failures;
             continue;
         }
-        if (e.folder) continue;
+        if (e.folder) {
+            // An empty folder of the archive is an entry too: one that cannot be made is not extracted.
+            if (made == Folders::Failed) {
+                std::fprintf(stderr, "velmora-archive: cannot write %s\n", target.string().c_str());
+                ++failures;
+            }
+            continue;
+        }
         std::string coded;
         ArchiveStream s;
         if (!Utf8ToCodePage(e.path, a.codePage, coded) || OpenArchiveStream(s, a, coded) != 0) {
@@ -251,7 +306,7 @@ int ListOrExtract(const std::string& archivePath, const std::string* dir,
             ++failures;
             continue;
         }
-        std::FILE* f = made == Folders::Made ? CreateAnew(target.string()) : nullptr;
+        std::FILE* f = made == Folders::Made ? CreateAnew(folderFd.get(), name) : nullptr;
         bool written = f != nullptr;
         std::vector<char> buf(1 << 16);
         for (uint64_t n = 0; written && (n = ReadArchiveStream(s, buf.data(), buf.size())) > 0;)
