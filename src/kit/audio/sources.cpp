@@ -3,6 +3,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstring>
 #include <string_view>
@@ -92,6 +93,7 @@ std::size_t memRead(void* dst, std::size_t size, std::size_t count, void* src) {
     std::size_t n = std::min(count, (m->bytes->size() - m->at) / size);
     std::memcpy(dst, m->bytes->data() + m->at, n * size);
     m->at += n * size;
+    m->bytesRead += n * size;
     return n;
 }
 int memSeek(void* src, std::int64_t offset, int whence) {
@@ -108,6 +110,136 @@ int memSeek(void* src, std::int64_t offset, int whence) {
 long memTell(void* src) {
     auto* m = static_cast<MemoryReader*>(src);
     return m ? long(m->at) : -1;
+}
+
+namespace {
+
+// An Ogg page: "OggS", version, header type, granule position (8 bytes), serial (4), sequence (4), checksum
+// (4, little-endian), segment count, one lacing value per segment, then the segments. The checksum is a
+// CRC-32 (polynomial 0x04c11db7, not reflected, starting at 0, no final xor) of the whole page with its own
+// field taken as zero.
+constexpr std::size_t kOggHeaderSize = 27;
+constexpr std::size_t kOggChecksumAt = 22;
+constexpr std::size_t kOggSegmentCountAt = 26;
+constexpr std::size_t kOggLongestPage = kOggHeaderSize + 255 + 255 * 255;
+constexpr std::uint32_t kOggCrcPolynomial = 0x04c11db7;
+
+// The CRC is the remainder of the bytes, as a polynomial over GF(2) times x^32, by the CRC polynomial.
+constexpr std::uint32_t crcTimesX(std::uint32_t a) {
+    return (a & 0x80000000u) ? (a << 1) ^ kOggCrcPolynomial : a << 1;
+}
+constexpr std::uint32_t crcMultiply(std::uint32_t a, std::uint32_t b) {
+    std::uint32_t product = 0;
+    for (int bit = 31; bit >= 0; --bit) {
+        product = crcTimesX(product);
+        if ((a >> bit) & 1u) product ^= b;
+    }
+    return product;
+}
+constexpr std::array<std::uint32_t, 256> kOggCrcTable = [] {
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t byte = 0; byte < 256; ++byte) {
+        std::uint32_t r = byte << 24;
+        for (int k = 0; k < 8; ++k) r = crcTimesX(r);
+        table[byte] = r;
+    }
+    return table;
+}();
+std::uint32_t crcStep(std::uint32_t crc, std::uint8_t byte) {
+    return (crc << 8) ^ kOggCrcTable[(crc >> 24) ^ byte];
+}
+// The CRC of some bytes followed by `count` more bytes (at most a page), from the CRC of the first ones: as
+// if the more bytes were zeros. It is the CRC times x^(8 count); those powers are made once, when first
+// needed.
+std::uint32_t crcFollowedBy(std::uint32_t crc, std::size_t count) {
+    static const std::vector<std::uint32_t> kByteShifts = [] {
+        std::vector<std::uint32_t> shifts(kOggLongestPage + 1);
+        shifts[0] = 1;
+        for (std::size_t n = 1; n < shifts.size(); ++n) shifts[n] = crcStep(shifts[n - 1], 0);
+        return shifts;
+    }();
+    return crcMultiply(crc, kByteShifts[count]);
+}
+
+// The running CRCs of a stretch of the bytes: crcs[k] is the CRC of bytes[from, from + k). The CRC of any
+// page inside the stretch follows from two of them, so the pages that overlap one another (fake ones in
+// damaged data can) are checked without reading their bytes again.
+struct CrcRun {
+    std::size_t from = 0;
+    std::vector<std::uint32_t> crcs;
+};
+
+// A whole page's checksum is what its bytes give, `at` to `end`, with the field itself counted as zeros.
+bool pageChecksumHolds(std::span<const std::uint8_t> b, std::size_t at, std::size_t end, CrcRun& run) {
+    if (run.crcs.empty() || at < run.from || end - run.from >= run.crcs.size()) {
+        // The scan goes backwards: the stretch reaches a longest page back from this page, and as far on
+        // as a page that starts there can end, so that it serves every page checked until the scan leaves it.
+        run.from = at > kOggLongestPage ? at - kOggLongestPage : 0;
+        const std::size_t to = std::min(b.size(), at + kOggLongestPage);
+        run.crcs.resize(to - run.from + 1);
+        run.crcs[0] = 0;
+        for (std::size_t k = run.from; k < to; ++k)
+            run.crcs[k - run.from + 1] = crcStep(run.crcs[k - run.from], b[k]);
+    }
+    const std::uint32_t page = run.crcs[end - run.from] ^ crcFollowedBy(run.crcs[at - run.from], end - at);
+    std::uint32_t field = 0;
+    for (std::size_t k = 0; k < 4; ++k) field = crcStep(field, b[at + kOggChecksumAt + k]);
+    const std::size_t afterField = end - at - kOggChecksumAt - 4;
+    return (page ^ crcFollowedBy(field, afterField)) == le32(b.data() + at + kOggChecksumAt);
+}
+
+// Where a page that starts at `at` ends by what its header says; past the end of the bytes when its header
+// itself is cut off.
+std::size_t pageEndByHeader(std::span<const std::uint8_t> b, std::size_t at) {
+    if (b.size() - at < kOggHeaderSize) return b.size() + 1;
+    const std::size_t segments = b[at + kOggSegmentCountAt];
+    if (b.size() - at - kOggHeaderSize < segments) return b.size() + 1;
+    std::size_t end = at + kOggHeaderSize + segments;
+    for (std::size_t k = 0; k < segments; ++k) end += b[at + kOggHeaderSize + k];
+    return end;
+}
+
+bool capturePatternAt(std::span<const std::uint8_t> b, std::size_t at) {
+    return b.size() - at >= 4 && std::memcmp(b.data() + at, "OggS", 4) == 0;
+}
+// The last "OggS" that starts before `before`, or npos. Only an 'O' can start one: the search for it goes
+// over zeros and other filler at the speed of memory.
+std::size_t lastCapturePattern(std::span<const std::uint8_t> b, std::size_t before) {
+    std::size_t limit = std::min(before, b.size() >= 4 ? b.size() - 3 : 0);
+    while (limit > 0) {
+        const void* o = memrchr(b.data(), 'O', limit);
+        if (!o) break;
+        const std::size_t at = std::size_t(static_cast<const std::uint8_t*>(o) - b.data());
+        if (capturePatternAt(b, at)) return at;
+        limit = at;
+    }
+    return std::string_view::npos;
+}
+
+}  // namespace
+
+std::size_t oggDataEnd(std::span<const std::uint8_t> b) {
+    // The last whole page.
+    std::size_t end = 0;
+    CrcRun run;
+    for (std::size_t at = lastCapturePattern(b, b.size()); at != std::string_view::npos && end == 0;
+         at = lastCapturePattern(b, at)) {
+        const std::size_t pageEnd = pageEndByHeader(b, at);
+        if (pageEnd <= b.size() && pageChecksumHolds(b, at, pageEnd, run)) end = pageEnd;
+    }
+    if (end == 0) return 0;
+    // vorbisfile looks for pages from places of its own (a seek lands anywhere): a page header it meets
+    // before the end whose page runs past it fails there on its checksum and the search goes on, where at the
+    // end of the data it would wait for bytes that never come. The data goes on as far as such a header
+    // claims, and so over any whole page around the last one (a page can carry another in its body).
+    std::size_t dataEnd = end;
+    for (std::size_t at = end > kOggLongestPage ? end - kOggLongestPage : 0; at < end; ++at) {
+        const void* o = std::memchr(b.data() + at, 'O', end - at);
+        if (!o) break;
+        at = std::size_t(static_cast<const std::uint8_t*>(o) - b.data());
+        if (capturePatternAt(b, at)) dataEnd = std::max(dataEnd, std::min(pageEndByHeader(b, at), b.size()));
+    }
+    return dataEnd;
 }
 
 namespace {
@@ -132,9 +264,8 @@ std::int64_t tagValue(const vorbis_comment* vc, std::string_view name) {
     return -1;
 }
 
-std::shared_ptr<SoundFile> readVorbis(std::vector<std::uint8_t>& b) {
-    if (b.size() < 4 || std::memcmp(b.data(), "OggS", 4) != 0) return nullptr;
-    MemoryReader reader{&b};
+// Opens the Vorbis file the reader holds and reads its length, rate and loop tags.
+std::shared_ptr<SoundFile> openVorbis(MemoryReader& reader) {
     OggVorbis_File vf;
     if (ov_open_callbacks(&reader, &vf, nullptr, 0, kMemoryCallbacks) != 0) return nullptr;
     auto file = std::make_shared<SoundFile>();
@@ -151,15 +282,33 @@ std::shared_ptr<SoundFile> readVorbis(std::vector<std::uint8_t>& b) {
     file->tagLoopStart = tagValue(vc, "LOOPSTART=");
     file->tagLoopLength = tagValue(vc, "LOOPLENGTH=");
     ov_clear(&vf);
-    file->bytes = std::move(b);
+    return file;
+}
+
+std::shared_ptr<SoundFile> readVorbis(std::vector<std::uint8_t>& b, std::uint64_t* decoderReads) {
+    if (b.size() < 4 || std::memcmp(b.data(), "OggS", 4) != 0) return nullptr;
+    // vorbisfile looks for the last page backwards from the end of what it is given, and at each step back
+    // reads again every byte after it: past the Ogg data of a padded or damaged file the time grew with the
+    // square of what followed it (minutes for the largest sound). It is given the Ogg data alone, and the
+    // rest is not kept.
+    const std::size_t end = oggDataEnd(b);
+    if (end == 0) return nullptr;
+    if (end < b.size()) {
+        b.resize(end);
+        b.shrink_to_fit();
+    }
+    MemoryReader reader{&b};
+    std::shared_ptr<SoundFile> file = openVorbis(reader);
+    if (decoderReads) *decoderReads += reader.bytesRead;
+    if (file) file->bytes = std::move(b);
     return file;
 }
 
 }  // namespace
 
-std::shared_ptr<const SoundFile> readSoundFile(std::vector<std::uint8_t> bytes) {
+std::shared_ptr<const SoundFile> readSoundFile(std::vector<std::uint8_t> bytes, std::uint64_t* decoderReads) {
     if (auto wav = readWav(bytes)) return wav;
-    return readVorbis(bytes);
+    return readVorbis(bytes, decoderReads);
 }
 
 struct Stream::Vorbis {
@@ -180,6 +329,10 @@ Stream::Stream(std::shared_ptr<const SoundFile> file) : file_(std::move(file)) {
 }
 
 Stream::~Stream() = default;
+
+std::uint64_t Stream::decoderReads() const {
+    return vorbis_ ? vorbis_->reader.bytesRead : 0;
+}
 
 bool Stream::refill() {
     chunk_.clear();

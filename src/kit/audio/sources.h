@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace kit::audio {
@@ -23,14 +24,24 @@ struct SoundFile {
 };
 
 // Reads a RIFF WAV (integer PCM of 8, 16, 24 or 32 bits, or 32-bit float; any channel count, the first two
-// kept) or an OGG Vorbis file. Null when the bytes are neither or are damaged.
-std::shared_ptr<const SoundFile> readSoundFile(std::vector<std::uint8_t> bytes);
+// kept) or an OGG Vorbis file. Null when the bytes are neither or are damaged. An OGG file keeps its Ogg data
+// only, up to oggDataEnd. When `decoderReads` is given, the bytes the decoder's reads took while opening the
+// file are added to it.
+std::shared_ptr<const SoundFile> readSoundFile(std::vector<std::uint8_t> bytes,
+                                               std::uint64_t* decoderReads = nullptr);
+
+// Where the Ogg data in `bytes` ends, found in one pass from the end: after the last Ogg page whose header
+// and checksum are whole, or as far on as a page header before that end claims (no further than the bytes
+// go). Past it lies no whole page, so vorbisfile finds in the bytes before it what it finds in them all. 0
+// when no page is whole.
+std::size_t oggDataEnd(std::span<const std::uint8_t> bytes);
 
 // A Vorbis file in memory as vorbisfile reads it, through the three callbacks below (fread, fseek and ftell
 // in form). Each is safe with a null buffer or reader: it reads nothing (0), or fails (-1).
 struct MemoryReader {
     const std::vector<std::uint8_t>* bytes = nullptr;
     std::size_t at = 0;
+    std::uint64_t bytesRead = 0;  // what the reads have copied out, all told
 };
 std::size_t memRead(void* dst, std::size_t size, std::size_t count, void* reader);
 int memSeek(void* reader, std::int64_t offset, int whence);
@@ -48,6 +59,8 @@ class Stream {
     bool next(float& left, float& right);
     void seek(std::int64_t frame);
     std::int64_t position() const { return position_; }
+    // The bytes the decoder's reads have taken from the file, from the stream's opening on.
+    std::uint64_t decoderReads() const;
 
   private:
     bool refill();
