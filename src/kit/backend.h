@@ -187,7 +187,8 @@ class KitBackend {
     virtual int drawShaderPrimitives(const ScreenShaderVertex*, int, int) { return -1; }
 
     // Sound.
-    virtual bool openSound(KitHandle, const std::vector<std::uint8_t>& /*bytes*/, const std::string& /*path*/,
+    // The file's bytes are handed over, not copied: a sound may be hundreds of MB.
+    virtual bool openSound(KitHandle, std::vector<std::uint8_t> /*bytes*/, const std::string& /*path*/,
                            int /*buffers*/) {
         return false;
     }

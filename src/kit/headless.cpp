@@ -465,10 +465,10 @@ int HeadlessBackend::drawShaderPrimitives(const ScreenShaderVertex* v, int n, in
     return 0;
 }
 
-bool HeadlessBackend::openSound(KitHandle h, const std::vector<std::uint8_t>& bytes, const std::string& path,
+bool HeadlessBackend::openSound(KitHandle h, std::vector<std::uint8_t> bytes, const std::string& path,
                                 int b) {
     // The same reader as the real mixer: a file it cannot read fails here too, and the length is known.
-    auto file = kit::audio::readSoundFile(bytes);
+    auto file = kit::audio::readSoundFile(std::move(bytes));
     if (!file) {
         if (recording_) add("OpenSoundFile", {str(path.c_str()), num(b), "-1"});
         return false;

@@ -654,7 +654,7 @@ KitHandle OpenSoundFile(const char* path, int buffers, KitHandle handle) {
     if (h < 0) return -1;
     kit::setHandleLabel(h, path);
     if (buffers < 1) buffers = 1;
-    if (!be().openSound(h, bytes, path, buffers)) {
+    if (!be().openSound(h, std::move(bytes), path, buffers)) {
         kit::forget(h);
         return -1;
     }

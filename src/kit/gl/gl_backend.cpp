@@ -612,9 +612,8 @@ int GlBackend::drawShaderPrimitives(const ScreenShaderVertex* v, int count, int 
 // ---------------------------------------------------------------------------------------------------------
 // Sound
 // ---------------------------------------------------------------------------------------------------------
-bool GlBackend::openSound(KitHandle h, const std::vector<std::uint8_t>& bytes, const std::string&,
-                          int buffers) {
-    int id = mixer_.load(bytes, buffers);
+bool GlBackend::openSound(KitHandle h, std::vector<std::uint8_t> bytes, const std::string&, int buffers) {
+    int id = mixer_.load(std::move(bytes), buffers);
     if (id < 0) return false;
     sounds_[h] = id;
     return true;

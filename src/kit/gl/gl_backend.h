@@ -93,7 +93,7 @@ class GlBackend : public SdlBackend {
     int selectShader(KitHandle) override;
     int drawShaderPrimitives(const ScreenShaderVertex*, int, int) override;
 
-    bool openSound(KitHandle, const std::vector<std::uint8_t>&, const std::string&, int) override;
+    bool openSound(KitHandle, std::vector<std::uint8_t>, const std::string&, int) override;
     void releaseSound(KitHandle) override;
     int startSound(KitHandle, int, int) override;
     int haltSound(KitHandle) override;
