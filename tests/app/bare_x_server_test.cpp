@@ -3,8 +3,9 @@
 // message box, answered from the keyboard or the mouse as a player answers it. Full screen there is the
 // window SDL made, which nothing enlarges or moves: it must fit the screen at any window scale, and the title
 // must show whole in it, not a magnified corner of a picture scaled for the desktop. A window, with no window
-// manager or in one's frame, fits the screen too. And a box left on screen by a game that was stopped must
-// not keep the next start out.
+// manager or in one's frame, fits the screen too. A box shown over the game's window lies on the screen and
+// answers Return as the boxes before it do. And a box left on screen by a game that was stopped must not keep
+// the next start out.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -412,4 +413,51 @@ TEST(BareXServer, TheBoxForAConfigFileThatCannotBeReadLiesWhollyOnTheScreen) {
     int status = 0;
     ASSERT_TRUE(game.waitForEnd(30, &status)) << game.output();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << " " << game.output();
+}
+
+// A box shown once the game's window is open, with no window manager: the boot's box for a damaged
+// GAMEDATA.dat beside the GAMEDATA folder, 739 pixels wide. SDL placed it at the window's place counted
+// twice, 50 pixels off the screen's right edge at scale 1.0, and the keyboard stayed with the window SDL gave
+// it to, so Return never reached the box. It lies on the screen, Return with the pointer over it answers it
+// as it answers the start-up question, the keyboard is the game's again, and the game goes on to its title.
+TEST(BareXServer, TheBootsBoxOverTheGamesWindowLiesOnTheScreenAndReturnAnswersIt) {
+    XvfbServer server(kScreenWidth, kScreenHeight);
+    ASSERT_TRUE(server.ready()) << server.error();
+    StandInFolder folder;
+    ASSERT_TRUE(folder.ready()) << folder.error();
+    folder.writeFile("Config.cfg", "1.0\n1.0\n1\n0\n");
+    folder.writeFile("GAMEDATA.dat", std::string(4096, 'x'));
+    const kit::gl::Pixels doors = closedDoors(folder);
+    ASSERT_FALSE(doors.empty()) << "the stand-in title doors are not two 640x480 pictures";
+    XClient x(server.display());
+    ASSERT_TRUE(x.connected()) << server.display();
+    GameProcess game(folder.root(), server.display());
+    ASSERT_TRUE(game.started());
+    unsigned long window = 0;
+    ASSERT_NO_FATAL_FAILURE(answerStartUpQuestion(x, game, Answer::FullScreen, window));
+
+    unsigned long box = 0;
+    for (const auto until = Clock::now() + std::chrono::seconds(60); !box; briefly()) {
+        ASSERT_LT(Clock::now(), until)
+            << "no box for the damaged GAMEDATA.dat within 60 s; the game said: " << game.output();
+        ASSERT_TRUE(game.running()) << game.output();
+        if (const std::vector<unsigned long> error = x.windowsTitled("エラー"); !error.empty())
+            box = error.front();
+    }
+    Placement boxPlaced;
+    ASSERT_TRUE(boxPlaced.read(x, box));
+    EXPECT_TRUE(boxPlaced.insideScreen()) << "the box is " << boxPlaced.text() << " on the " << kScreenWidth
+                                          << "x" << kScreenHeight << " screen";
+
+    ASSERT_TRUE(x.pressReturnWithPointerOver(box));
+    for (const auto until = Clock::now() + std::chrono::seconds(10); !x.windowsTitled("エラー").empty();
+         briefly())
+        ASSERT_LT(Clock::now(), until) << "Return with the pointer over the box did not answer it";
+    // The game gives the keyboard back once its box's process has ended, a moment after the box went.
+    for (const auto until = Clock::now() + std::chrono::seconds(10); x.keyboardFocus() != window; briefly())
+        ASSERT_LT(Clock::now(), until)
+            << "the keyboard is not the game window's after the box: it is with " << x.keyboardFocus();
+
+    Placement placed;
+    expectWholeTitle(x, game, window, doors, "title_after_the_boots_box", placed);
 }

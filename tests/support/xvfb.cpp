@@ -274,6 +274,14 @@ bool XClient::pressReturn(unsigned long window) {
     return typeReturn(display_);
 }
 
+bool XClient::pressReturnWithPointerOver(unsigned long window) {
+    XWindowAttributes a;
+    if (!hasXTest(display_) || !XGetWindowAttributes(display_, window, &a)) return false;
+    XWarpPointer(display_, None, window, 0, 0, 0, 0, a.width / 2, a.height / 2);
+    XSync(display_, False);
+    return typeReturn(display_);
+}
+
 bool XClient::click(unsigned long window, int x, int y) {
     XWindowAttributes a;
     if (!hasXTest(display_) || !XGetWindowAttributes(display_, window, &a)) return false;
@@ -283,6 +291,13 @@ bool XClient::click(unsigned long window, int x, int y) {
     XTestFakeButtonEvent(display_, 1, False, 0);
     XSync(display_, False);
     return true;
+}
+
+unsigned long XClient::keyboardFocus() {
+    Window focus = None;
+    int revert = 0;
+    if (display_) XGetInputFocus(display_, &focus, &revert);
+    return focus;
 }
 
 bool XClient::frameExtents(unsigned long window, int& left, int& right, int& top, int& bottom) {

@@ -69,8 +69,14 @@ class XClient {
     unsigned long waitForWindow(const std::string& title, double seconds);
     // Gives the window the keyboard (the pointer in it too), then presses and releases Return.
     bool pressReturn(unsigned long window);
+    // Moves the pointer to the window's middle and presses and releases Return there, the keyboard left where
+    // the X server has it: with no window manager that is the window under the pointer until a program gives
+    // the keyboard to a window of its own.
+    bool pressReturnWithPointerOver(unsigned long window);
     // Moves the pointer to (x, y) in the window and clicks the left button there.
     bool click(unsigned long window, int x, int y);
+    // The window that has the keyboard; 0 for none, 1 for whichever window the pointer is over.
+    unsigned long keyboardFocus();
     // What the window manager's frame adds around the window, from its _NET_FRAME_EXTENTS; false (and all
     // zero) where no window manager said.
     bool frameExtents(unsigned long window, int& left, int& right, int& top, int& bottom);

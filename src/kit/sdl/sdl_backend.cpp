@@ -1,6 +1,9 @@
 #include "kit/sdl/sdl_backend.h"
 
-#include <SDL_syswm.h>  // on X11: Xlib, for the window's own size
+#include <SDL_syswm.h>  // on X11: Xlib, for the window's own size and the window manager
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -82,6 +85,39 @@ bool x11Window(SDL_Window* window, Display*& display, Window& xwindow) {
     display = info.info.x11.display;
     xwindow = info.info.x11.window;
     return true;
+}
+
+int ignoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+// The window named on `w` as the window manager's own; None where none is, or `w` is gone.
+Window supportingWindow(Display* d, Window w) {
+    const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    Window named = None;
+    if (XGetWindowProperty(d, w, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &left, &data) ==
+            Success &&
+        data && type == XA_WINDOW && format == 32 && count == 1)
+        named = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));
+    if (data) XFree(data);
+    return named;
+}
+
+// Whether a window manager runs on the X server: one names a window of its own on the root window, and that
+// window names itself; what a manager that has ended left behind names a window that is gone. A window that
+// is gone is an X error, which Xlib's handler (and SDL's after it) would end the game on.
+bool windowManagerRuns(Display* d) {
+    XSync(d, False);
+    const XErrorHandler before = XSetErrorHandler(&ignoreXError);
+    const Window wm = supportingWindow(d, DefaultRootWindow(d));
+    const bool runs = wm != None && supportingWindow(d, wm) == wm;
+    XSync(d, False);
+    XSetErrorHandler(before);
+    return runs;
 }
 #endif
 
@@ -391,19 +427,49 @@ int SdlBackend::messageBox(const char* text, const char* caption, int buttons, i
     data.flags = icon == KitIconError     ? SDL_MESSAGEBOX_ERROR
                  : icon == KitIconWarning ? SDL_MESSAGEBOX_WARNING
                                           : SDL_MESSAGEBOX_INFORMATION;
-    data.window = window_;
+    // Over the game's window with no window manager (an X server of its own, a kiosk), SDL's X11 box would
+    // lie at the window's place counted twice, off the screen's lower right, and the keyboard, which SDL gave
+    // the window when it opened, would never reach it: only a click answered it. Such a box is shown as the
+    // boxes before the window are, centred on the screen, and the keyboard follows the pointer, as it does
+    // before the window opens: Return with the pointer over the box answers it. Then the keyboard is the
+    // window's again.
+    const bool bare = window_ && noWindowManager();
+    data.window = bare ? nullptr : window_;
+    if (bare) keyboardFollowsPointer();
     data.title = caption;
     data.message = text;
     bool question = buttons == KitBoxYesNoCancel;
     data.numbuttons = question ? 3 : 1;
     data.buttons = question ? yesNoCancel : ok;
     int pressed = -1;
-    if (SDL_ShowMessageBox(&data, &pressed) != 0 || pressed < 0) {
+    const int shown = SDL_ShowMessageBox(&data, &pressed);
+    if (bare) SDL_SetWindowInputFocus(window_);
+    if (shown != 0 || pressed < 0) {
         // No display to ask on: the message goes to the terminal and the default answer is taken.
         std::fprintf(stderr, "%s: %s\n", caption, text);
         return question ? KitAnswerYes : KitAnswerOk;
     }
     return pressed;
+}
+
+bool SdlBackend::noWindowManager() const {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    Display* display = nullptr;
+    Window xwindow = None;
+    return x11Window(window_, display, xwindow) && !windowManagerRuns(display);
+#else
+    return false;
+#endif
+}
+
+void SdlBackend::keyboardFollowsPointer() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    Display* display = nullptr;
+    Window xwindow = None;
+    if (!x11Window(window_, display, xwindow)) return;
+    XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
+    XSync(display, False);  // before the box's own connection maps it
+#endif
 }
 
 bool SdlBackend::readFrame(std::vector<std::uint32_t>& pixels, int& w, int& h) {

@@ -51,6 +51,10 @@ class SdlBackend : public KitBackend {
     void readWindowSize();
     void keepOnUsableArea();
     void windowSystemEvent(const SDL_Event& e);
+    // On X11 with no window manager running (false elsewhere), and the keyboard given to whatever window the
+    // pointer is over, as the X server gives it before any window takes it.
+    bool noWindowManager() const;
+    void keyboardFollowsPointer();
 
     KitScreenSettings settings_;
     SDL_Window* window_ = nullptr;
