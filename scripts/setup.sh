@@ -13,7 +13,7 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core
   clang clang-format libclang-rt-14-dev
-  libx11-dev libxtst-dev xvfb xfonts-base
+  libx11-dev libxtst-dev xvfb xfonts-base evilwm
 )
 
 missing=()

@@ -1,9 +1,11 @@
 // The real game on an X server without a window manager (a bare xinit session, a kiosk): an Xvfb of the
 // test's own, the game binary started from a folder of stand-in data, and its start-up question, SDL's X11
-// message box, answered from the keyboard as a player answers it. Full screen there is the window SDL made,
-// which nothing enlarges or moves: it must fit the screen at any window scale, and the title must show whole
-// in it, not a magnified corner of a picture scaled for the desktop. And a box left on screen by a game that
-// was stopped must not keep the next start out.
+// message box, answered from the keyboard or the mouse as a player answers it. Full screen there is the
+// window SDL made, which nothing enlarges or moves: it must fit the screen at any window scale, and the title
+// must show whole in it, not a magnified corner of a picture scaled for the desktop. A window, with no window
+// manager or in one's frame, fits the screen too. A box shown over the game's window lies on the screen and
+// answers Return as the boxes before it do. And a box left on screen by a game that was stopped must not keep
+// the next start out.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -14,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -57,15 +60,27 @@ kit::gl::Pixels closedDoors(const StandInFolder& folder) {
     return doors;
 }
 
-// The window's place on the screen.
+constexpr int kScreenWidth = 1024, kScreenHeight = 768;
+
+// The window's place on the screen, and the frame a window manager put around it (none without one).
 struct Placement {
     int x = 0, y = 0, width = 0, height = 0;
-    bool insideScreen(int screenWidth, int screenHeight) const {
-        return x >= 0 && y >= 0 && x + width <= screenWidth && y + height <= screenHeight;
+    int left = 0, right = 0, top = 0, bottom = 0;
+    bool read(XClient& client, unsigned long window) {
+        if (!client.placeOnScreen(window, x, y, width, height)) return false;
+        client.frameExtents(window, left, right, top, bottom);
+        return true;
+    }
+    bool insideScreen() const {
+        return x - left >= 0 && y - top >= 0 && x + width + right <= kScreenWidth &&
+               y + height + bottom <= kScreenHeight;
     }
     std::string text() const {
         std::ostringstream s;
         s << width << "x" << height << " at (" << x << ", " << y << ")";
+        if (left || right || top || bottom)
+            s << " in a frame of " << left << ", " << right << ", " << top << " and " << bottom
+              << " pixels left, right, top and bottom";
         return s.str();
     }
 };
@@ -111,9 +126,28 @@ Edges edgesShown(const kit::gl::Pixels& screen, const Placement& window, const k
     return {column(1), column(638), row(1), row(478)};
 }
 
-// Answers the game's start-up question with はい, the box's Return-key answer: full screen; the game's window
-// once it came. Where the box cannot be drawn the game asks on the terminal and takes はい by itself.
-void answerFullScreen(XClient& x, GameProcess& game, unsigned long& window) {
+// The start-up question's answers: はい, the box's Return-key answer, for full screen; いいえ for a window.
+enum class Answer { FullScreen, Windowed };
+
+// Clicks the start-up question's いいえ, the middle one of its three buttons: they are alike in width and
+// centred in a row along the foot of the box. The button is found in the box's picture, its face and outline
+// running up the box's middle column from the plain ground along the foot. False while the box is not drawn.
+bool clickNo(XClient& x, unsigned long box) {
+    const kit::gl::Pixels shown = x.capture(box);
+    if (shown.width < 3 || shown.height < 3) return false;
+    const int column = shown.width / 2;
+    const std::uint8_t* ground = shown.at(column, shown.height - 1);
+    auto plain = [&](int y) { return std::equal(ground, ground + 3, shown.at(column, y)); };
+    int bottom = shown.height - 1;
+    while (bottom > 0 && plain(bottom)) --bottom;
+    int top = bottom;
+    while (top > 0 && !plain(top - 1)) --top;
+    return bottom > 0 && bottom - top >= 4 && x.click(box, column, (top + bottom) / 2);
+}
+
+// Answers the game's start-up question; the game's window once it came. Where the box cannot be drawn the
+// game asks on the terminal and takes はい by itself, which does for a full-screen start.
+void answerStartUpQuestion(XClient& x, GameProcess& game, Answer answer, unsigned long& window) {
     bool answered = false;
     for (const auto until = Clock::now() + std::chrono::seconds(60); !window; briefly()) {
         ASSERT_LT(Clock::now(), until)
@@ -121,19 +155,57 @@ void answerFullScreen(XClient& x, GameProcess& game, unsigned long& window) {
                "said: "
             << game.output();
         ASSERT_TRUE(game.running()) << game.output();
-        if (const std::vector<unsigned long> box = x.windowsTitled(kQuestionTitle); !box.empty() && !answered)
-            answered = x.pressReturn(box.front());
+        if (const std::vector<unsigned long> box = x.windowsTitled(kQuestionTitle); !box.empty()) {
+            if (answer == Answer::Windowed)
+                answered = clickNo(x, box.front()) || answered;  // again while the box stays
+            else if (!answered)
+                answered = x.pressReturn(box.front());
+        }
         if (const std::vector<unsigned long> w = x.windowsTitled(kGameTitle); !w.empty()) window = w.front();
+    }
+    if (answer == Answer::Windowed) {
+        ASSERT_TRUE(answered)
+            << "the start-up question's いいえ was never clicked (an X server without the X "
+               "core fonts cannot draw the box); the game said: "
+            << game.output();
     }
     ASSERT_TRUE(answered || game.output().find(kQuestion) != std::string::npos) << game.output();
 }
 
-// The game started full screen from a folder whose Config.cfg is `config`, on an Xvfb of 1024x768: its window
-// lies inside the screen and the title shows whole on it. The last screen captured goes to `captureName`.
-void showsTheWholeTitle(const std::string& config, const std::string& captureName) {
-    constexpr int kScreenWidth = 1024, kScreenHeight = 768;
+// Once the title has booted and its doors are closed, it shows whole on the screen in the game's window, and
+// the window, its frame included, lies inside the 1024x768 screen. The last screen captured goes to
+// `captureName`.
+void expectWholeTitle(XClient& x, GameProcess& game, unsigned long window, const kit::gl::Pixels& doors,
+                      const std::string& captureName, Placement& placed) {
+    kit::gl::Pixels shown;
+    Edges edges;
+    for (const auto until = Clock::now() + std::chrono::seconds(60); Clock::now() < until; briefly()) {
+        ASSERT_TRUE(game.running()) << game.output();
+        if (!placed.read(x, window)) continue;
+        shown = x.captureScreen();
+        if (shown.empty()) continue;
+        edges = edgesShown(shown, placed, doors);
+        if (edges.whole()) break;
+    }
+    EXPECT_TRUE(placed.insideScreen()) << "the game's window, " << placed.text() << ", hangs off the "
+                                       << kScreenWidth << "x" << kScreenHeight << " screen";
+    EXPECT_TRUE(edges.whole()) << "with the game's window " << placed.text()
+                               << " the title never showed whole on the screen: " << edges.text()
+                               << "; the last capture is " << saveCapture(shown, captureName);
+}
+
+// The game started from a folder whose Config.cfg is `config`, on an Xvfb of 1024x768 with no window manager
+// or one whose frame is a border of `frame` pixels, and answered `answer`: its window lies inside the screen
+// and the title shows whole in it. `placed`: where the window is.
+void showsTheWholeTitle(const std::string& config, Answer answer, int frame, const std::string& captureName,
+                        Placement& placed) {
     XvfbServer server(kScreenWidth, kScreenHeight);
     ASSERT_TRUE(server.ready()) << server.error();
+    std::optional<WindowManager> manager;
+    if (frame > 0) {
+        manager.emplace(server.display(), frame);
+        ASSERT_TRUE(manager->ready()) << manager->error();
+    }
     StandInFolder folder;
     ASSERT_TRUE(folder.ready()) << folder.error();
     folder.writeFile("Config.cfg", config);
@@ -145,26 +217,8 @@ void showsTheWholeTitle(const std::string& config, const std::string& captureNam
     ASSERT_TRUE(game.started());
 
     unsigned long window = 0;
-    ASSERT_NO_FATAL_FAILURE(answerFullScreen(x, game, window));
-
-    // The title, once booted and with its doors closed.
-    Placement placed;
-    kit::gl::Pixels shown;
-    Edges edges;
-    for (const auto until = Clock::now() + std::chrono::seconds(60); Clock::now() < until; briefly()) {
-        ASSERT_TRUE(game.running()) << game.output();
-        if (!x.placeOnScreen(window, placed.x, placed.y, placed.width, placed.height)) continue;
-        shown = x.captureScreen();
-        if (shown.empty()) continue;
-        edges = edgesShown(shown, placed, doors);
-        if (edges.whole()) break;
-    }
-    EXPECT_TRUE(placed.insideScreen(kScreenWidth, kScreenHeight))
-        << "the game's window, " << placed.text() << ", hangs off the " << kScreenWidth << "x"
-        << kScreenHeight << " screen";
-    EXPECT_TRUE(edges.whole()) << "with the game's window " << placed.text()
-                               << " the title never showed whole on the screen: " << edges.text()
-                               << "; the last capture is " << saveCapture(shown, captureName);
+    ASSERT_NO_FATAL_FAILURE(answerStartUpQuestion(x, game, answer, window));
+    expectWholeTitle(x, game, window, doors, captureName, placed);
 }
 
 }  // namespace
@@ -182,7 +236,35 @@ TEST(BareXServer, AFullScreenThatGotNoFullScreenShowsTheWholeTitleInItsWindow) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        showsTheWholeTitle(row.config, row.capture);
+        Placement placed;
+        showsTheWholeTitle(row.config, Answer::FullScreen, 0, row.capture, placed);
+    }
+}
+
+// A window too large for the screen, answered いいえ at Config.cfg's 2.0: 1280x960 at (-128, -96), its
+// corners and, under a window manager, its title bar off the screen where nothing could bring them back. It
+// gets the largest window of its shape that fits, the frame included, centred; the picture fills it as ever.
+// A scale that fits keeps its size.
+TEST(BareXServer, AWindowedStartGetsAWindowInsideTheScreen) {
+    const struct {
+        const char* name;
+        const char* config;
+        int frame;  // the window manager's border; 0: none
+        int width, height;
+        const char* capture;
+    } rows[] = {
+        {"scale 2.0, no window manager", "2.0\n2.0\n1\n0\n", 0, 1024, 768, "windowed_title_scale_2"},
+        // 1,024 - 2 x 16 across and 768 - 2 x 16 down leave 992x736; the shape makes that 981x736.
+        {"scale 2.0, a window manager's frame", "2.0\n2.0\n1\n0\n", 16, 981, 736,
+         "windowed_title_scale_2_framed"},
+        {"scale 1.0, a window manager's frame", "1.0\n1.0\n1\n0\n", 16, 640, 480, "windowed_title_framed"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Placement placed;
+        showsTheWholeTitle(row.config, Answer::Windowed, row.frame, row.capture, placed);
+        EXPECT_EQ(placed.width, row.width);
+        EXPECT_EQ(placed.height, row.height);
     }
 }
 
@@ -248,7 +330,7 @@ TEST(BareXServer, AGameEndedBySigtermPrintsTheCountOfARepeatedLineItOwes) {
     GameProcess game(folder.root(), server.display());
     ASSERT_TRUE(game.started());
     unsigned long window = 0;
-    ASSERT_NO_FATAL_FAILURE(answerFullScreen(x, game, window));
+    ASSERT_NO_FATAL_FAILURE(answerStartUpQuestion(x, game, Answer::FullScreen, window));
 
     // The title's reads, counted a second at a time (the boot counts one or two of its own), and then a
     // stretch between two counts: the reads since the last count are owed when the game is stopped.
@@ -288,7 +370,6 @@ TEST(BareXServer, AGameEndedBySigtermPrintsTheCountOfARepeatedLineItOwes) {
 // Config.cfg that cannot be read was 1,419 pixels wide, hanging off both sides with the start of every line
 // cut off.
 TEST(BareXServer, TheBoxForAConfigFileThatCannotBeReadLiesWhollyOnTheScreen) {
-    constexpr int kScreenWidth = 1024, kScreenHeight = 768;
     XvfbServer server(kScreenWidth, kScreenHeight);
     ASSERT_TRUE(server.ready()) << server.error();
     StandInFolder standIn;
@@ -332,4 +413,51 @@ TEST(BareXServer, TheBoxForAConfigFileThatCannotBeReadLiesWhollyOnTheScreen) {
     int status = 0;
     ASSERT_TRUE(game.waitForEnd(30, &status)) << game.output();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << " " << game.output();
+}
+
+// A box shown once the game's window is open, with no window manager: the boot's box for a damaged
+// GAMEDATA.dat beside the GAMEDATA folder, 739 pixels wide. SDL placed it at the window's place counted
+// twice, 50 pixels off the screen's right edge at scale 1.0, and the keyboard stayed with the window SDL gave
+// it to, so Return never reached the box. It lies on the screen, Return with the pointer over it answers it
+// as it answers the start-up question, the keyboard is the game's again, and the game goes on to its title.
+TEST(BareXServer, TheBootsBoxOverTheGamesWindowLiesOnTheScreenAndReturnAnswersIt) {
+    XvfbServer server(kScreenWidth, kScreenHeight);
+    ASSERT_TRUE(server.ready()) << server.error();
+    StandInFolder folder;
+    ASSERT_TRUE(folder.ready()) << folder.error();
+    folder.writeFile("Config.cfg", "1.0\n1.0\n1\n0\n");
+    folder.writeFile("GAMEDATA.dat", std::string(4096, 'x'));
+    const kit::gl::Pixels doors = closedDoors(folder);
+    ASSERT_FALSE(doors.empty()) << "the stand-in title doors are not two 640x480 pictures";
+    XClient x(server.display());
+    ASSERT_TRUE(x.connected()) << server.display();
+    GameProcess game(folder.root(), server.display());
+    ASSERT_TRUE(game.started());
+    unsigned long window = 0;
+    ASSERT_NO_FATAL_FAILURE(answerStartUpQuestion(x, game, Answer::FullScreen, window));
+
+    unsigned long box = 0;
+    for (const auto until = Clock::now() + std::chrono::seconds(60); !box; briefly()) {
+        ASSERT_LT(Clock::now(), until)
+            << "no box for the damaged GAMEDATA.dat within 60 s; the game said: " << game.output();
+        ASSERT_TRUE(game.running()) << game.output();
+        if (const std::vector<unsigned long> error = x.windowsTitled("エラー"); !error.empty())
+            box = error.front();
+    }
+    Placement boxPlaced;
+    ASSERT_TRUE(boxPlaced.read(x, box));
+    EXPECT_TRUE(boxPlaced.insideScreen()) << "the box is " << boxPlaced.text() << " on the " << kScreenWidth
+                                          << "x" << kScreenHeight << " screen";
+
+    ASSERT_TRUE(x.pressReturnWithPointerOver(box));
+    for (const auto until = Clock::now() + std::chrono::seconds(10); !x.windowsTitled("エラー").empty();
+         briefly())
+        ASSERT_LT(Clock::now(), until) << "Return with the pointer over the box did not answer it";
+    // The game gives the keyboard back once its box's process has ended, a moment after the box went.
+    for (const auto until = Clock::now() + std::chrono::seconds(10); x.keyboardFocus() != window; briefly())
+        ASSERT_LT(Clock::now(), until)
+            << "the keyboard is not the game window's after the box: it is with " << x.keyboardFocus();
+
+    Placement placed;
+    expectWholeTitle(x, game, window, doors, "title_after_the_boots_box", placed);
 }

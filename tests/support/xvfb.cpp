@@ -72,6 +72,23 @@ void collectTitled(Display* d, Window w, const std::string& title, std::vector<u
     if (children) XFree(children);
 }
 
+// Stops a server started in a process group of its own, and what it started, and waits for it: asked first,
+// killed after 5 s.
+void stopGroup(int pid) {
+    if (pid <= 0) return;
+    ::kill(-pid, SIGTERM);
+    const auto deadline = after(5);
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (Clock::now() >= deadline) {
+            ::kill(-pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
 std::uint8_t channel(unsigned long pixel, unsigned long mask) {
     if (mask == 0) return 0;
     const int shift = std::countr_zero(mask);
@@ -133,18 +150,73 @@ XvfbServer::XvfbServer(int width, int height) {
 }
 
 XvfbServer::~XvfbServer() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGTERM);
-    const auto deadline = after(5);
-    int status = 0;
-    while (::waitpid(pid_, &status, WNOHANG) == 0) {
-        if (Clock::now() >= deadline) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    stopGroup(pid_);
+}
+
+namespace {
+
+// Whether a window manager runs: it names a window of its own on the root window, which names itself back.
+bool windowManagerNamed(Display* d) {
+    const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+    auto named = [&](Window w) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, left = 0;
+        unsigned char* data = nullptr;
+        Window got = None;
+        if (XGetWindowProperty(d, w, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &left, &data) ==
+                Success &&
+            data && type == XA_WINDOW && format == 32 && count == 1)
+            got = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));
+        if (data) XFree(data);
+        return got;
+    };
+    const Window wm = named(DefaultRootWindow(d));
+    return wm != None && named(wm) == wm;
+}
+
+}  // namespace
+
+WindowManager::WindowManager(const std::string& display, int border) {
+    XSetErrorHandler(&ignoreXErrors);
+    Display* d = XOpenDisplay(display.c_str());
+    if (!d) {
+        error_ = "no connection to " + display;
+        return;
     }
+    const std::string width = std::to_string(border);
+    // Its default font is not among the X core fonts that xfonts-base brings; "fixed" is.
+    const char* argv[] = {"evilwm", "-display", display.c_str(), "-fn",
+                          "fixed",  "-bw",      width.c_str(),   nullptr};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setpgid(0, 0);
+        const int null = ::open("/dev/null", O_RDWR);
+        if (null >= 0) {
+            ::dup2(null, 0);
+            ::dup2(null, 1);
+        }
+        ::execvp("evilwm", const_cast<char* const*>(argv));
+        ::_exit(127);
+    }
+    if (pid > 0) ::setpgid(pid, pid);  // also from here, so the group exists whichever of the two runs first
+    pid_ = pid;
+    const auto deadline = after(20);
+    bool up = false;
+    while (pid_ > 0 && !up && Clock::now() < deadline) {
+        int status = 0;
+        if (::waitpid(pid_, &status, WNOHANG) == pid_) pid_ = -1;  // it ended: no manager will come
+        up = windowManagerNamed(d);
+        if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    XCloseDisplay(d);
+    if (!up)
+        error_ = "evilwm did not start on " + display +
+                 " within 20 s (it comes with the evilwm package, which scripts/setup.sh installs)";
+}
+
+WindowManager::~WindowManager() {
+    stopGroup(pid_);
 }
 
 XClient::XClient(const std::string& display) {
@@ -173,22 +245,81 @@ unsigned long XClient::waitForWindow(const std::string& title, double seconds) {
     }
 }
 
-bool XClient::pressReturn(unsigned long window) {
+namespace {
+
+bool hasXTest(Display* d) {
     int event = 0, error = 0, major = 0, minor = 0;
-    XWindowAttributes a;
-    if (!display_ || !XTestQueryExtension(display_, &event, &error, &major, &minor) ||
-        !XGetWindowAttributes(display_, window, &a))
-        return false;
-    const KeyCode key = XKeysymToKeycode(display_, XK_Return);
+    return d && XTestQueryExtension(d, &event, &error, &major, &minor);
+}
+
+// Presses and releases Return on whatever window the X server gives the keyboard.
+bool typeReturn(Display* d) {
+    const KeyCode key = XKeysymToKeycode(d, XK_Return);
     if (key == 0) return false;
+    XTestFakeKeyEvent(d, key, True, 0);
+    XTestFakeKeyEvent(d, key, False, 0);
+    XSync(d, False);
+    return true;
+}
+
+}  // namespace
+
+bool XClient::pressReturn(unsigned long window) {
+    XWindowAttributes a;
+    if (!hasXTest(display_) || !XGetWindowAttributes(display_, window, &a)) return false;
     // Without a window manager nothing gives a new window the keyboard: the focus follows the pointer.
     XWarpPointer(display_, None, window, 0, 0, 0, 0, a.width / 2, a.height / 2);
     XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
     XSync(display_, False);
-    XTestFakeKeyEvent(display_, key, True, 0);
-    XTestFakeKeyEvent(display_, key, False, 0);
+    return typeReturn(display_);
+}
+
+bool XClient::pressReturnWithPointerOver(unsigned long window) {
+    XWindowAttributes a;
+    if (!hasXTest(display_) || !XGetWindowAttributes(display_, window, &a)) return false;
+    XWarpPointer(display_, None, window, 0, 0, 0, 0, a.width / 2, a.height / 2);
+    XSync(display_, False);
+    return typeReturn(display_);
+}
+
+bool XClient::click(unsigned long window, int x, int y) {
+    XWindowAttributes a;
+    if (!hasXTest(display_) || !XGetWindowAttributes(display_, window, &a)) return false;
+    XWarpPointer(display_, None, window, 0, 0, 0, 0, x, y);
+    XSync(display_, False);
+    XTestFakeButtonEvent(display_, 1, True, 0);
+    XTestFakeButtonEvent(display_, 1, False, 0);
     XSync(display_, False);
     return true;
+}
+
+unsigned long XClient::keyboardFocus() {
+    Window focus = None;
+    int revert = 0;
+    if (display_) XGetInputFocus(display_, &focus, &revert);
+    return focus;
+}
+
+bool XClient::frameExtents(unsigned long window, int& left, int& right, int& top, int& bottom) {
+    left = right = top = bottom = 0;
+    if (!display_) return false;
+    const Atom extents = XInternAtom(display_, "_NET_FRAME_EXTENTS", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool got = XGetWindowProperty(display_, window, extents, 0, 4, False, XA_CARDINAL, &type, &format,
+                                        &count, &after, &data) == Success &&
+                     data && type == XA_CARDINAL && format == 32 && count == 4;
+    if (got) {
+        const long* v = reinterpret_cast<const long*>(data);
+        left = static_cast<int>(v[0]);
+        right = static_cast<int>(v[1]);
+        top = static_cast<int>(v[2]);
+        bottom = static_cast<int>(v[3]);
+    }
+    if (data) XFree(data);
+    return got;
 }
 
 bool XClient::size(unsigned long window, int& width, int& height) {

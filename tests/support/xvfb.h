@@ -1,6 +1,7 @@
 // A bare X server for the real-window tests: an Xvfb of the test's own, with no window manager (as a kiosk or
-// a bare xinit session has none), and a client connection to it that finds top-level windows by their title,
-// types keys into them through XTest as a keyboard would, and reads their pixels back.
+// a bare xinit session has none) unless the test starts one on it, and a client connection to it that finds
+// top-level windows by their title, types keys and clicks into them through XTest as a keyboard and mouse
+// would, and reads their pixels back.
 //
 //   XvfbServer server;                     // ASSERT_TRUE(server.ready()) << server.error();
 //   XClient x(server.display());           // ASSERT_TRUE(x.connected());
@@ -35,6 +36,25 @@ class XvfbServer {
     std::string error_;
 };
 
+// A window manager on the server, as a player's desktop has one: evilwm, which frames every window with a
+// border of `border` pixels on each side and says so in the window's _NET_FRAME_EXTENTS. Started in a
+// process group of its own and ready once it names itself on the root window (20 s at most); stopped with
+// its group by the destructor.
+class WindowManager {
+  public:
+    WindowManager(const std::string& display, int border);
+    ~WindowManager();
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+
+    bool ready() const { return error_.empty(); }
+    const std::string& error() const { return error_; }
+
+  private:
+    int pid_ = -1;
+    std::string error_;
+};
+
 class XClient {
   public:
     explicit XClient(const std::string& display);
@@ -49,6 +69,17 @@ class XClient {
     unsigned long waitForWindow(const std::string& title, double seconds);
     // Gives the window the keyboard (the pointer in it too), then presses and releases Return.
     bool pressReturn(unsigned long window);
+    // Moves the pointer to the window's middle and presses and releases Return there, the keyboard left where
+    // the X server has it: with no window manager that is the window under the pointer until a program gives
+    // the keyboard to a window of its own.
+    bool pressReturnWithPointerOver(unsigned long window);
+    // Moves the pointer to (x, y) in the window and clicks the left button there.
+    bool click(unsigned long window, int x, int y);
+    // The window that has the keyboard; 0 for none, 1 for whichever window the pointer is over.
+    unsigned long keyboardFocus();
+    // What the window manager's frame adds around the window, from its _NET_FRAME_EXTENTS; false (and all
+    // zero) where no window manager said.
+    bool frameExtents(unsigned long window, int& left, int& right, int& top, int& bottom);
     // The window's size; false when it is gone.
     bool size(unsigned long window, int& width, int& height);
     // Where the window lies on the screen: its top-left corner on the root window, and its size; false when

@@ -1,6 +1,9 @@
 #include "kit/sdl/sdl_backend.h"
 
-#include <SDL_syswm.h>  // on X11: Xlib, for the window's own size
+#include <SDL_syswm.h>  // on X11: Xlib, for the window's own size and the window manager
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -22,18 +25,101 @@ int scaled(int size, double scale) {
     return v > 16384.0 ? 16384 : static_cast<int>(v);
 }
 
+// The largest size of w x h's shape within maxW x maxH; w x h itself where it fits. The side that limits
+// takes the area's size, the other its share of it, rounded down, so the result never passes the area.
+void fitWithin(int maxW, int maxH, int& w, int& h) {
+    if (maxW <= 0 || maxH <= 0 || w <= 0 || h <= 0 || (w <= maxW && h <= maxH)) return;
+    const long long across = static_cast<long long>(w) * maxH, down = static_cast<long long>(h) * maxW;
+    if (across >= down) {
+        h = std::max(1, static_cast<int>(static_cast<long long>(h) * maxW / w));
+        w = maxW;
+    } else {
+        w = std::max(1, static_cast<int>(static_cast<long long>(w) * maxH / h));
+        h = maxH;
+    }
+}
+
 // The size a full-screen window is made at: the scaled size, or where that does not fit the display, the
 // largest of its shape that does. Full screen is asked of the window manager; without one the window keeps
 // the size it was made at and lies centred on the display, so a window larger than the display would hang
 // off it on every side. Under a window manager the window then fills the display as it would at any size.
 void fitToDisplay(int display, int& w, int& h) {
     SDL_Rect bounds;
-    if (SDL_GetDisplayBounds(display, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) return;
-    if (w <= bounds.w && h <= bounds.h) return;
-    const double f = std::min(static_cast<double>(bounds.w) / w, static_cast<double>(bounds.h) / h);
-    w = std::clamp(static_cast<int>(w * f), 1, bounds.w);
-    h = std::clamp(static_cast<int>(h * f), 1, bounds.h);
+    if (SDL_GetDisplayBounds(display, &bounds) == 0) fitWithin(bounds.w, bounds.h, w, h);
 }
+
+// What a window manager draws around the window: its title bar and borders. Known once the manager has
+// framed the window; none without a window manager.
+struct Frame {
+    int top = 0, left = 0, bottom = 0, right = 0;
+};
+
+// Where a window with `frame` around it lies wholly on the display's usable area (the display less what
+// panels keep for themselves) it stays as `place` has it. Otherwise it takes the largest size of its shape
+// that fits there, frame included, centred on the area; true then. A window larger than the screen would hang
+// off it at the window's centred place, its far edges and title bar out of reach, and without a window
+// manager nothing could move it back.
+bool fitOnUsableArea(int display, const Frame& frame, SDL_Rect& place) {
+    SDL_Rect area;
+    if (SDL_GetDisplayUsableBounds(display, &area) != 0 || area.w <= 0 || area.h <= 0) return false;
+    const int outerW = place.w + frame.left + frame.right, outerH = place.h + frame.top + frame.bottom;
+    const int outerX = place.x - frame.left, outerY = place.y - frame.top;
+    if (outerX >= area.x && outerY >= area.y && outerX + outerW <= area.x + area.w &&
+        outerY + outerH <= area.y + area.h)
+        return false;
+    const int roomW = area.w - frame.left - frame.right, roomH = area.h - frame.top - frame.bottom;
+    if (roomW <= 0 || roomH <= 0) return false;
+    fitWithin(roomW, roomH, place.w, place.h);
+    place.x = area.x + frame.left + (roomW - place.w) / 2;
+    place.y = area.y + frame.top + (roomH - place.h) / 2;
+    return true;
+}
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+// The X connection and X window behind an SDL window; false where it is not an X11 window.
+bool x11Window(SDL_Window* window, Display*& display, Window& xwindow) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+        return false;
+    display = info.info.x11.display;
+    xwindow = info.info.x11.window;
+    return true;
+}
+
+int ignoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+// The window named on `w` as the window manager's own; None where none is, or `w` is gone.
+Window supportingWindow(Display* d, Window w) {
+    const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    Window named = None;
+    if (XGetWindowProperty(d, w, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &left, &data) ==
+            Success &&
+        data && type == XA_WINDOW && format == 32 && count == 1)
+        named = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));
+    if (data) XFree(data);
+    return named;
+}
+
+// Whether a window manager runs on the X server: one names a window of its own on the root window, and that
+// window names itself; what a manager that has ended left behind names a window that is gone. A window that
+// is gone is an X error, which Xlib's handler (and SDL's after it) would end the game on.
+bool windowManagerRuns(Display* d) {
+    XSync(d, False);
+    const XErrorHandler before = XSetErrorHandler(&ignoreXError);
+    const Window wm = supportingWindow(d, DefaultRootWindow(d));
+    const bool runs = wm != None && supportingWindow(d, wm) == wm;
+    XSync(d, False);
+    XSetErrorHandler(before);
+    return runs;
+}
+#endif
 
 // SDL falls back to a driver that shows nothing when no display answers (a text console, an ssh session): the
 // game would then run where nobody sees it. Asked for by name (the tests do), such a driver is taken.
@@ -91,12 +177,17 @@ int SdlBackend::start(const KitScreenSettings& s) {
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     int w = scaled(s.width, s.scaleX), h = scaled(s.height, s.scaleY);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;  // on display 0
+    SDL_Rect bounds;
     if (!s.windowed) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        fitToDisplay(0, w, h);  // the display SDL_WINDOWPOS_CENTERED opens on
+        fitToDisplay(0, w, h);
+    } else if (SDL_GetDisplayBounds(0, &bounds) == 0) {
+        // No frame is known before the window is shown: the window alone, where SDL would centre it.
+        SDL_Rect place{bounds.x + (bounds.w - w) / 2, bounds.y + (bounds.h - h) / 2, w, h};
+        if (fitOnUsableArea(0, Frame{}, place)) x = place.x, y = place.y, w = place.w, h = place.h;
     }
-    window_ =
-        SDL_CreateWindow(s.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    window_ = SDL_CreateWindow(s.caption.c_str(), x, y, w, h, flags);
     if (!window_) {
         std::fprintf(stderr, "kit: cannot open the window: %s\n", SDL_GetError());
         shutDown();
@@ -116,10 +207,37 @@ int SdlBackend::start(const KitScreenSettings& s) {
         shutDown();
         return -1;
     }
+    framed_ = false;
+    keepOnUsableArea();
     readWindowSize();
     closed_ = false;
     eraseTarget();
     return 0;
+}
+
+// A windowed window and its window manager's frame lie wholly on the usable area (fitOnUsableArea). The frame
+// is known only once the manager has put the window up, which may come after SDL shows it: this runs at the
+// start and again when the manager first says what its frame is (windowSystemEvent). Later the window is
+// where the player puts it.
+void SdlBackend::keepOnUsableArea() {
+    if (!window_ || !settings_.windowed) return;
+    Frame frame;
+    if (SDL_GetWindowBordersSize(window_, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0)
+        frame = Frame{};
+    SDL_Rect place;
+    SDL_GetWindowPosition(window_, &place.x, &place.y);
+    SDL_GetWindowSize(window_, &place.w, &place.h);
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (!fitOnUsableArea(display < 0 ? 0 : display, frame, place)) return;
+    SDL_SetWindowSize(window_, place.w, place.h);
+    SDL_SetWindowPosition(window_, place.x, place.y);
+    // A move asks for the frame's corner where the window's own is to go (SDL counts the frame off). Some
+    // managers put the window's own corner there: the window then lies the frame's width and height up and to
+    // the left of its place, and is asked once more, that much further.
+    int atX = place.x, atY = place.y;
+    SDL_GetWindowPosition(window_, &atX, &atY);  // where SDL saw it land
+    if ((frame.left != 0 || frame.top != 0) && atX == place.x - frame.left && atY == place.y - frame.top)
+        SDL_SetWindowPosition(window_, place.x + frame.left, place.y + frame.top);
 }
 
 // Full screen on X11 is asked of the window manager. Without one (a bare X server, a kiosk) the X window
@@ -131,13 +249,11 @@ int SdlBackend::start(const KitScreenSettings& s) {
 void SdlBackend::readWindowSize() {
     windowW_ = windowH_ = 0;
 #if defined(SDL_VIDEO_DRIVER_X11)
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!window_ || SDL_GetWindowWMInfo(window_, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
-        return;
+    Display* display = nullptr;
+    Window xwindow = None;
+    if (!x11Window(window_, display, xwindow)) return;
     XWindowAttributes a;
-    if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &a) != 0 && a.width > 0 &&
-        a.height > 0) {
+    if (XGetWindowAttributes(display, xwindow, &a) != 0 && a.width > 0 && a.height > 0) {
         windowW_ = a.width;
         windowH_ = a.height;
     }
@@ -148,14 +264,20 @@ void SdlBackend::windowSystemEvent([[maybe_unused]] const SDL_Event& e) {
 #if defined(SDL_VIDEO_DRIVER_X11)
     if (!window_ || !e.syswm.msg || e.syswm.msg->subsystem != SDL_SYSWM_X11) return;
     const XEvent& x = e.syswm.msg->msg.x11.event;
-    if (x.type != ConfigureNotify || x.xconfigure.width <= 0 || x.xconfigure.height <= 0) return;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window_, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11 ||
-        x.xconfigure.window != info.info.x11.window)
-        return;
-    windowW_ = x.xconfigure.width;
-    windowH_ = x.xconfigure.height;
+    Display* display = nullptr;
+    Window xwindow = None;
+    if (!x11Window(window_, display, xwindow)) return;
+    if (x.type == ConfigureNotify && x.xconfigure.window == xwindow && x.xconfigure.width > 0 &&
+        x.xconfigure.height > 0) {
+        windowW_ = x.xconfigure.width;
+        windowH_ = x.xconfigure.height;
+    }
+    // The window manager says what its frame is (SDL has read it by the time this event is polled).
+    if (x.type == PropertyNotify && x.xproperty.window == xwindow && !framed_ &&
+        x.xproperty.atom == XInternAtom(display, "_NET_FRAME_EXTENTS", False)) {
+        framed_ = true;
+        keepOnUsableArea();
+    }
 #endif
 }
 
@@ -305,19 +427,49 @@ int SdlBackend::messageBox(const char* text, const char* caption, int buttons, i
     data.flags = icon == KitIconError     ? SDL_MESSAGEBOX_ERROR
                  : icon == KitIconWarning ? SDL_MESSAGEBOX_WARNING
                                           : SDL_MESSAGEBOX_INFORMATION;
-    data.window = window_;
+    // Over the game's window with no window manager (an X server of its own, a kiosk), SDL's X11 box would
+    // lie at the window's place counted twice, off the screen's lower right, and the keyboard, which SDL gave
+    // the window when it opened, would never reach it: only a click answered it. Such a box is shown as the
+    // boxes before the window are, centred on the screen, and the keyboard follows the pointer, as it does
+    // before the window opens: Return with the pointer over the box answers it. Then the keyboard is the
+    // window's again.
+    const bool bare = window_ && noWindowManager();
+    data.window = bare ? nullptr : window_;
+    if (bare) keyboardFollowsPointer();
     data.title = caption;
     data.message = text;
     bool question = buttons == KitBoxYesNoCancel;
     data.numbuttons = question ? 3 : 1;
     data.buttons = question ? yesNoCancel : ok;
     int pressed = -1;
-    if (SDL_ShowMessageBox(&data, &pressed) != 0 || pressed < 0) {
+    const int shown = SDL_ShowMessageBox(&data, &pressed);
+    if (bare) SDL_SetWindowInputFocus(window_);
+    if (shown != 0 || pressed < 0) {
         // No display to ask on: the message goes to the terminal and the default answer is taken.
         std::fprintf(stderr, "%s: %s\n", caption, text);
         return question ? KitAnswerYes : KitAnswerOk;
     }
     return pressed;
+}
+
+bool SdlBackend::noWindowManager() const {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    Display* display = nullptr;
+    Window xwindow = None;
+    return x11Window(window_, display, xwindow) && !windowManagerRuns(display);
+#else
+    return false;
+#endif
+}
+
+void SdlBackend::keyboardFollowsPointer() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    Display* display = nullptr;
+    Window xwindow = None;
+    if (!x11Window(window_, display, xwindow)) return;
+    XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
+    XSync(display, False);  // before the box's own connection maps it
+#endif
 }
 
 bool SdlBackend::readFrame(std::vector<std::uint32_t>& pixels, int& w, int& h) {

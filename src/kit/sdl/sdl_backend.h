@@ -1,8 +1,8 @@
-// The SDL2 + OpenGL 3.3 core backend: a window of the screen size times the window scale (or desktop full
-// screen, from a window made no larger than the display), the frame drawn into an offscreen target of the
-// screen size and scaled to the window keeping its aspect ratio, presented with vertical sync; the monotonic
-// millisecond clock; keyboard state by DirectInput scan code; SDL message boxes. Drawing, text, sound, movies
-// and models come on top of this.
+// The SDL2 + OpenGL 3.3 core backend: a window of the screen size times the window scale, its frame included
+// no larger than the display's usable area (or desktop full screen, from a window made no larger than the
+// display), the frame drawn into an offscreen target of the screen size and scaled to the window keeping its
+// aspect ratio, presented with vertical sync; the monotonic millisecond clock; keyboard state by DirectInput
+// scan code; SDL message boxes. Drawing, text, sound, movies and models come on top of this.
 #pragma once
 
 #include <SDL.h>
@@ -49,7 +49,12 @@ class SdlBackend : public KitBackend {
   private:
     bool makeFrameTarget();
     void readWindowSize();
+    void keepOnUsableArea();
     void windowSystemEvent(const SDL_Event& e);
+    // On X11 with no window manager running (false elsewhere), and the keyboard given to whatever window the
+    // pointer is over, as the X server gives it before any window takes it.
+    bool noWindowManager() const;
+    void keyboardFollowsPointer();
 
     KitScreenSettings settings_;
     SDL_Window* window_ = nullptr;
@@ -60,6 +65,7 @@ class SdlBackend : public KitBackend {
     int windowW_ = 0, windowH_ = 0;  // as readWindowSize last found it; 0 = not known, ask SDL
     bool closed_ = false;
     bool focused_ = true;
+    bool framed_ = false;                     // the window manager has said what its frame is
     bool eventKeys_[SDL_NUM_SCANCODES] = {};  // held by the key events pumped
     bool ownsVideo_ = false;
 };
