@@ -187,10 +187,13 @@ int run(int argc, char** argv) {
         folder = (dir.filename() == "Replay" ? dir.parent_path() : dir).string();
     }
     // Without its data the game would play other pictures (and so other numbers) than it recorded with.
-    // Anything under the archive's name, a link to nothing too, is the game's to name in its own message.
-    if (!fs::exists(fs::path(folder) / "Config.cfg", ec) ||
-        (!fs::is_directory(fs::path(folder) / "GAMEDATA", ec) &&
-         fs::symlink_status(fs::path(folder) / "GAMEDATA.dat", ec).type() == fs::file_type::not_found)) {
+    // Anything under Config.cfg's or the archive's name, a link to nothing too, is the game's to name in its
+    // own message ("cannot be read"); only where nothing is there is this no game folder.
+    const auto somethingNamed = [&](const char* name) {
+        return fs::symlink_status(fs::path(folder) / name, ec).type() != fs::file_type::not_found;
+    };
+    if (!somethingNamed("Config.cfg") ||
+        (!fs::is_directory(fs::path(folder) / "GAMEDATA", ec) && !somethingNamed("GAMEDATA.dat"))) {
         std::fprintf(stderr, "replayrun: %s: not a game folder (it needs Config.cfg and the game data)\n",
                      folder.c_str());
         return 6;
