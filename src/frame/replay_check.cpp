@@ -6,6 +6,7 @@
 
 #include "frame/input_manager.h"
 #include "frame/program.h"
+#include "kit/data_limits.h"
 #include "kit/kit.h"
 
 namespace {
@@ -20,6 +21,11 @@ std::int32_t le32(const std::uint8_t* p) {
 
 std::string num(long long v) {
     return std::to_string(v);
+}
+
+// The size of an open file in bytes, the file left at its end; -1 when it cannot be told.
+long sizeOf(std::FILE* file) {
+    return std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
 }
 
 // Reasons name the teams as the game shows them to a player (team A, team B) and count the sets from 1: the
@@ -153,17 +159,42 @@ ReplayCheck checkReplayBytes(const std::uint8_t* bytes, std::size_t size) {
     return c.finish();
 }
 
-ReplayCheck checkReplayFile(const char* path) {
-    std::FILE* f = OpenSaveFile(path, "rb");
-    if (!f) {
-        ReplayCheck r;
-        r.reason = "cannot be opened";
-        return r;
+ReplayCheck checkOpenReplay(std::FILE* file) {
+    ReplayCheck refused;
+    if (!file) {
+        refused.reason = "cannot be opened";
+        return refused;
+    }
+    // A file of gigabytes whose head is a whole replay would pass the check at its end marker, and be played
+    // or copied whole: its size alone refuses it, before a byte of it is read.
+    const long size = sizeOf(file);
+    if (size < 0 || std::fseek(file, 0, SEEK_SET) != 0) {
+        refused.reason = "cannot be read";
+        return refused;
+    }
+    if (static_cast<std::uint64_t>(size) > kReplaySizeLimit) {
+        refused.reason = "too large to be a replay the game wrote (" + num(size) + " bytes, " +
+                         num(static_cast<long long>(kReplaySizeLimit)) + " at most)";
+        return refused;
     }
     ReplayChecker c;
     std::uint8_t chunk[65536];
     std::size_t n;
-    while (!c.settled() && (n = std::fread(chunk, 1, sizeof chunk, f)) > 0) c.feed(chunk, n);
-    std::fclose(f);
+    while (!c.settled() && (n = std::fread(chunk, 1, sizeof chunk, file)) > 0) c.feed(chunk, n);
     return c.finish();
+}
+
+ReplayCheck checkReplayFile(const char* path) {
+    std::FILE* f = OpenSaveFile(path, "rb");
+    const ReplayCheck check = checkOpenReplay(f);
+    if (f) std::fclose(f);
+    return check;
+}
+
+bool replayFileTooLarge(const char* path) {
+    std::FILE* f = OpenSaveFile(path, "rb");
+    if (!f) return false;
+    const long size = sizeOf(f);
+    std::fclose(f);
+    return size >= 0 && static_cast<std::uint64_t>(size) > kReplaySizeLimit;
 }

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "frame/program_hooks.h"
@@ -75,5 +76,12 @@ class ReplayChecker {
 };
 
 ReplayCheck checkReplayBytes(const std::uint8_t* bytes, std::size_t size);
-// A replay file by its game path; a file that cannot be opened is refused ("cannot be opened").
+// A replay file open at its start (null: one that could not be opened, refused as "cannot be opened"). A file
+// larger than any replay the game writes (kReplaySizeLimit, kit/data_limits.h) is refused by its size,
+// unread; any other is read only up to its verdict.
+ReplayCheck checkOpenReplay(std::FILE* file);
+// A replay file by its game path, opened as the game opens it and checked as above.
 ReplayCheck checkReplayFile(const char* path);
+// True when the file at the game path is larger than any replay the game writes; false for a file that
+// cannot be opened.
+bool replayFileTooLarge(const char* path);

@@ -22,6 +22,15 @@ inline constexpr std::uint64_t kModelSizeLimit = std::uint64_t{64} << 20;
 // The compiled pixel shaders are a few KB (the kit runs its own version of each).
 inline constexpr std::uint64_t kShaderSizeLimit = std::uint64_t{1} << 20;
 
+// A replay is no data of the game but a player's file, kept here beside them: the game writes one triple of
+// 12 bytes for each of the 9 input rows held in a frame, so a play grows by at most 108 bytes a frame, 6,480
+// a second. A stage played to its end takes minutes (the longest pinned play runs 47,129 frames, about 13
+// minutes, 5 MB at that rate), but a talk waits for the decide row, so no play has a fixed end. 256 MiB holds
+// 2,485,513 frames with every row held on every one, eleven and a half hours at 60 frames a second; a file
+// larger than that is no replay the game wrote, and is refused before it is read or copied (the game's replay
+// list, its play start, the save into a slot and the replay tool).
+inline constexpr std::uint64_t kReplaySizeLimit = std::uint64_t{256} << 20;
+
 inline constexpr std::uint64_t kLargestDataSizeLimit =
     std::max({kTextTableSizeLimit, kPictureSizeLimit, kSoundSizeLimit, kMovieSizeLimit, kModelSizeLimit,
               kShaderSizeLimit});

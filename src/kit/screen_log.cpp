@@ -1,5 +1,7 @@
 #include "kit/screen_log.h"
 
+#include <algorithm>
+
 namespace kit {
 
 namespace {
@@ -41,15 +43,17 @@ void TerminalLog::add(std::string_view text, int nowMs) {
     forEachLine(text, [&](std::string_view line) {
         if (line == last_) {  // never empty
             ++repeats_;
-            if (elapsed(printedMs_, nowMs) >= kCountEveryMs) {
+            if (elapsed(printedMs_, nowMs) >= countGapMs_) {
                 printCount();
                 printedMs_ = nowMs;
+                countGapMs_ = std::min(2 * countGapMs_, kLongestCountGapMs);
             }
             return;
         }
         printCount();
         last_ = line;
         printedMs_ = nowMs;
+        countGapMs_ = kFirstCountMs;
         print_(last_ + "\n");
     });
 }

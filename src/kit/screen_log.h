@@ -37,12 +37,14 @@ class ScreenLog {
 // The on-screen log's copy on the terminal. A save file that cannot be read is read, and its line printed, at
 // every move and draw of a screen: sixty identical lines a second would bury everything else the terminal
 // says. So a line that repeats the one before it is printed once, and how many more times it came follows as
-// "<line> (N more times)": when a different line comes, at most once a second while it goes on, and at the
-// kit's end (flush). Lines are split and trimmed as the on-screen log splits them; each is printed whole,
-// with its line end.
+// "<line> (N more times)": when a different line comes, at the kit's end (flush), and while it goes on, a
+// second after the line and then each time twice as long after the count before, up to a minute (1, 2, 4,
+// ... 32, 60, 60 s): a title left on such a folder for an hour prints 66 lines, not 3,601. Lines are
+// split and trimmed as the on-screen log splits them; each is printed whole, with its line end.
 class TerminalLog {
   public:
-    static constexpr int kCountEveryMs = 1000;
+    static constexpr int kFirstCountMs = 1000;
+    static constexpr int kLongestCountGapMs = 60000;
     using Print = std::function<void(const std::string& line)>;
 
     explicit TerminalLog(Print print) : print_(std::move(print)) {}
@@ -58,6 +60,7 @@ class TerminalLog {
     std::string last_;          // empty before the first line and after a flush
     std::int64_t repeats_ = 0;  // of last_ since it or its count was printed
     int printedMs_ = 0;
+    int countGapMs_ = kFirstCountMs;  // from printedMs_ to the next count of last_
 };
 
 }  // namespace kit

@@ -316,9 +316,9 @@ TEST(BareXServer, AStartUpBoxLeftBehindByAStoppedGameDoesNotKeepTheNextStartOut)
 }
 
 // With a save folder it cannot use, the title reads Flags.svd at each move and each draw, and each failed
-// read prints its line: the terminal gets the line once and then how many more times it came, at most once a
-// second. A game ended by SIGTERM (as by Ctrl+C or a desktop's "end task") ends as by its window: the count
-// still owed comes out.
+// read prints its line: the terminal gets the line once and then how many more times it came, a second later
+// and then further apart. A game ended by SIGTERM (as by Ctrl+C or a desktop's "end task") ends as by its
+// window: the count still owed comes out.
 TEST(BareXServer, AGameEndedBySigtermPrintsTheCountOfARepeatedLineItOwes) {
     XvfbServer server;
     ASSERT_TRUE(server.ready()) << server.error();
@@ -332,8 +332,8 @@ TEST(BareXServer, AGameEndedBySigtermPrintsTheCountOfARepeatedLineItOwes) {
     unsigned long window = 0;
     ASSERT_NO_FATAL_FAILURE(answerStartUpQuestion(x, game, Answer::FullScreen, window));
 
-    // The title's reads, counted a second at a time (the boot counts one or two of its own), and then a
-    // stretch between two counts: the reads since the last count are owed when the game is stopped.
+    // The title's reads, counted a second after the first (the boot counts one or two of its own), and then
+    // a stretch between two counts: the reads since the last count are owed when the game is stopped.
     const std::regex counted(R"(R3 file not found: SAVEDATA\\Flags\.svd \((\d+) more times?\)\n)");
     auto titleCounted = [&](const std::string& out) {
         for (auto it = std::sregex_iterator(out.begin(), out.end(), counted); it != std::sregex_iterator();

@@ -1,8 +1,11 @@
 #include "frame/replay_check.h"
 
+#include <unistd.h>
+
 #include "core/stagetype.h"
 #include "frame/program.h"
 #include "frame_fixture.h"
+#include "kit/data_limits.h"
 
 namespace {
 
@@ -159,4 +162,22 @@ TEST_F(ReplayCheckFile, ReadsTheFileByItsGamePath) {
     EXPECT_TRUE(r.playable) << r.reason;  // what follows the marker is never read
     EXPECT_TRUE(r.endMarker);
     EXPECT_EQ(checkReplayFile("Replay\\Replay5.rpy").reason, "cannot be opened");
+}
+
+// A file larger than any replay the game writes is refused by its size, whatever its head holds; one at the
+// limit is read as ever (a hole after a whole replay here).
+TEST_F(ReplayCheckFile, RefusesAFileLargerThanAnyReplayTheGameWrites) {
+    game.writeFile("Replay/Replay4.rpy", kStory + kEntry20 + le32({0, 4, 1, -1}));
+    const std::string path = game.path("Replay/Replay4.rpy");
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(kReplaySizeLimit)), 0);
+    const ReplayCheck atLimit = checkReplayFile("Replay\\Replay4.rpy");
+    EXPECT_TRUE(atLimit.playable) << atLimit.reason;
+    EXPECT_TRUE(atLimit.endMarker);
+    EXPECT_FALSE(replayFileTooLarge("Replay\\Replay4.rpy"));
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(kReplaySizeLimit + 1)), 0);
+    const ReplayCheck past = checkReplayFile("Replay\\Replay4.rpy");
+    EXPECT_FALSE(past.playable);
+    EXPECT_FALSE(past.headerRead);
+    EXPECT_EQ(past.reason, "too large to be a replay the game wrote (268435457 bytes, 268435456 at most)");
+    EXPECT_TRUE(replayFileTooLarge("Replay\\Replay4.rpy"));
 }

@@ -1,3 +1,6 @@
+#include <unistd.h>
+
+#include <cstdint>
 #include <functional>
 #include <set>
 
@@ -5,6 +8,7 @@
 #include "frame/save_data.h"
 #include "frame_fixture.h"
 #include "stub_play.h"
+#include "support/child_process.h"
 
 namespace {
 
@@ -217,6 +221,7 @@ TEST_F(Replay, DamagedFilesAreRefusedBeforeThePlayStarts) {
         const char* name;
         std::string bytes;
         const char* reason;
+        std::uint64_t size = 0;  // when not 0, the file made this long by a hole after its bytes
     };
     const std::string sets = le32({1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
     const std::string good = le32({0, 3, 0, 0, 1, 26, 1, 1, 1, 1}) + sets + le32({0});
@@ -228,10 +233,17 @@ TEST_F(Replay, DamagedFilesAreRefusedBeforeThePlayStarts) {
          "team value 2 in the header (0 for team A or 1 for team B expected)"},
         {"frame going back", good + le32({0, 4, 1, 2, 4, 5, 1, 4, 9}), "frame 1 at byte 108 after frame 2"},
         {"row out of range", good + le32({0, 9, 5}), "row 9 at byte 84 (0 to 8 expected)"},
+        // Refused by its size, unread: its head alone would play.
+        {"a whole replay at the head of 3 GiB", good + le32({0, 4, 1, -1}),
+         "too large to be a replay the game wrote (3221225472 bytes, 268435456 at most)",
+         std::uint64_t{3} << 30},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         game.writeFile("bad.rpy", c.bytes);
+        if (c.size) {
+            ASSERT_EQ(::truncate(game.path("bad.rpy").c_str(), static_cast<off_t>(c.size)), 0);
+        }
         play.resets = 0;
         menuManager.scene = 6;
         const std::size_t logged = log().size();
@@ -321,6 +333,23 @@ TEST_F(Replay, SavingASlotReplacesItWholeAndDiscardingClosesTheRecording) {
     // Without a current replay the slot is left as it was.
     EXPECT_FALSE(copyReplayToSlot(25));
     EXPECT_EQ(bytes("Replay/Replay25.rpy"), std::string(100, 'a'));
+}
+
+// A recording larger than any replay the game writes (a sparse file of 3 GiB, whose head is a whole replay)
+// is not saved into a slot, and the slot keeps its replay: the copy read all of it into memory first, and in
+// a child kept to a gigabyte of address space it ran out.
+TEST_F(Replay, SavingASlotRefusesARecordingLargerThanAnyTheGameWrites) {
+    game.writeFile("Replay/Replay1.rpy", "old replay");
+    writeReplay("SAVEDATA/Replay.svd", le32({0, 4, 1, -1}));
+    ASSERT_EQ(::truncate(game.path("SAVEDATA/Replay.svd").c_str(), off_t{3} << 30), 0);
+    const ChildRun r = runInChild([](int out) {
+        sayToParent(out, copyReplayToSlot(1) ? "saved" : "refused");
+        return 0;
+    });
+    ASSERT_TRUE(r.ended) << r.said;
+    EXPECT_EQ(r.status, 0) << r.said;
+    EXPECT_EQ(r.said, "refused\n");
+    EXPECT_EQ(bytes("Replay/Replay1.rpy"), "old replay");
 }
 
 TEST_F(Replay, APlayWithoutAnyInputStillHasAWholeHeaderAndPlaysBack) {

@@ -1,9 +1,12 @@
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 
 #include "frame/replay_files.h"
 #include "frontend/frontend_fixture.h"
 #include "frontend/replay_list.h"
+#include "kit/data_limits.h"
 
 namespace {
 
@@ -332,6 +335,35 @@ TEST_F(FrontEndTest, ReplayListWrapsAndStartsOnlyPlayableSlots) {
     EXPECT_TRUE(statusManager.replaying);
     EXPECT_EQ(menuManager.replayPath, ".\\Replay\\Replay25.rpy");
     EXPECT_EQ(menuManager.scene, ReplayList);
+}
+
+// A file larger than any replay the game writes is listed as one the game cannot play, and refused with the
+// reason when chosen: its size alone tells, though its head (3 GiB of a sparse file) is a whole replay, which
+// the list once showed and started. A replay at the size limit is listed and started as ever.
+TEST_F(FrontEndTest, TheReplayListRefusesAFileLargerThanAnyReplayTheGameWrites) {
+    // Team A, stage type 7, lap 2, recorded 2025-03-07 09:05; one row, and the end marker.
+    for (const char* slot : {"Replay\\Replay1.rpy", "Replay\\Replay2.rpy"})
+        writeInts(slot, {0, 7, 1, 0, 0, 25, 3, 7, 9, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 1, -1});
+    ASSERT_EQ(::truncate(game.path("Replay/Replay1.rpy").c_str(), static_cast<off_t>(kReplaySizeLimit)), 0);
+    ASSERT_EQ(::truncate(game.path("Replay/Replay2.rpy").c_str(), off_t{3} << 30), 0);
+    EXPECT_EQ(replayListLine(".\\Replay\\Replay1.rpy"), "25/03/07　09:05　TEAM-A　LAP-2　STAGE4");
+    EXPECT_EQ(replayListLine(".\\Replay\\Replay2.rpy"), "--/--/--　--:--　UNPLAYABLE REPLAY");
+    enter(ReplayList);
+    press(kDown);
+    frames(3);
+    frame({kDecide});
+    EXPECT_EQ(gameManager.programState, StateFrontEnd);
+    EXPECT_FALSE(statusManager.replaying);
+    EXPECT_EQ(
+        hb().screenLog().back(),
+        "リプレイファイル読込失敗: too large to be a replay the game wrote (3221225472 bytes, 268435456 at "
+        "most)\n");
+    press(kUp);
+    frames(20);
+    frame({kDecide});
+    EXPECT_EQ(gameManager.programState, StateSessionInit);
+    EXPECT_TRUE(statusManager.replaying);
+    EXPECT_EQ(menuManager.replayPath, ".\\Replay\\Replay1.rpy");
 }
 
 TEST_F(FrontEndTest, SavingAReplayKeepsTheOldSlotWhenTheCopyFails) {

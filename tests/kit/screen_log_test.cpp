@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,18 @@ struct Printed {
     int ms;
 };
 
+// `text` at each whole second from `fromS` to `toS`.
+std::vector<Printed> everySecond(const char* text, int fromS, int toS) {
+    std::vector<Printed> out;
+    for (int s = fromS; s <= toS; ++s) out.push_back({text, s * 1000});
+    return out;
+}
+
+std::vector<Printed> withLines(std::vector<Printed> printed, const std::vector<Printed>& more) {
+    printed.insert(printed.end(), more.begin(), more.end());
+    return printed;
+}
+
 const struct {
     const char* name;
     std::vector<Printed> printed;
@@ -66,7 +79,7 @@ const struct {
     {"the lines of one text, split as the on-screen log splits them",
      {{"A\nA\r\n\nB", 0}, {"B\n", 0}, {nullptr, 0}},
      {"A\n", "A (1 more time)\n", "B\n", "B (1 more time)\n"}},
-    {"counted at most once a second while it goes on",
+    {"counted a second after the line, then two seconds after that count",
      {{"R3\n", 0},
       {"R3\n", 500},
       {"R3\n", 999},
@@ -74,8 +87,16 @@ const struct {
       {"R3\n", 1500},
       {"R3\n", 2000},
       {"R3\n", 2999},
-      {"W3\n", 3000}},
-     {"R3\n", "R3 (3 more times)\n", "R3 (2 more times)\n", "R3 (1 more time)\n", "W3\n"}},
+      {"R3\n", 3000},
+      {"R3\n", 3400},
+      {"W3\n", 3500}},
+     {"R3\n", "R3 (3 more times)\n", "R3 (4 more times)\n", "R3 (1 more time)\n", "W3\n"}},
+    // The gaps double from a second up to a minute, and a different line starts again at a second.
+    {"the gaps between counts double up to a minute while it goes on",
+     withLines(everySecond("R3\n", 0, 200), {{"W3\n", 200500}, {"W3\n", 201500}, {nullptr, 201600}}),
+     {"R3\n", "R3 (1 more time)\n", "R3 (2 more times)\n", "R3 (4 more times)\n", "R3 (8 more times)\n",
+      "R3 (16 more times)\n", "R3 (32 more times)\n", "R3 (60 more times)\n", "R3 (60 more times)\n",
+      "R3 (17 more times)\n", "W3\n", "W3 (1 more time)\n"}},
     {"what is owed comes out at the end, and the same line after it is printed afresh",
      {{"R3\n", 0}, {"R3\n", 16}, {"R3\n", 33}, {nullptr, 40}, {nullptr, 41}, {"R3\n", 50}, {"R3\n", 60}},
      {"R3\n", "R3 (2 more times)\n", "R3\n"}},
@@ -98,6 +119,30 @@ TEST(TerminalLog, PrintsARepeatedLineOnceThenHowManyMoreTimesItCame) {
         }
         EXPECT_EQ(printed, row.terminal);
     }
+}
+
+// The title on a save folder it cannot use prints its line at every frame: left there for an hour, it once
+// put 3,600 count lines on the terminal. Now the line and a few dozen counts, which still add up to every
+// time it came.
+TEST(TerminalLog, AnHourOfTheSameLineAtEveryFramePrintsAFewDozenLines) {
+    Lines printed;
+    kit::TerminalLog log([&](const std::string& line) { printed.push_back(line); });
+    constexpr int kFrames = 60 * 60 * 60;
+    for (int f = 0; f < kFrames; ++f) log.add("R3\n", static_cast<int>(f * 1000LL / 60));
+    log.flush();
+    long long times = 0;
+    for (const std::string& line : printed) {
+        if (line == "R3\n") {
+            ++times;
+            continue;
+        }
+        long long n = 0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "R3 (%lld more time", &n), 1) << line;
+        times += n;
+    }
+    EXPECT_EQ(times, kFrames);
+    // The line, counts 1, 3, 7, 15, 31 and 63 seconds in, then one a minute, and the one owed at the end.
+    EXPECT_EQ(printed.size(), 1u + 6u + 58u + 1u);
 }
 
 }  // namespace

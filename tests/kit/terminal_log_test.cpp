@@ -1,6 +1,6 @@
 // The game at its title with a save folder it cannot use (SAVEDATA a plain file): the title reads Flags.svd
 // at each move and each draw, and each failed read prints its line. The on-screen log gets every one; the
-// terminal gets a handful of lines that say how many times the line came.
+// terminal gets a handful of lines that say how many times the line came, further apart as it goes on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -49,10 +49,12 @@ TEST(TerminalLog, TheTitleOnASaveFolderItCannotUseCountsItsFailedReadsOnTheTermi
     // One on-screen line per failed read: at least one a frame at the title.
     const long long onScreen = std::count(kit->screenLog().begin(), kit->screenLog().end(), line + "\n");
     EXPECT_GE(onScreen, 600);
-    // On the terminal the same reads, counted, in a handful of lines: the line and a count a second.
+    // On the terminal the same reads, counted, in a handful of lines: the boot's line and its count, then the
+    // title's line, its counts a second and three seconds in (each gap twice the one before) and the count
+    // owed at the end. A count every second made ten.
     int printed = 0;
     EXPECT_EQ(timesOnTerminal(kit->terminal(), line, printed), onScreen) << terminal;
-    EXPECT_LE(printed, 15) << terminal;
+    EXPECT_LE(printed, 6) << terminal;
     // The count owed when the program ended came out then.
     ASSERT_FALSE(kit->terminal().empty());
     const std::string& last = kit->terminal().back();

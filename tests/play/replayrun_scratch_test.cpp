@@ -118,6 +118,25 @@ TEST_F(ReplayToolScratch, ASaveFileFarLargerThanWhatTheGameReadsIsCopiedOnlyAsFa
     }
 }
 
+// A replay file of 3 GiB whose head is a whole replay (sparse: it takes no room) is refused by its size with
+// the status of a damaged replay, before the tool reads it whole or copies it: it was copied whole into the
+// scratch folder before it played (46 s and 3 GB written). Here the tool may write no file past 64 MiB and
+// use a gigabyte of address space, and its temporary folder is left empty.
+TEST_F(ReplayToolScratch, AReplayLargerThanAnyTheGameWritesIsRefusedBeforeItIsCopied) {
+    const std::string replay = game.path("Replay/Case.rpy");
+    ASSERT_EQ(::truncate(replay.c_str(), off_t{3} << 30), 0);
+    const ReplayToolRun r = runReplayToolAfter(
+        "ulimit -f 65536; ulimit -v 1048576; TMPDIR=" + quoted(tmpdir()) + " timeout 60", quoted(replay));
+    EXPECT_EQ(r.exitCode, 3) << r.out;  // 153: stopped past the limit on what it writes; 124: by the timeout
+    EXPECT_NE(r.out.find("replayrun: " + replay +
+                         ": damaged replay: too large to be a replay the game wrote (3221225472 bytes, "
+                         "268435456 at most)"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.field("frames"), "") << r.out;
+    EXPECT_TRUE(entries(tmpdir()).empty()) << ::testing::PrintToString(entries(tmpdir()));
+}
+
 // However a run ends after its scratch folder is made, it removes the folder: a play to its end, a trace
 // that cannot be written, the frame limit, game data the game reports damaged.
 TEST_F(ReplayToolScratch, NoEndOfARunLeavesItsScratchFolder) {

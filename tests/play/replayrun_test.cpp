@@ -475,13 +475,15 @@ TEST_F(ReplayTool, RefusesADamagedOrIncompleteGameFolderWithTheGamesMessage) {
 }
 
 // A "Config.cfg" that is not a file the game can read (a named pipe no one writes into, a link to a device
-// that never ends) ends the run within seconds with the game's own message, where its start-up once waited
-// for ever on the pipe and read the device until memory ran out.
+// that never ends, a folder, a link to nothing) ends the run within seconds with the game's own message,
+// where its start-up once waited for ever on the pipe and read the device until memory ran out, and a link
+// to nothing was "not a game folder".
 TEST_F(ReplayTool, AConfigFileThatIsNotAPlainFileEndsTheRunWithTheGamesMessage) {
     namespace fs = std::filesystem;
     const std::string data = StandInFolder::sharedData();
     game.writeFile("Replay/Case.rpy", replayFile(1, {0, 4, 1}));
-    for (OddFile kind : {OddFile::NamedPipe, OddFile::LinkToDevice}) {
+    for (OddFile kind :
+         {OddFile::NamedPipe, OddFile::LinkToDevice, OddFile::Folder, OddFile::LinkToNothing}) {
         SCOPED_TRACE(oddFileName(kind));
         TempGame folder(false);
         std::error_code ec;

@@ -19,9 +19,10 @@
 // was, right after the playback starts.
 //
 // A replay is first checked as the game checks it before a playback (frame/replay_check.h): one the game
-// could not have written, or whose body is cut inside a triple, is refused with the reason. A game folder
-// whose data the game reports damaged or incomplete at start-up is refused with the game's own message: it
-// would play other numbers than the recording. The game runs on a scratch folder that links the game data
+// could not have written (a file larger than any replay it writes among them, before any of it is read or
+// copied), or whose body is cut inside a triple, is refused with the reason. A game folder whose data the
+// game reports damaged or incomplete at start-up is refused with the game's own message: it would play other
+// numbers than the recording. The game runs on a scratch folder that links the game data
 // and holds a copy of what the game reads of SAVEDATA (scratch_folder.h), so nothing is ever written into
 // the folder checked; its messages name the game folder's files. The scratch folder goes when the run ends,
 // on every error and on the signals that end a process. The play runs with the default buttons whatever the
@@ -65,21 +66,6 @@
 
 namespace {
 namespace fs = std::filesystem;
-
-// The game's own check of a replay file (frame/replay_check.h), read from the file as the tool opened it:
-// what it refuses the game would refuse too, with the same reason.
-ReplayCheck checkReplay(std::FILE* f) {
-    if (!f) {
-        ReplayCheck r;
-        r.reason = "cannot be opened";
-        return r;
-    }
-    ReplayChecker checker;
-    std::uint8_t chunk[65536];
-    std::size_t n;
-    while (!checker.settled() && (n = std::fread(chunk, 1, sizeof chunk, f)) > 0) checker.feed(chunk, n);
-    return checker.finish();
-}
 
 // Closes the replay when the run ends, however it ends.
 struct FileCloser {
@@ -166,10 +152,11 @@ int run(int argc, char** argv) {
     // The check asks the stage types' descriptors for the sets of a boss challenge: the game is joined first.
     joinGame();
     // Opened once, as the game opens a replay: a regular file only, never waited on (a named pipe, a socket,
-    // a device or a folder in its place cannot be opened). The check reads it, and the scratch folder's copy
-    // is made from the same open file.
+    // a device or a folder in its place cannot be opened). The game's own check reads it (what it refuses the
+    // game would refuse too, with the same reason; a file larger than any replay the game writes unread), and
+    // the scratch folder's copy is made from the same open file.
     const std::unique_ptr<std::FILE, FileCloser> replayFile(OpenHostFile(replayPath.string(), "rb"));
-    const ReplayCheck check = checkReplay(replayFile.get());
+    const ReplayCheck check = checkOpenReplay(replayFile.get());
     if (!check.playable || check.cutShort) {
         // The game plays a cut body as far as its last whole triple; the file is damaged all the same.
         const std::string reason = check.playable ? "the body ends inside a triple" : check.reason;
@@ -187,10 +174,13 @@ int run(int argc, char** argv) {
         folder = (dir.filename() == "Replay" ? dir.parent_path() : dir).string();
     }
     // Without its data the game would play other pictures (and so other numbers) than it recorded with.
-    // Anything under the archive's name, a link to nothing too, is the game's to name in its own message.
-    if (!fs::exists(fs::path(folder) / "Config.cfg", ec) ||
-        (!fs::is_directory(fs::path(folder) / "GAMEDATA", ec) &&
-         fs::symlink_status(fs::path(folder) / "GAMEDATA.dat", ec).type() == fs::file_type::not_found)) {
+    // Anything under Config.cfg's or the archive's name, a link to nothing too, is the game's to name in its
+    // own message ("cannot be read"); only where nothing is there is this no game folder.
+    const auto somethingNamed = [&](const char* name) {
+        return fs::symlink_status(fs::path(folder) / name, ec).type() != fs::file_type::not_found;
+    };
+    if (!somethingNamed("Config.cfg") ||
+        (!fs::is_directory(fs::path(folder) / "GAMEDATA", ec) && !somethingNamed("GAMEDATA.dat"))) {
         std::fprintf(stderr, "replayrun: %s: not a game folder (it needs Config.cfg and the game data)\n",
                      folder.c_str());
         return 6;
