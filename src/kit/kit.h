@@ -553,7 +553,32 @@ struct StreamFunctionTable {
 // nullptr: the default table of the current state (archive table while archive access is on and an archive
 // layer is installed, else the plain table). A program table is used as given.
 void InstallStreamFunctions(const StreamFunctionTable* table);
-void InstallArchiveStreamFunctions(const StreamFunctionTable* table);  // the archive layer's default table
+// Where the file source finds a file, and whether it is still the file read before, told without reading it:
+// an entry of an archive (an archive stays as it is while the game runs), or a loose file by its size and
+// modification time as stat gives them, the file named through the path resolver.
+struct AssetFileStamp {
+    std::string file;         // host path of the loose file, or of the archive holding the entry
+    std::uint64_t entry = 0;  // the entry's place in the archive's file table + 1; 0 for a loose file
+    std::uint64_t device = 0, inode = 0, size = 0;  // of that file (of the archive for an entry)
+    std::int64_t modified = 0;                      // its modification time, in nanoseconds
+    // False for a file changed so lately that a change made now could leave its modification time as it is:
+    // then only its bytes tell whether it changed.
+    bool settled = false;
+    bool sameFile(const AssetFileStamp& other) const {
+        return file == other.file && entry == other.entry && device == other.device && inode == other.inode &&
+               size == other.size && modified == other.modified;
+    }
+};
+// The stamp of what the file source would open under path: false when it cannot tell (nothing it would open
+// is there, or a program installed a file source of its own).
+bool StampAssetFile(const char* path, AssetFileStamp& out);
+// The stamp of a loose file, through the resolver, as the plain table opens it.
+bool StampPlainFile(const char* path, AssetFileStamp& out);
+// The stamp of the regular file open as fd, named hostPath.
+bool StampOpenHostFile(int fd, const std::string& hostPath, AssetFileStamp& out);
+// The archive layer's default table, and the stamps of what that table opens.
+using ArchiveStampFunction = bool (*)(const char* path, AssetFileStamp& out);
+void InstallArchiveStreamFunctions(const StreamFunctionTable* table, ArchiveStampFunction stamp = nullptr);
 const StreamFunctionTable& CurrentStreamFunctions();
 const StreamFunctionTable& PlainStreamFunctions();
 int EnableArchiveAccess(int on);  // 0; archive access starts on
@@ -566,6 +591,9 @@ bool ReadAssetFile(const char* path, std::vector<std::uint8_t>& out);
 // Its first `bytes` bytes (the whole file when it is shorter): what a header needs. A file past its kind's
 // limit is refused all the same.
 bool ReadAssetPrefix(const char* path, std::size_t bytes, std::vector<std::uint8_t>& out);
+// How many times the file source read a file under this path, as the caller wrote it, whole or its head (a
+// file refused for its size is not read); for tests and diagnostics.
+std::uint64_t CountAssetFileReads(const char* path);
 
 // The plain-file functions behind the plain table (paths through the resolver).
 KitStream OpenPlainFile(const char* path, int cacheFlag, int mode, int asyncFlag);

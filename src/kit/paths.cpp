@@ -123,12 +123,22 @@ std::int64_t nanoseconds(const timespec& t) {
     return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
+timespec realNow() {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now;
+}
+
+// The file system's granularity of time stamps, as far as the stamps show it: those without nanoseconds come
+// from a file system that keeps seconds (or two), others from one that keeps at least hundredths.
+std::int64_t stampGranularity(bool wholeSeconds) {
+    return wholeSeconds ? 3000000000 : 50000000;
+}
+
 // True when a change to the folder from now on could leave both its time stamps as they are: both are within
-// the file system's granularity of now. Stamps without nanoseconds come from a file system that keeps
-// seconds (or two), others from one that keeps at least hundredths.
+// the file system's granularity of now.
 bool changedTooRecently(const struct stat& st, const timespec& now) {
-    const bool wholeSeconds = st.st_mtim.tv_nsec == 0 && st.st_ctim.tv_nsec == 0;
-    const std::int64_t margin = wholeSeconds ? 3000000000 : 50000000;
+    const std::int64_t margin = stampGranularity(st.st_mtim.tv_nsec == 0 && st.st_ctim.tv_nsec == 0);
     const std::int64_t older = std::min(nanoseconds(st.st_mtim), nanoseconds(st.st_ctim));
     return older > nanoseconds(now) - margin;
 }
@@ -171,8 +181,7 @@ thread_local CheckedFolders checked;
 // otherwise).
 const Listing* readListing(Listings& all, const std::string& folder) {
     const char* host = folder.empty() ? "." : folder.c_str();
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
+    const timespec now = realNow();
     struct stat st;
     if (::stat(host, &st) != 0 || !S_ISDIR(st.st_mode)) {
         all.byFolder.erase(folder);
@@ -413,6 +422,42 @@ std::FILE* OpenSaveFile(const char* path, const char* mode) {
 std::FILE* OpenHostFile(const std::string& hostPath, const char* mode) {
     if (!mode) return nullptr;
     return openRegularStream(hostPath, mode);
+}
+
+namespace {
+// A regular file's stamp from its stat, taken after `now`. A write from now on sets the modification time to
+// its own time, which differs from one that lies outside the granularity of now, before it or after it.
+bool stampOf(int statResult, const struct stat& st, const timespec& now, std::string file,
+             AssetFileStamp& out) {
+    if (statResult != 0 || !S_ISREG(st.st_mode)) return false;
+    out = AssetFileStamp{};
+    out.file = std::move(file);
+    out.device = static_cast<std::uint64_t>(st.st_dev);
+    out.inode = static_cast<std::uint64_t>(st.st_ino);
+    out.size = static_cast<std::uint64_t>(st.st_size);
+    out.modified = nanoseconds(st.st_mtim);
+    const std::int64_t apart = out.modified - nanoseconds(now);
+    out.settled = (apart < 0 ? -apart : apart) >= stampGranularity(st.st_mtim.tv_nsec == 0);
+    return true;
+}
+}  // namespace
+
+bool StampPlainFile(const char* path, AssetFileStamp& out) {
+    if (!path || !*path) return false;
+    bool missing = false;
+    std::string host = ResolveGamePath(path, missing);
+    if (missing) return false;
+    const timespec now = realNow();
+    struct stat st;
+    const int result = ::stat(host.c_str(), &st);
+    return stampOf(result, st, now, std::move(host), out);
+}
+
+bool StampOpenHostFile(int fd, const std::string& hostPath, AssetFileStamp& out) {
+    const timespec now = realNow();
+    struct stat st;
+    const int result = ::fstat(fd, &st);
+    return stampOf(result, st, now, hostPath, out);
 }
 
 bool PlainFileExists(const char* path) {

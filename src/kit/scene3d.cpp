@@ -16,10 +16,17 @@ namespace {
 // A model file as read: its meshes live in the backend under `id`. Handles opened from the same file share
 // it, and it is kept a while after its last handle goes: the thrown objects open their file once per throw,
 // several a frame, and would otherwise read, decode and upload it each time.
+//
+// Whether the file is still the one read is told by its stamp, without reading it: the archive entry, or the
+// loose file's size and modification time. Only where the stamp cannot tell (a file changed a moment before
+// it was read, or a file source of the program's own) are the bytes kept, and a later open reads the file
+// and compares them.
 struct ModelBase {
     int id = 0;
-    std::string path;                 // as resolved in the game folder
-    std::vector<std::uint8_t> bytes;  // the file, so a changed file is read anew
+    std::string path;  // as resolved in the game folder
+    AssetFileStamp stamp;
+    bool stamped = false;             // the stamp alone tells the file unchanged
+    std::vector<std::uint8_t> bytes;  // the file, kept while no stamp tells
     std::vector<KitHandle> textures;  // the textures the model owns
     int users = 0;                    // live handles
     std::uint64_t lastUsed = 0;
@@ -282,14 +289,33 @@ void InstallModelFileParser(KitModelParser parser) {
 KitHandle OpenModelFile(const char* path) {
     Scene& s = scene();
     if (!path || !*path || !s.parser) return -1;
-    // The read and the resolve below see each folder on the path as one: checked once, not once each.
+    // The stamps, the read and the resolve below see each folder on the path as one: checked once, not once
+    // each.
     const GamePathLookups lookups;
-    std::vector<std::uint8_t> bytes;
-    if (!ReadAssetFile(path, bytes)) return -1;  // a missing file: -1, as every load
-    const std::string resolved = ResolveGamePath(path);
+    AssetFileStamp stamp;
+    const bool settled = StampAssetFile(path, stamp) && stamp.settled;
     int base = 0;
     for (const ModelBase& b : s.bases)
-        if (b.generation == s.generation && b.path == resolved && b.bytes == bytes) base = b.id;
+        if (settled && b.generation == s.generation && b.stamped && b.stamp.sameFile(stamp)) base = b.id;
+    std::vector<std::uint8_t> bytes;
+    std::string resolved;
+    bool stamped = false;
+    if (!base) {
+        if (!ReadAssetFile(path, bytes)) return -1;  // a missing file: -1, as every load
+        // The bytes are the file the stamp names when nothing changed it while it was read.
+        AssetFileStamp after;
+        stamped = settled && StampAssetFile(path, after) && after.sameFile(stamp);
+        resolved = ResolveGamePath(path);
+        for (ModelBase& b : s.bases)
+            if (b.generation == s.generation && !b.stamped && b.path == resolved && b.bytes == bytes) {
+                base = b.id;
+                if (stamped) {  // from now on its stamp tells
+                    b.stamp = stamp;
+                    b.stamped = true;
+                    std::vector<std::uint8_t>().swap(b.bytes);
+                }
+            }
+    }
     if (!base) {
         KitModelData data;
         if (!s.parser(bytes.data(), bytes.size(), resolved.c_str(), data)) {
@@ -314,7 +340,9 @@ KitHandle OpenModelFile(const char* path) {
         ModelBase b;
         b.id = base = id;
         b.path = resolved;
-        b.bytes = std::move(bytes);
+        b.stamp = stamp;
+        b.stamped = stamped;
+        if (!stamped) b.bytes = std::move(bytes);
         for (const KitModelMesh& m : data.meshes)
             if (m.texture > 0) b.textures.push_back(m.texture);
         b.generation = s.generation;

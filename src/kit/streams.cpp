@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <unordered_map>
 
 #include "kit/data_limits.h"
 #include "kit/kit.h"
@@ -25,8 +26,11 @@ const StreamFunctionTable kPlainTable = {
 struct StreamState {
     const StreamFunctionTable* program = nullptr;
     const StreamFunctionTable* archive = nullptr;
+    ArchiveStampFunction archiveStamp = nullptr;
     bool archiveAccess = true;
     std::string extension;  // empty: the archive layer's default extension
+    // The reads of each file, by its path as the caller wrote it.
+    std::unordered_map<std::string, std::uint64_t> reads;
 };
 StreamState& state() {
     static StreamState s;
@@ -42,8 +46,9 @@ const StreamFunctionTable& PlainStreamFunctions() {
 void InstallStreamFunctions(const StreamFunctionTable* table) {
     state().program = table;
 }
-void InstallArchiveStreamFunctions(const StreamFunctionTable* table) {
+void InstallArchiveStreamFunctions(const StreamFunctionTable* table, ArchiveStampFunction stamp) {
     state().archive = table;
+    state().archiveStamp = stamp;
 }
 
 const StreamFunctionTable& CurrentStreamFunctions() {
@@ -51,6 +56,14 @@ const StreamFunctionTable& CurrentStreamFunctions() {
     if (s.program) return *s.program;
     if (s.archiveAccess && s.archive) return *s.archive;
     return kPlainTable;
+}
+
+bool StampAssetFile(const char* path, AssetFileStamp& out) {
+    const StreamState& s = state();
+    const StreamFunctionTable& t = CurrentStreamFunctions();
+    if (&t == &kPlainTable) return StampPlainFile(path, out);
+    if (&t == s.archive && s.archiveStamp) return s.archiveStamp(path, out);
+    return false;  // a program's own file source: only a read tells what it gives
 }
 
 int EnableArchiveAccess(int on) {
@@ -86,6 +99,7 @@ bool readAsset(const char* path, std::int64_t limit, std::vector<std::uint8_t>& 
         // backend reads how much of it.
         if (size >= 0 && static_cast<std::uint64_t>(size) <= GameDataSizeLimit(path) &&
             t.seek(s, 0, 0) == 0) {
+            ++state().reads[path];
             const std::int64_t want = std::min(size, limit);
             out.resize(static_cast<std::size_t>(want));
             std::int64_t got = want ? t.read(out.data(), 1, out.size(), s) : 0;
@@ -108,4 +122,11 @@ bool ReadAssetFile(const char* path, std::vector<std::uint8_t>& out) {
 bool ReadAssetPrefix(const char* path, std::size_t bytes, std::vector<std::uint8_t>& out) {
     return readAsset(path, static_cast<std::int64_t>(std::min<std::size_t>(bytes, std::size_t{1} << 31)),
                      out);
+}
+
+std::uint64_t CountAssetFileReads(const char* path) {
+    if (!path) return 0;
+    const auto& reads = state().reads;
+    const auto it = reads.find(path);
+    return it == reads.end() ? 0 : it->second;
 }

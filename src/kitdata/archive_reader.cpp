@@ -504,18 +504,26 @@ const uint8_t* GetArchiveImage(const Archive& a) {
     return a.fd >= 0 ? nullptr : a.image;
 }
 
-int OpenArchiveStream(ArchiveStream& s, Archive& a, std::string_view path, bool /*asynchronous*/,
-                      uint64_t maxSize) {
-    s = ArchiveStream{};
-    if (!a.inUse) return -1;
+std::optional<ArchiveLookup> FindArchiveStreamEntry(Archive& a, std::string_view path, uint64_t maxSize) {
+    if (!a.inUse) return std::nullopt;
     const std::optional<ArchiveLookup> l = FindArchiveEntry(a, path);
-    if (!l) return -1;
+    if (!l) return std::nullopt;
     const ArchiveFileEntry& e = l->entry;
-    if (e.dataSize > maxSize) return -1;
+    if (e.dataSize > maxSize) return std::nullopt;
     const std::optional<uint64_t> storedSize = StoredSize(e, a.header.huffmanKiB);
     if (!storedSize || a.header.dataStart > a.fileSize ||
         !InRange(e.dataAddress, *storedSize, a.fileSize - a.header.dataStart))
-        return -1;
+        return std::nullopt;
+    return l;
+}
+
+int OpenArchiveStream(ArchiveStream& s, Archive& a, std::string_view path, bool /*asynchronous*/,
+                      uint64_t maxSize) {
+    s = ArchiveStream{};
+    const std::optional<ArchiveLookup> l = FindArchiveStreamEntry(a, path, maxSize);
+    if (!l) return -1;
+    const ArchiveFileEntry& e = l->entry;
+    const std::optional<uint64_t> storedSize = StoredSize(e, a.header.huffmanKiB);
     s.archive = &a;
     s.entry = e;
     s.storedOffset = a.header.dataStart + e.dataAddress;

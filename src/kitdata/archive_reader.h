@@ -73,6 +73,10 @@ struct ArchiveStream {
     bool atEnd = false;
 };
 
+// The entry a stream of path reads, with its size and stored range checked as OpenArchiveStream checks them
+// before it reads anything; nullopt where that open is refused so.
+std::optional<ArchiveLookup> FindArchiveStreamEntry(Archive& archive, std::string_view path,
+                                                    uint64_t maxSize = kMaxFileSize);
 // Path in the archive's code page. The asynchronous flag is accepted and ignored: reads are synchronous. A
 // file larger than maxSize is refused before anything is read or allocated for it (a coded file is decoded
 // whole here, before a reader could see its size).

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "kit/data_limits.h"
@@ -25,6 +26,9 @@ struct ArchiveSlot {
     std::unique_ptr<Archive> archive;  // null when free
     int refCount = 0;
     std::string candidate;  // absolute host path it was opened under
+    // Entries found whole whose stored bytes could not be read or decoded: their opens went on to the loose
+    // file, and so do their stamps.
+    std::set<std::uint64_t> unreadable;
 };
 
 struct StreamFileEntry {
@@ -96,6 +100,7 @@ void ReleaseIdleArchives(Layer& l) {
             s.archive.reset();
             s.refCount = 0;
             s.candidate.clear();
+            s.unreadable.clear();
             --l.archiveCount;
         }
     }
@@ -259,7 +264,7 @@ bool ParseModelForKit(const std::uint8_t* bytes, std::size_t size, const char* p
 }  // namespace
 
 void InstallPackedDataAccess() {
-    InstallArchiveStreamFunctions(&kArchiveTable);
+    InstallArchiveStreamFunctions(&kArchiveTable, StampStreamFile);
     InstallModelFileParser(ParseModelForKit);
 }
 
@@ -320,6 +325,9 @@ KitStream OpenStreamFile(const char* path, int cacheFlag, int asyncFlag) {
             entry->archiveSlot = found->slot;
             opened = true;
         } else {
+            if (const std::optional<ArchiveLookup> e =
+                    FindArchiveStreamEntry(a, found->inside, GameDataSizeLimit(path)))
+                l.archives[size_t(found->slot)].unreadable.insert(e->entryAddress);
             ReleaseArchive(l, found->slot);
         }
     }
@@ -331,6 +339,29 @@ KitStream OpenStreamFile(const char* path, int cacheFlag, int asyncFlag) {
     ++l.fileCount;
     l.firstFreeHint = slot + 1;
     return KitStream(std::uint64_t(slot) | kStreamHandleTag);
+}
+
+bool StampStreamFile(const char* path, AssetFileStamp& out) {
+    if (!path) return false;
+    Layer& l = layer();
+    std::lock_guard<std::recursive_mutex> g(l.lock);
+    if (!l.started) StartArchiveLayer();
+    const GamePathLookups lookups;  // the probing and the loose file's stamp see each folder as one
+    if (std::optional<FoundArchive> found = FindArchiveForPath(l, path, ~size_t(0))) {
+        const ArchiveSlot& slot = l.archives[size_t(found->slot)];
+        Archive& a = *slot.archive;
+        const std::optional<ArchiveLookup> entry =
+            FindArchiveStreamEntry(a, found->inside, GameDataSizeLimit(path));
+        const bool stamped =
+            entry && !slot.unreadable.count(entry->entryAddress) && StampOpenHostFile(a.fd, a.path, out);
+        ReleaseArchive(l, found->slot);
+        if (stamped) {
+            out.entry = entry->entryAddress + 1;
+            out.settled = true;  // the archive does not change while the game runs
+            return true;
+        }
+    }
+    return StampPlainFile(path, out);
 }
 
 int CloseStreamFile(KitStream handle) {

@@ -22,8 +22,8 @@ inline constexpr std::uint32_t kStreamHandleTag = 0xF0000000u;  // handle = slot
 // chooses "dat").
 inline constexpr const char* kDefaultArchiveExtension = "ARC";
 
-// Installs the archive table as the kit's archive stream table and the model-file reader as the kit's model
-// parser. Called once at start-up, before the kit loads anything.
+// Installs the archive table (with the stamps of what it opens) as the kit's archive stream table and the
+// model-file reader as the kit's model parser. Called once at start-up, before the kit loads anything.
 void InstallPackedDataAccess();
 const StreamFunctionTable& ArchiveStreamFunctions();
 
@@ -46,6 +46,9 @@ int ReadStreamFolderBounded(char* buffer, std::size_t size);
 std::int64_t StartStreamSearch(const char* pattern, KitFileInfo* out);
 int ContinueStreamSearch(std::int64_t record, KitFileInfo* out);
 int EndStreamSearch(std::int64_t record);
+
+// The stamp (kit/kit.h) of what OpenStreamFile opens under path: the archive's entry, or the loose file.
+bool StampStreamFile(const char* path, AssetFileStamp& out);
 
 // For tests and diagnostics.
 struct ArchiveLayerState {

@@ -1,17 +1,27 @@
 // The kit's 3-D operations on the headless backend: model handles, the stand-in models, damaged files, the
-// record of every 3-D call, the models kept for the next open, and the camera maths every backend shares.
+// record of every 3-D call, the models kept for the next open and the reads of their files, and the camera
+// maths every backend shares.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "kit/backend.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
+#include "kit/scene3d.h"
 #include "kit/view3d.h"
+#include "kitdata/archive_format.h"
+#include "kitdata/archive_reader.h"
+#include "kitdata/archive_writer.h"
+#include "kitdata/file_layer.h"
 #include "kitdata/model_writer.h"
 #include "support/scene3d.h"
 #include "support/tempgame.h"
@@ -29,6 +39,21 @@ const char* const kGamePaths[] = {
     "GameData\\movie\\1-8.mv1",         "GameData\\movie\\2-8.mv1",     "GameData\\movie\\obj1.mv1",
     "GAMEDATA/img/model/wineglass.mv1", "GAMEDATA/img/model/tire3.mv1", "GAMEDATA/img/model/ase.mv1",
 };
+
+// The file of a cube larger than 2 whose file is as long as `like` (or not), and its size.
+std::vector<std::uint8_t> largerCube(const std::vector<std::uint8_t>& like, bool asLong, float& size) {
+    std::vector<std::uint8_t> file;
+    for (size = 3.0f; size < 64.0f; size += 1.0f) {
+        file = kitdata::WriteModelFile(kitdata::CubeModel(size));
+        if ((file.size() == like.size()) == asLong) break;
+    }
+    return file;
+}
+
+// The box a RenderModel record gives.
+std::string boxOf(const std::string& record) {
+    return record.substr(record.find(", ("));
+}
 
 class Models : public ::testing::Test {
   protected:
@@ -256,11 +281,8 @@ TEST_F(Models, AFileOpenedAgainIsNotReadAgain) {
 TEST_F(Models, AFileChangedAtOnceToTheSameSizeIsTheNewModel) {
     const char* const path = "GAMEDATA/img/model/same.mv1";
     const std::vector<std::uint8_t> small = kitdata::WriteModelFile(kitdata::CubeModel(2.0f));
-    // A larger cube whose file is as long.
-    float size = 3.0f;
-    std::vector<std::uint8_t> large = kitdata::WriteModelFile(kitdata::CubeModel(size));
-    while (large.size() != small.size() && size < 64.0f)
-        large = kitdata::WriteModelFile(kitdata::CubeModel(size += 1.0f));
+    float size = 0.0f;
+    const std::vector<std::uint8_t> large = largerCube(small, true, size);
     ASSERT_EQ(small.size(), large.size());
     game.writeFile(path, small);
     const KitHandle first = OpenModelFile(path);
@@ -275,12 +297,170 @@ TEST_F(Models, AFileChangedAtOnceToTheSameSizeIsTheNewModel) {
     for (KitHandle h : {first, second, third}) RenderModel(h);
     const std::vector<std::string> drawn = records({"RenderModel"});
     ASSERT_EQ(drawn.size(), 3u);
-    const auto boxOf = [](const std::string& record) { return record.substr(record.find(", (")); };
     EXPECT_NE(boxOf(drawn[0]), boxOf(drawn[1]));
     EXPECT_EQ(boxOf(drawn[1]), boxOf(drawn[2]));
     const KitVector corner = ProjectWorldToScreen(MakeKitVector(size, size, -size));
     EXPECT_NE(drawn[1].find(num(corner.y)), std::string::npos) << drawn[1];
 }
+
+// ---------------------------------------------------------------------------------------------------------
+// Reads of a model file
+// ---------------------------------------------------------------------------------------------------------
+
+// Where the stand-in models are read from: loose files of the data folder, entries of GAMEDATA.dat, or loose
+// files beside entries of GAMEDATA.dat whose stored bytes do not decode (their opens go on to the loose
+// file).
+enum class Form { Folder, Archive, BesideDamagedEntries };
+
+std::string formName(const ::testing::TestParamInfo<Form>& i) {
+    return i.param == Form::Folder ? "Folder" : i.param == Form::Archive ? "Archive" : "BesideDamagedEntries";
+}
+
+class ModelReads : public Models, public ::testing::WithParamInterface<Form> {
+  protected:
+    void TearDown() override {
+        kitdata::EndArchiveLayer();
+        InstallArchiveStreamFunctions(nullptr);
+        ChooseArchiveExtension("");
+        Models::TearDown();
+    }
+    // Lays the models written under GAMEDATA out as the case says, their files an hour old as the data of a
+    // game installed earlier is.
+    void layOut() {
+        const std::string folder = game.path("GAMEDATA");
+        for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+            if (e.is_regular_file()) DateBack(e.path().string());
+        if (GetParam() == Form::Folder) return;
+        kitdata::ArchiveNode root;
+        std::string error;
+        ASSERT_TRUE(kitdata::ReadFolderTree(folder, root, &error)) << error;
+        kitdata::ArchiveWriteOptions options;
+        std::vector<std::uint8_t> bytes;
+        if (GetParam() == Form::Archive) {
+            ASSERT_TRUE(kitdata::BuildArchive(root, options, bytes, &error)) << error;
+            std::filesystem::remove_all(folder);
+        } else {
+            // Stored as they are, each model's entry is made to say its bytes are an LZ stream, which they
+            // are not: the entry is found and lies within the archive, and fails only when it is decoded.
+            options.mode = kitdata::ArchiveFileMode::Raw;
+            options.scramble = false;
+            options.compressTable = false;
+            ASSERT_TRUE(kitdata::BuildArchive(root, options, bytes, &error)) << error;
+            kitdata::Archive a;
+            ASSERT_EQ(kitdata::OpenArchiveImage(a, bytes.data(), bytes.size(), true, false), 0);
+            for (const auto& e : std::filesystem::recursive_directory_iterator(folder)) {
+                if (e.path().extension() != ".mv1") continue;
+                const std::string inside = std::filesystem::relative(e.path(), folder).string();
+                const std::optional<kitdata::ArchiveLookup> l = kitdata::FindArchiveEntry(a, inside);
+                ASSERT_TRUE(l) << inside;
+                kitdata::ArchiveFileEntry entry = l->entry;
+                entry.lzSize = entry.dataSize;
+                kitdata::WriteArchiveFileEntry(
+                    entry, bytes.data() + a.header.tableStart + a.header.fileTableOffset + l->entryAddress);
+            }
+        }
+        game.writeFile("GAMEDATA.dat", bytes);
+        kitdata::InstallPackedDataAccess();
+        EnableArchiveAccess(1);
+        ChooseArchiveExtension("dat");
+    }
+};
+
+// The boss of the thrown objects opens a model file for every throw, the wine glass 116 times in a card: the
+// file is read at the first open only, whatever handles live meanwhile. Beside an entry that does not decode,
+// the first open learns that by reading, and the second reads the loose file to tie it to its stamp. A new
+// backend life builds the model anew, from the file read again.
+TEST_P(ModelReads, AModelOpenedAgainAndAgainIsReadOnce) {
+    ASSERT_NO_FATAL_FAILURE(layOut());
+    const char* const path = "GAMEDATA/img/model/wineglass.mv1";
+    const std::uint64_t reads = GetParam() == Form::BesideDamagedEntries ? 2 : 1;
+    const std::uint64_t before = CountAssetFileReads(path);
+    std::vector<KitHandle> inFlight;
+    for (int i = 0; i < 116; ++i) {
+        const KitHandle h = OpenModelFile(path);
+        ASSERT_GT(h, 0) << i;
+        inFlight.push_back(h);
+        if (inFlight.size() == 3) {
+            for (KitHandle m : inFlight) ReleaseModel(m);
+            inFlight.clear();
+        }
+    }
+    for (KitHandle m : inFlight) ReleaseModel(m);
+    EXPECT_EQ(CountAssetFileReads(path) - before, reads);
+    EXPECT_EQ(records({"OpenModelFile"}).size(), 116u);
+    EXPECT_TRUE(game.headless().screenLog().empty());
+    kit::scene3d::dropKeptModels();
+    ReleaseModel(OpenModelFile(path));
+    ReleaseModel(OpenModelFile(path));
+    EXPECT_EQ(CountAssetFileReads(path) - before, reads + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryForm, ModelReads,
+                         ::testing::Values(Form::Folder, Form::Archive, Form::BesideDamagedEntries),
+                         formName);
+
+// A loose file changed between two opens is read anew at the next open and is the new model there, whichever
+// of what tells a file changed: its size (at the same time), its modification time (at the same size), or
+// the file itself (another one of the same size and time moved into its place). The open after that reads
+// nothing again.
+class LooseModelReads : public ModelReads {};
+
+TEST_P(LooseModelReads, AFileChangedBetweenOpensIsReadAnew) {
+    struct Change {
+        const char* what;
+        bool sameSize, sameTime, moved;
+    };
+    const Change changes[] = {
+        {"its size", false, true, false},
+        {"its time", true, false, false},
+        {"another file in its place", true, true, true},
+    };
+    const std::vector<std::uint8_t> small = kitdata::WriteModelFile(kitdata::CubeModel(2.0f));
+    const auto pathOf = [](std::size_t i) {
+        return "GAMEDATA/img/model/change" + std::to_string(i) + ".mv1";
+    };
+    for (std::size_t i = 0; i < std::size(changes); ++i) game.writeFile(pathOf(i), small);
+    ASSERT_NO_FATAL_FAILURE(layOut());
+    PlaceCameraLookingAt(MakeKitVector(0, 0, -10), MakeKitVector(0, 0, 0));
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        const Change& c = changes[i];
+        SCOPED_TRACE(c.what);
+        const std::string path = pathOf(i), host = game.path(path);
+        const KitHandle first = OpenModelFile(path.c_str());
+        ASSERT_GT(first, 0);
+        ReleaseModel(OpenModelFile(path.c_str()));
+        const std::uint64_t reads = CountAssetFileReads(path.c_str());
+        ReleaseModel(OpenModelFile(path.c_str()));
+        EXPECT_EQ(CountAssetFileReads(path.c_str()), reads);
+
+        float size = 0.0f;
+        const std::vector<std::uint8_t> large = largerCube(small, c.sameSize, size);
+        ASSERT_EQ(large.size() == small.size(), c.sameSize);
+        const auto time = std::filesystem::last_write_time(host);
+        game.writeFile(c.moved ? path + ".new" : path, large);
+        const std::string written = c.moved ? host + ".new" : host;
+        std::filesystem::last_write_time(written, c.sameTime ? time : time + std::chrono::minutes(30));
+        if (c.moved) std::filesystem::rename(written, host);
+
+        const KitHandle second = OpenModelFile(path.c_str());
+        ASSERT_GT(second, 0);
+        EXPECT_EQ(CountAssetFileReads(path.c_str()), reads + 1);
+        const KitHandle third = OpenModelFile(path.c_str());
+        EXPECT_EQ(CountAssetFileReads(path.c_str()), reads + 1);
+        game.headless().clearRecord();
+        for (KitHandle h : {first, second, third}) RenderModel(h);
+        const std::vector<std::string> drawn = records({"RenderModel"});
+        ASSERT_EQ(drawn.size(), 3u);
+        EXPECT_NE(boxOf(drawn[0]), boxOf(drawn[1]));
+        EXPECT_EQ(boxOf(drawn[1]), boxOf(drawn[2]));
+        const KitVector corner = ProjectWorldToScreen(MakeKitVector(size, size, -size));
+        EXPECT_NE(drawn[1].find(num(corner.y)), std::string::npos) << drawn[1];
+        for (KitHandle h : {first, second, third}) ReleaseModel(h);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LooseFiles, LooseModelReads,
+                         ::testing::Values(Form::Folder, Form::BesideDamagedEntries), formName);
 
 // ---------------------------------------------------------------------------------------------------------
 // The shared maths

@@ -32,11 +32,14 @@ TempGame::~TempGame() {
     fs::remove_all(root_, ec);
 }
 
+void DateBack(const std::string& hostPath, std::chrono::minutes age) {
+    fs::last_write_time(hostPath, fs::file_time_type::clock::now() - age);
+}
+
 void DateFoldersBack(const std::string& root) {
-    const auto anHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
-    fs::last_write_time(root, anHourAgo);
+    DateBack(root);
     for (const fs::directory_entry& e : fs::recursive_directory_iterator(root))
-        if (e.is_directory() && !e.is_symlink()) fs::last_write_time(e.path(), anHourAgo);
+        if (e.is_directory() && !e.is_symlink()) DateBack(e.path().string());
 }
 
 std::string TempGame::path(const std::string& rel) const {

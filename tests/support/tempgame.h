@@ -7,6 +7,7 @@
 //   game.makeFolder("SAVEDATA");
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -42,6 +43,11 @@ class TempGame {
     std::string previousFolder_;
     HeadlessBackend* headless_ = nullptr;
 };
+
+// Dates a file or folder back (its modification time), as the data of a game installed earlier is: the kit
+// takes a file's size and modification time to tell it unchanged only once that time is further from now
+// than a change made now could leave it.
+void DateBack(const std::string& hostPath, std::chrono::minutes age = std::chrono::hours(1));
 
 // Dates the folder and every folder in it an hour back, as a game folder installed earlier is: the path
 // resolver lists a folder only once its time stamps are older than a change just made could still carry.

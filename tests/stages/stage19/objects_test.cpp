@@ -1,7 +1,7 @@
 // Stage type 19's objects: the colour tiles that recolour and slow what they cover, the 3-D view and the
 // kit's state given back when it leaves, the thrown objects (their flight, their marker and the burst at the
-// same projected point, their models given back however they end, also when the pool refuses them), and
-// the magic circles standing still while the player recovers.
+// same projected point, their models given back however they end, also when the pool refuses them, each
+// model file read once in a card of throws), and the magic circles standing still while the player recovers.
 #include "stages/stage19/objects.h"
 
 #include <cmath>
@@ -18,6 +18,7 @@
 #include "kit/scene3d.h"
 #include "standin/models.h"
 #include "support/scene3d.h"
+#include "support/tempgame.h"
 
 namespace {
 
@@ -35,7 +36,8 @@ class Stage19Objects : public Stage19Test {
         useModelReader(false);
         Stage19Test::TearDown();
     }
-    // The stand-in models in the harness's folder, read by the game's model reader.
+    // The stand-in models in the harness's folder, an hour old as the data of a game installed earlier, read
+    // by the game's model reader.
     void models() {
         for (const standin::StandInFile& f : standin::standInModelFiles()) {
             const std::filesystem::path p = h->path(f.path);
@@ -43,6 +45,7 @@ class Stage19Objects : public Stage19Test {
             std::ofstream(p, std::ios::binary)
                 .write(reinterpret_cast<const char*>(f.bytes.data()),
                        static_cast<std::streamsize>(f.bytes.size()));
+            DateBack(p.string());
         }
         useModelReader(true);
     }
@@ -242,6 +245,34 @@ TEST_F(Stage19Objects, AThrowRefusedByAFullPoolGivesItsModelBack) {
     EXPECT_GT(after, 0);
     for (KitHandle h = before; h < after; ++h) EXPECT_FALSE(kit::isLive(h, KitKind::Model)) << h;
     ReleaseModel(after);
+}
+
+// Set 4 of lap 1 throws 116 wine glasses and 18 tyres, each opening its model file as it is thrown: each file
+// is read at the first throw alone, while the objects fly, burst and give their models back.
+TEST_F(Stage19Objects, TheThrowsOfACardReadEachModelFileOnce) {
+    models();
+    h->kit().setRecording(false);  // nothing here reads the draws' record
+    bossAt(2, 224.0, -100.0);
+    declarePhase(600);
+    runIntro(2000);
+    const char* const glass = "GAMEDATA/img/model/wineglass.mv1";
+    const char* const tyre = "GAMEDATA/img/model/tire3.mv1";
+    const std::uint64_t glassReads = CountAssetFileReads(glass), tyreReads = CountAssetFileReads(tyre);
+    int glasses = 0, tyres = 0;
+    for (int c = 1; c <= 3300; ++c) {
+        runBoss();
+        effectManager.forEach([&](const Effect& e) {
+            if (e.frame != 0 || !kit::isLive(e.image, KitKind::Model)) return;  // thrown before this frame
+            glasses += e.key == "WINEGLASS";
+            tyres += e.key == "TIRE";
+        });
+        effectPass();
+        shotManager.clear();  // the bursts' bullets play no part here
+    }
+    EXPECT_EQ(glasses, 116);
+    EXPECT_EQ(tyres, 18);
+    EXPECT_EQ(CountAssetFileReads(glass) - glassReads, 1u);
+    EXPECT_EQ(CountAssetFileReads(tyre) - tyreReads, 1u);
 }
 
 TEST_F(Stage19Objects, CirclesStandStillWhileThePlayerRecovers) {
