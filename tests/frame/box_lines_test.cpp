@@ -10,7 +10,7 @@
 
 #include "frame/asset_manifest.h"
 #include "frame/asset_tables.h"
-#include "frame/startup.h"
+#include "frame/box_texts.h"
 #include "support/text_columns.h"
 
 namespace {
