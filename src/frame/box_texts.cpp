@@ -17,7 +17,7 @@ std::string gameFolderText() {
 // looked for comes before every other box (the font boxes would otherwise come first, five of them).
 std::string noGameDataMessage(const std::string& where) {
     return "ゲームデータがありません。\n" + where +
-           "\nに GAMEDATA.dat も GAMEDATA フォルダもありません。\n\n" +
+           "に\nGAMEDATA.dat も GAMEDATA フォルダもありません。\n\n" +
            "No game data: neither GAMEDATA.dat nor a GAMEDATA folder is in\n" + where +
            "\nPut your GAMEDATA.dat or GAMEDATA folder there and start the game again.";
 }
@@ -33,14 +33,14 @@ constexpr const char* kConfigLinesHint =
 
 // The game's own words first, then which file and folder, in both languages.
 std::string missingConfigMessage(const std::string& where) {
-    return "コンフィグファイルが存在しません\n" + where + "\nに Config.cfg がありません。\n\n" +
+    return "コンフィグファイルが存在しません\n" + where + "に\nConfig.cfg がありません。\n\n" +
            "No configuration file: Config.cfg is not in\n" + where + "\n" + kConfigLinesHint;
 }
 
 // Something is there under the name, but not a file the game can read: saying it is missing would mislead.
 std::string unreadableConfigMessage(const std::string& where) {
     return "コンフィグファイルを読み込めません\n" + where +
-           "\nの Config.cfg は読み込めるファイルではありません\n"
+           "の\nConfig.cfg は読み込めるファイルではありません\n"
            "（フォルダ、名前付きパイプ、デバイス、リンク先のないリンク、\n"
            "読み取りが許可されていないファイルなど）。\n\n" +
            "The configuration file cannot be read: Config.cfg in\n" + where +
@@ -51,7 +51,7 @@ std::string unreadableConfigMessage(const std::string& where) {
 
 std::string otherCopyMessage(const std::string& where) {
     return "Orvaneの多重起動はできません\n" + where +
-           "\nのゲームはすでに起動しています（ZVpictureManager.lock）。\n\n" +
+           "の\nゲームはすでに起動しています（ZVpictureManager.lock）。\n\n" +
            "The game is already running in\n" + where +
            "\n(another copy holds its lock file ZVpictureManager.lock). Only one copy can run at a time.";
 }
@@ -83,7 +83,7 @@ std::string unreadableArchiveMessage(const UnreadableArchive& archive, bool fold
     std::string text;
     if (archive.notAFile) {
         // As for Config.cfg: saying the file is damaged, or that there is no game data, would mislead.
-        text = name + " を読み込めません\n" + where + "\nの " + name +
+        text = name + " を読み込めません\n" + where + "の\n" + name +
                " は読み込めるファイルではありません\n"
                "（フォルダ、名前付きパイプ、デバイス、リンク先のないリンク、\n"
                "読み取りが許可されていないファイルなど）。";

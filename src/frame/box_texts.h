@@ -1,7 +1,7 @@
 // The texts of every box the game shows, start-up's (frame/startup.h) and the boot's (frame/asset_manifest.h)
 // alike, and the game folder as they name it. A box is as wide as its longest line, so each line stays within
 // 100 columns (a wide character counting two), broken after a sentence or a clause; the folder has a line of
-// its own, the one line that may be longer.
+// its own, the one line that may be longer, and a Japanese particle after it stays on that line.
 #pragma once
 
 #include <cstddef>
