@@ -1,11 +1,13 @@
 #include "frame/asset_manifest.h"
 
 #include <filesystem>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 
 #include "frame/asset_tables.h"
 #include "frame/csv_tables.h"
+#include "frame/data_files.h"
 #include "frame/game_manager.h"
 #include "frame/menu_state.h"
 #include "frame/picture_manager.h"
@@ -229,6 +231,12 @@ void GameManager::loadAssets() {
     // with the rest. Its size tells, and nothing of it is read.
     for (const char* table : kTextTablePaths)
         if (textTableTooLarge(table)) noteFailure(table);
+    // So are the music, movies, models and shaders, opened later still, in the middle of a play where one
+    // would only fail to open: told from the file's size, or its archive entry's, none of it read.
+    const std::span<const char* const> opened[] = {kMusicPaths, kMoviePaths, kModelPaths, kShaderPaths};
+    for (const std::span<const char* const> kind : opened)
+        for (const char* path : kind)
+            if (AssetFilePastItsLimit(path)) noteFailure(path);
 }
 
 void loadTeamSprites() {

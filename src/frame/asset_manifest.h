@@ -48,7 +48,8 @@ std::vector<std::string> manifestImagePaths();
 // Keys of the manifest whose picture, font or sound failed to load (handle 0 or -1), after loadAssets.
 std::vector<std::string> missingManifestKeys();
 // Paths of the pictures and sound effects that loadAssets could not load, each once, in loading order, then
-// of the text tables too large to be read (csv_tables.h: textTableTooLarge).
+// of the text tables (csv_tables.h: textTableTooLarge), the music, movies, models and shaders
+// (data_files.h) too large to be read.
 const std::vector<std::string>& failedManifestFiles();
 
 // The data archive "GAMEDATA." + extension ("ARC" when none is given) when something is under its name that
@@ -57,8 +58,8 @@ UnreadableArchive unreadableGameArchive(const std::string& extension);
 // True when the game folder holds a GAMEDATA folder (in any letter case).
 bool gameDataFolderPresent();
 // Start-up's word on the game's data once the manifest has loaded: one message naming the file when the data
-// archive exists but cannot be read, or when pictures or sounds of the manifest are missing; empty when all
-// loaded, and when there is no data at all (neither the archive nor the GAMEDATA folder), which start-up
+// archive exists but cannot be read, or naming the first of failedManifestFiles and how many more; empty when
+// all loaded, and when there is no data at all (neither the archive nor the GAMEDATA folder), which start-up
 // reports on its own. The game goes on either way: what failed to load draws and plays nothing.
 std::string damagedGameDataMessage();
 // Shows damagedGameDataMessage in a message box, when there is one (the boot frame, after loadAssets).

@@ -109,5 +109,5 @@ std::string failedLoadsMessage(const std::string& first, std::size_t more) {
     if (more > 0) text += "（ほかに " + count + " 件）";
     text += "。\nファイルが無いか、壊れています。\n\n" + first + " cannot be loaded";
     if (more > 0) text += " (and " + count + " more)";
-    return text + ": missing or damaged.\nThe game goes on without them.";
+    return text + ": missing or damaged.\nThe game goes on without " + (more > 0 ? "them." : "it.");
 }
