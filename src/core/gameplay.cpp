@@ -8,6 +8,7 @@
 #include "core/pause.h"
 #include "core/player.h"
 #include "core/playershot.h"
+#include "frame/data_files.h"
 #include "kit/scene3d.h"
 
 void updateFiringAndBombs();
@@ -30,7 +31,7 @@ void endPlaybackByPauseRow() {
     for (int ch = 0; ch < 3; ++ch) HaltSound(soundManager.bgmHandle[ch]);
     int& h = soundManager.bgmHandle[0];
     ReleaseImageHandle(h);  // the stage theme it replaces, released once
-    h = OpenSoundFile("GameData/music/title.ogg", 3, -1);
+    h = OpenSoundFile(kTitleMusicPath, 3, -1);
     ScaleSoundVolume(static_cast<int>(soundManager.bgmVolume), h);
     SetSoundLoopBackTime(29432, h);
     soundManager.startMusic(h);

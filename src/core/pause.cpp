@@ -7,6 +7,7 @@
 #include "core/boss.h"
 #include "core/gameplay.h"
 #include "core/gameplaydeps.h"
+#include "frame/data_files.h"
 
 PauseManager pauseManager;
 
@@ -15,7 +16,7 @@ bool leftThisCall = false;
 
 void openTitleMusic() {
     int& h = soundManager.bgmHandle[0];
-    h = OpenSoundFile("GameData/music/title.ogg", 3, -1);
+    h = OpenSoundFile(kTitleMusicPath, 3, -1);
     ScaleSoundVolume(static_cast<int>(soundManager.bgmVolume), h);
     SetSoundLoopBackTime(29432, h);
     soundManager.startMusic(h);

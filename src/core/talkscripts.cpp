@@ -8,6 +8,7 @@
 #include "core/status.h"
 #include "core/talk.h"
 #include "core/zako.h"
+#include "frame/data_files.h"
 #include "frame/picture_manager.h"
 #include "frame/save_data.h"
 #include "frame/sound_manager.h"
@@ -176,7 +177,7 @@ void execute(TalkManager& tm, const TalkEntry& e, const TalkAction& a) {
         case TalkOp::EndingOpen:
             tm.readRow(e.file, 1);
             soundManager.stopBgm(1, true, true);
-            talkops::replaceChannel(0, "GameData/music/ending.ogg");
+            talkops::replaceChannel(0, kEndingMusicPath);
             soundManager.playBgmChannel(14400, 0);
             talkops::unlockTrack(25);
             tm.talkStep += 1;

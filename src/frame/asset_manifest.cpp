@@ -1,17 +1,18 @@
 #include "frame/asset_manifest.h"
 
 #include <filesystem>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 
 #include "frame/asset_tables.h"
 #include "frame/csv_tables.h"
+#include "frame/data_files.h"
 #include "frame/game_manager.h"
 #include "frame/menu_state.h"
 #include "frame/picture_manager.h"
 #include "frame/program_hooks.h"
 #include "frame/sound_manager.h"
-#include "frame/startup.h"
 #include "kit/kit.h"
 #include "kitdata/archive_reader.h"
 #include "kitdata/file_layer.h"
@@ -143,41 +144,6 @@ bool gameDataFolderPresent() {
     return std::filesystem::is_directory(ResolveGamePath("GAMEDATA"), ec);
 }
 
-std::string unreadableArchiveMessage(const UnreadableArchive& archive, bool folderThere,
-                                     const std::string& where) {
-    const std::string& name = archive.name;
-    std::string text;
-    if (archive.notAFile) {
-        // As for Config.cfg: saying the file is damaged, or that there is no game data, would mislead.
-        text = name + " を読み込めません\n" + where + "\nの " + name +
-               " は読み込めるファイルではありません\n"
-               "（フォルダ、名前付きパイプ、デバイス、リンク先のないリンク、\n"
-               "読み取りが許可されていないファイルなど）。";
-        if (!folderThere) text += "\nGAMEDATA フォルダもありません。";
-        text += "\n\n" + name + " cannot be read: " + name + " in\n" + where +
-                "\nis not a file the game can read\n"
-                "(a folder, a named pipe, a device, a link to nothing, or a file it may not read).\n";
-        if (folderThere) return text + "The game goes on with what it can load from the GAMEDATA folder.";
-        return text + "There is no GAMEDATA folder to read instead:\nput the game's " + name +
-               " there and start the game again.";
-    }
-    text = name + " を読み込めません。ファイルが壊れているか、ゲームのデータではありません。";
-    if (!folderThere) text += "\nGAMEDATA フォルダもありません。";
-    text += "\n\n" + name + " cannot be read: it is damaged or not the game's data.\n";
-    if (folderThere) return text + "The game goes on with what it can load from the GAMEDATA folder.";
-    return text + "There is no GAMEDATA folder to read instead:\nput a good copy of " + name +
-           " beside the game and start it again.";
-}
-
-std::string failedLoadsMessage(const std::string& first, std::size_t more) {
-    const std::string count = std::to_string(more);
-    std::string text = "ゲームのデータ " + first + " を読み込めません";
-    if (more > 0) text += "（ほかに " + count + " 件）";
-    text += "。\nファイルが無いか、壊れています。\n\n" + first + " cannot be loaded";
-    if (more > 0) text += " (and " + count + " more)";
-    return text + ": missing or damaged.\nThe game goes on without them.";
-}
-
 std::string damagedGameDataMessage() {
     // The archive that stands for the data folder, under the extension start-up chose.
     const UnreadableArchive unreadable = unreadableGameArchive(CurrentArchiveExtension());
@@ -193,7 +159,7 @@ std::string damagedGameDataMessage() {
 
 void reportDamagedGameData() {
     const std::string message = damagedGameDataMessage();
-    if (!message.empty()) ShowMessageBox(message.c_str(), "エラー", KitBoxOk, KitIconWarning);
+    if (!message.empty()) ShowMessageBox(message.c_str(), kErrorCaption, KitBoxOk, KitIconWarning);
 }
 
 void GameManager::loadAssets() {
@@ -265,6 +231,12 @@ void GameManager::loadAssets() {
     // with the rest. Its size tells, and nothing of it is read.
     for (const char* table : kTextTablePaths)
         if (textTableTooLarge(table)) noteFailure(table);
+    // So are the music, movies, models and shaders, opened later still, in the middle of a play where one
+    // would only fail to open: told from the file's size, or its archive entry's, none of it read.
+    const std::span<const char* const> opened[] = {kMusicPaths, kMoviePaths, kModelPaths, kShaderPaths};
+    for (const std::span<const char* const> kind : opened)
+        for (const char* path : kind)
+            if (AssetFilePastItsLimit(path)) noteFailure(path);
 }
 
 void loadTeamSprites() {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "frame/box_texts.h"
+
 // Pictures that the manifest hands straight to the objects that keep them instead of registering them.
 // The gameplay layer copies them into its objects through programHooks.handOverImages.
 struct AssetHandOver {
@@ -46,31 +48,18 @@ std::vector<std::string> manifestImagePaths();
 // Keys of the manifest whose picture, font or sound failed to load (handle 0 or -1), after loadAssets.
 std::vector<std::string> missingManifestKeys();
 // Paths of the pictures and sound effects that loadAssets could not load, each once, in loading order, then
-// of the text tables too large to be read (csv_tables.h: textTableTooLarge).
+// of the text tables (csv_tables.h: textTableTooLarge), the music, movies, models and shaders
+// (data_files.h) too large to be read.
 const std::vector<std::string>& failedManifestFiles();
 
 // The data archive "GAMEDATA." + extension ("ARC" when none is given) when something is under its name that
 // cannot be read as an archive; an empty name otherwise (a good archive, or nothing there).
-struct UnreadableArchive {
-    std::string name;
-    // Not a file the game can read at all (a folder, a named pipe, a device, a link to nothing, a file it may
-    // not read); otherwise a file that is damaged, cut short or not an archive.
-    bool notAFile = false;
-};
 UnreadableArchive unreadableGameArchive(const std::string& extension);
 // True when the game folder holds a GAMEDATA folder (in any letter case).
 bool gameDataFolderPresent();
-// The one message for an archive that cannot be read, naming the game folder `where` when the archive is not
-// a file at all: the game goes on from the GAMEDATA folder when there is one; without it start-up cannot go
-// on, and the message says what to do. Its lines keep to 100 columns as start-up's own boxes do.
-std::string unreadableArchiveMessage(const UnreadableArchive& archive, bool folderThere,
-                                     const std::string& where);
-// The message for pictures and sounds that failed to load: the first one's path and how many more.
-std::string failedLoadsMessage(const std::string& first, std::size_t more);
-
 // Start-up's word on the game's data once the manifest has loaded: one message naming the file when the data
-// archive exists but cannot be read, or when pictures or sounds of the manifest are missing; empty when all
-// loaded, and when there is no data at all (neither the archive nor the GAMEDATA folder), which start-up
+// archive exists but cannot be read, or naming the first of failedManifestFiles and how many more; empty when
+// all loaded, and when there is no data at all (neither the archive nor the GAMEDATA folder), which start-up
 // reports on its own. The game goes on either way: what failed to load draws and plays nothing.
 std::string damagedGameDataMessage();
 // Shows damagedGameDataMessage in a message box, when there is one (the boot frame, after loadAssets).

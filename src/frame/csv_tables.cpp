@@ -1,7 +1,6 @@
 #include "frame/csv_tables.h"
 
 #include <cstdlib>
-#include <filesystem>
 
 #include "frame/menu_state.h"
 #include "frame/sound_manager.h"
@@ -91,11 +90,8 @@ const std::vector<std::string>* recordsOf(const char* path) {
 }  // namespace
 
 bool textTableTooLarge(const char* path) {
-    std::error_code ec;
-    const std::filesystem::path host = ResolveGamePath(path);
-    if (!std::filesystem::is_regular_file(host, ec)) return false;
-    const std::uintmax_t size = std::filesystem::file_size(host, ec);
-    return !ec && size > kTextTableSizeLimit;
+    const std::int64_t size = PlainFileSize(path);
+    return size >= 0 && static_cast<std::uint64_t>(size) > kTextTableSizeLimit;
 }
 
 bool readCsvRecords(const char* path, std::vector<std::string>& records) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "frame/asset_manifest.h"
+#include "frame/data_files.h"
 #include "frame/game_manager.h"
 #include "frame/input_manager.h"
 #include "frame/menu_state.h"
@@ -168,7 +169,7 @@ bool initSession() {
     if (!chosen.practice) soundManager.deleteBgmChannels();  // in practice the music keeps playing
 
     DeleteAllShaders();
-    rippleShader = LoadCompiledPixelShader("GAMEDATA//shader//Ripple.pso");
+    rippleShader = LoadCompiledPixelShader(kRippleShaderPath);
     for (int d = 0; d < 4; ++d) {
         ScreenShaderVertex& v = rippleVertices[d];
         v.x = v.y = v.z = 0.0f;

@@ -2,12 +2,12 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <iterator>
 #include <new>
 #include <string>
 
 #include "frame/asset_manifest.h"
+#include "frame/box_texts.h"
 #include "frame/game_manager.h"
 #include "frame/input_manager.h"
 #include "frame/program.h"
@@ -107,7 +107,7 @@ void seedFromKitStart(int clockMs) {
 }  // namespace
 
 int showStartupError(const char* text, int status) {
-    ShowMessageBox(text, "エラー", KitBoxOk, KitIconWarning);
+    ShowMessageBox(text, kErrorCaption, KitBoxOk, KitIconWarning);
     ReleaseSingleInstanceLock();
     return status;
 }
@@ -127,79 +127,6 @@ void packGameColours() {
     colorMagenta = PackScreenColour(255, 0, 255);
     colorLightBlue = PackScreenColour(128, 128, 255);
     colorLightGreen = PackScreenColour(128, 255, 128);
-}
-
-// The game folder as a player finds it: absolute, without a trailing slash.
-std::string gameFolderText() {
-    std::error_code ec;
-    std::filesystem::path folder = std::filesystem::absolute(GameFolder().empty() ? "." : GameFolder(), ec);
-    std::string where = folder.lexically_normal().string();
-    if (where.size() > 1 && where.back() == '/') where.pop_back();
-    return where;
-}
-
-// Without any game data nothing can be shown: one message that says what is missing and where it was
-// looked for comes before every other box (the font boxes would otherwise come first, five of them).
-std::string noGameDataMessage(const std::string& where) {
-    return "ゲームデータがありません。\n" + where +
-           "\nに GAMEDATA.dat も GAMEDATA フォルダもありません。\n\n" +
-           "No game data: neither GAMEDATA.dat nor a GAMEDATA folder is in\n" + where +
-           "\nPut your GAMEDATA.dat or GAMEDATA folder there and start the game again.";
-}
-
-namespace {
-
-constexpr const char* kConfigLinesHint =
-    "Put the game's Config.cfg there\n"
-    "(four lines: the window's scale across and down, the colour depth, the aura's ripple)\n"
-    "and start the game again.";
-
-}  // namespace
-
-// The game's own words first, then which file and folder, in both languages.
-std::string missingConfigMessage(const std::string& where) {
-    return "コンフィグファイルが存在しません\n" + where + "\nに Config.cfg がありません。\n\n" +
-           "No configuration file: Config.cfg is not in\n" + where + "\n" + kConfigLinesHint;
-}
-
-// Something is there under the name, but not a file the game can read: saying it is missing would mislead.
-std::string unreadableConfigMessage(const std::string& where) {
-    return "コンフィグファイルを読み込めません\n" + where +
-           "\nの Config.cfg は読み込めるファイルではありません\n"
-           "（フォルダ、名前付きパイプ、デバイス、リンク先のないリンク、\n"
-           "読み取りが許可されていないファイルなど）。\n\n" +
-           "The configuration file cannot be read: Config.cfg in\n" + where +
-           "\nis not a file the game can read\n"
-           "(a folder, a named pipe, a device, a link to nothing, or a file it may not read).\n" +
-           kConfigLinesHint;
-}
-
-std::string otherCopyMessage(const std::string& where) {
-    return "Orvaneの多重起動はできません\n" + where +
-           "\nのゲームはすでに起動しています（ZVpictureManager.lock）。\n\n" +
-           "The game is already running in\n" + where +
-           "\n(another copy holds its lock file ZVpictureManager.lock). Only one copy can run at a time.";
-}
-
-std::string fontFailedMessage(const char* file, const std::string& where) {
-    return std::string("フォント読込失敗\n") + file + "\n（" + where + "）\n\nThe font " + file +
-           " could not be loaded from\n" + where + ".";
-}
-
-// Without a display the window would open where nobody sees it, and the game would run on unseen.
-std::string noDisplayMessage() {
-    return std::string("ディスプレイがありません\n") +
-           "ウィンドウを開く X11 / Wayland ディスプレイに接続できません（DISPLAY / WAYLAND_DISPLAY）。\n\n" +
-           "No display: no X11 or Wayland display answered to open the game's window on\n" +
-           "(DISPLAY / WAYLAND_DISPLAY).\n" +
-           "Start the game in a desktop session, or set DISPLAY or WAYLAND_DISPLAY to your display.";
-}
-
-std::string outOfMemoryMessage() {
-    return std::string("メモリが足りません\n") +
-           "ゲームを動かすためのメモリが足りないため、ゲームを終了します。\n\n" +
-           "Not enough memory: the game cannot get the memory it needs to start or go on, and ends.\n" +
-           "Close other programs (or raise the memory limit the game runs under) and start it again.";
 }
 
 namespace {
@@ -232,7 +159,7 @@ bool startProgram(bool singleInstance, int& exitStatus) {
     }
     // Every early return below gives the lock back (releasing a lock never taken does nothing).
     const int answer =
-        ShowMessageBox(kFullScreenQuestion, "スクリーン設定", KitBoxYesNoCancel, KitIconQuestion);
+        ShowMessageBox(kFullScreenQuestion, kScreenSettingsCaption, KitBoxYesNoCancel, KitIconQuestion);
     if (answer == KitAnswerCancel) {
         ReleaseSingleInstanceLock();
         exitStatus = ExitCancelled;

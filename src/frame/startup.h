@@ -55,20 +55,6 @@ int showStartupError(const char* text, int status);
 // True when the game folder holds game data: "GAMEDATA.dat" or a "GAMEDATA" folder, in any letter case.
 bool gameDataPresent();
 
-// The game folder as the messages name it: absolute, without a trailing slash.
-std::string gameFolderText();
-// The texts of start-up's boxes, naming the game folder `where` (gameFolderText()). A box is as wide as its
-// longest line, so each line stays within 100 columns (a wide character counting two), broken after a
-// sentence or a clause; the folder has a line of its own, the one line that may be longer.
-inline constexpr const char* kFullScreenQuestion = "フルスクリーンモードで起動しますか？";
-std::string noGameDataMessage(const std::string& where);
-std::string missingConfigMessage(const std::string& where);
-std::string unreadableConfigMessage(const std::string& where);
-std::string otherCopyMessage(const std::string& where);
-std::string fontFailedMessage(const char* file, const std::string& where);
-std::string noDisplayMessage();
-std::string outOfMemoryMessage();
-
 // Packs the ten colours (after the screen mode is configured, since packing depends on the colour depth).
 void packGameColours();
 

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "core/transition.h"
+#include "frame/data_files.h"
 #include "frontend/menu_common.h"
 #include "frontend/scenes.h"
 
@@ -40,7 +41,7 @@ void drawLabel(const LabelPlace& at, int y, const char* label, std::uint32_t col
 }
 
 void startTitleMusic() {
-    soundManager.bgmHandle[0] = OpenSoundFile("GameData/music/title.ogg", 3, -1);
+    soundManager.bgmHandle[0] = OpenSoundFile(kTitleMusicPath, 3, -1);
     ScaleSoundVolume(static_cast<int>(soundManager.bgmVolume), soundManager.bgmHandle[0]);
     SetSoundLoopBackTime(29432, soundManager.bgmHandle[0]);
     soundManager.startMusic(soundManager.bgmHandle[0]);

@@ -1,14 +1,15 @@
 // Scene 7: the music room. Two tracks have a second version that plays in step on channel 1.
 #include <cstring>
 
+#include "frame/data_files.h"
 #include "frontend/menu_common.h"
 #include "frontend/scenes.h"
 
 namespace {
 
 const char* secondVersion(const std::string& title) {
-    if (title == "Acrylonitrile") return "GameData/music/Boss05-2.ogg";
-    if (title == "Topology") return "GameData/music/Boss14-2.ogg";
+    if (title == "Acrylonitrile") return kBoss05LayerMusicPath;
+    if (title == "Topology") return kBoss14LayerMusicPath;
     return nullptr;
 }
 

@@ -549,6 +549,10 @@ struct StreamFunctionTable {
     std::int64_t (*startSearch)(const char* pattern, KitFileInfo* out);  // record or -1
     int (*continueSearch)(std::int64_t record, KitFileInfo* out);        // 0 or -1
     int (*endSearch)(std::int64_t record);                               // 0
+    // The size of the file an open of path reads, told without opening or reading any of it; -1 when there
+    // is none. An archive entry the open refuses for its size, with no plain file to stand in for it, tells
+    // its own size. Null in a program's table: no size is told.
+    std::int64_t (*sizeOf)(const char* path);
 };
 // nullptr: the default table of the current state (archive table while archive access is on and an archive
 // layer is installed, else the plain table). A program table is used as given.
@@ -594,6 +598,9 @@ bool ReadAssetPrefix(const char* path, std::size_t bytes, std::vector<std::uint8
 // How many times the file source read a file under this path, as the caller wrote it, whole or its head (a
 // file refused for its size is not read); for tests and diagnostics.
 std::uint64_t CountAssetFileReads(const char* path);
+// True when the file a load of path would read is larger than its kind's limit, so that every load refuses
+// it: told from the file's size, or from its archive entry's in the archive's index, none of it read.
+bool AssetFilePastItsLimit(const char* path);
 
 // The plain-file functions behind the plain table (paths through the resolver).
 KitStream OpenPlainFile(const char* path, int cacheFlag, int mode, int asyncFlag);
@@ -668,6 +675,8 @@ std::FILE* OpenGameFile(const char* path, const char* mode);  // the same, named
 // The same on a host path as it is written (no resolver): files named on a tool's command line.
 std::FILE* OpenHostFile(const std::string& hostPath, const char* mode);
 bool PlainFileExists(const char* path);
+// The size of the regular file (or link to one) at path, as the resolver finds it; -1 when there is none.
+std::int64_t PlainFileSize(const char* path);
 // The whole file, as far as it reached when it was opened.
 bool ReadWholePlainFile(const char* path, std::vector<std::uint8_t>& out);
 bool ReadWholePlainFile(const char* path, std::string& out);

@@ -466,6 +466,11 @@ bool PlainFileExists(const char* path) {
     return ::stat(ResolveGamePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+std::int64_t PlainFileSize(const char* path) {
+    AssetFileStamp stamp;
+    return StampPlainFile(path, stamp) ? static_cast<std::int64_t>(stamp.size) : -1;
+}
+
 namespace {
 // A whole file as it was when opened: its size then bounds the read, so a file that grows while it is read
 // (another program writing into it) is never read without end. A file larger than maxBytes then is not read.

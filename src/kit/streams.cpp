@@ -20,7 +20,7 @@ int plainReadFolder(std::string& out) {
 const StreamFunctionTable kPlainTable = {
     plainOpen,        ClosePlainFile,     TellPlainFile,       SeekPlainFile,   ReadPlainFile,
     IsPlainFileAtEnd, IsPlainFileReady,   ChangeCurrentFolder, plainReadFolder, ReadCurrentFolderBounded,
-    StartFileSearch,  ContinueFileSearch, CloseFileSearch,
+    StartFileSearch,  ContinueFileSearch, CloseFileSearch,     PlainFileSize,
 };
 
 struct StreamState {
@@ -129,4 +129,12 @@ std::uint64_t CountAssetFileReads(const char* path) {
     const auto& reads = state().reads;
     const auto it = reads.find(path);
     return it == reads.end() ? 0 : it->second;
+}
+
+bool AssetFilePastItsLimit(const char* path) {
+    if (!path || !*path) return false;
+    const StreamFunctionTable& t = CurrentStreamFunctions();
+    if (!t.sizeOf) return false;
+    const std::int64_t size = t.sizeOf(path);
+    return size >= 0 && static_cast<std::uint64_t>(size) > GameDataSizeLimit(path);
 }

@@ -254,7 +254,7 @@ KitStream TableOpen(const char* path, int cacheFlag, int asyncFlag) {
 const StreamFunctionTable kArchiveTable = {
     TableOpen,         CloseStreamFile,      TellStreamFile,     SeekStreamFile,   ReadStreamFile,
     IsStreamFileAtEnd, IsStreamFileReady,    ChangeStreamFolder, ReadStreamFolder, ReadStreamFolderBounded,
-    StartStreamSearch, ContinueStreamSearch, EndStreamSearch,
+    StartStreamSearch, ContinueStreamSearch, EndStreamSearch,    StreamFileSize,
 };
 
 bool ParseModelForKit(const std::uint8_t* bytes, std::size_t size, const char* path, KitModelData& out) {
@@ -291,6 +291,26 @@ int EndArchiveLayer() {
     l.refused.clear();
     return 0;
 }
+
+namespace {
+
+// Calls use(archive, entry, inside) with the archive that stands for one of path's folders, held meanwhile:
+// entry is the one OpenStreamFile reads for path, as it chooses it from the index alone (within its kind's
+// limit, its bytes inside the archive, not found unreadable by an earlier open), nullopt where the open goes
+// on to the loose file; inside is the path in the archive. Without such an archive nothing is called.
+template <class Use>
+void WithArchiveChoice(Layer& l, const char* path, Use&& use) {
+    const std::optional<FoundArchive> found = FindArchiveForPath(l, path, ~size_t(0));
+    if (!found) return;
+    const ArchiveSlot& slot = l.archives[size_t(found->slot)];
+    std::optional<ArchiveLookup> entry =
+        FindArchiveStreamEntry(*slot.archive, found->inside, GameDataSizeLimit(path));
+    if (entry && slot.unreadable.count(entry->entryAddress)) entry.reset();
+    use(*slot.archive, entry, found->inside);
+    ReleaseArchive(l, found->slot);
+}
+
+}  // namespace
 
 KitStream OpenStreamFile(const char* path, int cacheFlag, int asyncFlag) {
     if (!path) return 0;
@@ -347,21 +367,16 @@ bool StampStreamFile(const char* path, AssetFileStamp& out) {
     std::lock_guard<std::recursive_mutex> g(l.lock);
     if (!l.started) StartArchiveLayer();
     const GamePathLookups lookups;  // the probing and the loose file's stamp see each folder as one
-    if (std::optional<FoundArchive> found = FindArchiveForPath(l, path, ~size_t(0))) {
-        const ArchiveSlot& slot = l.archives[size_t(found->slot)];
-        Archive& a = *slot.archive;
-        const std::optional<ArchiveLookup> entry =
-            FindArchiveStreamEntry(a, found->inside, GameDataSizeLimit(path));
-        const bool stamped =
-            entry && !slot.unreadable.count(entry->entryAddress) && StampOpenHostFile(a.fd, a.path, out);
-        ReleaseArchive(l, found->slot);
-        if (stamped) {
-            out.entry = entry->entryAddress + 1;
-            out.settled = true;  // the archive does not change while the game runs
-            return true;
-        }
-    }
-    return StampPlainFile(path, out);
+    bool stamped = false;
+    WithArchiveChoice(l, path,
+                      [&](const Archive& a, const std::optional<ArchiveLookup>& entry, const std::string&) {
+                          stamped = entry && StampOpenHostFile(a.fd, a.path, out);
+                          if (stamped) {
+                              out.entry = entry->entryAddress + 1;
+                              out.settled = true;  // the archive does not change while the game runs
+                          }
+                      });
+    return stamped || StampPlainFile(path, out);
 }
 
 int CloseStreamFile(KitStream handle) {
@@ -478,6 +493,30 @@ int EndStreamSearch(std::int64_t record) {
     }
     l.searches.erase(it);
     return 0;
+}
+
+std::int64_t StreamFileSize(const char* path) {
+    if (!path) return -1;
+    Layer& l = layer();
+    std::lock_guard<std::recursive_mutex> g(l.lock);
+    if (!l.started) StartArchiveLayer();
+    const GamePathLookups lookups;
+    std::optional<std::int64_t> read;
+    std::int64_t refused = -1;
+    WithArchiveChoice(
+        l, path, [&](Archive& a, const std::optional<ArchiveLookup>& entry, const std::string& inside) {
+            if (entry) {
+                read = std::int64_t(entry->entry.dataSize);
+                return;
+            }
+            // An entry the open refuses for its size tells it where no loose file stands in for it.
+            const std::optional<ArchiveLookup> there = FindArchiveEntry(a, inside);
+            if (there && there->entry.dataSize > GameDataSizeLimit(path))
+                refused = std::int64_t(std::min<std::uint64_t>(there->entry.dataSize, INT64_MAX));
+        });
+    if (read) return *read;
+    const std::int64_t plain = PlainFileSize(path);
+    return plain >= 0 ? plain : refused;
 }
 
 ArchiveLayerState GetArchiveLayerState() {

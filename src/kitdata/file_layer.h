@@ -32,7 +32,7 @@ const StreamFunctionTable& ArchiveStreamFunctions();
 int StartArchiveLayer();
 int EndArchiveLayer();
 
-// The 13 operations of the archive table.
+// The 14 operations of the archive table.
 KitStream OpenStreamFile(const char* path, int cacheFlag, int asyncFlag);  // handle or 0
 int CloseStreamFile(KitStream handle);
 std::int64_t TellStreamFile(KitStream handle);
@@ -46,6 +46,10 @@ int ReadStreamFolderBounded(char* buffer, std::size_t size);
 std::int64_t StartStreamSearch(const char* pattern, KitFileInfo* out);
 int ContinueStreamSearch(std::int64_t record, KitFileInfo* out);
 int EndStreamSearch(std::int64_t record);
+// The size of what OpenStreamFile opens under path, from the archive's index or the file system, none of it
+// read or decoded: the entry it reads, else the loose file in its place, else an entry it refuses for its
+// size; -1 when nothing is there.
+std::int64_t StreamFileSize(const char* path);
 
 // The stamp (kit/kit.h) of what OpenStreamFile opens under path: the archive's entry, or the loose file.
 bool StampStreamFile(const char* path, AssetFileStamp& out);

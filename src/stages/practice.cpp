@@ -7,6 +7,7 @@
 #include "core/stage.h"
 #include "core/status.h"
 #include "core/transition.h"
+#include "frame/data_files.h"
 #include "frame/game_manager.h"
 #include "frame/input_manager.h"
 #include "frame/menu_state.h"
@@ -56,7 +57,7 @@ void returnToMenu() {
     soundManager.deleteBgmChannels();
     menuManager.reset();
     menuManager.scene = playback ? ReplayList : SpellPractice;
-    soundManager.setBgmChannelHandle(OpenSoundFile("GameData/music/title.ogg", 3, -1), 0);
+    soundManager.setBgmChannelHandle(OpenSoundFile(kTitleMusicPath, 3, -1), 0);
     soundManager.playBgmChannel(29432, 0);
     if (playback) {
         // The replay list is no practice menu: a story play started from there must not run as practice.

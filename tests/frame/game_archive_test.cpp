@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frame/asset_manifest.h"
+#include "frame/box_texts.h"
 #include "frame/game_manager.h"
 #include "frame/program_hooks.h"
 #include "frame/startup.h"

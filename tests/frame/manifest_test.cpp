@@ -138,14 +138,17 @@ TEST_F(Manifest, StartUpNamesDamagedDataInOneMessageAndGoesOn) {
     EXPECT_EQ(shown[0],
               "ShowMessageBox(\"ゲームのデータ GAMEDATA/img/player/char/tavi01.png を読み込めません。\n"
               "ファイルが無いか、壊れています。\n\nGAMEDATA/img/player/char/tavi01.png cannot be loaded: "
-              "missing or damaged.\nThe game goes on without them.\", \"エラー\", 0, 48, 1)");
+              "missing or damaged.\nThe game goes on without it.\", \"エラー\", 0, 48, 1)");
     EXPECT_EQ(pictureManager.getHandle("TAVIPIC"), -1);
 
     std::remove(game.path(kManifestSounds[0].path).c_str());
     shown = boot();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].find("tavi01.png を読み込めません（ほかに 1 件）。"), std::string::npos) << shown[0];
-    EXPECT_NE(shown[0].find("tavi01.png cannot be loaded (and 1 more)"), std::string::npos) << shown[0];
+    EXPECT_NE(shown[0].find("tavi01.png cannot be loaded (and 1 more): missing or damaged.\nThe game goes on "
+                            "without them."),
+              std::string::npos)
+        << shown[0];
 
     // An archive that cannot be read is named, whatever else failed to load.
     game.writeFile("GAMEDATA.dat", std::string("DX\x08\x00", 4) + std::string(100, '\x11'));

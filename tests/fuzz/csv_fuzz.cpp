@@ -49,9 +49,12 @@ int FailContinue(std::int64_t, KitFileInfo*) {
 int EndSearch(std::int64_t) {
     return 0;
 }
-const StreamFunctionTable kNoFiles = {Refuse,     Fail,         FailTell, FailSeek,   FailRead,
-                                      Fail,       Fail,         FailPath, FailFolder, FailFolderBounded,
-                                      FailSearch, FailContinue, EndSearch};
+std::int64_t NoSize(const char*) {
+    return -1;
+}
+const StreamFunctionTable kNoFiles = {Refuse,     Fail,         FailTell,  FailSeek,   FailRead,
+                                      Fail,       Fail,         FailPath,  FailFolder, FailFolderBounded,
+                                      FailSearch, FailContinue, EndSearch, NoSize};
 
 constexpr const char* kTalk = "GAMEDATA\\texts\\Talks\\Talk1-1.csv";
 

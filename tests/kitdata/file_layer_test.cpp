@@ -11,6 +11,7 @@
 #include "kitdata/archive_reader.h"
 #include "kitdata/archive_test_util.h"
 #include "support/child_process.h"
+#include "support/sparse_archive.h"
 #include "support/tempgame.h"
 
 using namespace kitdata;
@@ -258,6 +259,51 @@ TEST_F(FileLayer, ProgramTableStaysWhenAccessIsTurnedOff) {
     EXPECT_EQ(&CurrentStreamFunctions(), &plain);
     InstallStreamFunctions(nullptr);
     EXPECT_EQ(&CurrentStreamFunctions(), &ArchiveStreamFunctions());
+}
+
+// The size the boot checks against a file's limit, told as an open chooses the file (an entry within its
+// limit, else the folder's file in place of a refused one) from the archive's index and the file system
+// alone.
+TEST_F(FileLayer, AFilesSizeIsToldFromTheIndexAsAnOpenWouldChooseTheFile) {
+    ASSERT_EQ(
+        writeSparseArchive((game() / "GAMEDATA.dat").string(), {{"se/tone.ogg", kSoundSizeLimit},
+                                                                {"shader/past.pso", kShaderSizeLimit + 1},
+                                                                {"shader/stood.pso", kShaderSizeLimit + 1},
+                                                                {"movie/huge.wmv", kMovieSizeLimit + 1}}),
+        "");
+    WriteFile(game() / "GAMEDATA" / "se" / "tone.ogg", {'S', 'E'});  // under an entry that opens
+    WriteFile(game() / "GAMEDATA" / "shader" / "stood.pso", {'P', 'S'});
+    WriteFile(game() / "GAMEDATA" / "model" / "big.mv1", {'M'});
+    ASSERT_EQ(::truncate((game() / "GAMEDATA" / "model" / "big.mv1").c_str(), off_t(kModelSizeLimit + 1)), 0);
+    struct Case {
+        const char* path;
+        std::int64_t size;
+        bool past;
+    };
+    const Case cases[] = {
+        {"GAMEDATA/se/tone.ogg", std::int64_t(kSoundSizeLimit), false},            // the entry, at its limit
+        {"GameData\\Shader\\past.PSO", std::int64_t(kShaderSizeLimit) + 1, true},  // nothing in its place
+        {"GAMEDATA/shader/stood.pso", 2, false},  // the folder's file stands in
+        {"GAMEDATA/movie/huge.wmv", std::int64_t(kMovieSizeLimit) + 1, true},
+        {"GAMEDATA/model/big.mv1", std::int64_t(kModelSizeLimit) + 1, true},  // in the folder alone
+        {"GAMEDATA/model/none.mv1", -1, false},
+        {"GAMEDATA/shader", -1, false},  // a folder
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(StreamFileSize(c.path), c.size);
+        EXPECT_EQ(AssetFilePastItsLimit(c.path), c.past);
+    }
+    // The opens choose the same files.
+    EXPECT_EQ(ReadThrough("GAMEDATA/shader/past.pso"), "<none>");
+    EXPECT_EQ(ReadThrough("GAMEDATA/shader/stood.pso"), "PS");
+    // Archive access off: the folder's files alone.
+    EnableArchiveAccess(0);
+    EXPECT_FALSE(AssetFilePastItsLimit("GAMEDATA/shader/past.pso"));
+    EXPECT_FALSE(AssetFilePastItsLimit("GAMEDATA/se/tone.ogg"));
+    EXPECT_TRUE(AssetFilePastItsLimit("GAMEDATA/model/big.mv1"));
+    EnableArchiveAccess(1);
+    EXPECT_EQ(GetArchiveLayerState().openFiles, 0);
 }
 
 TEST_F(FileLayer, OpenFileLimit) {

@@ -1,75 +1,130 @@
-// A file of the game's data far larger than its kind can be (a sparse file, which costs no disk) is damaged
-// data: the headless game's boot names it in its damaged-data message within seconds, reading nothing of it,
-// and the replay tool refuses the folder with that message, where a talk table of gigabytes once filled the
-// memory in the middle of a play and a picture of gigabytes loaded from its head alone.
+// A file of the game's data larger than its kind can be (a sparse file, or an archive entry whose bytes lie
+// in a hole of the archive, which costs no disk) is damaged data: the headless game's boot names it in its
+// damaged-data message within seconds, reading nothing of it, and the replay tool refuses the folder with
+// that message, where a talk table of gigabytes once filled the memory in the middle of a play, a picture of
+// gigabytes loaded from its head alone, and music, a movie, a model or a shader past its limit failed to open
+// in the play without a word (a movie's changing the play's hash).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "core/background.h"
 #include "core/stagetype.h"
 #include "core/talkscripts.h"
 #include "frame/asset_manifest.h"
 #include "frame/csv_tables.h"
+#include "frame/data_files.h"
+#include "kit/data_limits.h"
 #include "kit/headless.h"
 #include "play/game.h"
 #include "play/headless_program.h"
 #include "support/child_process.h"
 #include "support/replay_tool.h"
+#include "support/sparse_archive.h"
 #include "support/standin_folder.h"
 #include "support/tempgame.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-// Fills `folder` with links to the stand-in data's entries, but for the file at `rel` (a path under the
-// data folder, as spelled on the disk): that one is a copy of the data's own file made `size` bytes long by
-// a hole after its end, and the folders on its way are folders of links. "" when it is done.
-std::string linkDataReplacing(const std::string& folder, const std::string& rel, std::uint64_t size) {
-    const fs::path data = StandInFolder::sharedData();
+bool sameName(std::string a, std::string b) {
+    auto lower = [](std::string& s) {
+        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    };
+    lower(a);
+    lower(b);
+    return a == b;
+}
+
+// The folders and the file of a path as the game names it ("/" or "\\" between them, doubled or not).
+std::vector<std::string> partsOf(const std::string& named) {
+    std::vector<std::string> parts;
+    for (std::size_t at = 0, end; at < named.size(); at = end + 1) {
+        end = std::min(named.find_first_of("/\\", at), named.size());
+        if (end > at) parts.push_back(named.substr(at, end - at));
+    }
+    return parts;
+}
+
+// Where a file of the data is: in the shared stand-in data and in a game folder.
+struct DataFile {
+    fs::path data;
+    fs::path here;
+};
+
+// Fills `folder` with links to the stand-in data's entries, but for the file the game names `named` (any
+// letter case, "/" or "\\" between its parts): the folders on its way are folders of links, and the file
+// itself is left out. "" when it is done.
+std::string linkDataBut(const std::string& folder, const std::string& named, DataFile& file) {
+    const std::vector<std::string> parts = partsOf(named);
     std::error_code ec;
-    const fs::path parts(rel);
-    fs::path from = data, to = folder;
-    for (auto part = parts.begin(); part != parts.end(); ++part) {
-        for (const fs::directory_entry& e : fs::directory_iterator(from, ec)) {
-            if (e.path().filename() != *part) fs::create_symlink(e.path(), to / e.path().filename(), ec);
+    file = {StandInFolder::sharedData(), folder};
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        fs::path next;
+        for (const fs::directory_entry& e : fs::directory_iterator(file.data, ec)) {
+            if (sameName(e.path().filename().string(), parts[i])) {
+                next = e.path().filename();
+                continue;
+            }
+            fs::create_symlink(e.path(), file.here / e.path().filename(), ec);
             if (ec) return "cannot link " + e.path().string() + ": " + ec.message();
         }
-        from /= *part;
-        to /= *part;
-        if (std::next(part) != parts.end()) fs::create_directory(to, ec);
-        if (ec) return "cannot make " + to.string() + ": " + ec.message();
+        if (next.empty()) return "no " + parts[i] + " in " + file.data.string();
+        file.data /= next;
+        file.here /= next;
+        if (i + 1 < parts.size() && !fs::create_directory(file.here, ec))
+            return "cannot make " + file.here.string() + ": " + ec.message();
     }
-    fs::copy_file(from, to, ec);
-    if (ec || ::truncate(to.c_str(), static_cast<off_t>(size)) != 0) return "cannot make " + to.string();
     return "";
 }
 
 }  // namespace
 
-TEST(OversizedData, TheBootNamesATalkTableOrAPictureOfGigabytesAndTheToolRefusesItsFolder) {
+TEST(OversizedData, TheBootNamesAFilePastItsKindsLimitAndTheToolRefusesItsFolder) {
     StandInFolder replays;
     ASSERT_TRUE(replays.ready()) << replays.error();
     replays.writeFile("Replay/Case.rpy", replayFile(1, {0, 4, 1}));
     struct Case {
-        const char* rel;    // the file on the disk
-        const char* named;  // as the game names it
+        std::string named;  // as the game names it
         std::uint64_t size;
+        bool inArchive = false;  // an entry of GAMEDATA.dat, the folder's own file gone
     };
-    const Case cases[] = {
-        {"GAMEDATA/texts/Talks/Talk1-1.csv", "GAMEDATA\\texts\\Talks\\Talk1-1.csv", std::uint64_t{3} << 30},
+    std::vector<Case> cases = {
+        {"GAMEDATA\\texts\\Talks\\Talk1-1.csv", std::uint64_t{3} << 30},
         // A picture's head (all the headless backend reads of it) is the stand-in's own.
-        {"GAMEDATA/img/system/title/titlelogo.png", "GAMEDATA/img/system/title/titlelogo.png",
-         std::uint64_t{1} << 30},
+        {"GAMEDATA/img/system/title/titlelogo.png", std::uint64_t{1} << 30},
     };
+    // One byte past the limits of their kinds.
+    for (const char* named :
+         {kTitleMusicPath, "GameData/movie/stage01.wmv", kWineGlassModelPath, kRippleShaderPath})
+        for (bool inArchive : {false, true})
+            cases.push_back({named, GameDataSizeLimit(named) + 1, inArchive});
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.rel);
+        SCOPED_TRACE(c.named + (c.inArchive ? " in the archive" : " in the folder"));
         TempGame folder(false);
-        ASSERT_EQ(linkDataReplacing(folder.root(), c.rel, c.size), "");
+        DataFile file;
+        ASSERT_EQ(linkDataBut(folder.root(), c.named, file), "");
+        if (c.inArchive) {
+            // Its path inside the archive that stands for the data folder.
+            const std::vector<std::string> parts = partsOf(c.named);
+            std::string inside = parts[1];
+            for (std::size_t i = 2; i < parts.size(); ++i) inside += "/" + parts[i];
+            ASSERT_EQ(writeSparseArchive(folder.path("GAMEDATA.dat"), {{inside, c.size}}), "");
+        } else {
+            // The data's own file, made longer by a hole after its end.
+            std::error_code ec;
+            fs::copy_file(file.data, file.here, ec);
+            ASSERT_FALSE(ec) << ec.message();
+            ASSERT_EQ(::truncate(file.here.c_str(), static_cast<off_t>(c.size)), 0);
+        }
 
         // The boot of the headless game, in a child kept to 1 GiB of address space and a minute.
         const ChildRun boot = runInChild(
@@ -86,10 +141,14 @@ TEST(OversizedData, TheBootNamesATalkTableOrAPictureOfGigabytesAndTheToolRefuses
             60, 1ull << 30);
         ASSERT_TRUE(boot.ended) << "the boot did not end\n" << boot.said;
         EXPECT_EQ(boot.status, 0) << boot.said;
-        EXPECT_NE(boot.said.find("first failed: " + std::string(c.named) + "\nthe damaged-data message\n"),
+        EXPECT_NE(boot.said.find("first failed: " + c.named + "\nthe damaged-data message\n"),
                   std::string::npos)
             << boot.said;
-        EXPECT_NE(boot.said.find(std::string(c.named) + " cannot be loaded"), std::string::npos) << boot.said;
+        // One file, said as one.
+        EXPECT_NE(
+            boot.said.find(c.named + " cannot be loaded: missing or damaged.\nThe game goes on without it."),
+            std::string::npos)
+            << boot.said;
 
         // The tool, under the same limits.
         const ReplayToolRun r =
@@ -97,7 +156,7 @@ TEST(OversizedData, TheBootNamesATalkTableOrAPictureOfGigabytesAndTheToolRefuses
                                                                     quoted(replays.path("Replay/Case.rpy")));
         EXPECT_EQ(r.exitCode, 6) << r.out;  // 124: still running when timeout stopped it
         EXPECT_NE(r.out.find("the game's data is damaged or incomplete"), std::string::npos) << r.out;
-        EXPECT_NE(r.out.find(std::string(c.named) + " cannot be loaded"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(c.named + " cannot be loaded"), std::string::npos) << r.out;
     }
 }
 
@@ -110,4 +169,23 @@ TEST(OversizedData, TheBootChecksEveryTalkTableTheStageTypesRead) {
     for (int type = 1; type <= kStageTypeCount; ++type)
         for (const TalkEntry& e : stageTypeDesc(type).traits.talks) read.insert(e.file);
     EXPECT_EQ(read, checked);
+}
+
+// The boot checks the sizes of the very music and movies the stage types open: every theme and background
+// movie of a stage type is on the lists, and every file on them is opened by a stage type or by the code that
+// names it from the lists (the front end, the pause menu, practice, the talks, the staff roll, the music
+// room, the last area's own background).
+TEST(OversizedData, TheBootChecksEveryMusicFileAndMovieTheStageTypesOpen) {
+    joinGame();
+    std::set<std::string> music = {kTitleMusicPath, kEndingMusicPath, kStaffRollMusicPath,
+                                   kBoss05LayerMusicPath, kBoss14LayerMusicPath};
+    std::set<std::string> movies = {kStage16MoviePath};
+    for (int type = 1; type <= kStageTypeCount; ++type) {
+        const StageTraits& t = stageTypeDesc(type).traits;
+        for (const char* path : {t.music.stageTheme.path, t.music.bossTheme.path, t.music.bossThemeLayer})
+            if (path) music.insert(path);
+        if (t.backdrop && t.backdrop->form == BackdropForm::Movie) movies.insert(t.backdrop->path);
+    }
+    EXPECT_EQ(music, std::set<std::string>(std::begin(kMusicPaths), std::end(kMusicPaths)));
+    EXPECT_EQ(movies, std::set<std::string>(std::begin(kMoviePaths), std::end(kMoviePaths)));
 }

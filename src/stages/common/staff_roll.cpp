@@ -3,6 +3,7 @@
 
 #include "core/stage.h"
 #include "core/talkscripts.h"
+#include "frame/data_files.h"
 #include "frame/game_manager.h"
 #include "frame/input_manager.h"
 #include "frame/picture_manager.h"
@@ -47,7 +48,7 @@ void addCredit(const Credit& c) {
 
 void startMusic() {
     soundManager.stopBgm(0, true, true);
-    talkops::replaceChannel(0, "GameData/music/staffroll.ogg");
+    talkops::replaceChannel(0, kStaffRollMusicPath);
     soundManager.playBgmChannel(112000, 0);
     talkops::unlockTrack(26);
 }

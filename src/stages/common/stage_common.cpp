@@ -15,6 +15,7 @@
 #include "core/transition.h"
 #include "core/zako.h"
 #include "effects/fx_common.h"
+#include "frame/data_files.h"
 #include "frame/game_manager.h"
 #include "frame/input_manager.h"
 #include "frame/menu_state.h"
@@ -221,7 +222,7 @@ void handOver() {
         menuManager.scene = ReplaySavePrompt;
     } else {
         menuManager.scene = ReplayList;
-        replaceChannel(0, "GameData/music/title.ogg");
+        replaceChannel(0, kTitleMusicPath);
         const int ch0 = soundManager.bgmHandle[0];
         ScaleSoundVolume(volume(), ch0);
         SetSoundLoopBackTime(29432, ch0);

@@ -3,6 +3,7 @@
 // start it, the talks start the boss themes, and the stage-type table (stages/stage_types.cpp) puts the row
 // into the type's traits, where the pause menu's resume and spell practice read it.
 #include "core/stagetype.h"
+#include "frame/data_files.h"
 
 namespace stage {
 
@@ -37,7 +38,7 @@ inline constexpr MusicTraits kStageThemes[kStageTypeCount + 1] = {
     // The flood: the boss theme's two layers run in step and the cards cross-fade them.
     {.stageTheme = themes::kStage05,
      .bossTheme = {"GameData/music/Boss05.ogg", 20571, 10, 10},
-     .bossThemeLayer = "GameData/music/Boss05-2.ogg",
+     .bossThemeLayer = kBoss05LayerMusicPath,
      .boss = ThemeResume::FloodPair},
     {.stageTheme = themes::kStage06,
      .bossTheme = {"GameData/music/Boss06.ogg", 22516, 12, 12},
@@ -62,7 +63,7 @@ inline constexpr MusicTraits kStageThemes[kStageTypeCount + 1] = {
     // The two layers of the boss theme run in step; the boss's phase (a talk's cross-fade) picks one.
     {.stageTheme = themes::kStage05,
      .bossTheme = {"GameData/music/Boss14.ogg", 21333, 21, 21},
-     .bossThemeLayer = "GameData/music/Boss14-2.ogg",
+     .bossThemeLayer = kBoss14LayerMusicPath,
      .boss = ThemeResume::PhasePair,
      .practiceStageSlots = 2,
      .practiceLayerFrom = 5},

@@ -7,6 +7,7 @@
 #include "core/boss.h"
 #include "core/stage.h"
 #include "core/status.h"
+#include "frame/data_files.h"
 #include "frame/menu_state.h"
 #include "kit/kit.h"
 #include "stages/common/stage_common.h"
@@ -29,7 +30,7 @@ void tower(double& h, double& r) {
     if (s.stageFrame == 1) {
         ReleaseImageHandle(s.backgroundImage);
         ReleaseModel(s.backgroundModel);
-        s.backgroundModel = OpenModelFile("GameData\\movie\\1-8.mv1");
+        s.backgroundModel = OpenModelFile(kStage15TowerModelPath);
         ScaleModel(s.backgroundModel, {100.0f, 100.0f, 100.0f});
         s.backgroundImage = LoadImageFile("GameData\\movie\\Stage13.png", 0);
     }

@@ -10,6 +10,7 @@
 #include "core/player.h"
 #include "core/stage.h"
 #include "effects/fx_common.h"
+#include "frame/data_files.h"
 #include "frame/picture_manager.h"
 #include "frame/random.h"
 #include "frame/sound_manager.h"
@@ -46,8 +47,7 @@ void mineCircle(Effect& e) {
 
 void mosaic(Effect& e) {
     // One shader for every mosaic pass of the program, loaded by the first.
-    if (objectState.mosaicShader == 0)
-        objectState.mosaicShader = LoadCompiledPixelShader("GAMEDATA//shader//Mosaic.pso");
+    if (objectState.mosaicShader == 0) objectState.mosaicShader = LoadCompiledPixelShader(kMosaicShaderPath);
     static const ScreenShaderVertex kField[4] = {
         {32.0f, 16.0f, 0.0f, 1.0f, PackByteColour(255, 255, 255, 255), PackByteColour(0, 0, 0, 0), 0.0f, 0.0f,
          0.0f, 0.0f},

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/effect.h"
+#include "frame/data_files.h"
 #include "stages/common/package.h"
 #include "stages/common/themes.h"
 
@@ -27,10 +28,10 @@ extern BackgroundState backgroundState;
 void resetBackgroundState();
 std::uint64_t hashBackgroundState();
 
-// The paths of the background, as the game uses them.
-inline constexpr const char* kMoviePath = "GameData/movie/Stage16.wmv";
-inline constexpr const char* kStageModelPath = "GameData\\movie\\2-8.mv1";
-inline constexpr const char* kMonumentModelPath = "GameData\\movie\\obj1.mv1";
+// The paths of the background, as the game uses them (the boot checks their sizes: frame/data_files.h).
+inline constexpr const char* kMoviePath = kStage16MoviePath;
+inline constexpr const char* kStageModelPath = kStage16StageModelPath;
+inline constexpr const char* kMonumentModelPath = kStage16MonumentModelPath;
 // The movie starts again from its beginning once it has played this long.
 inline constexpr int kMovieLoopMs = 14999;
 

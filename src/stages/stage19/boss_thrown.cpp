@@ -10,6 +10,7 @@
 #include "core/bullet.h"
 #include "core/effect.h"
 #include "core/player.h"
+#include "frame/data_files.h"
 #include "frame/picture_manager.h"
 #include "frame/sound_manager.h"
 #include "kit/kit.h"
@@ -31,9 +32,8 @@ struct ObjectFile {
     const char* key;
     const char* model;
 };
-constexpr ObjectFile kObjects[] = {{"WINEGLASS", "GAMEDATA/img/model/wineglass.mv1"},
-                                   {"TIRE", "GAMEDATA/img/model/tire3.mv1"},
-                                   {"TRUCK", "GAMEDATA/img/model/ase.mv1"}};
+constexpr ObjectFile kObjects[] = {
+    {"WINEGLASS", kWineGlassModelPath}, {"TIRE", kTyreModelPath}, {"TRUCK", kLorryModelPath}};
 
 // One object with a model of its own, falling from height y at x across the field. The record takes the
 // model over; a full pool refuses the record, and the model goes back at once.
