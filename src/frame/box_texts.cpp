@@ -6,9 +6,12 @@
 
 // The game folder as a player finds it: absolute, without a trailing slash.
 std::string gameFolderText() {
+    return folderText(GameFolder().empty() ? "." : GameFolder());
+}
+
+std::string folderText(const std::filesystem::path& folder) {
     std::error_code ec;
-    std::filesystem::path folder = std::filesystem::absolute(GameFolder().empty() ? "." : GameFolder(), ec);
-    std::string where = folder.lexically_normal().string();
+    std::string where = std::filesystem::absolute(folder, ec).lexically_normal().string();
     if (where.size() > 1 && where.back() == '/') where.pop_back();
     return where;
 }

@@ -5,10 +5,13 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 
 // The game folder as the boxes name it: absolute, without a trailing slash.
 std::string gameFolderText();
+// Any folder as the messages name it, the same way.
+std::string folderText(const std::filesystem::path& folder);
 
 // The boxes' captions.
 inline constexpr const char* kErrorCaption = "エラー";

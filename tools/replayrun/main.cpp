@@ -54,6 +54,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/box_texts.h"
 #include "frame/input_manager.h"
 #include "frame/replay_check.h"
 #include "frame/save_data.h"
@@ -75,14 +76,6 @@ struct FileCloser {
 constexpr const char* kUsage =
     "usage: replayrun [--folder GAME_FOLDER] [--max-frames N] [--tough-pilot] [--trace FILE | --check FILE] "
     "REPLAY\n";
-
-// The game folder as the game names it in its messages: absolute, without a trailing slash.
-std::string folderText(const fs::path& folder) {
-    std::error_code ec;
-    std::string text = fs::absolute(folder, ec).lexically_normal().string();
-    if (text.size() > 1 && text.back() == '/') text.pop_back();
-    return text;
-}
 
 // A message of the game played in the scratch folder, naming the game folder instead.
 std::string inGameFolder(std::string message, const std::string& scratch, const std::string& folder) {
