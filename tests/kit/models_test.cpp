@@ -66,6 +66,18 @@ class Models : public ::testing::Test {
     std::vector<std::string> records(const std::vector<std::string>& ops) {
         return game.headless().recordOf(ops);
     }
+    // The first handle, opened before its file changed, still draws the old model; the second and third,
+    // opened after, draw the new one, a cube of `size` (largerCube).
+    void expectOldThenNewModel(KitHandle first, KitHandle second, KitHandle third, float size) {
+        game.headless().clearRecord();
+        for (KitHandle h : {first, second, third}) RenderModel(h);
+        const std::vector<std::string> drawn = records({"RenderModel"});
+        ASSERT_EQ(drawn.size(), 3u);
+        EXPECT_NE(boxOf(drawn[0]), boxOf(drawn[1]));
+        EXPECT_EQ(boxOf(drawn[1]), boxOf(drawn[2]));
+        const KitVector corner = ProjectWorldToScreen(MakeKitVector(size, size, -size));
+        EXPECT_NE(drawn[1].find(num(corner.y)), std::string::npos) << drawn[1];
+    }
     TempGame game;
 };
 
@@ -293,14 +305,7 @@ TEST_F(Models, AFileChangedAtOnceToTheSameSizeIsTheNewModel) {
     ASSERT_GT(second, 0);
     ASSERT_GT(third, 0);
     PlaceCameraLookingAt(MakeKitVector(0, 0, -10), MakeKitVector(0, 0, 0));
-    game.headless().clearRecord();
-    for (KitHandle h : {first, second, third}) RenderModel(h);
-    const std::vector<std::string> drawn = records({"RenderModel"});
-    ASSERT_EQ(drawn.size(), 3u);
-    EXPECT_NE(boxOf(drawn[0]), boxOf(drawn[1]));
-    EXPECT_EQ(boxOf(drawn[1]), boxOf(drawn[2]));
-    const KitVector corner = ProjectWorldToScreen(MakeKitVector(size, size, -size));
-    EXPECT_NE(drawn[1].find(num(corner.y)), std::string::npos) << drawn[1];
+    expectOldThenNewModel(first, second, third, size);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -447,14 +452,7 @@ TEST_P(LooseModelReads, AFileChangedBetweenOpensIsReadAnew) {
         EXPECT_EQ(CountAssetFileReads(path.c_str()), reads + 1);
         const KitHandle third = OpenModelFile(path.c_str());
         EXPECT_EQ(CountAssetFileReads(path.c_str()), reads + 1);
-        game.headless().clearRecord();
-        for (KitHandle h : {first, second, third}) RenderModel(h);
-        const std::vector<std::string> drawn = records({"RenderModel"});
-        ASSERT_EQ(drawn.size(), 3u);
-        EXPECT_NE(boxOf(drawn[0]), boxOf(drawn[1]));
-        EXPECT_EQ(boxOf(drawn[1]), boxOf(drawn[2]));
-        const KitVector corner = ProjectWorldToScreen(MakeKitVector(size, size, -size));
-        EXPECT_NE(drawn[1].find(num(corner.y)), std::string::npos) << drawn[1];
+        expectOldThenNewModel(first, second, third, size);
         for (KitHandle h : {first, second, third}) ReleaseModel(h);
     }
 }
