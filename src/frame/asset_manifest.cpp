@@ -1,9 +1,11 @@
 #include "frame/asset_manifest.h"
 
 #include <filesystem>
+#include <set>
 #include <span>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "frame/asset_tables.h"
 #include "frame/csv_tables.h"
@@ -13,6 +15,7 @@
 #include "frame/picture_manager.h"
 #include "frame/program_hooks.h"
 #include "frame/sound_manager.h"
+#include "kit/data_limits.h"
 #include "kit/kit.h"
 #include "kitdata/archive_reader.h"
 #include "kitdata/file_layer.h"
@@ -75,6 +78,50 @@ void forEachColourCell(F&& f) {
 
 void label(int handle, const std::string& key) {
     if (handle > 0) LabelKitHandle(handle, key.c_str());
+}
+
+// The data folder as the game names it; the archive that stands for it bears its name (GAMEDATA.dat).
+constexpr const char* kDataFolder = "GAMEDATA";
+
+// The files of the data of a kind the game reads that a read may refuse for their size, each as the game
+// names it ("GAMEDATA/" and its path below, "/" between folders), sorted and each once; nothing of a file is
+// read. From the archive's index, every entry an open does not read (past its kind's limit, or damaged) and
+// every text table, which the game reads as a plain file; from the folder on disk (walked without following a
+// link to a folder, which may lead out of the data or round in a loop), every file past its kind's limit.
+// Any other open reads a file within its limit.
+std::set<std::string> dataFilesToCheck() {
+    std::set<std::string> out;
+    for (kitdata::ArchiveFolderFile& file : kitdata::ListArchiveFolderFiles(kDataFolder)) {
+        const GameDataKind kind = GameDataKindOf(file.path);
+        if (kind == GameDataKind::TextTable || (kind != GameDataKind::None && !file.read))
+            out.insert(std::move(file.path));
+    }
+    // A name with a backslash in it is no name the game can give: it reads one as a separator.
+    auto wanted = [](std::string_view name) {
+        return GameDataKindOf(name) != GameDataKind::None && name.find('\\') == std::string_view::npos;
+    };
+    for (const PlainFolderFile& file : ListPlainFolderFiles(kDataFolder, wanted))
+        if (file.size > GameDataSizeLimit(file.path)) out.insert(std::string(kDataFolder) + "/" + file.path);
+    return out;
+}
+
+// A path of the data as the game's lookups see it: letters in one case, one "/" between the parts (the game
+// names a file "GameData\movie\1-8.mv1" or "GAMEDATA//shader//Ripple.pso").
+std::string foldedPath(std::string_view path) {
+    std::string out;
+    for (char c : path) {
+        if (c == '\\') c = '/';
+        if (c == '/' && !out.empty() && out.back() == '/') continue;
+        out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+    }
+    return out;
+}
+
+// True when a read of the file as the game reads its kind refuses it for its size: a text table as a plain
+// file, as every text table is read, anything else through the file source.
+bool pastItsLimit(const std::string& path) {
+    if (GameDataKindOf(path) == GameDataKind::TextTable) return textTableTooLarge(path.c_str());
+    return AssetFilePastItsLimit(path.c_str());
 }
 
 }  // namespace
@@ -237,6 +284,13 @@ void GameManager::loadAssets() {
     for (const std::span<const char* const> kind : opened)
         for (const char* path : kind)
             if (AssetFilePastItsLimit(path)) noteFailure(path);
+    // And every other file of the data: the game opens more by names from the data itself (a talk table's
+    // portraits, the gallery's pictures, a model's textures) or in the middle of a scene, and an open would
+    // only refuse it there. A file already named, under any spelling, is not named again.
+    std::unordered_set<std::string> seen;
+    for (const std::string& path : failedLoads) seen.insert(foldedPath(path));
+    for (const std::string& path : dataFilesToCheck())
+        if (seen.insert(foldedPath(path)).second && pastItsLimit(path)) failedLoads.push_back(path);
 }
 
 void loadTeamSprites() {

@@ -49,7 +49,9 @@ std::vector<std::string> manifestImagePaths();
 std::vector<std::string> missingManifestKeys();
 // Paths of the pictures and sound effects that loadAssets could not load, each once, in loading order, then
 // of the text tables (csv_tables.h: textTableTooLarge), the music, movies, models and shaders
-// (data_files.h) too large to be read.
+// (data_files.h) too large to be read, then of every other file of the data that a read of its kind would
+// refuse for its size, found in the GAMEDATA folder and in the index of the archive that stands for it,
+// sorted by path.
 const std::vector<std::string>& failedManifestFiles();
 
 // The data archive "GAMEDATA." + extension ("ARC" when none is given) when something is under its name that

@@ -35,28 +35,52 @@ inline constexpr std::uint64_t kLargestDataSizeLimit =
     std::max({kTextTableSizeLimit, kPictureSizeLimit, kSoundSizeLimit, kMovieSizeLimit, kModelSizeLimit,
               kShaderSizeLimit});
 
-// The limit of a file of the game's data by the kind its extension names, in any letter case: ".csv" text
-// tables, ".png" pictures, ".wav" and ".ogg" sounds, ".wmv" movies, ".mv1" models, ".pso" shaders. A name of
-// no kind the game reads gets the largest limit, so that no file is refused for its name alone.
-inline std::uint64_t GameDataSizeLimit(std::string_view path) {
-    struct Kind {
+// The kinds of file the game's data holds, by the extension that names them, in any letter case: ".csv" text
+// tables, ".png" pictures, ".wav" and ".ogg" sounds, ".wmv" movies, ".mv1" models, ".pso" shaders; None for a
+// name of no kind the game reads.
+enum class GameDataKind { None, TextTable, Picture, Sound, Movie, Model, Shader };
+
+inline GameDataKind GameDataKindOf(std::string_view path) {
+    struct Named {
         std::string_view extension;
-        std::uint64_t limit;
+        GameDataKind kind;
     };
-    static constexpr Kind kKinds[] = {
-        {".csv", kTextTableSizeLimit}, {".png", kPictureSizeLimit}, {".wav", kSoundSizeLimit},
-        {".ogg", kSoundSizeLimit},     {".wmv", kMovieSizeLimit},   {".mv1", kModelSizeLimit},
-        {".pso", kShaderSizeLimit},
+    static constexpr Named kNamed[] = {
+        {".csv", GameDataKind::TextTable}, {".png", GameDataKind::Picture}, {".wav", GameDataKind::Sound},
+        {".ogg", GameDataKind::Sound},     {".wmv", GameDataKind::Movie},   {".mv1", GameDataKind::Model},
+        {".pso", GameDataKind::Shader},
     };
-    for (const Kind& k : kKinds) {
-        if (path.size() < k.extension.size()) continue;
-        const std::string_view tail = path.substr(path.size() - k.extension.size());
+    for (const Named& n : kNamed) {
+        if (path.size() < n.extension.size()) continue;
+        const std::string_view tail = path.substr(path.size() - n.extension.size());
         bool same = true;
         for (std::size_t i = 0; i < tail.size() && same; ++i) {
             const char c = tail[i];
-            same = (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == k.extension[i];
+            same = (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == n.extension[i];
         }
-        if (same) return k.limit;
+        if (same) return n.kind;
+    }
+    return GameDataKind::None;
+}
+
+// The limit of a file of the game's data by the kind its extension names. A name of no kind the game reads
+// gets the largest limit, so that no file is refused for its name alone.
+inline std::uint64_t GameDataSizeLimit(std::string_view path) {
+    switch (GameDataKindOf(path)) {
+        case GameDataKind::TextTable:
+            return kTextTableSizeLimit;
+        case GameDataKind::Picture:
+            return kPictureSizeLimit;
+        case GameDataKind::Sound:
+            return kSoundSizeLimit;
+        case GameDataKind::Movie:
+            return kMovieSizeLimit;
+        case GameDataKind::Model:
+            return kModelSizeLimit;
+        case GameDataKind::Shader:
+            return kShaderSizeLimit;
+        case GameDataKind::None:
+            break;
     }
     return kLargestDataSizeLimit;
 }

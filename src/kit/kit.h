@@ -677,6 +677,16 @@ std::FILE* OpenHostFile(const std::string& hostPath, const char* mode);
 bool PlainFileExists(const char* path);
 // The size of the regular file (or link to one) at path, as the resolver finds it; -1 when there is none.
 std::int64_t PlainFileSize(const char* path);
+// A file found by ListPlainFolderFiles.
+struct PlainFolderFile {
+    std::string path;  // below the folder listed, "/" between folders
+    std::uint64_t size = 0;
+};
+// Every regular file (or link to one) in the folder at path, as the resolver finds it, and in the folders
+// below it, whose name `wanted` accepts, with its size; in no set order, nothing of a file read. A link to a
+// folder is not followed, so the walk stays inside the folder and ends; so does a folder nested deeper than
+// 64 levels.
+std::vector<PlainFolderFile> ListPlainFolderFiles(const char* path, bool (*wanted)(std::string_view name));
 // The whole file, as far as it reached when it was opened.
 bool ReadWholePlainFile(const char* path, std::vector<std::uint8_t>& out);
 bool ReadWholePlainFile(const char* path, std::string& out);

@@ -598,6 +598,58 @@ int MakeGameFolder(const char* path) {
     return ::mkdir(p.c_str(), 0755) == 0 ? 0 : -1;
 }
 
+namespace {
+
+constexpr int kMaxListedFolderDepth = 64;
+
+// The files below the folder open as fd (which it closes), their paths starting with prefix. Each folder is
+// opened from the one above it, never through a link, so a folder exchanged for a link meanwhile leads
+// nowhere; each file's size is told from its folder too.
+void listFolderFiles(int fd, const std::string& prefix, int depth, bool (*wanted)(std::string_view),
+                     std::vector<PlainFolderFile>& out) {
+    DIR* d = ::fdopendir(fd);
+    if (!d) {
+        ::close(fd);
+        return;
+    }
+    while (const dirent* e = ::readdir(d)) {
+        const std::string_view name(e->d_name);
+        if (name == "." || name == "..") continue;
+        unsigned char type = e->d_type;
+        struct stat st;
+        if (type == DT_UNKNOWN) {
+            if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+            type = S_ISDIR(st.st_mode)   ? DT_DIR
+                   : S_ISLNK(st.st_mode) ? DT_LNK
+                   : S_ISREG(st.st_mode) ? DT_REG
+                                         : DT_UNKNOWN;
+        }
+        if (type == DT_DIR) {
+            if (depth >= kMaxListedFolderDepth) continue;
+            const int sub =
+                ::openat(::dirfd(d), e->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            if (sub >= 0) listFolderFiles(sub, prefix + std::string(name) + "/", depth + 1, wanted, out);
+            continue;
+        }
+        // A regular file, or through a link to one, as an open would go.
+        if ((type != DT_REG && type != DT_LNK) || !wanted(name)) continue;
+        if (::fstatat(::dirfd(d), e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode))
+            out.push_back({prefix + std::string(name), static_cast<std::uint64_t>(st.st_size)});
+    }
+    ::closedir(d);
+}
+
+}  // namespace
+
+std::vector<PlainFolderFile> ListPlainFolderFiles(const char* path, bool (*wanted)(std::string_view name)) {
+    std::vector<PlainFolderFile> out;
+    if (!path || !wanted) return out;
+    // The folder itself may be a link, as the game reads through one.
+    const int fd = ::open(ResolveGamePath(path).c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) listFolderFiles(fd, "", 0, wanted, out);
+    return out;
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // Plain-file streams
 // ---------------------------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "kitdata/codepage.h"
@@ -467,6 +468,42 @@ int CloseArchive(Archive& a) {
     return 0;
 }
 
+std::vector<ArchiveListedFile> ListArchiveFiles(const Archive& a) {
+    std::vector<ArchiveListedFile> out;
+    if (!a.inUse) return out;
+    // A name as a lookup can reach it, in UTF-8; nullopt for one it cannot.
+    auto reachable = [&](uint64_t nameAddress) -> std::optional<std::string> {
+        std::string name;
+        if (!CodePageToUtf8(StoredNameAt(a, nameAddress), a.codePage, name) || name.empty() || name == "." ||
+            name == ".." || name.find_first_of("/\\") != std::string::npos)
+            return std::nullopt;
+        return name;
+    };
+    // Each folder's path with a "/" after it, made once from its parent's; nullopt when it cannot be reached.
+    // The tree was validated: every folder's parents lead to the root.
+    std::unordered_map<uint64_t, std::optional<std::string>> folders{{0, std::string()}};
+    auto folderPath = [&](uint64_t dir) -> const std::optional<std::string>& {
+        std::vector<uint64_t> chain;
+        for (uint64_t d = dir; !folders.count(d); d = DirectoryAt(a, d).parentAddress) chain.push_back(d);
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            const ArchiveDirectory d = DirectoryAt(a, *it);
+            const std::optional<std::string>& parent = folders.at(d.parentAddress);
+            std::optional<std::string> name;
+            if (parent) name = reachable(EntryAt(a, d.entryAddress).nameAddress);
+            folders.emplace(*it, name ? std::optional<std::string>(*parent + *name + "/") : std::nullopt);
+        }
+        return folders.at(dir);
+    };
+    ForEachFile(a, [&](const ArchiveLookup& f) {
+        const std::optional<std::string>& folder = folderPath(f.directoryAddress);
+        if (!folder) return true;
+        if (const std::optional<std::string> name = reachable(f.entry.nameAddress))
+            out.push_back({*folder + *name, f});
+        return true;
+    });
+    return out;
+}
+
 std::optional<ArchiveLookup> FindArchiveEntry(Archive& a, std::string_view path) {
     if (!a.inUse) return std::nullopt;
     bool leading = false;
@@ -504,16 +541,16 @@ const uint8_t* GetArchiveImage(const Archive& a) {
     return a.fd >= 0 ? nullptr : a.image;
 }
 
-std::optional<ArchiveLookup> FindArchiveStreamEntry(Archive& a, std::string_view path, uint64_t maxSize) {
-    if (!a.inUse) return std::nullopt;
-    const std::optional<ArchiveLookup> l = FindArchiveEntry(a, path);
-    if (!l) return std::nullopt;
-    const ArchiveFileEntry& e = l->entry;
-    if (e.dataSize > maxSize) return std::nullopt;
+bool ArchiveEntryStreamable(const Archive& a, const ArchiveFileEntry& e, uint64_t maxSize) {
+    if (!a.inUse || e.isDirectory() || e.dataSize > maxSize) return false;
     const std::optional<uint64_t> storedSize = StoredSize(e, a.header.huffmanKiB);
-    if (!storedSize || a.header.dataStart > a.fileSize ||
-        !InRange(e.dataAddress, *storedSize, a.fileSize - a.header.dataStart))
-        return std::nullopt;
+    return storedSize && a.header.dataStart <= a.fileSize &&
+           InRange(e.dataAddress, *storedSize, a.fileSize - a.header.dataStart);
+}
+
+std::optional<ArchiveLookup> FindArchiveStreamEntry(Archive& a, std::string_view path, uint64_t maxSize) {
+    const std::optional<ArchiveLookup> l = FindArchiveEntry(a, path);
+    if (!l || !ArchiveEntryStreamable(a, l->entry, maxSize)) return std::nullopt;
     return l;
 }
 

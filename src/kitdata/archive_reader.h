@@ -73,10 +73,23 @@ struct ArchiveStream {
     bool atEnd = false;
 };
 
-// The entry a stream of path reads, with its size and stored range checked as OpenArchiveStream checks them
-// before it reads anything; nullopt where that open is refused so.
+// True when a stream of the entry is not refused before anything is read: its size within maxSize and its
+// stored range inside the archive, as OpenArchiveStream checks them.
+bool ArchiveEntryStreamable(const Archive& archive, const ArchiveFileEntry& entry,
+                            uint64_t maxSize = kMaxFileSize);
+// The entry a stream of path reads, where it is streamable; nullopt where that open is refused.
 std::optional<ArchiveLookup> FindArchiveStreamEntry(Archive& archive, std::string_view path,
                                                     uint64_t maxSize = kMaxFileSize);
+
+// A file of the archive as ListArchiveFiles finds it.
+struct ArchiveListedFile {
+    std::string path;  // the stored names in UTF-8, "/" between them
+    ArchiveLookup lookup;
+};
+// Every file of the archive (its folders left out), from its index alone, none of its bytes read, folder by
+// folder. A file is left out when a name on its path does not convert or no lookup can reach it by that name
+// (empty, "." or "..", or holding a separator).
+std::vector<ArchiveListedFile> ListArchiveFiles(const Archive& archive);
 // Path in the archive's code page. The asynchronous flag is accepted and ignored: reads are synchronous. A
 // file larger than maxSize is refused before anything is read or allocated for it (a coded file is decoded
 // whole here, before a reader could see its size).

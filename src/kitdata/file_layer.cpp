@@ -294,19 +294,30 @@ int EndArchiveLayer() {
 
 namespace {
 
+// True when OpenStreamFile reads the entry of the archive in slot for path, as it chooses it from the index
+// alone: within its kind's limit, its bytes inside the archive, not found unreadable by an earlier open.
+bool ReadsEntry(const ArchiveSlot& slot, const ArchiveLookup& entry, const char* path) {
+    return ArchiveEntryStreamable(*slot.archive, entry.entry, GameDataSizeLimit(path)) &&
+           !slot.unreadable.count(entry.entryAddress);
+}
+
+// The entry of the archive in slot that OpenStreamFile reads for path, inside being its path in the archive;
+// nullopt where the open goes on to the loose file.
+std::optional<ArchiveLookup> ChosenEntry(const ArchiveSlot& slot, std::string_view inside, const char* path) {
+    std::optional<ArchiveLookup> entry = FindArchiveEntry(*slot.archive, inside);
+    if (entry && !ReadsEntry(slot, *entry, path)) entry.reset();
+    return entry;
+}
+
 // Calls use(archive, entry, inside) with the archive that stands for one of path's folders, held meanwhile:
-// entry is the one OpenStreamFile reads for path, as it chooses it from the index alone (within its kind's
-// limit, its bytes inside the archive, not found unreadable by an earlier open), nullopt where the open goes
-// on to the loose file; inside is the path in the archive. Without such an archive nothing is called.
+// entry is the one OpenStreamFile reads for path (ChosenEntry), inside is the path in the archive. Without
+// such an archive nothing is called.
 template <class Use>
 void WithArchiveChoice(Layer& l, const char* path, Use&& use) {
     const std::optional<FoundArchive> found = FindArchiveForPath(l, path, ~size_t(0));
     if (!found) return;
     const ArchiveSlot& slot = l.archives[size_t(found->slot)];
-    std::optional<ArchiveLookup> entry =
-        FindArchiveStreamEntry(*slot.archive, found->inside, GameDataSizeLimit(path));
-    if (entry && slot.unreadable.count(entry->entryAddress)) entry.reset();
-    use(*slot.archive, entry, found->inside);
+    use(*slot.archive, ChosenEntry(slot, found->inside, path), found->inside);
     ReleaseArchive(l, found->slot);
 }
 
@@ -517,6 +528,30 @@ std::int64_t StreamFileSize(const char* path) {
     if (read) return *read;
     const std::int64_t plain = PlainFileSize(path);
     return plain >= 0 ? plain : refused;
+}
+
+std::vector<ArchiveFolderFile> ListArchiveFolderFiles(const std::string& folder) {
+    std::vector<ArchiveFolderFile> out;
+    Layer& l = layer();
+    std::lock_guard<std::recursive_mutex> g(l.lock);
+    if (!l.started) StartArchiveLayer();
+    const GamePathLookups lookups;
+    // Probed as a search of the folder is; only an archive that stands for the folder itself leaves the
+    // pattern alone inside.
+    const std::optional<FoundArchive> found = FindArchiveForPath(l, (folder + "/*").c_str(), ~size_t(0));
+    if (!found) return out;
+    const ArchiveSlot& slot = l.archives[size_t(found->slot)];
+    if (found->inside == "*") {
+        // Each entry is judged by itself, with no lookup of its name: where a lookup finds an entry spelt
+        // alike before it, that one is listed too, and judged as well.
+        for (const ArchiveListedFile& listed : ListArchiveFiles(*slot.archive)) {
+            ArchiveFolderFile file{folder + "/" + listed.path};
+            file.read = ReadsEntry(slot, listed.lookup, file.path.c_str());
+            out.push_back(std::move(file));
+        }
+    }
+    ReleaseArchive(l, found->slot);
+    return out;
 }
 
 ArchiveLayerState GetArchiveLayerState() {

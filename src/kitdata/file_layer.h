@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "kit/kit.h"
 
@@ -50,6 +51,19 @@ int EndStreamSearch(std::int64_t record);
 // read or decoded: the entry it reads, else the loose file in its place, else an entry it refuses for its
 // size; -1 when nothing is there.
 std::int64_t StreamFileSize(const char* path);
+
+// A file of the archive that stands for a folder, as ListArchiveFolderFiles tells it.
+struct ArchiveFolderFile {
+    std::string path;  // as the game names it: the folder, "/" and the path inside
+    // OpenStreamFile reads this entry where a lookup of path finds it, as it chooses from the index: within
+    // its kind's size limit, its bytes inside the archive, not found unreadable by an earlier open. Otherwise
+    // the open goes on to the loose file, or refuses the entry for its size.
+    bool read = false;
+};
+// The files of the archive that stands for the folder of the game folder named `folder` itself (GAMEDATA.dat
+// for "GAMEDATA", under the extension ChooseArchiveExtension chose), in the archive's order. From the index
+// alone, nothing of the files read; empty when no archive stands for the folder or archive access is off.
+std::vector<ArchiveFolderFile> ListArchiveFolderFiles(const std::string& folder);
 
 // The stamp (kit/kit.h) of what OpenStreamFile opens under path: the archive's entry, or the loose file.
 bool StampStreamFile(const char* path, AssetFileStamp& out);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -285,6 +286,53 @@ TEST(PlainFiles, OnlyRegularFilesAreOpenedAndNothingIsMadeThroughALink) {
     EXPECT_EQ(elsewhere.readFile("kept.svd"), "new");
     EXPECT_FALSE(fs::exists(fs::symlink_status(game.path("SAVEDATA/Copy1.rpy.tmp~"))));
     EXPECT_FALSE(fs::exists(fs::symlink_status(game.path("SAVEDATA/Copy2.rpy.tmp~"))));
+}
+
+// The files below a folder of the game with their sizes, found as an open finds a file: through a link to a
+// file, never through a link to a folder (which could lead anywhere, or round in a loop), and no entry that
+// is not a regular file waited on or read.
+TEST(PlainFiles, AFoldersFilesAreListedWithoutFollowingALinkToAFolder) {
+    TempGame game;
+    namespace fs = std::filesystem;
+    game.writeFile("GameData/a.png", "12345");
+    game.writeFile("GameData/img/b.png", "12");
+    game.writeFile("GameData/img/skipped.txt", "not wanted");
+    game.writeFile("elsewhere/far.png", "1234");
+    game.writeFile("elsewhere/inner/c.png", "1");
+    std::error_code ec;
+    fs::create_symlink(game.path("elsewhere/far.png"), game.path("GameData/img/linked.png"), ec);
+    ASSERT_FALSE(ec) << ec.message();
+    fs::create_directory_symlink(game.path("elsewhere"), game.path("GameData/img/away"), ec);
+    ASSERT_FALSE(ec) << ec.message();
+    fs::create_directory_symlink(game.path("GameData"), game.path("GameData/img/loop"), ec);
+    ASSERT_FALSE(ec) << ec.message();
+    for (OddFile odd : {OddFile::NamedPipe, OddFile::LinkToDevice, OddFile::LinkToNothing, OddFile::Socket})
+        ASSERT_EQ(makeOddFile(odd, game.path("GameData/odd" + std::to_string(static_cast<int>(odd)) + ".png"),
+                              game.path("nowhere")),
+                  "");
+    // Folders nested deeper than the walk goes: 64 levels below the folder are walked, not 65.
+    std::string deep = "GameData";
+    for (int level = 1; level <= 65; ++level) {
+        deep += "/d";
+        game.writeFile(deep + "/at" + std::to_string(level) + ".png", "");
+    }
+
+    std::vector<PlainFolderFile> files =
+        ListPlainFolderFiles("GAMEDATA", [](std::string_view name) { return name.ends_with(".png"); });
+    std::sort(files.begin(), files.end(),
+              [](const PlainFolderFile& a, const PlainFolderFile& b) { return a.path < b.path; });
+    std::vector<std::string> listed;
+    for (const PlainFolderFile& f : files) listed.push_back(f.path + " " + std::to_string(f.size));
+    std::vector<std::string> expected = {"a.png 5", "img/b.png 2", "img/linked.png 4"};
+    std::string path;
+    for (int level = 1; level <= 64; ++level) {
+        path += "d/";
+        expected.push_back(path + "at" + std::to_string(level) + ".png 0");
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(listed, expected);
+    EXPECT_TRUE(ListPlainFolderFiles("NOFOLDER", [](std::string_view) { return true; }).empty());
+    EXPECT_TRUE(ListPlainFolderFiles("GameData/a.png", [](std::string_view) { return true; }).empty());
 }
 
 TEST(FileSource, ReadsAssetsThroughTheInstalledTable) {

@@ -306,6 +306,41 @@ TEST_F(FileLayer, AFilesSizeIsToldFromTheIndexAsAnOpenWouldChooseTheFile) {
     EXPECT_EQ(GetArchiveLayerState().openFiles, 0);
 }
 
+// The boot finds the archive's files from its index: each as the game names it (names in the archive's code
+// page given in UTF-8), and whether an open of that name reads the entry or goes on past it.
+TEST_F(FileLayer, TheArchivesFilesAreListedAsTheGameNamesThemWithTheEntryAnOpenReads) {
+    const std::string archive = (game() / "GAMEDATA.dat").string();
+    ASSERT_EQ(writeSparseArchive(archive, {{"se/tone.ogg", kSoundSizeLimit},
+                                           {"shader/past.pso", kShaderSizeLimit + 1},
+                                           {"img/背景/空.png", 10},
+                                           {"readme.txt", 3},
+                                           {"movie/cut.wmv", 100}}),
+              "");
+    // The last entry's bytes lie past the archive's end: an open does not read it.
+    ASSERT_EQ(::truncate(archive.c_str(), off_t(std::filesystem::file_size(archive) - 50)), 0);
+    auto listed = [](const std::string& folder) {
+        std::vector<std::string> out;
+        for (const ArchiveFolderFile& f : ListArchiveFolderFiles(folder))
+            out.push_back(f.path + (f.read ? " read" : " passed"));
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const std::vector<std::string> expected = {
+        "GAMEDATA/img/背景/空.png read", "GAMEDATA/movie/cut.wmv passed",   "GAMEDATA/readme.txt read",
+        "GAMEDATA/se/tone.ogg read",     "GAMEDATA/shader/past.pso passed",
+    };
+    EXPECT_EQ(listed("GAMEDATA"), expected);
+    // The names are the game's: a read of one finds the entry.
+    EXPECT_EQ(StreamFileSize("GAMEDATA/img/背景/空.png"), 10);
+    // Only the archive that stands for the folder itself: none for a folder inside it, nor for another.
+    EXPECT_TRUE(listed("GAMEDATA/img").empty());
+    EXPECT_TRUE(listed("SAVEDATA").empty());
+    EnableArchiveAccess(0);
+    EXPECT_TRUE(listed("GAMEDATA").empty());
+    EnableArchiveAccess(1);
+    EXPECT_EQ(GetArchiveLayerState().openFiles, 0);
+}
+
 TEST_F(FileLayer, OpenFileLimit) {
     WriteFile(game() / "GAMEDATA.dat", Hex(kTinyArchive));
     std::vector<KitStream> open;

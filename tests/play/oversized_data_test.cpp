@@ -3,7 +3,8 @@
 // damaged-data message within seconds, reading nothing of it, and the replay tool refuses the folder with
 // that message, where a talk table of gigabytes once filled the memory in the middle of a play, a picture of
 // gigabytes loaded from its head alone, and music, a movie, a model or a shader past its limit failed to open
-// in the play without a word (a movie's changing the play's hash).
+// in the play without a word (a movie's changing the play's hash), as did a picture the game opens outside
+// the manifest (the transition's doors, the gallery's pictures).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -20,12 +21,17 @@
 #include "core/stagetype.h"
 #include "core/talkscripts.h"
 #include "frame/asset_manifest.h"
+#include "frame/asset_tables.h"
 #include "frame/csv_tables.h"
 #include "frame/data_files.h"
+#include "frame/game_manager.h"
 #include "kit/data_limits.h"
 #include "kit/headless.h"
+#include "kit/kit.h"
+#include "kitdata/file_layer.h"
 #include "play/game.h"
 #include "play/headless_program.h"
+#include "play/program_globals.h"
 #include "support/child_process.h"
 #include "support/replay_tool.h"
 #include "support/sparse_archive.h"
@@ -86,6 +92,14 @@ std::string linkDataBut(const std::string& folder, const std::string& named, Dat
     return "";
 }
 
+// The path inside the archive that stands for the data folder of a file the game names.
+std::string insideArchive(const std::string& named) {
+    const std::vector<std::string> parts = partsOf(named);
+    std::string inside = parts[1];
+    for (std::size_t i = 2; i < parts.size(); ++i) inside += "/" + parts[i];
+    return inside;
+}
+
 }  // namespace
 
 TEST(OversizedData, TheBootNamesAFilePastItsKindsLimitAndTheToolRefusesItsFolder) {
@@ -96,6 +110,9 @@ TEST(OversizedData, TheBootNamesAFilePastItsKindsLimitAndTheToolRefusesItsFolder
         std::string named;  // as the game names it
         std::uint64_t size;
         bool inArchive = false;  // an entry of GAMEDATA.dat, the folder's own file gone
+        // An entry of GAMEDATA.dat past its kind's limit too, which the folder's own file stands in for: the
+        // game opens that file, so the entry is not named.
+        std::string standsIn = {};
     };
     std::vector<Case> cases = {
         {"GAMEDATA\\texts\\Talks\\Talk1-1.csv", std::uint64_t{3} << 30},
@@ -107,23 +124,36 @@ TEST(OversizedData, TheBootNamesAFilePastItsKindsLimitAndTheToolRefusesItsFolder
          {kTitleMusicPath, "GameData/movie/stage01.wmv", kWineGlassModelPath, kRippleShaderPath})
         for (bool inArchive : {false, true})
             cases.push_back({named, GameDataSizeLimit(named) + 1, inArchive});
+    // Pictures the game opens by names of its own or of its data, outside the manifest and the lists: the
+    // transition's door, and a picture the gallery's table names.
+    constexpr const char* kDoor = "GAMEDATA/img/back/title/doorL.png";
+    constexpr const char* kGalleryPicture = "GAMEDATA/img/gallery/gallery1-1.png";
+    for (const char* named : {kDoor, kGalleryPicture})
+        for (bool inArchive : {false, true})
+            cases.push_back({named, GameDataSizeLimit(named) + 1, inArchive});
+    cases.push_back({kGalleryPicture, GameDataSizeLimit(kGalleryPicture) + 1, true, kDoor});
+    cases.push_back({kGalleryPicture, GameDataSizeLimit(kGalleryPicture) + 1, false, kWineGlassModelPath});
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.named + (c.inArchive ? " in the archive" : " in the folder"));
+        SCOPED_TRACE(
+            c.named + (c.inArchive ? " in the archive" : " in the folder") +
+            (c.standsIn.empty() ? "" : ", the folder's " + c.standsIn + " standing in for its entry"));
         TempGame folder(false);
         DataFile file;
         ASSERT_EQ(linkDataBut(folder.root(), c.named, file), "");
+        std::vector<SparseEntry> packed;
+        if (!c.standsIn.empty())
+            packed.push_back({insideArchive(c.standsIn), GameDataSizeLimit(c.standsIn) + 1});
         if (c.inArchive) {
-            // Its path inside the archive that stands for the data folder.
-            const std::vector<std::string> parts = partsOf(c.named);
-            std::string inside = parts[1];
-            for (std::size_t i = 2; i < parts.size(); ++i) inside += "/" + parts[i];
-            ASSERT_EQ(writeSparseArchive(folder.path("GAMEDATA.dat"), {{inside, c.size}}), "");
+            packed.push_back({insideArchive(c.named), c.size});
         } else {
             // The data's own file, made longer by a hole after its end.
             std::error_code ec;
             fs::copy_file(file.data, file.here, ec);
             ASSERT_FALSE(ec) << ec.message();
             ASSERT_EQ(::truncate(file.here.c_str(), static_cast<off_t>(c.size)), 0);
+        }
+        if (!packed.empty()) {
+            ASSERT_EQ(writeSparseArchive(folder.path("GAMEDATA.dat"), packed), "");
         }
 
         // The boot of the headless game, in a child kept to 1 GiB of address space and a minute.
@@ -158,6 +188,78 @@ TEST(OversizedData, TheBootNamesAFilePastItsKindsLimitAndTheToolRefusesItsFolder
         EXPECT_NE(r.out.find("the game's data is damaged or incomplete"), std::string::npos) << r.out;
         EXPECT_NE(r.out.find(c.named + " cannot be loaded"), std::string::npos) << r.out;
     }
+}
+
+// The boot names every other file of the data of a kind the game reads that is past its kind's limit, from
+// the folder and from the archive's index, as a read of its kind would find it, each once under any spelling
+// and in the order of the paths; nothing else is named.
+TEST(OversizedData, TheBootWalksTheDataForEveryOtherFileOfAKindItReads) {
+    TempGame game;
+    auto past = [](const std::string& path) { return GameDataSizeLimit(path) + 1; };
+    // Files of no length that end past the size given, costing no disk.
+    auto sparse = [&](const std::string& rel, std::uint64_t size) {
+        game.writeFile(rel, std::string());
+        return ::truncate(game.path(rel).c_str(), static_cast<off_t>(size)) == 0;
+    };
+    const std::vector<std::pair<std::string, std::uint64_t>> loose = {
+        {"GAMEDATA/img/gallery/gallery2-1.png", past(".png")},
+        {"GAMEDATA/img/back/title/doorR.png", kPictureSizeLimit},  // at its limit
+        {"GAMEDATA/se/huge.WAV", past(".wav")},                    // its kind in any letter case
+        {"GAMEDATA/texts/extra.csv", past(".csv")},
+        // A picture of the manifest, which the manifest names as it spells it.
+        {"GAMEDATA/img/player/char/TAVI01.png", past(".png")},
+        // No kind the game reads: a font, which is never read whole, and a text.
+        {"GAMEDATA/font/big.ttf", std::uint64_t{3} << 30},
+        {"GAMEDATA/readme.txt", std::uint64_t{3} << 30},
+        // Standing in for the archive's entry.
+        {"GAMEDATA/img/back/title/doorL.png", 100},
+        // Outside the data: reached by links, one to a folder, which the walk does not follow, and one to a
+        // file, which the game opens as it would any.
+        {"elsewhere/big.png", past(".png")},
+        {"elsewhere/far.png", past(".png")},
+    };
+    for (const auto& [rel, size] : loose) ASSERT_TRUE(sparse(rel, size)) << rel;
+    std::error_code ec;
+    fs::create_directory_symlink(game.path("elsewhere"), game.path("GAMEDATA/outside"), ec);
+    ASSERT_FALSE(ec) << ec.message();
+    fs::create_symlink(game.path("elsewhere/far.png"), game.path("GAMEDATA/img/linked.png"), ec);
+    ASSERT_FALSE(ec) << ec.message();
+    ASSERT_EQ(writeSparseArchive(game.path("GAMEDATA.dat"),
+                                 {
+                                     {"img/gallery/gallery3-1.png", past(".png")},
+                                     {"img/back/title/doorL.png", past(".png")},
+                                     // Text tables are read as plain files, never from the archive.
+                                     {"texts/packed.csv", past(".csv")},
+                                     // On the music list, which names it as it spells it.
+                                     {"music/Stage01.ogg", past(".ogg")},
+                                 }),
+              "");
+
+    // The manifest's pictures and sounds are missing here but for tavi01.png, past its limit: what the boot
+    // names besides the missing ones.
+    std::set<std::string> manifest;
+    for (const std::string& p : manifestImagePaths()) manifest.insert(p);
+    for (const SoundEntry& s : kManifestSounds) manifest.insert(s.path);
+    const ChildRun boot = runInChild([&](int out) {
+        resetProgramGlobals();
+        kitdata::InstallPackedDataAccess();
+        EnableArchiveAccess(1);
+        ChooseArchiveExtension("dat");
+        gameManager.loadAssets();
+        for (const std::string& named : failedManifestFiles())
+            if (!manifest.count(named) || sameName(named, "GAMEDATA/img/player/char/tavi01.png"))
+                sayToParent(out, named);
+        return 0;
+    });
+    ASSERT_TRUE(boot.ended) << boot.said;
+    EXPECT_EQ(boot.said,
+              "GAMEDATA/img/player/char/tavi01.png\n"
+              "GameData/music/Stage01.ogg\n"
+              "GAMEDATA/img/gallery/gallery2-1.png\n"
+              "GAMEDATA/img/gallery/gallery3-1.png\n"
+              "GAMEDATA/img/linked.png\n"
+              "GAMEDATA/se/huge.WAV\n"
+              "GAMEDATA/texts/extra.csv\n");
 }
 
 // The boot checks the sizes of the very tables the talks read: every table a stage type's talks read is on

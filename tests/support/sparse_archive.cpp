@@ -10,6 +10,7 @@
 #include "kitdata/archive_format.h"
 #include "kitdata/archive_reader.h"
 #include "kitdata/archive_writer.h"
+#include "kitdata/codepage.h"
 
 std::string writeSparseArchive(const std::string& hostPath, const std::vector<SparseEntry>& entries) {
     kitdata::ArchiveNode root;
@@ -49,7 +50,9 @@ std::string writeSparseArchive(const std::string& hostPath, const std::vector<Sp
         if (kitdata::OpenArchiveImage(archive, bytes.data(), bytes.size(), true, false) != 0)
             return "cannot read the archive just built";
         for (const SparseEntry& e : entries) {
-            std::string inside = e.path;
+            std::string inside;
+            if (!kitdata::Utf8ToCodePage(e.path, archive.codePage, inside))
+                return "no name in the archive's code page for " + e.path;
             std::replace(inside.begin(), inside.end(), '/', '\\');
             const std::optional<kitdata::ArchiveLookup> found = kitdata::FindArchiveEntry(archive, inside);
             if (!found) return "no entry " + e.path + " in the archive just built";
