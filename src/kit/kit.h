@@ -534,6 +534,24 @@ struct KitFileInfo {
     KitDateFields created;
     KitDateFields lastWritten;
 };
+// What an open of a path would read, told without opening or reading any of it: where it is, how large it is
+// and whether it is still the file read before. An entry of an archive (an archive stays as it is while the
+// game runs), or a loose file by its size and modification time as stat gives them, the file named through
+// the path resolver.
+struct AssetFileStamp {
+    std::string file;         // host path of the loose file, or of the archive holding the entry
+    std::uint64_t entry = 0;  // the entry's place in the archive's file table + 1; 0 for a loose file
+    std::uint64_t device = 0, inode = 0;  // of that file (of the archive for an entry)
+    std::uint64_t size = 0;               // of what the open reads: the loose file, or the entry
+    std::int64_t modified = 0;            // the file's modification time, in nanoseconds
+    // False for a file changed so lately that a change made now could leave its modification time as it is:
+    // then only its bytes tell whether it changed.
+    bool settled = false;
+    bool sameFile(const AssetFileStamp& other) const {
+        return file == other.file && entry == other.entry && device == other.device && inode == other.inode &&
+               size == other.size && modified == other.modified;
+    }
+};
 struct StreamFunctionTable {
     KitStream (*open)(const char* path, int cacheFlag, int asyncFlag);  // 0 on failure
     int (*close)(KitStream stream);                                     // 0, -1 bad stream
@@ -549,40 +567,22 @@ struct StreamFunctionTable {
     std::int64_t (*startSearch)(const char* pattern, KitFileInfo* out);  // record or -1
     int (*continueSearch)(std::int64_t record, KitFileInfo* out);        // 0 or -1
     int (*endSearch)(std::int64_t record);                               // 0
-    // The size of the file an open of path reads, told without opening or reading any of it; -1 when there
-    // is none. An archive entry the open refuses for its size, with no plain file to stand in for it, tells
-    // its own size. Null in a program's table: no size is told.
-    std::int64_t (*sizeOf)(const char* path);
+    // The stamp of the file an open of path reads; false when there is none. An archive entry the open
+    // refuses for its size, with no plain file to stand in for it, tells its own. Null in a program's table:
+    // nothing is told, and only a read tells what it gives.
+    bool (*stamp)(const char* path, AssetFileStamp& out);
 };
 // nullptr: the default table of the current state (archive table while archive access is on and an archive
 // layer is installed, else the plain table). A program table is used as given.
 void InstallStreamFunctions(const StreamFunctionTable* table);
-// Where the file source finds a file, and whether it is still the file read before, told without reading it:
-// an entry of an archive (an archive stays as it is while the game runs), or a loose file by its size and
-// modification time as stat gives them, the file named through the path resolver.
-struct AssetFileStamp {
-    std::string file;         // host path of the loose file, or of the archive holding the entry
-    std::uint64_t entry = 0;  // the entry's place in the archive's file table + 1; 0 for a loose file
-    std::uint64_t device = 0, inode = 0, size = 0;  // of that file (of the archive for an entry)
-    std::int64_t modified = 0;                      // its modification time, in nanoseconds
-    // False for a file changed so lately that a change made now could leave its modification time as it is:
-    // then only its bytes tell whether it changed.
-    bool settled = false;
-    bool sameFile(const AssetFileStamp& other) const {
-        return file == other.file && entry == other.entry && device == other.device && inode == other.inode &&
-               size == other.size && modified == other.modified;
-    }
-};
-// The stamp of what the file source would open under path: false when it cannot tell (nothing it would open
-// is there, or a program installed a file source of its own).
+// The stamp of what the file source would open under path, through the current table's stamp: false when it
+// cannot tell (nothing it would open is there, or a program installed a file source of its own).
 bool StampAssetFile(const char* path, AssetFileStamp& out);
 // The stamp of a loose file, through the resolver, as the plain table opens it.
 bool StampPlainFile(const char* path, AssetFileStamp& out);
 // The stamp of the regular file open as fd, named hostPath.
 bool StampOpenHostFile(int fd, const std::string& hostPath, AssetFileStamp& out);
-// The archive layer's default table, and the stamps of what that table opens.
-using ArchiveStampFunction = bool (*)(const char* path, AssetFileStamp& out);
-void InstallArchiveStreamFunctions(const StreamFunctionTable* table, ArchiveStampFunction stamp = nullptr);
+void InstallArchiveStreamFunctions(const StreamFunctionTable* table);  // the archive layer's default table
 const StreamFunctionTable& CurrentStreamFunctions();
 const StreamFunctionTable& PlainStreamFunctions();
 int EnableArchiveAccess(int on);  // 0; archive access starts on

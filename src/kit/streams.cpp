@@ -20,13 +20,12 @@ int plainReadFolder(std::string& out) {
 const StreamFunctionTable kPlainTable = {
     plainOpen,        ClosePlainFile,     TellPlainFile,       SeekPlainFile,   ReadPlainFile,
     IsPlainFileAtEnd, IsPlainFileReady,   ChangeCurrentFolder, plainReadFolder, ReadCurrentFolderBounded,
-    StartFileSearch,  ContinueFileSearch, CloseFileSearch,     PlainFileSize,
+    StartFileSearch,  ContinueFileSearch, CloseFileSearch,     StampPlainFile,
 };
 
 struct StreamState {
     const StreamFunctionTable* program = nullptr;
     const StreamFunctionTable* archive = nullptr;
-    ArchiveStampFunction archiveStamp = nullptr;
     bool archiveAccess = true;
     std::string extension;  // empty: the archive layer's default extension
     // The reads of each file, by its path as the caller wrote it.
@@ -46,9 +45,8 @@ const StreamFunctionTable& PlainStreamFunctions() {
 void InstallStreamFunctions(const StreamFunctionTable* table) {
     state().program = table;
 }
-void InstallArchiveStreamFunctions(const StreamFunctionTable* table, ArchiveStampFunction stamp) {
+void InstallArchiveStreamFunctions(const StreamFunctionTable* table) {
     state().archive = table;
-    state().archiveStamp = stamp;
 }
 
 const StreamFunctionTable& CurrentStreamFunctions() {
@@ -59,11 +57,8 @@ const StreamFunctionTable& CurrentStreamFunctions() {
 }
 
 bool StampAssetFile(const char* path, AssetFileStamp& out) {
-    const StreamState& s = state();
     const StreamFunctionTable& t = CurrentStreamFunctions();
-    if (&t == &kPlainTable) return StampPlainFile(path, out);
-    if (&t == s.archive && s.archiveStamp) return s.archiveStamp(path, out);
-    return false;  // a program's own file source: only a read tells what it gives
+    return path && *path && t.stamp && t.stamp(path, out);
 }
 
 int EnableArchiveAccess(int on) {
@@ -132,9 +127,6 @@ std::uint64_t CountAssetFileReads(const char* path) {
 }
 
 bool AssetFilePastItsLimit(const char* path) {
-    if (!path || !*path) return false;
-    const StreamFunctionTable& t = CurrentStreamFunctions();
-    if (!t.sizeOf) return false;
-    const std::int64_t size = t.sizeOf(path);
-    return size >= 0 && static_cast<std::uint64_t>(size) > GameDataSizeLimit(path);
+    AssetFileStamp stamp;
+    return StampAssetFile(path, stamp) && stamp.size > GameDataSizeLimit(path);
 }

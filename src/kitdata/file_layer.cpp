@@ -254,7 +254,7 @@ KitStream TableOpen(const char* path, int cacheFlag, int asyncFlag) {
 const StreamFunctionTable kArchiveTable = {
     TableOpen,         CloseStreamFile,      TellStreamFile,     SeekStreamFile,   ReadStreamFile,
     IsStreamFileAtEnd, IsStreamFileReady,    ChangeStreamFolder, ReadStreamFolder, ReadStreamFolderBounded,
-    StartStreamSearch, ContinueStreamSearch, EndStreamSearch,    StreamFileSize,
+    StartStreamSearch, ContinueStreamSearch, EndStreamSearch,    StampStreamFile,
 };
 
 bool ParseModelForKit(const std::uint8_t* bytes, std::size_t size, const char* path, KitModelData& out) {
@@ -264,7 +264,7 @@ bool ParseModelForKit(const std::uint8_t* bytes, std::size_t size, const char* p
 }  // namespace
 
 void InstallPackedDataAccess() {
-    InstallArchiveStreamFunctions(&kArchiveTable, StampStreamFile);
+    InstallArchiveStreamFunctions(&kArchiveTable);
     InstallModelFileParser(ParseModelForKit);
 }
 
@@ -378,16 +378,30 @@ bool StampStreamFile(const char* path, AssetFileStamp& out) {
     std::lock_guard<std::recursive_mutex> g(l.lock);
     if (!l.started) StartArchiveLayer();
     const GamePathLookups lookups;  // the probing and the loose file's stamp see each folder as one
-    bool stamped = false;
+    bool read = false, refused = false;
+    AssetFileStamp refusedEntry;
     WithArchiveChoice(l, path,
-                      [&](const Archive& a, const std::optional<ArchiveLookup>& entry, const std::string&) {
-                          stamped = entry && StampOpenHostFile(a.fd, a.path, out);
-                          if (stamped) {
-                              out.entry = entry->entryAddress + 1;
-                              out.settled = true;  // the archive does not change while the game runs
+                      [&](Archive& a, const std::optional<ArchiveLookup>& entry, const std::string& inside) {
+                          // The entry the open reads; else one it refuses for its size, which tells its size
+                          // where no loose file stands in for it.
+                          std::optional<ArchiveLookup> told = entry ? entry : FindArchiveEntry(a, inside);
+                          if (!entry && told && told->entry.dataSize <= GameDataSizeLimit(path)) told.reset();
+                          AssetFileStamp s;
+                          if (!told || !StampOpenHostFile(a.fd, a.path, s)) return;
+                          s.entry = told->entryAddress + 1;
+                          s.size = told->entry.dataSize;
+                          s.settled = true;  // the archive does not change while the game runs
+                          if (entry) {
+                              out = std::move(s);
+                              read = true;
+                          } else {
+                              refusedEntry = std::move(s);
+                              refused = true;
                           }
                       });
-    return stamped || StampPlainFile(path, out);
+    if (read || StampPlainFile(path, out)) return true;
+    if (refused) out = std::move(refusedEntry);
+    return refused;
 }
 
 int CloseStreamFile(KitStream handle) {
@@ -504,30 +518,6 @@ int EndStreamSearch(std::int64_t record) {
     }
     l.searches.erase(it);
     return 0;
-}
-
-std::int64_t StreamFileSize(const char* path) {
-    if (!path) return -1;
-    Layer& l = layer();
-    std::lock_guard<std::recursive_mutex> g(l.lock);
-    if (!l.started) StartArchiveLayer();
-    const GamePathLookups lookups;
-    std::optional<std::int64_t> read;
-    std::int64_t refused = -1;
-    WithArchiveChoice(
-        l, path, [&](Archive& a, const std::optional<ArchiveLookup>& entry, const std::string& inside) {
-            if (entry) {
-                read = std::int64_t(entry->entry.dataSize);
-                return;
-            }
-            // An entry the open refuses for its size tells it where no loose file stands in for it.
-            const std::optional<ArchiveLookup> there = FindArchiveEntry(a, inside);
-            if (there && there->entry.dataSize > GameDataSizeLimit(path))
-                refused = std::int64_t(std::min<std::uint64_t>(there->entry.dataSize, INT64_MAX));
-        });
-    if (read) return *read;
-    const std::int64_t plain = PlainFileSize(path);
-    return plain >= 0 ? plain : refused;
 }
 
 std::vector<ArchiveFolderFile> ListArchiveFolderFiles(const std::string& folder) {

@@ -33,7 +33,7 @@ const StreamFunctionTable& ArchiveStreamFunctions();
 int StartArchiveLayer();
 int EndArchiveLayer();
 
-// The 14 operations of the archive table.
+// The 14 operations of the archive table (the stamp, StampStreamFile, below).
 KitStream OpenStreamFile(const char* path, int cacheFlag, int asyncFlag);  // handle or 0
 int CloseStreamFile(KitStream handle);
 std::int64_t TellStreamFile(KitStream handle);
@@ -47,10 +47,10 @@ int ReadStreamFolderBounded(char* buffer, std::size_t size);
 std::int64_t StartStreamSearch(const char* pattern, KitFileInfo* out);
 int ContinueStreamSearch(std::int64_t record, KitFileInfo* out);
 int EndStreamSearch(std::int64_t record);
-// The size of what OpenStreamFile opens under path, from the archive's index or the file system, none of it
-// read or decoded: the entry it reads, else the loose file in its place, else an entry it refuses for its
-// size; -1 when nothing is there.
-std::int64_t StreamFileSize(const char* path);
+// The stamp (kit/kit.h) of what OpenStreamFile opens under path, from the archive's index or the file system,
+// none of it read or decoded: the entry it reads, else the loose file in its place, else an entry it refuses
+// for its size; false when nothing is there.
+bool StampStreamFile(const char* path, AssetFileStamp& out);
 
 // A file of the archive that stands for a folder, as ListArchiveFolderFiles tells it.
 struct ArchiveFolderFile {
@@ -64,9 +64,6 @@ struct ArchiveFolderFile {
 // for "GAMEDATA", under the extension ChooseArchiveExtension chose), in the archive's order. From the index
 // alone, nothing of the files read; empty when no archive stands for the folder or archive access is off.
 std::vector<ArchiveFolderFile> ListArchiveFolderFiles(const std::string& folder);
-
-// The stamp (kit/kit.h) of what OpenStreamFile opens under path: the archive's entry, or the loose file.
-bool StampStreamFile(const char* path, AssetFileStamp& out);
 
 // For tests and diagnostics.
 struct ArchiveLayerState {

@@ -49,12 +49,9 @@ int FailContinue(std::int64_t, KitFileInfo*) {
 int EndSearch(std::int64_t) {
     return 0;
 }
-std::int64_t NoSize(const char*) {
-    return -1;
-}
-const StreamFunctionTable kNoFiles = {Refuse,     Fail,         FailTell,  FailSeek,   FailRead,
-                                      Fail,       Fail,         FailPath,  FailFolder, FailFolderBounded,
-                                      FailSearch, FailContinue, EndSearch, NoSize};
+const StreamFunctionTable kNoFiles = {Refuse,     Fail,         FailTell, FailSeek,   FailRead,
+                                      Fail,       Fail,         FailPath, FailFolder, FailFolderBounded,
+                                      FailSearch, FailContinue, EndSearch};
 
 constexpr const char* kTalk = "GAMEDATA\\texts\\Talks\\Talk1-1.csv";
 

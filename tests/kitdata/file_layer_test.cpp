@@ -19,6 +19,12 @@ using namespace kitdata_test;
 
 namespace {
 
+// The size the archive layer tells of what an open of path reads, none of it read; -1 when nothing is there.
+std::int64_t sizeTold(const char* path) {
+    AssetFileStamp stamp;
+    return StampStreamFile(path, stamp) ? static_cast<std::int64_t>(stamp.size) : -1;
+}
+
 // A game folder of its own, with the layer installed and ended again afterwards.
 class FileLayer : public ::testing::Test {
   protected:
@@ -291,7 +297,7 @@ TEST_F(FileLayer, AFilesSizeIsToldFromTheIndexAsAnOpenWouldChooseTheFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        EXPECT_EQ(StreamFileSize(c.path), c.size);
+        EXPECT_EQ(sizeTold(c.path), c.size);
         EXPECT_EQ(AssetFilePastItsLimit(c.path), c.past);
     }
     // The opens choose the same files.
@@ -331,7 +337,7 @@ TEST_F(FileLayer, TheArchivesFilesAreListedAsTheGameNamesThemWithTheEntryAnOpenR
     };
     EXPECT_EQ(listed("GAMEDATA"), expected);
     // The names are the game's: a read of one finds the entry.
-    EXPECT_EQ(StreamFileSize("GAMEDATA/img/背景/空.png"), 10);
+    EXPECT_EQ(sizeTold("GAMEDATA/img/背景/空.png"), 10);
     // Only the archive that stands for the folder itself: none for a folder inside it, nor for another.
     EXPECT_TRUE(listed("GAMEDATA/img").empty());
     EXPECT_TRUE(listed("SAVEDATA").empty());
