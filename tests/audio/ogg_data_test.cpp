@@ -1,7 +1,9 @@
-// Where the Ogg data of a sound file ends, and how an OGG file with more after its data opens and decodes.
+// Which bytes of an OGG file its decoder is given, and how a file with more than its pages opens, decodes and
+// seeks.
 #include <gtest/gtest.h>
 #include <ogg/ogg.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -94,38 +96,77 @@ TEST(OggData, MusicPaddedWithZerosToTheSoundLimitOpensAndDecodesAsTheMusicAlone)
     EXPECT_EQ(paddedReads, aloneReads) << "the padded music is read otherwise than the music alone";
 }
 
-TEST(OggData, WhereTheDataEnds) {
+// The music with `insert` put in before its page `k`.
+Bytes withBeforePage(const Bytes& tune, const Page& k, const Bytes& insert) {
+    Bytes file(tune.begin(), tune.begin() + long(k.at));
+    file.insert(file.end(), insert.begin(), insert.end());
+    file.insert(file.end(), tune.begin() + long(k.at), tune.end());
+    return file;
+}
+// The music without its page `k`.
+Bytes withoutPage(const Bytes& tune, const Page& k) {
+    Bytes file(tune.begin(), tune.begin() + long(k.at));
+    file.insert(file.end(), tune.begin() + long(k.at + k.size), tune.end());
+    return file;
+}
+
+// A page header that is not one: version 0, one segment of 100 bytes, a checksum that does not hold.
+const std::uint8_t kFalseHeader[28] = {'O', 'g', 'g', 'S', 0,  0,  1,  2,  3,  4,  5,  6,  7, 8,
+                                       9,   10,  11,  12,  13, 14, 15, 16, 17, 18, 19, 20, 1, 100};
+
+// `size` bytes of false page headers: each followed by "OggS" four times, of version 'O'.
+Bytes falseHeaders(std::size_t size) {
+    Bytes junk;
+    while (junk.size() < size) {
+        junk.insert(junk.end(), kFalseHeader, kFalseHeader + sizeof kFalseHeader);
+        for (int k = 0; k < 4; ++k) junk.insert(junk.end(), {'O', 'g', 'g', 'S'});
+    }
+    junk.resize(size);
+    return junk;
+}
+
+TEST(OggData, WhatTheDecoderIsGiven) {
     const Bytes tune = standInTune();
     const std::vector<Page> pages = pagesOf(tune);
     ASSERT_GE(pages.size(), 4u);
     ASSERT_EQ(pages.back().at + pages.back().size, tune.size()) << "libogg splits the music otherwise";
     const Page& first = pages.front();
+    const Page& middle = pages[pages.size() / 2];
     const Page& last = pages.back();
     ASSERT_LE(first.size + 20, 255u) << "the first page is to fit in one segment of another page";
+    const Bytes lastCut(tune.begin(), tune.begin() + long(last.at));
 
     Bytes damagedLast = joined(tune, Bytes(tune.begin() + long(last.at), tune.end()));
     damagedLast[tune.size() + last.size - 1] ^= 0x10;  // a damaged copy of the last page after it
     Bytes changedLast = tune;
     changedLast.back() ^= 0x01;
+    Bytes changedMiddle = tune;
+    changedMiddle[middle.at + middle.size - 1] ^= 0x01;
     Bytes firstOnly(tune.begin(), tune.begin() + long(first.size));
     Bytes firstChanged = firstOnly;
     firstChanged[first.size - 1] ^= 0x01;
     Bytes junk(500, 'O');
     std::memcpy(junk.data(), "OggS", 4);
+    // A page of a version that does not exist, its checksum holding.
+    Bytes middleVersion1 = tune;
+    middleVersion1[middle.at + 4] = 1;
+    setChecksum(middleVersion1, middle.at, middle.headerSize, middle.size);
 
     // A page header inside the last page's body that claims 88 bytes past its end: vorbisfile, meeting it
     // out of step with the pages, reads that far before it finds it false.
     Bytes falseHeader = joined(tune, Bytes(1000, 0));
     const std::size_t falseAt = tune.size() - 40;
     ASSERT_GT(falseAt, last.at + last.headerSize);
-    const std::uint8_t header[28] = {'O', 'g', 'g', 'S', 0,  0,  1,  2,  3,  4,  5,  6,  7, 8,
-                                     9,   10,  11,  12,  13, 14, 15, 16, 17, 18, 19, 20, 1, 100};
-    std::memcpy(falseHeader.data() + falseAt, header, sizeof header);
+    std::memcpy(falseHeader.data() + falseAt, kFalseHeader, sizeof kFalseHeader);
     setChecksum(falseHeader, last.at, last.headerSize, last.size);
+    const Bytes falseHeaderKept(falseHeader.begin(), falseHeader.begin() + long(tune.size() + 88));
+    // The same music with junk before its middle page: the false header's claim is as far past the moved
+    // last page.
+    Bytes falseHeaderMoved = withBeforePage(falseHeader, middle, Bytes(3000, 0x55));
 
-    // A whole page after the music that carries a copy of the first page and 20 zeros: the copy is found
-    // first from the end, and the page around it ends later.
-    Bytes nested = joined(tune, Bytes(header, header + 28));
+    // A whole page after the music that carries a copy of the first page and 20 zeros: the page around the
+    // copy comes first, and is kept whole.
+    Bytes nested = joined(tune, Bytes(kFalseHeader, kFalseHeader + 28));
     nested.back() = std::uint8_t(first.size + 20);
     nested.insert(nested.end(), tune.begin(), tune.begin() + long(first.size));
     nested.resize(nested.size() + 20, 0);
@@ -134,29 +175,101 @@ TEST(OggData, WhereTheDataEnds) {
     struct Case {
         const char* what;
         const Bytes& bytes;
-        std::size_t end;
+        const Bytes& kept;
     };
     const Bytes zerosAfter = joined(tune, Bytes(100000, 0));
+    const Bytes zerosBetween = withBeforePage(tune, middle, Bytes(std::size_t(1) << 20, 0));
+    const Bytes falseHeadersBetween = withBeforePage(tune, middle, falseHeaders(100000));
+    const Bytes cutPageBetween = withBeforePage(
+        tune, middle, Bytes(tune.begin() + long(first.at), tune.begin() + long(first.size - 9)));
+    const Bytes junkBefore = joined(junk, tune);
     const Bytes cutShort(tune.begin(), tune.end() - 5);
     const Bytes pageStartAfter = joined(tune, {'O', 'g', 'g', 'S', 0});
+    const Bytes withoutMiddle = withoutPage(tune, middle);
     const Bytes empty, captureOnly{'O', 'g', 'g', 'S'};
     const Case cases[] = {
-        {"the music alone", tune, tune.size()},
-        {"zeros after it", zerosAfter, tune.size()},
-        {"a damaged copy of its last page after it", damagedLast, tune.size()},
-        {"the start of a page header after it", pageStartAfter, tune.size()},
-        {"its last page cut short", cutShort, last.at},
-        {"a byte of its last page changed", changedLast, last.at},
-        {"its first page only", firstOnly, first.size},
-        {"a false header inside its last page", falseHeader, tune.size() + 88},
-        {"a whole page inside a later one", nested, nested.size()},
-        {"its first page with a byte changed", firstChanged, 0},
-        {"a capture pattern and junk", junk, 0},
-        {"a capture pattern alone", captureOnly, 0},
-        {"nothing", empty, 0},
+        {"the music alone", tune, tune},
+        {"zeros after it", zerosAfter, tune},
+        {"a damaged copy of its last page after it", damagedLast, tune},
+        {"the start of a page header after it", pageStartAfter, tune},
+        {"a megabyte of zeros between two of its pages", zerosBetween, tune},
+        {"false page headers between two of its pages", falseHeadersBetween, tune},
+        {"a page cut short between two of its pages", cutPageBetween, tune},
+        {"junk before it", junkBefore, tune},
+        {"its last page cut short", cutShort, lastCut},
+        {"a byte of its last page changed", changedLast, lastCut},
+        {"a byte of a page in its middle changed", changedMiddle, withoutMiddle},
+        {"a page in its middle of version 1", middleVersion1, withoutMiddle},
+        {"its first page only", firstOnly, firstOnly},
+        {"a false header inside its last page", falseHeader, falseHeaderKept},
+        {"that and junk before its middle page", falseHeaderMoved, falseHeaderKept},
+        {"a whole page inside a later one", nested, nested},
+        {"its first page with a byte changed", firstChanged, empty},
+        {"a capture pattern and junk", junk, empty},
+        {"a capture pattern alone", captureOnly, empty},
+        {"nothing", empty, empty},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(kit::audio::oggDataEnd(c.bytes), c.end) << c.what << " (" << c.bytes.size() << " bytes)";
+    for (const Case& c : cases) {
+        Bytes kept = c.bytes;
+        kit::audio::keepOggPages(kept);
+        EXPECT_EQ(kept.size(), c.kept.size()) << c.what << " (" << c.bytes.size() << " bytes)";
+        EXPECT_TRUE(kept == c.kept) << c.what << ": other bytes are kept";
+    }
+}
+
+// One seek of a play buffer, as the mixer's loop makes it, in music damaged between two of its pages: the
+// bytes the decoder reads for it, and the samples it lands on against the music decoded in order.
+TEST(OggData, ASeekInMusicDamagedBetweenItsPagesReadsTheMusicOnceOrTwiceAndLandsWhereDecodingInOrderDoes) {
+    const Bytes tune = standInTune();
+    const std::vector<Page> pages = pagesOf(tune);
+    ASSERT_GE(pages.size(), 4u);
+    const Page& middle = pages[pages.size() / 2];
+    std::uint64_t reads = 0;
+    const std::vector<float> inOrder = decodeAll(kit::audio::readSoundFile(tune), reads);
+    ASSERT_FALSE(inOrder.empty());
+
+    struct Case {
+        const char* what;
+        Bytes bytes;
+    };
+    const Case cases[] = {
+        {"nothing damaged", tune},
+        {"a megabyte of zeros", withBeforePage(tune, middle, Bytes(std::size_t(1) << 20, 0))},
+        {"a megabyte of false page headers",
+         withBeforePage(tune, middle, falseHeaders(std::size_t(1) << 20))},
+        {"a page cut short", withBeforePage(tune, middle,
+                                            Bytes(tune.begin() + long(middle.at),
+                                                  tune.begin() + long(middle.at + middle.size / 2)))},
+    };
+    constexpr std::int64_t kRate = 22050;
+    const std::int64_t targets[] = {kRate / 2, kRate * 3 / 2, kRate * 2 + 1000, kRate * 3 - 2000};
+    for (const Case& c : cases) {
+        Bytes bytes = c.bytes;
+        const std::uint8_t* buffer = bytes.data();
+        const auto file = kit::audio::readSoundFile(std::move(bytes));
+        ASSERT_TRUE(file) << c.what;
+        if (c.bytes == tune) {
+            EXPECT_EQ(file->bytes.data(), buffer) << "the intact music is copied";
+        }
+        std::uint64_t decoderReads = 0;
+        EXPECT_TRUE(decodeAll(file, decoderReads) == inOrder)
+            << c.what << ": decoded in order, other samples";
+        for (const std::int64_t target : targets) {
+            kit::audio::Stream stream(file);
+            const std::uint64_t before = stream.decoderReads();
+            stream.seek(target);
+            const std::uint64_t seekReads = stream.decoderReads() - before;
+            EXPECT_LE(seekReads, 2 * tune.size()) << c.what << ", a seek to frame " << target;
+            std::vector<float> after;
+            float left = 0, right = 0;
+            for (int k = 0; k < 1000 && stream.next(left, right); ++k)
+                after.insert(after.end(), {left, right});
+            const std::size_t from = std::size_t(target) * 2;
+            ASSERT_LE(from + after.size(), inOrder.size());
+            EXPECT_TRUE(std::equal(after.begin(), after.end(), inOrder.begin() + long(from)))
+                << c.what << ": a seek to frame " << target << " lands on other samples";
+        }
+    }
 }
 
 }  // namespace

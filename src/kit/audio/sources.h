@@ -25,16 +25,19 @@ struct SoundFile {
 
 // Reads a RIFF WAV (integer PCM of 8, 16, 24 or 32 bits, or 32-bit float; any channel count, the first two
 // kept) or an OGG Vorbis file. Null when the bytes are neither or are damaged. An OGG file keeps its Ogg data
-// only, up to oggDataEnd. When `decoderReads` is given, the bytes the decoder's reads took while opening the
-// file are added to it.
+// only, as keepOggPages leaves it. When `decoderReads` is given, the bytes the decoder's reads took while
+// opening the file are added to it.
 std::shared_ptr<const SoundFile> readSoundFile(std::vector<std::uint8_t> bytes,
                                                std::uint64_t* decoderReads = nullptr);
 
-// Where the Ogg data in `bytes` ends, found in one pass from the end: after the last Ogg page whose header
-// and checksum are whole, or as far on as a page header before that end claims (no further than the bytes
-// go). Past it lies no whole page, so vorbisfile finds in the bytes before it what it finds in them all. 0
-// when no page is whole.
-std::size_t oggDataEnd(std::span<const std::uint8_t> bytes);
+// Leaves in `bytes` the whole Ogg pages they hold, in order, each moved down over what lay before it: a page
+// is whole when its header, segment table and body lie within the bytes, its version is 0 and its checksum
+// holds; junk, zeros and cut or damaged pages between whole pages are dropped. After the last page the bytes
+// that followed it stay as far on as a page header in the last page's reach claims (no further than they
+// go), so vorbisfile, meeting such a header out of step with the pages, finds it false as it did in the whole
+// file. Intact Ogg data stays as it is, none of it moved. Empty when no page is whole. Linear in the bytes'
+// size, whatever false page headers they hold.
+void keepOggPages(std::vector<std::uint8_t>& bytes);
 
 // A Vorbis file in memory as vorbisfile reads it, through the three callbacks below (fread, fseek and ftell
 // in form). Each is safe with a null buffer or reader: it reads nothing (0), or fails (-1).
