@@ -1,15 +1,14 @@
 #include "frame/asset_manifest.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
-#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "frame/asset_tables.h"
 #include "frame/csv_tables.h"
-#include "frame/data_files.h"
 #include "frame/game_manager.h"
 #include "frame/menu_state.h"
 #include "frame/picture_manager.h"
@@ -24,12 +23,14 @@ AssetHandOver assetHandOver;
 
 namespace {
 
+// The files that failed to load, each as it lies in the data (dataFileName).
 std::vector<std::string> failedLoads;
 
 void noteFailure(const char* path) {
+    std::string name = dataFileName(path);
     for (const std::string& p : failedLoads)
-        if (p == path) return;
-    failedLoads.emplace_back(path);
+        if (p == name) return;
+    failedLoads.push_back(std::move(name));
 }
 
 // LoadImageFile, noting a picture that fails.
@@ -83,12 +84,12 @@ void label(int handle, const std::string& key) {
 // The data folder as the game names it; the archive that stands for it bears its name (GAMEDATA.dat).
 constexpr const char* kDataFolder = "GAMEDATA";
 
-// The files of the data of a kind the game reads that a read may refuse for their size, each as the game
-// names it ("GAMEDATA/" and its path below, "/" between folders), sorted and each once; nothing of a file is
-// read. From the archive's index, every entry an open does not read (past its kind's limit, or damaged) and
-// every text table, which the game reads as a plain file; from the folder on disk (walked without following a
-// link to a folder, which may lead out of the data or round in a loop), every file past its kind's limit.
-// Any other open reads a file within its limit.
+// The files of the data of a kind the game reads that a read may refuse for their size ("GAMEDATA/" and
+// the path below, "/" between folders), each once; nothing of a file is read. From the archive's index,
+// every entry an open does not read (past its kind's limit, or damaged) and every text table, which the game
+// reads as a plain file; from the folder on disk (walked without following a link to a folder, which may lead
+// out of the data or round in a loop), every file past its kind's limit. Any other open reads a file within
+// its limit.
 std::set<std::string> dataFilesToCheck() {
     std::set<std::string> out;
     for (kitdata::ArchiveFolderFile& file : kitdata::ListArchiveFolderFiles(kDataFolder)) {
@@ -102,18 +103,6 @@ std::set<std::string> dataFilesToCheck() {
     };
     for (const PlainFolderFile& file : ListPlainFolderFiles(kDataFolder, wanted))
         if (file.size > GameDataSizeLimit(file.path)) out.insert(std::string(kDataFolder) + "/" + file.path);
-    return out;
-}
-
-// A path of the data as the game's lookups see it: letters in one case, one "/" between the parts (the game
-// names a file "GameData\movie\1-8.mv1" or "GAMEDATA//shader//Ripple.pso").
-std::string foldedPath(std::string_view path) {
-    std::string out;
-    for (char c : path) {
-        if (c == '\\') c = '/';
-        if (c == '/' && !out.empty() && out.back() == '/') continue;
-        out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
-    }
     return out;
 }
 
@@ -167,6 +156,16 @@ const std::vector<std::string>& failedManifestFiles() {
     return failedLoads;
 }
 
+std::string dataFileName(const std::string& path) {
+    // A text table is read as a plain file; anything else as the file source opens it.
+    if (GameDataKindOf(path) != GameDataKind::TextTable &&
+        &CurrentStreamFunctions() == &kitdata::ArchiveStreamFunctions()) {
+        std::string packed = kitdata::StreamFileArchiveName(path.c_str());
+        if (!packed.empty()) return packed;
+    }
+    return GamePathAsFound(path);
+}
+
 UnreadableArchive unreadableGameArchive(const std::string& extension) {
     const std::string name =
         "GAMEDATA." + (extension.empty() ? std::string(kitdata::kDefaultArchiveExtension) : extension);
@@ -191,7 +190,7 @@ bool gameDataFolderPresent() {
     return std::filesystem::is_directory(ResolveGamePath("GAMEDATA"), ec);
 }
 
-std::string damagedGameDataMessage() {
+std::string damagedGameDataMessage(MessageCopy copy) {
     // The archive that stands for the data folder, under the extension start-up chose.
     const UnreadableArchive unreadable = unreadableGameArchive(CurrentArchiveExtension());
     if (!unreadable.name.empty())
@@ -201,12 +200,15 @@ std::string damagedGameDataMessage() {
     std::string ext = CurrentArchiveExtension();
     if (ext.empty()) ext = kitdata::kDefaultArchiveExtension;
     if (!PlainFileExists(("GAMEDATA." + ext).c_str()) && !gameDataFolderPresent()) return {};
-    return failedLoadsMessage(failedLoads.front(), failedLoads.size() - 1);
+    return failedLoadsMessage(failedLoads, copy);
 }
 
 void reportDamagedGameData() {
-    const std::string message = damagedGameDataMessage();
-    if (!message.empty()) ShowMessageBox(message.c_str(), kErrorCaption, KitBoxOk, KitIconWarning);
+    const std::string box = damagedGameDataMessage(MessageCopy::Box);
+    if (box.empty()) return;
+    // On the terminal too, where every file is named and a name can be copied from.
+    const std::string terminal = damagedGameDataMessage(MessageCopy::Terminal);
+    ShowMessageBox(box.c_str(), kErrorCaption, KitBoxOk, KitIconWarning, terminal.c_str());
 }
 
 void GameManager::loadAssets() {
@@ -273,24 +275,19 @@ void GameManager::loadAssets() {
     assetHandOver.talkFrameImage = loadPicture(kHandOverPaths[6]);
     if (programHooks.handOverImages) programHooks.handOverImages();
 
-    // The text tables are read later (the talks in the middle of a play), and a missing one simply shows
-    // nothing; one too large to be a table is damaged data that every read refuses, so the boot names it
-    // with the rest. Its size tells, and nothing of it is read.
-    for (const char* table : kTextTablePaths)
-        if (textTableTooLarge(table)) noteFailure(table);
-    // So are the music, movies, models and shaders, opened later still, in the middle of a play where one
-    // would only fail to open: told from the file's size, or its archive entry's, none of it read.
-    const std::span<const char* const> opened[] = {kMusicPaths, kMoviePaths, kModelPaths, kShaderPaths};
-    for (const std::span<const char* const> kind : opened)
-        for (const char* path : kind)
-            if (AssetFilePastItsLimit(path)) noteFailure(path);
-    // And every other file of the data: the game opens more by names from the data itself (a talk table's
-    // portraits, the gallery's pictures, a model's textures) or in the middle of a scene, and an open would
-    // only refuse it there. A file already named, under any spelling, is not named again.
-    std::unordered_set<std::string> seen;
-    for (const std::string& path : failedLoads) seen.insert(foldedPath(path));
+    // Every other file is opened later: the text tables (the talks in the middle of a play), the music,
+    // movies, models and shaders, and what the game opens by names from the data itself (a talk table's
+    // portraits, the gallery's pictures, a model's textures). One past its kind's limit is damaged data that
+    // every read refuses, where an open would only fail in the middle of a scene, so the boot finds each in
+    // the data itself, told from its size, or its archive entry's, none of it read, and names it with the
+    // rest, in the order of the names. A file already named is not named again.
+    std::vector<std::string> pastLimits;
     for (const std::string& path : dataFilesToCheck())
-        if (seen.insert(foldedPath(path)).second && pastItsLimit(path)) failedLoads.push_back(path);
+        if (pastItsLimit(path)) pastLimits.push_back(dataFileName(path));
+    std::sort(pastLimits.begin(), pastLimits.end());
+    std::unordered_set<std::string> named(failedLoads.begin(), failedLoads.end());
+    for (std::string& name : pastLimits)
+        if (named.insert(name).second) failedLoads.push_back(std::move(name));
 }
 
 void loadTeamSprites() {

@@ -47,12 +47,19 @@ std::vector<std::string> manifestImagePaths();
 
 // Keys of the manifest whose picture, font or sound failed to load (handle 0 or -1), after loadAssets.
 std::vector<std::string> missingManifestKeys();
-// Paths of the pictures and sound effects that loadAssets could not load, each once, in loading order, then
-// of the text tables (csv_tables.h: textTableTooLarge), the music, movies, models and shaders
-// (data_files.h) too large to be read, then of every other file of the data that a read of its kind would
-// refuse for its size, found in the GAMEDATA folder and in the index of the archive that stands for it,
-// sorted by path.
+// The files that loadAssets could not load, each once and named as it lies in the data (dataFileName): the
+// pictures and sound effects of the manifest in loading order, then every other file of the data that a
+// read of its kind would refuse for its size (a text table, music, a movie, a model, a shader, a picture or
+// a sound the game opens later), found in the GAMEDATA folder and in the index of the archive that stands for
+// it, in the order of the names.
 const std::vector<std::string>& failedManifestFiles();
+// The file the game reads for path, named as it lies in the data, the one name every message gives a file
+// of the data: the archive entry an open reads (or refuses for its size, no loose file standing in for it),
+// by the archive's name and the names the archive stores; else the file of the game folder as the path
+// resolver finds it, each part spelt as on disk and the parts of a file that is not there as the game writes
+// them, one "/" between them ("GAMEDATA/shader/Ripple.pso" for "GAMEDATA//shader//Ripple.pso"). A text table
+// is the loose file: the game reads it as a plain file.
+std::string dataFileName(const std::string& path);
 
 // The data archive "GAMEDATA." + extension ("ARC" when none is given) when something is under its name that
 // cannot be read as an archive; an empty name otherwise (a good archive, or nothing there).
@@ -60,11 +67,13 @@ UnreadableArchive unreadableGameArchive(const std::string& extension);
 // True when the game folder holds a GAMEDATA folder (in any letter case).
 bool gameDataFolderPresent();
 // Start-up's word on the game's data once the manifest has loaded: one message naming the file when the data
-// archive exists but cannot be read, or naming the first of failedManifestFiles and how many more; empty when
-// all loaded, and when there is no data at all (neither the archive nor the GAMEDATA folder), which start-up
-// reports on its own. The game goes on either way: what failed to load draws and plays nothing.
-std::string damagedGameDataMessage();
-// Shows damagedGameDataMessage in a message box, when there is one (the boot frame, after loadAssets).
+// archive exists but cannot be read, or naming the files of failedManifestFiles (failedLoadsMessage: the
+// box's copy the first few, the terminal's every one); empty when all loaded, and when there is no data at
+// all (neither the archive nor the GAMEDATA folder), which start-up reports on its own. The game goes on
+// either way: what failed to load draws and plays nothing.
+std::string damagedGameDataMessage(MessageCopy copy = MessageCopy::Box);
+// Shows damagedGameDataMessage in a message box, with its terminal copy, when there is one (the boot frame,
+// after loadAssets).
 void reportDamagedGameData();
 
 // The five private font files registered at start-up, in order.

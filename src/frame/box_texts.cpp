@@ -1,5 +1,7 @@
 #include "frame/box_texts.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 
 #include "kit/kit.h"
@@ -106,11 +108,172 @@ std::string unreadableArchiveMessage(const UnreadableArchive& archive, bool fold
            " beside the game and start it again.";
 }
 
-std::string failedLoadsMessage(const std::string& first, std::size_t more) {
-    const std::string count = std::to_string(more);
-    std::string text = "ゲームのデータ " + first + " を読み込めません";
-    if (more > 0) text += "（ほかに " + count + " 件）";
-    text += "。\nファイルが無いか、壊れています。\n\n" + first + " cannot be loaded";
-    if (more > 0) text += " (and " + count + " more)";
-    return text + ": missing or damaged.\nThe game goes on without " + (more > 0 ? "them." : "it.");
+namespace {
+
+// The length of the UTF-8 character at text[at] and its code point; 0 where the bytes there are not one (a
+// stray or missing continuation byte, an overlong form, a surrogate, past U+10FFFF).
+std::size_t utf8CharAt(std::string_view text, std::size_t at, std::uint32_t& code) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    std::size_t length = 0;
+    std::uint32_t least = 0;
+    if (lead < 0x80) {
+        code = lead;
+        return 1;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) length = 2, least = 0x80, code = lead & 0x1F;
+    if (lead >= 0xE0 && lead <= 0xEF) length = 3, least = 0x800, code = lead & 0x0F;
+    if (lead >= 0xF0 && lead <= 0xF4) length = 4, least = 0x10000, code = lead & 0x07;
+    if (length == 0 || at + length > text.size()) return 0;
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(text[at + k]);
+        if ((next & 0xC0) != 0x80) return 0;
+        code = (code << 6) | (next & 0x3F);
+    }
+    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+    return length;
+}
+
+bool isControl(std::uint32_t code) {
+    return code < 0x20 || (code >= 0x7F && code <= 0x9F);
+}
+
+void appendEscaped(std::string& out, std::string_view bytes) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        out += "\\x";
+        out += kHex[b >> 4];
+        out += kHex[b & 0x0F];
+    }
+}
+
+// The East Asian wide and fullwidth characters, which a box gives two columns.
+bool isWide(std::uint32_t c) {
+    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E) || (c >= 0x3041 && c <= 0x33FF) ||
+           (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA000 && c <= 0xA4CF) ||
+           (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE10 && c <= 0xFE19) ||
+           (c >= 0xFE30 && c <= 0xFE6F) || (c >= 0xFF01 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6) ||
+           (c >= 0x20000 && c <= 0x3FFFD);
+}
+
+// The piece of a shown name at `at` that a line is never broken inside, with its columns: an escape "\xNN",
+// or one character.
+std::size_t pieceAt(std::string_view shown, std::size_t at, int& columns) {
+    if (shown.compare(at, 2, "\\x") == 0 && at + 4 <= shown.size()) {
+        columns = 4;
+        return 4;
+    }
+    std::uint32_t code = 0;
+    const std::size_t length = utf8CharAt(shown, at, code);
+    columns = length > 0 && isWide(code) ? 2 : 1;
+    return length > 0 ? length : 1;
+}
+
+int columnsOf(std::string_view line) {
+    int all = 0;
+    for (std::size_t at = 0; at < line.size();) {
+        int columns = 0;
+        at += pieceAt(line, at, columns);
+        all += columns;
+    }
+    return all;
+}
+
+// A name as the box shows it (shownFileName), in lines of kMostBoxColumns columns at most: a longer one is
+// broken after the last "/" that leaves the rest room, else where the line is full, and each line after the
+// first is indented two columns. One that would take more than five lines keeps its first two and its last
+// two around a line of "…".
+std::vector<std::string> boxLinesOf(const std::string& shown) {
+    constexpr const char* kIndent = "  ";
+    std::vector<std::string> lines(1);
+    int used = 0;
+    std::size_t afterSlash = std::string::npos;  // in the last line
+    for (std::size_t at = 0; at < shown.size();) {
+        int columns = 0;
+        const std::size_t length = pieceAt(shown, at, columns);
+        if (used + columns > kMostBoxColumns) {
+            std::string rest;
+            if (afterSlash != std::string::npos &&
+                columnsOf(kIndent) + columnsOf(std::string_view(lines.back()).substr(afterSlash)) + columns <=
+                    kMostBoxColumns) {
+                rest = lines.back().substr(afterSlash);
+                lines.back().erase(afterSlash);
+            }
+            lines.push_back(kIndent + rest);
+            used = columnsOf(lines.back());
+            afterSlash = std::string::npos;
+        }
+        lines.back().append(shown, at, length);
+        used += columns;
+        if (shown[at] == '/') afterSlash = lines.back().size();
+        at += length;
+    }
+    if (lines.size() > 5)
+        lines = {lines[0], lines[1], std::string(kIndent) + "…", lines[lines.size() - 2], lines.back()};
+    return lines;
+}
+
+}  // namespace
+
+std::string shownFileName(std::string_view name, MessageCopy copy) {
+    std::string out;
+    for (std::size_t at = 0; at < name.size();) {
+        std::uint32_t code = 0;
+        const std::size_t length = utf8CharAt(name, at, code);
+        if (length == 0 && copy == MessageCopy::Terminal) {
+            out += name[at++];
+            continue;
+        }
+        const std::string_view bytes = name.substr(at, length ? length : 1);
+        if (length == 0 || isControl(code))
+            appendEscaped(out, bytes);
+        else
+            out += bytes;
+        at += bytes.size();
+    }
+    return out;
+}
+
+std::string failedLoadsMessage(const std::vector<std::string>& names, MessageCopy copy) {
+    const bool box = copy == MessageCopy::Box;
+    std::vector<std::string> shown;
+    for (const std::string& name : names) shown.push_back(shownFileName(name, copy));
+    // One file is named in the sentences themselves, where they fit the box.
+    if (shown.size() == 1) {
+        const std::string& name = shown.front();
+        const std::string japanese = "ゲームのデータ " + name + " を読み込めません。";
+        const std::string english = name + " cannot be loaded: missing or damaged.";
+        if (!box || std::max(columnsOf(japanese), columnsOf(english)) <= kMostBoxColumns)
+            return japanese + "\nファイルが無いか、壊れています。\n\n" + english +
+                   "\nThe game goes on without it.";
+    }
+    const std::string count = std::to_string(names.size());
+    std::string text = "ゲームのデータ " + count + " 件を読み込めません。ファイルが無いか、壊れています。\n" +
+                       (names.size() == 1 ? std::string("A file") : count + " files") +
+                       " of the game's data cannot be loaded: missing or damaged.\n\n";
+    // Around the names: the three lines above, a blank line and the last line below, and in the box the two
+    // that count the names it leaves out.
+    constexpr int kAround = 5, kCounting = 2;
+    std::vector<std::vector<std::string>> lines;
+    int all = 0;
+    for (const std::string& name : shown) {
+        lines.push_back(box ? boxLinesOf(name) : std::vector<std::string>{name});
+        all += static_cast<int>(lines.back().size());
+    }
+    std::size_t named = lines.size();
+    if (box && all > kMostBoxLines - kAround) {
+        named = 0;
+        for (int used = 0; named < lines.size(); ++named) {
+            used += static_cast<int>(lines[named].size());
+            if (used > kMostBoxLines - kAround - kCounting) break;
+        }
+    }
+    for (std::size_t i = 0; i < named; ++i)
+        for (const std::string& line : lines[i]) text += line + "\n";
+    if (named < names.size()) {
+        const std::string rest = std::to_string(names.size() - named);
+        text += "ほかに " + rest + " 件。すべての名前は端末に出ています。\nAnd " + rest +
+                " more, every one named on the terminal.\n";
+    }
+    return text + "\nThe game goes on without " + (names.size() == 1 ? "it." : "them.");
 }

@@ -1,12 +1,21 @@
 // The texts of every box the game shows, start-up's (frame/startup.h) and the boot's (frame/asset_manifest.h)
 // alike, and the game folder as they name it. A box is as wide as its longest line, so each line stays within
 // 100 columns (a wide character counting two), broken after a sentence or a clause; the folder has a line of
-// its own, the one line that may be longer, and a Japanese particle after it stays on that line.
+// its own, the one line that may be longer, and a Japanese particle after it stays on that line. A box is as
+// tall as its lines, and never wraps or scrolls them: a text has kMostBoxLines lines at most.
 #pragma once
 
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
+
+inline constexpr int kMostBoxColumns = 100;
+// SDL's X11 box with the core fonts takes 18 pixels a line (the height of the Japanese font) and 88 more for
+// its margins and its button: 30 lines make a box 628 pixels high, which leaves a 768-pixel screen 140 pixels
+// for a window manager's title bar and the desktop's panels.
+inline constexpr int kMostBoxLines = 30;
 
 // The game folder as the boxes name it: absolute, without a trailing slash.
 std::string gameFolderText();
@@ -40,6 +49,16 @@ struct UnreadableArchive {
 // on, and the message says what to do.
 std::string unreadableArchiveMessage(const UnreadableArchive& archive, bool folderThere,
                                      const std::string& where);
-// The boot's message for files of the game's data that failed to load: the first one's path and how many
-// more.
-std::string failedLoadsMessage(const std::string& first, std::size_t more);
+
+// The two copies of a message: the box's, and the terminal's, which the game prints beside the box and the
+// replay tool prints in its place.
+enum class MessageCopy { Box, Terminal };
+// A file's name as a copy of a message shows it: in the terminal's, the name's own bytes, but for control
+// characters (a line end would break the name in two, an escape would drive the terminal), each written
+// "\xNN"; in the box's, so too each byte that is not part of a UTF-8 character, which the box would drop
+// ("\xE9t\xE9.png" for the Latin-1 name of "été.png").
+std::string shownFileName(std::string_view name, MessageCopy copy);
+// The boot's message for files of the game's data that failed to load, named as they lie in the data
+// (frame/asset_manifest.h: dataFileName), in their order. The box's copy names as many as it holds, one a
+// line (a name longer than the line broken after a "/"), and counts the rest; the terminal's names every one.
+std::string failedLoadsMessage(const std::vector<std::string>& names, MessageCopy copy);

@@ -49,29 +49,3 @@ void loadGalleryPicture(int id);
 
 inline constexpr const char* kMusicTablePath = "GAMEDATA\\texts\\Music.csv";
 inline constexpr const char* kGalleryTablePath = "GAMEDATA\\texts\\Gallery.csv";
-
-// Every text table the game reads: the music room's, the gallery's, and the talk tables of the story areas
-// (team A's, team B's, the two endings) and of the extra boss.
-inline constexpr const char* kTextTablePaths[] = {
-    kMusicTablePath,
-    kGalleryTablePath,
-    "GAMEDATA\\texts\\Talks\\Talk1-1.csv",
-    "GAMEDATA\\texts\\Talks\\Talk1-2.csv",
-    "GAMEDATA\\texts\\Talks\\Talk1-3.csv",
-    "GAMEDATA\\texts\\Talks\\Talk1-4.csv",
-    "GAMEDATA\\texts\\Talks\\Talk1-5.csv",
-    "GAMEDATA\\texts\\Talks\\Talk1-6.csv",
-    "GAMEDATA\\texts\\Talks\\Talk1-7.csv",
-    "GAMEDATA\\texts\\Talks\\Talk1-8.csv",
-    "GAMEDATA\\texts\\Talks\\Talk2-1.csv",
-    "GAMEDATA\\texts\\Talks\\Talk2-2.csv",
-    "GAMEDATA\\texts\\Talks\\Talk2-3.csv",
-    "GAMEDATA\\texts\\Talks\\Talk2-4.csv",
-    "GAMEDATA\\texts\\Talks\\Talk2-5.csv",
-    "GAMEDATA\\texts\\Talks\\Talk2-6.csv",
-    "GAMEDATA\\texts\\Talks\\Talk2-7.csv",
-    "GAMEDATA\\texts\\Talks\\Talk2-8.csv",
-    "GAMEDATA\\texts\\Talks\\Talk1-ED.csv",
-    "GAMEDATA\\texts\\Talks\\Talk2-ED.csv",
-    "GAMEDATA\\texts\\Talks\\TalkEX.csv",
-};

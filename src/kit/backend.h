@@ -221,8 +221,9 @@ class KitBackend {
         return -1;
     }
 
-    // Messages.
-    virtual int messageBox(const char* text, const char* caption, int buttons, int icon);
+    // Messages. terminalText: null, or the message's copy for the terminal (ShowMessageBox).
+    virtual int messageBox(const char* text, const char* caption, int buttons, int icon,
+                           const char* terminalText);
 };
 
 // The state the front keeps, for backends that draw.

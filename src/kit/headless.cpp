@@ -635,13 +635,17 @@ int HeadlessBackend::renderModel(KitHandle h, int base, const KitModelPlacement&
     return 0;
 }
 
-int HeadlessBackend::messageBox(const char* text, const char* caption, int buttons, int icon) {
+int HeadlessBackend::messageBox(const char* text, const char* caption, int buttons, int icon,
+                                const char* terminalText) {
     int answer = buttons == KitBoxYesNoCancel ? KitAnswerYes : KitAnswerOk;
     if (!answers_.empty()) {
         answer = answers_.front();
         answers_.pop_front();
     }
-    if (buttons != KitBoxYesNoCancel) messages_.push_back(text ? text : "");
+    if (buttons != KitBoxYesNoCancel) {
+        messages_.push_back(text ? text : "");
+        terminalMessages_.push_back(terminalText ? terminalText : messages_.back());
+    }
     if (recording_) add("ShowMessageBox", {str(text), str(caption), num(buttons), num(icon), num(answer)});
     return answer;
 }

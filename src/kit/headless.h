@@ -59,8 +59,10 @@ class HeadlessBackend : public KitBackend {
 
     // Answers for the next message boxes, in order; with none queued a box answers Ok (Yes for a question).
     void queueMessageBoxAnswer(int answer) { answers_.push_back(answer); }
-    // The text of every message box shown that is not a question (errors, warnings), recorded or not.
+    // The text of every message box shown that is not a question (errors, warnings), recorded or not, and
+    // each one's copy for the terminal (its own text where it gave none), as the SDL backend prints it.
     const std::vector<std::string>& messages() const { return messages_; }
+    const std::vector<std::string>& terminalMessages() const { return terminalMessages_; }
     void requestClose() { closeRequested_ = true; }
     int framesPresented() const { return frames_; }
     bool started() const { return started_; }
@@ -160,7 +162,7 @@ class HeadlessBackend : public KitBackend {
     int renderModel(KitHandle, int, const KitModelPlacement&, const KitCameraState&,
                     const KitLightFogState&) override;
 
-    int messageBox(const char*, const char*, int, int) override;
+    int messageBox(const char*, const char*, int, int, const char*) override;
 
     // Text width of the headless fonts: half the size (rounded up) per ASCII character, the full size per
     // other character, counted over at most byteLength bytes of UTF-8.
@@ -198,6 +200,7 @@ class HeadlessBackend : public KitBackend {
     std::map<int, double> deadZones_;
     std::deque<int> answers_;
     std::vector<std::string> messages_;
+    std::vector<std::string> terminalMessages_;
     bool closeRequested_ = false;
     bool started_ = false;
     int frames_ = 0;

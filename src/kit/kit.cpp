@@ -167,7 +167,7 @@ std::int64_t KitBackend::wallClockSeconds() {
     return static_cast<std::int64_t>(std::time(nullptr));
 }
 
-int KitBackend::messageBox(const char*, const char*, int buttons, int) {
+int KitBackend::messageBox(const char*, const char*, int buttons, int, const char*) {
     return buttons == KitBoxYesNoCancel ? KitAnswerYes : KitAnswerOk;
 }
 
@@ -744,6 +744,6 @@ KitLocalTime ReadLocalTime(std::int64_t seconds) {
 // ---------------------------------------------------------------------------------------------------------
 // Messages
 // ---------------------------------------------------------------------------------------------------------
-int ShowMessageBox(const char* text, const char* caption, int buttons, int icon) {
-    return be().messageBox(text ? text : "", caption ? caption : "", buttons, icon);
+int ShowMessageBox(const char* text, const char* caption, int buttons, int icon, const char* terminalText) {
+    return be().messageBox(text ? text : "", caption ? caption : "", buttons, icon, terminalText);
 }

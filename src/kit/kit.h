@@ -652,6 +652,9 @@ std::string GameFolder();
 std::string ResolveGamePath(std::string_view path);
 // The same; missing tells that the path surely names nothing on disk (a component of it was not found).
 std::string ResolveGamePath(std::string_view path, bool& missing);
+// The path as the resolver finds it below the game folder: each part that is there spelt as on disk, the
+// rest as written, one "/" between them ("GAMEDATA/shader/Ripple.pso" for "GameData//shader//ripple.pso").
+std::string GamePathAsFound(std::string_view path);
 // While one lives on a thread, the resolver checks each folder against its cached listing once: the lookups
 // of one file open (the archive probing of every folder on its path, then the file itself) see the folders
 // as they were when it began.
@@ -717,4 +720,7 @@ enum : int { KitBoxOk = 0, KitBoxYesNoCancel = 3 };  // buttons
 enum : int { KitIconNone = 0, KitIconError = 0x10, KitIconQuestion = 0x20, KitIconWarning = 0x30 };
 enum : int { KitAnswerOk = 1, KitAnswerCancel = 2, KitAnswerYes = 6, KitAnswerNo = 7 };
 // Shows a message and waits for the answer (KitAnswer*). Without a display: Ok, or Yes for a question.
-int ShowMessageBox(const char* text, const char* caption, int buttons, int icon);
+// terminalText, when given, is the message's copy for the terminal, printed there whether the box shows or
+// not: a fuller text than a box can hold (every file of a long list, where the box names the first few).
+int ShowMessageBox(const char* text, const char* caption, int buttons, int icon,
+                   const char* terminalText = nullptr);

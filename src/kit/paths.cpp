@@ -320,6 +320,16 @@ std::string ResolveGamePath(std::string_view path, bool& missing) {
     return out;
 }
 
+std::string GamePathAsFound(std::string_view path) {
+    std::string found = ResolveGamePath(path);
+    const std::string& folder = gameFolderRef();
+    if (!folder.empty()) {
+        const std::string below = folder == "/" ? folder : folder + "/";
+        if (found.compare(0, below.size(), below) == 0) found.erase(0, below.size());
+    }
+    return found;
+}
+
 std::uint64_t CountFolderListingReads() {
     Listings& all = listings();
     std::lock_guard<std::mutex> g(all.lock);

@@ -504,6 +504,22 @@ std::vector<ArchiveListedFile> ListArchiveFiles(const Archive& a) {
     return out;
 }
 
+std::optional<std::string> ArchiveEntryPath(const Archive& a, const ArchiveLookup& f) {
+    if (!a.inUse) return std::nullopt;
+    // From the file up to the root, which has no name of its own; the tree was validated, so the chain ends.
+    std::vector<std::string_view> names = {StoredNameAt(a, f.entry.nameAddress)};
+    for (uint64_t dir = f.directoryAddress; dir != 0 && dir != kAllOnes;
+         dir = DirectoryAt(a, dir).parentAddress)
+        names.push_back(StoredNameAt(a, EntryAt(a, DirectoryAt(a, dir).entryAddress).nameAddress));
+    std::string path, name;
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+        if (!CodePageToUtf8(*it, a.codePage, name)) return std::nullopt;
+        if (!path.empty()) path += '/';
+        path += name;
+    }
+    return path;
+}
+
 std::optional<ArchiveLookup> FindArchiveEntry(Archive& a, std::string_view path) {
     if (!a.inUse) return std::nullopt;
     bool leading = false;

@@ -90,6 +90,10 @@ struct ArchiveListedFile {
 // folder. A file is left out when a name on its path does not convert or no lookup can reach it by that name
 // (empty, "." or "..", or holding a separator).
 std::vector<ArchiveListedFile> ListArchiveFiles(const Archive& archive);
+// The path of a file of the archive as the archive stores it, its folders' names and its own in UTF-8, "/"
+// between them ("music/Title.ogg" for a lookup of "MUSIC\\title.OGG"); nullopt when a name on it does not
+// convert.
+std::optional<std::string> ArchiveEntryPath(const Archive& archive, const ArchiveLookup& file);
 // Path in the archive's code page. The asynchronous flag is accepted and ignored: reads are synchronous. A
 // file larger than maxSize is refused before anything is read or allocated for it (a coded file is decoded
 // whole here, before a reader could see its size).

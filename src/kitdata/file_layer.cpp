@@ -321,6 +321,19 @@ void WithArchiveChoice(Layer& l, const char* path, Use&& use) {
     ReleaseArchive(l, found->slot);
 }
 
+// Calls use(archive, entry, read) with the entry a stamp of path tells, where an archive stands for one of
+// path's folders: the entry OpenStreamFile reads (read true), else one it refuses for its size (read false),
+// which tells what the open finds only where no loose file stands in for it.
+template <class Use>
+void WithToldEntry(Layer& l, const char* path, Use&& use) {
+    WithArchiveChoice(l, path,
+                      [&](Archive& a, const std::optional<ArchiveLookup>& entry, const std::string& inside) {
+                          std::optional<ArchiveLookup> told = entry ? entry : FindArchiveEntry(a, inside);
+                          if (!entry && told && told->entry.dataSize <= GameDataSizeLimit(path)) told.reset();
+                          if (told) use(a, *told, entry.has_value());
+                      });
+}
+
 }  // namespace
 
 KitStream OpenStreamFile(const char* path, int cacheFlag, int asyncFlag) {
@@ -380,28 +393,50 @@ bool StampStreamFile(const char* path, AssetFileStamp& out) {
     const GamePathLookups lookups;  // the probing and the loose file's stamp see each folder as one
     bool read = false, refused = false;
     AssetFileStamp refusedEntry;
-    WithArchiveChoice(l, path,
-                      [&](Archive& a, const std::optional<ArchiveLookup>& entry, const std::string& inside) {
-                          // The entry the open reads; else one it refuses for its size, which tells its size
-                          // where no loose file stands in for it.
-                          std::optional<ArchiveLookup> told = entry ? entry : FindArchiveEntry(a, inside);
-                          if (!entry && told && told->entry.dataSize <= GameDataSizeLimit(path)) told.reset();
-                          AssetFileStamp s;
-                          if (!told || !StampOpenHostFile(a.fd, a.path, s)) return;
-                          s.entry = told->entryAddress + 1;
-                          s.size = told->entry.dataSize;
-                          s.settled = true;  // the archive does not change while the game runs
-                          if (entry) {
-                              out = std::move(s);
-                              read = true;
-                          } else {
-                              refusedEntry = std::move(s);
-                              refused = true;
-                          }
-                      });
+    WithToldEntry(l, path, [&](Archive& a, const ArchiveLookup& told, bool reads) {
+        AssetFileStamp s;
+        if (!StampOpenHostFile(a.fd, a.path, s)) return;
+        s.entry = told.entryAddress + 1;
+        s.size = told.entry.dataSize;
+        s.settled = true;  // the archive does not change while the game runs
+        if (reads) {
+            out = std::move(s);
+            read = true;
+        } else {
+            refusedEntry = std::move(s);
+            refused = true;
+        }
+    });
     if (read || StampPlainFile(path, out)) return true;
     if (refused) out = std::move(refusedEntry);
     return refused;
+}
+
+std::string StreamFileArchiveName(const char* path) {
+    if (!path) return {};
+    Layer& l = layer();
+    std::lock_guard<std::recursive_mutex> g(l.lock);
+    if (!l.started) StartArchiveLayer();
+    const GamePathLookups lookups;  // as StampStreamFile sees the folders
+    std::string name;
+    bool read = false;
+    WithToldEntry(l, path, [&](Archive& a, const ArchiveLookup& told, bool reads) {
+        const std::optional<std::string> inside = ArchiveEntryPath(a, told);
+        if (!inside) return;
+        // The archive stands for the folder of its own name, less the extension, where it lies in the game
+        // folder.
+        const std::string root = ResolveFullPath("");
+        const std::string rootSlash = root == "/" ? root : root + "/";
+        std::string folder = a.path;
+        if (folder.compare(0, rootSlash.size(), rootSlash) == 0) folder.erase(0, rootSlash.size());
+        const std::size_t dot = folder.rfind('.');
+        if (dot != std::string::npos && folder.find('/', dot) == std::string::npos) folder.erase(dot);
+        name = folder + "/" + *inside;
+        read = reads;
+    });
+    if (read || name.empty()) return name;
+    AssetFileStamp loose;
+    return StampPlainFile(path, loose) ? std::string() : name;
 }
 
 int CloseStreamFile(KitStream handle) {

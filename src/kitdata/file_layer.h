@@ -51,6 +51,11 @@ int EndStreamSearch(std::int64_t record);
 // none of it read or decoded: the entry it reads, else the loose file in its place, else an entry it refuses
 // for its size; false when nothing is there.
 bool StampStreamFile(const char* path, AssetFileStamp& out);
+// The archive entry whose stamp StampStreamFile tells for path, named as the data holds it: the archive's
+// path in the game folder without its extension, then the entry's path as the archive stores it, "/" between
+// the names ("GAMEDATA/music/Title.ogg" for "GameData\\music\\title.ogg"). Empty where that is a loose file,
+// or nothing.
+std::string StreamFileArchiveName(const char* path);
 
 // A file of the archive that stands for a folder, as ListArchiveFolderFiles tells it.
 struct ArchiveFolderFile {

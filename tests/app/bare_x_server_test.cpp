@@ -4,8 +4,9 @@
 // window SDL made, which nothing enlarges or moves: it must fit the screen at any window scale, and the title
 // must show whole in it, not a magnified corner of a picture scaled for the desktop. A window, with no window
 // manager or in one's frame, fits the screen too. A box shown over the game's window lies on the screen and
-// answers Return as the boxes before it do. And a box left on screen by a game that was stopped must not keep
-// the next start out.
+// answers Return as the boxes before it do, and the boot's box for many damaged files, naming the first,
+// fits the screen while the terminal names them all. And a box left on screen by a game that was stopped must
+// not keep the next start out.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -23,9 +24,11 @@
 #include <thread>
 #include <vector>
 
+#include "kit/data_limits.h"
 #include "kit/gl/pixels.h"
 #include "support/game_process.h"
 #include "support/odd_files.h"
+#include "support/sparse_archive.h"
 #include "support/standin_folder.h"
 #include "support/xvfb.h"
 
@@ -460,4 +463,49 @@ TEST(BareXServer, TheBootsBoxOverTheGamesWindowLiesOnTheScreenAndReturnAnswersIt
 
     Placement placed;
     expectWholeTitle(x, game, window, doors, "title_after_the_boots_box", placed);
+}
+
+// The boot's box for sixty files of the data past their limits (entries of a GAMEDATA.dat beside the folder),
+// with no window manager: it names as many as its lines hold and lies wholly on the 1024x768 screen, and the
+// terminal, where once only the first file was named and only where no box could be shown, names every one,
+// one a line, while the box shows.
+TEST(BareXServer, TheBootsBoxForManyDamagedFilesLiesOnTheScreenAndTheTerminalNamesEveryOne) {
+    XvfbServer server(kScreenWidth, kScreenHeight);
+    ASSERT_TRUE(server.ready()) << server.error();
+    StandInFolder folder;
+    ASSERT_TRUE(folder.ready()) << folder.error();
+    folder.writeFile("Config.cfg", "1.0\n1.0\n1\n0\n");
+    std::vector<SparseEntry> entries;
+    std::vector<std::string> named;
+    for (int i = 10; i < 70; ++i) {
+        entries.push_back({"img/extra/picture" + std::to_string(i) + ".png", kPictureSizeLimit + 1});
+        named.push_back("GAMEDATA/" + entries.back().path);
+    }
+    ASSERT_EQ(writeSparseArchive(folder.path("GAMEDATA.dat"), entries), "");
+    XClient x(server.display());
+    ASSERT_TRUE(x.connected()) << server.display();
+    GameProcess game(folder.root(), server.display());
+    ASSERT_TRUE(game.started());
+    unsigned long window = 0;
+    ASSERT_NO_FATAL_FAILURE(answerStartUpQuestion(x, game, Answer::FullScreen, window));
+
+    unsigned long box = 0;
+    for (const auto until = Clock::now() + std::chrono::seconds(60); !box; briefly()) {
+        ASSERT_LT(Clock::now(), until)
+            << "no box for the damaged data within 60 s; the game said: " << game.output();
+        ASSERT_TRUE(game.running()) << game.output();
+        if (const std::vector<unsigned long> error = x.windowsTitled("エラー"); !error.empty())
+            box = error.front();
+    }
+    Placement boxPlaced;
+    ASSERT_TRUE(boxPlaced.read(x, box));
+    EXPECT_TRUE(boxPlaced.insideScreen()) << "the box is " << boxPlaced.text() << " on the " << kScreenWidth
+                                          << "x" << kScreenHeight << " screen";
+    EXPECT_GT(boxPlaced.height, 500) << "the box names no more than a few files: " << boxPlaced.text();
+    const std::string said = game.output();
+    for (const std::string& name : named)
+        EXPECT_NE(said.find("\n" + name + "\n"), std::string::npos)
+            << name << " is not named on the terminal:\n"
+            << said;
+    ASSERT_TRUE(x.pressReturnWithPointerOver(box));
 }

@@ -2,7 +2,9 @@
 // wide as the longest one, so a line of 140 columns hangs off both sides of a 1024-pixel screen and loses its
 // start. Each line keeps within 100 columns (a wide character counting two), with the game folder on a line
 // of its own: that one line may be longer, as a player's folder may be. A Japanese sentence that goes on
-// after the folder keeps its particle on the folder's line: a line that starts with one reads as broken.
+// after the folder keeps its particle on the folder's line: a line that starts with one reads as broken. The
+// box is as tall as its lines, and a box taller than the screen loses its button: a text has kMostBoxLines
+// lines at most, and the boot's box for damaged data names as many files as that leaves room for.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -63,7 +65,7 @@ TEST(BoxLines, EveryBoxTextKeepsItsLinesWithinAHundredColumnsButTheFolders) {
     // A folder of 60 characters, as a player's often is.
     const std::string folder = "/home/player/Games/Velmora Tessavire/the game as it came 1.1";
     ASSERT_EQ(folder.size(), 60u);
-    // The longest path the boot can name as failing to load, and the most others it can count with it.
+    // The longest path the manifest loads, and all of them failing to load.
     std::string longest;
     std::vector<std::string> loaded = manifestImagePaths();
     for (const SoundEntry& s : kManifestSounds) loaded.emplace_back(s.path);
@@ -84,8 +86,8 @@ TEST(BoxLines, EveryBoxTextKeepsItsLinesWithinAHundredColumnsButTheFolders) {
         {"another copy running", otherCopyMessage(folder), "Orvaneの多重起動はできません", "の"},
         {"no display", noDisplayMessage()},
         {"out of memory", outOfMemoryMessage()},
-        {"failed loads", failedLoadsMessage(longest, loaded.size() - 1)},
-        {"one failed load", failedLoadsMessage(longest, 0)},
+        {"failed loads", failedLoadsMessage(loaded, MessageCopy::Box)},
+        {"one failed load", failedLoadsMessage({longest}, MessageCopy::Box)},
     };
     for (const char* font : kPrivateFontFiles)
         cases.push_back({std::string("font ") + font, fontFailedMessage(font, folder), "フォント読込失敗"});
@@ -99,6 +101,7 @@ TEST(BoxLines, EveryBoxTextKeepsItsLinesWithinAHundredColumnsButTheFolders) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what + ":\n" + c.text);
         const std::vector<std::string> lines = linesOf(c.text);
+        EXPECT_LE(lines.size(), static_cast<std::size_t>(kMostBoxLines));
         if (!c.firstLine.empty()) {
             EXPECT_EQ(lines.front(), c.firstLine);
         }
@@ -118,5 +121,145 @@ TEST(BoxLines, EveryBoxTextKeepsItsLinesWithinAHundredColumnsButTheFolders) {
             EXPECT_NE(std::find(lines.begin(), lines.end(), folder + c.particle), lines.end())
                 << "no line reads " << folder + c.particle;
         }
+    }
+}
+
+namespace {
+
+// The names a box's lines show, each with the lines it takes: a line that starts with two spaces goes on with
+// the name above it.
+std::vector<std::vector<std::string>> namesShown(const std::vector<std::string>& lines) {
+    std::vector<std::vector<std::string>> names;
+    for (const std::string& line : lines) {
+        if (line.rfind("  ", 0) == 0 && !names.empty())
+            names.back().push_back(line);
+        else
+            names.push_back({line});
+    }
+    return names;
+}
+
+}  // namespace
+
+// The boot's box for damaged data names the first files one a line, as many as its lines leave room for (a
+// long name broken after a "/" within the box's width, one far too long cut in its middle), and counts the
+// rest, which the terminal's copy names with every other, one a line; where all fit, the box names all.
+TEST(BoxLines, TheDamagedDataBoxNamesTheFilesItHoldsOneALineAndTheTerminalEveryOne) {
+    auto numbered = [](int count) {
+        std::vector<std::string> names;
+        for (int i = 1; i <= count; ++i)
+            names.push_back("GAMEDATA/img/gallery/gallery" + std::to_string(i) + ".png");
+        return names;
+    };
+    // Deep folders, one name longer than a line, and one of bytes that are not UTF-8 (four columns each once
+    // escaped).
+    const std::string deep = "GAMEDATA/img/" + std::string(60, 'a') + "/" + std::string(60, 'b') + "/" +
+                             std::string(60, 'c') + "/picture.png";
+    const std::string longName = "GAMEDATA/img/" + std::string(180, 'd') + ".png";
+    const std::string oddBytes = "GAMEDATA/img/" + std::string(300, '\xE9') + ".png";
+    struct Case {
+        std::string what;
+        std::vector<std::string> names;
+        std::size_t inTheBox;  // how many the box names
+    };
+    std::vector<Case> cases = {
+        {"five", numbered(5), 5},
+        // Around the names: two lines above and a blank one, a blank line and one below.
+        {"as many as the box holds", numbered(kMostBoxLines - 5), kMostBoxLines - 5},
+        // Then two lines count the rest.
+        {"one more", numbered(kMostBoxLines - 4), kMostBoxLines - 7},
+        {"three hundred", numbered(300), kMostBoxLines - 7},
+        {"long names", {deep, longName, oddBytes, "GAMEDATA/se/a.wav"}, 4},
+        // 3, 3 and 5 lines for those, and one a line for the others.
+        {"long names among many", {deep, longName, oddBytes}, 3 + (kMostBoxLines - 7 - 11)},
+    };
+    for (const std::string& n : numbered(40)) cases.back().names.push_back(n);
+
+    for (const Case& c : cases) {
+        const std::string box = failedLoadsMessage(c.names, MessageCopy::Box);
+        const std::string terminal = failedLoadsMessage(c.names, MessageCopy::Terminal);
+        SCOPED_TRACE(c.what + ":\n" + box);
+        const std::vector<std::string> lines = linesOf(box);
+        EXPECT_LE(lines.size(), static_cast<std::size_t>(kMostBoxLines));
+        for (const std::string& line : lines) EXPECT_LE(textColumns(line), kMostColumns) << line;
+
+        // The names after the two lines that say what failed and a blank one, up to the next blank line.
+        ASSERT_GE(lines.size(), 6u);
+        EXPECT_EQ(lines[0], "ゲームのデータ " + std::to_string(c.names.size()) +
+                                " 件を読み込めません。ファイルが無いか、壊れています。");
+        EXPECT_EQ(lines[1], std::to_string(c.names.size()) +
+                                " files of the game's data cannot be loaded: missing or damaged.");
+        EXPECT_EQ(lines[2], "");
+        EXPECT_EQ(lines.back(), "The game goes on without them.");
+        const std::size_t blank = std::find(lines.begin() + 3, lines.end(), "") - lines.begin();
+        const std::size_t counted = c.inTheBox < c.names.size() ? 2 : 0;
+        ASSERT_LT(blank, lines.size());
+        ASSERT_GE(blank, 3 + counted);
+        const std::vector<std::vector<std::string>> shown = namesShown(
+            std::vector<std::string>(lines.begin() + 3, lines.begin() + static_cast<long>(blank - counted)));
+        ASSERT_EQ(shown.size(), c.inTheBox);
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const std::string name = shownFileName(c.names[i], MessageCopy::Box);
+            std::string joined;
+            for (const std::string& line : shown[i])
+                joined += line.rfind("  ", 0) == 0 ? line.substr(2) : line;
+            if (shown[i].size() <= 3 + 1) {
+                EXPECT_EQ(joined, name);
+            } else {
+                // Cut in its middle: its start and its end kept.
+                ASSERT_EQ(shown[i].size(), 5u);
+                EXPECT_EQ(shown[i][2], "  …");
+                EXPECT_EQ(name.rfind(shown[i][0] + shown[i][1].substr(2), 0), 0u) << name;
+                const std::string end = shown[i][3].substr(2) + shown[i][4].substr(2);
+                EXPECT_EQ(name.substr(name.size() - end.size()), end);
+            }
+        }
+        if (counted) {
+            const std::string rest = std::to_string(c.names.size() - c.inTheBox);
+            EXPECT_EQ(lines[blank - 2], "ほかに " + rest + " 件。すべての名前は端末に出ています。");
+            EXPECT_EQ(lines[blank - 1], "And " + rest + " more, every one named on the terminal.");
+        }
+
+        // The terminal's copy: every name whole, one a line, in their order.
+        const std::vector<std::string> all = linesOf(terminal);
+        ASSERT_GE(all.size(), 3 + c.names.size());
+        for (std::size_t i = 0; i < c.names.size(); ++i)
+            EXPECT_EQ(all[3 + i], shownFileName(c.names[i], MessageCopy::Terminal));
+        EXPECT_EQ(terminal.find("ほかに"), std::string::npos) << terminal;
+    }
+}
+
+// A name as each copy shows it: the box cannot show a byte that is not part of a UTF-8 character (SDL drops
+// it, and the Latin-1 "été.png" read "t.png", a file that is not there), so it writes each such byte \xNN;
+// the terminal gets the name's own bytes. Control characters are written \xNN in both: a line end would break
+// the name in two, an escape would drive the terminal.
+TEST(BoxLines, ANameShowsItsBadBytesEscapedInTheBoxAndAsTheyAreOnTheTerminal) {
+    struct Case {
+        std::string name, box, terminal;
+    };
+    const Case cases[] = {
+        {"GAMEDATA/img/\xE9t\xE9.png", "GAMEDATA/img/\\xE9t\\xE9.png", "GAMEDATA/img/\xE9t\xE9.png"},
+        {"GAMEDATA/img/été.png", "GAMEDATA/img/été.png", "GAMEDATA/img/été.png"},
+        {"GAMEDATA/img/\xF0\x9F\x8E\xAE.png", "GAMEDATA/img/\xF0\x9F\x8E\xAE.png",
+         "GAMEDATA/img/\xF0\x9F\x8E\xAE.png"},
+        // An overlong "/", a surrogate, a character cut short at the end, one past U+10FFFF.
+        {"a\xC0\xAF"
+         "b",
+         "a\\xC0\\xAFb",
+         "a\xC0\xAF"
+         "b"},
+        {"a\xED\xA0\x80", "a\\xED\\xA0\\x80", "a\xED\xA0\x80"},
+        {"a\xE3\x81", "a\\xE3\\x81", "a\xE3\x81"},
+        {"a\xF4\x90\x80\x80", "a\\xF4\\x90\\x80\\x80", "a\xF4\x90\x80\x80"},
+        // Control characters, C0 and C1.
+        {"a\nb.png", "a\\x0Ab.png", "a\\x0Ab.png"},
+        {"\x1B[2Jx.png", "\\x1B[2Jx.png", "\\x1B[2Jx.png"},
+        {"a\xC2\x9B"
+         "b",
+         "a\\xC2\\x9Bb", "a\\xC2\\x9Bb"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(shownFileName(c.name, MessageCopy::Box), c.box) << c.name;
+        EXPECT_EQ(shownFileName(c.name, MessageCopy::Terminal), c.terminal) << c.name;
     }
 }

@@ -144,10 +144,13 @@ TEST_F(Manifest, StartUpNamesDamagedDataInOneMessageAndGoesOn) {
     std::remove(game.path(kManifestSounds[0].path).c_str());
     shown = boot();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_NE(shown[0].find("tavi01.png を読み込めません（ほかに 1 件）。"), std::string::npos) << shown[0];
-    EXPECT_NE(shown[0].find("tavi01.png cannot be loaded (and 1 more): missing or damaged.\nThe game goes on "
-                            "without them."),
-              std::string::npos)
+    // Both named, one a line.
+    EXPECT_NE(
+        shown[0].find("ゲームのデータ 2 件を読み込めません。ファイルが無いか、壊れています。\n2 files of the "
+                      "game's data cannot be loaded: missing or damaged.\n\nGAMEDATA/img/player/char/"
+                      "tavi01.png\n" +
+                      dataFileName(kManifestSounds[0].path) + "\n\nThe game goes on without them."),
+        std::string::npos)
         << shown[0];
 
     // An archive that cannot be read is named, whatever else failed to load.

@@ -378,7 +378,9 @@ TEST_F(Program, NoBoxWaitsAfterTheProgramWasToldToEnd) {
         EXPECT_NE(boxes[i].find("フォント読込失敗"), std::string::npos);
         EXPECT_NE(boxes[i].find(kPrivateFontFiles[i]), std::string::npos) << boxes[i];  // the file it missed
     }
-    EXPECT_NE(boxes[5].find("cannot be loaded (and "), std::string::npos) << boxes[5];
+    EXPECT_NE(boxes[5].find(" files of the game's data cannot be loaded: missing or damaged."),
+              std::string::npos)
+        << boxes[5];
     EXPECT_EQ(hb().recordOf({"RemovePrivateFontFile"}).size(), 2u);  // the hook's and the shutdown's
     EXPECT_EQ(countLog("フォント削除失敗\n"), 1);
 }

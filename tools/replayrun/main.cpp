@@ -21,13 +21,13 @@
 // A replay is first checked as the game checks it before a playback (frame/replay_check.h): one the game
 // could not have written (a file larger than any replay it writes among them, before any of it is read or
 // copied), or whose body is cut inside a triple, is refused with the reason. A game folder whose data the
-// game reports damaged or incomplete at start-up is refused with the game's own message: it would play other
-// numbers than the recording. The game runs on a scratch folder that links the game data
-// and holds a copy of what the game reads of SAVEDATA (scratch_folder.h), so nothing is ever written into
-// the folder checked; its messages name the game folder's files. The scratch folder goes when the run ends,
-// on every error and on the signals that end a process. The play runs with the default buttons whatever the
-// folder's pad setting: the skip row that fast-forwards it must never also be the pause row that would end
-// it.
+// game reports damaged or incomplete at start-up is refused with the game's own message, as the game prints
+// it on the terminal (every damaged file named, one a line): it would play other numbers than the recording.
+// The game runs on a scratch folder that links the game data and holds a copy of what the game reads of
+// SAVEDATA (scratch_folder.h), so nothing is ever written into the folder checked; its messages name the game
+// folder's files. The scratch folder goes when the run ends, on every error and on the signals that end a
+// process. The play runs with the default buttons whatever the folder's pad setting: the skip row that
+// fast-forwards it must never also be the pause row that would end it.
 //
 // The run ends when the game leaves the play: a stage clear, or the update after its play stopped (a game
 // over or a stage's scripted stop), which ends a playback as the recording ended. It also ends a minute of
@@ -186,9 +186,9 @@ int run(int argc, char** argv) {
     }
     HeadlessProgram program(scratch.root());
     // What the game says of its data at start-up (a damaged or missing archive, pictures or sounds it could
-    // not load, fonts it could not register) is said here too, of the game folder, and such a folder is not
-    // played.
-    const std::vector<std::string>& said = program.kit().messages();
+    // not load, fonts it could not register) is said here too, of the game folder, as the game prints it on
+    // the terminal (every file named, where its box names the first few), and such a folder is not played.
+    const std::vector<std::string>& said = program.kit().terminalMessages();
     if (!program.started() || !said.empty()) {
         std::fprintf(stderr, "replayrun: %s: the game's data is damaged or incomplete:\n", folder.c_str());
         for (const std::string& m : said)

@@ -414,7 +414,13 @@ void SdlBackend::readKeyboard(std::uint8_t keys[256]) {
     }
 }
 
-int SdlBackend::messageBox(const char* text, const char* caption, int buttons, int icon) {
+int SdlBackend::messageBox(const char* text, const char* caption, int buttons, int icon,
+                           const char* terminalText) {
+    // The fuller copy is printed before the box waits for its answer, while the box shows.
+    if (terminalText) {
+        std::fprintf(stderr, "%s: %s\n", caption, terminalText);
+        std::fflush(stderr);
+    }
     SDL_MessageBoxButtonData yesNoCancel[3] = {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, KitAnswerYes, "はい"},
         {0, KitAnswerNo, "いいえ"},
@@ -445,8 +451,9 @@ int SdlBackend::messageBox(const char* text, const char* caption, int buttons, i
     const int shown = SDL_ShowMessageBox(&data, &pressed);
     if (bare) SDL_SetWindowInputFocus(window_);
     if (shown != 0 || pressed < 0) {
-        // No display to ask on: the message goes to the terminal and the default answer is taken.
-        std::fprintf(stderr, "%s: %s\n", caption, text);
+        // No display to ask on: the message goes to the terminal (where its copy already is) and the default
+        // answer is taken.
+        if (!terminalText) std::fprintf(stderr, "%s: %s\n", caption, text);
         return question ? KitAnswerYes : KitAnswerOk;
     }
     return pressed;

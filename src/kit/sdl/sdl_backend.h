@@ -34,7 +34,8 @@ class SdlBackend : public KitBackend {
 
     void readKeyboard(std::uint8_t keys[256]) override;
 
-    int messageBox(const char* text, const char* caption, int buttons, int icon) override;
+    int messageBox(const char* text, const char* caption, int buttons, int icon,
+                   const char* terminalText) override;
 
     // The frame drawn so far (screen width x height, top row first, 0xAARRGGBB). For tests and screenshots.
     bool readFrame(std::vector<std::uint32_t>& pixels, int& w, int& h);

@@ -28,7 +28,7 @@ extern BackgroundState backgroundState;
 void resetBackgroundState();
 std::uint64_t hashBackgroundState();
 
-// The paths of the background, as the game uses them (the boot checks their sizes: frame/data_files.h).
+// The paths of the background, as the game uses them (frame/data_files.h).
 inline constexpr const char* kMoviePath = kStage16MoviePath;
 inline constexpr const char* kStageModelPath = kStage16StageModelPath;
 inline constexpr const char* kMonumentModelPath = kStage16MonumentModelPath;
