@@ -216,8 +216,8 @@ TEST(ArchiveTool, ExtractWritesNothingOutsideItsFolderWhileAFolderInItIsSwappedF
         fs::create_symlink(work.path("outside"), link);
         // While the tool extracts, Out/sub is in turn the folder and a link to the folder outside.
         std::atomic<bool> stop{false};
-        long swaps = 0;
-        int swapError = 0;
+        std::atomic<long> swaps{0};
+        std::atomic<int> swapError{0};
         std::thread swapper([&] {
             while (!stop.load(std::memory_order_relaxed)) {
                 if (!exchange()) {
@@ -227,11 +227,14 @@ TEST(ArchiveTool, ExtractWritesNothingOutsideItsFolderWhileAFolderInItIsSwappedF
                 ++swaps;
             }
         });
+        // The tool starts once the swaps have, so a loaded machine that runs the thread late still races it.
+        while (swaps == 0 && swapError == 0) std::this_thread::yield();
         const ReplayToolRun r = runArchiveTool(work.root(), "extract Data.dat Out");
         stop = true;
         swapper.join();
-        ASSERT_EQ(swapError, 0) << "cannot exchange the folder and the link: " << std::strerror(swapError);
-        ASSERT_GT(swaps, 0);
+        ASSERT_EQ(swapError.load(), 0)
+            << "cannot exchange the folder and the link: " << std::strerror(swapError);
+        ASSERT_GT(swaps.load(), 0);
         if (fs::is_symlink(folder)) {
             ASSERT_TRUE(exchange());
         }
