@@ -536,20 +536,23 @@ struct KitFileInfo {
 };
 // What an open of a path would read, told without opening or reading any of it: where it is, how large it is
 // and whether it is still the file read before. An entry of an archive (an archive stays as it is while the
-// game runs), or a loose file by its size and modification time as stat gives them, the file named through
-// the path resolver.
+// game runs), or a loose file by its size, modification and change times as stat gives them, the file named
+// through the path resolver.
 struct AssetFileStamp {
     std::string file;         // host path of the loose file, or of the archive holding the entry
     std::uint64_t entry = 0;  // the entry's place in the archive's file table + 1; 0 for a loose file
     std::uint64_t device = 0, inode = 0;  // of that file (of the archive for an entry)
     std::uint64_t size = 0;               // of what the open reads: the loose file, or the entry
     std::int64_t modified = 0;            // the file's modification time, in nanoseconds
-    // False for a file changed so lately that a change made now could leave its modification time as it is:
-    // then only its bytes tell whether it changed.
+    // Its change time, in nanoseconds: every write to the file or to its times sets it to the moment of the
+    // change, and no program can set it back, so a rewrite whose modification time was put back shows here.
+    std::int64_t changed = 0;
+    // False for a file changed so lately that a change made now could leave its modification or change time
+    // as it is: then only its bytes tell whether it changed.
     bool settled = false;
     bool sameFile(const AssetFileStamp& other) const {
         return file == other.file && entry == other.entry && device == other.device && inode == other.inode &&
-               size == other.size && modified == other.modified;
+               size == other.size && modified == other.modified && changed == other.changed;
     }
 };
 struct StreamFunctionTable {

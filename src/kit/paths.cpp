@@ -435,8 +435,16 @@ std::FILE* OpenHostFile(const std::string& hostPath, const char* mode) {
 }
 
 namespace {
-// A regular file's stamp from its stat, taken after `now`. A write from now on sets the modification time to
-// its own time, which differs from one that lies outside the granularity of now, before it or after it.
+// True when a time stamp lies outside the file system's granularity of now, before it or after it: a time
+// set to the moment of a change made from now on differs from it.
+bool settledStamp(const timespec& t, const timespec& now) {
+    const std::int64_t apart = nanoseconds(t) - nanoseconds(now);
+    return (apart < 0 ? -apart : apart) >= stampGranularity(t.tv_nsec == 0);
+}
+
+// A regular file's stamp from its stat, taken after `now`. A write from now on sets both its times to its own
+// time, and a program that puts the modification time back still leaves the change time at its own; so the
+// stamp tells every change once both times are settled.
 bool stampOf(int statResult, const struct stat& st, const timespec& now, std::string file,
              AssetFileStamp& out) {
     if (statResult != 0 || !S_ISREG(st.st_mode)) return false;
@@ -446,8 +454,8 @@ bool stampOf(int statResult, const struct stat& st, const timespec& now, std::st
     out.inode = static_cast<std::uint64_t>(st.st_ino);
     out.size = static_cast<std::uint64_t>(st.st_size);
     out.modified = nanoseconds(st.st_mtim);
-    const std::int64_t apart = out.modified - nanoseconds(now);
-    out.settled = (apart < 0 ? -apart : apart) >= stampGranularity(st.st_mtim.tv_nsec == 0);
+    out.changed = nanoseconds(st.st_ctim);
+    out.settled = settledStamp(st.st_mtim, now) && settledStamp(st.st_ctim, now);
     return true;
 }
 }  // namespace

@@ -18,9 +18,9 @@ namespace {
 // several a frame, and would otherwise read, decode and upload it each time.
 //
 // Whether the file is still the one read is told by its stamp, without reading it: the archive entry, or the
-// loose file's size and modification time. Only where the stamp cannot tell (a file changed a moment before
-// it was read, or a file source of the program's own) are the bytes kept, and a later open reads the file
-// and compares them.
+// loose file's size, modification and change times. Only where the stamp cannot tell (a file changed a moment
+// before it was read, or a file source of the program's own) are the bytes kept, and a later open reads the
+// file and compares them.
 struct ModelBase {
     int id = 0;
     std::string path;  // as resolved in the game folder

@@ -289,23 +289,32 @@ TEST_F(Models, AFileOpenedAgainIsNotReadAgain) {
 }
 
 // A file rewritten in place to the same size straight after an open, where its time stamps may not tell the
-// two apart, is still the new model when opened again, while the first handle keeps the old one.
+// two apart, is still the new model when opened again, while the first handle keeps the old one: a file
+// written a moment before, and one an hour old whose modification time is put back after the rewrite, which
+// leaves only its change time, too recent to tell, to differ.
 TEST_F(Models, AFileChangedAtOnceToTheSameSizeIsTheNewModel) {
-    const char* const path = "GAMEDATA/img/model/same.mv1";
     const std::vector<std::uint8_t> small = kitdata::WriteModelFile(kitdata::CubeModel(2.0f));
     float size = 0.0f;
     const std::vector<std::uint8_t> large = largerCube(small, true, size);
     ASSERT_EQ(small.size(), large.size());
-    game.writeFile(path, small);
-    const KitHandle first = OpenModelFile(path);
-    game.writeFile(path, large);
-    const KitHandle second = OpenModelFile(path);
-    const KitHandle third = OpenModelFile(path);
-    ASSERT_GT(first, 0);
-    ASSERT_GT(second, 0);
-    ASSERT_GT(third, 0);
     PlaceCameraLookingAt(MakeKitVector(0, 0, -10), MakeKitVector(0, 0, 0));
-    expectOldThenNewModel(first, second, third, size);
+    for (const bool old : {false, true}) {
+        SCOPED_TRACE(old ? "an hour old, its time put back" : "written a moment before");
+        const std::string path = old ? "GAMEDATA/img/model/old.mv1" : "GAMEDATA/img/model/new.mv1";
+        game.writeFile(path, small);
+        if (old) DateBack(game.path(path));
+        const auto time = std::filesystem::last_write_time(game.path(path));
+        const KitHandle first = OpenModelFile(path.c_str());
+        game.writeFile(path, large);
+        if (old) std::filesystem::last_write_time(game.path(path), time);
+        const KitHandle second = OpenModelFile(path.c_str());
+        const KitHandle third = OpenModelFile(path.c_str());
+        ASSERT_GT(first, 0);
+        ASSERT_GT(second, 0);
+        ASSERT_GT(third, 0);
+        expectOldThenNewModel(first, second, third, size);
+        for (KitHandle h : {first, second, third}) ReleaseModel(h);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -405,9 +414,9 @@ INSTANTIATE_TEST_SUITE_P(EveryForm, ModelReads,
                          formName);
 
 // A loose file changed between two opens is read anew at the next open and is the new model there, whichever
-// of what tells a file changed: its size (at the same time), its modification time (at the same size), or
-// the file itself (another one of the same size and time moved into its place). The open after that reads
-// nothing again.
+// of what tells a file changed: its size (at the same time), its modification time (at the same size), the
+// file itself (another one of the same size and time moved into its place), or its change time alone (other
+// bytes of the same size, the modification time put back). The open after that reads nothing again.
 class LooseModelReads : public ModelReads {};
 
 TEST_P(LooseModelReads, AFileChangedBetweenOpensIsReadAnew) {
@@ -419,6 +428,7 @@ TEST_P(LooseModelReads, AFileChangedBetweenOpensIsReadAnew) {
         {"its size", false, true, false},
         {"its time", true, false, false},
         {"another file in its place", true, true, true},
+        {"its bytes, its time put back", true, true, false},
     };
     const std::vector<std::uint8_t> small = kitdata::WriteModelFile(kitdata::CubeModel(2.0f));
     const auto pathOf = [](std::size_t i) {
@@ -446,6 +456,7 @@ TEST_P(LooseModelReads, AFileChangedBetweenOpensIsReadAnew) {
         const std::string written = c.moved ? host + ".new" : host;
         std::filesystem::last_write_time(written, c.sameTime ? time : time + std::chrono::minutes(30));
         if (c.moved) std::filesystem::rename(written, host);
+        AwaitSettledStamp(host);  // the stamps alone tell the change
 
         const KitHandle second = OpenModelFile(path.c_str());
         ASSERT_GT(second, 0);

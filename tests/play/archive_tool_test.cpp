@@ -103,6 +103,53 @@ TEST(ArchiveTool, ExtractNeverWritesThroughALinkInItsFolder) {
     }
 }
 
+// Lines of a run's output.
+std::vector<std::string> linesOf(const std::string& out) {
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < out.size();) {
+        size_t end = out.find('\n', start);
+        if (end == std::string::npos) end = out.size();
+        lines.push_back(out.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// DIR that is no folder and cannot be made one is said once, with the reason, not once for every entry, and
+// nothing is made anywhere: not through the link, nor in its place.
+TEST(ArchiveTool, ExtractSaysOnceThatItsFolderCannotBeMadeOrOpened) {
+    struct Case {
+        const char* what;
+        const char* linkTo;  // under the work folder; null: Out is a file
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a link to nothing", "nowhere", "No such file or directory"},
+        {"a link to a file", "outside.txt", "Not a directory"},
+        {"a file", nullptr, "Not a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempGame work(false);
+        packData(work);
+        work.writeFile("outside.txt", "not the archive's");
+        if (c.linkTo)
+            fs::create_symlink(work.path(c.linkTo), work.path("Out"));
+        else
+            work.writeFile("Out", "a file in the folder's place");
+        const ReplayToolRun r = runArchiveTool(work.root(), "extract Data.dat Out");
+        EXPECT_EQ(r.exitCode, 1) << r.out;
+        EXPECT_EQ(linesOf(r.out), std::vector<std::string>{
+                                      std::string("velmora-archive: cannot make or open Out: ") + c.reason});
+        EXPECT_EQ(fs::is_symlink(work.path("Out")), c.linkTo != nullptr);
+        EXPECT_EQ(work.readFile("outside.txt"), "not the archive's");
+        EXPECT_FALSE(fs::exists(fs::symlink_status(work.path("nowhere"))));
+        if (!c.linkTo) {
+            EXPECT_EQ(work.readFile("Out"), "a file in the folder's place");
+        }
+    }
+}
+
 // A folder of the archive that cannot be made in DIR (a file has its name) is a failure, said and counted as
 // a file that cannot be written is, not an extract that went well.
 TEST(ArchiveTool, ExtractSaysSoWhenAnEmptyFolderOfTheArchiveCannotBeMade) {
@@ -169,8 +216,8 @@ TEST(ArchiveTool, ExtractWritesNothingOutsideItsFolderWhileAFolderInItIsSwappedF
         fs::create_symlink(work.path("outside"), link);
         // While the tool extracts, Out/sub is in turn the folder and a link to the folder outside.
         std::atomic<bool> stop{false};
-        long swaps = 0;
-        int swapError = 0;
+        std::atomic<long> swaps{0};
+        std::atomic<int> swapError{0};
         std::thread swapper([&] {
             while (!stop.load(std::memory_order_relaxed)) {
                 if (!exchange()) {
@@ -180,11 +227,14 @@ TEST(ArchiveTool, ExtractWritesNothingOutsideItsFolderWhileAFolderInItIsSwappedF
                 ++swaps;
             }
         });
+        // The tool starts once the swaps have, so a loaded machine that runs the thread late still races it.
+        while (swaps == 0 && swapError == 0) std::this_thread::yield();
         const ReplayToolRun r = runArchiveTool(work.root(), "extract Data.dat Out");
         stop = true;
         swapper.join();
-        ASSERT_EQ(swapError, 0) << "cannot exchange the folder and the link: " << std::strerror(swapError);
-        ASSERT_GT(swaps, 0);
+        ASSERT_EQ(swapError.load(), 0)
+            << "cannot exchange the folder and the link: " << std::strerror(swapError);
+        ASSERT_GT(swaps.load(), 0);
         if (fs::is_symlink(folder)) {
             ASSERT_TRUE(exchange());
         }
@@ -192,6 +242,11 @@ TEST(ArchiveTool, ExtractWritesNothingOutsideItsFolderWhileAFolderInItIsSwappedF
         EXPECT_EQ(differences(filesIn(work.path("outside")), outside), 0)
             << "files removed, made or written in the folder outside";
         EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 1) << r.out;
+        // An entry refused is refused for the link it met, named: the folder was one when it was opened.
+        for (const std::string& line : linesOf(r.out))
+            EXPECT_TRUE(line.rfind("velmora-archive: not extracting sub", 0) == 0 &&
+                        line.ends_with(": Out/sub is a link"))
+                << line;
         // A run that reports success extracted every entry into the folder.
         if (r.exitCode == 0) {
             EXPECT_EQ(differences(filesIn(folder), entries), 0) << "a run that reported success";

@@ -1,6 +1,8 @@
 #include "support/tempgame.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -9,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <thread>
 
 #include "kit/headless.h"
 #include "kit/kit.h"
@@ -34,6 +37,19 @@ TempGame::~TempGame() {
 
 void DateBack(const std::string& hostPath, std::chrono::minutes age) {
     fs::last_write_time(hostPath, fs::file_time_type::clock::now() - age);
+    if (fs::is_regular_file(hostPath)) AwaitSettledStamp(hostPath);
+}
+
+void AwaitSettledStamp(const std::string& hostPath) {
+    const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw std::runtime_error("cannot open " + hostPath);
+    // Bounded, so a file system whose times never settle fails the test that counts on them, not hangs it.
+    for (int tries = 0; tries < 2000; ++tries) {
+        AssetFileStamp stamp;
+        if (!StampOpenHostFile(fd, hostPath, stamp) || stamp.settled) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ::close(fd);
 }
 
 void DateFoldersBack(const std::string& root) {

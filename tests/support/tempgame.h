@@ -45,9 +45,14 @@ class TempGame {
 };
 
 // Dates a file or folder back (its modification time), as the data of a game installed earlier is: the kit
-// takes a file's size and modification time to tell it unchanged only once that time is further from now
-// than a change made now could leave it.
+// takes a file's size and times to tell it unchanged only once they are further from now than a change made
+// now could leave them. A file's change time cannot be set back, so for a file this waits until it is
+// (AwaitSettledStamp).
 void DateBack(const std::string& hostPath, std::chrono::minutes age = std::chrono::hours(1));
+
+// Waits until the kit takes the stamp of the file (its size and times) to tell any change made from now on:
+// a twentieth of a second after its last change on a file system that keeps fractions of a second.
+void AwaitSettledStamp(const std::string& hostPath);
 
 // Dates the folder and every folder in it an hour back, as a game folder installed earlier is: the path
 // resolver lists a folder only once its time stamps are older than a change just made could still carry.

@@ -125,7 +125,9 @@ enum class Folders { Made, Link, Failed };
 Folders OpenFolders(int dir, const std::filesystem::path& dirName, const std::string& rel, Descriptor& out,
                     std::string& at) {
     // O_PATH: a folder the tool may enter and write in but not list is used as when it was reached by path.
-    constexpr int kFolder = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    // Without O_DIRECTORY the open takes whatever is at the name, a link itself too, and its kind is that of
+    // what was opened, not of what is there a moment later while someone swaps a folder for a link.
+    constexpr int kWhatIsThere = O_PATH | O_NOFOLLOW | O_CLOEXEC;
     Descriptor here(::fcntl(dir, F_DUPFD_CLOEXEC, 0));
     if (here.get() < 0) return Folders::Failed;
     std::filesystem::path path = dirName;
@@ -137,20 +139,18 @@ Folders OpenFolders(int dir, const std::filesystem::path& dirName, const std::st
         start = end + 1;
         path /= name;
         at = path.string();
-        int fd = ::openat(here.get(), name.c_str(), kFolder);
+        int fd = ::openat(here.get(), name.c_str(), kWhatIsThere);
         if (fd < 0 && errno == ENOENT) {
             if (::mkdirat(here.get(), name.c_str(), 0777) != 0 && errno != EEXIST) return Folders::Failed;
-            fd = ::openat(here.get(), name.c_str(), kFolder);
+            fd = ::openat(here.get(), name.c_str(), kWhatIsThere);
         }
-        if (fd < 0) {
-            // A link fails the open (ELOOP, or ENOTDIR as a file in the way does): its own kind tells it.
-            struct stat st;
-            const bool link = (errno == ELOOP || errno == ENOTDIR) &&
-                              ::fstatat(here.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-                              S_ISLNK(st.st_mode);
-            return link ? Folders::Link : Folders::Failed;
-        }
-        here = Descriptor(fd);
+        if (fd < 0) return Folders::Failed;
+        Descriptor opened(fd);
+        struct stat st;
+        if (::fstat(opened.get(), &st) != 0) return Folders::Failed;
+        if (S_ISLNK(st.st_mode)) return Folders::Link;
+        if (!S_ISDIR(st.st_mode)) return Folders::Failed;
+        here = std::move(opened);
     }
     out = std::move(here);
     return Folders::Made;
@@ -259,9 +259,19 @@ int ListOrExtract(const std::string& archivePath, const std::string* dir,
     if (dir) {
         // DIR itself is taken as named, a link or not, and opened once; below it the entries make their own
         // folders, found from this descriptor alone.
-        std::error_code ec;
-        std::filesystem::create_directories(*dir, ec);
+        std::error_code made;
+        std::filesystem::create_directories(*dir, made);
         dirFd = Descriptor(::open(dir->c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (dirFd.get() < 0) {
+            // Said once: no entry could be written. The reason is why it was not made where nothing could be
+            // opened, unless something stood at its name (a link to nothing, say); then the open's.
+            const int openError = errno;
+            const bool notMade = openError == ENOENT && made && made != std::errc::file_exists;
+            const std::string reason = notMade ? made.message() : std::strerror(openError);
+            std::fprintf(stderr, "velmora-archive: cannot make or open %s: %s\n", dir->c_str(),
+                         reason.c_str());
+            return 1;
+        }
     }
     for (const Entry& e : entries) {
         if (!dir) {

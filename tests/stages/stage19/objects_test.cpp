@@ -7,6 +7,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "core/boss.h"
 #include "core/effect.h"
@@ -39,14 +41,17 @@ class Stage19Objects : public Stage19Test {
     // The stand-in models in the harness's folder, an hour old as the data of a game installed earlier, read
     // by the game's model reader.
     void models() {
+        std::vector<std::string> written;
         for (const standin::StandInFile& f : standin::standInModelFiles()) {
             const std::filesystem::path p = h->path(f.path);
             std::filesystem::create_directories(p.parent_path());
             std::ofstream(p, std::ios::binary)
                 .write(reinterpret_cast<const char*>(f.bytes.data()),
                        static_cast<std::streamsize>(f.bytes.size()));
-            DateBack(p.string());
+            written.push_back(p.string());
         }
+        // All written first, so the wait for their change times to settle comes once.
+        for (const std::string& p : written) DateBack(p);
         useModelReader(true);
     }
     static int liveModels() {
