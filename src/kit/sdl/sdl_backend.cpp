@@ -207,7 +207,8 @@ int SdlBackend::start(const KitScreenSettings& s) {
         shutDown();
         return -1;
     }
-    framed_ = false;
+    framed_ = following_ = false;
+    wanted_ = SDL_Rect{};
     keepOnUsableArea();
     readWindowSize();
     closed_ = false;
@@ -217,27 +218,67 @@ int SdlBackend::start(const KitScreenSettings& s) {
 
 // A windowed window and its window manager's frame lie wholly on the usable area (fitOnUsableArea). The frame
 // is known only once the manager has put the window up, which may come after SDL shows it: this runs at the
-// start and again when the manager first says what its frame is (windowSystemEvent). Later the window is
-// where the player puts it.
+// start, again when the manager first says what its frame is, and then at each of the manager's answers
+// (windowSystemEvent) for a short while, until the window lies inside where it was asked to go. What is
+// judged is where the X server has the window, not where SDL last saw it: SDL waits a tenth of a second at
+// most for a manager to answer and keeps the place it asked for after that, and when the frame is first
+// named SDL has not yet seen where the manager put the window in it. A place asked for is asked once: asked
+// again while the first answer is on its way, the answers would cross. Later the window is where the player
+// puts it.
 void SdlBackend::keepOnUsableArea() {
     if (!window_ || !settings_.windowed) return;
     Frame frame;
     if (SDL_GetWindowBordersSize(window_, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0)
         frame = Frame{};
-    SDL_Rect place;
+    SDL_Rect now;
+    if (!placeOnScreen(now)) return;
+    SDL_Rect place = now;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (!fitOnUsableArea(display < 0 ? 0 : display, frame, place)) {
+        // Inside; but short of the place asked for, an answer still to come may move it.
+        if (SDL_RectEmpty(&wanted_) || SDL_RectEquals(&now, &wanted_)) following_ = false;
+        return;
+    }
+    const bool hasFrame = frame.left != 0 || frame.top != 0;
+    if (SDL_RectEquals(&place, &wanted_)) {
+        // A move asks for the frame's corner where the window's own is to go (SDL counts the frame off). Some
+        // managers put the window's own corner there: the window then lies the frame's width and height up
+        // and to the left of its place, and is asked once more, that much further. Anywhere else the answer
+        // to what was asked is still to come.
+        if (!hasFrame || asked_.x != wanted_.x || asked_.y != wanted_.y || now.w != wanted_.w ||
+            now.h != wanted_.h || now.x != wanted_.x - frame.left || now.y != wanted_.y - frame.top)
+            return;
+        asked_ = SDL_Point{wanted_.x + frame.left, wanted_.y + frame.top};
+    } else {
+        wanted_ = place;
+        asked_ = SDL_Point{place.x, place.y};
+        SDL_SetWindowSize(window_, place.w, place.h);
+    }
+    SDL_SetWindowPosition(window_, asked_.x, asked_.y);
+    if (hasFrame || framed_) {
+        following_ = true;
+        followUntil_ = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    }
+}
+
+bool SdlBackend::placeOnScreen(SDL_Rect& place) const {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    Display* display = nullptr;
+    Window xwindow = None;
+    if (x11Window(window_, display, xwindow)) {
+        XWindowAttributes a;
+        Window child = None;
+        if (XGetWindowAttributes(display, xwindow, &a) == 0 ||
+            XTranslateCoordinates(display, xwindow, a.root, 0, 0, &place.x, &place.y, &child) == 0)
+            return false;
+        place.w = a.width;
+        place.h = a.height;
+        return true;
+    }
+#endif
     SDL_GetWindowPosition(window_, &place.x, &place.y);
     SDL_GetWindowSize(window_, &place.w, &place.h);
-    const int display = SDL_GetWindowDisplayIndex(window_);
-    if (!fitOnUsableArea(display < 0 ? 0 : display, frame, place)) return;
-    SDL_SetWindowSize(window_, place.w, place.h);
-    SDL_SetWindowPosition(window_, place.x, place.y);
-    // A move asks for the frame's corner where the window's own is to go (SDL counts the frame off). Some
-    // managers put the window's own corner there: the window then lies the frame's width and height up and to
-    // the left of its place, and is asked once more, that much further.
-    int atX = place.x, atY = place.y;
-    SDL_GetWindowPosition(window_, &atX, &atY);  // where SDL saw it land
-    if ((frame.left != 0 || frame.top != 0) && atX == place.x - frame.left && atY == place.y - frame.top)
-        SDL_SetWindowPosition(window_, place.x + frame.left, place.y + frame.top);
+    return true;
 }
 
 // Full screen on X11 is asked of the window manager. Without one (a bare X server, a kiosk) the X window
@@ -272,10 +313,21 @@ void SdlBackend::windowSystemEvent([[maybe_unused]] const SDL_Event& e) {
         windowW_ = x.xconfigure.width;
         windowH_ = x.xconfigure.height;
     }
+    // A window manager answers a move or a resize with a ConfigureNotify, real or sent by it, whenever it
+    // gets to it: a busy one long after SDL stopped waiting. Past the short while keepOnUsableArea follows
+    // them for, the window is left where it is, so a move the player makes is never undone.
+    if (x.type == ConfigureNotify && x.xconfigure.window == xwindow && following_) {
+        if (std::chrono::steady_clock::now() < followUntil_)
+            keepOnUsableArea();
+        else
+            following_ = false;
+    }
     // The window manager says what its frame is (SDL has read it by the time this event is polled).
     if (x.type == PropertyNotify && x.xproperty.window == xwindow && !framed_ &&
         x.xproperty.atom == XInternAtom(display, "_NET_FRAME_EXTENTS", False)) {
         framed_ = true;
+        following_ = true;
+        followUntil_ = std::chrono::steady_clock::now() + std::chrono::seconds(2);
         keepOnUsableArea();
     }
 #endif
