@@ -530,3 +530,47 @@ TEST(BareXServer, TheBootsBoxOverTheGamesWindowLiesOnTheScreenAndReturnAnswersIt
     Placement placed;
     expectWholeTitle(x, game, window, doors, "title_after_the_boots_box", placed);
 }
+
+// A second copy started in the first one's folder says in a box titled エラー that the game is already
+// running, before it opens a window of its own. With no window manager the first copy's window kept the
+// keyboard, which SDL gave it when it opened, so Return with the pointer over the box went to that window and
+// only a click answered the box. While the box is up the keyboard follows the pointer; then it is the first
+// copy's again.
+TEST(BareXServer, ReturnAnswersASecondCopysBoxAndTheKeyboardGoesBackToTheFirstCopy) {
+    XvfbServer server(kScreenWidth, kScreenHeight);
+    ASSERT_TRUE(server.ready()) << server.error();
+    StandInFolder folder;
+    ASSERT_TRUE(folder.ready()) << folder.error();
+    folder.writeFile("Config.cfg", "1.0\n1.0\n1\n0\n");
+    const kit::gl::Pixels doors = closedDoors(folder);
+    ASSERT_FALSE(doors.empty()) << "the stand-in title doors are not two 640x480 pictures";
+    XClient x(server.display());
+    ASSERT_TRUE(x.connected()) << server.display();
+    GameProcess first(folder.root(), server.display());
+    ASSERT_TRUE(first.started());
+    unsigned long window = 0;
+    ASSERT_NO_FATAL_FAILURE(answerStartUpQuestion(x, first, Answer::FullScreen, window));
+    Placement placed;
+    kit::gl::Pixels shown;
+    ASSERT_NO_FATAL_FAILURE(waitForTheTitle(x, first, window, doors, "first_copy_title", placed, shown));
+    ASSERT_EQ(x.keyboardFocus(), window) << "the first copy's window does not have the keyboard";
+
+    GameProcess second(folder.root(), server.display());
+    ASSERT_TRUE(second.started());
+    unsigned long box = 0;
+    for (const auto until = Clock::now() + kBusyWait; !box; briefly()) {
+        ASSERT_LT(Clock::now(), until) << "the second copy showed no box; it said: " << second.output();
+        ASSERT_TRUE(second.running())
+            << "the second copy ended without a box (an X server without the X core "
+               "fonts cannot draw one); it said: "
+            << second.output();
+        if (const std::vector<unsigned long> error = x.windowsTitled("エラー"); !error.empty())
+            box = error.front();
+    }
+    ASSERT_NO_FATAL_FAILURE(returnAnswers(x, box));
+    int status = 0;
+    ASSERT_TRUE(second.waitForEnd(60, &status)) << second.output();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << " " << second.output();
+    EXPECT_EQ(x.keyboardFocus(), window) << "the keyboard is not the first copy's window's after the box";
+    EXPECT_TRUE(first.running()) << first.output();
+}

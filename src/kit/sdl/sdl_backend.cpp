@@ -119,7 +119,75 @@ bool windowManagerRuns(Display* d) {
     XSetErrorHandler(before);
     return runs;
 }
+
+// Whether SDL draws a box with no window on X11: it does unless it was started, or is asked, for another
+// video driver (on Wayland a box is zenity's, and a desktop there has its window manager).
+bool boxesOnX11() {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        return driver && std::strcmp(driver, "x11") == 0;
+    }
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return !asked || !*asked || std::strstr(asked, "x11") != nullptr;
+}
 #endif
+
+// With no window manager on the X server nothing gives a box the keyboard: it stays with the window that had
+// it, the game's own window, which SDL gives it when it opens, or another copy's when a second copy says so
+// in its box. Only a click answered such a box. While a box is up the keyboard follows the pointer, as the X
+// server has it before any program takes it, so Return with the pointer over the box answers it; afterwards
+// the keyboard goes back where it was. A box over the game's window is then shown as the boxes before the
+// window are, centred on the screen: SDL would place it at the window's place counted twice, off the screen's
+// lower right. Under a window manager, and away from X11, nothing changes.
+class BoxKeyboard {
+  public:
+    explicit BoxKeyboard([[maybe_unused]] SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+        Window xwindow = None;
+        if (!x11Window(window, display_, xwindow)) {
+            // Before the window opens (or in a copy that never opens one) the box is asked of the X server
+            // SDL's box opens, the one DISPLAY names, through a connection of its own.
+            display_ = window || !boxesOnX11() ? nullptr : XOpenDisplay(nullptr);
+            ownDisplay_ = display_ != nullptr;
+        }
+        if (!display_ || windowManagerRuns(display_)) return;
+        bare_ = true;
+        XGetInputFocus(display_, &before_, &revert_);
+        XSetInputFocus(display_, PointerRoot, RevertToPointerRoot, CurrentTime);
+        XSync(display_, False);  // before the box's own connection maps it
+#endif
+    }
+    ~BoxKeyboard() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+        if (bare_) {
+            // The window that had the keyboard may have gone while the box was up: an X error, which Xlib's
+            // handler (and SDL's after it) would end the game on.
+            XSync(display_, False);
+            const XErrorHandler before = XSetErrorHandler(&ignoreXError);
+            XSetInputFocus(display_, before_, revert_, CurrentTime);
+            XSync(display_, False);
+            XSetErrorHandler(before);
+        }
+        if (ownDisplay_) XCloseDisplay(display_);
+#endif
+    }
+    BoxKeyboard(const BoxKeyboard&) = delete;
+    BoxKeyboard& operator=(const BoxKeyboard&) = delete;
+
+    // No window manager runs on the X server the box is shown on.
+    bool bare() const {
+        return bare_;
+    }
+
+  private:
+    bool bare_ = false;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    Display* display_ = nullptr;
+    bool ownDisplay_ = false;
+    Window before_ = None;
+    int revert_ = RevertToNone;
+#endif
+};
 
 // SDL falls back to a driver that shows nothing when no display answers (a text console, an ssh session): the
 // game would then run where nobody sees it. Asked for by name (the tests do), such a driver is taken.
@@ -479,15 +547,8 @@ int SdlBackend::messageBox(const char* text, const char* caption, int buttons, i
     data.flags = icon == KitIconError     ? SDL_MESSAGEBOX_ERROR
                  : icon == KitIconWarning ? SDL_MESSAGEBOX_WARNING
                                           : SDL_MESSAGEBOX_INFORMATION;
-    // Over the game's window with no window manager (an X server of its own, a kiosk), SDL's X11 box would
-    // lie at the window's place counted twice, off the screen's lower right, and the keyboard, which SDL gave
-    // the window when it opened, would never reach it: only a click answered it. Such a box is shown as the
-    // boxes before the window are, centred on the screen, and the keyboard follows the pointer, as it does
-    // before the window opens: Return with the pointer over the box answers it. Then the keyboard is the
-    // window's again.
-    const bool bare = window_ && noWindowManager();
-    data.window = bare ? nullptr : window_;
-    if (bare) keyboardFollowsPointer();
+    const BoxKeyboard keyboard(window_);
+    data.window = keyboard.bare() ? nullptr : window_;
     data.title = caption;
     data.message = text;
     bool question = buttons == KitBoxYesNoCancel;
@@ -495,33 +556,12 @@ int SdlBackend::messageBox(const char* text, const char* caption, int buttons, i
     data.buttons = question ? yesNoCancel : ok;
     int pressed = -1;
     const int shown = SDL_ShowMessageBox(&data, &pressed);
-    if (bare) SDL_SetWindowInputFocus(window_);
     if (shown != 0 || pressed < 0) {
         // No display to ask on: the message goes to the terminal and the default answer is taken.
         std::fprintf(stderr, "%s: %s\n", caption, text);
         return question ? KitAnswerYes : KitAnswerOk;
     }
     return pressed;
-}
-
-bool SdlBackend::noWindowManager() const {
-#if defined(SDL_VIDEO_DRIVER_X11)
-    Display* display = nullptr;
-    Window xwindow = None;
-    return x11Window(window_, display, xwindow) && !windowManagerRuns(display);
-#else
-    return false;
-#endif
-}
-
-void SdlBackend::keyboardFollowsPointer() {
-#if defined(SDL_VIDEO_DRIVER_X11)
-    Display* display = nullptr;
-    Window xwindow = None;
-    if (!x11Window(window_, display, xwindow)) return;
-    XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
-    XSync(display, False);  // before the box's own connection maps it
-#endif
 }
 
 bool SdlBackend::readFrame(std::vector<std::uint32_t>& pixels, int& w, int& h) {

@@ -54,10 +54,6 @@ class SdlBackend : public KitBackend {
     // Where the window itself lies on the screen, as the X server has it now; false where it cannot say.
     bool placeOnScreen(SDL_Rect& place) const;
     void windowSystemEvent(const SDL_Event& e);
-    // On X11 with no window manager running (false elsewhere), and the keyboard given to whatever window the
-    // pointer is over, as the X server gives it before any window takes it.
-    bool noWindowManager() const;
-    void keyboardFollowsPointer();
 
     KitScreenSettings settings_;
     SDL_Window* window_ = nullptr;
