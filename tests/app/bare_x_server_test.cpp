@@ -41,8 +41,8 @@ const std::string kGameTitle = "Velmora　～Tessavire.";
 
 using Clock = std::chrono::steady_clock;
 
-// The boot and the opening's 210 frames, and a start's first box or window: a waiting this long ends only
-// where something is wrong.
+// The boot and the opening's 210 frames, and a start's first box or window: a wait this long ends only where
+// something is wrong.
 constexpr auto kBusyWait = std::chrono::minutes(5);
 // A step that follows at once from the one before: a window after its answer, a box gone or the keyboard back
 // after Return, the window's last place after the title's first frame.
@@ -101,8 +101,8 @@ struct Placement {
 // one in from the left, right, top and bottom edge. What lies off the screen does not show.
 struct Edges {
     double left = 0, right = 0, top = 0, bottom = 0;
-    int onScreen = 0,
-        outlineOnScreen = 0;  // of the edges' pixels: those on the screen, and of them the outline
+    // Of the edges' pixels: those on the screen, and of them those that show the outline.
+    int onScreen = 0, outlineOnScreen = 0;
     bool whole() const { return std::min({left, right, top, bottom}) >= 0.9; }
     // The title is up, wherever its window lies: the outline shows along what of the edges is on the screen,
     // which is most of them (the opening's logo lies on a white ground).
@@ -304,11 +304,12 @@ TEST(BareXServer, AFullScreenThatGotNoFullScreenShowsTheWholeTitleInItsWindow) {
 // A window too large for the screen, answered いいえ at Config.cfg's 2.0: 1280x960 at (-128, -96), its
 // corners and, under a window manager, its title bar off the screen where nothing could bring them back. It
 // gets the largest window of its shape that fits, the frame included, centred; the picture fills it as ever.
-// A scale that fits keeps its size, and its place where that lies inside in the frame. The window ends where
-// the manager's answers put it, however late they come: a manager held from the game's first resize, as a
-// busy machine holds one, answered after SDL had stopped waiting, and the window's own corner lay where the
-// frame's was asked, the frame 11 pixels off the left and 16 off the top. At 1.5 the manager put the window
-// 16 pixels down and right of where it was made, and the frame's foot lay 8 pixels off the screen.
+// A scale that fits keeps its size, and its place too where that lies inside with the frame. The window ends
+// where the manager's answers put it, however late they come: a manager held from the moment it framed the
+// window, before the game's first resize, as a busy machine may hold one, answered after SDL had stopped
+// waiting, and the window's own corner lay where the frame's was asked, the frame 11 pixels off the left and
+// 16 off the top. At 1.5 the manager put the window 16 pixels down and right of where it was made, and the
+// frame's foot lay 8 pixels off the screen.
 TEST(BareXServer, AWindowedStartGetsAWindowInsideTheScreen) {
     const struct {
         const char* name;

@@ -277,6 +277,7 @@ int SdlBackend::start(const KitScreenSettings& s) {
     }
     framed_ = following_ = false;
     wanted_ = SDL_Rect{};
+    pumpedBefore_ = {};
     keepOnUsableArea();
     readWindowSize();
     closed_ = false;
@@ -383,9 +384,11 @@ void SdlBackend::windowSystemEvent([[maybe_unused]] const SDL_Event& e) {
     }
     // A window manager answers a move or a resize with a ConfigureNotify, real or sent by it, whenever it
     // gets to it: a busy one long after SDL stopped waiting. Past the short while keepOnUsableArea follows
-    // them for, the window is left where it is, so a move the player makes is never undone.
+    // them for, the window is left where it is, so a move the player makes is never undone. The while counts
+    // to the pump before this one, after which this answer came: a pause of the game's own between two pumps
+    // (the boot loads the game's data in one frame, seconds on a busy machine) does not use it up.
     if (x.type == ConfigureNotify && x.xconfigure.window == xwindow && following_) {
-        if (std::chrono::steady_clock::now() < followUntil_)
+        if (pumpedBefore_ < followUntil_)
             keepOnUsableArea();
         else
             following_ = false;
@@ -437,6 +440,7 @@ void SdlBackend::shutDown() {
 
 int SdlBackend::pumpMessages() {
     if (!window_) return closed_ ? -1 : 0;
+    const auto pumped = std::chrono::steady_clock::now();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -465,6 +469,7 @@ int SdlBackend::pumpMessages() {
                 break;
         }
     }
+    pumpedBefore_ = pumped;
     return closed_ ? -1 : 0;
 }
 

@@ -72,7 +72,8 @@ class SdlBackend : public KitBackend {
     SDL_Point asked_{};
     bool following_ = false;
     std::chrono::steady_clock::time_point followUntil_{};
-    bool eventKeys_[SDL_NUM_SCANCODES] = {};  // held by the key events pumped
+    std::chrono::steady_clock::time_point pumpedBefore_{};  // when the last pump of events began
+    bool eventKeys_[SDL_NUM_SCANCODES] = {};                // held by the key events pumped
     bool ownsVideo_ = false;
 };
 
