@@ -3,10 +3,14 @@
 // message box, answered from the keyboard or the mouse as a player answers it. Full screen there is the
 // window SDL made, which nothing enlarges or moves: it must fit the screen at any window scale, and the title
 // must show whole in it, not a magnified corner of a picture scaled for the desktop. A window, with no window
-// manager or in one's frame, fits the screen too. A box shown over the game's window lies on the screen and
-// answers Return as the boxes before it do, and the boot's box for many damaged files, naming the first,
+// manager or in one's frame, fits the screen too, however late the manager answers. A box shown over the
+// game's window, or a second copy's box while the first copy's window has the keyboard, lies on the screen
+// and answers Return as the boxes before it do, and the boot's box for many damaged files, naming the first,
 // fits the screen while the terminal names them all. And a box left on screen by a game that was stopped must
 // not keep the next start out.
+//
+// The tests pass on a busy machine: a wait for what follows at once from a step counts from that step, and
+// the boot with its opening logo, which took over a minute at a load of 50 on 8 cores, has minutes.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -39,6 +43,13 @@ const std::string kQuestion = "フルスクリーンモードで起動します�
 const std::string kGameTitle = "Velmora　～Tessavire.";
 
 using Clock = std::chrono::steady_clock;
+
+// The boot and the opening's 210 frames, and a start's first box or window: a wait this long ends only where
+// something is wrong.
+constexpr auto kBusyWait = std::chrono::minutes(5);
+// A step that follows at once from the one before: a window after its answer, a box gone or the keyboard back
+// after Return, the window's last place after the title's first frame.
+constexpr auto kStepWait = std::chrono::seconds(60);
 
 void briefly() {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -93,7 +104,12 @@ struct Placement {
 // one in from the left, right, top and bottom edge. What lies off the screen does not show.
 struct Edges {
     double left = 0, right = 0, top = 0, bottom = 0;
+    // Of the edges' pixels: those on the screen, and of them those that show the outline.
+    int onScreen = 0, outlineOnScreen = 0;
     bool whole() const { return std::min({left, right, top, bottom}) >= 0.9; }
+    // The title is up, wherever its window lies: the outline shows along what of the edges is on the screen,
+    // which is most of them (the opening's logo lies on a white ground).
+    bool titleUp() const { return onScreen >= (640 + 480) && outlineOnScreen >= 0.9 * onScreen; }
     std::string text() const {
         std::ostringstream s;
         s << "the doors' outline shows along " << int(left * 100) << "% of the picture's left edge, "
@@ -104,16 +120,19 @@ struct Edges {
 };
 
 Edges edgesShown(const kit::gl::Pixels& screen, const Placement& window, const kit::gl::Pixels& doors) {
+    Edges edges;
     const double scale = std::min(window.width / 640.0, window.height / 480.0);
     const double left = (window.width - 640 * scale) / 2, top = (window.height - 480 * scale) / 2;
     auto same = [&](int px, int py) {
         const int x = window.x + std::clamp(int(left + (px + 0.5) * scale), 0, window.width - 1);
         const int y = window.y + std::clamp(int(top + (py + 0.5) * scale), 0, window.height - 1);
         if (x < 0 || y < 0 || x >= screen.width || y >= screen.height) return false;
+        ++edges.onScreen;
         const std::uint8_t* a = screen.at(x, y);
         const std::uint8_t* b = doors.at(px, py);
         for (int c = 0; c < 3; ++c)
             if (std::abs(a[c] - b[c]) > 24) return false;
+        ++edges.outlineOnScreen;
         return true;
     };
     auto column = [&](int px) {
@@ -126,7 +145,11 @@ Edges edgesShown(const kit::gl::Pixels& screen, const Placement& window, const k
         for (int px = 0; px < 640; ++px) n += same(px, py);
         return n / 640.0;
     };
-    return {column(1), column(638), row(1), row(478)};
+    edges.left = column(1);
+    edges.right = column(638);
+    edges.top = row(1);
+    edges.bottom = row(478);
+    return edges;
 }
 
 // The start-up question's answers: はい, the box's Return-key answer, for full screen; いいえ for a window.
@@ -152,17 +175,19 @@ bool clickNo(XClient& x, unsigned long box) {
 // game asks on the terminal and takes はい by itself, which does for a full-screen start.
 void answerStartUpQuestion(XClient& x, GameProcess& game, Answer answer, unsigned long& window) {
     bool answered = false;
-    for (const auto until = Clock::now() + std::chrono::seconds(60); !window; briefly()) {
+    for (auto until = Clock::now() + kBusyWait; !window; briefly()) {
         ASSERT_LT(Clock::now(), until)
             << "neither the start-up question nor the game's window came; the game "
                "said: "
             << game.output();
         ASSERT_TRUE(game.running()) << game.output();
         if (const std::vector<unsigned long> box = x.windowsTitled(kQuestionTitle); !box.empty()) {
+            const bool before = answered;
             if (answer == Answer::Windowed)
                 answered = clickNo(x, box.front()) || answered;  // again while the box stays
             else if (!answered)
                 answered = x.pressReturn(box.front());
+            if (answered && !before) until = Clock::now() + kStepWait;
         }
         if (const std::vector<unsigned long> w = x.windowsTitled(kGameTitle); !w.empty()) window = w.front();
     }
@@ -175,20 +200,36 @@ void answerStartUpQuestion(XClient& x, GameProcess& game, Answer answer, unsigne
     ASSERT_TRUE(answered || game.output().find(kQuestion) != std::string::npos) << game.output();
 }
 
-// Once the title has booted and its doors are closed, it shows whole on the screen in the game's window, and
-// the window, its frame included, lies inside the 1024x768 screen. The last screen captured goes to
-// `captureName`.
+// Waits for the title's first frame: its closed doors show in the game's window, on what of it lies on the
+// screen. `placed` and `shown`: where the window was and the screen as it showed then.
+void waitForTheTitle(XClient& x, GameProcess& game, unsigned long window, const kit::gl::Pixels& doors,
+                     const std::string& captureName, Placement& placed, kit::gl::Pixels& shown) {
+    Edges edges;
+    for (const auto until = Clock::now() + kBusyWait; !edges.titleUp(); briefly()) {
+        ASSERT_LT(Clock::now(), until) << "the title never came, with the game's window " << placed.text()
+                                       << "; the last capture is " << saveCapture(shown, captureName);
+        ASSERT_TRUE(game.running()) << game.output();
+        if (!placed.read(x, window)) continue;
+        shown = x.captureScreen();
+        if (!shown.empty()) edges = edgesShown(shown, placed, doors);
+    }
+}
+
+// Once the title is up, its doors closed, it shows whole on the screen in the game's window, and the window,
+// its frame included, lies inside the 1024x768 screen: judged from the title's first frame until both hold,
+// as the window may still be on its way to its place. The last screen captured goes to `captureName`.
 void expectWholeTitle(XClient& x, GameProcess& game, unsigned long window, const kit::gl::Pixels& doors,
                       const std::string& captureName, Placement& placed) {
     kit::gl::Pixels shown;
+    ASSERT_NO_FATAL_FAILURE(waitForTheTitle(x, game, window, doors, captureName, placed, shown));
     Edges edges;
-    for (const auto until = Clock::now() + std::chrono::seconds(60); Clock::now() < until; briefly()) {
+    for (const auto until = Clock::now() + kStepWait; Clock::now() < until; briefly()) {
         ASSERT_TRUE(game.running()) << game.output();
         if (!placed.read(x, window)) continue;
         shown = x.captureScreen();
         if (shown.empty()) continue;
         edges = edgesShown(shown, placed, doors);
-        if (edges.whole()) break;
+        if (edges.whole() && placed.insideScreen()) break;
     }
     EXPECT_TRUE(placed.insideScreen()) << "the game's window, " << placed.text() << ", hangs off the "
                                        << kScreenWidth << "x" << kScreenHeight << " screen";
@@ -197,17 +238,33 @@ void expectWholeTitle(XClient& x, GameProcess& game, unsigned long window, const
                                << "; the last capture is " << saveCapture(shown, captureName);
 }
 
+// Return, with the pointer over the box titled エラー and the keyboard left where the X server has it,
+// answers the box: it goes.
+void returnAnswers(XClient& x, unsigned long box) {
+    ASSERT_TRUE(x.pressReturnWithPointerOver(box));
+    for (const auto until = Clock::now() + kStepWait; !x.windowsTitled("エラー").empty(); briefly())
+        ASSERT_LT(Clock::now(), until)
+            << "Return with the pointer over the box did not answer it; the keyboard "
+            << "is with " << x.keyboardFocus();
+}
+
 // The game started from a folder whose Config.cfg is `config`, on an Xvfb of 1024x768 with no window manager
-// or one whose frame is a border of `frame` pixels, and answered `answer`: its window lies inside the screen
-// and the title shows whole in it. `placed`: where the window is.
-void showsTheWholeTitle(const std::string& config, Answer answer, int frame, const std::string& captureName,
-                        Placement& placed) {
+// or one whose frame is a border of `frame` pixels, held for `holdMs` milliseconds (0: not held) once it has
+// framed the game's window, and answered `answer`: its window lies inside the screen and the title shows
+// whole in it. `placed`: where the window is.
+void showsTheWholeTitle(const std::string& config, Answer answer, int frame, int holdMs,
+                        const std::string& captureName, Placement& placed) {
     XvfbServer server(kScreenWidth, kScreenHeight);
     ASSERT_TRUE(server.ready()) << server.error();
     std::optional<WindowManager> manager;
+    std::optional<ManagerHold> hold;
     if (frame > 0) {
         manager.emplace(server.display(), frame);
         ASSERT_TRUE(manager->ready()) << manager->error();
+        if (holdMs > 0) {
+            hold.emplace(server.display(), *manager, kGameTitle, holdMs);
+            ASSERT_TRUE(hold->watching()) << server.display();
+        }
     }
     StandInFolder folder;
     ASSERT_TRUE(folder.ready()) << folder.error();
@@ -222,6 +279,9 @@ void showsTheWholeTitle(const std::string& config, Answer answer, int frame, con
     unsigned long window = 0;
     ASSERT_NO_FATAL_FAILURE(answerStartUpQuestion(x, game, answer, window));
     expectWholeTitle(x, game, window, doors, captureName, placed);
+    if (hold) {
+        EXPECT_TRUE(hold->held()) << "the window manager was never held";
+    }
 }
 
 }  // namespace
@@ -240,32 +300,42 @@ TEST(BareXServer, AFullScreenThatGotNoFullScreenShowsTheWholeTitleInItsWindow) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         Placement placed;
-        showsTheWholeTitle(row.config, Answer::FullScreen, 0, row.capture, placed);
+        showsTheWholeTitle(row.config, Answer::FullScreen, 0, 0, row.capture, placed);
     }
 }
 
 // A window too large for the screen, answered いいえ at Config.cfg's 2.0: 1280x960 at (-128, -96), its
 // corners and, under a window manager, its title bar off the screen where nothing could bring them back. It
 // gets the largest window of its shape that fits, the frame included, centred; the picture fills it as ever.
-// A scale that fits keeps its size.
+// A scale that fits keeps its size, and its place too where that lies inside with the frame. The window ends
+// where the manager's answers put it, however late they come: a manager held from the moment it framed the
+// window, before the game's first resize, as a busy machine may hold one, answered after SDL had stopped
+// waiting, and the window's own corner lay where the frame's was asked, the frame 11 pixels off the left and
+// 16 off the top. At 1.5 the manager put the window 16 pixels down and right of where it was made, and the
+// frame's foot lay 8 pixels off the screen.
 TEST(BareXServer, AWindowedStartGetsAWindowInsideTheScreen) {
     const struct {
         const char* name;
         const char* config;
-        int frame;  // the window manager's border; 0: none
+        int frame;   // the window manager's border; 0: none
+        int holdMs;  // how long the manager is held once it framed the game's window
         int width, height;
         const char* capture;
     } rows[] = {
-        {"scale 2.0, no window manager", "2.0\n2.0\n1\n0\n", 0, 1024, 768, "windowed_title_scale_2"},
+        {"scale 2.0, no window manager", "2.0\n2.0\n1\n0\n", 0, 0, 1024, 768, "windowed_title_scale_2"},
         // 1,024 - 2 x 16 across and 768 - 2 x 16 down leave 992x736; the shape makes that 981x736.
-        {"scale 2.0, a window manager's frame", "2.0\n2.0\n1\n0\n", 16, 981, 736,
+        {"scale 2.0, a window manager's frame", "2.0\n2.0\n1\n0\n", 16, 0, 981, 736,
          "windowed_title_scale_2_framed"},
-        {"scale 1.0, a window manager's frame", "1.0\n1.0\n1\n0\n", 16, 640, 480, "windowed_title_framed"},
+        {"scale 2.0, a window manager's frame, the manager held 500 ms", "2.0\n2.0\n1\n0\n", 16, 500, 981,
+         736, "windowed_title_scale_2_framed_held"},
+        {"scale 1.5, a window manager's frame", "1.5\n1.5\n1\n0\n", 16, 0, 960, 720,
+         "windowed_title_scale_1_5_framed"},
+        {"scale 1.0, a window manager's frame", "1.0\n1.0\n1\n0\n", 16, 0, 640, 480, "windowed_title_framed"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         Placement placed;
-        showsTheWholeTitle(row.config, Answer::Windowed, row.frame, row.capture, placed);
+        showsTheWholeTitle(row.config, Answer::Windowed, row.frame, row.holdMs, row.capture, placed);
         EXPECT_EQ(placed.width, row.width);
         EXPECT_EQ(placed.height, row.height);
     }
@@ -285,10 +355,9 @@ TEST(BareXServer, AStartUpBoxLeftBehindByAStoppedGameDoesNotKeepTheNextStartOut)
     // cannot draw it (it has no core fonts) the game asks on the terminal and no such process exists: this
     // test would then pass whatever the lock does, so it fails instead.
     bool onTerminal = false;
-    for (const auto until = Clock::now() + std::chrono::seconds(30);
-         x.windowsTitled(kQuestionTitle).empty() && !onTerminal; briefly()) {
-        ASSERT_LT(Clock::now(), until)
-            << "no start-up question within 30 s; the game said: " << first.output();
+    for (const auto until = Clock::now() + kBusyWait; x.windowsTitled(kQuestionTitle).empty() && !onTerminal;
+         briefly()) {
+        ASSERT_LT(Clock::now(), until) << "no start-up question came; the game said: " << first.output();
         onTerminal = first.output().find(kQuestion) != std::string::npos;
     }
     ASSERT_FALSE(onTerminal)
@@ -299,17 +368,16 @@ TEST(BareXServer, AStartUpBoxLeftBehindByAStoppedGameDoesNotKeepTheNextStartOut)
 
     // The game's own process alone, as a desktop's "end task" stops it; its box stays on screen.
     ASSERT_EQ(::kill(first.pid(), SIGTERM), 0);
-    ASSERT_TRUE(first.waitForEnd(10)) << "the game did not end on SIGTERM";
+    ASSERT_TRUE(first.waitForEnd(60)) << "the game did not end on SIGTERM";
     ASSERT_EQ(x.windowsTitled(kQuestionTitle).size(), 1u) << "the box did not stay after its game ended";
 
     // The next start asks its own question beside the box left behind. Refused, it would show the "already
     // running" message in a box titled エラー and end with 1 once that is answered.
     GameProcess second(folder.root(), server.display());
     ASSERT_TRUE(second.started());
-    for (const auto until = Clock::now() + std::chrono::seconds(30);
-         x.windowsTitled(kQuestionTitle).size() < 2; briefly()) {
+    for (const auto until = Clock::now() + kBusyWait; x.windowsTitled(kQuestionTitle).size() < 2; briefly()) {
         ASSERT_LT(Clock::now(), until)
-            << "the second start did not ask its question within 30 s; it said: " << second.output();
+            << "the second start did not ask its question; it said: " << second.output();
         ASSERT_TRUE(x.windowsTitled("エラー").empty())
             << "the second start was refused as a second copy; it said: " << second.output();
         ASSERT_TRUE(second.running()) << "the second start ended; it said: " << second.output();
@@ -328,12 +396,17 @@ TEST(BareXServer, AGameEndedBySigtermPrintsTheCountOfARepeatedLineItOwes) {
     StandInFolder folder;
     ASSERT_TRUE(folder.ready()) << folder.error();
     folder.writeFile("SAVEDATA", "a file where the save folder belongs");
+    const kit::gl::Pixels doors = closedDoors(folder);
+    ASSERT_FALSE(doors.empty()) << "the stand-in title doors are not two 640x480 pictures";
     XClient x(server.display());
     ASSERT_TRUE(x.connected()) << server.display();
     GameProcess game(folder.root(), server.display());
     ASSERT_TRUE(game.started());
     unsigned long window = 0;
     ASSERT_NO_FATAL_FAILURE(answerStartUpQuestion(x, game, Answer::FullScreen, window));
+    Placement placed;
+    kit::gl::Pixels shown;
+    ASSERT_NO_FATAL_FAILURE(waitForTheTitle(x, game, window, doors, "title_reading_flags", placed, shown));
 
     // The title's reads, counted a second after the first (the boot counts one or two of its own), and then
     // a stretch between two counts: the reads since the last count are owed when the game is stopped.
@@ -345,7 +418,7 @@ TEST(BareXServer, AGameEndedBySigtermPrintsTheCountOfARepeatedLineItOwes) {
         return false;
     };
     std::string said = game.output();
-    for (auto until = Clock::now() + std::chrono::seconds(60), quietSince = Clock::now();;) {
+    for (auto until = Clock::now() + kStepWait, quietSince = Clock::now();;) {
         ASSERT_LT(Clock::now(), until)
             << "the title's failed reads were never counted; the game said: " << said;
         ASSERT_TRUE(game.running()) << said;
@@ -360,7 +433,7 @@ TEST(BareXServer, AGameEndedBySigtermPrintsTheCountOfARepeatedLineItOwes) {
     }
     ASSERT_EQ(::kill(game.pid(), SIGTERM), 0);
     int status = 0;
-    ASSERT_TRUE(game.waitForEnd(30, &status)) << "the game did not end on SIGTERM";
+    ASSERT_TRUE(game.waitForEnd(60, &status)) << "the game did not end on SIGTERM";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     const std::string after = game.output().substr(said.size());
     EXPECT_TRUE(std::regex_search(after, counted))
@@ -394,8 +467,8 @@ TEST(BareXServer, TheBoxForAConfigFileThatCannotBeReadLiesWhollyOnTheScreen) {
     // The start-up question answered from the keyboard, then the box that says why the game cannot start.
     unsigned long box = 0;
     bool answered = false;
-    for (const auto until = Clock::now() + std::chrono::seconds(60); !box; briefly()) {
-        ASSERT_LT(Clock::now(), until) << "no error box within 60 s; the game said: " << game.output();
+    for (const auto until = Clock::now() + kBusyWait; !box; briefly()) {
+        ASSERT_LT(Clock::now(), until) << "no error box came; the game said: " << game.output();
         ASSERT_TRUE(game.running()) << "the game ended without a box (an X server without the X core fonts "
                                        "cannot draw one); it said: "
                                     << game.output();
@@ -414,7 +487,7 @@ TEST(BareXServer, TheBoxForAConfigFileThatCannotBeReadLiesWhollyOnTheScreen) {
     // Answered, it ends the start with 1.
     ASSERT_TRUE(x.pressReturn(box));
     int status = 0;
-    ASSERT_TRUE(game.waitForEnd(30, &status)) << game.output();
+    ASSERT_TRUE(game.waitForEnd(60, &status)) << game.output();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << " " << game.output();
 }
 
@@ -440,9 +513,9 @@ TEST(BareXServer, TheBootsBoxOverTheGamesWindowLiesOnTheScreenAndReturnAnswersIt
     ASSERT_NO_FATAL_FAILURE(answerStartUpQuestion(x, game, Answer::FullScreen, window));
 
     unsigned long box = 0;
-    for (const auto until = Clock::now() + std::chrono::seconds(60); !box; briefly()) {
+    for (const auto until = Clock::now() + kBusyWait; !box; briefly()) {
         ASSERT_LT(Clock::now(), until)
-            << "no box for the damaged GAMEDATA.dat within 60 s; the game said: " << game.output();
+            << "no box for the damaged GAMEDATA.dat came; the game said: " << game.output();
         ASSERT_TRUE(game.running()) << game.output();
         if (const std::vector<unsigned long> error = x.windowsTitled("エラー"); !error.empty())
             box = error.front();
@@ -452,12 +525,9 @@ TEST(BareXServer, TheBootsBoxOverTheGamesWindowLiesOnTheScreenAndReturnAnswersIt
     EXPECT_TRUE(boxPlaced.insideScreen()) << "the box is " << boxPlaced.text() << " on the " << kScreenWidth
                                           << "x" << kScreenHeight << " screen";
 
-    ASSERT_TRUE(x.pressReturnWithPointerOver(box));
-    for (const auto until = Clock::now() + std::chrono::seconds(10); !x.windowsTitled("エラー").empty();
-         briefly())
-        ASSERT_LT(Clock::now(), until) << "Return with the pointer over the box did not answer it";
+    ASSERT_NO_FATAL_FAILURE(returnAnswers(x, box));
     // The game gives the keyboard back once its box's process has ended, a moment after the box went.
-    for (const auto until = Clock::now() + std::chrono::seconds(10); x.keyboardFocus() != window; briefly())
+    for (const auto until = Clock::now() + kStepWait; x.keyboardFocus() != window; briefly())
         ASSERT_LT(Clock::now(), until)
             << "the keyboard is not the game window's after the box: it is with " << x.keyboardFocus();
 
@@ -490,9 +560,9 @@ TEST(BareXServer, TheBootsBoxForManyDamagedFilesLiesOnTheScreenAndTheTerminalNam
     ASSERT_NO_FATAL_FAILURE(answerStartUpQuestion(x, game, Answer::FullScreen, window));
 
     unsigned long box = 0;
-    for (const auto until = Clock::now() + std::chrono::seconds(60); !box; briefly()) {
+    for (const auto until = Clock::now() + kBusyWait; !box; briefly()) {
         ASSERT_LT(Clock::now(), until)
-            << "no box for the damaged data within 60 s; the game said: " << game.output();
+            << "no box for the damaged data came; the game said: " << game.output();
         ASSERT_TRUE(game.running()) << game.output();
         if (const std::vector<unsigned long> error = x.windowsTitled("エラー"); !error.empty())
             box = error.front();
@@ -508,4 +578,48 @@ TEST(BareXServer, TheBootsBoxForManyDamagedFilesLiesOnTheScreenAndTheTerminalNam
             << name << " is not named on the terminal:\n"
             << said;
     ASSERT_TRUE(x.pressReturnWithPointerOver(box));
+}
+
+// A second copy started in the first one's folder says in a box titled エラー that the game is already
+// running, before it opens a window of its own. With no window manager the first copy's window kept the
+// keyboard, which SDL gave it when it opened, so Return with the pointer over the box went to that window and
+// only a click answered the box. While the box is up the keyboard follows the pointer; then it is the first
+// copy's again.
+TEST(BareXServer, ReturnAnswersASecondCopysBoxAndTheKeyboardGoesBackToTheFirstCopy) {
+    XvfbServer server(kScreenWidth, kScreenHeight);
+    ASSERT_TRUE(server.ready()) << server.error();
+    StandInFolder folder;
+    ASSERT_TRUE(folder.ready()) << folder.error();
+    folder.writeFile("Config.cfg", "1.0\n1.0\n1\n0\n");
+    const kit::gl::Pixels doors = closedDoors(folder);
+    ASSERT_FALSE(doors.empty()) << "the stand-in title doors are not two 640x480 pictures";
+    XClient x(server.display());
+    ASSERT_TRUE(x.connected()) << server.display();
+    GameProcess first(folder.root(), server.display());
+    ASSERT_TRUE(first.started());
+    unsigned long window = 0;
+    ASSERT_NO_FATAL_FAILURE(answerStartUpQuestion(x, first, Answer::FullScreen, window));
+    Placement placed;
+    kit::gl::Pixels shown;
+    ASSERT_NO_FATAL_FAILURE(waitForTheTitle(x, first, window, doors, "first_copy_title", placed, shown));
+    ASSERT_EQ(x.keyboardFocus(), window) << "the first copy's window does not have the keyboard";
+
+    GameProcess second(folder.root(), server.display());
+    ASSERT_TRUE(second.started());
+    unsigned long box = 0;
+    for (const auto until = Clock::now() + kBusyWait; !box; briefly()) {
+        ASSERT_LT(Clock::now(), until) << "the second copy showed no box; it said: " << second.output();
+        ASSERT_TRUE(second.running())
+            << "the second copy ended without a box (an X server without the X core "
+               "fonts cannot draw one); it said: "
+            << second.output();
+        if (const std::vector<unsigned long> error = x.windowsTitled("エラー"); !error.empty())
+            box = error.front();
+    }
+    ASSERT_NO_FATAL_FAILURE(returnAnswers(x, box));
+    int status = 0;
+    ASSERT_TRUE(second.waitForEnd(60, &status)) << second.output();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << " " << second.output();
+    EXPECT_EQ(x.keyboardFocus(), window) << "the keyboard is not the first copy's window's after the box";
+    EXPECT_TRUE(first.running()) << first.output();
 }

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -216,7 +217,67 @@ WindowManager::WindowManager(const std::string& display, int border) {
 }
 
 WindowManager::~WindowManager() {
+    letGo();  // a stopped process ends only once it goes on
     stopGroup(pid_);
+}
+
+bool WindowManager::hold() {
+    return pid_ > 0 && ::kill(-pid_, SIGSTOP) == 0;
+}
+
+bool WindowManager::letGo() {
+    return pid_ > 0 && ::kill(-pid_, SIGCONT) == 0;
+}
+
+ManagerHold::ManagerHold(const std::string& display, WindowManager& manager, const std::string& title, int ms)
+    : manager_(manager), title_(title), ms_(ms) {
+    XSetErrorHandler(&ignoreXErrors);
+    display_ = XOpenDisplay(display.c_str());
+    if (!display_) return;
+    // Every window put on the root window, a manager's frame too, and each window a manager puts in a frame.
+    XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+    XSync(display_, False);
+    thread_ = std::thread([this] { watch(); });
+}
+
+ManagerHold::~ManagerHold() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    if (display_) XCloseDisplay(display_);
+}
+
+void ManagerHold::watch() {
+    // A frame is mapped once the manager has put the window in it: it is the last of what the manager does
+    // to put the window up, and the window's program is told its window is up when the window itself is
+    // mapped, just before.
+    std::vector<std::pair<Window, Window>> framedIn;  // the window, its frame
+    bool holding = false;
+    Clock::time_point letGoAt{};
+    while (!stop_ && !(holding && Clock::now() >= letGoAt)) {
+        if (holding) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+        }
+        pollfd p{ConnectionNumber(display_), POLLIN, 0};
+        ::poll(&p, 1, 50);
+        while (!holding && XPending(display_) > 0) {
+            XEvent e;
+            XNextEvent(display_, &e);
+            if (e.type == ReparentNotify && e.xreparent.parent != DefaultRootWindow(display_))
+                framedIn.emplace_back(e.xreparent.window, e.xreparent.parent);
+            if (e.type != MapNotify) continue;
+            for (const auto& [window, frame] : framedIn)
+                if (!holding && frame == e.xmap.window && titleOf(display_, window) == title_ &&
+                    manager_.hold()) {
+                    holding = true;
+                    letGoAt = Clock::now() + std::chrono::milliseconds(ms_);
+                }
+        }
+    }
+    if (holding) {
+        manager_.letGo();
+        held_ = true;
+    }
 }
 
 XClient::XClient(const std::string& display) {

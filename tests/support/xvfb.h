@@ -10,7 +10,9 @@
 //   kit::gl::Pixels shown = x.capture(x.waitForWindow("Velmora　～Tessavire.", 60));
 #pragma once
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "kit/gl/pixels.h"
@@ -49,10 +51,41 @@ class WindowManager {
 
     bool ready() const { return error_.empty(); }
     const std::string& error() const { return error_; }
+    // Stops the manager (SIGSTOP) and lets it go on (SIGCONT), as a busy machine may hold it: what is asked
+    // of it meanwhile waits, and is answered once it goes on.
+    bool hold();
+    bool letGo();
 
   private:
     int pid_ = -1;
     std::string error_;
+};
+
+// Holds `manager` for `ms` milliseconds from the moment it has put the first window titled `title` up in its
+// frame, before that window's program can ask anything of it: a move or a resize asked then is answered only
+// after the hold, long after SDL stops waiting for the answer. Watches the server's top-level windows from a
+// thread and a connection of its own, from its construction (before the window's program starts) on; lets the
+// manager go on at the end of the hold or when destroyed.
+class ManagerHold {
+  public:
+    ManagerHold(const std::string& display, WindowManager& manager, const std::string& title, int ms);
+    ~ManagerHold();
+    ManagerHold(const ManagerHold&) = delete;
+    ManagerHold& operator=(const ManagerHold&) = delete;
+
+    bool watching() const { return display_ != nullptr; }
+    // Whether the manager was held, and has been let go since.
+    bool held() const { return held_; }
+
+  private:
+    void watch();
+
+    WindowManager& manager_;
+    std::string title_;
+    int ms_ = 0;
+    _XDisplay* display_ = nullptr;
+    std::atomic<bool> stop_{false}, held_{false};
+    std::thread thread_;
 };
 
 class XClient {

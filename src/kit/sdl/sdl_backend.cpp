@@ -119,7 +119,75 @@ bool windowManagerRuns(Display* d) {
     XSetErrorHandler(before);
     return runs;
 }
+
+// Whether SDL draws a box with no window on X11: it does unless it was started, or is asked, for another
+// video driver (on Wayland a box is zenity's, and a desktop there has its window manager).
+bool boxesOnX11() {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        return driver && std::strcmp(driver, "x11") == 0;
+    }
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return !asked || !*asked || std::strstr(asked, "x11") != nullptr;
+}
 #endif
+
+// With no window manager on the X server nothing gives a box the keyboard: it stays with the window that had
+// it, the game's own window, which SDL gives it when it opens, or another copy's when a second copy says so
+// in its box. Only a click answered such a box. While a box is up the keyboard follows the pointer, as the X
+// server has it before any program takes it, so Return with the pointer over the box answers it; afterwards
+// the keyboard goes back where it was. A box over the game's window is then shown as the boxes before the
+// window are, centred on the screen: SDL would place it at the window's place counted twice, off the screen's
+// lower right. Under a window manager, and away from X11, nothing changes.
+class BoxKeyboard {
+  public:
+    explicit BoxKeyboard([[maybe_unused]] SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+        Window xwindow = None;
+        if (!x11Window(window, display_, xwindow)) {
+            // Before the window opens (or in a copy that never opens one) the box is asked of the X server
+            // SDL's box opens, the one DISPLAY names, through a connection of its own.
+            display_ = window || !boxesOnX11() ? nullptr : XOpenDisplay(nullptr);
+            ownDisplay_ = display_ != nullptr;
+        }
+        if (!display_ || windowManagerRuns(display_)) return;
+        bare_ = true;
+        XGetInputFocus(display_, &before_, &revert_);
+        XSetInputFocus(display_, PointerRoot, RevertToPointerRoot, CurrentTime);
+        XSync(display_, False);  // before the box's own connection maps it
+#endif
+    }
+    ~BoxKeyboard() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+        if (bare_) {
+            // The window that had the keyboard may have gone while the box was up: an X error, which Xlib's
+            // handler (and SDL's after it) would end the game on.
+            XSync(display_, False);
+            const XErrorHandler before = XSetErrorHandler(&ignoreXError);
+            XSetInputFocus(display_, before_, revert_, CurrentTime);
+            XSync(display_, False);
+            XSetErrorHandler(before);
+        }
+        if (ownDisplay_) XCloseDisplay(display_);
+#endif
+    }
+    BoxKeyboard(const BoxKeyboard&) = delete;
+    BoxKeyboard& operator=(const BoxKeyboard&) = delete;
+
+    // No window manager runs on the X server the box is shown on.
+    bool bare() const {
+        return bare_;
+    }
+
+  private:
+    bool bare_ = false;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    Display* display_ = nullptr;
+    bool ownDisplay_ = false;
+    Window before_ = None;
+    int revert_ = RevertToNone;
+#endif
+};
 
 // SDL falls back to a driver that shows nothing when no display answers (a text console, an ssh session): the
 // game would then run where nobody sees it. Asked for by name (the tests do), such a driver is taken.
@@ -207,7 +275,9 @@ int SdlBackend::start(const KitScreenSettings& s) {
         shutDown();
         return -1;
     }
-    framed_ = false;
+    framed_ = following_ = false;
+    wanted_ = SDL_Rect{};
+    pumpedBefore_ = {};
     keepOnUsableArea();
     readWindowSize();
     closed_ = false;
@@ -217,27 +287,67 @@ int SdlBackend::start(const KitScreenSettings& s) {
 
 // A windowed window and its window manager's frame lie wholly on the usable area (fitOnUsableArea). The frame
 // is known only once the manager has put the window up, which may come after SDL shows it: this runs at the
-// start and again when the manager first says what its frame is (windowSystemEvent). Later the window is
-// where the player puts it.
+// start, again when the manager first says what its frame is, and then at each of the manager's answers
+// (windowSystemEvent) for a short while, until the window lies inside where it was asked to go. What is
+// judged is where the X server has the window, not where SDL last saw it: SDL waits a tenth of a second at
+// most for a manager to answer and keeps the place it asked for after that, and when the frame is first
+// named SDL has not yet seen where the manager put the window in it. A place asked for is asked once: asked
+// again while the first answer is on its way, the answers would cross. Later the window is where the player
+// puts it.
 void SdlBackend::keepOnUsableArea() {
     if (!window_ || !settings_.windowed) return;
     Frame frame;
     if (SDL_GetWindowBordersSize(window_, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0)
         frame = Frame{};
-    SDL_Rect place;
+    SDL_Rect now;
+    if (!placeOnScreen(now)) return;
+    SDL_Rect place = now;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (!fitOnUsableArea(display < 0 ? 0 : display, frame, place)) {
+        // Inside; but short of the place asked for, an answer still to come may move it.
+        if (SDL_RectEmpty(&wanted_) || SDL_RectEquals(&now, &wanted_)) following_ = false;
+        return;
+    }
+    const bool hasFrame = frame.left != 0 || frame.top != 0;
+    if (SDL_RectEquals(&place, &wanted_)) {
+        // A move asks for the frame's corner where the window's own is to go (SDL counts the frame off). Some
+        // managers put the window's own corner there: the window then lies the frame's width and height up
+        // and to the left of its place, and is asked once more, that much further. Anywhere else the answer
+        // to what was asked is still to come.
+        if (!hasFrame || asked_.x != wanted_.x || asked_.y != wanted_.y || now.w != wanted_.w ||
+            now.h != wanted_.h || now.x != wanted_.x - frame.left || now.y != wanted_.y - frame.top)
+            return;
+        asked_ = SDL_Point{wanted_.x + frame.left, wanted_.y + frame.top};
+    } else {
+        wanted_ = place;
+        asked_ = SDL_Point{place.x, place.y};
+        SDL_SetWindowSize(window_, place.w, place.h);
+    }
+    SDL_SetWindowPosition(window_, asked_.x, asked_.y);
+    if (hasFrame || framed_) {
+        following_ = true;
+        followUntil_ = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    }
+}
+
+bool SdlBackend::placeOnScreen(SDL_Rect& place) const {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    Display* display = nullptr;
+    Window xwindow = None;
+    if (x11Window(window_, display, xwindow)) {
+        XWindowAttributes a;
+        Window child = None;
+        if (XGetWindowAttributes(display, xwindow, &a) == 0 ||
+            XTranslateCoordinates(display, xwindow, a.root, 0, 0, &place.x, &place.y, &child) == 0)
+            return false;
+        place.w = a.width;
+        place.h = a.height;
+        return true;
+    }
+#endif
     SDL_GetWindowPosition(window_, &place.x, &place.y);
     SDL_GetWindowSize(window_, &place.w, &place.h);
-    const int display = SDL_GetWindowDisplayIndex(window_);
-    if (!fitOnUsableArea(display < 0 ? 0 : display, frame, place)) return;
-    SDL_SetWindowSize(window_, place.w, place.h);
-    SDL_SetWindowPosition(window_, place.x, place.y);
-    // A move asks for the frame's corner where the window's own is to go (SDL counts the frame off). Some
-    // managers put the window's own corner there: the window then lies the frame's width and height up and to
-    // the left of its place, and is asked once more, that much further.
-    int atX = place.x, atY = place.y;
-    SDL_GetWindowPosition(window_, &atX, &atY);  // where SDL saw it land
-    if ((frame.left != 0 || frame.top != 0) && atX == place.x - frame.left && atY == place.y - frame.top)
-        SDL_SetWindowPosition(window_, place.x + frame.left, place.y + frame.top);
+    return true;
 }
 
 // Full screen on X11 is asked of the window manager. Without one (a bare X server, a kiosk) the X window
@@ -272,10 +382,23 @@ void SdlBackend::windowSystemEvent([[maybe_unused]] const SDL_Event& e) {
         windowW_ = x.xconfigure.width;
         windowH_ = x.xconfigure.height;
     }
+    // A window manager answers a move or a resize with a ConfigureNotify, real or sent by it, whenever it
+    // gets to it: a busy one long after SDL stopped waiting. Past the short while keepOnUsableArea follows
+    // them for, the window is left where it is, so a move the player makes is never undone. The while counts
+    // to the pump before this one, after which this answer came: a pause of the game's own between two pumps
+    // (the boot loads the game's data in one frame, seconds on a busy machine) does not use it up.
+    if (x.type == ConfigureNotify && x.xconfigure.window == xwindow && following_) {
+        if (pumpedBefore_ < followUntil_)
+            keepOnUsableArea();
+        else
+            following_ = false;
+    }
     // The window manager says what its frame is (SDL has read it by the time this event is polled).
     if (x.type == PropertyNotify && x.xproperty.window == xwindow && !framed_ &&
         x.xproperty.atom == XInternAtom(display, "_NET_FRAME_EXTENTS", False)) {
         framed_ = true;
+        following_ = true;
+        followUntil_ = std::chrono::steady_clock::now() + std::chrono::seconds(2);
         keepOnUsableArea();
     }
 #endif
@@ -317,6 +440,7 @@ void SdlBackend::shutDown() {
 
 int SdlBackend::pumpMessages() {
     if (!window_) return closed_ ? -1 : 0;
+    const auto pumped = std::chrono::steady_clock::now();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -345,6 +469,7 @@ int SdlBackend::pumpMessages() {
                 break;
         }
     }
+    pumpedBefore_ = pumped;
     return closed_ ? -1 : 0;
 }
 
@@ -433,15 +558,8 @@ int SdlBackend::messageBox(const char* text, const char* caption, int buttons, i
     data.flags = icon == KitIconError     ? SDL_MESSAGEBOX_ERROR
                  : icon == KitIconWarning ? SDL_MESSAGEBOX_WARNING
                                           : SDL_MESSAGEBOX_INFORMATION;
-    // Over the game's window with no window manager (an X server of its own, a kiosk), SDL's X11 box would
-    // lie at the window's place counted twice, off the screen's lower right, and the keyboard, which SDL gave
-    // the window when it opened, would never reach it: only a click answered it. Such a box is shown as the
-    // boxes before the window are, centred on the screen, and the keyboard follows the pointer, as it does
-    // before the window opens: Return with the pointer over the box answers it. Then the keyboard is the
-    // window's again.
-    const bool bare = window_ && noWindowManager();
-    data.window = bare ? nullptr : window_;
-    if (bare) keyboardFollowsPointer();
+    const BoxKeyboard keyboard(window_);
+    data.window = keyboard.bare() ? nullptr : window_;
     data.title = caption;
     data.message = text;
     bool question = buttons == KitBoxYesNoCancel;
@@ -449,7 +567,6 @@ int SdlBackend::messageBox(const char* text, const char* caption, int buttons, i
     data.buttons = question ? yesNoCancel : ok;
     int pressed = -1;
     const int shown = SDL_ShowMessageBox(&data, &pressed);
-    if (bare) SDL_SetWindowInputFocus(window_);
     if (shown != 0 || pressed < 0) {
         // No display to ask on: the message goes to the terminal (where its copy already is) and the default
         // answer is taken.
@@ -457,26 +574,6 @@ int SdlBackend::messageBox(const char* text, const char* caption, int buttons, i
         return question ? KitAnswerYes : KitAnswerOk;
     }
     return pressed;
-}
-
-bool SdlBackend::noWindowManager() const {
-#if defined(SDL_VIDEO_DRIVER_X11)
-    Display* display = nullptr;
-    Window xwindow = None;
-    return x11Window(window_, display, xwindow) && !windowManagerRuns(display);
-#else
-    return false;
-#endif
-}
-
-void SdlBackend::keyboardFollowsPointer() {
-#if defined(SDL_VIDEO_DRIVER_X11)
-    Display* display = nullptr;
-    Window xwindow = None;
-    if (!x11Window(window_, display, xwindow)) return;
-    XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
-    XSync(display, False);  // before the box's own connection maps it
-#endif
 }
 
 bool SdlBackend::readFrame(std::vector<std::uint32_t>& pixels, int& w, int& h) {

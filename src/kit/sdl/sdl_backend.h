@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -51,11 +52,9 @@ class SdlBackend : public KitBackend {
     bool makeFrameTarget();
     void readWindowSize();
     void keepOnUsableArea();
+    // Where the window itself lies on the screen, as the X server has it now; false where it cannot say.
+    bool placeOnScreen(SDL_Rect& place) const;
     void windowSystemEvent(const SDL_Event& e);
-    // On X11 with no window manager running (false elsewhere), and the keyboard given to whatever window the
-    // pointer is over, as the X server gives it before any window takes it.
-    bool noWindowManager() const;
-    void keyboardFollowsPointer();
 
     KitScreenSettings settings_;
     SDL_Window* window_ = nullptr;
@@ -66,8 +65,16 @@ class SdlBackend : public KitBackend {
     int windowW_ = 0, windowH_ = 0;  // as readWindowSize last found it; 0 = not known, ask SDL
     bool closed_ = false;
     bool focused_ = true;
-    bool framed_ = false;                     // the window manager has said what its frame is
-    bool eventKeys_[SDL_NUM_SCANCODES] = {};  // held by the key events pumped
+    bool framed_ = false;  // the window manager has said what its frame is
+    // What keepOnUsableArea last asked of the window manager: the window's own place and size it wants, and
+    // the corner passed to SDL for it (the place, or the place moved by the frame where the manager put the
+    // window's own corner where the frame's was asked). Its answers are followed until `followUntil_`.
+    SDL_Rect wanted_{};
+    SDL_Point asked_{};
+    bool following_ = false;
+    std::chrono::steady_clock::time_point followUntil_{};
+    std::chrono::steady_clock::time_point pumpedBefore_{};  // when the last pump of events began
+    bool eventKeys_[SDL_NUM_SCANCODES] = {};                // held by the key events pumped
     bool ownsVideo_ = false;
 };
 
