@@ -75,6 +75,9 @@ struct KitModelPlacement {
 };
 
 constexpr int kBackendNoDisplay = -2;
+// The status a program ends with when its display goes away while it runs, as a start that finds no display
+// ends (-1, seen as 255).
+constexpr int kExitDisplayLost = 255;
 
 class KitBackend {
   public:
@@ -235,3 +238,5 @@ const KitLightFogState& CurrentKitLightFog();
 // The active backend. Until one is installed the kit runs on a headless backend of its own.
 KitBackend& CurrentKitBackend();
 void InstallKitBackend(std::unique_ptr<KitBackend> backend);
+// Prints a repeated line's count still owed on the terminal: for a backend that must end the program at once.
+void FlushKitTerminalLog();

@@ -236,6 +236,10 @@ int StartKit() {
     return 0;
 }
 
+void FlushKitTerminalLog() {
+    fs().terminal.flush();
+}
+
 bool KitFoundNoDisplay() {
     return fs().noDisplay;
 }

@@ -623,3 +623,39 @@ TEST(BareXServer, ReturnAnswersASecondCopysBoxAndTheKeyboardGoesBackToTheFirstCo
     EXPECT_EQ(x.keyboardFocus(), window) << "the keyboard is not the first copy's window's after the box";
     EXPECT_TRUE(first.running()) << first.output();
 }
+
+// The X server ends under the game at its title (a session logged out, a kiosk's server restarted). Xlib's
+// own handler ended the game through exit(), whose static destructors shut SDL down over the dead connection,
+// and SDL waited there for an answer that never came: the game spun at a full core for good, and SIGTERM no
+// longer ended it. It ends at once, as a start without a display does, and says why.
+TEST(BareXServer, AGameWhoseXServerEndsEndsWithIt) {
+    XvfbServer server(kScreenWidth, kScreenHeight);
+    ASSERT_TRUE(server.ready()) << server.error();
+    StandInFolder folder;
+    ASSERT_TRUE(folder.ready()) << folder.error();
+    folder.writeFile("Config.cfg", "1.0\n1.0\n1\n0\n");
+    const kit::gl::Pixels doors = closedDoors(folder);
+    ASSERT_FALSE(doors.empty()) << "the stand-in title doors are not two 640x480 pictures";
+    GameProcess game(folder.root(), server.display());
+    ASSERT_TRUE(game.started());
+    {
+        // The test's own connection goes before the server: Xlib would end the test program on it too.
+        XClient x(server.display());
+        ASSERT_TRUE(x.connected()) << server.display();
+        unsigned long window = 0;
+        ASSERT_NO_FATAL_FAILURE(answerStartUpQuestion(x, game, Answer::FullScreen, window));
+        Placement placed;
+        kit::gl::Pixels shown;
+        ASSERT_NO_FATAL_FAILURE(
+            waitForTheTitle(x, game, window, doors, "title_before_the_server_ends", placed, shown));
+    }
+    server.stop();
+    int status = 0;
+    ASSERT_TRUE(game.waitForEnd(std::chrono::duration<double>(kStepWait).count(), &status))
+        << "the game did not end within " << kStepWait.count()
+        << " s of its X server; it said: " << game.output();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 255) << status << " " << game.output();
+    EXPECT_NE(game.output().find("kit: the connection to the X display was lost; the game ends"),
+              std::string::npos)
+        << game.output();
+}

@@ -151,7 +151,12 @@ XvfbServer::XvfbServer(int width, int height) {
 }
 
 XvfbServer::~XvfbServer() {
+    stop();
+}
+
+void XvfbServer::stop() {
     stopGroup(pid_);
+    pid_ = -1;
 }
 
 namespace {

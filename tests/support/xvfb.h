@@ -25,6 +25,9 @@ class XvfbServer {
     // bits, and waits until it accepts clients (20 s at most).
     explicit XvfbServer(int width = 1024, int height = 768);
     ~XvfbServer();  // stops the server and waits for it
+    // Stops the server now, as a session that ends or a server that goes down stops it, and waits for it. A
+    // client connection to it must not be used after.
+    void stop();
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
 

@@ -3,6 +3,7 @@
 #include <SDL_syswm.h>  // on X11: Xlib, for the window's own size and the window manager
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
+#include <unistd.h>
 #endif
 
 #include <algorithm>
@@ -120,6 +121,23 @@ bool windowManagerRuns(Display* d) {
     return runs;
 }
 
+// The X server went away under the game (it ended, or the connection broke). Xlib's own handler calls exit(),
+// whose static destructors shut SDL down over the dead connection, and SDL then waits for an answer that
+// never comes: the game spun at a full core, and no signal ended it, for the loop that reads them no longer
+// ran. Nothing can be shown any more, so the game ends here at once, with the status of a start that found no
+// display: a repeated line's count still owed and whatever the game has written (a recording's last rows) go
+// out first. Nothing is being saved at this moment: the game saves between frames, never inside a call to
+// the X server. A box's own process (SDL forks one to draw a box) just ends: its game says what happened.
+pid_t displayOwner = 0;
+int displayLost(Display*) {
+    if (::getpid() == displayOwner) {
+        FlushKitTerminalLog();
+        std::fputs("kit: the connection to the X display was lost; the game ends\n", stderr);
+    }
+    std::fflush(nullptr);
+    ::_exit(displayOwner == ::getpid() ? kExitDisplayLost : 1);
+}
+
 // Whether SDL draws a box with no window on X11: it does unless it was started, or is asked, for another
 // video driver (on Wayland a box is zenity's, and a desktop there has its window manager).
 bool boxesOnX11() {
@@ -235,6 +253,12 @@ int SdlBackend::start(const KitScreenSettings& s) {
         shutDown();
         return kBackendNoDisplay;
     }
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0) {
+        displayOwner = ::getpid();
+        XSetIOErrorHandler(&displayLost);
+    }
+#endif
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
