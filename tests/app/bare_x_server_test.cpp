@@ -284,6 +284,25 @@ void showsTheWholeTitle(const std::string& config, Answer answer, int frame, int
     }
 }
 
+// Waits for the game's box titled エラー, the one that `what` names; its window in `box`.
+void waitForErrorBox(XClient& x, GameProcess& game, const std::string& what, unsigned long& box) {
+    for (const auto until = Clock::now() + kBusyWait; !box; briefly()) {
+        ASSERT_LT(Clock::now(), until) << "no box for " << what << " came; the game said: " << game.output();
+        ASSERT_TRUE(game.running()) << "the game ended without a box for " << what
+                                    << " (an X server without the X core fonts cannot draw one); it said: "
+                                    << game.output();
+        if (const std::vector<unsigned long> error = x.windowsTitled("エラー"); !error.empty())
+            box = error.front();
+    }
+}
+
+// The box lies wholly on the screen; where it is in `placed`.
+void expectBoxOnScreen(XClient& x, unsigned long box, Placement& placed) {
+    ASSERT_TRUE(placed.read(x, box));
+    EXPECT_TRUE(placed.insideScreen())
+        << "the box is " << placed.text() << " on the " << kScreenWidth << "x" << kScreenHeight << " screen";
+}
+
 }  // namespace
 
 // At the window scale of Config.cfg: 1.0, and the 2.0 of a player with a large screen, whose 1280x960 would
@@ -513,17 +532,9 @@ TEST(BareXServer, TheBootsBoxOverTheGamesWindowLiesOnTheScreenAndReturnAnswersIt
     ASSERT_NO_FATAL_FAILURE(answerStartUpQuestion(x, game, Answer::FullScreen, window));
 
     unsigned long box = 0;
-    for (const auto until = Clock::now() + kBusyWait; !box; briefly()) {
-        ASSERT_LT(Clock::now(), until)
-            << "no box for the damaged GAMEDATA.dat came; the game said: " << game.output();
-        ASSERT_TRUE(game.running()) << game.output();
-        if (const std::vector<unsigned long> error = x.windowsTitled("エラー"); !error.empty())
-            box = error.front();
-    }
+    ASSERT_NO_FATAL_FAILURE(waitForErrorBox(x, game, "the damaged GAMEDATA.dat", box));
     Placement boxPlaced;
-    ASSERT_TRUE(boxPlaced.read(x, box));
-    EXPECT_TRUE(boxPlaced.insideScreen()) << "the box is " << boxPlaced.text() << " on the " << kScreenWidth
-                                          << "x" << kScreenHeight << " screen";
+    ASSERT_NO_FATAL_FAILURE(expectBoxOnScreen(x, box, boxPlaced));
 
     ASSERT_NO_FATAL_FAILURE(returnAnswers(x, box));
     // The game gives the keyboard back once its box's process has ended, a moment after the box went.
@@ -560,24 +571,16 @@ TEST(BareXServer, TheBootsBoxForManyDamagedFilesLiesOnTheScreenAndTheTerminalNam
     ASSERT_NO_FATAL_FAILURE(answerStartUpQuestion(x, game, Answer::FullScreen, window));
 
     unsigned long box = 0;
-    for (const auto until = Clock::now() + kBusyWait; !box; briefly()) {
-        ASSERT_LT(Clock::now(), until)
-            << "no box for the damaged data came; the game said: " << game.output();
-        ASSERT_TRUE(game.running()) << game.output();
-        if (const std::vector<unsigned long> error = x.windowsTitled("エラー"); !error.empty())
-            box = error.front();
-    }
+    ASSERT_NO_FATAL_FAILURE(waitForErrorBox(x, game, "the damaged data", box));
     Placement boxPlaced;
-    ASSERT_TRUE(boxPlaced.read(x, box));
-    EXPECT_TRUE(boxPlaced.insideScreen()) << "the box is " << boxPlaced.text() << " on the " << kScreenWidth
-                                          << "x" << kScreenHeight << " screen";
+    ASSERT_NO_FATAL_FAILURE(expectBoxOnScreen(x, box, boxPlaced));
     EXPECT_GT(boxPlaced.height, 500) << "the box names no more than a few files: " << boxPlaced.text();
     const std::string said = game.output();
     for (const std::string& name : named)
         EXPECT_NE(said.find("\n" + name + "\n"), std::string::npos)
             << name << " is not named on the terminal:\n"
             << said;
-    ASSERT_TRUE(x.pressReturnWithPointerOver(box));
+    ASSERT_NO_FATAL_FAILURE(returnAnswers(x, box));
 }
 
 // A second copy started in the first one's folder says in a box titled エラー that the game is already
@@ -607,15 +610,7 @@ TEST(BareXServer, ReturnAnswersASecondCopysBoxAndTheKeyboardGoesBackToTheFirstCo
     GameProcess second(folder.root(), server.display());
     ASSERT_TRUE(second.started());
     unsigned long box = 0;
-    for (const auto until = Clock::now() + kBusyWait; !box; briefly()) {
-        ASSERT_LT(Clock::now(), until) << "the second copy showed no box; it said: " << second.output();
-        ASSERT_TRUE(second.running())
-            << "the second copy ended without a box (an X server without the X core "
-               "fonts cannot draw one); it said: "
-            << second.output();
-        if (const std::vector<unsigned long> error = x.windowsTitled("エラー"); !error.empty())
-            box = error.front();
-    }
+    ASSERT_NO_FATAL_FAILURE(waitForErrorBox(x, second, "the second copy", box));
     ASSERT_NO_FATAL_FAILURE(returnAnswers(x, box));
     int status = 0;
     ASSERT_TRUE(second.waitForEnd(60, &status)) << second.output();

@@ -22,15 +22,6 @@ namespace {
 
 constexpr int kMostColumns = 100;
 
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t at = 0;
-    for (std::size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
-        lines.push_back(text.substr(at, end - at));
-    lines.push_back(text.substr(at));
-    return lines;
-}
-
 // The particles a Japanese sentence could go on with after the folder.
 constexpr const char* kParticles[] = {"に", "の", "を", "が", "は", "で", "へ", "と", "も", "から", "まで"};
 

@@ -18,6 +18,7 @@
 #include "kitdata/archive_writer.h"
 #include "support/replay_tool.h"
 #include "support/tempgame.h"
+#include "support/text_columns.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -101,18 +102,6 @@ TEST(ArchiveTool, ExtractNeverWritesThroughALinkInItsFolder) {
         EXPECT_EQ(isRegularFile(work.path("Out/sub/inner.txt")), c.innerExtracted);
         EXPECT_EQ(work.readFile("Out/sub/inner.txt"), c.innerExtracted ? "inside the subfolder" : "");
     }
-}
-
-// Lines of a run's output.
-std::vector<std::string> linesOf(const std::string& out) {
-    std::vector<std::string> lines;
-    for (size_t start = 0; start < out.size();) {
-        size_t end = out.find('\n', start);
-        if (end == std::string::npos) end = out.size();
-        lines.push_back(out.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
 }
 
 // DIR that is no folder and cannot be made one is said once, with the reason, not once for every entry, and

@@ -133,15 +133,6 @@ std::string sectionOf(const std::string& said, const std::string& what) {
     return said.substr(begin + what.size() + 3, end - begin - what.size() - 3);
 }
 
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t at = 0;
-    for (std::size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
-        lines.push_back(text.substr(at, end - at));
-    lines.push_back(text.substr(at));
-    return lines;
-}
-
 bool hasLine(const std::string& text, const std::string& line) {
     const std::vector<std::string> lines = linesOf(text);
     return std::find(lines.begin(), lines.end(), line) != lines.end();

@@ -1,8 +1,13 @@
 // How wide a line of text shows in a fixed-width font, as a terminal or a message box lays it out.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 // The columns a line of UTF-8 text takes: East Asian wide and fullwidth characters (CJK ideographs, kana,
 // hangul, the fullwidth forms such as "（）、。～") count two, every other character one.
 int textColumns(std::string_view utf8);
+
+// The lines of a text, without their line ends; a line end at the text's end starts no further line.
+std::vector<std::string> linesOf(std::string_view text);
