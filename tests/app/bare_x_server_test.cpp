@@ -284,6 +284,18 @@ void showsTheWholeTitle(const std::string& config, Answer answer, int frame, int
     }
 }
 
+// Answers the start-up question of a game started from `folder` with はい and waits for its title: the
+// game's window in `window`.
+void startAtTheTitle(XClient& x, GameProcess& game, const StandInFolder& folder,
+                     const std::string& captureName, unsigned long& window) {
+    const kit::gl::Pixels doors = closedDoors(folder);
+    ASSERT_FALSE(doors.empty()) << "the stand-in title doors are not two 640x480 pictures";
+    ASSERT_NO_FATAL_FAILURE(answerStartUpQuestion(x, game, Answer::FullScreen, window));
+    Placement placed;
+    kit::gl::Pixels shown;
+    ASSERT_NO_FATAL_FAILURE(waitForTheTitle(x, game, window, doors, captureName, placed, shown));
+}
+
 // Waits for the game's box titled エラー, the one that `what` names; its window in `box`.
 void waitForErrorBox(XClient& x, GameProcess& game, const std::string& what, unsigned long& box) {
     for (const auto until = Clock::now() + kBusyWait; !box; briefly()) {
@@ -415,17 +427,12 @@ TEST(BareXServer, AGameEndedBySigtermPrintsTheCountOfARepeatedLineItOwes) {
     StandInFolder folder;
     ASSERT_TRUE(folder.ready()) << folder.error();
     folder.writeFile("SAVEDATA", "a file where the save folder belongs");
-    const kit::gl::Pixels doors = closedDoors(folder);
-    ASSERT_FALSE(doors.empty()) << "the stand-in title doors are not two 640x480 pictures";
     XClient x(server.display());
     ASSERT_TRUE(x.connected()) << server.display();
     GameProcess game(folder.root(), server.display());
     ASSERT_TRUE(game.started());
     unsigned long window = 0;
-    ASSERT_NO_FATAL_FAILURE(answerStartUpQuestion(x, game, Answer::FullScreen, window));
-    Placement placed;
-    kit::gl::Pixels shown;
-    ASSERT_NO_FATAL_FAILURE(waitForTheTitle(x, game, window, doors, "title_reading_flags", placed, shown));
+    ASSERT_NO_FATAL_FAILURE(startAtTheTitle(x, game, folder, "title_reading_flags", window));
 
     // The title's reads, counted a second after the first (the boot counts one or two of its own), and then
     // a stretch between two counts: the reads since the last count are owed when the game is stopped.
@@ -594,17 +601,12 @@ TEST(BareXServer, ReturnAnswersASecondCopysBoxAndTheKeyboardGoesBackToTheFirstCo
     StandInFolder folder;
     ASSERT_TRUE(folder.ready()) << folder.error();
     folder.writeFile("Config.cfg", "1.0\n1.0\n1\n0\n");
-    const kit::gl::Pixels doors = closedDoors(folder);
-    ASSERT_FALSE(doors.empty()) << "the stand-in title doors are not two 640x480 pictures";
     XClient x(server.display());
     ASSERT_TRUE(x.connected()) << server.display();
     GameProcess first(folder.root(), server.display());
     ASSERT_TRUE(first.started());
     unsigned long window = 0;
-    ASSERT_NO_FATAL_FAILURE(answerStartUpQuestion(x, first, Answer::FullScreen, window));
-    Placement placed;
-    kit::gl::Pixels shown;
-    ASSERT_NO_FATAL_FAILURE(waitForTheTitle(x, first, window, doors, "first_copy_title", placed, shown));
+    ASSERT_NO_FATAL_FAILURE(startAtTheTitle(x, first, folder, "first_copy_title", window));
     ASSERT_EQ(x.keyboardFocus(), window) << "the first copy's window does not have the keyboard";
 
     GameProcess second(folder.root(), server.display());
@@ -629,8 +631,6 @@ TEST(BareXServer, AGameWhoseXServerEndsEndsWithIt) {
     StandInFolder folder;
     ASSERT_TRUE(folder.ready()) << folder.error();
     folder.writeFile("Config.cfg", "1.0\n1.0\n1\n0\n");
-    const kit::gl::Pixels doors = closedDoors(folder);
-    ASSERT_FALSE(doors.empty()) << "the stand-in title doors are not two 640x480 pictures";
     GameProcess game(folder.root(), server.display());
     ASSERT_TRUE(game.started());
     {
@@ -638,11 +638,7 @@ TEST(BareXServer, AGameWhoseXServerEndsEndsWithIt) {
         XClient x(server.display());
         ASSERT_TRUE(x.connected()) << server.display();
         unsigned long window = 0;
-        ASSERT_NO_FATAL_FAILURE(answerStartUpQuestion(x, game, Answer::FullScreen, window));
-        Placement placed;
-        kit::gl::Pixels shown;
-        ASSERT_NO_FATAL_FAILURE(
-            waitForTheTitle(x, game, window, doors, "title_before_the_server_ends", placed, shown));
+        ASSERT_NO_FATAL_FAILURE(startAtTheTitle(x, game, folder, "title_before_the_server_ends", window));
     }
     server.stop();
     int status = 0;
