@@ -1,10 +1,10 @@
 #include "frame/box_texts.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <filesystem>
 
 #include "kit/kit.h"
+#include "kit/text/utf8.h"
 
 // The game folder as a player finds it: absolute, without a trailing slash.
 std::string gameFolderText() {
@@ -110,30 +110,9 @@ std::string unreadableArchiveMessage(const UnreadableArchive& archive, bool fold
 
 namespace {
 
-// The length of the UTF-8 character at text[at] and its code point; 0 where the bytes there are not one (a
-// stray or missing continuation byte, an overlong form, a surrogate, past U+10FFFF).
-std::size_t utf8CharAt(std::string_view text, std::size_t at, std::uint32_t& code) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    std::size_t length = 0;
-    std::uint32_t least = 0;
-    if (lead < 0x80) {
-        code = lead;
-        return 1;
-    }
-    if (lead >= 0xC2 && lead <= 0xDF) length = 2, least = 0x80, code = lead & 0x1F;
-    if (lead >= 0xE0 && lead <= 0xEF) length = 3, least = 0x800, code = lead & 0x0F;
-    if (lead >= 0xF0 && lead <= 0xF4) length = 4, least = 0x10000, code = lead & 0x07;
-    if (length == 0 || at + length > text.size()) return 0;
-    for (std::size_t k = 1; k < length; ++k) {
-        const auto next = static_cast<unsigned char>(text[at + k]);
-        if ((next & 0xC0) != 0x80) return 0;
-        code = (code << 6) | (next & 0x3F);
-    }
-    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-    return length;
-}
+using kit::text::utf8CharAt;
 
-bool isControl(std::uint32_t code) {
+bool isControl(char32_t code) {
     return code < 0x20 || (code >= 0x7F && code <= 0x9F);
 }
 
@@ -148,7 +127,7 @@ void appendEscaped(std::string& out, std::string_view bytes) {
 }
 
 // The East Asian wide and fullwidth characters, which a box gives two columns.
-bool isWide(std::uint32_t c) {
+bool isWide(char32_t c) {
     return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E) || (c >= 0x3041 && c <= 0x33FF) ||
            (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA000 && c <= 0xA4CF) ||
            (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE10 && c <= 0xFE19) ||
@@ -163,7 +142,7 @@ std::size_t pieceAt(std::string_view shown, std::size_t at, int& columns) {
         columns = 4;
         return 4;
     }
-    std::uint32_t code = 0;
+    char32_t code = 0;
     const std::size_t length = utf8CharAt(shown, at, code);
     columns = length > 0 && isWide(code) ? 2 : 1;
     return length > 0 ? length : 1;
@@ -218,7 +197,7 @@ std::vector<std::string> boxLinesOf(const std::string& shown) {
 std::string shownFileName(std::string_view name, MessageCopy copy) {
     std::string out;
     for (std::size_t at = 0; at < name.size();) {
-        std::uint32_t code = 0;
+        char32_t code = 0;
         const std::size_t length = utf8CharAt(name, at, code);
         if (length == 0 && copy == MessageCopy::Terminal) {
             out += name[at++];

@@ -658,6 +658,9 @@ std::string ResolveGamePath(std::string_view path, bool& missing);
 // The path as the resolver finds it below the game folder: each part that is there spelt as on disk, the
 // rest as written, one "/" between them ("GAMEDATA/shader/Ripple.pso" for "GameData//shader//ripple.pso").
 std::string GamePathAsFound(std::string_view path);
+// Takes `folder` and the "/" after it off the front of `path` ("a/b" for "/g/a/b" in "/g"), where path lies
+// in the folder; false, path as it was, where it does not.
+bool TakeFolderOff(std::string& path, std::string_view folder);
 // While one lives on a thread, the resolver checks each folder against its cached listing once: the lookups
 // of one file open (the archive probing of every folder on its path, then the file itself) see the folders
 // as they were when it began.

@@ -322,12 +322,16 @@ std::string ResolveGamePath(std::string_view path, bool& missing) {
 
 std::string GamePathAsFound(std::string_view path) {
     std::string found = ResolveGamePath(path);
-    const std::string& folder = gameFolderRef();
-    if (!folder.empty()) {
-        const std::string below = folder == "/" ? folder : folder + "/";
-        if (found.compare(0, below.size(), below) == 0) found.erase(0, below.size());
-    }
+    if (!gameFolderRef().empty()) TakeFolderOff(found, gameFolderRef());
     return found;
+}
+
+bool TakeFolderOff(std::string& path, std::string_view folder) {
+    const std::size_t below = folder == "/" ? 1 : folder.size() + 1;  // where the part below begins
+    if (path.size() < below || path.compare(0, folder.size(), folder) != 0 || path[below - 1] != '/')
+        return false;
+    path.erase(0, below);
+    return true;
 }
 
 std::uint64_t CountFolderListingReads() {

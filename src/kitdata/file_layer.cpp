@@ -181,12 +181,9 @@ struct FoundArchive {
 std::optional<FoundArchive> FindArchiveForPath(Layer& l, const char* path, size_t maxInsideBytes) {
     if (!IsArchiveAccessEnabled()) return std::nullopt;
     const std::string root = ResolveFullPath("");
-    const std::string full = ResolveFullPath(path);
     // Only paths inside the game folder are probed: an archive beside a folder above it never counts.
-    const std::string rootSlash = root == "/" ? root : root + "/";
-    if (full.size() <= rootSlash.size() || full.compare(0, rootSlash.size(), rootSlash) != 0)
-        return std::nullopt;
-    const std::string rel = full.substr(rootSlash.size());
+    std::string rel = ResolveFullPath(path);
+    if (!TakeFolderOff(rel, root) || rel.empty()) return std::nullopt;
     const std::string upper = UpperAscii(rel);
 
     FoundArchive found;
@@ -425,10 +422,8 @@ std::string StreamFileArchiveName(const char* path) {
         if (!inside) return;
         // The archive stands for the folder of its own name, less the extension, where it lies in the game
         // folder.
-        const std::string root = ResolveFullPath("");
-        const std::string rootSlash = root == "/" ? root : root + "/";
         std::string folder = a.path;
-        if (folder.compare(0, rootSlash.size(), rootSlash) == 0) folder.erase(0, rootSlash.size());
+        TakeFolderOff(folder, ResolveFullPath(""));
         const std::size_t dot = folder.rfind('.');
         if (dot != std::string::npos && folder.find('/', dot) == std::string::npos) folder.erase(dot);
         name = folder + "/" + *inside;

@@ -159,7 +159,9 @@ std::uint32_t crcOver(std::uint32_t crc, const std::uint8_t* p, std::size_t coun
     return crc;
 }
 // A product is taken four bits of one factor at a time, from the top, with the other factor's products by
-// every polynomial of four bits: a damaged file can ask for one at each of its bytes.
+// every polynomial of four bits: a damaged file can ask for one at each of its bytes. What the product's top
+// four bits become below them as it is multiplied by x^4 is the byte table's entry for them (n x^28 x^4 is
+// n x^24 x^8).
 using CrcMultiples = std::array<std::uint32_t, 16>;
 constexpr CrcMultiples crcMultiplesOf(std::uint32_t b) {
     CrcMultiples multiples{};
@@ -170,20 +172,10 @@ constexpr CrcMultiples crcMultiplesOf(std::uint32_t b) {
     }
     return multiples;
 }
-// What a product's top four bits become below them when it is multiplied by x^4.
-constexpr std::array<std::uint32_t, 16> kOggCrcNibbleTable = [] {
-    std::array<std::uint32_t, 16> table{};
-    for (std::uint32_t nibble = 0; nibble < 16; ++nibble) {
-        std::uint32_t r = nibble << 28;
-        for (int k = 0; k < 4; ++k) r = crcTimesX(r);
-        table[nibble] = r;
-    }
-    return table;
-}();
 constexpr std::uint32_t crcMultiply(std::uint32_t a, const CrcMultiples& b) {
     std::uint32_t product = 0;
     for (int shift = 28; shift >= 0; shift -= 4)
-        product = (product << 4) ^ kOggCrcNibbleTable[product >> 28] ^ b[(a >> shift) & 15u];
+        product = (product << 4) ^ kOggCrcTable[product >> 28] ^ b[(a >> shift) & 15u];
     return product;
 }
 // The CRC of some bytes followed by `count` zeros (at most a page), from the CRC of the first ones: it is the

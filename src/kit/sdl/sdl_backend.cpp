@@ -349,9 +349,13 @@ void SdlBackend::keepOnUsableArea() {
     }
     SDL_SetWindowPosition(window_, asked_.x, asked_.y);
     if (hasFrame || framed_) {
-        following_ = true;
-        followUntil_ = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        followAnswers();
     }
+}
+
+void SdlBackend::followAnswers() {
+    following_ = true;
+    followUntil_ = std::chrono::steady_clock::now() + std::chrono::seconds(2);
 }
 
 bool SdlBackend::placeOnScreen(SDL_Rect& place) const {
@@ -421,8 +425,7 @@ void SdlBackend::windowSystemEvent([[maybe_unused]] const SDL_Event& e) {
     if (x.type == PropertyNotify && x.xproperty.window == xwindow && !framed_ &&
         x.xproperty.atom == XInternAtom(display, "_NET_FRAME_EXTENTS", False)) {
         framed_ = true;
-        following_ = true;
-        followUntil_ = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        followAnswers();
         keepOnUsableArea();
     }
 #endif

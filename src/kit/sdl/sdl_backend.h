@@ -52,6 +52,8 @@ class SdlBackend : public KitBackend {
     bool makeFrameTarget();
     void readWindowSize();
     void keepOnUsableArea();
+    // Follows the window manager's answers (windowSystemEvent) for the next two seconds of listening.
+    void followAnswers();
     // Where the window itself lies on the screen, as the X server has it now; false where it cannot say.
     bool placeOnScreen(SDL_Rect& place) const;
     void windowSystemEvent(const SDL_Event& e);

@@ -13,6 +13,8 @@
 #include <mutex>
 #include <set>
 
+#include "kit/text/utf8.h"
+
 namespace kit::text {
 namespace {
 
@@ -93,38 +95,11 @@ bool resolveFace(const std::string& faceName, std::string& file, int& index) {
 
 std::u32string decodeUtf8(std::string_view s) {
     std::u32string out;
-    std::size_t i = 0;
-    while (i < s.size()) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            out.push_back(c);
-            ++i;
-            continue;
-        }
-        int n = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
-        if (n < 0 || i + std::size_t(n) >= s.size()) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        char32_t cp = n == 1 ? (c & 0x1F) : n == 2 ? (c & 0x0F) : (c & 0x07);
-        bool ok = true;
-        for (int k = 1; k <= n; ++k) {
-            unsigned char t = static_cast<unsigned char>(s[i + std::size_t(k)]);
-            if ((t & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
-            cp = cp << 6 | (t & 0x3F);
-        }
-        static constexpr char32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
-        if (!ok || cp < kMin[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += std::size_t(n) + 1;
+    for (std::size_t i = 0; i < s.size();) {
+        char32_t code = 0;
+        const std::size_t length = utf8CharAt(s, i, code);
+        out.push_back(length > 0 ? code : 0xFFFD);
+        i += length > 0 ? length : 1;
     }
     return out;
 }
