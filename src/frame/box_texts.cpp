@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string_view>
 
 #include "kit/kit.h"
 #include "kit/text/utf8.h"
@@ -126,16 +127,13 @@ void appendEscaped(std::string& out, std::string_view bytes) {
     }
 }
 
-// The East Asian wide and fullwidth characters, which a box gives two columns.
+// SDL's box draws a character outside Latin-1 from the X server's Japanese font, 17 pixels across where one
+// of Latin-1 takes 7: two columns.
 bool isWide(char32_t c) {
-    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E) || (c >= 0x3041 && c <= 0x33FF) ||
-           (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA000 && c <= 0xA4CF) ||
-           (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE10 && c <= 0xFE19) ||
-           (c >= 0xFE30 && c <= 0xFE6F) || (c >= 0xFF01 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6) ||
-           (c >= 0x20000 && c <= 0x3FFFD);
+    return c >= 0x100;
 }
 
-// The piece of a shown name at `at` that a line is never broken inside, with its columns: an escape "\xNN",
+// The piece of a shown text at `at` that a line is never broken inside, with its columns: an escape "\xNN",
 // or one character.
 std::size_t pieceAt(std::string_view shown, std::size_t at, int& columns) {
     if (shown.compare(at, 2, "\\x") == 0 && at + 4 <= shown.size()) {
@@ -158,38 +156,111 @@ int columnsOf(std::string_view line) {
     return all;
 }
 
-// A name as the box shows it (shownFileName), in lines of kMostBoxColumns columns at most: a longer one is
-// broken after the last "/" that leaves the rest room, else where the line is full, and each line after the
-// first is indented two columns. One that would take more than five lines keeps its first two and its last
-// two around a line of "…".
-std::vector<std::string> boxLinesOf(const std::string& shown) {
-    constexpr const char* kIndent = "  ";
+// How a line too long for the box is broken. A path (a file's name, a folder) after a "/" where it can be,
+// each line after its first indented two columns, so the lines read as one name; a sentence after a space or
+// a Japanese comma or full stop, else between two Japanese characters.
+enum class LineKind { Path, Sentence };
+
+constexpr std::string_view kIndent = "  ";
+
+// Whether a line may be broken after the piece `piece` when `next` follows it, and how well: 2 after a
+// space, a "/" or a Japanese comma, full stop or closing bracket, 1 between two wide characters, 0 not there.
+int breakAfter(std::string_view piece, std::string_view next, LineKind kind) {
+    if (kind == LineKind::Path) return piece == "/" ? 2 : 0;
+    for (const std::string_view mark : {" ", "/", "、", "。", "，", "）", "」"})
+        if (piece == mark) return 2;
+    int columns = 0;
+    if (next.empty() || pieceAt(piece, 0, columns) != piece.size() || columns != 2) return 0;
+    pieceAt(next, 0, columns);
+    for (const std::string_view mark : {"、", "。", "，", "）", "」"})
+        if (next.substr(0, mark.size()) == mark) return 0;
+    return columns == 2 ? 1 : 0;
+}
+
+// One line of a text in lines of `columns` columns at most: broken at the last place its kind allows, for a
+// sentence one that leaves the line at least half full (its best places first), else where the line is full.
+std::vector<std::string> brokenLine(std::string_view line, int columns, LineKind kind) {
+    const std::string_view indent = kind == LineKind::Path ? kIndent : "";
+    const int least = kind == LineKind::Path ? columnsOf(indent) + 1 : std::max(1, columns / 2);
     std::vector<std::string> lines(1);
     int used = 0;
-    std::size_t afterSlash = std::string::npos;  // in the last line
-    for (std::size_t at = 0; at < shown.size();) {
-        int columns = 0;
-        const std::size_t length = pieceAt(shown, at, columns);
-        if (used + columns > kMostBoxColumns) {
+    std::size_t breaks[3] = {std::string::npos, std::string::npos, std::string::npos};  // by how well
+    for (std::size_t at = 0; at < line.size();) {
+        int width = 0;
+        const std::size_t length = pieceAt(line, at, width);
+        if (used + width > columns && used > columnsOf(indent)) {
+            std::string& last = lines.back();
+            std::size_t cut = std::string::npos;
+            for (int good = 2; good >= 1 && cut == std::string::npos; --good)
+                if (breaks[good] != std::string::npos &&
+                    columnsOf(std::string_view(last).substr(0, breaks[good])) >= least)
+                    cut = breaks[good];
             std::string rest;
-            if (afterSlash != std::string::npos &&
-                columnsOf(kIndent) + columnsOf(std::string_view(lines.back()).substr(afterSlash)) + columns <=
-                    kMostBoxColumns) {
-                rest = lines.back().substr(afterSlash);
-                lines.back().erase(afterSlash);
+            if (cut != std::string::npos) {
+                rest = last.substr(cut);
+                last.erase(cut);
             }
-            lines.push_back(kIndent + rest);
+            // A sentence's space at the break is not carried to the next line.
+            if (kind == LineKind::Sentence && !rest.empty() && rest.front() == ' ') rest.erase(0, 1);
+            if (kind == LineKind::Sentence && !last.empty() && last.back() == ' ') last.pop_back();
+            lines.push_back(std::string(indent) + rest);
             used = columnsOf(lines.back());
-            afterSlash = std::string::npos;
+            breaks[1] = breaks[2] = std::string::npos;
         }
-        lines.back().append(shown, at, length);
-        used += columns;
-        if (shown[at] == '/') afterSlash = lines.back().size();
+        const std::string_view piece = line.substr(at, length);
+        lines.back().append(piece);
+        used += width;
         at += length;
+        int nextWidth = 0;
+        const std::string_view next = at < line.size() ? line.substr(at, pieceAt(line, at, nextWidth)) : "";
+        if (const int good = breakAfter(piece, next, kind); good > 0) breaks[good] = lines.back().size();
     }
-    if (lines.size() > 5)
-        lines = {lines[0], lines[1], std::string(kIndent) + "…", lines[lines.size() - 2], lines.back()};
     return lines;
+}
+
+// A path broken for the box: one that would take more than `most` lines keeps its first and last lines
+// around a line of "…" (its first two and last two from five lines on).
+std::vector<std::string> pathLines(std::string_view shown, int columns, int most) {
+    std::vector<std::string> lines = brokenLine(shown, columns, LineKind::Path);
+    if (static_cast<int>(lines.size()) <= most) return lines;
+    const std::string gap = std::string(kIndent) + "…";
+    if (most >= 5) return {lines[0], lines[1], gap, lines[lines.size() - 2], lines.back()};
+    return {lines[0], gap, lines.back()};
+}
+
+void appendLines(std::string& text, const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+        if (!text.empty()) text += '\n';
+        text += line;
+    }
+}
+
+// `text` in lines of the room's columns, the lines that hold `folder` broken as a path of `most` lines at
+// most, the others as sentences.
+std::string fittedText(std::string_view text, const BoxRoom& room, std::string_view folder, int most) {
+    std::string out;
+    bool first = true;
+    for (std::size_t start = 0; start <= text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = text.substr(start, end - start);
+        if (!first) out += '\n';
+        first = false;
+        std::string fitted;
+        if (columnsOf(line) <= room.columns)
+            fitted = line;
+        else if (!folder.empty() && line.find(folder) != std::string_view::npos)
+            appendLines(fitted, pathLines(line, room.columns, most));
+        else
+            appendLines(fitted, brokenLine(line, room.columns, LineKind::Sentence));
+        out += fitted;
+        start = end + 1;
+    }
+    return out;
+}
+
+int lineCount(std::string_view text) {
+    return text.empty() ? 0 : static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
 }
 
 }  // namespace
@@ -213,46 +284,79 @@ std::string shownFileName(std::string_view name, MessageCopy copy) {
     return out;
 }
 
-std::string failedLoadsMessage(const std::vector<std::string>& names, MessageCopy copy) {
+std::string fitToBox(std::string_view text, const BoxRoom& room, std::string_view folder) {
+    // A long folder first keeps five of its lines, then three where the box would be too tall with five.
+    std::string fitted = fittedText(text, room, folder, 5);
+    if (lineCount(fitted) > room.lines) fitted = fittedText(text, room, folder, 3);
+    if (lineCount(fitted) <= room.lines) return fitted;
+    // A screen too small for any of the game's boxes: the box keeps its button on the screen, its text cut
+    // short, every word of it still on the terminal.
+    std::string cut;
+    std::size_t start = 0;
+    for (int i = 0; i + 1 < room.lines; ++i) {
+        const std::size_t end = fitted.find('\n', start);
+        cut.append(fitted, start, end - start + 1);
+        start = end + 1;
+    }
+    return cut + "…";
+}
+
+void showMessage(const std::string& text, const char* caption, int icon) {
+    const std::string box = fitToBox(text, screenBoxRoom(), gameFolderText());
+    ShowMessageBox(box.c_str(), caption, KitBoxOk, icon, text.c_str());
+}
+
+BoxRoom screenBoxRoom() {
+    const KitBoxRoom screen = MessageBoxRoom();
+    return {std::clamp(screen.columns, 1, kMostBoxColumns), std::clamp(screen.lines, 1, kMostBoxLines)};
+}
+
+std::string failedLoadsMessage(const std::vector<std::string>& names, MessageCopy copy, const BoxRoom& room) {
     const bool box = copy == MessageCopy::Box;
+    auto fit = [&](const std::string& text) { return box ? fitToBox(text, room) : text; };
     std::vector<std::string> shown;
     for (const std::string& name : names) shown.push_back(shownFileName(name, copy));
+    const std::string end = "The game goes on without " + std::string(names.size() == 1 ? "it." : "them.");
     // One file is named in the sentences themselves, where they fit the box.
     if (shown.size() == 1) {
         const std::string& name = shown.front();
         const std::string japanese = "ゲームのデータ " + name + " を読み込めません。";
         const std::string english = name + " cannot be loaded: missing or damaged.";
-        if (!box || std::max(columnsOf(japanese), columnsOf(english)) <= kMostBoxColumns)
-            return japanese + "\nファイルが無いか、壊れています。\n\n" + english +
-                   "\nThe game goes on without it.";
+        if (!box || std::max(columnsOf(japanese), columnsOf(english)) <= room.columns)
+            return fit(japanese + "\nファイルが無いか、壊れています。\n\n" + english + "\n" + end);
     }
     const std::string count = std::to_string(names.size());
-    std::string text = "ゲームのデータ " + count + " 件を読み込めません。ファイルが無いか、壊れています。\n" +
-                       (names.size() == 1 ? std::string("A file") : count + " files") +
-                       " of the game's data cannot be loaded: missing or damaged.\n\n";
-    // Around the names: the three lines above, a blank line and the last line below, and in the box the two
-    // that count the names it leaves out.
-    constexpr int kAround = 5, kCounting = 2;
+    const std::string head =
+        fit("ゲームのデータ " + count + " 件を読み込めません。ファイルが無いか、壊れています。\n" +
+            (names.size() == 1 ? std::string("A file") : count + " files") +
+            " of the game's data cannot be loaded: missing or damaged.");
+    const std::string foot = fit(end);
     std::vector<std::vector<std::string>> lines;
     int all = 0;
     for (const std::string& name : shown) {
-        lines.push_back(box ? boxLinesOf(name) : std::vector<std::string>{name});
+        lines.push_back(box ? pathLines(name, room.columns, 5) : std::vector<std::string>{name});
         all += static_cast<int>(lines.back().size());
     }
+    // Around the names: the lines above and a blank one, a blank one and the lines below, and in the box the
+    // lines that count the names it leaves out.
+    const int around = lineCount(head) + 2 + lineCount(foot);
+    auto counting = [&](std::size_t named) {
+        const std::string rest = std::to_string(names.size() - named);
+        return fit("ほかに " + rest + " 件。すべての名前は端末に出ています。\nAnd " + rest +
+                   " more, every one named on the terminal.");
+    };
     std::size_t named = lines.size();
-    if (box && all > kMostBoxLines - kAround) {
+    if (box && around + all > room.lines) {
+        const int forNames = room.lines - around - lineCount(counting(0));
         named = 0;
         for (int used = 0; named < lines.size(); ++named) {
             used += static_cast<int>(lines[named].size());
-            if (used > kMostBoxLines - kAround - kCounting) break;
+            if (used > forNames) break;
         }
     }
+    std::string text = head + "\n";
     for (std::size_t i = 0; i < named; ++i)
-        for (const std::string& line : lines[i]) text += line + "\n";
-    if (named < names.size()) {
-        const std::string rest = std::to_string(names.size() - named);
-        text += "ほかに " + rest + " 件。すべての名前は端末に出ています。\nAnd " + rest +
-                " more, every one named on the terminal.\n";
-    }
-    return text + "\nThe game goes on without " + (names.size() == 1 ? "it." : "them.");
+        for (const std::string& line : lines[i]) text += "\n" + line;
+    if (named < names.size()) text += "\n" + counting(named);
+    return text + "\n\n" + foot;
 }

@@ -1,8 +1,10 @@
 // The texts of every box the game shows, start-up's (frame/startup.h) and the boot's (frame/asset_manifest.h)
-// alike, and the game folder as they name it. A box is as wide as its longest line, so each line stays within
-// 100 columns (a wide character counting two), broken after a sentence or a clause; the folder has a line of
-// its own, the one line that may be longer, and a Japanese particle after it stays on that line. A box is as
-// tall as its lines, and never wraps or scrolls them: a text has kMostBoxLines lines at most.
+// alike, and the game folder as they name it. A box is as wide as its longest line and as tall as its lines,
+// and never wraps or scrolls them: each text is laid out for the room the box has on the screen it is shown
+// on (fitToBox), its lines broken after a sentence or a clause, the folder on a line of its own (a Japanese
+// particle after it on that line) and broken after a "/" where it is longer than the line. On a screen of
+// 1,024 x 768 or more a box has kMostBoxColumns columns (a character outside Latin-1 counting two) and
+// kMostBoxLines lines; on a smaller screen fewer, down to 65 x 19 on the game's own 640 x 480.
 #pragma once
 
 #include <cstddef>
@@ -11,11 +13,23 @@
 #include <string_view>
 #include <vector>
 
+// The largest box, on any screen: lines longer than 100 columns read badly, and 30 lines (628 pixels high in
+// SDL's X11 box with the core fonts) say all a box has to say.
 inline constexpr int kMostBoxColumns = 100;
-// SDL's X11 box with the core fonts takes 18 pixels a line (the height of the Japanese font) and 88 more for
-// its margins and its button: 30 lines make a box 628 pixels high, which leaves a 768-pixel screen 140 pixels
-// for a window manager's title bar and the desktop's panels.
 inline constexpr int kMostBoxLines = 30;
+
+// The room of a box: the columns across and the lines down its text may take.
+struct BoxRoom {
+    int columns = kMostBoxColumns;
+    int lines = kMostBoxLines;
+};
+// The room a box has on the screen it is shown on (MessageBoxRoom), kMostBoxColumns x kMostBoxLines at most.
+BoxRoom screenBoxRoom();
+// `text` as a box of `room` shows it: a line longer than the room broken, a line that holds `folder` as a
+// path after a "/" (a folder longer than five lines, or three where five leave the box too tall, keeping its
+// first and last lines around a line of "…"), any other as a sentence; a text still too tall for a very small
+// screen is cut short. Where it already fits, the text as it is.
+std::string fitToBox(std::string_view text, const BoxRoom& room, std::string_view folder = {});
 
 // The game folder as the boxes name it: absolute, without a trailing slash.
 std::string gameFolderText();
@@ -50,6 +64,10 @@ struct UnreadableArchive {
 std::string unreadableArchiveMessage(const UnreadableArchive& archive, bool folderThere,
                                      const std::string& where);
 
+// Shows a message in a box laid out for the screen it is shown on (fitToBox), naming the game folder
+// (gameFolderText) as a path; the terminal gets the text as it is.
+void showMessage(const std::string& text, const char* caption, int icon);
+
 // The two copies of a message: the box's, and the terminal's, which the game prints beside the box and the
 // replay tool prints in its place.
 enum class MessageCopy { Box, Terminal };
@@ -59,6 +77,8 @@ enum class MessageCopy { Box, Terminal };
 // ("\xE9t\xE9.png" for the Latin-1 name of "été.png").
 std::string shownFileName(std::string_view name, MessageCopy copy);
 // The boot's message for files of the game's data that failed to load, named as they lie in the data
-// (frame/asset_manifest.h: dataFileName), in their order. The box's copy names as many as it holds, one a
-// line (a name longer than the line broken after a "/"), and counts the rest; the terminal's names every one.
-std::string failedLoadsMessage(const std::vector<std::string>& names, MessageCopy copy);
+// (frame/asset_manifest.h: dataFileName), in their order. The box's copy, laid out for `room`, names as many
+// as it holds, one a line (a name longer than the line broken after a "/"), and counts the rest; the
+// terminal's names every one.
+std::string failedLoadsMessage(const std::vector<std::string>& names, MessageCopy copy,
+                               const BoxRoom& room = {});

@@ -107,7 +107,7 @@ void seedFromKitStart(int clockMs) {
 }  // namespace
 
 int showStartupError(const char* text, int status) {
-    ShowMessageBox(text, kErrorCaption, KitBoxOk, KitIconWarning);
+    showMessage(text, kErrorCaption, KitIconWarning);
     ReleaseSingleInstanceLock();
     return status;
 }
@@ -190,8 +190,7 @@ bool startProgram(bool singleInstance, int& exitStatus) {
     for (std::size_t i = 0; i < std::size(kPrivateFontFiles); ++i) {
         fontAdded[i] = AddPrivateFontFile(kPrivateFontFiles[i]) > 0;
         if (!fontAdded[i])
-            ShowMessageBox(fontFailedMessage(kPrivateFontFiles[i], gameFolderText()).c_str(), "", KitBoxOk,
-                           KitIconNone);
+            showMessage(fontFailedMessage(kPrivateFontFiles[i], gameFolderText()), "", KitIconNone);
     }
 
     SetLogFileOutput(0);

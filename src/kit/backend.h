@@ -75,6 +75,8 @@ struct KitModelPlacement {
 };
 
 constexpr int kBackendNoDisplay = -2;
+// A box room's side where nothing limits it.
+constexpr int kUnboundedBoxRoom = 1 << 20;
 // The status a program ends with when its display goes away while it runs, as a start that finds no display
 // ends (-1, seen as 255).
 constexpr int kExitDisplayLost = 255;
@@ -227,6 +229,9 @@ class KitBackend {
     // Messages. terminalText: null, or the message's copy for the terminal (ShowMessageBox).
     virtual int messageBox(const char* text, const char* caption, int buttons, int icon,
                            const char* terminalText);
+    // The room a box has on the screen (MessageBoxRoom); a backend with no screen to measure has room for
+    // any.
+    virtual KitBoxRoom messageBoxRoom();
 };
 
 // The state the front keeps, for backends that draw.

@@ -63,6 +63,8 @@ class HeadlessBackend : public KitBackend {
     // each one's copy for the terminal (its own text where it gave none), as the SDL backend prints it.
     const std::vector<std::string>& messages() const { return messages_; }
     const std::vector<std::string>& terminalMessages() const { return terminalMessages_; }
+    // The room a box has, as a screen of that size would give it (MessageBoxRoom); unbounded until set.
+    void setMessageBoxRoom(KitBoxRoom room) { boxRoom_ = room; }
     void requestClose() { closeRequested_ = true; }
     int framesPresented() const { return frames_; }
     bool started() const { return started_; }
@@ -163,6 +165,7 @@ class HeadlessBackend : public KitBackend {
                     const KitLightFogState&) override;
 
     int messageBox(const char*, const char*, int, int, const char*) override;
+    KitBoxRoom messageBoxRoom() override { return boxRoom_; }
 
     // Text width of the headless fonts: half the size (rounded up) per ASCII character, the full size per
     // other character, counted over at most byteLength bytes of UTF-8.
@@ -201,6 +204,7 @@ class HeadlessBackend : public KitBackend {
     std::deque<int> answers_;
     std::vector<std::string> messages_;
     std::vector<std::string> terminalMessages_;
+    KitBoxRoom boxRoom_{kUnboundedBoxRoom, kUnboundedBoxRoom};
     bool closeRequested_ = false;
     bool started_ = false;
     int frames_ = 0;

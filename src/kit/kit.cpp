@@ -171,6 +171,10 @@ int KitBackend::messageBox(const char*, const char*, int buttons, int, const cha
     return buttons == KitBoxYesNoCancel ? KitAnswerYes : KitAnswerOk;
 }
 
+KitBoxRoom KitBackend::messageBoxRoom() {
+    return {kUnboundedBoxRoom, kUnboundedBoxRoom};
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // Window, screen and frame
 // ---------------------------------------------------------------------------------------------------------
@@ -750,4 +754,8 @@ KitLocalTime ReadLocalTime(std::int64_t seconds) {
 // ---------------------------------------------------------------------------------------------------------
 int ShowMessageBox(const char* text, const char* caption, int buttons, int icon, const char* terminalText) {
     return be().messageBox(text ? text : "", caption ? caption : "", buttons, icon, terminalText);
+}
+
+KitBoxRoom MessageBoxRoom() {
+    return be().messageBoxRoom();
 }

@@ -80,14 +80,15 @@ constexpr int kScreenWidth = 1024, kScreenHeight = 768;
 struct Placement {
     int x = 0, y = 0, width = 0, height = 0;
     int left = 0, right = 0, top = 0, bottom = 0;
+    int screenWidth = kScreenWidth, screenHeight = kScreenHeight;
     bool read(XClient& client, unsigned long window) {
         if (!client.placeOnScreen(window, x, y, width, height)) return false;
         client.frameExtents(window, left, right, top, bottom);
         return true;
     }
     bool insideScreen() const {
-        return x - left >= 0 && y - top >= 0 && x + width + right <= kScreenWidth &&
-               y + height + bottom <= kScreenHeight;
+        return x - left >= 0 && y - top >= 0 && x + width + right <= screenWidth &&
+               y + height + bottom <= screenHeight;
     }
     std::string text() const {
         std::ostringstream s;
@@ -311,8 +312,8 @@ void waitForErrorBox(XClient& x, GameProcess& game, const std::string& what, uns
 // The box lies wholly on the screen; where it is in `placed`.
 void expectBoxOnScreen(XClient& x, unsigned long box, Placement& placed) {
     ASSERT_TRUE(placed.read(x, box));
-    EXPECT_TRUE(placed.insideScreen())
-        << "the box is " << placed.text() << " on the " << kScreenWidth << "x" << kScreenHeight << " screen";
+    EXPECT_TRUE(placed.insideScreen()) << "the box is " << placed.text() << " on the " << placed.screenWidth
+                                       << "x" << placed.screenHeight << " screen";
 }
 
 }  // namespace
@@ -594,7 +595,8 @@ TEST(BareXServer, TheBootsBoxForManyDamagedFilesLiesOnTheScreenAndTheTerminalNam
 // running, before it opens a window of its own. With no window manager the first copy's window kept the
 // keyboard, which SDL gave it when it opened, so Return with the pointer over the box went to that window and
 // only a click answered the box. While the box is up the keyboard follows the pointer; then it is the first
-// copy's again.
+// copy's again. The box's text is on the terminal too, where the second copy once said nothing of why it
+// stopped.
 TEST(BareXServer, ReturnAnswersASecondCopysBoxAndTheKeyboardGoesBackToTheFirstCopy) {
     XvfbServer server(kScreenWidth, kScreenHeight);
     ASSERT_TRUE(server.ready()) << server.error();
@@ -617,6 +619,8 @@ TEST(BareXServer, ReturnAnswersASecondCopysBoxAndTheKeyboardGoesBackToTheFirstCo
     int status = 0;
     ASSERT_TRUE(second.waitForEnd(60, &status)) << second.output();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << " " << second.output();
+    // Its box's words stay on the terminal, as every other box's do.
+    EXPECT_NE(second.output().find("The game is already running in"), std::string::npos) << second.output();
     EXPECT_EQ(x.keyboardFocus(), window) << "the keyboard is not the first copy's window's after the box";
     EXPECT_TRUE(first.running()) << first.output();
 }
@@ -649,4 +653,107 @@ TEST(BareXServer, AGameWhoseXServerEndsEndsWithIt) {
     EXPECT_NE(game.output().find("kit: the connection to the X display was lost; the game ends"),
               std::string::npos)
         << game.output();
+}
+
+// Every box fits the screen it is shown on, down to the game's own 640x480, with no window manager and in a
+// manager's frame: the boot's box for forty damaged files, a start-up box naming a game folder of 160
+// characters, and the boot's box for a damaged GAMEDATA.dat. The boxes were laid out for a 1024x768 screen
+// whatever the screen: on 800x600 the box for forty files was 625x628, 9 pixels off its top and 19 off its
+// bottom with no manager, its OK button cut in half, and under evilwm its frame 657x660 with the button
+// wholly off the screen; the folder's line, never broken, made its box wider than either screen. The box and
+// its frame lie wholly on the screen, Return answers the box, and the terminal still names every file.
+TEST(BareXServer, EveryBoxLiesOnTheSmallScreenItIsShownOnAndReturnAnswersIt) {
+    enum class Box { ManyDamagedFiles, LongFolder, DamagedArchive };
+    const struct { int width, height; } screens[] = {{800, 600}, {640, 480}};
+    const struct {
+        Box box;
+        const char* name;
+    } boxes[] = {{Box::ManyDamagedFiles, "forty damaged files"},
+                 {Box::LongFolder, "a long game folder"},
+                 {Box::DamagedArchive, "a damaged GAMEDATA.dat"}};
+    for (const auto& screen : screens)
+        for (const int frame : {0, 16})
+            for (const auto& row : boxes) {
+                SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height) + ", " +
+                             (frame ? "evilwm" : "no window manager") + ", " + row.name);
+                XvfbServer server(screen.width, screen.height);
+                ASSERT_TRUE(server.ready()) << server.error();
+                std::optional<WindowManager> manager;
+                if (frame > 0) {
+                    manager.emplace(server.display(), frame);
+                    ASSERT_TRUE(manager->ready()) << manager->error();
+                }
+                StandInFolder standIn;
+                ASSERT_TRUE(standIn.ready()) << standIn.error();
+                std::string folder = standIn.root();
+                std::vector<std::string> named;
+                if (row.box == Box::LongFolder) {
+                    // A folder deep in a player's home, with a folder where Config.cfg belongs.
+                    folder = standIn.path(
+                        "Games/Velmora Tessavire/the game as a player keeps it, in a folder of "
+                        "its own/copied from the old machine/version 1.1 with the patch "
+                        "applied");
+                    std::error_code ec;
+                    std::filesystem::create_directories(folder, ec);
+                    std::filesystem::create_directory_symlink(StandInFolder::sharedData() + "/GAMEDATA",
+                                                              folder + "/GAMEDATA", ec);
+                    ASSERT_FALSE(ec) << ec.message();
+                    ASSERT_GE(std::filesystem::absolute(folder).string().size(), 160u);
+                    ASSERT_EQ(makeOddFile(OddFile::Folder, folder + "/Config.cfg"), "");
+                } else {
+                    standIn.writeFile("Config.cfg", "1.0\n1.0\n1\n0\n");
+                }
+                if (row.box == Box::ManyDamagedFiles) {
+                    std::vector<SparseEntry> entries;
+                    for (int i = 10; i < 50; ++i) {
+                        entries.push_back(
+                            {"img/extra/picture" + std::to_string(i) + ".png", kPictureSizeLimit + 1});
+                        named.push_back("GAMEDATA/" + entries.back().path);
+                    }
+                    ASSERT_EQ(writeSparseArchive(standIn.path("GAMEDATA.dat"), entries), "");
+                }
+                if (row.box == Box::DamagedArchive) standIn.writeFile("GAMEDATA.dat", std::string(4096, 'x'));
+                XClient x(server.display());
+                ASSERT_TRUE(x.connected()) << server.display();
+                GameProcess game(folder, server.display());
+                ASSERT_TRUE(game.started());
+
+                // はい from the keyboard: the folder's box comes after it, the boot's once the window is
+                // open.
+                bool answered = false;
+                unsigned long box = 0;
+                for (const auto until = Clock::now() + kBusyWait; !box; briefly()) {
+                    ASSERT_LT(Clock::now(), until)
+                        << "no box for " << row.name << " came; the game said: " << game.output();
+                    ASSERT_TRUE(game.running())
+                        << "the game ended without a box (an X server without the X core "
+                           "fonts cannot draw one); it said: "
+                        << game.output();
+                    if (const std::vector<unsigned long> question = x.windowsTitled(kQuestionTitle);
+                        !question.empty() && !answered)
+                        answered = x.pressReturn(question.front());
+                    if (const std::vector<unsigned long> error = x.windowsTitled("エラー"); !error.empty())
+                        box = error.front();
+                }
+                // A window manager frames and places the box a moment after it is mapped.
+                Placement placed;
+                placed.screenWidth = screen.width;
+                placed.screenHeight = screen.height;
+                for (const auto until = Clock::now() + kStepWait; Clock::now() < until; briefly()) {
+                    if (!placed.read(x, box)) continue;
+                    if ((frame == 0 || placed.left == frame) && placed.insideScreen()) break;
+                }
+                EXPECT_TRUE(placed.insideScreen()) << "the box is " << placed.text() << " on the "
+                                                   << screen.width << "x" << screen.height << " screen";
+                if (frame > 0) {
+                    EXPECT_EQ(placed.left, frame)
+                        << "the window manager never framed the box: " << placed.text();
+                }
+                const std::string said = game.output();
+                for (const std::string& name : named)
+                    EXPECT_NE(said.find("\n" + name + "\n"), std::string::npos)
+                        << name << " is not named on the terminal:\n"
+                        << said;
+                ASSERT_NO_FATAL_FAILURE(returnAnswers(x, box));
+            }
 }

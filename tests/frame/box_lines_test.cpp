@@ -117,6 +117,163 @@ TEST(BoxLines, EveryBoxTextKeepsItsLinesWithinAHundredColumnsButTheFolders) {
 
 namespace {
 
+// The columns a line takes in SDL's X11 box: a character of Latin-1 one (7 pixels), any other two (17).
+int boxColumns(std::string_view line) {
+    int columns = 0;
+    for (std::size_t at = 0; at < line.size();) {
+        const auto lead = static_cast<unsigned char>(line[at]);
+        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        const bool latin1 = lead < 0x80 || lead == 0xC2 || lead == 0xC3;
+        columns += latin1 ? 1 : 2;
+        at += length;
+    }
+    return columns;
+}
+
+// The text with its lines joined again: the line ends, the spaces a sentence was broken at and the two
+// columns a path's later lines are indented by taken out, and every other space too, so a text broken at any
+// place reads as it did whole.
+std::string withoutBreaks(std::string_view text) {
+    std::string out;
+    for (const char c : text)
+        if (c != '\n' && c != ' ') out += c;
+    return out;
+}
+
+}  // namespace
+
+// Each box's text laid out for the room the screen it is shown on gives it (fitToBox): no line wider than the
+// room, no more lines than it holds, every word kept in its order, and the folder, broken after a "/" where
+// it is too long, still followed on its last line by its particle. At 1024x768 and more a box has 100 columns
+// and 30 lines; 800x600 gives 84 and 25, the game's own 640x480 65 and 19.
+TEST(BoxLines, EveryBoxTextFitsTheRoomOfTheScreenItIsShownOn) {
+    const struct {
+        const char* screen;
+        BoxRoom room;
+    } rooms[] = {{"1024x768", BoxRoom{}}, {"800x600", BoxRoom{84, 25}}, {"640x480", BoxRoom{65, 19}}};
+    const std::string folders[] = {
+        "/home/player/Games/Velmora Tessavire/the game as it came 1.1",
+        "/home/player/Games/Velmora Tessavire/the game as a player keeps it, in a folder of its own/copied "
+        "from "
+        "the old machine/version 1.1 with the patch applied",
+        "/home/player/ゲーム/ヴェルモラ　テッサヴィーレ/遊ぶためのフォルダ/古いパソコンから写したもの/版 1.1",
+    };
+    std::vector<std::string> forty;
+    for (int i = 10; i < 50; ++i) forty.push_back("GAMEDATA/img/extra/picture" + std::to_string(i) + ".png");
+    for (const auto& r : rooms)
+        for (const std::string& folder : folders) {
+            struct Case {
+                std::string what;
+                std::string text;
+                std::string particle = {};
+            };
+            std::vector<Case> cases = {
+                {"the start-up question", kFullScreenQuestion},
+                {"no game data", noGameDataMessage(folder), "に"},
+                {"no Config.cfg", missingConfigMessage(folder), "に"},
+                {"a Config.cfg that cannot be read", unreadableConfigMessage(folder), "の"},
+                {"another copy running", otherCopyMessage(folder), "の"},
+                {"no display", noDisplayMessage()},
+                {"out of memory", outOfMemoryMessage()},
+                {"a font", fontFailedMessage(kPrivateFontFiles[0], folder)},
+            };
+            for (bool notAFile : {false, true})
+                for (bool folderThere : {false, true})
+                    cases.push_back(
+                        {std::string(notAFile ? "an archive that is not a file" : "a damaged archive") +
+                             (folderThere ? " beside the folder" : " alone"),
+                         unreadableArchiveMessage({"GAMEDATA.dat", notAFile}, folderThere, folder),
+                         notAFile ? "の" : ""});
+            for (const Case& c : cases) {
+                const std::string box = fitToBox(c.text, r.room, folder);
+                SCOPED_TRACE(std::string(r.screen) + ", " + c.what + ":\n" + box);
+                const std::vector<std::string> lines = linesOf(box);
+                EXPECT_LE(lines.size(), static_cast<std::size_t>(r.room.lines));
+                for (const std::string& line : lines) EXPECT_LE(boxColumns(line), r.room.columns) << line;
+                if (box.find("…") == std::string::npos) {
+                    EXPECT_EQ(withoutBreaks(box), withoutBreaks(c.text));
+                } else {
+                    // A folder loses its middle only where the box would be too tall with all of it.
+                    const BoxRoom tall{r.room.columns, 1000};
+                    EXPECT_GT(linesOf(fitToBox(c.text, tall, folder)).size(),
+                              static_cast<std::size_t>(r.room.lines));
+                }
+                if (!c.particle.empty()) {
+                    // The particle ends the folder's last line, and the line after it does not start with
+                    // one.
+                    const std::string last = folder.substr(folder.rfind('/'));
+                    const auto at = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+                        return line.find(last + c.particle) != std::string::npos ||
+                               line.find(last.substr(1) + c.particle) != std::string::npos;
+                    });
+                    ASSERT_NE(at, lines.end()) << "no line ends the folder with " << c.particle;
+                    EXPECT_EQ(at->substr(at->size() - c.particle.size()), c.particle) << *at;
+                }
+            }
+            // The boot's box for forty files names as many as the room leaves lines for, and counts the rest.
+            const std::string box = failedLoadsMessage(forty, MessageCopy::Box, r.room);
+            SCOPED_TRACE(std::string(r.screen) + ", forty failed loads:\n" + box);
+            const std::vector<std::string> lines = linesOf(box);
+            EXPECT_LE(lines.size(), static_cast<std::size_t>(r.room.lines));
+            for (const std::string& line : lines) EXPECT_LE(boxColumns(line), r.room.columns) << line;
+            std::size_t inTheBox = 0;
+            while (inTheBox < forty.size() &&
+                   std::find(lines.begin(), lines.end(), forty[inTheBox]) != lines.end())
+                ++inTheBox;
+            EXPECT_GE(inTheBox, 5u);
+            EXPECT_NE(box.find("And " + std::to_string(forty.size() - inTheBox) +
+                               " more, every one named on the terminal."),
+                      std::string::npos);
+            // Every line of the room is used: the names one a line.
+            EXPECT_EQ(lines.size(), static_cast<std::size_t>(r.room.lines));
+        }
+}
+
+// A line longer than the box is broken where it reads best: a sentence after a space or a Japanese comma or
+// full stop, not inside a word; a path after a "/", its later lines indented two columns.
+TEST(BoxLines, ALongLineIsBrokenWhereItReadsBest) {
+    const struct {
+        const char* what;
+        std::string text;
+        BoxRoom room;
+        std::string folder;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"an English sentence",
+         "(a folder, a named pipe, a device, a link to nothing, or a file it may not read).",
+         BoxRoom{40, 19},
+         "",
+         {"(a folder, a named pipe, a device, a", "link to nothing, or a file it may not", "read)."}},
+        {"a Japanese sentence",
+         "ゲームのデータ 40 件を読み込めません。ファイルが無いか、壊れています。",
+         BoxRoom{50, 19},
+         "",
+         {"ゲームのデータ 40 件を読み込めません。", "ファイルが無いか、壊れています。"}},
+        {"Japanese without a comma",
+         "読み込めるファイルではありません読み込めるファイルではありません",
+         BoxRoom{20, 19},
+         "",
+         {"読み込めるファイルで", "はありません読み込め", "るファイルではありま", "せん"}},
+        {"a folder and its particle",
+         "/home/player/Games/Velmora/version 1.1に",
+         BoxRoom{24, 19},
+         "/home/player/Games/Velmora/version 1.1",
+         {"/home/player/Games/", "  Velmora/version 1.1に"}},
+        {"a folder of one long name",
+         "/" + std::string(30, 'a'),
+         BoxRoom{20, 19},
+         "/" + std::string(30, 'a'),
+         {"/" + std::string(19, 'a'), "  " + std::string(11, 'a')}},
+        {"a line that fits", "Config.cfg", BoxRoom{10, 19}, "", {"Config.cfg"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(linesOf(fitToBox(c.text, c.room, c.folder)), c.lines);
+    }
+}
+
+namespace {
+
 // The names a box's lines show, each with the lines it takes: a line that starts with two spaces goes on with
 // the name above it.
 std::vector<std::vector<std::string>> namesShown(const std::vector<std::string>& lines) {

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "kit/sdl/sdl_backend.h"
+#include "support/child_process.h"
 
 namespace {
 
@@ -92,3 +96,27 @@ TEST(SdlKeys, MapToDirectInputCodes) {
 }
 
 }  // namespace
+
+// The X display lost: SDL draws a box in a process forked from the game's, which keeps the game's handler
+// for a lost connection. There the handler flushed every stream the process held, and so wrote a second time
+// whatever the game had buffered at the fork (a replay's rows, a line to a piped terminal). The box's process
+// ends with 1 and writes nothing; the game's own writes its buffers out once and ends with 255, saying why.
+TEST(LostDisplay, TheGamesProcessWritesItsBuffersOnceAndABoxsProcessNone) {
+    const ChildRun run = runInChild([](int out) {
+        std::FILE* piped = ::fdopen(::dup(out), "w");
+        if (!piped) return 2;
+        std::setvbuf(piped, nullptr, _IOFBF, 4096);
+        std::fputs("written once\n", piped);  // buffered in the game when the box's process is forked
+        const pid_t game = ::getpid();
+        const pid_t box = ::fork();
+        if (box == 0) EndOnLostDisplay(game);
+        int status = 0;
+        if (box < 0 || ::waitpid(box, &status, 0) != box) return 3;
+        std::fprintf(piped, "the box's process ended with %d\n",
+                     WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        EndOnLostDisplay(game);
+    });
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.status, kExitDisplayLost);
+    EXPECT_EQ(run.said, "written once\nthe box's process ended with 1\n");
+}

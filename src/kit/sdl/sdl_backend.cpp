@@ -121,21 +121,10 @@ bool windowManagerRuns(Display* d) {
     return runs;
 }
 
-// The X server went away under the game (it ended, or the connection broke). Xlib's own handler calls exit(),
-// whose static destructors shut SDL down over the dead connection, and SDL then waits for an answer that
-// never comes: the game spun at a full core, and no signal ended it, for the loop that reads them no longer
-// ran. Nothing can be shown any more, so the game ends here at once, with the status of a start that found no
-// display: a repeated line's count still owed and whatever the game has written (a recording's last rows) go
-// out first. Nothing is being saved at this moment: the game saves between frames, never inside a call to
-// the X server. A box's own process (SDL forks one to draw a box) just ends: its game says what happened.
+// The game's own process, which owns the X connection (EndOnLostDisplay).
 pid_t displayOwner = 0;
 int displayLost(Display*) {
-    if (::getpid() == displayOwner) {
-        FlushKitTerminalLog();
-        std::fputs("kit: the connection to the X display was lost; the game ends\n", stderr);
-    }
-    std::fflush(nullptr);
-    ::_exit(displayOwner == ::getpid() ? kExitDisplayLost : 1);
+    EndOnLostDisplay(displayOwner);
 }
 
 // Whether SDL draws a box with no window on X11: it does unless it was started, or is asked, for another
@@ -217,6 +206,22 @@ bool fellBackToNoDisplay() {
 }
 
 }  // namespace
+
+// The X server went away under the game (it ended, or the connection broke). Xlib's own handler calls exit(),
+// whose static destructors shut SDL down over the dead connection, and SDL then waits for an answer that
+// never comes: the game spun at a full core, and no signal ended it, for the loop that reads them no longer
+// ran. Nothing can be shown any more, so the game ends here at once, with the status of a start that found no
+// display: a repeated line's count still owed and whatever the game has written (a recording's last rows) go
+// out first. Nothing is being saved at this moment: the game saves between frames, never inside a call to
+// the X server. A box's own process (SDL forks one to draw a box) just ends, flushing nothing: its copies of
+// the game's buffers hold what the game itself writes out, and its game says what happened.
+void EndOnLostDisplay(pid_t owner) {
+    if (::getpid() != owner) ::_exit(1);
+    FlushKitTerminalLog();
+    std::fputs("kit: the connection to the X display was lost; the game ends\n", stderr);
+    std::fflush(nullptr);
+    ::_exit(kExitDisplayLost);
+}
 
 bool GlFunctions::load() {
     bool ok = true;
@@ -568,11 +573,18 @@ void SdlBackend::readKeyboard(std::uint8_t keys[256]) {
 
 int SdlBackend::messageBox(const char* text, const char* caption, int buttons, int icon,
                            const char* terminalText) {
-    // The fuller copy is printed before the box waits for its answer, while the box shows.
-    if (terminalText) {
-        std::fprintf(stderr, "%s: %s\n", caption, terminalText);
+    // A message is written on the terminal too, its fuller copy where it has one, before the box waits for
+    // its answer: the terminal keeps it after the box is gone, where it can be read whole and copied. A
+    // question only where no box can ask it.
+    const bool question = buttons == KitBoxYesNoCancel;
+    auto toTerminal = [&](const char* copy) {
+        if (*caption)
+            std::fprintf(stderr, "%s: %s\n", caption, copy);
+        else
+            std::fprintf(stderr, "%s\n", copy);
         std::fflush(stderr);
-    }
+    };
+    if (!question) toTerminal(terminalText ? terminalText : text);
     SDL_MessageBoxButtonData yesNoCancel[3] = {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, KitAnswerYes, "はい"},
         {0, KitAnswerNo, "いいえ"},
@@ -589,7 +601,6 @@ int SdlBackend::messageBox(const char* text, const char* caption, int buttons, i
     data.window = keyboard.bare() ? nullptr : window_;
     data.title = caption;
     data.message = text;
-    bool question = buttons == KitBoxYesNoCancel;
     data.numbuttons = question ? 3 : 1;
     data.buttons = question ? yesNoCancel : ok;
     int pressed = -1;
@@ -597,10 +608,43 @@ int SdlBackend::messageBox(const char* text, const char* caption, int buttons, i
     if (shown != 0 || pressed < 0) {
         // No display to ask on: the message goes to the terminal (where its copy already is) and the default
         // answer is taken.
-        if (!terminalText) std::fprintf(stderr, "%s: %s\n", caption, text);
+        if (question) toTerminal(terminalText ? terminalText : text);
         return question ? KitAnswerYes : KitAnswerOk;
     }
     return pressed;
+}
+
+namespace {
+
+// SDL's box on X11 draws with the X server's core fonts: a character of Latin-1 7 pixels across and any other
+// 17, two columns of 8.5 pixels; 18 pixels a line; its margins and its button add 36 pixels across and 88
+// down. A window manager's frame and title bar add up to 48 pixels each way (evilwm's border of 16 pixels
+// on each side, openbox's title bar of 20 and its border of 1).
+constexpr int kBoxColumnPixelsTwice = 17, kBoxLinePixels = 18;
+constexpr int kBoxMarginsAcross = 36, kBoxMarginsDown = 88, kWindowManagerFrame = 48;
+
+KitBoxRoom boxRoomOn(const SDL_Rect& area) {
+    KitBoxRoom room;
+    room.columns =
+        std::max(1, (area.w - kWindowManagerFrame - kBoxMarginsAcross) * 2 / kBoxColumnPixelsTwice);
+    room.lines = std::max(1, (area.h - kWindowManagerFrame - kBoxMarginsDown) / kBoxLinePixels);
+    return room;
+}
+
+}  // namespace
+
+// The usable area of the display the box is shown on: the game window's, or before the window opens the
+// first display, which SDL's box is centred on. Video is started for the question where it is not yet.
+KitBoxRoom SdlBackend::messageBoxRoom() {
+    const bool started = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    if (!started && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return KitBackend::messageBoxRoom();
+    KitBoxRoom room = KitBackend::messageBoxRoom();
+    const int display = window_ ? std::max(0, SDL_GetWindowDisplayIndex(window_)) : 0;
+    SDL_Rect area;
+    if (!fellBackToNoDisplay() && SDL_GetDisplayUsableBounds(display, &area) == 0 && area.w > 0 && area.h > 0)
+        room = boxRoomOn(area);
+    if (!started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return room;
 }
 
 bool SdlBackend::readFrame(std::vector<std::uint32_t>& pixels, int& w, int& h) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <SDL.h>
+#include <sys/types.h>
 
 #include <chrono>
 #include <cstdint>
@@ -37,6 +38,7 @@ class SdlBackend : public KitBackend {
 
     int messageBox(const char* text, const char* caption, int buttons, int icon,
                    const char* terminalText) override;
+    KitBoxRoom messageBoxRoom() override;
 
     // The frame drawn so far (screen width x height, top row first, 0xAARRGGBB). For tests and screenshots.
     bool readFrame(std::vector<std::uint32_t>& pixels, int& w, int& h);
@@ -79,6 +81,11 @@ class SdlBackend : public KitBackend {
     bool eventKeys_[SDL_NUM_SCANCODES] = {};                // held by the key events pumped
     bool ownsVideo_ = false;
 };
+
+// What Xlib's handler for a lost connection to the X display does on X11 (sdl_backend.cpp says why): in the
+// game's own process `owner` it writes out what the game has buffered and ends it with kExitDisplayLost; in
+// any other (SDL's box runs in a process forked from the game's) it ends at once with 1, writing nothing.
+[[noreturn]] void EndOnLostDisplay(pid_t owner);
 
 // DirectInput scan code of an SDL scancode, 0 for keys the game cannot name.
 int DirectInputCodeOf(SDL_Scancode code);
