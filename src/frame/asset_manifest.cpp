@@ -194,7 +194,7 @@ std::string damagedGameDataMessage(MessageCopy copy) {
     // The archive that stands for the data folder, under the extension start-up chose.
     const UnreadableArchive unreadable = unreadableGameArchive(CurrentArchiveExtension());
     if (!unreadable.name.empty())
-        return unreadableArchiveMessage(unreadable, gameDataFolderPresent(), gameFolderText());
+        return unreadableArchiveMessage(unreadable, gameDataFolderPresent(), gameFolderText(copy));
     if (failedLoads.empty()) return {};
     // Without the archive and the data folder nothing could load: that is start-up's own case.
     std::string ext = CurrentArchiveExtension();

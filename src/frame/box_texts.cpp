@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "kit/kit.h"
+#include "kit/text/shown_name.h"
 #include "kit/text/utf8.h"
 
 // The game folder as a player finds it: absolute, without a trailing slash.
@@ -112,20 +113,6 @@ namespace {
 
 using kit::text::utf8CharAt;
 
-bool isControl(char32_t code) {
-    return code < 0x20 || (code >= 0x7F && code <= 0x9F);
-}
-
-void appendEscaped(std::string& out, std::string_view bytes) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        out += "\\x";
-        out += kHex[b >> 4];
-        out += kHex[b & 0x0F];
-    }
-}
-
 // The East Asian wide and fullwidth characters, which a box gives two columns.
 bool isWide(char32_t c) {
     return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E) || (c >= 0x3041 && c <= 0x33FF) ||
@@ -195,22 +182,11 @@ std::vector<std::string> boxLinesOf(const std::string& shown) {
 }  // namespace
 
 std::string shownFileName(std::string_view name, MessageCopy copy) {
-    std::string out;
-    for (std::size_t at = 0; at < name.size();) {
-        char32_t code = 0;
-        const std::size_t length = utf8CharAt(name, at, code);
-        if (length == 0 && copy == MessageCopy::Terminal) {
-            out += name[at++];
-            continue;
-        }
-        const std::string_view bytes = name.substr(at, length ? length : 1);
-        if (length == 0 || isControl(code))
-            appendEscaped(out, bytes);
-        else
-            out += bytes;
-        at += bytes.size();
-    }
-    return out;
+    return copy == MessageCopy::Terminal ? kit::text::terminalName(name) : kit::text::boxName(name);
+}
+
+std::string gameFolderText(MessageCopy copy) {
+    return copy == MessageCopy::Terminal ? kit::text::terminalName(gameFolderText()) : gameFolderText();
 }
 
 std::string failedLoadsMessage(const std::vector<std::string>& names, MessageCopy copy) {

@@ -48,9 +48,9 @@ enum ExitStatus : int {
 };
 
 // A start-up that cannot go on: shows text in a box with the caption "エラー" (on the terminal where no box
-// can be shown), lets go of the single-instance lock if it is held, and returns status for the program to
-// exit with.
-int showStartupError(const char* text, int status);
+// can be shown, or terminalText when given: ShowMessageBox), lets go of the single-instance lock if it is
+// held, and returns status for the program to exit with.
+int showStartupError(const char* text, int status, const char* terminalText = nullptr);
 
 // True when the game folder holds game data: "GAMEDATA.dat" or a "GAMEDATA" folder, in any letter case.
 bool gameDataPresent();
