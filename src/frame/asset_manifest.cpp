@@ -195,7 +195,7 @@ std::string damagedGameDataMessage(MessageCopy copy) {
     const UnreadableArchive unreadable = unreadableGameArchive(CurrentArchiveExtension());
     const BoxRoom room = copy == MessageCopy::Box ? screenBoxRoom() : BoxRoom{};
     if (!unreadable.name.empty()) {
-        const std::string where = gameFolderText();
+        const std::string where = gameFolderText(copy);
         const std::string text = unreadableArchiveMessage(unreadable, gameDataFolderPresent(), where);
         return copy == MessageCopy::Box ? fitToBox(text, room, where) : text;
     }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "kit/kit.h"
+#include "kit/text/shown_name.h"
 #include "kit/text/utf8.h"
 
 // The game folder as a player finds it: absolute, without a trailing slash.
@@ -112,20 +113,6 @@ std::string unreadableArchiveMessage(const UnreadableArchive& archive, bool fold
 namespace {
 
 using kit::text::utf8CharAt;
-
-bool isControl(char32_t code) {
-    return code < 0x20 || (code >= 0x7F && code <= 0x9F);
-}
-
-void appendEscaped(std::string& out, std::string_view bytes) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        out += "\\x";
-        out += kHex[b >> 4];
-        out += kHex[b & 0x0F];
-    }
-}
 
 // SDL's box draws a character outside Latin-1 from the X server's Japanese font, 17 pixels across where one
 // of Latin-1 takes 7: two columns.
@@ -266,22 +253,11 @@ int lineCount(std::string_view text) {
 }  // namespace
 
 std::string shownFileName(std::string_view name, MessageCopy copy) {
-    std::string out;
-    for (std::size_t at = 0; at < name.size();) {
-        char32_t code = 0;
-        const std::size_t length = utf8CharAt(name, at, code);
-        if (length == 0 && copy == MessageCopy::Terminal) {
-            out += name[at++];
-            continue;
-        }
-        const std::string_view bytes = name.substr(at, length ? length : 1);
-        if (length == 0 || isControl(code))
-            appendEscaped(out, bytes);
-        else
-            out += bytes;
-        at += bytes.size();
-    }
-    return out;
+    return copy == MessageCopy::Terminal ? kit::text::terminalName(name) : kit::text::boxName(name);
+}
+
+std::string gameFolderText(MessageCopy copy) {
+    return copy == MessageCopy::Terminal ? kit::text::terminalName(gameFolderText()) : gameFolderText();
 }
 
 std::string fitToBox(std::string_view text, const BoxRoom& room, std::string_view folder) {
@@ -301,9 +277,9 @@ std::string fitToBox(std::string_view text, const BoxRoom& room, std::string_vie
     return cut + "…";
 }
 
-void showMessage(const std::string& text, const char* caption, int icon) {
-    const std::string box = fitToBox(text, screenBoxRoom(), gameFolderText());
-    ShowMessageBox(box.c_str(), caption, KitBoxOk, icon, text.c_str());
+void showMessage(const std::string& box, const std::string& terminal, const char* caption, int icon) {
+    const std::string fitted = fitToBox(box, screenBoxRoom(), gameFolderText());
+    ShowMessageBox(fitted.c_str(), caption, KitBoxOk, icon, terminal.c_str());
 }
 
 BoxRoom screenBoxRoom() {

@@ -64,18 +64,22 @@ struct UnreadableArchive {
 std::string unreadableArchiveMessage(const UnreadableArchive& archive, bool folderThere,
                                      const std::string& where);
 
-// Shows a message in a box laid out for the screen it is shown on (fitToBox), naming the game folder
-// (gameFolderText) as a path; the terminal gets the text as it is.
-void showMessage(const std::string& text, const char* caption, int icon);
+// Shows a message in a box laid out for the screen it is shown on (fitToBox on `box`, the game folder
+// broken as a path), and writes its `terminal` copy on the terminal.
+void showMessage(const std::string& box, const std::string& terminal, const char* caption, int icon);
 
 // The two copies of a message: the box's, and the terminal's, which the game prints beside the box and the
 // replay tool prints in its place.
 enum class MessageCopy { Box, Terminal };
-// A file's name as a copy of a message shows it: in the terminal's, the name's own bytes, but for control
-// characters (a line end would break the name in two, an escape would drive the terminal), each written
-// "\xNN"; in the box's, so too each byte that is not part of a UTF-8 character, which the box would drop
+// A file's or a folder's name as a copy of a message shows it (kit/text/shown_name.h): in the terminal's, as
+// every name the game and its tools print there, the name's own bytes but for control bytes, a lone C1 byte
+// too (a line end would break the name in two, an escape would drive the terminal), each written "\xNN"; in
+// the box's, so too each byte that is not part of a UTF-8 character, which the box would drop
 // ("\xE9t\xE9.png" for the Latin-1 name of "été.png").
 std::string shownFileName(std::string_view name, MessageCopy copy);
+// The game folder as a copy of a message names it: the box's as gameFolderText() (as the boxes always have),
+// the terminal's spelt as shownFileName spells a name there.
+std::string gameFolderText(MessageCopy copy);
 // The boot's message for files of the game's data that failed to load, named as they lie in the data
 // (frame/asset_manifest.h: dataFileName), in their order. The box's copy, laid out for `room`, names as many
 // as it holds, one a line (a name longer than the line broken after a "/"), and counts the rest; the

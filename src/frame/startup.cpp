@@ -106,11 +106,31 @@ void seedFromKitStart(int clockMs) {
 
 }  // namespace
 
-int showStartupError(const char* text, int status) {
-    showMessage(text, kErrorCaption, KitIconWarning);
+int showStartupError(const char* text, int status, const char* terminalText) {
+    showMessage(text, terminalText ? terminalText : text, kErrorCaption, KitIconWarning);
     ReleaseSingleInstanceLock();
     return status;
 }
+
+namespace {
+
+// A start-up message that names the game folder, in its two copies: the box's names the folder as it is, the
+// terminal's spells it (gameFolderText(MessageCopy::Terminal)), so a folder whose name holds a control byte
+// cannot drive the terminal.
+struct FolderMessage {
+    std::string box, terminal;
+
+    template <class Message>
+    explicit FolderMessage(const Message& message)
+        : box(message(gameFolderText(MessageCopy::Box))),
+          terminal(message(gameFolderText(MessageCopy::Terminal))) {}
+};
+
+int showFolderError(const FolderMessage& message, int status) {
+    return showStartupError(message.box.c_str(), status, message.terminal.c_str());
+}
+
+}  // namespace
 
 bool gameDataPresent() {
     return PlainFileExists("GAMEDATA.dat") || gameDataFolderPresent();
@@ -144,17 +164,19 @@ bool startProgram(bool singleInstance, int& exitStatus) {
     if (!gameDataFolderPresent()) {
         const UnreadableArchive unreadable = unreadableGameArchive("dat");
         if (!unreadable.name.empty()) {
-            exitStatus = showStartupError(
-                unreadableArchiveMessage(unreadable, false, gameFolderText()).c_str(), ExitStartupFailed);
+            exitStatus = showFolderError(FolderMessage([&](const std::string& where) {
+                                             return unreadableArchiveMessage(unreadable, false, where);
+                                         }),
+                                         ExitStartupFailed);
             return false;
         }
     }
     if (!gameDataPresent()) {
-        exitStatus = showStartupError(noGameDataMessage(gameFolderText()).c_str(), ExitStartupFailed);
+        exitStatus = showFolderError(FolderMessage(noGameDataMessage), ExitStartupFailed);
         return false;
     }
     if (singleInstance && AcquireSingleInstanceLock("ZVpictureManager") == 0) {
-        exitStatus = showStartupError(otherCopyMessage(gameFolderText()).c_str(), ExitStartupFailed);
+        exitStatus = showFolderError(FolderMessage(otherCopyMessage), ExitStartupFailed);
         return false;
     }
     // Every early return below gives the lock back (releasing a lock never taken does nothing).
@@ -172,11 +194,10 @@ bool startProgram(bool singleInstance, int& exitStatus) {
         case PlainFileRead::Read:
             break;
         case PlainFileRead::Missing:
-            exitStatus = showStartupError(missingConfigMessage(gameFolderText()).c_str(), ExitStartupFailed);
+            exitStatus = showFolderError(FolderMessage(missingConfigMessage), ExitStartupFailed);
             return false;
         case PlainFileRead::Unreadable:
-            exitStatus =
-                showStartupError(unreadableConfigMessage(gameFolderText()).c_str(), ExitStartupFailed);
+            exitStatus = showFolderError(FolderMessage(unreadableConfigMessage), ExitStartupFailed);
             return false;
     }
     const StartupConfig cfg = parseStartupConfig(cfgText);
@@ -189,8 +210,11 @@ bool startProgram(bool singleInstance, int& exitStatus) {
 
     for (std::size_t i = 0; i < std::size(kPrivateFontFiles); ++i) {
         fontAdded[i] = AddPrivateFontFile(kPrivateFontFiles[i]) > 0;
-        if (!fontAdded[i])
-            showMessage(fontFailedMessage(kPrivateFontFiles[i], gameFolderText()), "", KitIconNone);
+        if (!fontAdded[i]) {
+            const FolderMessage failed(
+                [&](const std::string& where) { return fontFailedMessage(kPrivateFontFiles[i], where); });
+            showMessage(failed.box, failed.terminal, "", KitIconNone);
+        }
     }
 
     SetLogFileOutput(0);

@@ -47,10 +47,10 @@ enum ExitStatus : int {
     ExitKitFailed = -1,     // the window or the drawing could not be started, or memory ran out
 };
 
-// A start-up that cannot go on: shows text in a box with the caption "エラー" (on the terminal where no box
-// can be shown), lets go of the single-instance lock if it is held, and returns status for the program to
-// exit with.
-int showStartupError(const char* text, int status);
+// A start-up that cannot go on: shows text in a box with the caption "エラー" laid out for the screen
+// (showMessage) and writes it on the terminal, or terminalText where given, lets go of the single-instance
+// lock if it is held, and returns status for the program to exit with.
+int showStartupError(const char* text, int status, const char* terminalText = nullptr);
 
 // True when the game folder holds game data: "GAMEDATA.dat" or a "GAMEDATA" folder, in any letter case.
 bool gameDataPresent();

@@ -379,8 +379,9 @@ TEST(BoxLines, TheDamagedDataBoxNamesTheFilesItHoldsOneALineAndTheTerminalEveryO
 
 // A name as each copy shows it: the box cannot show a byte that is not part of a UTF-8 character (SDL drops
 // it, and the Latin-1 "été.png" read "t.png", a file that is not there), so it writes each such byte \xNN;
-// the terminal gets the name's own bytes. Control characters are written \xNN in both: a line end would break
-// the name in two, an escape would drive the terminal.
+// the terminal gets the name's own bytes. Control bytes are written \xNN in both: a line end would break the
+// name in two, an escape would drive the terminal, and so would a lone C1 byte on an 8-bit terminal (0x9B
+// is CSI there: "c1\x9B2J.png" cleared the screen), which the terminal once got as it was.
 TEST(BoxLines, ANameShowsItsBadBytesEscapedInTheBoxAndAsTheyAreOnTheTerminal) {
     struct Case {
         std::string name, box, terminal;
@@ -390,21 +391,30 @@ TEST(BoxLines, ANameShowsItsBadBytesEscapedInTheBoxAndAsTheyAreOnTheTerminal) {
         {"GAMEDATA/img/été.png", "GAMEDATA/img/été.png", "GAMEDATA/img/été.png"},
         {"GAMEDATA/img/\xF0\x9F\x8E\xAE.png", "GAMEDATA/img/\xF0\x9F\x8E\xAE.png",
          "GAMEDATA/img/\xF0\x9F\x8E\xAE.png"},
-        // An overlong "/", a surrogate, a character cut short at the end, one past U+10FFFF.
+        // An overlong "/", a surrogate, a character cut short at the end, one past U+10FFFF: on the terminal,
+        // a byte of them from 0x80 to 0x9F is a C1 control all the same.
         {"a\xC0\xAF"
          "b",
          "a\\xC0\\xAFb",
          "a\xC0\xAF"
          "b"},
-        {"a\xED\xA0\x80", "a\\xED\\xA0\\x80", "a\xED\xA0\x80"},
-        {"a\xE3\x81", "a\\xE3\\x81", "a\xE3\x81"},
-        {"a\xF4\x90\x80\x80", "a\\xF4\\x90\\x80\\x80", "a\xF4\x90\x80\x80"},
+        {"a\xED\xA0\x80", "a\\xED\\xA0\\x80", "a\xED\xA0\\x80"},
+        {"a\xE3\x81", "a\\xE3\\x81", "a\xE3\\x81"},
+        {"a\xF4\x90\x80\x80", "a\\xF4\\x90\\x80\\x80", "a\xF4\\x90\\x80\\x80"},
         // Control characters, C0 and C1.
         {"a\nb.png", "a\\x0Ab.png", "a\\x0Ab.png"},
         {"\x1B[2Jx.png", "\\x1B[2Jx.png", "\\x1B[2Jx.png"},
         {"a\xC2\x9B"
          "b",
          "a\\xC2\\x9Bb", "a\\xC2\\x9Bb"},
+        // A lone C1 byte: CSI to an 8-bit terminal.
+        {"GAMEDATA/img/c1\x9B"
+         "2J.png",
+         "GAMEDATA/img/c1\\x9B2J.png", "GAMEDATA/img/c1\\x9B2J.png"},
+        // NEL, OSC ... ST and the ends of the C1 range, and 0xA0 just past it, which only the box escapes.
+        {"\x85\x9D"
+         "0;t\x9C\x80\x9F\xA0",
+         "\\x85\\x9D0;t\\x9C\\x80\\x9F\\xA0", "\\x85\\x9D0;t\\x9C\\x80\\x9F\xA0"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(shownFileName(c.name, MessageCopy::Box), c.box) << c.name;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "frame/asset_manifest.h"
+#include "frame/box_texts.h"
 #include "frame/game_manager.h"
 #include "frame/program_hooks.h"
 #include "frame/startup.h"
@@ -115,6 +116,25 @@ TEST_F(StartupEdges, AConfigFileThatIsNotAPlainFileOfFourLinesNeverHoldsOrFloods
         }
         EXPECT_TRUE(lockIsFree(game.path("ZVpictureManager.lock")));
     }
+}
+
+// A game folder whose name holds control bytes (a line end, ESC ] 0 ; ... BEL that sets the terminal's title,
+// a lone CSI byte): its box names it as it is, and the terminal gets a copy of the message of its own that
+// spells each of them "\xNN", where it got the box's text with the name as it was.
+TEST_F(StartupEdges, AGameFolderWhoseNameWouldDriveTheTerminalIsSpeltThere) {
+    const std::string odd =
+        "odd\n\x1B]0;title\x07\x9B"
+        "2J";
+    game.makeFolder(odd + "/GAMEDATA");
+    SetGameFolder(game.path(odd));
+    int status = 0;
+    EXPECT_FALSE(startProgram(false, status));
+    EXPECT_EQ(status, ExitStartupFailed);
+    ASSERT_EQ(hb().messages().size(), 1u);
+    ASSERT_EQ(hb().terminalMessages().size(), 1u);
+    EXPECT_EQ(hb().messages()[0], missingConfigMessage(game.root() + "/" + odd));
+    EXPECT_EQ(hb().terminalMessages()[0],
+              missingConfigMessage(game.root() + "/odd\\x0A\\x1B]0;title\\x07\\x9B2J"));
 }
 
 // A headless kit whose picture loads find no memory, as a boot under a tight memory limit meets it.

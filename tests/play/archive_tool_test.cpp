@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,6 +41,41 @@ void packData(TempGame& work) {
     work.writeFile("Data/sub/inner.txt", "inside the subfolder");
     const ReplayToolRun r = runArchiveTool(work.root(), "pack Data Data.dat --quiet");
     ASSERT_EQ(r.exitCode, 0) << r.out;
+}
+
+// An archive of files at `paths` ("/" between folders), each holding `bytes`, its names kept byte for byte.
+std::vector<std::uint8_t> archiveOf(const std::vector<std::string>& paths, const std::string& bytes) {
+    kitdata::ArchiveNode root;
+    for (const std::string& path : paths) {
+        kitdata::ArchiveNode* folder = &root;
+        for (std::size_t at = 0, slash; (slash = path.find('/', at)) != std::string::npos; at = slash + 1) {
+            const std::string name = path.substr(at, slash - at);
+            auto it = std::find_if(folder->children.begin(), folder->children.end(),
+                                   [&](const kitdata::ArchiveNode& n) { return n.name == name; });
+            if (it == folder->children.end()) {
+                folder->children.push_back({name, true, {}, {}});
+                it = folder->children.end() - 1;
+            }
+            folder = &*it;
+        }
+        folder->children.push_back(
+            {path.substr(path.rfind('/') + 1), false, {bytes.begin(), bytes.end()}, {}});
+    }
+    kitdata::ArchiveWriteOptions options;
+    options.codePage = 65001;  // stored as they are, a byte that is no UTF-8 too
+    std::vector<std::uint8_t> archive;
+    EXPECT_TRUE(kitdata::BuildArchive(root, options, archive));
+    return archive;
+}
+
+// Whether a text holds a byte a terminal takes for a control, a line end apart: C0, DEL, or 0x80 to 0x9F
+// (a lone C1 byte, or the second byte of U+0080 to U+009F).
+bool holdsControlBytes(const std::string& text) {
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b < 0x20 && b != '\n') || (b >= 0x7F && b <= 0x9F)) return true;
+    }
+    return false;
 }
 
 TEST(ArchiveTool, PackMakesItsTemporaryFileAnewNeverThroughALink) {
@@ -139,6 +177,58 @@ TEST(ArchiveTool, ExtractSaysOnceThatItsFolderCannotBeMadeOrOpened) {
     }
 }
 
+// DIR, or a folder in it, that the user may not write in is said once, with the reason, where each entry it
+// refused was said on a line of its own without one ("cannot write Out/d/f000.txt", 104 lines); what can be
+// written elsewhere is. Root may write anywhere: as root the tool runs as the unprivileged user 65534, from a
+// copy of itself in the work folder, whose files that user may read.
+TEST(ArchiveTool, ExtractSaysOnceWhyAFolderItMayNotWriteInCannotBeWritten) {
+    struct Case {
+        const char* what;
+        const char* locked;  // in the work folder, made and left without the right to write in it
+        bool topWritten;     // the entry outside it
+    };
+    const Case cases[] = {
+        {"DIR", "Out", false},
+        {"a folder in DIR", "Out/d", true},
+    };
+    std::vector<std::string> paths = {"top.txt", "d/sub/inner.txt"};
+    for (int i = 0; i < 100; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "d/f%03d.txt", i);
+        paths.push_back(name);
+    }
+    const bool root = ::geteuid() == 0;
+    constexpr uid_t kNobody = 65534;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempGame work(false);
+        work.writeFile("Data.dat", archiveOf(paths, "bytes"));
+        work.makeFolder(c.locked);
+        std::string tool = std::string(VELMORA_BINARY_DIR) + "/tools/archive/velmora-archive", as;
+        if (root) {
+            ASSERT_EQ(::chmod(work.root().c_str(), 0755), 0);  // mkdtemp's folder is its owner's alone
+            fs::copy_file(tool, work.path("velmora-archive"));
+            tool = work.path("velmora-archive");
+            ASSERT_EQ(::chmod(tool.c_str(), 0755), 0);
+            ASSERT_EQ(::chmod(work.path("Data.dat").c_str(), 0644), 0);
+            for (const std::string& folder : {std::string("Out"), std::string(c.locked)})
+                ASSERT_EQ(::chown(work.path(folder).c_str(), kNobody, kNobody), 0);
+            as = "--reuid=65534 --regid=65534 --clear-groups " + ::quoted(tool) + " ";
+        }
+        ASSERT_EQ(::chmod(work.path(c.locked).c_str(), 0555), 0);
+        const std::string args =
+            "extract " + ::quoted(work.path("Data.dat")) + " " + ::quoted(work.path("Out"));
+        const ReplayToolRun r =
+            root ? runReplayToolAt("/usr/bin/setpriv", as + args) : runReplayToolAt(tool, args);
+        ASSERT_EQ(::chmod(work.path(c.locked).c_str(), 0755), 0);
+        EXPECT_EQ(r.exitCode, 1) << r.out;
+        EXPECT_EQ(linesOf(r.out), std::vector<std::string>{"velmora-archive: cannot write in " +
+                                                           work.path(c.locked) + ": Permission denied"});
+        EXPECT_TRUE(fs::is_empty(work.path(c.locked)));
+        EXPECT_EQ(work.readFile("Out/top.txt"), c.topWritten ? "bytes" : "");
+    }
+}
+
 // A folder of the archive that cannot be made in DIR (a file has its name) is a failure, said and counted as
 // a file that cannot be written is, not an extract that went well.
 TEST(ArchiveTool, ExtractSaysSoWhenAnEmptyFolderOfTheArchiveCannotBeMade) {
@@ -152,6 +242,60 @@ TEST(ArchiveTool, ExtractSaysSoWhenAnEmptyFolderOfTheArchiveCannotBeMade) {
     EXPECT_NE(r.out.find("cannot write Out/empty"), std::string::npos) << r.out;
     EXPECT_EQ(work.readFile("Out/empty"), "a file in the folder's place");
     EXPECT_EQ(work.readFile("Out/top.txt"), "top of the archive");
+}
+
+// An archive names its entries as its maker chose. Each control byte of a name is written "\xNN" (a lone
+// C1 byte too, which an 8-bit terminal takes for the control: 0x9B is CSI), where the listing once wrote the
+// name as it lay: ESC ] 0 ; ... BEL set the terminal's title, ESC [ 31 m its colour, and a line end split an
+// entry over two lines. The listing keeps one entry a line, and so do extract's lines that name an entry.
+TEST(ArchiveTool, NamesThatWouldDriveTheTerminalAreSpeltOneEntryALine) {
+    struct Case {
+        const char* what;
+        std::string name, spelt;
+    };
+    const Case cases[] = {
+        {"a title", "\x1B]0;owned\x07.txt", "\\x1B]0;owned\\x07.txt"},
+        {"a colour", "\x1B[31mred.txt", "\\x1B[31mred.txt"},
+        {"a line end", "two\nlines.txt", "two\\x0Alines.txt"},
+        {"a lone 0x9B",
+         "c1\x9B"
+         "2J.txt",
+         "c1\\x9B2J.txt"},
+        {"U+009B in UTF-8",
+         "u\xC2\x9B"
+         "2J.txt",
+         "u\\xC2\\x9B2J.txt"},
+        {"a line end in a folder's name", "in\nfolder/f.txt", "in\\x0Afolder/f.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempGame work(false);
+        // The name; the same with a "\" after it, which extract skips as unsafe; the same with ".old" after
+        // it, which a folder in DIR keeps from being written; and a plain one.
+        work.writeFile("Data.dat", archiveOf({c.name, c.name + "\\", c.name + ".old", "plain.txt"}, "bytes"));
+
+        const ReplayToolRun list = runArchiveTool(work.root(), "list Data.dat");
+        // Printed escaped here too, should a test fail.
+        EXPECT_EQ(list.exitCode, 0) << testing::PrintToString(list.out);
+        EXPECT_FALSE(holdsControlBytes(list.out)) << testing::PrintToString(list.out);
+        const std::vector<std::string> listed = linesOf(list.out);
+        EXPECT_EQ(std::multiset<std::string>(listed.begin(), listed.end()),
+                  (std::multiset<std::string>{c.spelt + " 5", c.spelt + "\\ 5", c.spelt + ".old 5",
+                                              "plain.txt 5"}));
+
+        work.makeFolder("Out/" + c.name + ".old");
+        const ReplayToolRun extract = runArchiveTool(work.root(), "extract Data.dat Out");
+        EXPECT_EQ(extract.exitCode, 1) << testing::PrintToString(extract.out);
+        EXPECT_FALSE(holdsControlBytes(extract.out)) << testing::PrintToString(extract.out);
+        const std::vector<std::string> said = linesOf(extract.out);
+        EXPECT_EQ(std::multiset<std::string>(said.begin(), said.end()),
+                  (std::multiset<std::string>{
+                      "velmora-archive: skipping unsafe name " + c.spelt + "\\",
+                      "velmora-archive: cannot write Out/" + c.spelt + ".old: File exists"}));
+        // The file itself under its own name.
+        EXPECT_EQ(work.readFile("Out/" + c.name), "bytes");
+        EXPECT_EQ(work.readFile("Out/plain.txt"), "bytes");
+    }
 }
 
 // Every file directly in a folder, by name, with its bytes.

@@ -145,8 +145,9 @@ TEST(OversizedData, TheBootNamesAFilePastItsKindsLimitAndTheToolRefusesItsFolder
     ASSERT_TRUE(replays.ready()) << replays.error();
     replays.writeFile("Replay/Case.rpy", replayFile(1, {0, 4, 1}));
     struct File {
-        std::string named;       // as the game names it
-        std::uint64_t size = 0;  // 0: one byte past its kind's limit
+        std::string named;            // as the game names it
+        std::uint64_t size = 0;       // 0: one byte past its kind's limit
+        std::string onTerminal = {};  // as the terminal's copy names it, where not as it lies in the data
     };
     struct Case {
         std::vector<File> files;
@@ -179,9 +180,14 @@ TEST(OversizedData, TheBootNamesAFilePastItsKindsLimitAndTheToolRefusesItsFolder
                                     {kRippleShaderPath}};
     for (bool inArchive : {false, true}) cases.push_back({five, inArchive});
     // And a picture whose name is not UTF-8 (Latin-1 "été.png"), which the box escapes and the terminal gets
-    // as it is.
+    // as it is; and one whose name holds a lone C1 byte, CSI to an 8-bit terminal, which both escape.
     std::vector<File> six = five;
     six.push_back({"GAMEDATA/img/\xE9t\xE9.png"});
+    cases.push_back({six});
+    six.back() = {
+        "GAMEDATA/img/c1\x9B"
+        "2J.png",
+        0, "GAMEDATA/img/c1\\x9B2J.png"};
     cases.push_back({six});
 
     for (const Case& c : cases) {
@@ -258,19 +264,23 @@ TEST(OversizedData, TheBootNamesAFilePastItsKindsLimitAndTheToolRefusesItsFolder
                 << box;
         }
         // The box within its width and a screen's height, with every name (escaped where it is not UTF-8) one
-        // a line; the terminal's copy with every name as it is.
+        // a line; the terminal's copy with every name as it is, but for its control bytes.
         const std::vector<std::string> boxLines = linesOf(box);
         EXPECT_LE(boxLines.size(), static_cast<std::size_t>(kMostBoxLines)) << box;
         for (const std::string& line : boxLines) EXPECT_LE(textColumns(line), kMostBoxColumns) << line;
-        for (const std::string& name : expected) {
+        std::vector<std::string> onTerminal;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            const std::string& name = expected[i];
             const std::string shown = shownFileName(name, MessageCopy::Box);
+            onTerminal.push_back(c.files[i].onTerminal.empty() ? name : c.files[i].onTerminal);
             if (expected.size() > 1) {
                 EXPECT_TRUE(hasLine(box, shown)) << shown << " is not a line of the box:\n" << box;
-                EXPECT_TRUE(hasLine(terminal, name)) << name << " is not a line of the terminal's copy:\n"
-                                                     << terminal;
+                EXPECT_TRUE(hasLine(terminal, onTerminal.back()))
+                    << onTerminal.back() << " is not a line of the terminal's copy:\n"
+                    << terminal;
             }
             EXPECT_NE(box.find(shown), std::string::npos) << box;
-            EXPECT_NE(terminal.find(name), std::string::npos) << terminal;
+            EXPECT_NE(terminal.find(onTerminal.back()), std::string::npos) << terminal;
         }
 
         // The tool, under the same limits, names every one as the terminal's copy does.
@@ -279,7 +289,7 @@ TEST(OversizedData, TheBootNamesAFilePastItsKindsLimitAndTheToolRefusesItsFolder
                                                                     quoted(replays.path("Replay/Case.rpy")));
         EXPECT_EQ(r.exitCode, 6) << r.out;  // 124: still running when timeout stopped it
         EXPECT_NE(r.out.find("the game's data is damaged or incomplete"), std::string::npos) << r.out;
-        for (const std::string& name : expected) {
+        for (const std::string& name : onTerminal) {
             if (expected.size() > 1) {
                 EXPECT_TRUE(hasLine(r.out, name)) << name << " is not a line of the tool's output:\n"
                                                   << r.out;

@@ -215,6 +215,9 @@ TEST_F(ReplayTool, RefusesWhatItCannotPlayWithAMessageAndItsOwnStatus) {
         {"frames going back", replayFile(1, {5, 4, 1, 3, 4, 1}), "", 3, "frame 3 at byte 96 after frame 5"},
         {"hold 0", replayFile(1, {0, 4, 0}), "", 3, "hold 0 at byte 84 (1 or more expected)"},
         {"no game data", replayBytes(1, 4), empty.root(), 6, "not a game folder"},
+        // A folder whose name would set the terminal's title, spelt.
+        {"no game data in a folder named with control bytes", replayBytes(1, 4), empty.path("\x1B]0;t\x07"),
+         6, "/\\x1B]0;t\\x07: not a game folder"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -14,10 +14,12 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "kit/text/shown_name.h"
 #include "kitdata/archive_reader.h"
 #include "kitdata/archive_writer.h"
 #include "kitdata/codepage.h"
@@ -25,6 +27,10 @@
 namespace {
 
 using namespace kitdata;
+// Every name the tool prints (an entry's, a file's or folder's on disk, the paths it was given) is spelt as
+// terminalName spells it: an archive may name its entries anything, and a name holding ESC ] 0 ; ... BEL
+// would set the terminal's title, a line end split the listing's line in two.
+using kit::text::terminalName;
 
 int Usage(std::FILE* to = stderr) {
     std::fprintf(
@@ -116,40 +122,54 @@ std::FILE* CreateAnew(int folder, const std::string& name) {
     return f;
 }
 
+// Why something could not be made in a folder: the folder's own (the user may not write in it or enter it,
+// it lies on a read-only or immutable file system), which every name made in it would meet too; else that
+// name's alone.
+bool FolderRefuses(int error) {
+    return error == EACCES || error == EPERM || error == EROFS;
+}
+
 // The folders of `rel` ("a/b") below the folder open as `dir` (named `dirName`), made where missing and each
 // opened from the one before it, never through a link; `out` is the last of them. Nothing is looked up by its
 // whole path after it was checked, so a folder exchanged for a link meanwhile leads nothing outside. Link: a
 // link stands in the place of one of them (`at` names it). Failed: something else is there, or a folder
-// cannot be made or opened.
+// cannot be made or opened; `at` names it, `in` the folder it was to be made or opened in, and `error` says
+// why.
 enum class Folders { Made, Link, Failed };
 Folders OpenFolders(int dir, const std::filesystem::path& dirName, const std::string& rel, Descriptor& out,
-                    std::string& at) {
+                    std::string& at, std::string& in, int& error) {
     // O_PATH: a folder the tool may enter and write in but not list is used as when it was reached by path.
     // Without O_DIRECTORY the open takes whatever is at the name, a link itself too, and its kind is that of
     // what was opened, not of what is there a moment later while someone swaps a folder for a link.
     constexpr int kWhatIsThere = O_PATH | O_NOFOLLOW | O_CLOEXEC;
-    Descriptor here(::fcntl(dir, F_DUPFD_CLOEXEC, 0));
-    if (here.get() < 0) return Folders::Failed;
     std::filesystem::path path = dirName;
+    at = in = path.string();
+    const auto failed = [&](int why) {
+        error = why;
+        return Folders::Failed;
+    };
+    Descriptor here(::fcntl(dir, F_DUPFD_CLOEXEC, 0));
+    if (here.get() < 0) return failed(errno);
     size_t start = 0;
     while (start < rel.size()) {
         size_t end = rel.find('/', start);
         if (end == std::string::npos) end = rel.size();
         const std::string name = rel.substr(start, end - start);
         start = end + 1;
+        in = path.string();
         path /= name;
         at = path.string();
         int fd = ::openat(here.get(), name.c_str(), kWhatIsThere);
         if (fd < 0 && errno == ENOENT) {
-            if (::mkdirat(here.get(), name.c_str(), 0777) != 0 && errno != EEXIST) return Folders::Failed;
+            if (::mkdirat(here.get(), name.c_str(), 0777) != 0 && errno != EEXIST) return failed(errno);
             fd = ::openat(here.get(), name.c_str(), kWhatIsThere);
         }
-        if (fd < 0) return Folders::Failed;
+        if (fd < 0) return failed(errno);
         Descriptor opened(fd);
         struct stat st;
-        if (::fstat(opened.get(), &st) != 0) return Folders::Failed;
+        if (::fstat(opened.get(), &st) != 0) return failed(errno);
         if (S_ISLNK(st.st_mode)) return Folders::Link;
-        if (!S_ISDIR(st.st_mode)) return Folders::Failed;
+        if (!S_ISDIR(st.st_mode)) return failed(ENOTDIR);
         here = std::move(opened);
     }
     out = std::move(here);
@@ -161,8 +181,9 @@ void ReportPackProgress(const std::string& out, const ArchiveProgress& p, int& l
     const int tenth = p.bytesTotal == 0 ? 10 : int(p.bytesDone * 10 / p.bytesTotal);
     if (p.filesDone != 0 && tenth == lastTenth) return;
     lastTenth = tenth;
-    std::printf("velmora-archive: packing %s: %3d%% (%zu of %zu files, %.1f of %.1f MB)\n", out.c_str(),
-                tenth * 10, p.filesDone, p.filesTotal, double(p.bytesDone) / 1e6, double(p.bytesTotal) / 1e6);
+    std::printf("velmora-archive: packing %s: %3d%% (%zu of %zu files, %.1f of %.1f MB)\n",
+                terminalName(out).c_str(), tenth * 10, p.filesDone, p.filesTotal, double(p.bytesDone) / 1e6,
+                double(p.bytesTotal) / 1e6);
     std::fflush(stdout);
 }
 
@@ -206,13 +227,15 @@ int Pack(const std::string& folder, const std::string& out, const std::vector<st
     if (!quiet) o.progress = [&](const ArchiveProgress& p) { ReportPackProgress(out, p, lastTenth); };
     ArchiveNode root;
     std::string error;
+    // The reader's and the builder's words name the files and folders of FOLDER: spelt whole, as their own
+    // words hold no control byte.
     if (!ReadFolderTree(folder, root, &error)) {
-        std::fprintf(stderr, "velmora-archive: %s\n", error.c_str());
+        std::fprintf(stderr, "velmora-archive: %s\n", terminalName(error).c_str());
         return 1;
     }
     std::vector<uint8_t> bytes;
     if (!BuildArchive(root, o, bytes, &error)) {
-        std::fprintf(stderr, "velmora-archive: %s\n", error.c_str());
+        std::fprintf(stderr, "velmora-archive: %s\n", terminalName(error).c_str());
         return 1;
     }
     const std::string tmp = out + ".tmp";
@@ -220,14 +243,15 @@ int Pack(const std::string& folder, const std::string& out, const std::vector<st
     bool written = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     if (f && std::fclose(f) != 0) written = false;
     if (!written) {
-        std::fprintf(stderr, "velmora-archive: cannot write %s\n", tmp.c_str());
+        std::fprintf(stderr, "velmora-archive: cannot write %s\n", terminalName(tmp).c_str());
         if (f) ::unlink(tmp.c_str());
         return 1;
     }
     std::error_code ec;
     std::filesystem::rename(tmp, out, ec);
     if (ec) {
-        std::fprintf(stderr, "velmora-archive: cannot write %s: %s\n", out.c_str(), ec.message().c_str());
+        std::fprintf(stderr, "velmora-archive: cannot write %s: %s\n", terminalName(out).c_str(),
+                     ec.message().c_str());
         return 1;
     }
     return 0;
@@ -246,7 +270,7 @@ int ListOrExtract(const std::string& archivePath, const std::string* dir,
     if (OpenArchiveFile(a, archivePath, key ? std::optional<std::string_view>(*key) : std::nullopt) != 0) {
         std::fprintf(stderr,
                      "velmora-archive: %s is not a readable archive (wrong key, damaged or missing)\n",
-                     archivePath.c_str());
+                     terminalName(archivePath).c_str());
         return 1;
     }
     std::vector<Entry> entries;
@@ -268,18 +292,33 @@ int ListOrExtract(const std::string& archivePath, const std::string* dir,
             const int openError = errno;
             const bool notMade = openError == ENOENT && made && made != std::errc::file_exists;
             const std::string reason = notMade ? made.message() : std::strerror(openError);
-            std::fprintf(stderr, "velmora-archive: cannot make or open %s: %s\n", dir->c_str(),
+            std::fprintf(stderr, "velmora-archive: cannot make or open %s: %s\n", terminalName(*dir).c_str(),
                          reason.c_str());
             return 1;
         }
     }
+    // A folder the user may not write in is said once, with the reason, not once for every entry it refuses;
+    // an entry that fails for a reason of its own is said on its own line.
+    std::set<std::string> refusingFolders;
+    const auto cannotWrite = [&](const std::string& folder, const std::string& entry, int error) {
+        ++failures;
+        if (!FolderRefuses(error)) {
+            std::fprintf(stderr, "velmora-archive: cannot write %s: %s\n", terminalName(entry).c_str(),
+                         std::strerror(error));
+        } else if (refusingFolders.insert(folder).second) {
+            std::fprintf(stderr, "velmora-archive: cannot write in %s: %s\n", terminalName(folder).c_str(),
+                         std::strerror(error));
+        }
+    };
     for (const Entry& e : entries) {
         if (!dir) {
-            if (!e.folder) std::printf("%s %llu\n", e.path.c_str(), static_cast<unsigned long long>(e.size));
+            if (!e.folder)
+                std::printf("%s %llu\n", terminalName(e.path).c_str(),
+                            static_cast<unsigned long long>(e.size));
             continue;
         }
         if (!SafeName(e.path)) {
-            std::fprintf(stderr, "velmora-archive: skipping unsafe name %s\n", e.path.c_str());
+            std::fprintf(stderr, "velmora-archive: skipping unsafe name %s\n", terminalName(e.path).c_str());
             ++failures;
             continue;
         }
@@ -292,40 +331,41 @@ int ListOrExtract(const std::string& archivePath, const std::string* dir,
                                    : slash == std::string::npos ? ""
                                                                 : e.path.substr(0, slash);
         const std::string name = slash == std::string::npos ? e.path : e.path.substr(slash + 1);
-        std::string at;
+        std::string at, in;
+        int error = 0;
         Descriptor folderFd;
-        const Folders made = OpenFolders(dirFd.get(), *dir, folder, folderFd, at);
+        const Folders made = OpenFolders(dirFd.get(), *dir, folder, folderFd, at, in, error);
         if (made == Folders::Link) {
-            std::fprintf(stderr, "velmora-archive: not extracting %s: %s is a link\n", e.path.c_str(),
-                         at.c_str());
+            std::fprintf(stderr, "velmora-archive: not extracting %s: %s is a link\n",
+                         terminalName(e.path).c_str(), terminalName(at).c_str());
             ++failures;
             continue;
         }
         if (e.folder) {
             // An empty folder of the archive is an entry too: one that cannot be made is not extracted.
-            if (made == Folders::Failed) {
-                std::fprintf(stderr, "velmora-archive: cannot write %s\n", target.string().c_str());
-                ++failures;
-            }
+            if (made == Folders::Failed) cannotWrite(in, target.string(), error);
             continue;
         }
         std::string coded;
         ArchiveStream s;
         if (!Utf8ToCodePage(e.path, a.codePage, coded) || OpenArchiveStream(s, a, coded) != 0) {
-            std::fprintf(stderr, "velmora-archive: cannot read %s (damaged)\n", e.path.c_str());
+            std::fprintf(stderr, "velmora-archive: cannot read %s (damaged)\n", terminalName(e.path).c_str());
             ++failures;
             continue;
         }
-        std::FILE* f = made == Folders::Made ? CreateAnew(folderFd.get(), name) : nullptr;
-        bool written = f != nullptr;
-        std::vector<char> buf(1 << 16);
-        for (uint64_t n = 0; written && (n = ReadArchiveStream(s, buf.data(), buf.size())) > 0;)
-            written = std::fwrite(buf.data(), 1, size_t(n), f) == n;
-        if (f && std::fclose(f) != 0) written = false;
-        if (!written) {
-            std::fprintf(stderr, "velmora-archive: cannot write %s\n", target.string().c_str());
-            ++failures;
+        // The file is made in its folder, `at`, once every folder on its way is there.
+        std::FILE* f = nullptr;
+        if (made == Folders::Made) {
+            f = CreateAnew(folderFd.get(), name);
+            if (!f) error = errno ? errno : EIO;
         }
+        std::vector<char> buf(1 << 16);
+        for (uint64_t n = 0; error == 0 && (n = ReadArchiveStream(s, buf.data(), buf.size())) > 0;) {
+            errno = 0;
+            if (std::fwrite(buf.data(), 1, size_t(n), f) != n) error = errno ? errno : EIO;
+        }
+        if (f && std::fclose(f) != 0 && error == 0) error = errno;
+        if (error != 0) cannotWrite(made == Folders::Made ? at : in, target.string(), error);
         CloseArchiveStream(s);
     }
     return failures ? 1 : 0;

@@ -60,6 +60,7 @@
 #include "frame/save_data.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
+#include "kit/text/shown_name.h"
 #include "play/game.h"
 #include "play/headless_program.h"
 #include "play/round_trip.h"
@@ -67,6 +68,7 @@
 
 namespace {
 namespace fs = std::filesystem;
+using kit::text::terminalName;
 
 // Closes the replay when the run ends, however it ends.
 struct FileCloser {
@@ -77,7 +79,8 @@ constexpr const char* kUsage =
     "usage: replayrun [--folder GAME_FOLDER] [--max-frames N] [--tough-pilot] [--trace FILE | --check FILE] "
     "REPLAY\n";
 
-// A message of the game played in the scratch folder, naming the game folder instead.
+// A message of the game played in the scratch folder, naming the game folder instead. Both as the game's
+// terminal copy names a folder, spelt (terminalName).
 std::string inGameFolder(std::string message, const std::string& scratch, const std::string& folder) {
     for (std::size_t at = 0; (at = message.find(scratch, at)) != std::string::npos; at += folder.size())
         message.replace(at, scratch.size(), folder);
@@ -139,6 +142,9 @@ int run(int argc, char** argv) {
         }
     }
     if (replay.empty() || maxFrames <= 0 || (!tracePath.empty() && !checkPath.empty())) return usage();
+    // The files and the folder as the terminal gets them: a replay found by a shell pattern may have any
+    // name.
+    const std::string replayShown = terminalName(replay), checkShown = terminalName(checkPath);
 
     std::error_code ec;
     const fs::path replayPath = fs::absolute(replay, ec);
@@ -153,13 +159,13 @@ int run(int argc, char** argv) {
     if (!check.playable || check.cutShort) {
         // The game plays a cut body as far as its last whole triple; the file is damaged all the same.
         const std::string reason = check.playable ? "the body ends inside a triple" : check.reason;
-        std::fprintf(stderr, "replayrun: %s: damaged replay: %s\n", replay.c_str(), reason.c_str());
+        std::fprintf(stderr, "replayrun: %s: damaged replay: %s\n", replayShown.c_str(), reason.c_str());
         return 3;
     }
     std::string why;
     PlayTrace expected;
     if (!checkPath.empty() && !readPlayTrace(checkPath, expected, why)) {
-        std::fprintf(stderr, "replayrun: %s: %s\n", checkPath.c_str(), why.c_str());
+        std::fprintf(stderr, "replayrun: %s: %s\n", checkShown.c_str(), why.c_str());
         return 2;
     }
     if (folder.empty()) {
@@ -175,13 +181,14 @@ int run(int argc, char** argv) {
     if (!somethingNamed("Config.cfg") ||
         (!fs::is_directory(fs::path(folder) / "GAMEDATA", ec) && !somethingNamed("GAMEDATA.dat"))) {
         std::fprintf(stderr, "replayrun: %s: not a game folder (it needs Config.cfg and the game data)\n",
-                     folder.c_str());
+                     terminalName(folder).c_str());
         return 6;
     }
 
     const ScratchFolder scratch(folder, replayPath, replayFile.get());
     if (!scratch.ready()) {
-        std::fprintf(stderr, "replayrun: %s\n", scratch.error().c_str());
+        // Its own words about the folders it names.
+        std::fprintf(stderr, "replayrun: %s\n", terminalName(scratch.error()).c_str());
         return 6;
     }
     HeadlessProgram program(scratch.root());
@@ -190,10 +197,13 @@ int run(int argc, char** argv) {
     // the terminal (every file named, where its box names the first few), and such a folder is not played.
     const std::vector<std::string>& said = program.kit().terminalMessages();
     if (!program.started() || !said.empty()) {
-        std::fprintf(stderr, "replayrun: %s: the game's data is damaged or incomplete:\n", folder.c_str());
+        std::fprintf(stderr, "replayrun: %s: the game's data is damaged or incomplete:\n",
+                     terminalName(folder).c_str());
         for (const std::string& m : said)
-            std::fprintf(stderr, "%s\n",
-                         inGameFolder(m, folderText(scratch.root()), folderText(folder)).c_str());
+            std::fprintf(
+                stderr, "%s\n",
+                inGameFolder(m, terminalName(folderText(scratch.root())), terminalName(folderText(folder)))
+                    .c_str());
         if (said.empty()) std::fprintf(stderr, "the game did not start\n");
         return 6;
     }
@@ -217,7 +227,7 @@ int run(int argc, char** argv) {
     options.tough = tough;
     const std::optional<PlayRun> run = playBack(program, gamePath, options);
     if (!run) {
-        std::fprintf(stderr, "replayrun: %s: the game refused the replay\n", replay.c_str());
+        std::fprintf(stderr, "replayrun: %s: the game refused the replay\n", replayShown.c_str());
         return 3;
     }
     std::printf("frames %d\nscore %" PRIu64 "\n", run->updates, run->score);
@@ -227,16 +237,16 @@ int run(int argc, char** argv) {
                 run->finalHash.combined(), options.hashVersion);
     if (!tracePath.empty() &&
         !writePlayTrace(tracePath, run->hashes, options.hashVersion, run->updatesBeforeCut)) {
-        std::fprintf(stderr, "replayrun: %s: cannot write the trace\n", tracePath.c_str());
+        std::fprintf(stderr, "replayrun: %s: cannot write the trace\n", terminalName(tracePath).c_str());
         return 2;
     }
     bool differs = false;
     if (!checkPath.empty()) {
         if (const auto d = checkVerdict(expected, *run)) {
-            std::printf("differs from %s: %s\n", checkPath.c_str(), d->describe().c_str());
+            std::printf("differs from %s: %s\n", checkShown.c_str(), d->describe().c_str());
             differs = true;
         } else {
-            std::printf("matches %s%s\n", checkPath.c_str(),
+            std::printf("matches %s%s\n", checkShown.c_str(),
                         run->hashes.size() < expected.hashes.size() ? " as far as it played" : "");
         }
     }
@@ -258,13 +268,13 @@ int run(int argc, char** argv) {
     if (!otherEnd.empty()) {
         if (check.endFrame >= 0 && run->end != PlayEnd::ClearWhereRecordingStopped)
             otherEnd += ", where its recording ended";
-        std::fprintf(stderr, "replayrun: %s: %s\n", replay.c_str(), otherEnd.c_str());
+        std::fprintf(stderr, "replayrun: %s: %s\n", replayShown.c_str(), otherEnd.c_str());
         return 1;
     }
     if (differs) return 1;
     if (run->end == PlayEnd::Limit) {
         std::fprintf(stderr, "replayrun: %s: stopped after %d program frames without reaching the end\n",
-                     replay.c_str(), run->programFrames);
+                     replayShown.c_str(), run->programFrames);
         return 4;
     }
     if (run->end == PlayEnd::GameOverWithoutInput || run->end == PlayEnd::InputOver) {
@@ -272,13 +282,13 @@ int run(int argc, char** argv) {
                                 ? "at the game-over menu, with no end marker"
                             : check.lastInputFrame < 0 ? "a minute of play, with no input at all"
                                                        : "a minute of play after its last input";
-        std::fprintf(stderr, "replayrun: %s: the input ran out before the play ended (%s)\n", replay.c_str(),
-                     where);
+        std::fprintf(stderr, "replayrun: %s: the input ran out before the play ended (%s)\n",
+                     replayShown.c_str(), where);
         return 7;
     }
     if (run->end != PlayEnd::Clear && run->end != PlayEnd::GameOver) {
-        std::fprintf(stderr, "replayrun: %s: the playback ended before its play did (%s)\n", replay.c_str(),
-                     playEndName(run->end));
+        std::fprintf(stderr, "replayrun: %s: the playback ended before its play did (%s)\n",
+                     replayShown.c_str(), playEndName(run->end));
         return 8;
     }
     return 0;
