@@ -17,10 +17,10 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Three seconds of music of the stand-in music's kind: 22050 Hz mono Vorbis with loop tags.
-Bytes standInTune() {
+// Three seconds (or `seconds`) of music of the stand-in music's kind: 22050 Hz mono Vorbis with loop tags.
+Bytes standInTune(int seconds = 3) {
     constexpr int kRate = 22050;
-    std::vector<float> tune(std::size_t(kRate) * 3);
+    std::vector<float> tune(std::size_t(kRate) * std::size_t(seconds));
     for (std::size_t i = 0; i < tune.size(); ++i)
         tune[i] = 0.25f * float(std::sin(double(i) * (0.04 + 0.03 * double(i / 5512 % 4))));
     return soundfiles::oggVorbis(tune, kRate, {"LOOPSTART=22050", "LOOPLENGTH=44100"});
@@ -36,10 +36,11 @@ std::vector<float> decodeAll(const std::shared_ptr<const kit::audio::SoundFile>&
     return frames;
 }
 
-// The pages of an Ogg file laid end to end, as libogg splits them: where each starts and how long its header
-// is.
+// The pages of an Ogg file laid end to end, as libogg splits them: where each starts, how long its header
+// is, and the sample position its last packet ends at.
 struct Page {
     std::size_t at, headerSize, size;
+    std::int64_t granule;
 };
 std::vector<Page> pagesOf(const Bytes& file) {
     ogg_sync_state sync;
@@ -51,7 +52,8 @@ std::vector<Page> pagesOf(const Bytes& file) {
     std::size_t at = 0;
     ogg_page page;
     while (ogg_sync_pageout(&sync, &page) == 1) {
-        pages.push_back({at, std::size_t(page.header_len), std::size_t(page.header_len + page.body_len)});
+        pages.push_back({at, std::size_t(page.header_len), std::size_t(page.header_len + page.body_len),
+                         std::int64_t(ogg_page_granulepos(&page))});
         at += pages.back().size;
     }
     ogg_sync_clear(&sync);
@@ -268,6 +270,122 @@ TEST(OggData, ASeekInMusicDamagedBetweenItsPagesReadsTheMusicOnceOrTwiceAndLands
             ASSERT_LE(from + after.size(), inOrder.size());
             EXPECT_TRUE(std::equal(after.begin(), after.end(), inOrder.begin() + long(from)))
                 << c.what << ": a seek to frame " << target << " lands on other samples";
+        }
+    }
+}
+
+// Music whose pages break their sequence: a page damaged (the page walk drops it), one given twice, two
+// exchanged. Every whole page after the break plays, at its own place: frame k of the music stays its
+// sample k, a page's span whose frames never come is silent, so its loop points and its seeks keep agreeing
+// with decoding in order.
+TEST(OggData, MusicWithAPageMissingGivenTwiceOrOutOfPlacePlaysOnAtItsSamplePositions) {
+    const Bytes tune = standInTune(30);
+    const std::vector<Page> pages = pagesOf(tune);
+    ASSERT_GE(pages.size(), 12u) << "the music is to have ten audio pages or more";
+    const std::size_t k = pages.size() / 2, last = pages.size() - 1;
+    const auto intact = kit::audio::readSoundFile(tune);
+    ASSERT_TRUE(intact);
+    std::uint64_t reads = 0;
+    const std::vector<float> inOrder = decodeAll(intact, reads);
+    const std::int64_t total = intact->frames;
+    ASSERT_EQ(inOrder.size(), std::size_t(total) * 2);
+
+    const auto withByteChanged = [&](std::size_t n) {
+        Bytes file = tune;
+        file[pages[n].at + pages[n].headerSize + 10] ^= 0x01;
+        return file;
+    };
+    const Bytes pageK(tune.begin() + long(pages[k].at), tune.begin() + long(pages[k].at + pages[k].size));
+    Bytes exchanged = withoutPage(tune, pages[k]);
+    exchanged.insert(exchanged.begin() + long(pages[k].at + pages[k + 1].size), pageK.begin(), pageK.end());
+    ASSERT_EQ(exchanged.size(), tune.size());
+    struct Span {
+        std::int64_t from = 0, to = 0;
+        bool holds(std::int64_t frame) const { return frame >= from && frame < to; }
+    };
+    constexpr std::int64_t kLongBlock = 2048;  // the music's long block, in samples
+    const auto g = [&](std::size_t n) { return pages[n].granule; };
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        std::int64_t breakAt;      // the sample position the break starts at
+        std::vector<Span> silent;  // spans of pages whose frames never come
+        // Where decoding picks up again: its first packet there laps onto none before it.
+        std::vector<Span> loose;
+        // The last page read past a hole: it is placed to end where the music ends, its frames the intact
+        // music's up to a long block later (what its short last packet cuts).
+        Span early;
+    };
+    const Case cases[] = {
+        {"a byte of a page in its middle changed",
+         withByteChanged(k),
+         g(k - 1),
+         {{g(k - 1), g(k)}},
+         {{g(k), g(k) + kLongBlock}},
+         {}},
+        {"a page in its middle given twice", withBeforePage(tune, pages[k + 1], pageK), g(k), {}, {}, {}},
+        {"two pages in its middle exchanged",
+         exchanged,
+         g(k - 1),
+         {{g(k - 1), g(k)}},
+         {{g(k), g(k) + kLongBlock}, {g(k + 1), g(k + 1) + kLongBlock}},
+         {}},
+        {"a byte of its last page but one changed",
+         withByteChanged(last - 1),
+         g(last - 2),
+         {{g(last - 2), g(last - 1) - kLongBlock}},
+         {{g(last - 1) - kLongBlock, g(last - 1) + kLongBlock}},
+         {g(last - 1) + kLongBlock, total}},
+    };
+    for (const Case& c : cases) {
+        Bytes bytes = c.bytes;
+        const auto file = kit::audio::readSoundFile(std::move(bytes));
+        ASSERT_TRUE(file) << c.what;
+        ASSERT_EQ(file->frames, total) << c.what;
+        const std::vector<float> frames = decodeAll(file, reads);
+        ASSERT_EQ(frames.size() / 2, inOrder.size() / 2) << c.what << ": frames decoded";
+        const auto frameIs = [&](std::int64_t at, std::int64_t intactAt) {
+            return frames[std::size_t(at) * 2] == inOrder[std::size_t(intactAt) * 2] &&
+                   frames[std::size_t(at) * 2 + 1] == inOrder[std::size_t(intactAt) * 2 + 1];
+        };
+        std::int64_t silentWrong = 0, otherWrong = 0, lastWrong = -1;
+        for (std::int64_t at = 0; at < total; ++at) {
+            const auto holdsIt = [&](const Span& s) { return s.holds(at); };
+            if (std::any_of(c.silent.begin(), c.silent.end(), holdsIt)) {
+                if (frames[std::size_t(at) * 2] != 0.0f || frames[std::size_t(at) * 2 + 1] != 0.0f)
+                    ++silentWrong;
+            } else if (std::none_of(c.loose.begin(), c.loose.end(), holdsIt) && !c.early.holds(at) &&
+                       !frameIs(at, at)) {
+                ++otherWrong;
+                lastWrong = at;
+            }
+        }
+        EXPECT_EQ(silentWrong, 0) << c.what << ": frames of a page that never comes, not silent";
+        EXPECT_EQ(otherWrong, 0) << c.what << ": frames other than the intact music's at the same positions, "
+                                 << "the last at " << lastWrong;
+        if (c.early.to > c.early.from) {
+            std::int64_t early = 0;
+            while (early <= kLongBlock && !frameIs(c.early.from, c.early.from + early)) ++early;
+            std::int64_t wrong = 0;
+            for (std::int64_t at = c.early.from; at < c.early.to - early; ++at)
+                wrong += !frameIs(at, at + early);
+            EXPECT_TRUE(early <= kLongBlock && wrong == 0)
+                << c.what << ": the last page does not play (" << wrong
+                << " frames other than the intact ones " << early << " frames later)";
+        }
+
+        // Seeks from before the break to well after it, as the mixer's loop makes them.
+        for (std::int64_t target = c.breakAt - 5000; target < c.breakAt + 200000 && target + 1000 <= total;
+             target += 4999) {
+            kit::audio::Stream stream(file);
+            stream.seek(target);
+            std::vector<float> after;
+            float left = 0, right = 0;
+            for (int n = 0; n < 1000 && stream.next(left, right); ++n)
+                after.insert(after.end(), {left, right});
+            ASSERT_EQ(after.size(), 2000u) << c.what << ", a seek to frame " << target;
+            EXPECT_TRUE(std::equal(after.begin(), after.end(), frames.begin() + long(target) * 2))
+                << c.what << ": a seek to frame " << target << " lands where decoding in order does not";
         }
     }
 }

@@ -305,7 +305,7 @@ class PageCheck {
 
 }  // namespace
 
-void keepOggPages(std::vector<std::uint8_t>& bytes) {
+std::size_t keepOggPages(std::vector<std::uint8_t>& bytes) {
     // The pages are moved down over what lay between them as they are found; the bytes not yet looked at
     // stay where they were, after the pages kept, so they are checked as they are in the file.
     const std::span<const std::uint8_t> b(bytes);
@@ -325,7 +325,7 @@ void keepOggPages(std::vector<std::uint8_t>& bytes) {
     }
     if (kept == 0) {
         bytes.clear();
-        return;
+        return 0;
     }
     // vorbisfile looks for pages from places of its own (a seek lands anywhere): a page header it meets
     // before the end whose page runs past it fails there on its checksum and the search goes on, where at the
@@ -339,11 +339,57 @@ void keepOggPages(std::vector<std::uint8_t>& bytes) {
          at < kept; at = nextCapturePattern(data, at + 1))
         dataEnd = std::max(dataEnd, std::min(pageEndByHeader(data, at), data.size()));
     bytes.resize(dataEnd);
+    return kept;
 }
 
 namespace {
 
 const ov_callbacks kMemoryCallbacks = {memRead, memSeek, nullptr, memTell};
+
+constexpr std::size_t kOggHeaderTypeAt = 5;
+constexpr std::uint8_t kOggLastPage = 0x04;
+constexpr std::size_t kOggGranuleAt = 6;
+constexpr std::size_t kOggSerialAt = 14;
+constexpr std::size_t kOggSequenceAt = 18;
+
+// What the walk over a file's whole pages needs of the page at `at`; a page end past the bytes when no page
+// header is there.
+struct OggPageInfo {
+    std::size_t end;
+    std::int64_t granule;  // -1 when no packet ends on the page
+    std::uint32_t serial, sequence;
+    bool endsStream;
+};
+OggPageInfo oggPageAt(std::span<const std::uint8_t> b, std::size_t at) {
+    if (!capturePatternAt(b, at) || b.size() - at < kOggHeaderSize) return {b.size() + 1, -1, 0, 0, false};
+    const std::uint8_t* h = b.data() + at;
+    const std::uint64_t granule = le32(h + kOggGranuleAt) | std::uint64_t(le32(h + kOggGranuleAt + 4)) << 32;
+    return {pageEndByHeader(b, at), std::int64_t(granule), le32(h + kOggSerialAt), le32(h + kOggSequenceAt),
+            (h[kOggHeaderTypeAt] & kOggLastPage) != 0};
+}
+
+// Marks a file of one stream whose pages break their sequence somewhere: vorbisfile reports a hole there, and
+// a Stream over the file finds its way on past it from the pages. Several streams' granules are each their
+// own: such a file is left unmarked.
+void noteSequenceBreaks(SoundFile& file, std::size_t pagesEnd) {
+    const std::span<const std::uint8_t> b(file.bytes);
+    bool broken = false;
+    std::int64_t lastGranule = -1;
+    std::uint32_t serial = 0, sequence = 0;
+    for (std::size_t at = 0; at < pagesEnd;) {
+        const OggPageInfo page = oggPageAt(b, at);
+        if (at > 0 && page.serial != serial) return;
+        if (at > 0 && page.sequence != sequence + 1) broken = true;
+        serial = page.serial;
+        sequence = page.sequence;
+        if (page.granule >= 0) lastGranule = page.granule;
+        at = page.end;
+    }
+    if (!broken) return;
+    file.breakPagesEnd = pagesEnd;
+    // vorbisfile counts frames from the stream's first granule: the length is the last granule less it.
+    file.firstGranule = std::max<std::int64_t>(0, lastGranule - file.frames);
+}
 
 std::int64_t tagValue(const vorbis_comment* vc, std::string_view name) {
     for (int i = 0; vc && i < vc->comments; ++i) {
@@ -391,13 +437,15 @@ std::shared_ptr<SoundFile> readVorbis(std::vector<std::uint8_t>& b, std::uint64_
     // which also lands on other samples than decoding in order gives. It is given the whole pages alone, and
     // the rest is not kept.
     const std::size_t size = b.size();
-    keepOggPages(b);
+    const std::size_t pagesEnd = keepOggPages(b);
     if (b.empty()) return nullptr;
     if (b.size() < size) b.shrink_to_fit();
     MemoryReader reader{&b};
     std::shared_ptr<SoundFile> file = openVorbis(reader);
     if (decoderReads) *decoderReads += reader.bytesRead;
-    if (file) file->bytes = std::move(b);
+    if (!file) return nullptr;
+    file->bytes = std::move(b);
+    noteSequenceBreaks(*file, pagesEnd);
     return file;
 }
 
@@ -431,21 +479,124 @@ std::uint64_t Stream::decoderReads() const {
     return vorbis_ ? vorbis_->reader.bytesRead : 0;
 }
 
+namespace {
+
+// A hole is where vorbisfile finds pages missing from the sequence (damaged ones the page walk dropped, a
+// page given twice, pages out of place); each is passed by landing on a page further on. A damaged stretch
+// gives one, pages out of place one or two in a row, and the page landed on has frames to give. More than
+// this many in a row with nothing to give between is no music any more, and each costs the decoder a seek
+// within one call of the audio callback: the stream ends there, as a damaged one always did.
+constexpr int kMostHolesInARow = 8;
+constexpr long kChunkFrames = 1024;
+
+// Appends the frames [from, to) of what ov_read_float gave, as stereo.
+void appendStereo(std::vector<float>& out, OggVorbis_File& vf, int section, float** pcm, long from, long to) {
+    vorbis_info* info = ov_info(&vf, section);
+    const bool stereo = info && info->channels > 1;
+    const std::size_t at = out.size();
+    out.resize(at + std::size_t(to - from) * 2);
+    for (long i = from; i < to; ++i) {
+        out[at + std::size_t(i - from) * 2] = pcm[0][i];
+        out[at + std::size_t(i - from) * 2 + 1] = stereo ? pcm[1][i] : pcm[0][i];
+    }
+}
+
+}  // namespace
+
 bool Stream::refill() {
     chunk_.clear();
     chunkAt_ = 0;
     if (!vorbis_ || !vorbis_->open) return false;
-    float** pcm = nullptr;
-    int section = 0;
-    long n = ov_read_float(&vorbis_->vf, &pcm, 1024, &section);
-    if (n <= 0) return false;
-    vorbis_info* info = ov_info(&vorbis_->vf, section);
-    int channels = info ? info->channels : 1;
-    chunk_.resize(std::size_t(n) * 2);
-    for (long i = 0; i < n; ++i) {
-        chunk_[std::size_t(i) * 2] = pcm[0][i];
-        chunk_[std::size_t(i) * 2 + 1] = channels > 1 ? pcm[1][i] : pcm[0][i];
+    for (int holes = 0;;) {
+        if (gap_ > 0) {
+            const std::int64_t n = std::min<std::int64_t>(gap_, kChunkFrames);
+            chunk_.assign(std::size_t(n) * 2, 0.0f);
+            gap_ -= n;
+            return true;
+        }
+        if (!held_.empty()) {
+            chunk_.swap(held_);
+            held_.clear();
+            const std::int64_t skip = std::min<std::int64_t>(-gap_, std::int64_t(chunk_.size() / 2));
+            gap_ += skip;
+            chunkAt_ = std::size_t(skip) * 2;
+            if (chunkAt_ < chunk_.size()) return true;
+            chunk_.clear();
+            chunkAt_ = 0;
+            continue;
+        }
+        float** pcm = nullptr;
+        int section = 0;
+        const ogg_int64_t readFrom = ov_raw_tell(&vorbis_->vf);
+        const long n = ov_read_float(&vorbis_->vf, &pcm, int(kChunkFrames), &section);
+        if (n == OV_HOLE) {
+            if (++holes > kMostHolesInARow) return false;
+            // A file of several streams, each with granules of its own, reads on where the hole leaves it.
+            if (file_->breakPagesEnd != 0 && !pastHole(readFrom)) return false;
+            continue;
+        }
+        if (n <= 0) return false;
+        const long skip = long(std::min<std::int64_t>(-gap_, n));  // frames given already
+        gap_ += skip;
+        if (skip == n) continue;
+        appendStereo(chunk_, vorbis_->vf, section, pcm, skip, n);
+        return true;
     }
+}
+
+// The decoder reports a hole as it takes the page that breaks the sequence, the last of those its read took
+// from `readFrom` on. Read on from there, it would count its frames on from before the hole, a missing page's
+// length behind the file's timeline (or a page given twice ahead) until a later page's granule sets it
+// right: the loop points, and seeks, would no longer agree with the frames. It lands instead where the
+// frames not given yet begin, and gives the missing ones as silence, so frame k stays the file's sample k;
+// the frames of a page given again are passed over.
+bool Stream::pastHole(std::int64_t readFrom) {
+    const std::span<const std::uint8_t> b(file_->bytes);
+    const std::int64_t readTo = ov_raw_tell(&vorbis_->vf);
+    std::size_t at = std::size_t(std::max<std::int64_t>(readFrom, 0)), breakAt = at;
+    while (readFrom >= 0 && at < std::size_t(readTo) && at < file_->breakPagesEnd) {
+        breakAt = at;
+        at = oggPageAt(b, at).end;
+    }
+    // Not found (the decoder took it before this read): its frames are given as they come.
+    if (readFrom < 0 || readTo <= readFrom || at != std::size_t(readTo)) return true;
+    return oggPageAt(b, breakAt).endsStream ? holdLastPage(at) : land(breakAt, position_);
+}
+
+// vorbisfile lands on no last page of a stream: its granule may end the stream within its last packet, and
+// where its frames begin is not known. Past a hole it is read on as it comes to its end at `pageEnd`, its
+// frames held and placed to end where the stream ends (a short last packet's frames early by what it cuts,
+// a long block at most).
+bool Stream::holdLastPage(std::size_t pageEnd) {
+    held_.clear();
+    for (;;) {
+        float** pcm = nullptr;
+        int section = 0;
+        const long n = ov_read_float(&vorbis_->vf, &pcm, int(kChunkFrames), &section);
+        if (n <= 0 || ov_raw_tell(&vorbis_->vf) > ogg_int64_t(pageEnd)) break;
+        appendStereo(held_, vorbis_->vf, section, pcm, 0, n);
+    }
+    gap_ = file_->frames - std::int64_t(held_.size() / 2) - position_;
+    return !held_.empty();
+}
+
+// Lands the decoder, from the page at `from` on, before the first page that ends past `frame`: on the page
+// before it (its last packet laps onto the next page's first), or on it when it is the page at `from`
+// itself. vorbisfile knows where the frames it gives from there lie: gap_ is set by it.
+bool Stream::land(std::size_t from, std::int64_t frame) {
+    const std::span<const std::uint8_t> b(file_->bytes);
+    std::size_t at = from, before = from;
+    while (at < file_->breakPagesEnd) {
+        const OggPageInfo page = oggPageAt(b, at);
+        if (page.granule >= 0 && page.granule - file_->firstGranule > frame) break;
+        before = at;
+        at = page.end;
+    }
+    if (at >= file_->breakPagesEnd) return false;  // no page further on brings frames not given yet
+    if (ov_raw_seek(&vorbis_->vf, ogg_int64_t(at == from ? from : before)) != 0) return false;
+    const std::int64_t decoderAt = ov_pcm_tell(&vorbis_->vf);
+    if (decoderAt < 0) return false;
+    gap_ = decoderAt - position_;
     return true;
 }
 
@@ -470,7 +621,12 @@ void Stream::seek(std::int64_t frame) {
     if (vorbis_ && vorbis_->open) {
         chunk_.clear();
         chunkAt_ = 0;
-        ov_pcm_seek(&vorbis_->vf, frame);
+        held_.clear();
+        gap_ = 0;
+        // vorbisfile's own seek counts frames from a page's granule on across a hole: next to one it lands a
+        // missing page's length off, or past the frame. Such a file is landed on the page before the frame's,
+        // found from the start as decoding in order meets them, and decoded on to it.
+        if (file_->breakPagesEnd == 0 || !land(0, frame)) ov_pcm_seek(&vorbis_->vf, frame);
     }
 }
 

@@ -19,6 +19,11 @@ struct SoundFile {
     std::vector<std::uint8_t> bytes;  // Kind::Vorbis: the whole file
     std::int64_t tagLoopStart = -1;   // "LOOPSTART=" in frames, -1 when absent
     std::int64_t tagLoopLength = -1;  // "LOOPLENGTH=" in frames
+    // Kind::Vorbis of one stream whose pages do not all follow one another (a page missing, given twice or
+    // out of place): where its pages end in `bytes`, and the granule position of its frame 0, for a Stream
+    // to find its way on past the break. 0 when the pages follow, or the file holds several streams.
+    std::size_t breakPagesEnd = 0;
+    std::int64_t firstGranule = 0;
 
     static constexpr int kDefaultRate = 44100;
 };
@@ -36,8 +41,8 @@ std::shared_ptr<const SoundFile> readSoundFile(std::vector<std::uint8_t> bytes,
 // that followed it stay as far on as a page header in the last page's reach claims (no further than they
 // go), so vorbisfile, meeting such a header out of step with the pages, finds it false as it did in the whole
 // file. Intact Ogg data stays as it is, none of it moved. Empty when no page is whole. Linear in the bytes'
-// size, whatever false page headers they hold.
-void keepOggPages(std::vector<std::uint8_t>& bytes);
+// size, whatever false page headers they hold. Returns the size of the whole pages, at the front.
+std::size_t keepOggPages(std::vector<std::uint8_t>& bytes);
 
 // A Vorbis file in memory as vorbisfile reads it, through the three callbacks below (fread, fseek and ftell
 // in form). Each is safe with a null buffer or reader: it reads nothing (0), or fails (-1).
@@ -58,7 +63,8 @@ class Stream {
     Stream(const Stream&) = delete;
     Stream& operator=(const Stream&) = delete;
 
-    // Next frame; false at the end of the file.
+    // Next frame; false at the end of the file. A Vorbis file's frame k is the one at sample position k of
+    // its timeline, also past pages missing (their frames silent) or given twice (played once).
     bool next(float& left, float& right);
     void seek(std::int64_t frame);
     std::int64_t position() const { return position_; }
@@ -67,6 +73,9 @@ class Stream {
 
   private:
     bool refill();
+    bool pastHole(std::int64_t readFrom);
+    bool land(std::size_t from, std::int64_t frame);
+    bool holdLastPage(std::size_t pageEnd);
 
     std::shared_ptr<const SoundFile> file_;
     std::int64_t position_ = 0;
@@ -75,6 +84,11 @@ class Stream {
     std::unique_ptr<Vorbis> vorbis_;
     std::vector<float> chunk_;
     std::size_t chunkAt_ = 0;
+    // How far the decoder's next frame lies past position_ once the chunk is given: silence to give before
+    // it, or when below 0 frames already given to pass over. Nonzero only past a hole or a seek that
+    // landed on a page.
+    std::int64_t gap_ = 0;
+    std::vector<float> held_;  // the last page's frames, read past a hole, to give after the gap
 };
 
 }  // namespace kit::audio
