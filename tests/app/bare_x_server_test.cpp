@@ -250,9 +250,9 @@ void returnAnswers(XClient& x, unsigned long box) {
 }
 
 // The game started from a folder whose Config.cfg is `config`, on an Xvfb of 1024x768 with no window manager
-// or one whose frame is a border of `frame` pixels, held for `holdMs` milliseconds (0: not held) once it has
-// framed the game's window, and answered `answer`: its window lies inside the screen and the title shows
-// whole in it. `placed`: where the window is.
+// or one whose frame is a border of `frame` pixels, held for `holdMs` milliseconds (0: not held) from its
+// answer to the game's first resize of its window, and answered `answer`: its window lies inside the screen
+// and the title shows whole in it. `placed`: where the window is.
 void showsTheWholeTitle(const std::string& config, Answer answer, int frame, int holdMs,
                         const std::string& captureName, Placement& placed) {
     XvfbServer server(kScreenWidth, kScreenHeight);
@@ -340,11 +340,12 @@ TEST(BareXServer, AFullScreenThatGotNoFullScreenShowsTheWholeTitleInItsWindow) {
 // corners and, under a window manager, its title bar off the screen where nothing could bring them back. It
 // gets the largest window of its shape that fits, the frame included, centred; the picture fills it as ever.
 // A scale that fits keeps its size, and its place too where that lies inside with the frame. The window ends
-// where the manager's answers put it, however late they come: a manager held from the moment it framed the
-// window, before the game's first resize, as a busy machine may hold one, answered after SDL had stopped
-// waiting, and the window's own corner lay where the frame's was asked, the frame 11 pixels off the left and
-// 16 off the top. At 1.5 the manager put the window 16 pixels down and right of where it was made, and the
-// frame's foot lay 8 pixels off the screen.
+// where the manager's answers put it, however late they come: a manager held for three seconds from its
+// answer to the game's first resize, as a busy machine may hold one, answered the move asked with it after
+// SDL had stopped waiting and past the two seconds the game followed it for from its ask, and the window's
+// own corner lay where the frame's was asked, the frame 11 pixels off the left and 16 off the top. At 1.5 the
+// manager put the window 16 pixels down and right of where it was made, and the frame's foot lay 8 pixels off
+// the screen.
 TEST(BareXServer, AWindowedStartGetsAWindowInsideTheScreen) {
     const struct {
         const char* name;
@@ -358,7 +359,7 @@ TEST(BareXServer, AWindowedStartGetsAWindowInsideTheScreen) {
         // 1,024 - 2 x 16 across and 768 - 2 x 16 down leave 992x736; the shape makes that 981x736.
         {"scale 2.0, a window manager's frame", "2.0\n2.0\n1\n0\n", 16, 0, 981, 736,
          "windowed_title_scale_2_framed"},
-        {"scale 2.0, a window manager's frame, the manager held 500 ms", "2.0\n2.0\n1\n0\n", 16, 500, 981,
+        {"scale 2.0, a window manager's frame, the manager held 3000 ms", "2.0\n2.0\n1\n0\n", 16, 3000, 981,
          736, "windowed_title_scale_2_framed_held"},
         {"scale 1.5, a window manager's frame", "1.5\n1.5\n1\n0\n", 16, 0, 960, 720,
          "windowed_title_scale_1_5_framed"},

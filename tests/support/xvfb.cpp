@@ -239,7 +239,7 @@ ManagerHold::ManagerHold(const std::string& display, WindowManager& manager, con
     XSetErrorHandler(&ignoreXErrors);
     display_ = XOpenDisplay(display.c_str());
     if (!display_) return;
-    // Every window put on the root window, a manager's frame too, and each window a manager puts in a frame.
+    // Every window made on the root window, a manager's frame too, and each window a manager puts in a frame.
     XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
     XSync(display_, False);
     thread_ = std::thread([this] { watch(); });
@@ -252,12 +252,21 @@ ManagerHold::~ManagerHold() {
 }
 
 void ManagerHold::watch() {
-    // A frame is mapped once the manager has put the window in it: it is the last of what the manager does
-    // to put the window up, and the window's program is told its window is up when the window itself is
-    // mapped, just before.
-    std::vector<std::pair<Window, Window>> framedIn;  // the window, its frame
+    // The window is found once the manager puts it in a frame, and is watched from then on; its size when it
+    // was made comes with its creation, so a resize answered before it was found still counts.
+    struct Made {
+        Window window;
+        int width, height;
+    };
+    std::vector<Made> made;  // each top-level window, at its size then
+    Made game{None, 0, 0};
     bool holding = false;
     Clock::time_point letGoAt{};
+    auto resized = [&](int w, int h) {
+        if (holding || (w == game.width && h == game.height) || !manager_.hold()) return;
+        holding = true;
+        letGoAt = Clock::now() + std::chrono::milliseconds(ms_);
+    };
     while (!stop_ && !(holding && Clock::now() >= letGoAt)) {
         if (holding) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -268,15 +277,19 @@ void ManagerHold::watch() {
         while (!holding && XPending(display_) > 0) {
             XEvent e;
             XNextEvent(display_, &e);
-            if (e.type == ReparentNotify && e.xreparent.parent != DefaultRootWindow(display_))
-                framedIn.emplace_back(e.xreparent.window, e.xreparent.parent);
-            if (e.type != MapNotify) continue;
-            for (const auto& [window, frame] : framedIn)
-                if (!holding && frame == e.xmap.window && titleOf(display_, window) == title_ &&
-                    manager_.hold()) {
-                    holding = true;
-                    letGoAt = Clock::now() + std::chrono::milliseconds(ms_);
-                }
+            if (e.type == CreateNotify && e.xcreatewindow.parent == DefaultRootWindow(display_))
+                made.push_back({e.xcreatewindow.window, e.xcreatewindow.width, e.xcreatewindow.height});
+            if (e.type == ConfigureNotify && game.window != None && e.xconfigure.window == game.window)
+                resized(e.xconfigure.width, e.xconfigure.height);
+            if (e.type != ReparentNotify || game.window != None ||
+                e.xreparent.parent == DefaultRootWindow(display_))
+                continue;
+            for (const Made& m : made)
+                if (m.window == e.xreparent.window && titleOf(display_, m.window) == title_) game = m;
+            XWindowAttributes a;
+            if (game.window == None) continue;
+            XSelectInput(display_, game.window, StructureNotifyMask);
+            if (XGetWindowAttributes(display_, game.window, &a)) resized(a.width, a.height);
         }
     }
     if (holding) {

@@ -64,11 +64,12 @@ class WindowManager {
     std::string error_;
 };
 
-// Holds `manager` for `ms` milliseconds from the moment it has put the first window titled `title` up in its
-// frame, before that window's program can ask anything of it: a move or a resize asked then is answered only
-// after the hold, long after SDL stops waiting for the answer. Watches the server's top-level windows from a
-// thread and a connection of its own, from its construction (before the window's program starts) on; lets the
-// manager go on at the end of the hold or when destroyed.
+// Holds `manager` for `ms` milliseconds from the first time the window titled `title` changes size on the
+// server once the manager has put it in a frame: the manager's answer to the first resize its program asks.
+// The move asked with it, and whatever is asked after, wait out the hold and are answered long after SDL
+// stops waiting for them, however busy the machine. Watches the server's top-level windows, and that window
+// once found, from a thread and a connection of its own, from its construction (before the window's program
+// starts) on; lets the manager go on at the end of the hold or when destroyed.
 class ManagerHold {
   public:
     ManagerHold(const std::string& display, WindowManager& manager, const std::string& title, int ms);

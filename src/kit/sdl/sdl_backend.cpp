@@ -139,6 +139,18 @@ bool boxesOnX11() {
 }
 #endif
 
+// The number the X server gives the next request sent on the window's connection; 0 where it is not an X11
+// window. An event carries the number of the last request the server had from the connection when it made
+// the event, so one made after that request carries its number or more.
+unsigned long nextRequest([[maybe_unused]] SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    Display* display = nullptr;
+    Window xwindow = None;
+    if (x11Window(window, display, xwindow)) return NextRequest(display);
+#endif
+    return 0;
+}
+
 // With no window manager on the X server nothing gives a box the keyboard: it stays with the window that had
 // it, the game's own window, which SDL gives it when it opens, or another copy's when a second copy says so
 // in its box. Only a click answered such a box. While a box is up the keyboard follows the pointer, as the X
@@ -352,15 +364,19 @@ void SdlBackend::keepOnUsableArea() {
         asked_ = SDL_Point{place.x, place.y};
         SDL_SetWindowSize(window_, place.w, place.h);
     }
+    // The move is what the manager answers last; its answer to the resize may come before SDL moves.
+    const unsigned long move = nextRequest(window_);
     SDL_SetWindowPosition(window_, asked_.x, asked_.y);
     if (hasFrame || framed_) {
-        followAnswers();
+        followAnswers(move);
     }
 }
 
-void SdlBackend::followAnswers() {
+void SdlBackend::followAnswers(unsigned long asked) {
     following_ = true;
-    followUntil_ = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    answered_ = false;
+    askedAt_ = asked;
+    followUntil_ = std::chrono::steady_clock::now() + std::chrono::seconds(30);
 }
 
 bool SdlBackend::placeOnScreen(SDL_Rect& place) const {
@@ -416,21 +432,29 @@ void SdlBackend::windowSystemEvent([[maybe_unused]] const SDL_Event& e) {
         windowH_ = x.xconfigure.height;
     }
     // A window manager answers a move or a resize with a ConfigureNotify, real or sent by it, whenever it
-    // gets to it: a busy one long after SDL stopped waiting. Past the short while keepOnUsableArea follows
-    // them for, the window is left where it is, so a move the player makes is never undone. The while counts
-    // to the pump before this one, after which this answer came: a pause of the game's own between two pumps
-    // (the boot loads the game's data in one frame, seconds on a busy machine) does not use it up.
+    // gets to it: a busy one long after SDL stopped waiting, or the resize at once and the move seconds
+    // later. keepOnUsableArea follows them from each ask until two seconds after the manager's first answer
+    // to its move (an event the server made once it had the move), or 30 seconds when none comes; past that
+    // the window is left where it is, so a move the player makes is never undone. While the manager does not
+    // answer, the player cannot move the window either: waiting for it undoes nothing of theirs. The seconds
+    // count to the pump before this one, after which this answer came: a pause of the game's own between two
+    // pumps (the boot loads the game's data in one frame, seconds on a busy machine) does not use them up.
     if (x.type == ConfigureNotify && x.xconfigure.window == xwindow && following_) {
-        if (pumpedBefore_ < followUntil_)
-            keepOnUsableArea();
-        else
+        if (pumpedBefore_ >= followUntil_) {
             following_ = false;
+        } else {
+            if (!answered_ && x.xconfigure.serial >= askedAt_) {
+                answered_ = true;
+                followUntil_ = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+            }
+            keepOnUsableArea();
+        }
     }
     // The window manager says what its frame is (SDL has read it by the time this event is polled).
     if (x.type == PropertyNotify && x.xproperty.window == xwindow && !framed_ &&
         x.xproperty.atom == XInternAtom(display, "_NET_FRAME_EXTENTS", False)) {
         framed_ = true;
-        followAnswers();
+        followAnswers(nextRequest(window_));
         keepOnUsableArea();
     }
 #endif

@@ -54,8 +54,9 @@ class SdlBackend : public KitBackend {
     bool makeFrameTarget();
     void readWindowSize();
     void keepOnUsableArea();
-    // Follows the window manager's answers (windowSystemEvent) for the next two seconds of listening.
-    void followAnswers();
+    // Follows the window manager's answers (windowSystemEvent) to what was asked from the request numbered
+    // `asked` on: for two seconds of listening after the first of them, 30 seconds at most without one.
+    void followAnswers(unsigned long asked);
     // Where the window itself lies on the screen, as the X server has it now; false where it cannot say.
     bool placeOnScreen(SDL_Rect& place) const;
     void windowSystemEvent(const SDL_Event& e);
@@ -72,10 +73,13 @@ class SdlBackend : public KitBackend {
     bool framed_ = false;  // the window manager has said what its frame is
     // What keepOnUsableArea last asked of the window manager: the window's own place and size it wants, and
     // the corner passed to SDL for it (the place, or the place moved by the frame where the manager put the
-    // window's own corner where the frame's was asked). Its answers are followed until `followUntil_`.
+    // window's own corner where the frame's was asked). Its answers are followed until `followUntil_`; the
+    // first of them (`answered_`) is the first event the server made on or after request `askedAt_`.
     SDL_Rect wanted_{};
     SDL_Point asked_{};
     bool following_ = false;
+    bool answered_ = false;
+    unsigned long askedAt_ = 0;
     std::chrono::steady_clock::time_point followUntil_{};
     std::chrono::steady_clock::time_point pumpedBefore_{};  // when the last pump of events began
     bool eventKeys_[SDL_NUM_SCANCODES] = {};                // held by the key events pumped
