@@ -309,6 +309,35 @@ void waitForErrorBox(XClient& x, GameProcess& game, const std::string& what, uns
     }
 }
 
+// Answers the start-up question from the keyboard where it is asked, and waits for the box titled エラー
+// that `what` names, whether it comes before the question or after it; its window in `box`.
+void answerAndWaitForErrorBox(XClient& x, GameProcess& game, const std::string& what, unsigned long& box) {
+    bool answered = false;
+    for (const auto until = Clock::now() + kBusyWait; !box; briefly()) {
+        ASSERT_LT(Clock::now(), until) << "no box for " << what << " came; the game said: " << game.output();
+        ASSERT_TRUE(game.running()) << "the game ended without a box for " << what
+                                    << " (an X server without the X core fonts cannot draw one); it said: "
+                                    << game.output();
+        if (const std::vector<unsigned long> question = x.windowsTitled(kQuestionTitle);
+            !question.empty() && !answered)
+            answered = x.pressReturn(question.front());
+        if (const std::vector<unsigned long> error = x.windowsTitled("エラー"); !error.empty())
+            box = error.front();
+    }
+}
+
+// A game folder `rel` below the stand-in folder, as long as a player's may be, that reads the shared stand-in
+// data and has a folder in Config.cfg's place: start-up names the folder in its box. Its path in `folder`.
+void makeFolderWithoutConfig(const StandInFolder& standIn, const std::string& rel, std::string& folder) {
+    folder = standIn.path(rel);
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::filesystem::create_directory_symlink(StandInFolder::sharedData() + "/GAMEDATA", folder + "/GAMEDATA",
+                                              ec);
+    ASSERT_FALSE(ec) << ec.message();
+    ASSERT_EQ(makeOddFile(OddFile::Folder, folder + "/Config.cfg"), "");
+}
+
 // The box lies wholly on the screen; where it is in `placed`.
 void expectBoxOnScreen(XClient& x, unsigned long box, Placement& placed) {
     ASSERT_TRUE(placed.read(x, box));
@@ -478,15 +507,11 @@ TEST(BareXServer, TheBoxForAConfigFileThatCannotBeReadLiesWhollyOnTheScreen) {
     ASSERT_TRUE(server.ready()) << server.error();
     StandInFolder standIn;
     ASSERT_TRUE(standIn.ready()) << standIn.error();
-    // A game folder whose path is as long as a player's often is, with a folder in Config.cfg's place.
-    const std::string folder = standIn.path("the game as a player keeps it, in a folder of its own");
+    // A game folder whose path is as long as a player's often is.
+    std::string folder;
+    ASSERT_NO_FATAL_FAILURE(
+        makeFolderWithoutConfig(standIn, "the game as a player keeps it, in a folder of its own", folder));
     ASSERT_GE(folder.size(), 60u);
-    std::error_code ec;
-    std::filesystem::create_directory(folder, ec);
-    std::filesystem::create_directory_symlink(StandInFolder::sharedData() + "/GAMEDATA", folder + "/GAMEDATA",
-                                              ec);
-    ASSERT_FALSE(ec) << ec.message();
-    ASSERT_EQ(makeOddFile(OddFile::Folder, folder + "/Config.cfg"), "");
     XClient x(server.display());
     ASSERT_TRUE(x.connected()) << server.display();
     GameProcess game(folder, server.display());
@@ -494,18 +519,7 @@ TEST(BareXServer, TheBoxForAConfigFileThatCannotBeReadLiesWhollyOnTheScreen) {
 
     // The start-up question answered from the keyboard, then the box that says why the game cannot start.
     unsigned long box = 0;
-    bool answered = false;
-    for (const auto until = Clock::now() + kBusyWait; !box; briefly()) {
-        ASSERT_LT(Clock::now(), until) << "no error box came; the game said: " << game.output();
-        ASSERT_TRUE(game.running()) << "the game ended without a box (an X server without the X core fonts "
-                                       "cannot draw one); it said: "
-                                    << game.output();
-        if (const std::vector<unsigned long> question = x.windowsTitled(kQuestionTitle);
-            !question.empty() && !answered)
-            answered = x.pressReturn(question.front());
-        if (const std::vector<unsigned long> error = x.windowsTitled("エラー"); !error.empty())
-            box = error.front();
-    }
+    ASSERT_NO_FATAL_FAILURE(answerAndWaitForErrorBox(x, game, "the unreadable Config.cfg", box));
     int left = 0, top = 0, width = 0, height = 0;
     ASSERT_TRUE(x.placeOnScreen(box, left, top, width, height));
     EXPECT_TRUE(left >= 0 && top >= 0 && left + width <= kScreenWidth && top + height <= kScreenHeight)
@@ -689,18 +703,14 @@ TEST(BareXServer, EveryBoxLiesOnTheSmallScreenItIsShownOnAndReturnAnswersIt) {
                 std::string folder = standIn.root();
                 std::vector<std::string> named;
                 if (row.box == Box::LongFolder) {
-                    // A folder deep in a player's home, with a folder where Config.cfg belongs.
-                    folder = standIn.path(
-                        "Games/Velmora Tessavire/the game as a player keeps it, in a folder of "
-                        "its own/copied from the old machine/version 1.1 with the patch "
-                        "applied");
-                    std::error_code ec;
-                    std::filesystem::create_directories(folder, ec);
-                    std::filesystem::create_directory_symlink(StandInFolder::sharedData() + "/GAMEDATA",
-                                                              folder + "/GAMEDATA", ec);
-                    ASSERT_FALSE(ec) << ec.message();
-                    ASSERT_GE(std::filesystem::absolute(folder).string().size(), 160u);
-                    ASSERT_EQ(makeOddFile(OddFile::Folder, folder + "/Config.cfg"), "");
+                    // A folder deep in a player's home.
+                    ASSERT_NO_FATAL_FAILURE(
+                        makeFolderWithoutConfig(standIn,
+                                                "Games/Velmora Tessavire/the game as a player keeps it, in a "
+                                                "folder of its own/copied from the old machine/version 1.1 "
+                                                "with the patch applied",
+                                                folder));
+                    ASSERT_GE(folder.size(), 160u);
                 } else {
                     standIn.writeFile("Config.cfg", "1.0\n1.0\n1\n0\n");
                 }
@@ -721,21 +731,8 @@ TEST(BareXServer, EveryBoxLiesOnTheSmallScreenItIsShownOnAndReturnAnswersIt) {
 
                 // はい from the keyboard: the folder's box comes after it, the boot's once the window is
                 // open.
-                bool answered = false;
                 unsigned long box = 0;
-                for (const auto until = Clock::now() + kBusyWait; !box; briefly()) {
-                    ASSERT_LT(Clock::now(), until)
-                        << "no box for " << row.name << " came; the game said: " << game.output();
-                    ASSERT_TRUE(game.running())
-                        << "the game ended without a box (an X server without the X core "
-                           "fonts cannot draw one); it said: "
-                        << game.output();
-                    if (const std::vector<unsigned long> question = x.windowsTitled(kQuestionTitle);
-                        !question.empty() && !answered)
-                        answered = x.pressReturn(question.front());
-                    if (const std::vector<unsigned long> error = x.windowsTitled("エラー"); !error.empty())
-                        box = error.front();
-                }
+                ASSERT_NO_FATAL_FAILURE(answerAndWaitForErrorBox(x, game, row.name, box));
                 // A window manager frames and places the box a moment after it is mapped.
                 Placement placed;
                 placed.screenWidth = screen.width;
