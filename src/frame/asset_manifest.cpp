@@ -193,18 +193,18 @@ bool gameDataFolderPresent() {
 std::string damagedGameDataMessage(MessageCopy copy) {
     // The archive that stands for the data folder, under the extension start-up chose.
     const UnreadableArchive unreadable = unreadableGameArchive(CurrentArchiveExtension());
-    const BoxRoom room = copy == MessageCopy::Box ? screenBoxRoom() : BoxRoom{};
+    // The screen is measured only for a box that is shown.
     if (!unreadable.name.empty()) {
         const std::string where = gameFolderText(copy);
         const std::string text = unreadableArchiveMessage(unreadable, gameDataFolderPresent(), where);
-        return copy == MessageCopy::Box ? fitToBox(text, room, where) : text;
+        return copy == MessageCopy::Box ? fitToBox(text, screenBoxRoom(), where) : text;
     }
     if (failedLoads.empty()) return {};
     // Without the archive and the data folder nothing could load: that is start-up's own case.
     std::string ext = CurrentArchiveExtension();
     if (ext.empty()) ext = kitdata::kDefaultArchiveExtension;
     if (!PlainFileExists(("GAMEDATA." + ext).c_str()) && !gameDataFolderPresent()) return {};
-    return failedLoadsMessage(failedLoads, copy, room);
+    return failedLoadsMessage(failedLoads, copy, copy == MessageCopy::Box ? screenBoxRoom() : BoxRoom{});
 }
 
 void reportDamagedGameData() {

@@ -338,6 +338,26 @@ void makeFolderWithoutConfig(const StandInFolder& standIn, const std::string& re
     ASSERT_EQ(makeOddFile(OddFile::Folder, folder + "/Config.cfg"), "");
 }
 
+// A GAMEDATA.dat in `folder` of `count` pictures each past the picture size limit (its entries sparse, so
+// cheap to write): the boot names every one. Their names as the game spells them in `named`.
+void writeOversizedPictures(const StandInFolder& folder, int count, std::vector<std::string>& named) {
+    std::vector<SparseEntry> entries;
+    for (int i = 10; i < 10 + count; ++i) {
+        entries.push_back({"img/extra/picture" + std::to_string(i) + ".png", kPictureSizeLimit + 1});
+        named.push_back("GAMEDATA/" + entries.back().path);
+    }
+    ASSERT_EQ(writeSparseArchive(folder.path("GAMEDATA.dat"), entries), "");
+}
+
+// Every one of `named` is a line of what the game wrote on its terminal.
+void expectNamedOnTerminal(GameProcess& game, const std::vector<std::string>& named) {
+    const std::string said = game.output();
+    for (const std::string& name : named)
+        EXPECT_NE(said.find("\n" + name + "\n"), std::string::npos)
+            << name << " is not named on the terminal:\n"
+            << said;
+}
+
 // The box lies wholly on the screen; where it is in `placed`.
 void expectBoxOnScreen(XClient& x, unsigned long box, Placement& placed) {
     ASSERT_TRUE(placed.read(x, box));
@@ -579,13 +599,8 @@ TEST(BareXServer, TheBootsBoxForManyDamagedFilesLiesOnTheScreenAndTheTerminalNam
     StandInFolder folder;
     ASSERT_TRUE(folder.ready()) << folder.error();
     folder.writeFile("Config.cfg", "1.0\n1.0\n1\n0\n");
-    std::vector<SparseEntry> entries;
     std::vector<std::string> named;
-    for (int i = 10; i < 70; ++i) {
-        entries.push_back({"img/extra/picture" + std::to_string(i) + ".png", kPictureSizeLimit + 1});
-        named.push_back("GAMEDATA/" + entries.back().path);
-    }
-    ASSERT_EQ(writeSparseArchive(folder.path("GAMEDATA.dat"), entries), "");
+    ASSERT_NO_FATAL_FAILURE(writeOversizedPictures(folder, 60, named));
     XClient x(server.display());
     ASSERT_TRUE(x.connected()) << server.display();
     GameProcess game(folder.root(), server.display());
@@ -598,11 +613,7 @@ TEST(BareXServer, TheBootsBoxForManyDamagedFilesLiesOnTheScreenAndTheTerminalNam
     Placement boxPlaced;
     ASSERT_NO_FATAL_FAILURE(expectBoxOnScreen(x, box, boxPlaced));
     EXPECT_GT(boxPlaced.height, 500) << "the box names no more than a few files: " << boxPlaced.text();
-    const std::string said = game.output();
-    for (const std::string& name : named)
-        EXPECT_NE(said.find("\n" + name + "\n"), std::string::npos)
-            << name << " is not named on the terminal:\n"
-            << said;
+    expectNamedOnTerminal(game, named);
     ASSERT_NO_FATAL_FAILURE(returnAnswers(x, box));
 }
 
@@ -715,13 +726,7 @@ TEST(BareXServer, EveryBoxLiesOnTheSmallScreenItIsShownOnAndReturnAnswersIt) {
                     standIn.writeFile("Config.cfg", "1.0\n1.0\n1\n0\n");
                 }
                 if (row.box == Box::ManyDamagedFiles) {
-                    std::vector<SparseEntry> entries;
-                    for (int i = 10; i < 50; ++i) {
-                        entries.push_back(
-                            {"img/extra/picture" + std::to_string(i) + ".png", kPictureSizeLimit + 1});
-                        named.push_back("GAMEDATA/" + entries.back().path);
-                    }
-                    ASSERT_EQ(writeSparseArchive(standIn.path("GAMEDATA.dat"), entries), "");
+                    ASSERT_NO_FATAL_FAILURE(writeOversizedPictures(standIn, 40, named));
                 }
                 if (row.box == Box::DamagedArchive) standIn.writeFile("GAMEDATA.dat", std::string(4096, 'x'));
                 XClient x(server.display());
@@ -747,11 +752,7 @@ TEST(BareXServer, EveryBoxLiesOnTheSmallScreenItIsShownOnAndReturnAnswersIt) {
                     EXPECT_EQ(placed.left, frame)
                         << "the window manager never framed the box: " << placed.text();
                 }
-                const std::string said = game.output();
-                for (const std::string& name : named)
-                    EXPECT_NE(said.find("\n" + name + "\n"), std::string::npos)
-                        << name << " is not named on the terminal:\n"
-                        << said;
+                expectNamedOnTerminal(game, named);
                 ASSERT_NO_FATAL_FAILURE(returnAnswers(x, box));
             }
 }

@@ -178,10 +178,11 @@ int run(int argc, char** argv) {
     const auto somethingNamed = [&](const char* name) {
         return fs::symlink_status(fs::path(folder) / name, ec).type() != fs::file_type::not_found;
     };
+    const std::string folderShown = terminalName(folder);
     if (!somethingNamed("Config.cfg") ||
         (!fs::is_directory(fs::path(folder) / "GAMEDATA", ec) && !somethingNamed("GAMEDATA.dat"))) {
         std::fprintf(stderr, "replayrun: %s: not a game folder (it needs Config.cfg and the game data)\n",
-                     terminalName(folder).c_str());
+                     folderShown.c_str());
         return 6;
     }
 
@@ -198,7 +199,7 @@ int run(int argc, char** argv) {
     const std::vector<std::string>& said = program.kit().terminalMessages();
     if (!program.started() || !said.empty()) {
         std::fprintf(stderr, "replayrun: %s: the game's data is damaged or incomplete:\n",
-                     terminalName(folder).c_str());
+                     folderShown.c_str());
         for (const std::string& m : said)
             std::fprintf(
                 stderr, "%s\n",
