@@ -2,6 +2,8 @@
 // or in the folder it extracts into, before the run or during it, never leads a write outside.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -43,10 +46,10 @@ void packData(TempGame& work) {
     ASSERT_EQ(r.exitCode, 0) << r.out;
 }
 
-// An archive of files at `paths` ("/" between folders), each holding `bytes`, its names kept byte for byte.
-std::vector<std::uint8_t> archiveOf(const std::vector<std::string>& paths, const std::string& bytes) {
+// An archive of files by their paths ("/" between folders), with their bytes, its names kept byte for byte.
+std::vector<std::uint8_t> archiveOf(const std::map<std::string, std::string>& files) {
     kitdata::ArchiveNode root;
-    for (const std::string& path : paths) {
+    for (const auto& [path, bytes] : files) {
         kitdata::ArchiveNode* folder = &root;
         for (std::size_t at = 0, slash; (slash = path.find('/', at)) != std::string::npos; at = slash + 1) {
             const std::string name = path.substr(at, slash - at);
@@ -68,14 +71,11 @@ std::vector<std::uint8_t> archiveOf(const std::vector<std::string>& paths, const
     return archive;
 }
 
-// Whether a text holds a byte a terminal takes for a control, a line end apart: C0, DEL, or 0x80 to 0x9F
-// (a lone C1 byte, or the second byte of U+0080 to U+009F).
-bool holdsControlBytes(const std::string& text) {
-    for (const char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        if ((b < 0x20 && b != '\n') || (b >= 0x7F && b <= 0x9F)) return true;
-    }
-    return false;
+// The same with every file holding `bytes`.
+std::vector<std::uint8_t> archiveOf(const std::vector<std::string>& paths, const std::string& bytes) {
+    std::map<std::string, std::string> files;
+    for (const std::string& path : paths) files[path] = bytes;
+    return archiveOf(files);
 }
 
 TEST(ArchiveTool, PackMakesItsTemporaryFileAnewNeverThroughALink) {
@@ -298,11 +298,13 @@ TEST(ArchiveTool, NamesThatWouldDriveTheTerminalAreSpeltOneEntryALine) {
     }
 }
 
-// Every file directly in a folder, by name, with its bytes.
+// Every file in a folder and in the folders in it, by its path from the folder ("/" between folders), with
+// its bytes.
 std::map<std::string, std::string> filesIn(const std::string& folder) {
     std::map<std::string, std::string> files;
-    for (const fs::directory_entry& f : fs::directory_iterator(folder))
-        files[f.path().filename().string()] = readHostFile(f.path().string());
+    for (const fs::directory_entry& f : fs::recursive_directory_iterator(folder))
+        if (!f.is_directory())
+            files[f.path().lexically_relative(folder).generic_string()] = readHostFile(f.path().string());
     return files;
 }
 
@@ -385,6 +387,118 @@ TEST(ArchiveTool, ExtractWritesNothingOutsideItsFolderWhileAFolderInItIsSwappedF
             EXPECT_EQ(differences(filesIn(folder), entries), 0) << "a run that reported success";
         }
     }
+}
+
+// A file system of `bytes` mounted at `folder` while it lives, in a mount namespace of the test's own:
+// nothing stays mounted however the test ends. Only root may mount; error() says why it could not be.
+class SmallFileSystem {
+  public:
+    SmallFileSystem(const std::string& folder, std::size_t bytes) : folder_(folder) {
+        const std::string size = "size=" + std::to_string(bytes);
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", folder.c_str(), "tmpfs", 0, size.c_str()) != 0)
+            error_ = std::strerror(errno);
+    }
+    ~SmallFileSystem() {
+        if (error_.empty()) ::umount2(folder_.c_str(), MNT_DETACH);
+    }
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+    const std::string& error() const { return error_; }
+
+  private:
+    std::string folder_, error_;
+};
+
+// A file that cannot be written whole is removed again: it once stayed under its entry's name, empty or cut,
+// looking extracted. Where no room is left (a full file system; a user's largest file, ulimit -f) the extract
+// says so once, on the entry it stopped at, and stops: 400 entries of 8 KB on 2 MB said so on 144 lines and
+// left 144 empty files. What it wrote before is whole. The file systems are tmpfs mounts, which only root may
+// make; the file size limit needs nothing, and the tool takes it as an error, not a signal that ends it.
+TEST(ArchiveTool, ExtractWithNoRoomLeftRemovesTheFileItCutSaysSoOnceAndStops) {
+    const auto filesOf = [](const std::string& folder, int count, std::size_t bytes) {
+        std::map<std::string, std::string> files;
+        for (int i = 0; i < count; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "%s/f%03d.bin", folder.c_str(), i);
+            files[name] = std::string(bytes, char('a' + i % 26));
+        }
+        return files;
+    };
+    std::map<std::string, std::string> limited = filesOf("a", 10, 8 << 10);
+    limited.merge(filesOf("c", 10, 8 << 10));
+    limited["b/big.bin"] = std::string(300 << 10, 'b');
+    struct Case {
+        const char* what;
+        std::map<std::string, std::string> files;  // the archive's
+        std::size_t fileSystem;                    // DIR a tmpfs of this many bytes; 0: none
+        const char* limit;                         // the largest file in bytes (prlimit), if any
+        const char* reason;
+        const char* stopsAt;  // the entry it stops at, where the case alone sets it
+    };
+    const Case cases[] = {
+        {"400 entries of 8 KB on 2 MB", filesOf("d", 400, 8 << 10), 2 << 20, nullptr,
+         "No space left on device", nullptr},
+        {"10 entries of 300 KB on 2 MB, one cut", filesOf("d", 10, 300 << 10), 2 << 20, nullptr,
+         "No space left on device", nullptr},
+        {"an entry of 300 KB past the largest file of 100 KB", limited, 0, "102400", "File too large",
+         "b/big.bin"},
+    };
+    const std::string tool = std::string(VELMORA_BINARY_DIR) + "/tools/archive/velmora-archive";
+    std::string notRun;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempGame work(false);
+        work.writeFile("Data.dat", archiveOf(c.files));
+        // The entries in the order the tool takes them, as it lists them ("PATH SIZE").
+        const ReplayToolRun list = runArchiveTool(work.root(), "list Data.dat");
+        ASSERT_EQ(list.exitCode, 0) << list.out;
+        std::vector<std::string> order;
+        for (const std::string& line : linesOf(list.out)) order.push_back(line.substr(0, line.rfind(' ')));
+        ASSERT_EQ(order.size(), c.files.size());
+
+        work.makeFolder("Out");
+        std::optional<SmallFileSystem> mounted;
+        if (c.fileSystem != 0) {
+            mounted.emplace(work.path("Out"), c.fileSystem);
+            if (!mounted->error().empty()) {
+                notRun += std::string(notRun.empty() ? "" : "; ") + c.what + ": " + mounted->error();
+                continue;
+            }
+        }
+        const std::string args = "extract " + quoted(work.path("Data.dat")) + " " + quoted(work.path("Out"));
+        const ReplayToolRun r = c.limit ? runReplayToolAt("prlimit", std::string("--fsize=") + c.limit + " " +
+                                                                         quoted(tool) + " " + args)
+                                        : runReplayToolAt(tool, args);
+        EXPECT_EQ(r.exitCode, 1) << r.out;
+
+        // DIR holds the entries before the one it stopped at, each whole, and nothing else.
+        const std::map<std::string, std::string> extracted = filesIn(work.path("Out"));
+        const auto whole = [&](const std::string& path) {
+            return extracted.count(path) != 0 && extracted.at(path) == c.files.at(path);
+        };
+        std::size_t stop = 0;
+        while (stop < order.size() && whole(order[stop])) ++stop;
+        EXPECT_GT(stop, 0u);
+        if (stop == order.size()) {
+            ADD_FAILURE() << "every entry was extracted";
+            continue;
+        }
+        const std::set<std::string> before(order.begin(), order.begin() + std::ptrdiff_t(stop));
+        std::string others;
+        for (const auto& [path, bytes] : extracted)
+            if (before.count(path) == 0)
+                others += " " + path + " (" + std::to_string(bytes.size()) + " bytes)";
+        EXPECT_EQ(others, "") << "files in DIR besides the entries before the one it stopped at";
+        if (c.stopsAt) {
+            EXPECT_EQ(order[stop], c.stopsAt);
+        }
+        EXPECT_EQ(linesOf(r.out),
+                  std::vector<std::string>{
+                      "velmora-archive: cannot write " + work.path("Out/" + order[stop]) + ": " + c.reason +
+                      "; stopped, " + std::to_string(order.size() - stop - 1) + " more files not extracted"});
+    }
+    if (!notRun.empty()) GTEST_SKIP() << "not run, only root may mount a file system: " << notRun;
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "support/replay_tool.h"
 #include "support/standin_folder.h"
 #include "support/tempgame.h"
+#include "support/text_columns.h"
 
 extern char** environ;
 
@@ -164,6 +165,45 @@ TEST_F(ReplayToolScratch, NoEndOfARunLeavesItsScratchFolder) {
         SCOPED_TRACE(c.what);
         const ReplayToolRun r = runReplayToolAfter("TMPDIR=" + quoted(tmpdir()), c.args);
         EXPECT_EQ(r.exitCode, c.exitCode) << r.out;
+        EXPECT_TRUE(entries(tmpdir()).empty()) << ::testing::PrintToString(entries(tmpdir()));
+    }
+}
+
+// The line a run ends with when an error of the system stops it spells the paths it names, as every other
+// line of the tool does: a filesystem error's text holds them, and a game folder named with ESC ] 0 ; ... BEL
+// set the terminal's title there, a line end split the line in two. Here the folder the tool is started in is
+// removed first and the game folder named from it ("../NAME"): the folder is found, but no path in it can be
+// made whole. The run's scratch folder goes too, where the error left it behind.
+TEST_F(ReplayToolScratch, AnErrorOfTheSystemIsSaidSpeltAndLeavesNoScratchFolder) {
+    struct Case {
+        const char* what;
+        std::string name, spelt;
+    };
+    const Case cases[] = {
+        {"a title", "\x1B]0;owned\x07", "\\x1B]0;owned\\x07"},
+        {"a line end", "two\nlines", "two\\x0Alines"},
+        {"a lone 0x9B",
+         "c1\x9B"
+         "2J",
+         "c1\\x9B2J"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempGame work(false);
+        work.writeFile(c.name + "/Config.cfg", "");
+        work.makeFolder(c.name + "/GAMEDATA");
+        work.makeFolder("gone");
+        const std::string gone = quoted(work.path("gone"));
+        const ReplayToolRun r = runReplayToolAfter(
+            "cd " + gone + " && rmdir " + gone + " && TMPDIR=" + quoted(tmpdir()),
+            "--folder " + quoted("../" + c.name) + " " + quoted(game.path("Replay/Case.rpy")));
+        // Printed escaped here too, should a test fail.
+        const std::string out = ::testing::PrintToString(r.out);
+        EXPECT_EQ(r.exitCode, 9) << out;
+        EXPECT_FALSE(holdsControlBytes(r.out)) << out;
+        EXPECT_EQ(linesOf(r.out).size(), 1u) << out;
+        EXPECT_TRUE(r.out.starts_with("replayrun: cannot go on: ")) << out;
+        EXPECT_NE(r.out.find("../" + c.spelt + "/"), std::string::npos) << out;
         EXPECT_TRUE(entries(tmpdir()).empty()) << ::testing::PrintToString(entries(tmpdir()));
     }
 }

@@ -47,3 +47,11 @@ std::vector<std::string> linesOf(std::string_view text) {
     }
     return lines;
 }
+
+bool holdsControlBytes(std::string_view text) {
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b < 0x20 && b != '\n') || (b >= 0x7F && b <= 0x9F)) return true;
+    }
+    return false;
+}

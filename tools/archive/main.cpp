@@ -9,7 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -127,6 +129,21 @@ std::FILE* CreateAnew(int folder, const std::string& name) {
 // name's alone.
 bool FolderRefuses(int error) {
     return error == EACCES || error == EPERM || error == EROFS;
+}
+
+// Why nothing more can be written: the file system is full, the user's quota or the largest file they may
+// write (ulimit -f) reached. Every entry after it would meet it too.
+bool NoRoomLeft(int error) {
+    return error == ENOSPC || error == EDQUOT || error == EFBIG;
+}
+
+// Removes the file the tool made at `name` in the folder open as `folder` (`made`: its status when it was
+// made), and nothing else: a file put at the name since then stays.
+void RemoveMade(int folder, const std::string& name, const struct stat& made) {
+    struct stat there;
+    if (::fstatat(folder, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 && there.st_dev == made.st_dev &&
+        there.st_ino == made.st_ino)
+        ::unlinkat(folder, name.c_str(), 0);
 }
 
 // The folders of `rel` ("a/b") below the folder open as `dir` (named `dirName`), made where missing and each
@@ -298,10 +315,24 @@ int ListOrExtract(const std::string& archivePath, const std::string* dir,
         }
     }
     // A folder the user may not write in is said once, with the reason, not once for every entry it refuses;
-    // an entry that fails for a reason of its own is said on its own line.
+    // an entry that fails for a reason of its own is said on its own line. Where no room is left, the entry
+    // that met it is said with the count of files after it (from `next` on), which are not extracted: the
+    // extract stops there (true).
     std::set<std::string> refusingFolders;
-    const auto cannotWrite = [&](const std::string& folder, const std::string& entry, int error) {
+    const auto cannotWrite = [&](const std::string& folder, const std::string& entry, int error,
+                                 size_t next) {
         ++failures;
+        if (NoRoomLeft(error)) {
+            const auto left = std::count_if(entries.begin() + std::ptrdiff_t(next), entries.end(),
+                                            [](const Entry& e) { return !e.folder; });
+            std::string stopped;
+            if (left > 0)
+                stopped = "; stopped, " + std::to_string(left) + (left == 1 ? " more file" : " more files") +
+                          " not extracted";
+            std::fprintf(stderr, "velmora-archive: cannot write %s: %s%s\n", terminalName(entry).c_str(),
+                         std::strerror(error), stopped.c_str());
+            return true;
+        }
         if (!FolderRefuses(error)) {
             std::fprintf(stderr, "velmora-archive: cannot write %s: %s\n", terminalName(entry).c_str(),
                          std::strerror(error));
@@ -309,8 +340,10 @@ int ListOrExtract(const std::string& archivePath, const std::string* dir,
             std::fprintf(stderr, "velmora-archive: cannot write in %s: %s\n", terminalName(folder).c_str(),
                          std::strerror(error));
         }
+        return false;
     };
-    for (const Entry& e : entries) {
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries[i];
         if (!dir) {
             if (!e.folder)
                 std::printf("%s %llu\n", terminalName(e.path).c_str(),
@@ -343,7 +376,7 @@ int ListOrExtract(const std::string& archivePath, const std::string* dir,
         }
         if (e.folder) {
             // An empty folder of the archive is an entry too: one that cannot be made is not extracted.
-            if (made == Folders::Failed) cannotWrite(in, target.string(), error);
+            if (made == Folders::Failed && cannotWrite(in, target.string(), error, i + 1)) break;
             continue;
         }
         std::string coded;
@@ -355,9 +388,10 @@ int ListOrExtract(const std::string& archivePath, const std::string* dir,
         }
         // The file is made in its folder, `at`, once every folder on its way is there.
         std::FILE* f = nullptr;
+        struct stat madeAs {};
         if (made == Folders::Made) {
             f = CreateAnew(folderFd.get(), name);
-            if (!f) error = errno ? errno : EIO;
+            if (!f || ::fstat(::fileno(f), &madeAs) != 0) error = errno ? errno : EIO;
         }
         std::vector<char> buf(1 << 16);
         for (uint64_t n = 0; error == 0 && (n = ReadArchiveStream(s, buf.data(), buf.size())) > 0;) {
@@ -365,8 +399,11 @@ int ListOrExtract(const std::string& archivePath, const std::string* dir,
             if (std::fwrite(buf.data(), 1, size_t(n), f) != n) error = errno ? errno : EIO;
         }
         if (f && std::fclose(f) != 0 && error == 0) error = errno;
-        if (error != 0) cannotWrite(made == Folders::Made ? at : in, target.string(), error);
         CloseArchiveStream(s);
+        if (error == 0) continue;
+        // A file not written whole goes again: under the entry's name it would look extracted.
+        if (f) RemoveMade(folderFd.get(), name, madeAs);
+        if (cannotWrite(made == Folders::Made ? at : in, target.string(), error, i + 1)) break;
     }
     return failures ? 1 : 0;
 }
@@ -374,6 +411,9 @@ int ListOrExtract(const std::string& archivePath, const std::string* dir,
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Past the largest file the user may write (ulimit -f) a write fails with EFBIG, which the tool reports
+    // and cleans up after, where the signal would end it in the middle of a file, leaving that file cut.
+    std::signal(SIGXFSZ, SIG_IGN);
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) return Usage(stdout);
     if (argc < 3 || IsOption(argv[2]) ||

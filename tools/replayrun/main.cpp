@@ -306,7 +306,8 @@ int main(int argc, char** argv) {
     } catch (const std::bad_alloc&) {
         std::fputs("replayrun: cannot go on: out of memory\n", stderr);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "replayrun: cannot go on: %s\n", e.what());
+        // A filesystem error's text names its paths: spelt as every other line spells them.
+        std::fprintf(stderr, "replayrun: cannot go on: %s\n", terminalName(e.what()).c_str());
     } catch (...) {
         std::fputs("replayrun: cannot go on\n", stderr);
     }

@@ -228,14 +228,14 @@ ScratchFolder::ScratchFolder(const fs::path& folder, const fs::path& replay, std
                      std::strerror(errno) + ")";
             return;
         }
-        root_ = pattern;
+        made_.root = pattern;
         if (pattern.size() < sizeof scratchPath) {
             std::memcpy(scratchPath, pattern.c_str(), pattern.size() + 1);
             scratchMade = 1;
         }
     }
     for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {
-        const fs::path to = root_ / e.path().filename();
+        const fs::path to = made_.root / e.path().filename();
         std::error_code entry;
         if (lower(e.path().filename().string()) == "savedata" && e.is_directory(entry)) {
             if (!addSaveFolder(e.path(), to)) return;
@@ -251,21 +251,21 @@ ScratchFolder::ScratchFolder(const fs::path& folder, const fs::path& replay, std
         fail(folder, ec);
         return;
     }
-    if (!copyReplay(replayFile, root_ / kReplayName, ec)) {
+    if (!copyReplay(replayFile, made_.root / kReplayName, ec)) {
         fail(replay, ec);
         return;
     }
     ready_ = true;
 }
 
-ScratchFolder::~ScratchFolder() {
-    if (root_.empty()) return;
+ScratchFolder::Made::~Made() {
+    if (root.empty()) return;
     const SignalsHeld held;
     if (scratchMade) {
         removeScratch();
     } else {
         std::error_code ec;
-        fs::remove_all(root_, ec);  // a path too long to keep for the handler; links are never followed
+        fs::remove_all(root, ec);  // a path too long to keep for the handler; links are never followed
     }
 }
 
