@@ -265,6 +265,21 @@ TEST(BoxLines, ALongLineIsBrokenWhereItReadsBest) {
          "/" + std::string(30, 'a'),
          {"/" + std::string(19, 'a'), "  " + std::string(11, 'a')}},
         {"a line that fits", "Config.cfg", BoxRoom{10, 19}, "", {"Config.cfg"}},
+        // The folder's last line fills the 65 columns of a 640x480 screen: its particle took a line of its
+        // own, which a folder cut to three lines kept as its last.
+        {"a folder whose last line fills the line, and its particle",
+         "/home/player/ゲーム/1.1 版 古いパソコンから写したヴェルモラ　テッサヴィーレフォルダの",
+         BoxRoom{65, 19},
+         "/home/player/ゲーム/1.1 版 古いパソコンから写したヴェルモラ　テッサヴィーレフォルダ",
+         {"/home/player/ゲーム/", "  1.1 版 古いパソコンから写したヴェルモラ　テッサヴィーレフォル",
+          "  ダの"}},
+        // A "\x" of the folder's own name before a character of three bytes: an escape is "\x" and two hex
+        // digits, and the character was broken in two.
+        {"a folder with a literal \\x",
+         "/g/\\xあい",
+         BoxRoom{6, 19},
+         "/g/\\xあい",
+         {"/g/", "  \\xあ", "  い"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -291,7 +306,8 @@ std::vector<std::vector<std::string>> namesShown(const std::vector<std::string>&
 
 // The boot's box for damaged data names the first files one a line, as many as its lines leave room for (a
 // long name broken after a "/" within the box's width, one far too long cut in its middle), and counts the
-// rest, which the terminal's copy names with every other, one a line; where all fit, the box names all.
+// rest below a blank line (the count once sat hard under the last name, the Japanese glyphs touching it),
+// which the terminal's copy names with every other, one a line; where all fit, the box names all.
 TEST(BoxLines, TheDamagedDataBoxNamesTheFilesItHoldsOneALineAndTheTerminalEveryOne) {
     auto numbered = [](int count) {
         std::vector<std::string> names;
@@ -314,12 +330,12 @@ TEST(BoxLines, TheDamagedDataBoxNamesTheFilesItHoldsOneALineAndTheTerminalEveryO
         {"five", numbered(5), 5},
         // Around the names: two lines above and a blank one, a blank line and one below.
         {"as many as the box holds", numbered(kMostBoxLines - 5), kMostBoxLines - 5},
-        // Then two lines count the rest.
-        {"one more", numbered(kMostBoxLines - 4), kMostBoxLines - 7},
-        {"three hundred", numbered(300), kMostBoxLines - 7},
+        // Then a blank line and two lines count the rest.
+        {"one more", numbered(kMostBoxLines - 4), kMostBoxLines - 8},
+        {"three hundred", numbered(300), kMostBoxLines - 8},
         {"long names", {deep, longName, oddBytes, "GAMEDATA/se/a.wav"}, 4},
         // 3, 3 and 5 lines for those, and one a line for the others.
-        {"long names among many", {deep, longName, oddBytes}, 3 + (kMostBoxLines - 7 - 11)},
+        {"long names among many", {deep, longName, oddBytes}, 3 + (kMostBoxLines - 8 - 11)},
     };
     for (const std::string& n : numbered(40)) cases.back().names.push_back(n);
 
@@ -331,7 +347,8 @@ TEST(BoxLines, TheDamagedDataBoxNamesTheFilesItHoldsOneALineAndTheTerminalEveryO
         EXPECT_LE(lines.size(), static_cast<std::size_t>(kMostBoxLines));
         for (const std::string& line : lines) EXPECT_LE(textColumns(line), kMostColumns) << line;
 
-        // The names after the two lines that say what failed and a blank one, up to the next blank line.
+        // The names after the two lines that say what failed and a blank one, up to the next blank line;
+        // below it the two lines that count the rest where the box leaves some out, and another blank line.
         ASSERT_GE(lines.size(), 6u);
         EXPECT_EQ(lines[0], "ゲームのデータ " + std::to_string(c.names.size()) +
                                 " 件を読み込めません。ファイルが無いか、壊れています。");
@@ -340,11 +357,10 @@ TEST(BoxLines, TheDamagedDataBoxNamesTheFilesItHoldsOneALineAndTheTerminalEveryO
         EXPECT_EQ(lines[2], "");
         EXPECT_EQ(lines.back(), "The game goes on without them.");
         const std::size_t blank = std::find(lines.begin() + 3, lines.end(), "") - lines.begin();
-        const std::size_t counted = c.inTheBox < c.names.size() ? 2 : 0;
-        ASSERT_LT(blank, lines.size());
-        ASSERT_GE(blank, 3 + counted);
-        const std::vector<std::vector<std::string>> shown = namesShown(
-            std::vector<std::string>(lines.begin() + 3, lines.begin() + static_cast<long>(blank - counted)));
+        const bool counted = c.inTheBox < c.names.size();
+        ASSERT_LT(blank + (counted ? 3 : 0), lines.size());
+        const std::vector<std::vector<std::string>> shown =
+            namesShown(std::vector<std::string>(lines.begin() + 3, lines.begin() + static_cast<long>(blank)));
         ASSERT_EQ(shown.size(), c.inTheBox);
         for (std::size_t i = 0; i < shown.size(); ++i) {
             const std::string name = shownFileName(c.names[i], MessageCopy::Box);
@@ -364,8 +380,9 @@ TEST(BoxLines, TheDamagedDataBoxNamesTheFilesItHoldsOneALineAndTheTerminalEveryO
         }
         if (counted) {
             const std::string rest = std::to_string(c.names.size() - c.inTheBox);
-            EXPECT_EQ(lines[blank - 2], "ほかに " + rest + " 件。すべての名前は端末に出ています。");
-            EXPECT_EQ(lines[blank - 1], "And " + rest + " more, every one named on the terminal.");
+            EXPECT_EQ(lines[blank + 1], "ほかに " + rest + " 件。すべての名前は端末に出ています。");
+            EXPECT_EQ(lines[blank + 2], "And " + rest + " more, every one named on the terminal.");
+            EXPECT_EQ(lines[blank + 3], "");
         }
 
         // The terminal's copy: every name whole, one a line, in their order.
