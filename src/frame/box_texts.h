@@ -4,7 +4,8 @@
 // on (fitToBox), its lines broken after a sentence or a clause, the folder on a line of its own (a Japanese
 // particle after it on that line) and broken after a "/" where it is longer than the line. On a screen of
 // 1,024 x 768 or more a box has kMostBoxColumns columns (a character outside Latin-1 counting two) and
-// kMostBoxLines lines; on a smaller screen fewer, down to 65 x 19 on the game's own 640 x 480.
+// kMostBoxLines lines; on a smaller screen fewer, down to 59 x 17 on the game's own 640 x 480, and over a
+// window (MessageBoxRoom) as many as fit where SDL shows the box over it.
 #pragma once
 
 #include <cstddef>

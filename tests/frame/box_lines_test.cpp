@@ -145,12 +145,12 @@ std::string withoutBreaks(std::string_view text) {
 // Each box's text laid out for the room the screen it is shown on gives it (fitToBox): no line wider than the
 // room, no more lines than it holds, every word kept in its order, and the folder, broken after a "/" where
 // it is too long, still followed on its last line by its particle. At 1024x768 and more a box has 100 columns
-// and 30 lines; 800x600 gives 84 and 25, the game's own 640x480 65 and 19.
+// and 30 lines; over the whole of 800x600 78 and 24, of the game's own 640x480 59 and 17.
 TEST(BoxLines, EveryBoxTextFitsTheRoomOfTheScreenItIsShownOn) {
     const struct {
         const char* screen;
         BoxRoom room;
-    } rooms[] = {{"1024x768", BoxRoom{}}, {"800x600", BoxRoom{84, 25}}, {"640x480", BoxRoom{65, 19}}};
+    } rooms[] = {{"1024x768", BoxRoom{}}, {"800x600", BoxRoom{78, 24}}, {"640x480", BoxRoom{59, 17}}};
     const std::string folders[] = {
         "/home/player/Games/Velmora Tessavire/the game as it came 1.1",
         "/home/player/Games/Velmora Tessavire/the game as a player keeps it, in a folder of its own/copied "
