@@ -223,14 +223,15 @@ std::vector<std::string> brokenLine(std::string_view line, int columns, LineKind
 
 // A path broken for the box, what follows it on its line from `tail` on kept with its last piece: one that
 // would take more than `most` lines keeps its first and last lines around a line of "…" (its first two and
-// last two from five lines on).
+// last two from five lines on; for one line, its last line after "…" where the indent was).
 std::vector<std::string> pathLines(std::string_view shown, int columns, int most,
                                    std::size_t tail = std::string_view::npos) {
     std::vector<std::string> lines = brokenLine(shown, columns, LineKind::Path, tail);
     if (static_cast<int>(lines.size()) <= most) return lines;
     const std::string gap = std::string(kIndent) + "…";
     if (most >= 5) return {lines[0], lines[1], gap, lines[lines.size() - 2], lines.back()};
-    return {lines[0], gap, lines.back()};
+    if (most >= 3) return {lines[0], gap, lines.back()};
+    return {"…" + lines.back().substr(kIndent.size())};
 }
 
 void appendLines(std::string& text, const std::vector<std::string>& lines) {
@@ -280,9 +281,11 @@ std::string gameFolderText(MessageCopy copy) {
 }
 
 std::string fitToBox(std::string_view text, const BoxRoom& room, std::string_view folder) {
-    // A long folder first keeps five of its lines, then three where the box would be too tall with five.
+    // A long folder first keeps five of its lines, then three where the box would be too tall with five, then
+    // its last one: the message's own words count for more than the folder's middle, which the terminal has.
     std::string fitted = fittedText(text, room, folder, 5);
-    if (lineCount(fitted) > room.lines) fitted = fittedText(text, room, folder, 3);
+    for (const int most : {3, 1})
+        if (lineCount(fitted) > room.lines) fitted = fittedText(text, room, folder, most);
     if (lineCount(fitted) <= room.lines) return fitted;
     // A screen too small for any of the game's boxes: the box keeps its button on the screen, its text cut
     // short, every word of it still on the terminal.

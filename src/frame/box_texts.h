@@ -28,8 +28,9 @@ struct BoxRoom {
 BoxRoom screenBoxRoom();
 // `text` as a box of `room` shows it: a line longer than the room broken, a line that holds `folder` as a
 // path after a "/" (a folder longer than five lines, or three where five leave the box too tall, keeping its
-// first and last lines around a line of "…"; what follows the folder on its line stays with its last piece),
-// any other as a sentence; a text still too tall for a very small screen is cut short. Where it already fits,
+// first and last lines around a line of "…", or only its last after "…" where three still do; what follows
+// the folder on its line stays with its last piece), any other as a sentence; a text still too tall for a
+// very small screen is cut short. Where it already fits,
 // the text as it is. `folder` is spelt as the text spells it.
 std::string fitToBox(std::string_view text, const BoxRoom& room, std::string_view folder = {});
 

@@ -190,6 +190,8 @@ TEST(BoxLines, EveryBoxTextFitsTheRoomOfTheScreenItIsShownOn) {
                 const std::vector<std::string> lines = linesOf(box);
                 EXPECT_LE(lines.size(), static_cast<std::size_t>(r.room.lines));
                 for (const std::string& line : lines) EXPECT_LE(boxColumns(line), r.room.columns) << line;
+                // On the game's own 640x480 and up a box loses no words of its own, only the folder's middle.
+                EXPECT_NE(lines.back(), "…") << "cut short";
                 if (box.find("…") == std::string::npos) {
                     EXPECT_EQ(withoutBreaks(box), withoutBreaks(c.text));
                 } else {
