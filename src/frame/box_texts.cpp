@@ -120,10 +120,16 @@ bool isWide(char32_t c) {
     return c >= 0x100;
 }
 
-// The piece of a shown text at `at` that a line is never broken inside, with its columns: an escape "\xNN",
-// or one character.
+bool isHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+// The piece of a shown text at `at` that a line is never broken inside, with its columns: an escape "\xNN"
+// (a "\x" of the name's own before anything but two hex digits is two characters like any other), or one
+// character.
 std::size_t pieceAt(std::string_view shown, std::size_t at, int& columns) {
-    if (shown.compare(at, 2, "\\x") == 0 && at + 4 <= shown.size()) {
+    if (shown.compare(at, 2, "\\x") == 0 && at + 4 <= shown.size() && isHexDigit(shown[at + 2]) &&
+        isHexDigit(shown[at + 3])) {
         columns = 4;
         return 4;
     }
@@ -166,12 +172,17 @@ int breakAfter(std::string_view piece, std::string_view next, LineKind kind) {
 
 // One line of a text in lines of `columns` columns at most: broken at the last place its kind allows, for a
 // sentence one that leaves the line at least half full (its best places first), else where the line is full.
-std::vector<std::string> brokenLine(std::string_view line, int columns, LineKind kind) {
+// A path's line may go on after the path from `tail` (a Japanese particle, a closing bracket): that never
+// starts a line of its own, but takes the path's last piece with it where no "/" on the line is left to
+// break after.
+std::vector<std::string> brokenLine(std::string_view line, int columns, LineKind kind,
+                                    std::size_t tail = std::string_view::npos) {
     const std::string_view indent = kind == LineKind::Path ? kIndent : "";
     const int least = kind == LineKind::Path ? columnsOf(indent) + 1 : std::max(1, columns / 2);
     std::vector<std::string> lines(1);
     int used = 0;
     std::size_t breaks[3] = {std::string::npos, std::string::npos, std::string::npos};  // by how well
+    std::size_t pathsLastPiece = 0;  // where in `line` the last piece before `tail` starts
     for (std::size_t at = 0; at < line.size();) {
         int width = 0;
         const std::size_t length = pieceAt(line, at, width);
@@ -182,6 +193,10 @@ std::vector<std::string> brokenLine(std::string_view line, int columns, LineKind
                 if (breaks[good] != std::string::npos &&
                     columnsOf(std::string_view(last).substr(0, breaks[good])) >= least)
                     cut = breaks[good];
+            const std::size_t carried = at - pathsLastPiece;  // on this line unless it was broken since
+            if (cut == std::string::npos && at >= tail && carried + indent.size() < last.size() &&
+                columnsOf(std::string_view(last).substr(0, last.size() - carried)) >= least)
+                cut = last.size() - carried;
             std::string rest;
             if (cut != std::string::npos) {
                 rest = last.substr(cut);
@@ -195,6 +210,7 @@ std::vector<std::string> brokenLine(std::string_view line, int columns, LineKind
             breaks[1] = breaks[2] = std::string::npos;
         }
         const std::string_view piece = line.substr(at, length);
+        if (at < tail) pathsLastPiece = at;
         lines.back().append(piece);
         used += width;
         at += length;
@@ -205,14 +221,17 @@ std::vector<std::string> brokenLine(std::string_view line, int columns, LineKind
     return lines;
 }
 
-// A path broken for the box: one that would take more than `most` lines keeps its first and last lines
-// around a line of "…" (its first two and last two from five lines on).
-std::vector<std::string> pathLines(std::string_view shown, int columns, int most) {
-    std::vector<std::string> lines = brokenLine(shown, columns, LineKind::Path);
+// A path broken for the box, what follows it on its line from `tail` on kept with its last piece: one that
+// would take more than `most` lines keeps its first and last lines around a line of "…" (its first two and
+// last two from five lines on; for one line, its last line after "…" where the indent was).
+std::vector<std::string> pathLines(std::string_view shown, int columns, int most,
+                                   std::size_t tail = std::string_view::npos) {
+    std::vector<std::string> lines = brokenLine(shown, columns, LineKind::Path, tail);
     if (static_cast<int>(lines.size()) <= most) return lines;
     const std::string gap = std::string(kIndent) + "…";
     if (most >= 5) return {lines[0], lines[1], gap, lines[lines.size() - 2], lines.back()};
-    return {lines[0], gap, lines.back()};
+    if (most >= 3) return {lines[0], gap, lines.back()};
+    return {"…" + lines.back().substr(kIndent.size())};
 }
 
 void appendLines(std::string& text, const std::vector<std::string>& lines) {
@@ -234,10 +253,11 @@ std::string fittedText(std::string_view text, const BoxRoom& room, std::string_v
         if (!first) out += '\n';
         first = false;
         std::string fitted;
+        const std::size_t folderAt = folder.empty() ? std::string_view::npos : line.find(folder);
         if (columnsOf(line) <= room.columns)
             fitted = line;
-        else if (!folder.empty() && line.find(folder) != std::string_view::npos)
-            appendLines(fitted, pathLines(line, room.columns, most));
+        else if (folderAt != std::string_view::npos)
+            appendLines(fitted, pathLines(line, room.columns, most, folderAt + folder.size()));
         else
             appendLines(fitted, brokenLine(line, room.columns, LineKind::Sentence));
         out += fitted;
@@ -257,13 +277,15 @@ std::string shownFileName(std::string_view name, MessageCopy copy) {
 }
 
 std::string gameFolderText(MessageCopy copy) {
-    return copy == MessageCopy::Terminal ? kit::text::terminalName(gameFolderText()) : gameFolderText();
+    return shownFileName(gameFolderText(), copy);
 }
 
 std::string fitToBox(std::string_view text, const BoxRoom& room, std::string_view folder) {
-    // A long folder first keeps five of its lines, then three where the box would be too tall with five.
+    // A long folder first keeps five of its lines, then three where the box would be too tall with five, then
+    // its last one: the message's own words count for more than the folder's middle, which the terminal has.
     std::string fitted = fittedText(text, room, folder, 5);
-    if (lineCount(fitted) > room.lines) fitted = fittedText(text, room, folder, 3);
+    for (const int most : {3, 1})
+        if (lineCount(fitted) > room.lines) fitted = fittedText(text, room, folder, most);
     if (lineCount(fitted) <= room.lines) return fitted;
     // A screen too small for any of the game's boxes: the box keeps its button on the screen, its text cut
     // short, every word of it still on the terminal.
@@ -278,7 +300,7 @@ std::string fitToBox(std::string_view text, const BoxRoom& room, std::string_vie
 }
 
 void showMessage(const std::string& box, const std::string& terminal, const char* caption, int icon) {
-    const std::string fitted = fitToBox(box, screenBoxRoom(), gameFolderText());
+    const std::string fitted = fitToBox(box, screenBoxRoom(), gameFolderText(MessageCopy::Box));
     ShowMessageBox(fitted.c_str(), caption, KitBoxOk, icon, terminal.c_str());
 }
 
@@ -313,8 +335,8 @@ std::string failedLoadsMessage(const std::vector<std::string>& names, MessageCop
         lines.push_back(box ? pathLines(name, room.columns, 5) : std::vector<std::string>{name});
         all += static_cast<int>(lines.back().size());
     }
-    // Around the names: the lines above and a blank one, a blank one and the lines below, and in the box the
-    // lines that count the names it leaves out.
+    // Around the names: the lines above and a blank one, a blank one and the lines below, and in the box a
+    // blank one and the lines that count the names it leaves out, set apart from the last name.
     const int around = lineCount(head) + 2 + lineCount(foot);
     auto counting = [&](std::size_t named) {
         const std::string rest = std::to_string(names.size() - named);
@@ -323,7 +345,7 @@ std::string failedLoadsMessage(const std::vector<std::string>& names, MessageCop
     };
     std::size_t named = lines.size();
     if (box && around + all > room.lines) {
-        const int forNames = room.lines - around - lineCount(counting(0));
+        const int forNames = room.lines - around - 1 - lineCount(counting(0));
         named = 0;
         for (int used = 0; named < lines.size(); ++named) {
             used += static_cast<int>(lines[named].size());
@@ -333,6 +355,6 @@ std::string failedLoadsMessage(const std::vector<std::string>& names, MessageCop
     std::string text = head + "\n";
     for (std::size_t i = 0; i < named; ++i)
         for (const std::string& line : lines[i]) text += "\n" + line;
-    if (named < names.size()) text += "\n" + counting(named);
+    if (named < names.size()) text += "\n\n" + counting(named);
     return text + "\n\n" + foot;
 }

@@ -4,7 +4,8 @@
 // on (fitToBox), its lines broken after a sentence or a clause, the folder on a line of its own (a Japanese
 // particle after it on that line) and broken after a "/" where it is longer than the line. On a screen of
 // 1,024 x 768 or more a box has kMostBoxColumns columns (a character outside Latin-1 counting two) and
-// kMostBoxLines lines; on a smaller screen fewer, down to 65 x 19 on the game's own 640 x 480.
+// kMostBoxLines lines; on a smaller screen fewer, down to 59 x 17 on the game's own 640 x 480, and over a
+// window (MessageBoxRoom) as many as fit where SDL shows the box over it.
 #pragma once
 
 #include <cstddef>
@@ -27,11 +28,14 @@ struct BoxRoom {
 BoxRoom screenBoxRoom();
 // `text` as a box of `room` shows it: a line longer than the room broken, a line that holds `folder` as a
 // path after a "/" (a folder longer than five lines, or three where five leave the box too tall, keeping its
-// first and last lines around a line of "…"), any other as a sentence; a text still too tall for a very small
-// screen is cut short. Where it already fits, the text as it is.
+// first and last lines around a line of "…", or only its last after "…" where three still do; what follows
+// the folder on its line stays with its last piece), any other as a sentence; a text still too tall for a
+// very small screen is cut short. Where it already fits,
+// the text as it is. `folder` is spelt as the text spells it.
 std::string fitToBox(std::string_view text, const BoxRoom& room, std::string_view folder = {});
 
-// The game folder as the boxes name it: absolute, without a trailing slash.
+// The game folder as a player finds it: absolute, without a trailing slash; each copy of a message spells
+// it (gameFolderText(MessageCopy)).
 std::string gameFolderText();
 // Any folder as the messages name it, the same way.
 std::string folderText(const std::filesystem::path& folder);
@@ -40,7 +44,7 @@ std::string folderText(const std::filesystem::path& folder);
 inline constexpr const char* kErrorCaption = "エラー";
 inline constexpr const char* kScreenSettingsCaption = "スクリーン設定";
 
-// Start-up's boxes, naming the game folder `where` (gameFolderText()).
+// Start-up's boxes, naming the game folder `where` as the copy spells it (gameFolderText(MessageCopy)).
 inline constexpr const char* kFullScreenQuestion = "フルスクリーンモードで起動しますか？";
 std::string noGameDataMessage(const std::string& where);
 std::string missingConfigMessage(const std::string& where);
@@ -77,12 +81,13 @@ enum class MessageCopy { Box, Terminal };
 // the box's, so too each byte that is not part of a UTF-8 character, which the box would drop
 // ("\xE9t\xE9.png" for the Latin-1 name of "été.png").
 std::string shownFileName(std::string_view name, MessageCopy copy);
-// The game folder as a copy of a message names it: the box's as gameFolderText() (as the boxes always have),
-// the terminal's spelt as shownFileName spells a name there.
+// The game folder as a copy of a message names it, gameFolderText() spelt as shownFileName spells a name in
+// that copy: in the box a folder named in Latin-1 shows "\xE9" where the box would drop the byte, and a line
+// end in its name cannot break it in two.
 std::string gameFolderText(MessageCopy copy);
 // The boot's message for files of the game's data that failed to load, named as they lie in the data
 // (frame/asset_manifest.h: dataFileName), in their order. The box's copy, laid out for `room`, names as many
-// as it holds, one a line (a name longer than the line broken after a "/"), and counts the rest; the
-// terminal's names every one.
+// as it holds, one a line (a name longer than the line broken after a "/"), and counts the rest below a blank
+// line; the terminal's names every one.
 std::string failedLoadsMessage(const std::vector<std::string>& names, MessageCopy copy,
                                const BoxRoom& room = {});

@@ -114,9 +114,9 @@ int showStartupError(const char* text, int status, const char* terminalText) {
 
 namespace {
 
-// A start-up message that names the game folder, in its two copies: the box's names the folder as it is, the
-// terminal's spells it (gameFolderText(MessageCopy::Terminal)), so a folder whose name holds a control byte
-// cannot drive the terminal.
+// A start-up message that names the game folder, in its two copies, each spelling the folder as it spells
+// every name (gameFolderText(MessageCopy)): a folder whose name holds a control byte cannot drive the
+// terminal, nor break the box's line, and one named in Latin-1 is not shown in the box without its bytes.
 struct FolderMessage {
     std::string box, terminal;
 

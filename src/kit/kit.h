@@ -730,10 +730,11 @@ enum : int { KitAnswerOk = 1, KitAnswerCancel = 2, KitAnswerYes = 6, KitAnswerNo
 // not: a fuller text than a box can hold (every file of a long list, where the box names the first few).
 int ShowMessageBox(const char* text, const char* caption, int buttons, int icon,
                    const char* terminalText = nullptr);
-// The room a message box has on the screen it is shown on, in the box's columns (a character outside
-// Latin-1 counting two) across and its lines down; each line kept within it and no more lines, the box and a
-// window manager's frame around it lie wholly on the screen's usable area. Where no screen can be measured,
-// as much as any box needs.
+// The room a message box has where it is shown, in the box's columns (a character outside Latin-1 counting
+// two) across and its lines down: over the game's window where the box is shown over it (a window under a
+// window manager), over the screen otherwise. Each line kept within it and no more lines, the box and a
+// window manager's frame around it lie wholly on the screen's usable area, wherever the manager puts the
+// frame. Where no screen can be measured, as much as any box needs.
 struct KitBoxRoom {
     int columns = 0;
     int lines = 0;

@@ -309,18 +309,23 @@ void waitForErrorBox(XClient& x, GameProcess& game, const std::string& what, uns
     }
 }
 
-// Answers the start-up question from the keyboard where it is asked, and waits for the box titled エラー
-// that `what` names, whether it comes before the question or after it; its window in `box`.
-void answerAndWaitForErrorBox(XClient& x, GameProcess& game, const std::string& what, unsigned long& box) {
+// Answers the start-up question where it is asked, はい from the keyboard or いいえ with a click, and waits
+// for the box titled エラー that `what` names, whether it comes before the question or after it; its window
+// in `box`.
+void answerAndWaitForErrorBox(XClient& x, GameProcess& game, const std::string& what, unsigned long& box,
+                              Answer answer = Answer::FullScreen) {
     bool answered = false;
     for (const auto until = Clock::now() + kBusyWait; !box; briefly()) {
         ASSERT_LT(Clock::now(), until) << "no box for " << what << " came; the game said: " << game.output();
         ASSERT_TRUE(game.running()) << "the game ended without a box for " << what
                                     << " (an X server without the X core fonts cannot draw one); it said: "
                                     << game.output();
-        if (const std::vector<unsigned long> question = x.windowsTitled(kQuestionTitle);
-            !question.empty() && !answered)
-            answered = x.pressReturn(question.front());
+        if (const std::vector<unsigned long> question = x.windowsTitled(kQuestionTitle); !question.empty()) {
+            if (answer == Answer::Windowed)
+                answered = clickNo(x, question.front()) || answered;  // again while the box stays
+            else if (!answered)
+                answered = x.pressReturn(question.front());
+        }
         if (const std::vector<unsigned long> error = x.windowsTitled("エラー"); !error.empty())
             box = error.front();
     }
@@ -682,26 +687,40 @@ TEST(BareXServer, AGameWhoseXServerEndsEndsWithIt) {
 }
 
 // Every box fits the screen it is shown on, down to the game's own 640x480, with no window manager and in a
-// manager's frame: the boot's box for forty damaged files, a start-up box naming a game folder of 160
-// characters, and the boot's box for a damaged GAMEDATA.dat. The boxes were laid out for a 1024x768 screen
-// whatever the screen: on 800x600 the box for forty files was 625x628, 9 pixels off its top and 19 off its
-// bottom with no manager, its OK button cut in half, and under evilwm its frame 657x660 with the button
-// wholly off the screen; the folder's line, never broken, made its box wider than either screen. The box and
-// its frame lie wholly on the screen, Return answers the box, and the terminal still names every file.
+// manager's frame of a border of 16 or 24 pixels, over the full-screen game and over its window: the boot's
+// box for forty damaged files, a start-up box naming a game folder of 160 characters and one naming a folder
+// of Japanese names, and the boot's box for a damaged GAMEDATA.dat. The boxes were laid out for a 1024x768
+// screen whatever the screen: on 800x600 the box for forty files was 625x628, 9 pixels off its top and 19 off
+// its bottom with no manager, its OK button cut in half, and under evilwm its frame 657x660 with the button
+// wholly off the screen; the folder's line, never broken, made its box wider than either screen. Then they
+// were laid out for the screen less 48 pixels each way, but SDL shows a box a third of the way down the
+// game's window under a manager, and evilwm puts its frame's corner where the box asked to be: over the
+// window on 800x600 the box for forty files hung 11 pixels off the bottom and its frame 27 with a border of
+// 16 (27 and 51 with one of 24), over the full screen its frame 6 pixels with a border of 24, and the box
+// naming Japanese names ran its frame 5 pixels past the right edge. The box and its frame lie wholly on the
+// screen, Return answers the box, and the terminal still names every file.
 TEST(BareXServer, EveryBoxLiesOnTheSmallScreenItIsShownOnAndReturnAnswersIt) {
-    enum class Box { ManyDamagedFiles, LongFolder, DamagedArchive };
+    enum class Box { ManyDamagedFiles, LongFolder, LongJapaneseFolder, DamagedArchive };
     const struct { int width, height; } screens[] = {{800, 600}, {640, 480}};
     const struct {
         Box box;
+        Answer answer;
         const char* name;
-    } boxes[] = {{Box::ManyDamagedFiles, "forty damaged files"},
-                 {Box::LongFolder, "a long game folder"},
-                 {Box::DamagedArchive, "a damaged GAMEDATA.dat"}};
+    } boxes[] = {{Box::ManyDamagedFiles, Answer::FullScreen, "forty damaged files, full screen"},
+                 {Box::ManyDamagedFiles, Answer::Windowed, "forty damaged files, windowed"},
+                 {Box::LongFolder, Answer::FullScreen, "a long game folder"},
+                 {Box::LongJapaneseFolder, Answer::FullScreen, "a long game folder of Japanese names"},
+                 {Box::DamagedArchive, Answer::FullScreen, "a damaged GAMEDATA.dat"}};
     for (const auto& screen : screens)
-        for (const int frame : {0, 16})
+        for (const int frame : {0, 16, 24})
             for (const auto& row : boxes) {
-                SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height) + ", " +
-                             (frame ? "evilwm" : "no window manager") + ", " + row.name);
+                // With no window manager a box over the window is centred on the screen, as over the full
+                // screen.
+                if (frame == 0 && row.answer == Answer::Windowed) continue;
+                SCOPED_TRACE(
+                    std::to_string(screen.width) + "x" + std::to_string(screen.height) + ", " +
+                    (frame ? "evilwm with a border of " + std::to_string(frame) : "no window manager") +
+                    ", " + row.name);
                 XvfbServer server(screen.width, screen.height);
                 ASSERT_TRUE(server.ready()) << server.error();
                 std::optional<WindowManager> manager;
@@ -722,6 +741,14 @@ TEST(BareXServer, EveryBoxLiesOnTheSmallScreenItIsShownOnAndReturnAnswersIt) {
                                                 "with the patch applied",
                                                 folder));
                     ASSERT_GE(folder.size(), 160u);
+                } else if (row.box == Box::LongJapaneseFolder) {
+                    // Names of wide characters, each longer than a line, so every line of the folder is full.
+                    ASSERT_NO_FATAL_FAILURE(makeFolderWithoutConfig(
+                        standIn,
+                        "ゲーム/"
+                        "ヴェルモラ　テッサヴィーレ～古いパソコンから写して、パッチを当てたまま遊んでいる版"
+                        "のフォルダ/遊ぶためにとっておいたフォルダの中にある、もう一つのフォルダの中のゲーム",
+                        folder));
                 } else {
                     standIn.writeFile("Config.cfg", "1.0\n1.0\n1\n0\n");
                 }
@@ -734,10 +761,9 @@ TEST(BareXServer, EveryBoxLiesOnTheSmallScreenItIsShownOnAndReturnAnswersIt) {
                 GameProcess game(folder, server.display());
                 ASSERT_TRUE(game.started());
 
-                // はい from the keyboard: the folder's box comes after it, the boot's once the window is
-                // open.
+                // The folder's box comes after the answer, the boot's once the window is open.
                 unsigned long box = 0;
-                ASSERT_NO_FATAL_FAILURE(answerAndWaitForErrorBox(x, game, row.name, box));
+                ASSERT_NO_FATAL_FAILURE(answerAndWaitForErrorBox(x, game, row.name, box, row.answer));
                 // A window manager frames and places the box a moment after it is mapped.
                 Placement placed;
                 placed.screenWidth = screen.width;

@@ -145,12 +145,12 @@ std::string withoutBreaks(std::string_view text) {
 // Each box's text laid out for the room the screen it is shown on gives it (fitToBox): no line wider than the
 // room, no more lines than it holds, every word kept in its order, and the folder, broken after a "/" where
 // it is too long, still followed on its last line by its particle. At 1024x768 and more a box has 100 columns
-// and 30 lines; 800x600 gives 84 and 25, the game's own 640x480 65 and 19.
+// and 30 lines; over the whole of 800x600 78 and 24, of the game's own 640x480 59 and 17.
 TEST(BoxLines, EveryBoxTextFitsTheRoomOfTheScreenItIsShownOn) {
     const struct {
         const char* screen;
         BoxRoom room;
-    } rooms[] = {{"1024x768", BoxRoom{}}, {"800x600", BoxRoom{84, 25}}, {"640x480", BoxRoom{65, 19}}};
+    } rooms[] = {{"1024x768", BoxRoom{}}, {"800x600", BoxRoom{78, 24}}, {"640x480", BoxRoom{59, 17}}};
     const std::string folders[] = {
         "/home/player/Games/Velmora Tessavire/the game as it came 1.1",
         "/home/player/Games/Velmora Tessavire/the game as a player keeps it, in a folder of its own/copied "
@@ -190,6 +190,8 @@ TEST(BoxLines, EveryBoxTextFitsTheRoomOfTheScreenItIsShownOn) {
                 const std::vector<std::string> lines = linesOf(box);
                 EXPECT_LE(lines.size(), static_cast<std::size_t>(r.room.lines));
                 for (const std::string& line : lines) EXPECT_LE(boxColumns(line), r.room.columns) << line;
+                // On the game's own 640x480 and up a box loses no words of its own, only the folder's middle.
+                EXPECT_NE(lines.back(), "…") << "cut short";
                 if (box.find("…") == std::string::npos) {
                     EXPECT_EQ(withoutBreaks(box), withoutBreaks(c.text));
                 } else {
@@ -265,6 +267,21 @@ TEST(BoxLines, ALongLineIsBrokenWhereItReadsBest) {
          "/" + std::string(30, 'a'),
          {"/" + std::string(19, 'a'), "  " + std::string(11, 'a')}},
         {"a line that fits", "Config.cfg", BoxRoom{10, 19}, "", {"Config.cfg"}},
+        // The folder's last line fills the 65 columns of a 640x480 screen: its particle took a line of its
+        // own, which a folder cut to three lines kept as its last.
+        {"a folder whose last line fills the line, and its particle",
+         "/home/player/ゲーム/1.1 版 古いパソコンから写したヴェルモラ　テッサヴィーレフォルダの",
+         BoxRoom{65, 19},
+         "/home/player/ゲーム/1.1 版 古いパソコンから写したヴェルモラ　テッサヴィーレフォルダ",
+         {"/home/player/ゲーム/", "  1.1 版 古いパソコンから写したヴェルモラ　テッサヴィーレフォル",
+          "  ダの"}},
+        // A "\x" of the folder's own name before a character of three bytes: an escape is "\x" and two hex
+        // digits, and the character was broken in two.
+        {"a folder with a literal \\x",
+         "/g/\\xあい",
+         BoxRoom{6, 19},
+         "/g/\\xあい",
+         {"/g/", "  \\xあ", "  い"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -291,7 +308,8 @@ std::vector<std::vector<std::string>> namesShown(const std::vector<std::string>&
 
 // The boot's box for damaged data names the first files one a line, as many as its lines leave room for (a
 // long name broken after a "/" within the box's width, one far too long cut in its middle), and counts the
-// rest, which the terminal's copy names with every other, one a line; where all fit, the box names all.
+// rest below a blank line (the count once sat hard under the last name, the Japanese glyphs touching it),
+// which the terminal's copy names with every other, one a line; where all fit, the box names all.
 TEST(BoxLines, TheDamagedDataBoxNamesTheFilesItHoldsOneALineAndTheTerminalEveryOne) {
     auto numbered = [](int count) {
         std::vector<std::string> names;
@@ -314,12 +332,12 @@ TEST(BoxLines, TheDamagedDataBoxNamesTheFilesItHoldsOneALineAndTheTerminalEveryO
         {"five", numbered(5), 5},
         // Around the names: two lines above and a blank one, a blank line and one below.
         {"as many as the box holds", numbered(kMostBoxLines - 5), kMostBoxLines - 5},
-        // Then two lines count the rest.
-        {"one more", numbered(kMostBoxLines - 4), kMostBoxLines - 7},
-        {"three hundred", numbered(300), kMostBoxLines - 7},
+        // Then a blank line and two lines count the rest.
+        {"one more", numbered(kMostBoxLines - 4), kMostBoxLines - 8},
+        {"three hundred", numbered(300), kMostBoxLines - 8},
         {"long names", {deep, longName, oddBytes, "GAMEDATA/se/a.wav"}, 4},
         // 3, 3 and 5 lines for those, and one a line for the others.
-        {"long names among many", {deep, longName, oddBytes}, 3 + (kMostBoxLines - 7 - 11)},
+        {"long names among many", {deep, longName, oddBytes}, 3 + (kMostBoxLines - 8 - 11)},
     };
     for (const std::string& n : numbered(40)) cases.back().names.push_back(n);
 
@@ -331,7 +349,8 @@ TEST(BoxLines, TheDamagedDataBoxNamesTheFilesItHoldsOneALineAndTheTerminalEveryO
         EXPECT_LE(lines.size(), static_cast<std::size_t>(kMostBoxLines));
         for (const std::string& line : lines) EXPECT_LE(textColumns(line), kMostColumns) << line;
 
-        // The names after the two lines that say what failed and a blank one, up to the next blank line.
+        // The names after the two lines that say what failed and a blank one, up to the next blank line;
+        // below it the two lines that count the rest where the box leaves some out, and another blank line.
         ASSERT_GE(lines.size(), 6u);
         EXPECT_EQ(lines[0], "ゲームのデータ " + std::to_string(c.names.size()) +
                                 " 件を読み込めません。ファイルが無いか、壊れています。");
@@ -340,11 +359,10 @@ TEST(BoxLines, TheDamagedDataBoxNamesTheFilesItHoldsOneALineAndTheTerminalEveryO
         EXPECT_EQ(lines[2], "");
         EXPECT_EQ(lines.back(), "The game goes on without them.");
         const std::size_t blank = std::find(lines.begin() + 3, lines.end(), "") - lines.begin();
-        const std::size_t counted = c.inTheBox < c.names.size() ? 2 : 0;
-        ASSERT_LT(blank, lines.size());
-        ASSERT_GE(blank, 3 + counted);
-        const std::vector<std::vector<std::string>> shown = namesShown(
-            std::vector<std::string>(lines.begin() + 3, lines.begin() + static_cast<long>(blank - counted)));
+        const bool counted = c.inTheBox < c.names.size();
+        ASSERT_LT(blank + (counted ? 3 : 0), lines.size());
+        const std::vector<std::vector<std::string>> shown =
+            namesShown(std::vector<std::string>(lines.begin() + 3, lines.begin() + static_cast<long>(blank)));
         ASSERT_EQ(shown.size(), c.inTheBox);
         for (std::size_t i = 0; i < shown.size(); ++i) {
             const std::string name = shownFileName(c.names[i], MessageCopy::Box);
@@ -364,8 +382,9 @@ TEST(BoxLines, TheDamagedDataBoxNamesTheFilesItHoldsOneALineAndTheTerminalEveryO
         }
         if (counted) {
             const std::string rest = std::to_string(c.names.size() - c.inTheBox);
-            EXPECT_EQ(lines[blank - 2], "ほかに " + rest + " 件。すべての名前は端末に出ています。");
-            EXPECT_EQ(lines[blank - 1], "And " + rest + " more, every one named on the terminal.");
+            EXPECT_EQ(lines[blank + 1], "ほかに " + rest + " 件。すべての名前は端末に出ています。");
+            EXPECT_EQ(lines[blank + 2], "And " + rest + " more, every one named on the terminal.");
+            EXPECT_EQ(lines[blank + 3], "");
         }
 
         // The terminal's copy: every name whole, one a line, in their order.

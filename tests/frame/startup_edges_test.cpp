@@ -119,22 +119,35 @@ TEST_F(StartupEdges, AConfigFileThatIsNotAPlainFileOfFourLinesNeverHoldsOrFloods
 }
 
 // A game folder whose name holds control bytes (a line end, ESC ] 0 ; ... BEL that sets the terminal's title,
-// a lone CSI byte): its box names it as it is, and the terminal gets a copy of the message of its own that
-// spells each of them "\xNN", where it got the box's text with the name as it was.
+// a lone CSI byte), or a byte of Latin-1: each copy of the message spells it as it spells every name. The
+// terminal's spells each control byte "\xNN", where it got the box's text with the name as it was; the box's
+// each byte that is no UTF-8 too, where SDL's box dropped it and the box named "…/caf", a folder that is not
+// there, and a line end split the folder over two lines.
 TEST_F(StartupEdges, AGameFolderWhoseNameWouldDriveTheTerminalIsSpeltThere) {
-    const std::string odd =
-        "odd\n\x1B]0;title\x07\x9B"
-        "2J";
-    game.makeFolder(odd + "/GAMEDATA");
-    SetGameFolder(game.path(odd));
-    int status = 0;
-    EXPECT_FALSE(startProgram(false, status));
-    EXPECT_EQ(status, ExitStartupFailed);
-    ASSERT_EQ(hb().messages().size(), 1u);
-    ASSERT_EQ(hb().terminalMessages().size(), 1u);
-    EXPECT_EQ(hb().messages()[0], missingConfigMessage(game.root() + "/" + odd));
-    EXPECT_EQ(hb().terminalMessages()[0],
-              missingConfigMessage(game.root() + "/odd\\x0A\\x1B]0;title\\x07\\x9B2J"));
+    const struct {
+        const char* what;
+        std::string name, box, terminal;
+    } cases[] = {
+        {"control bytes",
+         "odd\n\x1B]0;title\x07\x9B"
+         "2J",
+         "odd\\x0A\\x1B]0;title\\x07\\x9B2J", "odd\\x0A\\x1B]0;title\\x07\\x9B2J"},
+        {"a Latin-1 byte and control bytes", "caf\xE9\t\x1B[2J", "caf\\xE9\\x09\\x1B[2J",
+         "caf\xE9\\x09\\x1B[2J"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        game.makeFolder(c.name + "/GAMEDATA");
+        SetGameFolder(game.path(c.name));
+        const std::size_t before = hb().messages().size();
+        int status = 0;
+        EXPECT_FALSE(startProgram(false, status));
+        EXPECT_EQ(status, ExitStartupFailed);
+        ASSERT_EQ(hb().messages().size(), before + 1);
+        ASSERT_EQ(hb().terminalMessages().size(), before + 1);
+        EXPECT_EQ(hb().messages()[before], missingConfigMessage(game.root() + "/" + c.box));
+        EXPECT_EQ(hb().terminalMessages()[before], missingConfigMessage(game.root() + "/" + c.terminal));
+    }
 }
 
 // A headless kit whose picture loads find no memory, as a boot under a tight memory limit meets it.

@@ -642,31 +642,83 @@ namespace {
 
 // SDL's box on X11 draws with the X server's core fonts: a character of Latin-1 7 pixels across and any other
 // 17, two columns of 8.5 pixels; 18 pixels a line; its margins and its button add 36 pixels across and 88
-// down. A window manager's frame and title bar add up to 48 pixels each way (evilwm's border of 16 pixels
-// on each side, openbox's title bar of 20 and its border of 1).
+// down.
 constexpr int kBoxColumnPixelsTwice = 17, kBoxLinePixels = 18;
-constexpr int kBoxMarginsAcross = 36, kBoxMarginsDown = 88, kWindowManagerFrame = 48;
+constexpr int kBoxMarginsAcross = 36, kBoxMarginsDown = 88;
+// A window manager's frame and title bar: up to 24 pixels on each side (evilwm's border, 1 to 24 pixels
+// wide; openbox's title bar of 20 and its border of 1).
+constexpr int kWindowManagerBorder = 24;
 
-KitBoxRoom boxRoomOn(const SDL_Rect& area) {
-    KitBoxRoom room;
-    room.columns =
-        std::max(1, (area.w - kWindowManagerFrame - kBoxMarginsAcross) * 2 / kBoxColumnPixelsTwice);
-    room.lines = std::max(1, (area.h - kWindowManagerFrame - kBoxMarginsDown) / kBoxLinePixels);
-    return room;
+// The most columns or lines (`unitTwice` half-pixels each, `margins` pixels around them) a box may have
+// along one side of the screen for it and its frame to lie within the usable area [areaStart, areaEnd). SDL
+// asks for the box's corner at `over`'s start and 1/`share` of what the box leaves of `over` (centred across,
+// a third of the way down). A window manager keeps the box's own corner there, its frame around it, or puts
+// its frame's corner there and the box a border further on: either way the box and its frame lie between a
+// border before the place asked and two borders past the box's far edge. At least one, on a screen too small
+// for any box.
+int boxUnitsWithin(int overStart, int overSize, int share, int areaStart, int areaEnd, int unitTwice,
+                   int margins) {
+    int units = (areaEnd - areaStart - margins) * 2 / unitTwice;
+    for (; units > 1; --units) {
+        const int size = margins + (units * unitTwice + 1) / 2;
+        const int at = overStart + (overSize - size) / share;  // as SDL counts it
+        if (at - kWindowManagerBorder >= areaStart && at + size + 2 * kWindowManagerBorder <= areaEnd) break;
+    }
+    return std::max(1, units);
+}
+
+// The room of a box placed over `over`, kept with its frame within the usable area `area`.
+KitBoxRoom boxRoomOver(const SDL_Rect& over, const SDL_Rect& area) {
+    return {
+        boxUnitsWithin(over.x, over.w, 2, area.x, area.x + area.w, kBoxColumnPixelsTwice, kBoxMarginsAcross),
+        boxUnitsWithin(over.y, over.h, 3, area.y, area.y + area.h, 2 * kBoxLinePixels, kBoxMarginsDown)};
 }
 
 }  // namespace
 
-// The usable area of the display the box is shown on: the game window's, or before the window opens the
-// first display, which SDL's box is centred on. Video is started for the question where it is not yet.
+// Where SDL places a box shown over the game's window (under a window manager on X11; BoxKeyboard): over the
+// window's place as the X server has it, its corner within its parent, the manager's frame, counted once more
+// as SDL counts it. While the manager's answer to a move is still to come, the place asked for too (`also`;
+// empty otherwise). False where the box is not shown over the window.
+bool SdlBackend::boxParentPlace([[maybe_unused]] SDL_Rect& over, [[maybe_unused]] SDL_Rect& also) const {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    Display* display = nullptr;
+    Window xwindow = None;
+    if (!x11Window(window_, display, xwindow) || !windowManagerRuns(display)) return false;
+    XWindowAttributes a;
+    Window child = None;
+    if (XGetWindowAttributes(display, xwindow, &a) == 0 ||
+        XTranslateCoordinates(display, xwindow, a.root, a.x, a.y, &over.x, &over.y, &child) == 0)
+        return false;
+    over.w = a.width;
+    over.h = a.height;
+    also = following_ && !SDL_RectEmpty(&wanted_)
+               ? SDL_Rect{wanted_.x + a.x, wanted_.y + a.y, wanted_.w, wanted_.h}
+               : SDL_Rect{};
+    return true;
+#else
+    return false;
+#endif
+}
+
+// The room of a box where SDL will show it: over the game's window where it is shown over it, over the first
+// display otherwise (before the window opens, with no window manager, away from X11), kept within the usable
+// area of the display it is on. Video is started for the question where it is not yet.
 KitBoxRoom SdlBackend::messageBoxRoom() {
     const bool started = SDL_WasInit(SDL_INIT_VIDEO) != 0;
     if (!started && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return KitBackend::messageBoxRoom();
     KitBoxRoom room = KitBackend::messageBoxRoom();
-    const int display = window_ ? std::max(0, SDL_GetWindowDisplayIndex(window_)) : 0;
-    SDL_Rect area;
-    if (!fellBackToNoDisplay() && SDL_GetDisplayUsableBounds(display, &area) == 0 && area.w > 0 && area.h > 0)
-        room = boxRoomOn(area);
+    SDL_Rect over{}, also{}, area{};
+    const bool overWindow = boxParentPlace(over, also);
+    const int display = overWindow ? std::max(0, SDL_GetWindowDisplayIndex(window_)) : 0;
+    if (!fellBackToNoDisplay() && (overWindow || SDL_GetDisplayBounds(0, &over) == 0) &&
+        SDL_GetDisplayUsableBounds(display, &area) == 0 && area.w > 0 && area.h > 0) {
+        room = boxRoomOver(over, area);
+        if (!SDL_RectEmpty(&also)) {
+            const KitBoxRoom there = boxRoomOver(also, area);
+            room = {std::min(room.columns, there.columns), std::min(room.lines, there.lines)};
+        }
+    }
     if (!started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return room;
 }

@@ -59,6 +59,9 @@ class SdlBackend : public KitBackend {
     void followAnswers(unsigned long asked);
     // Where the window itself lies on the screen, as the X server has it now; false where it cannot say.
     bool placeOnScreen(SDL_Rect& place) const;
+    // Where SDL places a box shown over the window, and where it would once the window is where it was
+    // asked to go; false where a box is not shown over the window (sdl_backend.cpp).
+    bool boxParentPlace(SDL_Rect& over, SDL_Rect& also) const;
     void windowSystemEvent(const SDL_Event& e);
 
     KitScreenSettings settings_;
