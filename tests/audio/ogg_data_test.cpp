@@ -12,6 +12,7 @@
 #include "audio/sound_files.h"
 #include "kit/audio/sources.h"
 #include "kit/data_limits.h"
+#include "media_writers.h"
 
 namespace {
 
@@ -24,6 +25,26 @@ Bytes standInTune(int seconds = 3) {
     for (std::size_t i = 0; i < tune.size(); ++i)
         tune[i] = 0.25f * float(std::sin(double(i) * (0.04 + 0.03 * double(i / 5512 % 4))));
     return soundfiles::oggVorbis(tune, kRate, {"LOOPSTART=22050", "LOOPLENGTH=44100"});
+}
+
+// Four seconds of 44100 Hz mono music with a loud hiss under the tune, at the encoder's best quality: its
+// packets are longer than a lacing value. Laid on pages of `lacingPerPage` lacing values each, most packets
+// span pages.
+constexpr int kHissRate = 44100;
+Bytes hissingTune(int lacingPerPage) {
+    mediawriters::VorbisSettings settings;
+    settings.rate = kHissRate;
+    settings.quality = 1.0f;
+    settings.tags = {"LOOPSTART=44100", "LOOPLENGTH=88200"};
+    settings.lacingPerPage = lacingPerPage;
+    std::uint32_t noise = 12345;
+    return mediawriters::oggVorbis(settings, 4 * kHissRate, [&](float* out, long first, int count) {
+        for (int i = 0; i < count; ++i) {
+            noise = noise * 1664525u + 1013904223u;
+            out[i] = 0.25f * float(std::sin(double(first + i) * 0.04)) +
+                     0.5f * (float(noise >> 8) / float(1u << 24) - 0.5f);
+        }
+    });
 }
 
 std::vector<float> decodeAll(const std::shared_ptr<const kit::audio::SoundFile>& file,
@@ -64,6 +85,25 @@ std::vector<Page> pagesOf(const Bytes& file) {
 void setChecksum(Bytes& file, std::size_t at, std::size_t headerSize, std::size_t size) {
     ogg_page page{file.data() + at, long(headerSize), file.data() + at + headerSize, long(size - headerSize)};
     ogg_page_checksum_set(&page);
+}
+
+// The music with a byte of page `k`'s body changed: the page walk drops it, a hole in the sequence.
+Bytes withPageDamaged(Bytes file, const Page& k) {
+    file[k.at + k.headerSize + k.size / 2 - k.headerSize / 2] ^= 0x01;
+    return file;
+}
+// The music with page `k` given the granule `granule`, its checksum made right: a page that still holds.
+Bytes withGranule(Bytes file, const Page& k, std::int64_t granule) {
+    for (int b = 0; b < 8; ++b)
+        file[k.at + 6 + std::size_t(b)] = std::uint8_t(std::uint64_t(granule) >> (8 * b));
+    setChecksum(file, k.at, k.headerSize, k.size);
+    return file;
+}
+// The packets that end on page `k`: its lacing values below 255.
+std::int64_t packetsEndingOn(const Bytes& file, const Page& k) {
+    std::int64_t packets = 0;
+    for (std::size_t v = 0; v < file[k.at + 26]; ++v) packets += file[k.at + 27 + v] < 255;
+    return packets;
 }
 
 Bytes joined(Bytes a, const Bytes& b) {
@@ -388,6 +428,124 @@ TEST(OggData, MusicWithAPageMissingGivenTwiceOrOutOfPlacePlaysOnAtItsSamplePosit
                 << c.what << ": a seek to frame " << target << " lands where decoding in order does not";
         }
     }
+}
+
+// Music paged as some encoders page it, a page holding one or two lacing values and most ending no packet,
+// and with a page in its middle damaged: a seek anywhere (the loop's turn back to LOOPSTART, before the hole,
+// after it) gives from its first frame on what decoding the music in order gives there, where it gave silence
+// up to the first frame of a packet begun on the page it landed on.
+TEST(OggData, ASeekInMusicWhosePacketsSpanPagesGivesFromItsFirstFrameWhatDecodingInOrderDoes) {
+    for (const int lacingPerPage : {1, 2}) {
+        const Bytes tune = hissingTune(lacingPerPage);
+        const std::vector<Page> pages = pagesOf(tune);
+        const auto noGranule =
+            std::count_if(pages.begin(), pages.end(), [](const Page& p) { return p.granule < 0; });
+        ASSERT_GT(std::size_t(noGranule) * 4, pages.size())
+            << "a quarter of the pages or more are to end no packet";
+        // The hole at three seconds, after the loop's start.
+        std::size_t k = 2;
+        while (k + 1 < pages.size() && pages[k].granule < 3 * kHissRate) ++k;
+        const auto file = kit::audio::readSoundFile(withPageDamaged(tune, pages[k]));
+        ASSERT_TRUE(file) << lacingPerPage;
+        std::uint64_t reads = 0;
+        const std::vector<float> inOrder = decodeAll(file, reads);
+        ASSERT_EQ(std::int64_t(inOrder.size() / 2), file->frames) << lacingPerPage;
+
+        std::int64_t wrongSeeks = 0, firstWrong = -1;
+        for (std::int64_t target = 0; target < file->frames; target += target == 0 ? kHissRate : 1499) {
+            kit::audio::Stream stream(file);
+            stream.seek(target);
+            std::vector<float> after;
+            float left = 0, right = 0;
+            for (int n = 0; n < 600 && stream.next(left, right); ++n)
+                after.insert(after.end(), {left, right});
+            const std::size_t from = std::size_t(target) * 2;
+            const bool right_ = after.size() == std::min<std::size_t>(1200, inOrder.size() - from) &&
+                                std::equal(after.begin(), after.end(), inOrder.begin() + long(from));
+            if (!right_ && wrongSeeks++ == 0) firstWrong = target;
+        }
+        EXPECT_EQ(wrongSeeks, 0) << lacingPerPage
+                                 << " lacing values a page: seeks landing on other frames than "
+                                 << "decoding in order, the first to frame " << firstWrong;
+    }
+}
+
+// Granules a damaged music's pages carry that cannot be true, with a hole in it: its setup header's page
+// given a granule of 2^40 (where a seek landed the decoder on the header, which it took for audio and divided
+// by zero), or its last page given one (where the stream gave silence up to it, for ever). The music plays to
+// an end within what its pages can hold, and the loop's turn back to LOOPSTART plays on as decoding in order.
+TEST(OggData, ForgedGranulesInDamagedMusicNeitherStopTheGameNorMakeTheMusicEndless) {
+    const Bytes tune = standInTune(20);
+    const std::vector<Page> pages = pagesOf(tune);
+    ASSERT_GE(pages.size(), 8u);
+    const std::size_t last = pages.size() - 1;
+    const Bytes holed = withPageDamaged(tune, pages[last / 2]);
+    constexpr std::int64_t kHalfLongBlock = 1024;  // the most frames a packet of the music gives
+    constexpr std::int64_t kForged = std::int64_t(1) << 40;
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        std::int64_t mostFrames;  // what its pages can hold
+    };
+    const Case cases[] = {
+        {"the setup header's page", withGranule(holed, pages[1], kForged), pages[last].granule},
+        {"the last page", withGranule(holed, pages[last], kForged),
+         pages[last - 1].granule + packetsEndingOn(tune, pages[last]) * kHalfLongBlock},
+    };
+    for (const Case& c : cases) {
+        const auto file = kit::audio::readSoundFile(c.bytes);
+        ASSERT_TRUE(file) << c.what;
+        EXPECT_LE(file->frames, c.mostFrames) << c.what;
+        kit::audio::Stream stream(file);
+        std::vector<float> inOrder;
+        float left = 0, right = 0;
+        while (std::int64_t(inOrder.size() / 2) <= c.mostFrames && stream.next(left, right))
+            inOrder.insert(inOrder.end(), {left, right});
+        ASSERT_LE(std::int64_t(inOrder.size() / 2), c.mostFrames) << c.what << ": the music does not end";
+        ASSERT_GT(inOrder.size(), 2u * 22050 + 2000) << c.what;
+        // The mixer's loop turn: back to LOOPSTART once the end is reached.
+        stream.seek(22050);
+        std::vector<float> after;
+        for (int n = 0; n < 1000 && stream.next(left, right); ++n) after.insert(after.end(), {left, right});
+        ASSERT_EQ(after.size(), 2000u) << c.what << ": the loop's turn plays nothing";
+        EXPECT_TRUE(std::equal(after.begin(), after.end(), inOrder.begin() + 2 * 22050))
+            << c.what << ": the loop's turn plays other frames than decoding in order";
+    }
+}
+
+// A music whose setup header has a byte changed, its page's checksum made right, and a hole: the headers
+// still read, but many such describe a decoder libvorbis cannot make, whose seek divided by zero and ended
+// the game at the loop's first turn. Each opens as a damaged sound, or plays to its end and seeks.
+TEST(OggData, MusicWhoseSetupHeaderIsChangedOpensAsADamagedSoundOrPlaysAndSeeks) {
+    const Bytes tune = standInTune(8);
+    const std::vector<Page> pages = pagesOf(tune);
+    ASSERT_GE(pages.size(), 5u);
+    ASSERT_EQ(pages[1].granule, 0) << "page 1 is to hold the comments and the setup header";
+    const Bytes holed =
+        withGranule(withPageDamaged(tune, pages[pages.size() / 2]), pages[1], std::int64_t(1) << 40);
+    int refused = 0, played = 0;
+    for (std::size_t at = pages[1].at + pages[1].headerSize; at < pages[1].at + pages[1].size; at += 7) {
+        Bytes bytes = holed;
+        bytes[at] ^= 0x01;
+        setChecksum(bytes, pages[1].at, pages[1].headerSize, pages[1].size);
+        const auto file = kit::audio::readSoundFile(std::move(bytes));
+        if (!file) {
+            ++refused;
+            continue;
+        }
+        kit::audio::Stream stream(file);
+        float left = 0, right = 0;
+        for (std::int64_t n = 0; n < file->frames && stream.next(left, right); ++n) {
+        }
+        for (const std::int64_t target : {std::int64_t(22050), file->frames / 2, std::int64_t(0)}) {
+            stream.seek(target);
+            for (int n = 0; n < 1000 && stream.next(left, right); ++n) {
+            }
+        }
+        ++played;
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(played, 0);
 }
 
 }  // namespace

@@ -17,10 +17,11 @@ std::vector<std::uint8_t> wavFloat(const std::vector<float>& samples, int rate) 
 }
 
 std::vector<std::uint8_t> oggVorbis(const std::vector<float>& samples, int rate,
-                                    const std::vector<std::string>& tags) {
+                                    const std::vector<std::string>& tags, int lacingPerPage) {
     mediawriters::VorbisSettings s;
     s.rate = rate;
     s.tags = tags;
+    s.lacingPerPage = lacingPerPage;
     return mediawriters::oggVorbis(
         s, static_cast<long>(samples.size()), [&](float* out, long first, int count) {
             std::memcpy(out, samples.data() + first, static_cast<std::size_t>(count) * sizeof(float));

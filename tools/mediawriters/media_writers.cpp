@@ -28,6 +28,57 @@ void put16(std::vector<std::uint8_t>& b, std::uint16_t v) {
     b.push_back(std::uint8_t(v >> 8));
 }
 
+struct AudioPacket {
+    std::vector<std::uint8_t> bytes;
+    std::int64_t granule;
+};
+
+// Lays the packets on pages of `lacingPerPage` lacing values each, numbered on from `sequence`: a page that
+// starts within a packet is marked continued, and its granule is that of the last packet ending on it.
+void layPages(const std::vector<AudioPacket>& packets, int serial, long sequence, int lacingPerPage,
+              std::vector<std::uint8_t>& out) {
+    struct Lacing {
+        std::uint8_t value;
+        std::size_t packet, from;  // the packet and where its bytes for this value start
+    };
+    std::vector<Lacing> lacings;
+    for (std::size_t p = 0; p < packets.size(); ++p) {
+        const std::size_t size = packets[p].bytes.size();
+        for (std::size_t from = 0;; from += 255) {
+            const std::size_t n = std::min<std::size_t>(255, size - from);
+            lacings.push_back({std::uint8_t(n), p, from});
+            if (n < 255) break;
+        }
+    }
+    for (std::size_t first = 0; first < lacings.size(); first += std::size_t(lacingPerPage)) {
+        const std::size_t end = std::min(lacings.size(), first + std::size_t(lacingPerPage));
+        std::int64_t granule = -1;
+        std::vector<std::uint8_t> body;
+        for (std::size_t k = first; k < end; ++k) {
+            const AudioPacket& packet = packets[lacings[k].packet];
+            body.insert(body.end(), packet.bytes.begin() + long(lacings[k].from),
+                        packet.bytes.begin() + long(lacings[k].from + lacings[k].value));
+            if (lacings[k].value < 255) granule = packet.granule;
+        }
+        const bool continued = lacings[first].from > 0;
+        const bool last = end == lacings.size();
+        std::vector<std::uint8_t> page{'O', 'g', 'g',
+                                       'S', 0,   std::uint8_t((continued ? 1 : 0) | (last ? 4 : 0))};
+        put32(page, std::uint32_t(std::uint64_t(granule)));
+        put32(page, std::uint32_t(std::uint64_t(granule) >> 32));
+        put32(page, std::uint32_t(serial));
+        put32(page, std::uint32_t(sequence++));
+        put32(page, 0);
+        page.push_back(std::uint8_t(end - first));
+        for (std::size_t k = first; k < end; ++k) page.push_back(lacings[k].value);
+        const std::size_t headerSize = page.size();
+        page.insert(page.end(), body.begin(), body.end());
+        ogg_page og{page.data(), long(headerSize), page.data() + headerSize, long(body.size())};
+        ogg_page_checksum_set(&og);
+        out.insert(out.end(), page.begin(), page.end());
+    }
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> wav(int format, int channels, int rate, int bits, const std::uint8_t* data,
@@ -85,6 +136,7 @@ std::vector<std::uint8_t> oggVorbis(const VorbisSettings& s, long total,
         out.insert(out.end(), p.body, p.body + p.body_len);
     };
     while (ogg_stream_flush(&os, &og)) emit(og);
+    std::vector<AudioPacket> audio;  // kept for pages of their own when s.lacingPerPage is set
     long at = 0;
     bool eos = false;
     while (!eos) {
@@ -102,6 +154,11 @@ std::vector<std::uint8_t> oggVorbis(const VorbisSettings& s, long total,
             vorbis_bitrate_addblock(&vb);
             ogg_packet op;
             while (vorbis_bitrate_flushpacket(&vd, &op)) {
+                if (s.lacingPerPage > 0) {
+                    audio.push_back({{op.packet, op.packet + op.bytes}, op.granulepos});
+                    eos = eos || op.e_o_s;
+                    continue;
+                }
                 ogg_stream_packetin(&os, &op);
                 while (ogg_stream_pageout(&os, &og)) {
                     emit(og);
@@ -115,6 +172,7 @@ std::vector<std::uint8_t> oggVorbis(const VorbisSettings& s, long total,
             eos = true;
         }
     }
+    if (s.lacingPerPage > 0) layPages(audio, s.streamSerial, os.pageno, s.lacingPerPage, out);
     ogg_stream_clear(&os);
     vorbis_block_clear(&vb);
     vorbis_dsp_clear(&vd);

@@ -21,6 +21,9 @@ struct VorbisSettings {
     int streamSerial = 12345;
     int chunk = 1024;               // samples handed to the encoder at a time
     std::vector<std::string> tags;  // comment tags such as "LOOPSTART=4410"
+    // Above 0: each audio page holds this many lacing values (255 bytes each at most), so packets span pages
+    // and many pages end no packet (granule -1), as some encoders page a stream. 0: libogg's own paging.
+    int lacingPerPage = 0;
 };
 // A mono Ogg Vorbis file of `total` samples; fill(out, first, count) writes samples first .. first+count-1.
 // Empty when the encoder refuses the settings.

@@ -347,6 +347,7 @@ namespace {
 const ov_callbacks kMemoryCallbacks = {memRead, memSeek, nullptr, memTell};
 
 constexpr std::size_t kOggHeaderTypeAt = 5;
+constexpr std::uint8_t kOggContinuedPacket = 0x01;
 constexpr std::uint8_t kOggLastPage = 0x04;
 constexpr std::size_t kOggGranuleAt = 6;
 constexpr std::size_t kOggSerialAt = 14;
@@ -368,27 +369,82 @@ OggPageInfo oggPageAt(std::span<const std::uint8_t> b, std::size_t at) {
             (h[kOggHeaderTypeAt] & kOggLastPage) != 0};
 }
 
+// The most packets a page can end: one lacing value below 255 for each.
+constexpr std::int64_t kMostPacketsOnAPage = 255;
+// The shortest page: a header, one lacing value and one byte of body.
+constexpr std::size_t kShortestPage = kOggHeaderSize + 2;
+
 // Marks a file of one stream whose pages break their sequence somewhere: vorbisfile reports a hole there, and
 // a Stream over the file finds its way on past it from the pages. Several streams' granules are each their
-// own: such a file is left unmarked.
-void noteSequenceBreaks(SoundFile& file, std::size_t pagesEnd) {
+// own: such a file is left unmarked. `droppedBytes` is what the page walk took out between the pages, and
+// `longBlock` the stream's long block in samples.
+void noteSequenceBreaks(SoundFile& file, std::size_t pagesEnd, std::size_t droppedBytes, int longBlock) {
     const std::span<const std::uint8_t> b(file.bytes);
+    struct Walked {
+        std::size_t at;
+        std::int64_t granule, packets, missingBefore;  // missingBefore: pages the sequence skips before it
+        bool header, startsPacket;
+    };
+    std::vector<Walked> pages;
     bool broken = false;
-    std::int64_t lastGranule = -1;
+    std::int64_t lastGranule = -1, packetsSeen = 0;
     std::uint32_t serial = 0, sequence = 0;
     for (std::size_t at = 0; at < pagesEnd;) {
         const OggPageInfo page = oggPageAt(b, at);
         if (at > 0 && page.serial != serial) return;
-        if (at > 0 && page.sequence != sequence + 1) broken = true;
+        std::int64_t skipped = 0;
+        if (at > 0 && page.sequence != sequence + 1) {
+            broken = true;
+            if (page.sequence > sequence) skipped = std::int64_t(page.sequence - sequence - 1);
+        }
         serial = page.serial;
         sequence = page.sequence;
         if (page.granule >= 0) lastGranule = page.granule;
+        // A packet starts on the page where it does not go on from the page before, or where one ends before
+        // its last lacing value.
+        const std::size_t values = b[at + kOggSegmentCountAt];
+        std::int64_t packets = 0;
+        bool startsPacket = values > 0 && (b[at + kOggHeaderTypeAt] & kOggContinuedPacket) == 0;
+        for (std::size_t k = 0; k < values; ++k) {
+            const bool ends = b[at + kOggHeaderSize + k] < 255;
+            packets += ends;
+            startsPacket = startsPacket || (ends && k + 1 < values);
+        }
+        // The three header packets (identification, comments, setup) come first; the page ending the third
+        // is still theirs.
+        pages.push_back({at, page.granule, packets, skipped, packetsSeen < 3, startsPacket});
+        packetsSeen += packets;
         at = page.end;
     }
     if (!broken) return;
     file.breakPagesEnd = pagesEnd;
     // vorbisfile counts frames from the stream's first granule: the length is the last granule less it.
-    file.firstGranule = std::max<std::int64_t>(0, lastGranule - file.frames);
+    const std::int64_t firstGranule = std::max<std::int64_t>(0, lastGranule - file.frames);
+    // A granule is taken as a landing mark only where it can be true: on an audio page (a header page holds
+    // no frames, and the decoder is never landed among the headers), never going back, and no further than
+    // the last page's nor than the frames the packets since the last mark could give (at most half a long
+    // block each, and a page's worth of packets for each page the sequence skips, which may lie dropped or
+    // out of place). The stream gives no more frames than its pages can hold, whatever its last granule says.
+    const std::int64_t mostPerPacket = std::max(1, longBlock / 2);
+    const std::int64_t mostSkipped = std::int64_t(pages.size() + droppedBytes / kShortestPage);
+    std::int64_t lastMark = 0, packetsSince = 0, skippedSince = 0;
+    const auto reach = [&] {
+        return lastMark +
+               (packetsSince + std::min(skippedSince, mostSkipped) * kMostPacketsOnAPage) * mostPerPacket;
+    };
+    for (const Walked& page : pages) {
+        if (page.header) continue;
+        packetsSince += page.packets;
+        skippedSince += page.missingBefore;
+        const std::int64_t at = page.granule < 0 ? -1 : page.granule - firstGranule;
+        const bool trusted = at >= lastMark && at <= file.frames && at <= reach();
+        file.audioPages.push_back({page.at, trusted ? at : -1, page.startsPacket});
+        if (trusted) {
+            lastMark = at;
+            packetsSince = skippedSince = 0;
+        }
+    }
+    file.frames = std::min(file.frames, reach());
 }
 
 std::int64_t tagValue(const vorbis_comment* vc, std::string_view name) {
@@ -409,20 +465,34 @@ std::int64_t tagValue(const vorbis_comment* vc, std::string_view name) {
     return -1;
 }
 
-// Opens the Vorbis file the reader holds and reads its length, rate and loop tags.
-std::shared_ptr<SoundFile> openVorbis(MemoryReader& reader) {
+// Whether the decoder can be set up for each stream of the file. Headers can be read whole and still describe
+// a decoder libvorbis cannot make (a codebook of no entries): read in order it then gives nothing, but its
+// seek goes on and divides by zero.
+bool decodersSetUp(OggVorbis_File& vf) {
+    for (long link = 0; link < ov_streams(&vf); ++link) {
+        vorbis_info* info = ov_info(&vf, int(link));
+        vorbis_dsp_state decoder;
+        if (!info || vorbis_synthesis_init(&decoder, info) != 0) return false;
+        vorbis_dsp_clear(&decoder);
+    }
+    return true;
+}
+
+// Opens the Vorbis file the reader holds and reads its length, rate and loop tags, and its long block.
+std::shared_ptr<SoundFile> openVorbis(MemoryReader& reader, int& longBlock) {
     OggVorbis_File vf;
     if (ov_open_callbacks(&reader, &vf, nullptr, 0, kMemoryCallbacks) != 0) return nullptr;
     auto file = std::make_shared<SoundFile>();
     vorbis_info* info = ov_info(&vf, -1);
     ogg_int64_t total = ov_pcm_total(&vf, -1);
-    if (!info || info->rate <= 0 || total < 0) {
+    if (!info || info->rate <= 0 || total < 0 || !decodersSetUp(vf)) {
         ov_clear(&vf);
         return nullptr;
     }
     file->kind = SoundFile::Kind::Vorbis;
     file->rate = int(info->rate);
     file->frames = total;
+    longBlock = vorbis_info_blocksize(info, 1);
     vorbis_comment* vc = ov_comment(&vf, -1);
     file->tagLoopStart = tagValue(vc, "LOOPSTART=");
     file->tagLoopLength = tagValue(vc, "LOOPLENGTH=");
@@ -441,11 +511,12 @@ std::shared_ptr<SoundFile> readVorbis(std::vector<std::uint8_t>& b, std::uint64_
     if (b.empty()) return nullptr;
     if (b.size() < size) b.shrink_to_fit();
     MemoryReader reader{&b};
-    std::shared_ptr<SoundFile> file = openVorbis(reader);
+    int longBlock = 0;
+    std::shared_ptr<SoundFile> file = openVorbis(reader, longBlock);
     if (decoderReads) *decoderReads += reader.bytesRead;
     if (!file) return nullptr;
     file->bytes = std::move(b);
-    noteSequenceBreaks(*file, pagesEnd);
+    noteSequenceBreaks(*file, pagesEnd, size - pagesEnd, longBlock);
     return file;
 }
 
@@ -488,6 +559,8 @@ namespace {
 // within one call of the audio callback: the stream ends there, as a damaged one always did.
 constexpr int kMostHolesInARow = 8;
 constexpr long kChunkFrames = 1024;
+// The pages a landing tries, stepping back a packet at a time: one is enough unless packets span pages.
+constexpr int kMostLandings = 4;
 
 // Appends the frames [from, to) of what ov_read_float gave, as stereo.
 void appendStereo(std::vector<float>& out, OggVorbis_File& vf, int section, float** pcm, long from, long to) {
@@ -580,24 +653,32 @@ bool Stream::holdLastPage(std::size_t pageEnd) {
     return !held_.empty();
 }
 
-// Lands the decoder, from the page at `from` on, before the first page that ends past `frame`: on the page
-// before it (its last packet laps onto the next page's first), or on it when it is the page at `from`
-// itself. vorbisfile knows where the frames it gives from there lie: gap_ is set by it.
+// Lands the decoder, from the page at `from` on, before the first page whose mark lies past `frame`: on the
+// page before it (its last packet laps onto the next page's first), or on it when it is the page at `from`
+// itself. The decoder drops what it has of a packet begun before the page it lands on and takes the next
+// whole one to start from: where its first frame still lies past `frame` (packets span pages), it steps back
+// to the page before that starts a packet, a few at most and never before `from`, so that what follows
+// `frame` is what decoding in order gives. vorbisfile knows where the frames it gives from there lie: gap_ is
+// set by it.
 bool Stream::land(std::size_t from, std::int64_t frame) {
-    const std::span<const std::uint8_t> b(file_->bytes);
-    std::size_t at = from, before = from;
-    while (at < file_->breakPagesEnd) {
-        const OggPageInfo page = oggPageAt(b, at);
-        if (page.granule >= 0 && page.granule - file_->firstGranule > frame) break;
-        before = at;
-        at = page.end;
+    const std::vector<SoundFile::AudioPage>& pages = file_->audioPages;
+    std::size_t first = 0;
+    while (first < pages.size() && pages[first].at < from) ++first;
+    std::size_t past = first;
+    while (past < pages.size() && pages[past].mark <= frame) ++past;
+    if (past >= pages.size()) return false;  // no page further on brings frames not given yet
+    std::size_t landing = past == first ? first : past - 1;
+    for (int landings = 1;; ++landings) {
+        if (ov_raw_seek(&vorbis_->vf, ogg_int64_t(pages[landing].at)) != 0) return false;
+        const std::int64_t decoderAt = ov_pcm_tell(&vorbis_->vf);
+        if (decoderAt < 0) return false;
+        if (decoderAt <= frame || landing == first || landings == kMostLandings) {
+            gap_ = decoderAt - position_;
+            return true;
+        }
+        do --landing;
+        while (landing > first && !pages[landing].startsPacket);
     }
-    if (at >= file_->breakPagesEnd) return false;  // no page further on brings frames not given yet
-    if (ov_raw_seek(&vorbis_->vf, ogg_int64_t(at == from ? from : before)) != 0) return false;
-    const std::int64_t decoderAt = ov_pcm_tell(&vorbis_->vf);
-    if (decoderAt < 0) return false;
-    gap_ = decoderAt - position_;
-    return true;
 }
 
 bool Stream::next(float& left, float& right) {

@@ -20,10 +20,16 @@ struct SoundFile {
     std::int64_t tagLoopStart = -1;   // "LOOPSTART=" in frames, -1 when absent
     std::int64_t tagLoopLength = -1;  // "LOOPLENGTH=" in frames
     // Kind::Vorbis of one stream whose pages do not all follow one another (a page missing, given twice or
-    // out of place): where its pages end in `bytes`, and the granule position of its frame 0, for a Stream
-    // to find its way on past the break. 0 when the pages follow, or the file holds several streams.
+    // out of place): where its pages end in `bytes`, and its pages after the header packets, for a Stream to
+    // find its way on past the break. 0 and empty when the pages follow, or the file holds several streams.
     std::size_t breakPagesEnd = 0;
-    std::int64_t firstGranule = 0;
+    struct AudioPage {
+        std::size_t at;     // where the page starts in `bytes`
+        std::int64_t mark;  // the frame its last whole packet ends at, where its granule can say; else -1
+        // A packet starts on it: a decoder landed there has a whole packet to start from.
+        bool startsPacket;
+    };
+    std::vector<AudioPage> audioPages;
 
     static constexpr int kDefaultRate = 44100;
 };
