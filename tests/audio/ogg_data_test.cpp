@@ -47,6 +47,14 @@ Bytes hissingTune(int lacingPerPage) {
     });
 }
 
+// The next `count` frames the stream gives (fewer where it ends), left and right in turn.
+std::vector<float> framesFrom(kit::audio::Stream& stream, int count) {
+    std::vector<float> frames;
+    float left = 0, right = 0;
+    for (int n = 0; n < count && stream.next(left, right); ++n) frames.insert(frames.end(), {left, right});
+    return frames;
+}
+
 std::vector<float> decodeAll(const std::shared_ptr<const kit::audio::SoundFile>& file,
                              std::uint64_t& decoderReads) {
     kit::audio::Stream stream(file);
@@ -302,10 +310,7 @@ TEST(OggData, ASeekInMusicDamagedBetweenItsPagesReadsTheMusicOnceOrTwiceAndLands
             stream.seek(target);
             const std::uint64_t seekReads = stream.decoderReads() - before;
             EXPECT_LE(seekReads, 2 * tune.size()) << c.what << ", a seek to frame " << target;
-            std::vector<float> after;
-            float left = 0, right = 0;
-            for (int k = 0; k < 1000 && stream.next(left, right); ++k)
-                after.insert(after.end(), {left, right});
+            const std::vector<float> after = framesFrom(stream, 1000);
             const std::size_t from = std::size_t(target) * 2;
             ASSERT_LE(from + after.size(), inOrder.size());
             EXPECT_TRUE(std::equal(after.begin(), after.end(), inOrder.begin() + long(from)))
@@ -419,10 +424,7 @@ TEST(OggData, MusicWithAPageMissingGivenTwiceOrOutOfPlacePlaysOnAtItsSamplePosit
              target += 4999) {
             kit::audio::Stream stream(file);
             stream.seek(target);
-            std::vector<float> after;
-            float left = 0, right = 0;
-            for (int n = 0; n < 1000 && stream.next(left, right); ++n)
-                after.insert(after.end(), {left, right});
+            const std::vector<float> after = framesFrom(stream, 1000);
             ASSERT_EQ(after.size(), 2000u) << c.what << ", a seek to frame " << target;
             EXPECT_TRUE(std::equal(after.begin(), after.end(), frames.begin() + long(target) * 2))
                 << c.what << ": a seek to frame " << target << " lands where decoding in order does not";
@@ -455,10 +457,7 @@ TEST(OggData, ASeekInMusicWhosePacketsSpanPagesGivesFromItsFirstFrameWhatDecodin
         for (std::int64_t target = 0; target < file->frames; target += target == 0 ? kHissRate : 1499) {
             kit::audio::Stream stream(file);
             stream.seek(target);
-            std::vector<float> after;
-            float left = 0, right = 0;
-            for (int n = 0; n < 600 && stream.next(left, right); ++n)
-                after.insert(after.end(), {left, right});
+            const std::vector<float> after = framesFrom(stream, 600);
             const std::size_t from = std::size_t(target) * 2;
             const bool right_ = after.size() == std::min<std::size_t>(1200, inOrder.size() - from) &&
                                 std::equal(after.begin(), after.end(), inOrder.begin() + long(from));
@@ -505,8 +504,7 @@ TEST(OggData, ForgedGranulesInDamagedMusicNeitherStopTheGameNorMakeTheMusicEndle
         ASSERT_GT(inOrder.size(), 2u * 22050 + 2000) << c.what;
         // The mixer's loop turn: back to LOOPSTART once the end is reached.
         stream.seek(22050);
-        std::vector<float> after;
-        for (int n = 0; n < 1000 && stream.next(left, right); ++n) after.insert(after.end(), {left, right});
+        const std::vector<float> after = framesFrom(stream, 1000);
         ASSERT_EQ(after.size(), 2000u) << c.what << ": the loop's turn plays nothing";
         EXPECT_TRUE(std::equal(after.begin(), after.end(), inOrder.begin() + 2 * 22050))
             << c.what << ": the loop's turn plays other frames than decoding in order";
@@ -539,8 +537,7 @@ TEST(OggData, MusicWhoseSetupHeaderIsChangedOpensAsADamagedSoundOrPlaysAndSeeks)
         }
         for (const std::int64_t target : {std::int64_t(22050), file->frames / 2, std::int64_t(0)}) {
             stream.seek(target);
-            for (int n = 0; n < 1000 && stream.next(left, right); ++n) {
-            }
+            framesFrom(stream, 1000);
         }
         ++played;
     }
