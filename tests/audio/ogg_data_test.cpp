@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -543,6 +544,59 @@ TEST(OggData, MusicWhoseSetupHeaderIsChangedOpensAsADamagedSoundOrPlaysAndSeeks)
     }
     EXPECT_GT(refused, 0);
     EXPECT_GT(played, 0);
+}
+
+// The music with its identification header claiming `rate` samples a second (a field of 32 bits), its page's
+// checksum made right.
+Bytes withRate(const Bytes& tune, std::uint32_t rate) {
+    const std::vector<Page> pages = pagesOf(tune);
+    const std::uint8_t idMagic[] = {1, 'v', 'o', 'r', 'b', 'i', 's'};
+    const auto magic = std::search(tune.begin(), tune.end(), std::begin(idMagic), std::end(idMagic));
+    if (pages.empty() || magic == tune.end()) return {};
+    const std::size_t rateAt =
+        std::size_t(magic - tune.begin()) + sizeof idMagic + 5;  // past version, channels
+    if (rateAt + 4 > pages[0].size) return {};
+    Bytes file = tune;
+    for (std::size_t k = 0; k < 4; ++k) file[rateAt + k] = std::uint8_t(rate >> (8 * k));
+    setChecksum(file, pages[0].at, pages[0].headerSize, pages[0].size);
+    return file;
+}
+
+// A music whose identification header claims a rate no sound has is damaged, as a WAV of such a rate is.
+// libvorbis reads any rate of 32 bits: one of 2^31 or more was kept as below zero, and the mixer, stepping
+// backwards, drew the line through the music's first two frames on and on, ever louder; any other past the
+// WAV reader's highest made it step through that many frames for each it gives, some 50 million for each
+// call of the audio callback at 2^31 - 1.
+TEST(OggData, MusicClaimingARateNoSoundHasIsRefusedAsDamaged) {
+    const Bytes tune = standInTune(1);
+    ASSERT_TRUE(withRate(tune, 22050) == tune) << "the encoder's identification header is laid out otherwise";
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"the music as it is, 22050", tune, true},
+        {"384000, the highest a WAV may have", withRate(tune, 384000), true},
+        {"384001", withRate(tune, 384001), false},
+        {"2^31 - 1", withRate(tune, 0x7FFFFFFFu), false},
+        {"2^31 + 22050", withRate(tune, 0x80000000u + 22050), false},
+        {"2^32 - 1", withRate(tune, 0xFFFFFFFFu), false},
+    };
+    for (const Case& c : cases) {
+        const auto file = kit::audio::readSoundFile(c.bytes);
+        EXPECT_EQ(file != nullptr, c.opens) << "a rate of " << c.what;
+        if (!file) continue;
+        EXPECT_GT(file->rate, 0) << "a rate of " << c.what;
+        // What opens plays from its start, and again after a seek back as a looped play makes it.
+        kit::audio::Stream stream(file);
+        float left = 0, right = 0;
+        std::int64_t frames = 0;
+        while (frames < 1000 && stream.next(left, right)) ++frames;
+        stream.seek(0);
+        while (frames < 2000 && stream.next(left, right)) ++frames;
+        EXPECT_EQ(frames, 2000) << "a rate of " << c.what;
+    }
 }
 
 }  // namespace

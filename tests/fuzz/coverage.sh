@@ -11,7 +11,7 @@ cxx=${1:-clang++}
 fuzz=${2:-$root/build/fuzz}
 shift $(( $# < 2 ? $# : 2 ))
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(archive model archive_file replay savefile csv config wav picture)
+[ ${#targets[@]} -gt 0 ] || targets=(archive model archive_file replay savefile csv config wav music picture)
 suffix=""
 [[ "$cxx" =~ -([0-9]+)$ ]] && suffix="-${BASH_REMATCH[1]}"
 profdata=$(command -v "llvm-profdata$suffix" || command -v llvm-profdata)
@@ -34,6 +34,7 @@ files_of() {
     csv) echo src/frame/csv_tables.cpp ;;
     config) echo src/frame/startup.cpp ;;
     wav) echo src/kit/audio/sources.cpp ;;
+    music) echo src/kit/audio/sources.cpp ;;
     picture) echo src/kit/gl/pixels.cpp src/kit/headless.cpp src/kit/png_chunks.h ;;
   esac
 }

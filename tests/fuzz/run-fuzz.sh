@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each on its seed corpus.
 #   run-fuzz.sh CLANGXX BUILD_DIR SECONDS_PER_TARGET [TARGET...]
-# With TARGET names (archive, model, archive_file, replay, savefile, csv, config, wav, picture) only those run.
+# With TARGET names (archive, model, archive_file, replay, savefile, csv, config, wav, music, picture) only those
+# run.
 # RUNS=N stops each target after N executions instead (SECONDS_PER_TARGET is then an upper bound).
 # PARALLEL=N runs up to N targets at a time, each at a low priority (nice 10), with its output in
 # BUILD_DIR/<target>.log (the machine is shared: keep N small); otherwise they run one after another.
@@ -17,7 +18,7 @@ build=${2:-$here/../../build/fuzz}
 seconds=${3:-20}
 shift $(( $# < 3 ? $# : 3 ))
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(archive model archive_file replay savefile csv config wav picture)
+[ ${#targets[@]} -gt 0 ] || targets=(archive model archive_file replay savefile csv config wav music picture)
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -39,6 +40,8 @@ run_target() {
   case "$target" in
     csv) options+=(-max_len=2048) ;;
     replay) options+=(-max_len=4096) ;;
+    # Small musics of a second or so and room to give some of their pages twice.
+    music) options+=(-max_len=32768) ;;
   esac
   "$build/fuzz_$target" -max_total_time="$seconds" "${options[@]}" -timeout=30 -rss_limit_mb=2048 \
     -artifact_prefix="$build/$target-" -print_final_stats=1 ${FUZZ_ARGS:-} "$work" "${seeds[@]}"

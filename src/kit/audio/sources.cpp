@@ -19,6 +19,10 @@ std::uint16_t le16(const std::uint8_t* p) {
     return std::uint16_t(p[0] | p[1] << 8);
 }
 
+// The highest sample rate a sound may have: the mixer steps through a sound's frames at its rate over the
+// output's, and a damaged header can claim billions.
+constexpr long kHighestRate = 384000;
+
 // One sample of the given format as -1..1.
 float sampleAt(const std::uint8_t* p, int bits, bool isFloat) {
     if (isFloat) {
@@ -66,7 +70,7 @@ std::shared_ptr<SoundFile> readWav(const std::vector<std::uint8_t>& b) {
     }
     bool isFloat = format == 3 && bits == 32;
     bool isInt = format == 1 && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
-    if (!data || channels <= 0 || rate <= 0 || rate > 384000 || !(isFloat || isInt)) return nullptr;
+    if (!data || channels <= 0 || rate <= 0 || rate > kHighestRate || !(isFloat || isInt)) return nullptr;
     std::size_t frameBytes = std::size_t(channels) * std::size_t(bits / 8);
     auto file = std::make_shared<SoundFile>();
     file->kind = SoundFile::Kind::Pcm;
@@ -485,7 +489,7 @@ std::shared_ptr<SoundFile> openVorbis(MemoryReader& reader, int& longBlock) {
     auto file = std::make_shared<SoundFile>();
     vorbis_info* info = ov_info(&vf, -1);
     ogg_int64_t total = ov_pcm_total(&vf, -1);
-    if (!info || info->rate <= 0 || total < 0 || !decodersSetUp(vf)) {
+    if (!info || info->rate <= 0 || info->rate > kHighestRate || total < 0 || !decodersSetUp(vf)) {
         ov_clear(&vf);
         return nullptr;
     }
