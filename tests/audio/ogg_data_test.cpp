@@ -470,10 +470,10 @@ TEST(OggData, ASeekInMusicWhosePacketsSpanPagesGivesFromItsFirstFrameWhatDecodin
     }
 }
 
-// Granules a damaged music's pages carry that cannot be true, with a hole in it: its setup header's page
-// given a granule of 2^40 (where a seek landed the decoder on the header, which it took for audio and divided
-// by zero), or its last page given one (where the stream gave silence up to it, for ever). The music plays to
-// an end within what its pages can hold, and the loop's turn back to LOOPSTART plays on as decoding in order.
+// Granules a damaged music's pages carry that cannot be true: its setup header's page given a granule of 2^40
+// with a hole in the music, or its last page given one (where the stream gave silence up to it, for ever,
+// past a hole, and claimed 2^40 frames without one). The music plays to an end within what its pages can
+// hold, and the loop's turn back to LOOPSTART plays on as decoding in order.
 TEST(OggData, ForgedGranulesInDamagedMusicNeitherStopTheGameNorMakeTheMusicEndless) {
     const Bytes tune = standInTune(20);
     const std::vector<Page> pages = pagesOf(tune);
@@ -490,6 +490,10 @@ TEST(OggData, ForgedGranulesInDamagedMusicNeitherStopTheGameNorMakeTheMusicEndle
     const Case cases[] = {
         {"the setup header's page", withGranule(holed, pages[1], kForged), pages[last].granule},
         {"the last page", withGranule(holed, pages[last], kForged),
+         pages[last - 1].granule + packetsEndingOn(tune, pages[last]) * kHalfLongBlock},
+        // No hole: vorbisfile's own seek, whose bisection can loop for ever on granules that lie, is not
+        // asked.
+        {"the last page, with no hole", withGranule(tune, pages[last], kForged),
          pages[last - 1].granule + packetsEndingOn(tune, pages[last]) * kHalfLongBlock},
     };
     for (const Case& c : cases) {

@@ -378,11 +378,16 @@ constexpr std::int64_t kMostPacketsOnAPage = 255;
 // The shortest page: a header, one lacing value and one byte of body.
 constexpr std::size_t kShortestPage = kOggHeaderSize + 2;
 
-// Marks a file of one stream whose pages break their sequence somewhere: vorbisfile reports a hole there, and
-// a Stream over the file finds its way on past it from the pages. Several streams' granules are each their
-// own: such a file is left unmarked. `droppedBytes` is what the page walk took out between the pages, and
-// `longBlock` the stream's long block in samples.
-void noteSequenceBreaks(SoundFile& file, std::size_t pagesEnd, std::size_t droppedBytes, int longBlock) {
+constexpr std::uint8_t kOggFirstPage = 0x02;
+
+// Notes how a Stream is to find its way through the file's pages. vorbisfile's own seek is kept for music as
+// an encoder writes it: one stream, its pages in sequence, their flags and granules as they must be (-1 on a
+// page that ends no packet, 0 on a header page that does, and a landing mark on an audio page that does). Its
+// bisection can loop for ever on granules and flags that lie, and it counts frames across a missing page from
+// the granule before it. Any other music of one stream keeps its pages for the Stream to land on by itself;
+// one of several streams (each with granules of its own) is sought by decoding from its start. `droppedBytes`
+// is what the page walk took out between the pages, and `longBlock` the stream's long block in samples.
+void notePages(SoundFile& file, std::size_t pagesEnd, std::size_t droppedBytes, int longBlock) {
     const std::span<const std::uint8_t> b(file.bytes);
     struct Walked {
         std::size_t at;
@@ -390,38 +395,48 @@ void noteSequenceBreaks(SoundFile& file, std::size_t pagesEnd, std::size_t dropp
         bool header, startsPacket;
     };
     std::vector<Walked> pages;
-    bool broken = false;
+    bool asWritten = true;
     std::int64_t lastGranule = -1, packetsSeen = 0;
     std::uint32_t serial = 0, sequence = 0;
+    bool lastValueGoesOn = false;  // the page before ends within a packet
     for (std::size_t at = 0; at < pagesEnd;) {
         const OggPageInfo page = oggPageAt(b, at);
-        if (at > 0 && page.serial != serial) return;
+        if (at > 0 && page.serial != serial) {
+            file.severalStreams = true;
+            return;
+        }
         std::int64_t skipped = 0;
         if (at > 0 && page.sequence != sequence + 1) {
-            broken = true;
+            asWritten = false;
             if (page.sequence > sequence) skipped = std::int64_t(page.sequence - sequence - 1);
         }
         serial = page.serial;
         sequence = page.sequence;
         if (page.granule >= 0) lastGranule = page.granule;
+        const std::uint8_t type = b[at + kOggHeaderTypeAt];
+        const bool continued = (type & kOggContinuedPacket) != 0;
+        if (((type & kOggFirstPage) != 0) != (at == 0) || continued != lastValueGoesOn ||
+            (page.endsStream && page.end != pagesEnd))
+            asWritten = false;
         // A packet starts on the page where it does not go on from the page before, or where one ends before
         // its last lacing value.
         const std::size_t values = b[at + kOggSegmentCountAt];
         std::int64_t packets = 0;
-        bool startsPacket = values > 0 && (b[at + kOggHeaderTypeAt] & kOggContinuedPacket) == 0;
+        bool startsPacket = values > 0 && !continued;
         for (std::size_t k = 0; k < values; ++k) {
             const bool ends = b[at + kOggHeaderSize + k] < 255;
             packets += ends;
             startsPacket = startsPacket || (ends && k + 1 < values);
         }
+        if (values > 0) lastValueGoesOn = b[at + kOggHeaderSize + values - 1] == 255;
         // The three header packets (identification, comments, setup) come first; the page ending the third
         // is still theirs.
-        pages.push_back({at, page.granule, packets, skipped, packetsSeen < 3, startsPacket});
+        const bool header = packetsSeen < 3;
+        if (header && page.granule != 0 && (page.granule != -1 || packets > 0)) asWritten = false;
+        pages.push_back({at, page.granule, packets, skipped, header, startsPacket});
         packetsSeen += packets;
         at = page.end;
     }
-    if (!broken) return;
-    file.breakPagesEnd = pagesEnd;
     // vorbisfile counts frames from the stream's first granule: the length is the last granule less it.
     const std::int64_t firstGranule = std::max<std::int64_t>(0, lastGranule - file.frames);
     // A granule is taken as a landing mark only where it can be true: on an audio page (a header page holds
@@ -436,18 +451,23 @@ void noteSequenceBreaks(SoundFile& file, std::size_t pagesEnd, std::size_t dropp
         return lastMark +
                (packetsSince + std::min(skippedSince, mostSkipped) * kMostPacketsOnAPage) * mostPerPacket;
     };
+    std::vector<SoundFile::AudioPage> audioPages;
     for (const Walked& page : pages) {
         if (page.header) continue;
         packetsSince += page.packets;
         skippedSince += page.missingBefore;
         const std::int64_t at = page.granule < 0 ? -1 : page.granule - firstGranule;
         const bool trusted = at >= lastMark && at <= file.frames && at <= reach();
-        file.audioPages.push_back({page.at, trusted ? at : -1, page.startsPacket});
+        audioPages.push_back({page.at, trusted ? at : -1, page.startsPacket});
         if (trusted) {
             lastMark = at;
             packetsSince = skippedSince = 0;
         }
+        if (page.packets > 0 ? !trusted : page.granule != -1) asWritten = false;
     }
+    if (asWritten) return;
+    file.landingPagesEnd = pagesEnd;
+    file.audioPages = std::move(audioPages);
     file.frames = std::min(file.frames, reach());
 }
 
@@ -520,7 +540,7 @@ std::shared_ptr<SoundFile> readVorbis(std::vector<std::uint8_t>& b, std::uint64_
     if (decoderReads) *decoderReads += reader.bytesRead;
     if (!file) return nullptr;
     file->bytes = std::move(b);
-    noteSequenceBreaks(*file, pagesEnd, size - pagesEnd, longBlock);
+    notePages(*file, pagesEnd, size - pagesEnd, longBlock);
     return file;
 }
 
@@ -609,7 +629,7 @@ bool Stream::refill() {
         if (n == OV_HOLE) {
             if (++holes > kMostHolesInARow) return false;
             // A file of several streams, each with granules of its own, reads on where the hole leaves it.
-            if (file_->breakPagesEnd != 0 && !pastHole(readFrom)) return false;
+            if (file_->landingPagesEnd != 0 && !pastHole(readFrom)) return false;
             continue;
         }
         if (n <= 0) return false;
@@ -631,7 +651,7 @@ bool Stream::pastHole(std::int64_t readFrom) {
     const std::span<const std::uint8_t> b(file_->bytes);
     const std::int64_t readTo = ov_raw_tell(&vorbis_->vf);
     std::size_t at = std::size_t(std::max<std::int64_t>(readFrom, 0)), breakAt = at;
-    while (readFrom >= 0 && at < std::size_t(readTo) && at < file_->breakPagesEnd) {
+    while (readFrom >= 0 && at < std::size_t(readTo) && at < file_->landingPagesEnd) {
         breakAt = at;
         at = oggPageAt(b, at).end;
     }
@@ -708,10 +728,20 @@ void Stream::seek(std::int64_t frame) {
         chunkAt_ = 0;
         held_.clear();
         gap_ = 0;
-        // vorbisfile's own seek counts frames from a page's granule on across a hole: next to one it lands a
-        // missing page's length off, or past the frame. Such a file is landed on the page before the frame's,
-        // found from the start as decoding in order meets them, and decoded on to it.
-        if (file_->breakPagesEnd == 0 || !land(0, frame)) ov_pcm_seek(&vorbis_->vf, frame);
+        // Music as an encoder writes it is sought by vorbisfile. Other music is landed on the page before the
+        // frame's, found from the start as decoding in order meets them, and decoded on to it; where no page
+        // can be landed on (the frame lies past every mark, or the file holds several streams) it is decoded
+        // from its start, which costs a pass over the music but cannot loop.
+        if (file_->landingPagesEnd == 0 && !file_->severalStreams) {
+            ov_pcm_seek(&vorbis_->vf, frame);
+        } else if (file_->severalStreams || !land(0, frame)) {
+            const std::int64_t decoderAt = ov_raw_seek(&vorbis_->vf, 0) == 0 ? ov_pcm_tell(&vorbis_->vf) : -1;
+            if (decoderAt < 0) {
+                position_ = file_->frames;  // nothing to decode from: the music ends here
+                return;
+            }
+            gap_ = decoderAt - position_;
+        }
     }
 }
 

@@ -19,10 +19,12 @@ struct SoundFile {
     std::vector<std::uint8_t> bytes;  // Kind::Vorbis: the whole file
     std::int64_t tagLoopStart = -1;   // "LOOPSTART=" in frames, -1 when absent
     std::int64_t tagLoopLength = -1;  // "LOOPLENGTH=" in frames
-    // Kind::Vorbis of one stream whose pages do not all follow one another (a page missing, given twice or
-    // out of place): where its pages end in `bytes`, and its pages after the header packets, for a Stream to
-    // find its way on past the break. 0 and empty when the pages follow, or the file holds several streams.
-    std::size_t breakPagesEnd = 0;
+    // Kind::Vorbis of one stream not as an encoder writes it (a page missing, given twice or out of place, a
+    // granule or flag that lies): where its pages end in `bytes`, and its pages after the header packets, for
+    // a Stream to find its way through them by itself. 0 and empty for music as an encoder writes it, sought
+    // by vorbisfile, and for a file of several streams, sought by decoding from its start.
+    std::size_t landingPagesEnd = 0;
+    bool severalStreams = false;
     struct AudioPage {
         std::size_t at;     // where the page starts in `bytes`
         std::int64_t mark;  // the frame its last whole packet ends at, where its granule can say; else -1
