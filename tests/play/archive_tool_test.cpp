@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "kitdata/archive_reader.h"
 #include "kitdata/archive_writer.h"
 #include "support/replay_tool.h"
 #include "support/tempgame.h"
@@ -47,7 +48,8 @@ void packData(TempGame& work) {
 }
 
 // An archive of files by their paths ("/" between folders), with their bytes, its names kept byte for byte.
-std::vector<std::uint8_t> archiveOf(const std::map<std::string, std::string>& files) {
+std::vector<std::uint8_t> archiveOf(const std::map<std::string, std::string>& files,
+                                    kitdata::ArchiveFileMode mode = kitdata::ArchiveFileMode::Lz) {
     kitdata::ArchiveNode root;
     for (const auto& [path, bytes] : files) {
         kitdata::ArchiveNode* folder = &root;
@@ -65,6 +67,7 @@ std::vector<std::uint8_t> archiveOf(const std::map<std::string, std::string>& fi
             {path.substr(path.rfind('/') + 1), false, {bytes.begin(), bytes.end()}, {}});
     }
     kitdata::ArchiveWriteOptions options;
+    options.mode = mode;
     options.codePage = 65001;  // stored as they are, a byte that is no UTF-8 too
     std::vector<std::uint8_t> archive;
     EXPECT_TRUE(kitdata::BuildArchive(root, options, archive));
@@ -115,7 +118,7 @@ TEST(ArchiveTool, ExtractNeverWritesThroughALinkInItsFolder) {
         {"a link to nothing at an entry's name", "top.txt", "nowhere.txt", 0, "", true},
         // A link as a folder on the way refuses the entries below it, naming the link.
         {"a link to a folder outside as a folder on the way", "sub", "outsideFolder", 1,
-         "not extracting sub/inner.txt: Out/sub is a link", false},
+         "not extracting into Out/sub: it is a link", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -377,15 +380,98 @@ TEST(ArchiveTool, ExtractWritesNothingOutsideItsFolderWhileAFolderInItIsSwappedF
         EXPECT_EQ(differences(filesIn(work.path("outside")), outside), 0)
             << "files removed, made or written in the folder outside";
         EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 1) << r.out;
-        // An entry refused is refused for the link it met, named: the folder was one when it was opened.
-        for (const std::string& line : linesOf(r.out))
-            EXPECT_TRUE(line.rfind("velmora-archive: not extracting sub", 0) == 0 &&
-                        line.ends_with(": Out/sub is a link"))
-                << line;
+        // An entry refused is refused for the link it met, named once: the folder was one when it was
+        // opened.
+        const std::vector<std::string> said = linesOf(r.out);
+        EXPECT_LE(said.size(), 1u) << r.out;
+        for (const std::string& line : said)
+            EXPECT_EQ(line, "velmora-archive: not extracting into Out/sub: it is a link");
         // A run that reports success extracted every entry into the folder.
         if (r.exitCode == 0) {
             EXPECT_EQ(differences(filesIn(folder), entries), 0) << "a run that reported success";
         }
+    }
+}
+
+// A folder in DIR that is a link is said once, as a folder that refuses is, not once for every entry below it
+// (102 lines "not extracting d/f000.txt: Out/d is a link"); a link deeper down is said once of its own, and
+// what lies elsewhere is extracted.
+TEST(ArchiveTool, ExtractSaysOnceThatAFolderInItsFolderIsALink) {
+    std::vector<std::string> paths = {"top.txt", "d/sub/inner.txt", "e/x.txt", "e/l/y.txt", "e/l/z.txt"};
+    for (int i = 0; i < 100; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "d/f%03d.txt", i);
+        paths.push_back(name);
+    }
+    TempGame work(false);
+    work.writeFile("Data.dat", archiveOf(paths, "bytes"));
+    work.makeFolder("outside");
+    work.makeFolder("Out/e");
+    fs::create_symlink(work.path("outside"), work.path("Out/d"));
+    fs::create_symlink(work.path("outside"), work.path("Out/e/l"));
+    const ReplayToolRun r = runArchiveTool(work.root(), "extract Data.dat Out");
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    const std::vector<std::string> said = linesOf(r.out);
+    EXPECT_EQ(std::multiset<std::string>(said.begin(), said.end()),
+              (std::multiset<std::string>{"velmora-archive: not extracting into Out/d: it is a link",
+                                          "velmora-archive: not extracting into Out/e/l: it is a link"}));
+    EXPECT_TRUE(fs::is_empty(work.path("outside")));
+    EXPECT_EQ(work.readFile("Out/top.txt"), "bytes");
+    EXPECT_EQ(work.readFile("Out/e/x.txt"), "bytes");
+}
+
+// The stream gives 0 where the archive cannot be read as at its end: an input/output error part-way through
+// an entry of 3,000,000 bytes left it at 1,441,792 bytes, said nothing and ended with status 0. The entry is
+// now removed as a file that cannot be written whole is, and said with the reason; the entries after it are
+// extracted and the run ends with status 1. The reads fail through a library loaded into the tool
+// (LD_PRELOAD), from a byte of the entry's stored bytes to its end, as a bad sector fails them, or find the
+// archive's end there, as an archive cut while it is read does.
+TEST(ArchiveTool, ExtractSaysSoWhenTheArchiveCannotBeReadPartWayAndRemovesTheCutFile) {
+    std::string big(3000000, '\0');
+    std::uint32_t x = 1;
+    for (char& c : big) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+    const std::map<std::string, std::string> files = {
+        {"a.txt", "before it"}, {"big.bin", big}, {"sub/z.txt", "after it"}};
+    struct Case {
+        const char* what;
+        std::uint64_t at;  // the first byte that cannot be read, in the entry's stored bytes
+        const char* as;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"an input/output error part-way", 1441792 + 1000, "eio", "Input/output error"},
+        {"an input/output error at its first byte", 0, "eio", "Input/output error"},
+        {"the archive found ending part-way", 2000000, "end", "the archive ends early"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempGame work(false);
+        work.writeFile("Data.dat", archiveOf(files, kitdata::ArchiveFileMode::Raw));
+        std::uint64_t stored = 0;
+        {
+            kitdata::Archive archive;
+            ASSERT_EQ(kitdata::OpenArchiveFile(archive, work.path("Data.dat")), 0);
+            const auto entry = kitdata::FindArchiveEntry(archive, "big.bin");
+            ASSERT_TRUE(entry);
+            ASSERT_EQ(entry->entry.dataSize, big.size());
+            stored = archive.header.dataStart + entry->entry.dataAddress;
+        }
+        const std::string env =
+            "ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD=" + quoted(VELMORA_FAILING_READS) +
+            " VELMORA_FAILING_FILE=" + quoted(work.path("Data.dat")) +
+            " VELMORA_FAILING_AT=" + std::to_string(stored + c.at) +
+            " VELMORA_FAILING_BYTES=" + std::to_string(big.size() - c.at) + " VELMORA_FAILING_AS=" + c.as;
+        const ReplayToolRun r = runReplayToolAt(
+            "/usr/bin/env", env + " " +
+                                quoted(std::string(VELMORA_BINARY_DIR) + "/tools/archive/velmora-archive") +
+                                " extract " + quoted(work.path("Data.dat")) + " " + quoted(work.path("Out")));
+        EXPECT_EQ(r.exitCode, 1) << r.out;
+        EXPECT_EQ(linesOf(r.out),
+                  std::vector<std::string>{std::string("velmora-archive: cannot read big.bin: ") + c.reason});
+        EXPECT_FALSE(fs::exists(fs::symlink_status(work.path("Out/big.bin"))))
+            << fs::file_size(work.path("Out/big.bin")) << " bytes left";
+        EXPECT_EQ(work.readFile("Out/a.txt"), "before it");
+        EXPECT_EQ(work.readFile("Out/sub/z.txt"), "after it");
     }
 }
 

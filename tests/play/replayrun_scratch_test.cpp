@@ -208,6 +208,36 @@ TEST_F(ReplayToolScratch, AnErrorOfTheSystemIsSaidSpeltAndLeavesNoScratchFolder)
     }
 }
 
+// TMPDIR naming a file or nothing is passed over for the system's temporary folder: the scratch folder was
+// made in the current folder, and where that could not be (here it is removed first) the run ended with
+// status 6, "cannot make a scratch folder to play in, in  (No such file or directory)", naming no folder.
+TEST_F(ReplayToolScratch, ATemporaryFolderThatIsNoFolderIsPassedOverForTheSystemsOwn) {
+    const std::string replay = quoted(game.path("Replay/Case.rpy"));
+    const ReplayToolRun plain = runReplayTool(replay);
+    ASSERT_EQ(plain.exitCode, 0) << plain.out;
+    temp.writeFile("a-file", "not a folder");
+    struct Case {
+        const char* what;
+        std::string tmpdir;
+    };
+    const Case cases[] = {
+        {"a file", temp.path("a-file")},
+        {"a folder that is not there", temp.path("missing")},
+        {"nothing", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempGame work(false);
+        work.makeFolder("gone");
+        const std::string gone = quoted(work.path("gone"));
+        const ReplayToolRun r =
+            runReplayToolAfter("cd " + gone + " && rmdir " + gone + " && TMPDIR=" + quoted(c.tmpdir), replay);
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        EXPECT_EQ(r.out, plain.out);
+        EXPECT_EQ(entries(tmpdir()), std::vector<std::string>{"a-file"});
+    }
+}
+
 // Under a memory limit, however tight, the tool either does its work or says it cannot: its usage is printed
 // whenever the program loads at all (its play's memory is taken when it plays, not as its statics are made:
 // they once died before main with an uncaught exception), and a play ends as it ends without a limit, with

@@ -618,4 +618,49 @@ TEST_F(ReplayTool, AGameArchiveThatIsNotAFileEndsTheRunWithTheGamesMessage) {
     }
 }
 
+// The game finds the files of its folder in any letter case, Config.cfg and GAMEDATA among them, and plays
+// from a folder whose files are spelt so; the tool finds them by the game's own lookup and plays it as the
+// game does, where it refused it, "not a game folder" (status 6). An archive so spelt is the game's to read:
+// one of no game is named in the game's message.
+TEST_F(ReplayTool, AGameFolderWhoseFilesAreSpeltInAnotherLetterCaseIsPlayed) {
+    namespace fs = std::filesystem;
+    const std::string data = StandInFolder::sharedData();
+    game.writeFile("Replay/Case.rpy",
+                   readHostFile(std::string(VELMORA_SOURCE_DIR) + "/tests/play/fixtures/talk-taps.rpy"));
+    const std::string replay = quoted(game.path("Replay/Case.rpy"));
+    const ReplayToolRun plain = runReplayTool(replay);
+    ASSERT_EQ(plain.exitCode, 0) << plain.out;
+    struct Case {
+        const char* what;
+        const char* config;
+        const char* dataFolder;  // the shared GAMEDATA, linked under this name
+        const char* archive;     // bytes of no archive under this name, where there is no folder
+    };
+    const Case cases[] = {
+        {"in lower case", "config.cfg", "gamedata", nullptr},
+        {"in upper and mixed case", "CONFIG.CFG", "GameData", nullptr},
+        {"an archive in mixed case", "Config.CFG", nullptr, "gamedata.DAT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempGame folder(false);
+        std::error_code ec;
+        fs::copy_file(fs::path(data) / "Config.cfg", folder.path(c.config), ec);
+        ASSERT_FALSE(ec) << ec.message();
+        if (c.dataFolder)
+            fs::create_directory_symlink(fs::path(data) / "GAMEDATA", folder.path(c.dataFolder), ec);
+        ASSERT_FALSE(ec) << ec.message();
+        if (c.archive) folder.writeFile(c.archive, std::string(4096, 'x'));
+        const ReplayToolRun r = runReplayTool("--folder " + quoted(folder.root()) + " " + replay);
+        EXPECT_EQ(r.out.find("not a game folder"), std::string::npos) << r.out;
+        if (c.archive) {
+            EXPECT_EQ(r.exitCode, 6) << r.out;
+            EXPECT_NE(r.out.find("the game's data is damaged or incomplete"), std::string::npos) << r.out;
+        } else {
+            EXPECT_EQ(r.exitCode, 0) << r.out;
+            EXPECT_EQ(r.out, plain.out);
+        }
+    }
+}
+
 }  // namespace

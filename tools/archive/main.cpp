@@ -318,7 +318,7 @@ int ListOrExtract(const std::string& archivePath, const std::string* dir,
     // an entry that fails for a reason of its own is said on its own line. Where no room is left, the entry
     // that met it is said with the count of files after it (from `next` on), which are not extracted: the
     // extract stops there (true).
-    std::set<std::string> refusingFolders;
+    std::set<std::string> refusingFolders, linkedFolders;
     const auto cannotWrite = [&](const std::string& folder, const std::string& entry, int error,
                                  size_t next) {
         ++failures;
@@ -369,8 +369,10 @@ int ListOrExtract(const std::string& archivePath, const std::string* dir,
         Descriptor folderFd;
         const Folders made = OpenFolders(dirFd.get(), *dir, folder, folderFd, at, in, error);
         if (made == Folders::Link) {
-            std::fprintf(stderr, "velmora-archive: not extracting %s: %s is a link\n",
-                         terminalName(e.path).c_str(), terminalName(at).c_str());
+            // Said once for the link, as a folder that refuses is: every entry below it meets it too.
+            if (linkedFolders.insert(at).second)
+                std::fprintf(stderr, "velmora-archive: not extracting into %s: it is a link\n",
+                             terminalName(at).c_str());
             ++failures;
             continue;
         }
@@ -393,16 +395,35 @@ int ListOrExtract(const std::string& archivePath, const std::string* dir,
             f = CreateAnew(folderFd.get(), name);
             if (!f || ::fstat(::fileno(f), &madeAs) != 0) error = errno ? errno : EIO;
         }
+        // The stream gives 0 at its end and where the archive cannot be read (an input/output error, an
+        // archive cut since it was opened): what was copied, short of the entry's size, tells the two apart.
         std::vector<char> buf(1 << 16);
-        for (uint64_t n = 0; error == 0 && (n = ReadArchiveStream(s, buf.data(), buf.size())) > 0;) {
+        const uint64_t size = s.entry.dataSize;
+        uint64_t copied = 0;
+        int readError = 0;
+        while (error == 0 && copied < size) {
+            errno = 0;
+            const uint64_t n = ReadArchiveStream(s, buf.data(), buf.size());
+            if (n == 0) {
+                readError = errno ? errno : -1;
+                break;
+            }
+            copied += n;
             errno = 0;
             if (std::fwrite(buf.data(), 1, size_t(n), f) != n) error = errno ? errno : EIO;
         }
         if (f && std::fclose(f) != 0 && error == 0) error = errno;
         CloseArchiveStream(s);
-        if (error == 0) continue;
+        if (error == 0 && readError == 0) continue;
         // A file not written whole goes again: under the entry's name it would look extracted.
         if (f) RemoveMade(folderFd.get(), name, madeAs);
+        if (error == 0) {
+            // The archive's fault, not DIR's: the next entry may lie where it can be read.
+            std::fprintf(stderr, "velmora-archive: cannot read %s: %s\n", terminalName(e.path).c_str(),
+                         readError > 0 ? std::strerror(readError) : "the archive ends early");
+            ++failures;
+            continue;
+        }
         if (cannotWrite(made == Folders::Made ? at : in, target.string(), error, i + 1)) break;
     }
     return failures ? 1 : 0;

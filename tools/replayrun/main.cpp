@@ -174,13 +174,22 @@ int run(int argc, char** argv) {
     }
     // Without its data the game would play other pictures (and so other numbers) than it recorded with.
     // Anything under Config.cfg's or the archive's name, a link to nothing too, is the game's to name in its
-    // own message ("cannot be read"); only where nothing is there is this no game folder.
+    // own message ("cannot be read"); only where nothing is there is this no game folder. Each name is found
+    // as the game's start-up finds it in its folder, by the game's own lookup: in any letter case
+    // ("config.CFG", "gamedata"), which the game plays from.
+    const auto asTheGameFinds = [&](const char* name) {
+        const std::string previous = GameFolder();
+        SetGameFolder(folder);
+        const fs::path found = ResolveGamePath(name);
+        SetGameFolder(previous);
+        return found;
+    };
     const auto somethingNamed = [&](const char* name) {
-        return fs::symlink_status(fs::path(folder) / name, ec).type() != fs::file_type::not_found;
+        return fs::symlink_status(asTheGameFinds(name), ec).type() != fs::file_type::not_found;
     };
     const std::string folderShown = terminalName(folder);
     if (!somethingNamed("Config.cfg") ||
-        (!fs::is_directory(fs::path(folder) / "GAMEDATA", ec) && !somethingNamed("GAMEDATA.dat"))) {
+        (!fs::is_directory(asTheGameFinds("GAMEDATA"), ec) && !somethingNamed("GAMEDATA.dat"))) {
         std::fprintf(stderr, "replayrun: %s: not a game folder (it needs Config.cfg and the game data)\n",
                      folderShown.c_str());
         return 6;

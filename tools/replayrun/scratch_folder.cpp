@@ -219,7 +219,10 @@ void ScratchFolder::removeOnSignals() {
 
 ScratchFolder::ScratchFolder(const fs::path& folder, const fs::path& replay, std::FILE* replayFile) {
     std::error_code ec;
-    const fs::path temp = fs::temp_directory_path(ec);
+    // TMPDIR naming a file or nothing is passed over for the system's temporary folder: the scratch folder is
+    // never made in the current folder, and a failure names the folder it was to be made in.
+    fs::path temp = fs::temp_directory_path(ec);
+    if (ec || temp.empty()) temp = P_tmpdir;
     std::string pattern = (temp / "replayrun-XXXXXX").string();
     {
         const SignalsHeld held;

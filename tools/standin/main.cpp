@@ -1,9 +1,11 @@
 // velmora-standin <game folder> [--force]: writes the stand-in game data into the folder, showing how far it
 // is. Exits 0 when the data is written or already up to date, 3 when the folder holds a player's game data
-// (which is left untouched), 1 when files could not be made.
+// (which is left untouched), 1 when files could not be made (each named; the next run makes them again).
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "kit/text/shown_name.h"
 #include "standin.h"
 
 namespace {
@@ -33,12 +35,16 @@ int main(int argc, char** argv) {
         }
     }
     if (!folder || !*folder) return usage(stderr);
+    // The folder and the files as the terminal gets them, as every name from outside is spelt.
+    using kit::text::terminalName;
+    const std::string shown = terminalName(folder);
     int lastTenth = -1;
     options.progress = [&](int done, int total) {
         const int tenth = done * 10 / total;
         if (tenth == lastTenth) return;
         if (lastTenth < 0)
-            std::printf("velmora-standin: writing the stand-in data into %s (%d files)\n", folder, total);
+            std::printf("velmora-standin: writing the stand-in data into %s (%d files)\n", shown.c_str(),
+                        total);
         else
             std::printf("velmora-standin: %3d%% (%d of %d files)\n", tenth * 10, done, total);
         lastTenth = tenth;
@@ -46,16 +52,26 @@ int main(int argc, char** argv) {
     };
     const standin::Report r = standin::writeStandInData(folder, options);
     if (r.refused) {
-        std::fprintf(stderr, "velmora-standin: %s\n", r.reason.c_str());
+        std::fprintf(stderr, "velmora-standin: %s\n", terminalName(r.reason).c_str());
         return 3;
     }
     if (r.skipped) {
-        std::printf("velmora-standin: the stand-in data in %s is up to date\n", folder);
+        std::printf("velmora-standin: the stand-in data in %s is up to date\n", shown.c_str());
         return 0;
     }
     std::printf(
         "velmora-standin: written to %s: %d pictures, %d sounds, %d music tracks, %d movies, %d model files, "
         "%d tables, %d fonts\n",
-        folder, r.pictures, r.sounds, r.music, r.movies, r.models, r.tables, r.fonts);
+        shown.c_str(), r.pictures, r.sounds, r.music, r.movies, r.models, r.tables, r.fonts);
+    if (!r.missing.empty()) {
+        std::fprintf(
+            stderr,
+            "velmora-standin: %zu %s could not be made in %s (listed in GAMEDATA/standin-missing.txt); "
+            "the next run makes %s again:\n",
+            r.missing.size(), r.missing.size() == 1 ? "file" : "files", shown.c_str(),
+            r.missing.size() == 1 ? "it" : "them");
+        for (const std::string& m : r.missing) std::fprintf(stderr, "  %s\n", terminalName(m).c_str());
+        return 1;
+    }
     return r.pictures > 0 && r.sounds > 0 ? 0 : 1;
 }

@@ -29,6 +29,7 @@ constexpr const char* kStampPrefix = "velmora stand-in data";
 constexpr const char* kVersion = "velmora stand-in data 7";
 constexpr const char* kUnfinished = "velmora stand-in data (being written)";
 constexpr const char* kStampPath = "GAMEDATA/standin.stamp";
+constexpr const char* kMissingPath = "GAMEDATA/standin-missing.txt";
 
 namespace fs = std::filesystem;
 
@@ -359,17 +360,25 @@ Report writeStandInData(const std::string& gameFolder, const Options& options) {
     }
     run(jobs, options.progress);
 
-    std::string missing = "Files the stand-in generator does not make:\n";
     for (const FileJob& job : jobs) {
         if (job.written)
             ++(r.*job.count);
         else
-            missing +=
-                job.gamePath + (contains(job.gamePath, ".wmv") ? " (no WMV encoder)" : " (not made)") + "\n";
+            r.missing.push_back(GamePathAsFound(job.gamePath) +
+                                (contains(job.gamePath, ".wmv") ? " (no WMV encoder)" : " (not made)"));
     }
-    writeGameText("GAMEDATA/standin-missing.txt", missing);
-    if (!PlainFileExists("Config.cfg") && writeGameText("Config.cfg", "1.0\n1.0\n1\n0\n")) ++r.other;
-    writeGameText(kStampPath, kVersion);
+    if (!PlainFileExists("Config.cfg")) {
+        if (writeGameText("Config.cfg", "1.0\n1.0\n1\n0\n"))
+            ++r.other;
+        else
+            r.missing.push_back("Config.cfg (not made)");
+    }
+    std::string missing = "Files the stand-in generator could not make:\n";
+    for (const std::string& m : r.missing) missing += m + "\n";
+    writeGameText(kMissingPath, missing);
+    // Data with a file missing keeps the stamp of a run cut short: the next run makes it again, where the
+    // finished stamp called it up to date and it stayed missing.
+    if (r.missing.empty()) writeGameText(kStampPath, kVersion);
     return r;
 }
 

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace standin {
 
@@ -11,6 +12,10 @@ struct Report {
     bool skipped = false;  // the folder already held this version of the data
     bool refused = false;  // the folder holds game data that the generator did not write: nothing was written
     std::string reason;    // why, when refused
+    // The files that could not be made, each as the game finds its path with why ("GAMEDATA/shader/Ripple.pso
+    // (not made)"), also listed in GAMEDATA/standin-missing.txt. Where any is, the data is not marked
+    // finished: the next run makes it again.
+    std::vector<std::string> missing;
 };
 
 struct Options {

@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "kit/movie/movie.h"
+#include "kit/text/shown_name.h"
 
 extern "C" {
 #include <libavutil/macros.h>
@@ -31,7 +32,11 @@ const FfmpegLibrary* load() {
         // RTLD_NODELETE: the libraries stay for the life of the process once a movie needed them.
         handles[i] = dlopen(kLibraries[i], RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
         if (!handles[i]) {
-            std::fprintf(stderr, "kit: movies cannot be decoded (%s)\n", dlerror());
+            // The loader's words name the file it found, in any folder of LD_LIBRARY_PATH: spelt as every
+            // name from outside.
+            const char* why = dlerror();
+            std::fprintf(stderr, "kit: movies cannot be decoded (%s)\n",
+                         text::terminalName(why ? why : kLibraries[i]).c_str());
             return nullptr;
         }
     }
