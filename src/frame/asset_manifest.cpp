@@ -215,6 +215,29 @@ void reportDamagedGameData() {
     ShowMessageBox(box.c_str(), kErrorCaption, KitBoxOk, KitIconWarning, terminal.c_str());
 }
 
+namespace {
+
+// The movies said this run, by their names in the data: a stage loads its movie at each play.
+std::set<std::string> moviesSaid;
+
+// One line on the screen and the terminal alike, the name spelt as the terminal spells one.
+std::string unopenedMovieNote(const std::string& name) {
+    return "ムービー読込失敗: " + shownFileName(name, MessageCopy::Terminal) +
+           " (missing or damaged; the game goes on without it)\n";
+}
+
+}  // namespace
+
+void sayUnopenedMovie(const char* path) {
+    std::string name = dataFileName(path);
+    if (!moviesSaid.insert(name).second) return;
+    PrintScreenLog(unopenedMovieNote(name).c_str());
+}
+
+void forgetSaidMovies() {
+    moviesSaid.clear();
+}
+
 void GameManager::loadAssets() {
     // The manifest reads hundreds of files from a few folders and writes none: each folder is checked once.
     const GamePathLookups lookups;

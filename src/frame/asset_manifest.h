@@ -76,6 +76,14 @@ std::string damagedGameDataMessage(MessageCopy copy = MessageCopy::Box);
 // after loadAssets).
 void reportDamagedGameData();
 
+// A movie the kit could not open (SetUnopenedMovieHook: missing, or damaged), said in the game's notes (the
+// on-screen log and the terminal) under its name in the data, spelt as the terminal spells a name: once a run
+// for each name, however often a stage loads it again (each lap, each retry). Start-up installs it; nothing
+// of the play reads what was said.
+void sayUnopenedMovie(const char* path);
+// Forgets which movies were said: a run starts afresh (start-up, and the program's globals put back).
+void forgetSaidMovies();
+
 // The five private font files registered at start-up, in order.
 inline constexpr const char* kPrivateFontFiles[5] = {
     "GAMEDATA\\font\\ipagp.ttf", "GAMEDATA\\font\\ipamp.ttf", "GAMEDATA\\font\\entsans.ttf",
