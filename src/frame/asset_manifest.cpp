@@ -196,8 +196,12 @@ std::string damagedGameDataMessage(MessageCopy copy) {
     // The screen is measured only for a box that is shown.
     if (!unreadable.name.empty()) {
         const std::string where = gameFolderText(copy);
-        const std::string text = unreadableArchiveMessage(unreadable, gameDataFolderPresent(), where);
-        return copy == MessageCopy::Box ? fitToBox(text, screenBoxRoom(), where) : text;
+        const BoxRoom room = copy == MessageCopy::Box ? screenBoxRoom() : BoxRoom{};
+        // Beside the folder, what failed to load from it is counted in the same message.
+        if (gameDataFolderPresent())
+            return unreadableArchiveMessage(unreadable, where, failedLoads, copy, room);
+        const std::string text = unreadableArchiveMessage(unreadable, false, where);
+        return copy == MessageCopy::Box ? fitToBox(text, room, where) : text;
     }
     if (failedLoads.empty()) return {};
     // Without the archive and the data folder nothing could load: that is start-up's own case.

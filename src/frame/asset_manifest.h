@@ -67,10 +67,12 @@ UnreadableArchive unreadableGameArchive(const std::string& extension);
 // True when the game folder holds a GAMEDATA folder (in any letter case).
 bool gameDataFolderPresent();
 // Start-up's word on the game's data once the manifest has loaded: one message naming the file when the data
-// archive exists but cannot be read, or naming the files of failedManifestFiles (failedLoadsMessage: the
-// box's copy, laid out for the screen the box shows on, the first few, the terminal's every one); empty when
-// all loaded, and when there is no data at all (neither the archive nor the GAMEDATA folder), which start-up
-// reports on its own. The game goes on either way: what failed to load draws and plays nothing.
+// archive exists but cannot be read (beside the GAMEDATA folder, counting and naming after it the files of
+// failedManifestFiles that the folder did not give either), or naming the files of failedManifestFiles
+// (failedLoadsMessage: the box's copy, laid out for the screen the box shows on, the first few, the
+// terminal's every one); empty when all loaded, and when there is no data at all (neither the archive nor the
+// GAMEDATA folder), which start-up reports on its own. The game goes on either way: what failed to load draws
+// and plays nothing.
 std::string damagedGameDataMessage(MessageCopy copy = MessageCopy::Box);
 // Shows damagedGameDataMessage in a message box, with its terminal copy, when there is one (the boot frame,
 // after loadAssets).
