@@ -196,8 +196,12 @@ std::string damagedGameDataMessage(MessageCopy copy) {
     // The screen is measured only for a box that is shown.
     if (!unreadable.name.empty()) {
         const std::string where = gameFolderText(copy);
-        const std::string text = unreadableArchiveMessage(unreadable, gameDataFolderPresent(), where);
-        return copy == MessageCopy::Box ? fitToBox(text, screenBoxRoom(), where) : text;
+        const BoxRoom room = copy == MessageCopy::Box ? screenBoxRoom() : BoxRoom{};
+        // Beside the folder, what failed to load from it is counted in the same message.
+        if (gameDataFolderPresent())
+            return unreadableArchiveMessage(unreadable, where, failedLoads, copy, room);
+        const std::string text = unreadableArchiveMessage(unreadable, false, where);
+        return copy == MessageCopy::Box ? fitToBox(text, room, where) : text;
     }
     if (failedLoads.empty()) return {};
     // Without the archive and the data folder nothing could load: that is start-up's own case.
@@ -213,6 +217,29 @@ void reportDamagedGameData() {
     // On the terminal too, where every file is named and a name can be copied from.
     const std::string terminal = damagedGameDataMessage(MessageCopy::Terminal);
     ShowMessageBox(box.c_str(), kErrorCaption, KitBoxOk, KitIconWarning, terminal.c_str());
+}
+
+namespace {
+
+// The movies said this run, by their names in the data: a stage loads its movie at each play.
+std::set<std::string> moviesSaid;
+
+// One line on the screen and the terminal alike, the name spelt as the terminal spells one.
+std::string unopenedMovieNote(const std::string& name) {
+    return "ムービー読込失敗: " + shownFileName(name, MessageCopy::Terminal) +
+           " (missing or damaged; the game goes on without it)\n";
+}
+
+}  // namespace
+
+void sayUnopenedMovie(const char* path) {
+    std::string name = dataFileName(path);
+    if (!moviesSaid.insert(name).second) return;
+    PrintScreenLog(unopenedMovieNote(name).c_str());
+}
+
+void forgetSaidMovies() {
+    moviesSaid.clear();
 }
 
 void GameManager::loadAssets() {

@@ -67,14 +67,24 @@ UnreadableArchive unreadableGameArchive(const std::string& extension);
 // True when the game folder holds a GAMEDATA folder (in any letter case).
 bool gameDataFolderPresent();
 // Start-up's word on the game's data once the manifest has loaded: one message naming the file when the data
-// archive exists but cannot be read, or naming the files of failedManifestFiles (failedLoadsMessage: the
-// box's copy, laid out for the screen the box shows on, the first few, the terminal's every one); empty when
-// all loaded, and when there is no data at all (neither the archive nor the GAMEDATA folder), which start-up
-// reports on its own. The game goes on either way: what failed to load draws and plays nothing.
+// archive exists but cannot be read (beside the GAMEDATA folder, counting and naming after it the files of
+// failedManifestFiles that the folder did not give either), or naming the files of failedManifestFiles
+// (failedLoadsMessage: the box's copy, laid out for the screen the box shows on, the first few, the
+// terminal's every one); empty when all loaded, and when there is no data at all (neither the archive nor the
+// GAMEDATA folder), which start-up reports on its own. The game goes on either way: what failed to load draws
+// and plays nothing.
 std::string damagedGameDataMessage(MessageCopy copy = MessageCopy::Box);
 // Shows damagedGameDataMessage in a message box, with its terminal copy, when there is one (the boot frame,
 // after loadAssets).
 void reportDamagedGameData();
+
+// A movie the kit could not open (SetUnopenedMovieHook: missing, or damaged), said in the game's notes (the
+// on-screen log and the terminal) under its name in the data, spelt as the terminal spells a name: once a run
+// for each name, however often a stage loads it again (each lap, each retry). Start-up installs it; nothing
+// of the play reads what was said.
+void sayUnopenedMovie(const char* path);
+// Forgets which movies were said: a run starts afresh (start-up, and the program's globals put back).
+void forgetSaidMovies();
 
 // The five private font files registered at start-up, in order.
 inline constexpr const char* kPrivateFontFiles[5] = {

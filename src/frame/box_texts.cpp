@@ -84,29 +84,47 @@ std::string outOfMemoryMessage() {
            "Close other programs (or raise the memory limit the game runs under) and start it again.";
 }
 
-std::string unreadableArchiveMessage(const UnreadableArchive& archive, bool folderThere,
-                                     const std::string& where) {
+namespace {
+
+// What an archive that cannot be read is, in Japanese and in English, before what the game does about it.
+struct ArchiveWords {
+    std::string japanese, english;
+};
+
+ArchiveWords archiveWords(const UnreadableArchive& archive, bool folderThere, const std::string& where) {
     const std::string& name = archive.name;
-    std::string text;
+    ArchiveWords words;
     if (archive.notAFile) {
         // As for Config.cfg: saying the file is damaged, or that there is no game data, would mislead.
-        text = name + " を読み込めません\n" + where + "の\n" + name +
-               " は読み込めるファイルではありません\n"
-               "（フォルダ、名前付きパイプ、デバイス、リンク先のないリンク、\n"
-               "読み取りが許可されていないファイルなど）。";
-        if (!folderThere) text += "\nGAMEDATA フォルダもありません。";
-        text += "\n\n" + name + " cannot be read: " + name + " in\n" + where +
-                "\nis not a file the game can read\n"
-                "(a folder, a named pipe, a device, a link to nothing, or a file it may not read).\n";
-        if (folderThere) return text + "The game goes on with what it can load from the GAMEDATA folder.";
-        return text + "There is no GAMEDATA folder to read instead:\nput the game's " + name +
-               " there and start the game again.";
+        words.japanese = name + " を読み込めません\n" + where + "の\n" + name +
+                         " は読み込めるファイルではありません\n"
+                         "（フォルダ、名前付きパイプ、デバイス、リンク先のないリンク、\n"
+                         "読み取りが許可されていないファイルなど）。";
+        words.english = name + " cannot be read: " + name + " in\n" + where +
+                        "\nis not a file the game can read\n"
+                        "(a folder, a named pipe, a device, a link to nothing, or a file it may not read).";
+    } else {
+        words.japanese = name + " を読み込めません。ファイルが壊れているか、ゲームのデータではありません。";
+        words.english = name + " cannot be read: it is damaged or not the game's data.";
     }
-    text = name + " を読み込めません。ファイルが壊れているか、ゲームのデータではありません。";
-    if (!folderThere) text += "\nGAMEDATA フォルダもありません。";
-    text += "\n\n" + name + " cannot be read: it is damaged or not the game's data.\n";
-    if (folderThere) return text + "The game goes on with what it can load from the GAMEDATA folder.";
-    return text + "There is no GAMEDATA folder to read instead:\nput a good copy of " + name +
+    if (!folderThere) words.japanese += "\nGAMEDATA フォルダもありません。";
+    return words;
+}
+
+constexpr const char* kGoesOnFromTheFolder =
+    "The game goes on with what it can load from the GAMEDATA folder.";
+
+}  // namespace
+
+std::string unreadableArchiveMessage(const UnreadableArchive& archive, bool folderThere,
+                                     const std::string& where) {
+    const ArchiveWords words = archiveWords(archive, folderThere, where);
+    const std::string text = words.japanese + "\n\n" + words.english + "\n";
+    if (folderThere) return text + kGoesOnFromTheFolder;
+    if (archive.notAFile)
+        return text + "There is no GAMEDATA folder to read instead:\nput the game's " + archive.name +
+               " there and start the game again.";
+    return text + "There is no GAMEDATA folder to read instead:\nput a good copy of " + archive.name +
            " beside the game and start it again.";
 }
 
@@ -309,43 +327,38 @@ BoxRoom screenBoxRoom() {
     return {std::clamp(screen.columns, 1, kMostBoxColumns), std::clamp(screen.lines, 1, kMostBoxLines)};
 }
 
-std::string failedLoadsMessage(const std::vector<std::string>& names, MessageCopy copy, const BoxRoom& room) {
+namespace {
+
+// `head`, the names of files one a line, and `foot`, a blank line between each: in the terminal's copy every
+// name, spelt as that copy spells a name; in the box's, laid out for `room` (the game folder `folder` broken
+// as a path where the head or foot holds it), as many names as its lines hold, a name longer than a line
+// broken after a "/", and the rest counted below them.
+std::string namedFilesMessage(const std::string& headText, const std::vector<std::string>& names,
+                              const std::string& footText, MessageCopy copy, const BoxRoom& room,
+                              std::string_view folder = {}) {
     const bool box = copy == MessageCopy::Box;
-    auto fit = [&](const std::string& text) { return box ? fitToBox(text, room) : text; };
-    std::vector<std::string> shown;
-    for (const std::string& name : names) shown.push_back(shownFileName(name, copy));
-    const std::string end = "The game goes on without " + std::string(names.size() == 1 ? "it." : "them.");
-    // One file is named in the sentences themselves, where they fit the box.
-    if (shown.size() == 1) {
-        const std::string& name = shown.front();
-        const std::string japanese = "ゲームのデータ " + name + " を読み込めません。";
-        const std::string english = name + " cannot be loaded: missing or damaged.";
-        if (!box || std::max(columnsOf(japanese), columnsOf(english)) <= room.columns)
-            return fit(japanese + "\nファイルが無いか、壊れています。\n\n" + english + "\n" + end);
-    }
-    const std::string count = std::to_string(names.size());
-    const std::string head =
-        fit("ゲームのデータ " + count + " 件を読み込めません。ファイルが無いか、壊れています。\n" +
-            (names.size() == 1 ? std::string("A file") : count + " files") +
-            " of the game's data cannot be loaded: missing or damaged.");
-    const std::string foot = fit(end);
+    auto fit = [&](const std::string& text) { return box ? fitToBox(text, room, folder) : text; };
+    const std::string head = fit(headText);
+    const std::string foot = fit(footText);
     std::vector<std::vector<std::string>> lines;
     int all = 0;
-    for (const std::string& name : shown) {
-        lines.push_back(box ? pathLines(name, room.columns, 5) : std::vector<std::string>{name});
+    for (const std::string& name : names) {
+        const std::string shown = shownFileName(name, copy);
+        lines.push_back(box ? pathLines(shown, room.columns, 5) : std::vector<std::string>{shown});
         all += static_cast<int>(lines.back().size());
     }
     // Around the names: the lines above and a blank one, a blank one and the lines below, and in the box a
     // blank one and the lines that count the names it leaves out, set apart from the last name.
     const int around = lineCount(head) + 2 + lineCount(foot);
     auto counting = [&](std::size_t named) {
+        if (named == 0) return fit("すべての名前は端末に出ています。\nEvery one is named on the terminal.");
         const std::string rest = std::to_string(names.size() - named);
         return fit("ほかに " + rest + " 件。すべての名前は端末に出ています。\nAnd " + rest +
                    " more, every one named on the terminal.");
     };
     std::size_t named = lines.size();
     if (box && around + all > room.lines) {
-        const int forNames = room.lines - around - 1 - lineCount(counting(0));
+        const int forNames = room.lines - around - 1 - lineCount(counting(1));
         named = 0;
         for (int used = 0; named < lines.size(); ++named) {
             used += static_cast<int>(lines[named].size());
@@ -355,6 +368,48 @@ std::string failedLoadsMessage(const std::vector<std::string>& names, MessageCop
     std::string text = head + "\n";
     for (std::size_t i = 0; i < named; ++i)
         for (const std::string& line : lines[i]) text += "\n" + line;
-    if (named < names.size()) text += "\n\n" + counting(named);
-    return text + "\n\n" + foot;
+    if (named < names.size()) text += (named > 0 ? "\n\n" : "\n") + counting(named);
+    text += "\n\n" + foot;
+    // A head too tall for a very small screen leaves no line for a name: the box is cut short as any is.
+    return box && lineCount(text) > room.lines ? fitToBox(text, room, folder) : text;
+}
+
+}  // namespace
+
+std::string failedLoadsMessage(const std::vector<std::string>& names, MessageCopy copy, const BoxRoom& room) {
+    const bool box = copy == MessageCopy::Box;
+    const std::string end = "The game goes on without " + std::string(names.size() == 1 ? "it." : "them.");
+    // One file is named in the sentences themselves, where they fit the box.
+    if (names.size() == 1) {
+        const std::string name = shownFileName(names.front(), copy);
+        const std::string japanese = "ゲームのデータ " + name + " を読み込めません。";
+        const std::string english = name + " cannot be loaded: missing or damaged.";
+        if (!box || std::max(columnsOf(japanese), columnsOf(english)) <= room.columns) {
+            const std::string text =
+                japanese + "\nファイルが無いか、壊れています。\n\n" + english + "\n" + end;
+            return box ? fitToBox(text, room) : text;
+        }
+    }
+    const std::string count = std::to_string(names.size());
+    return namedFilesMessage("ゲームのデータ " + count +
+                                 " 件を読み込めません。ファイルが無いか、壊れています。\n" +
+                                 (names.size() == 1 ? std::string("A file") : count + " files") +
+                                 " of the game's data cannot be loaded: missing or damaged.",
+                             names, end, copy, room);
+}
+
+std::string unreadableArchiveMessage(const UnreadableArchive& archive, const std::string& where,
+                                     const std::vector<std::string>& names, MessageCopy copy,
+                                     const BoxRoom& room) {
+    const std::string text = unreadableArchiveMessage(archive, true, where);
+    if (names.empty()) return copy == MessageCopy::Box ? fitToBox(text, room, where) : text;
+    // What the archive should have held and the folder does not give either, counted as the boot counts
+    // damaged files: the README's layout, the fonts and text tables beside the archive, gives no picture.
+    const ArchiveWords words = archiveWords(archive, true, where);
+    const std::string count = std::to_string(names.size());
+    const std::string head = words.japanese + "\nGAMEDATA フォルダからもゲームのデータ " + count +
+                             " 件を読み込めません。ファイルが無いか、壊れています。\n\n" + words.english +
+                             "\nNor can " + (names.size() == 1 ? std::string("a file") : count + " files") +
+                             " of the game's data be loaded from the GAMEDATA folder: missing or damaged.";
+    return namedFilesMessage(head, names, kGoesOnFromTheFolder, copy, room, where);
 }

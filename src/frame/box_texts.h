@@ -91,3 +91,10 @@ std::string gameFolderText(MessageCopy copy);
 // line; the terminal's names every one.
 std::string failedLoadsMessage(const std::vector<std::string>& names, MessageCopy copy,
                                const BoxRoom& room = {});
+// The boot's message for an archive that cannot be read beside the GAMEDATA folder (the archive's message,
+// the game folder `where` as the copy spells it), where files of the game's data then failed to load from the
+// folder too, named as failedLoadsMessage names them: the box's copy, laid out for `room`, says how many
+// and names as many as it holds, the terminal's every one. Without names, the archive's message alone.
+std::string unreadableArchiveMessage(const UnreadableArchive& archive, const std::string& where,
+                                     const std::vector<std::string>& names, MessageCopy copy,
+                                     const BoxRoom& room = {});

@@ -223,6 +223,9 @@ bool startProgram(bool singleInstance, int& exitStatus) {
     kitdata::InstallPackedDataAccess();  // GAMEDATA.dat under every asset load, and the model-file reader
     SelectGraphicsBackEnd(2);
     SetKitStartHook(&seedFromKitStart);
+    // A stage plays on over a movie it cannot open, black; the player is told which file once.
+    forgetSaidMovies();
+    SetUnopenedMovieHook(&sayUnopenedMovie);
     if (StartKit() == -1) {
         if (KitFoundNoDisplay()) {
             exitStatus = showStartupError(noDisplayMessage().c_str(), ExitKitFailed);

@@ -117,9 +117,12 @@ class KitBackend {
                            int& /*w*/, int& /*h*/) {
         return false;
     }
-    // A movie image. Backends read the movie through the file source (ReadAssetFile of path).
+    // A movie image. Backends read the movie through the file source (ReadAssetFile of path). `opened` is
+    // left true, and set false where the file is at fault: its bytes cannot be read (then false is returned),
+    // or they are no movie the backend can open (loaded as a black picture of the screen's size whose clock
+    // still runs, as a movie that plays).
     virtual bool loadMovie(KitHandle, const std::string& /*resolvedPath*/, const std::string& /*path*/,
-                           int& /*w*/, int& /*h*/) {
+                           int& /*w*/, int& /*h*/, bool& /*opened*/) {
         return false;
     }
     virtual bool createBlankImage(KitHandle, int /*w*/, int /*h*/, int /*alpha*/) { return false; }

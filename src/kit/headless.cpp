@@ -8,6 +8,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
 #include "kit/audio/sources.h"
@@ -220,21 +221,29 @@ bool HeadlessBackend::loadImage(KitHandle h, const std::vector<std::uint8_t>& by
     return ok;
 }
 
-bool HeadlessBackend::loadMovie(KitHandle h, const std::string&, const std::string& path, int& w, int& hh) {
+bool HeadlessBackend::loadMovie(KitHandle h, const std::string&, const std::string& path, int& w, int& hh,
+                                bool& opened) {
     // The movie's own size, so both backends report the same: from its header (read alone first), or else
     // from the decoder (which loads the movie libraries, a fifth of a second); the screen's when neither can
-    // tell.
+    // tell, for a file no decoder opens, which the SDL backend shows black: not opened here either. An intact
+    // movie states its size in its header and is never decoded here.
     constexpr std::size_t kHeaderBytes = 65536;
     std::vector<std::uint8_t> bytes;
     bool ok = ReadAssetPrefix(path.c_str(), kHeaderBytes, bytes) && !bytes.empty();
     w = 640;
     hh = 480;
-    if (ok && !kit::movie::asfVideoSize(bytes.data(), bytes.size(), w, hh) &&
-        (bytes.size() < kHeaderBytes || ReadAssetFile(path.c_str(), bytes)))
-        if (auto d = kit::movie::Decoder::open(std::move(bytes))) {
+    if (ok && !kit::movie::asfVideoSize(bytes.data(), bytes.size(), w, hh)) {
+        std::unique_ptr<kit::movie::Decoder> d;
+        if (bytes.size() < kHeaderBytes || ReadAssetFile(path.c_str(), bytes))
+            d = kit::movie::Decoder::open(std::move(bytes));
+        if (d) {
             w = d->width();
             hh = d->height();
+        } else {
+            opened = false;
         }
+    }
+    if (!ok) opened = false;
     if (ok) movies_[h] = Movie{};
     if (recording_) add("LoadImageFile", {str(path.c_str()), ok ? hnd(h) : "-1"});
     return ok;

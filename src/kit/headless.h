@@ -92,7 +92,7 @@ class HeadlessBackend : public KitBackend {
     // a picture carries large ones (then the whole file is read).
     std::size_t imageBytesNeeded() const override { return 4096; }
     bool loadImage(KitHandle, const std::vector<std::uint8_t>&, const std::string&, int&, int&) override;
-    bool loadMovie(KitHandle, const std::string&, const std::string&, int&, int&) override;
+    bool loadMovie(KitHandle, const std::string&, const std::string&, int&, int&, bool&) override;
     bool createBlankImage(KitHandle, int, int, int) override { return true; }
     void imageReleased(KitHandle) override;
     int captureTarget(int, int, int, int, KitHandle, int) override;

@@ -33,6 +33,7 @@ struct FrontState {
     KitScreenSettings screen;
     KitFontSpec defaultFont{"", 16, 6, 18, -1, -1, 0};
     KitStartHook startHook = nullptr;
+    KitUnopenedMovieHook unopenedMovieHook = nullptr;
     bool logFile = true;
     bool started = false;
     bool noDisplay = false;  // the last start found no display
@@ -322,8 +323,9 @@ KitHandle LoadImageFile(const char* path, int) {
     if (h < 0) return -1;
     int w = 0, hh = 0;
     bool ok;
+    bool opened = true;  // a movie's file, by the backend
     if (info.movie) {
-        ok = be().loadMovie(h, ResolveGamePath(path), path, w, hh);
+        ok = be().loadMovie(h, ResolveGamePath(path), path, w, hh, opened);
     } else {
         std::vector<std::uint8_t> bytes;
         const std::size_t needed = be().imageBytesNeeded();
@@ -333,13 +335,19 @@ KitHandle LoadImageFile(const char* path, int) {
     if (!ok || w <= 0 || hh <= 0) {
         kit::forget(h);
         kit::clearRootUsers(h);
-        return -1;
+        h = -1;
+    } else {
+        info.root = h;
+        info.width = w, info.height = hh;
+        info.backend = kit::findImage(h)->backend;  // where the backend put the pixels
+        kit::setImage(h, info);
     }
-    info.root = h;
-    info.width = w, info.height = hh;
-    info.backend = kit::findImage(h)->backend;  // where the backend put the pixels
-    kit::setImage(h, info);
+    if (!opened && fs().unopenedMovieHook) fs().unopenedMovieHook(path);
     return h;
+}
+
+void SetUnopenedMovieHook(KitUnopenedMovieHook hook) {
+    fs().unopenedMovieHook = hook;
 }
 
 KitHandle CarveSubImage(int x, int y, int w, int h, KitHandle source) {

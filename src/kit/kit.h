@@ -276,7 +276,13 @@ inline int SetTextureSampling(int bilinear) {
 // before any pixel is decoded (a few damaged bytes must not make the loader allocate gigabytes); blank images
 // too.
 inline constexpr int kMaxImageSide = 8192;
-KitHandle LoadImageFile(const char* path, int flags = 0);               // -1 on failure
+KitHandle LoadImageFile(const char* path, int flags = 0);  // -1 on failure
+// Called by LoadImageFile, at every load, for a movie whose file the backend cannot open (its bytes cannot be
+// read, or are no movie it can decode), with the path as the caller gave it; the load gives what it gives
+// without it (-1, or a black picture whose clock runs). The kit says nothing of it: the game names the file
+// as its data holds it, in its notes. Null: nothing is called.
+using KitUnopenedMovieHook = void (*)(const char* path);
+void SetUnopenedMovieHook(KitUnopenedMovieHook hook);
 KitHandle CarveSubImage(int x, int y, int w, int h, KitHandle source);  // shares the source's pixels
 KitHandle CreateBlankImage(int w, int h, int alpha);
 int CaptureDrawTargetToImage(int x1, int y1, int x2, int y2, KitHandle image, int flag = 1);

@@ -28,6 +28,7 @@
 #include "frame/random.h"
 #include "frame/sound_manager.h"
 #include "frame/startup.h"
+#include "kit/kit.h"
 
 void resetProgramGlobals() {
     // The play first: emptying the pools looks pictures up, and a lookup registers a missing key.
@@ -66,4 +67,7 @@ void resetProgramGlobals() {
                              &colorYellow, &colorMagenta, &colorLightBlue, &colorLightGreen})
         *c = 0;  // packed again by the start-up
     mt19937Forget();
+    // Start-up installs the movie note afresh: a program's globals as a fresh process holds them have none.
+    SetUnopenedMovieHook(nullptr);
+    forgetSaidMovies();
 }

@@ -228,6 +228,48 @@ TEST(BoxLines, EveryBoxTextFitsTheRoomOfTheScreenItIsShownOn) {
                       std::string::npos);
             // Every line of the room is used: the names one a line.
             EXPECT_EQ(lines.size(), static_cast<std::size_t>(r.room.lines));
+
+            // An archive that cannot be read beside a folder that lacks forty files: the archive's message
+            // and the files counted in the same box, as many named as the room leaves lines for, the rest
+            // counted, every word of the message kept. On the game's own 640x480 the archive that is not a
+            // file leaves no line for a name and the box is cut short after the files are counted, the
+            // terminal's copy having every word.
+            for (bool notAFile : {false, true}) {
+                const std::string both = unreadableArchiveMessage({"GAMEDATA.dat", notAFile}, folder, forty,
+                                                                  MessageCopy::Box, r.room);
+                SCOPED_TRACE(std::string(notAFile ? "an archive that is not a file" : "a damaged archive") +
+                             ", forty files lacking:\n" + both);
+                const std::vector<std::string> bothLines = linesOf(both);
+                EXPECT_LE(bothLines.size(), static_cast<std::size_t>(r.room.lines));
+                for (const std::string& line : bothLines) EXPECT_LE(boxColumns(line), r.room.columns) << line;
+                std::size_t named = 0;
+                while (named < forty.size() &&
+                       std::find(bothLines.begin(), bothLines.end(), forty[named]) != bothLines.end())
+                    ++named;
+                std::vector<std::string> said = {
+                    notAFile ? "GAMEDATA.datを読み込めません" : "GAMEDATA.datを読み込めません。",
+                    "GAMEDATAフォルダからもゲームのデータ40件を読み込めません。",
+                    "Norcan40filesofthegame'sdatabeloadedfromtheGAMEDATAfolder:missingordamaged.",
+                };
+                const bool cut = bothLines.back() == "…";
+                if (cut) {
+                    EXPECT_TRUE(notAFile && r.room.lines < 20) << "cut short";
+                    EXPECT_EQ(named, 0u);
+                } else {
+                    // Where no name fits (a long folder in a short box), the box says where they all are.
+                    said.push_back(withoutBreaks(named == 0
+                                                     ? std::string("Every one is named on the terminal.")
+                                                     : "And " + std::to_string(forty.size() - named) +
+                                                           " more, every one named on the terminal."));
+                    said.push_back("ThegamegoesonwithwhatitcanloadfromtheGAMEDATAfolder.");
+                }
+                const std::string squeezed = withoutBreaks(both);
+                std::size_t at = 0;
+                for (const std::string& part : said) {
+                    at = squeezed.find(part, at);
+                    ASSERT_NE(at, std::string::npos) << part;
+                }
+            }
         }
 }
 

@@ -1,6 +1,7 @@
 // A GAMEDATA.dat that is not a file the game can read (a named pipe, a link to a device, a folder, a link to
 // nothing) is named as such, with the kinds, as a Config.cfg in that state is: it is not "no game data", and
-// beside the GAMEDATA folder it is not a list of pictures missing from a folder that never held them.
+// beside the GAMEDATA folder it is not a list of pictures missing from a folder that never held them. What
+// that folder does not give either is counted after the archive, in the same message.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -79,7 +80,7 @@ TEST(GameArchive, OneThatIsNotAFileIsNamedWithTheKindsOfWhatCannotBeRead) {
         ASSERT_TRUE(r.ended) << "the start did not end by itself within its time\n" << r.said;
         // Without the folder start-up stops before its question; beside it the game runs on from the folder
         // after one message from the boot, which names the archive rather than the pictures it should have
-        // held. What the folder holds loads from it.
+        // held, and then counts what the folder did not give either. What the folder holds loads from it.
         EXPECT_EQ(r.status, folderThere ? ExitNormal : ExitStartupFailed) << r.said;
         EXPECT_EQ(countOf(r.said, "box ShowMessageBox("), folderThere ? 2 : 1) << r.said;
         EXPECT_EQ(countOf(r.said, kFullScreenQuestion), folderThere ? 1 : 0) << r.said;
@@ -102,6 +103,9 @@ TEST(GameArchive, OneThatIsNotAFileIsNamedWithTheKindsOfWhatCannotBeRead) {
                 break;
             }
         }
+        const bool lacking =
+            r.said.find("be loaded from the GAMEDATA folder: missing or damaged.") != std::string::npos;
+        EXPECT_EQ(lacking, c.beside == Beside::LooseFiles) << r.said;
         EXPECT_EQ(r.said.find("No game data"), std::string::npos) << r.said;
         EXPECT_EQ(r.said.find("cannot be loaded"), std::string::npos) << r.said;
         // The player's GAMEDATA.dat is left as it was.

@@ -153,8 +153,22 @@ TEST_F(Manifest, StartUpNamesDamagedDataInOneMessageAndGoesOn) {
         std::string::npos)
         << shown[0];
 
-    // An archive that cannot be read is named, whatever else failed to load.
+    // An archive that cannot be read is named first, whatever else failed to load; what the folder beside it
+    // did not give either is counted and named in the same message.
     game.writeFile("GAMEDATA.dat", std::string("DX\x08\x00", 4) + std::string(100, '\x11'));
+    shown = boot();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(
+        shown[0],
+        "ShowMessageBox(\"GAMEDATA.dat を読み込めません。ファイルが壊れているか、ゲームのデータではありませ"
+        "ん。\nGAMEDATA フォルダからもゲームのデータ 2 件を読み込めません。ファイルが無いか、壊れています。"
+        "\n\nGAMEDATA.dat cannot be read: it is damaged or not the game's data.\nNor can 2 files of the "
+        "game's data be loaded from the GAMEDATA folder: missing or damaged.\n\nGAMEDATA/img/player/char/"
+        "tavi01.png\n" +
+            dataFileName(kManifestSounds[0].path) +
+            "\n\nThe game goes on with what it can load from the GAMEDATA folder.\", \"エラー\", 0, 48, 1)");
+    // With the folder whole, the archive alone.
+    writeStandInData();
     shown = boot();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(
@@ -162,6 +176,4 @@ TEST_F(Manifest, StartUpNamesDamagedDataInOneMessageAndGoesOn) {
         "ShowMessageBox(\"GAMEDATA.dat を読み込めません。ファイルが壊れているか、ゲームのデータではありませ"
         "ん。\n\nGAMEDATA.dat cannot be read: it is damaged or not the game's data.\nThe game goes on "
         "with what it can load from the GAMEDATA folder.\", \"エラー\", 0, 48, 1)");
-    writeStandInData();
-    EXPECT_EQ(boot(), shown);
 }

@@ -1,6 +1,8 @@
 // Start-up at its edges: a "Config.cfg" that is not a plain file of a few lines (a named pipe, a device, a
-// folder, a link to nothing, a file of megabytes) and memory that runs out while the boot loads the pictures.
-// Each start ends within seconds, says why it cannot go on, and leaves the lock free for the next start.
+// folder, a link to nothing, a file of megabytes), a damaged GAMEDATA.dat beside a folder that holds only
+// the fonts and text tables, and memory that runs out while the boot loads the pictures. Each start ends
+// within seconds, says why it cannot go on or what it goes on without, and leaves the lock free for the next
+// start.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -14,6 +16,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frame/asset_manifest.h"
@@ -26,6 +29,8 @@
 #include "kit/kit.h"
 #include "support/child_process.h"
 #include "support/odd_files.h"
+#include "support/standin_folder.h"
+#include "support/text_columns.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -147,6 +152,118 @@ TEST_F(StartupEdges, AGameFolderWhoseNameWouldDriveTheTerminalIsSpeltThere) {
         ASSERT_EQ(hb().terminalMessages().size(), before + 1);
         EXPECT_EQ(hb().messages()[before], missingConfigMessage(game.root() + "/" + c.box));
         EXPECT_EQ(hb().terminalMessages()[before], missingConfigMessage(game.root() + "/" + c.terminal));
+    }
+}
+
+namespace {
+
+// The text between the lines "<<what" and ">>what" of what a child said, each such part.
+std::vector<std::string> sectionsOf(const std::string& said, const std::string& what) {
+    std::vector<std::string> out;
+    const std::string begin = "<<" + what + "\n", end = "\n>>" + what + "\n";
+    for (std::size_t at = 0; (at = said.find(begin, at)) != std::string::npos;) {
+        const std::size_t stop = said.find(end, at);
+        if (stop == std::string::npos) break;
+        out.push_back(said.substr(at + begin.size(), stop - at - begin.size()));
+        at = stop + end.size();
+    }
+    return out;
+}
+
+// A text as one run of its words, its line ends and spaces taken out: a sentence the box broke reads as
+// whole.
+std::string squeezed(std::string_view text) {
+    std::string out;
+    for (const char c : text)
+        if (c != '\n' && c != ' ') out += c;
+    return out;
+}
+
+}  // namespace
+
+// A GAMEDATA.dat that cannot be read beside a GAMEDATA folder of only the fonts and text tables, the layout
+// the README gives a player: the game starts with no picture, and its one box said only that it goes on with
+// what it can load from the folder. Now the same box says too that the folder does not give the files the
+// boot loads either, as the boot's box counts damaged files: how many, the first names as the room of the
+// screen holds them (the 640 x 480 screen's too), and the rest counted; its terminal copy names every one.
+TEST_F(StartupEdges, ADamagedArchiveBesideAFolderOfFontsAndTextsCountsWhatTheFolderLacks) {
+    ASSERT_EQ(StandInFolder::linkLooseFiles(game.root()), "");
+    game.writeFile("Config.cfg", "1\n1\n1\n0\n");
+    game.writeFile("GAMEDATA.dat", std::string("DX\x08\x00", 4) + std::string(4096, '\x11'));
+    const struct {
+        const char* screen;
+        KitBoxRoom room;
+        BoxRoom fits;
+    } rooms[] = {
+        {"1024x768", {kUnboundedBoxRoom, kUnboundedBoxRoom}, BoxRoom{}},
+        {"640x480", {59, 17}, BoxRoom{59, 17}},
+    };
+    for (const auto& r : rooms) {
+        SCOPED_TRACE(r.screen);
+        const ChildRun run = runInChild(
+            [&](int out) {
+                hb().setMessageBoxRoom(r.room);
+                hb().queueMessageBoxAnswer(KitAnswerNo);
+                programHooks.frontEndUpdate = [] {
+                    if (gameManager.fpsIndex == 10) gameManager.quit = true;
+                };
+                const int status = runGame();
+                for (const std::string& name : failedManifestFiles()) sayToParent(out, "failed " + name);
+                for (const std::string& m : hb().messages()) sayToParent(out, "<<box\n" + m + "\n>>box");
+                for (const std::string& m : hb().terminalMessages())
+                    sayToParent(out, "<<terminal\n" + m + "\n>>terminal");
+                return status;
+            },
+            60);
+        ASSERT_TRUE(run.ended) << run.said;
+        EXPECT_EQ(run.status, ExitNormal) << run.said;
+        std::vector<std::string> names;
+        for (const std::string& line : linesOf(run.said))
+            if (line.rfind("failed ", 0) == 0) names.push_back(line.substr(7));
+        // Every picture and sound of the manifest: the folder holds none.
+        ASSERT_GT(names.size(), 100u) << run.said;
+        const std::vector<std::string> boxes = sectionsOf(run.said, "box");
+        const std::vector<std::string> terminals = sectionsOf(run.said, "terminal");
+        ASSERT_EQ(boxes.size(), 1u) << run.said;
+        ASSERT_EQ(terminals.size(), 1u) << run.said;
+        const std::string& box = boxes[0];
+        const std::string& terminal = terminals[0];
+        const std::string count = std::to_string(names.size());
+
+        // The box within the room, the archive named first, then what the folder lacks, counted, its first
+        // names one a line, the rest counted, and that the game goes on.
+        const std::vector<std::string> lines = linesOf(box);
+        EXPECT_LE(lines.size(), static_cast<std::size_t>(r.fits.lines)) << box;
+        for (const std::string& line : lines) EXPECT_LE(textColumns(line), r.fits.columns) << line;
+        std::size_t named = 0;
+        while (named < names.size() && std::find(lines.begin(), lines.end(), names[named]) != lines.end())
+            ++named;
+        EXPECT_GE(named, 1u) << box;
+        EXPECT_LT(named, names.size()) << box;
+        const std::string said[] = {
+            "GAMEDATA.dat を読み込めません。",
+            "GAMEDATA フォルダからもゲームのデータ " + count + " 件を読み込めません。",
+            "GAMEDATA.dat cannot be read: it is damaged or not the game's data.",
+            "Nor can " + count +
+                " files of the game's data be loaded from the GAMEDATA folder: missing or damaged.",
+            names[0],
+            "And " + std::to_string(names.size() - named) + " more, every one named on the terminal.",
+            "The game goes on with what it can load from the GAMEDATA folder.",
+        };
+        std::size_t at = 0;
+        for (const std::string& part : said) {
+            at = squeezed(box).find(squeezed(part), at);
+            ASSERT_NE(at, std::string::npos) << part << " in\n" << box;
+        }
+        // The terminal's copy names every one, one a line, in the sentences as they are.
+        const std::vector<std::string> terminalLines = linesOf(terminal);
+        for (const std::string& part : {said[1], said[3], said[6]})
+            EXPECT_NE(terminal.find(part), std::string::npos) << part << " in\n" << terminal;
+        for (const std::string& name : names)
+            EXPECT_NE(std::find(terminalLines.begin(), terminalLines.end(), name), terminalLines.end())
+                << name;
+        EXPECT_EQ(terminal.find("more, every one named"), std::string::npos) << terminal;
+        EXPECT_TRUE(lockIsFree(game.path("ZVpictureManager.lock")));
     }
 }
 

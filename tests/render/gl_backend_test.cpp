@@ -28,9 +28,18 @@ void fillGame(TempGame& game) {
     game.writeFile("GAMEDATA/movie/stage01.wmv", std::string(3000, 'x'));  // not a movie FFmpeg can read
 }
 
-// Runs the same calls on whichever backend is active and notes every result a caller sees.
+// The movies the kit could not open, as its hook was told of them.
+std::vector<std::string> unopenedMovies;
+void noteUnopenedMovie(const char* path) {
+    unopenedMovies.emplace_back(path);
+}
+
+// Runs the same calls on whichever backend is active and notes every result a caller sees, and each movie the
+// backend could not open.
 std::vector<std::string> script() {
     std::vector<std::string> out;
+    unopenedMovies.clear();
+    SetUnopenedMovieHook(&noteUnopenedMovie);
     auto note = [&](const std::string& what, long long v) { out.push_back(what + "=" + std::to_string(v)); };
     auto valid = [](KitHandle h) { return h > 0 ? 1 : h; };
     KitHandle sheet = LoadImageFile("GameData\\IMG\\sheet.png", 0);
@@ -95,6 +104,9 @@ std::vector<std::string> script() {
     note("movieDraw", DrawImageAt(-100, 0, movie, 0));
     note("movieRelease", ReleaseImageHandle(movie));
     note("movieGone", ReadImageMoviePosition(movie));
+    note("missingMovie", LoadImageFile("GameData/movie/none.wmv", 0));
+    SetUnopenedMovieHook(nullptr);
+    for (const std::string& path : unopenedMovies) out.push_back("unopened " + path);
     return out;
 }
 
@@ -145,6 +157,11 @@ TEST_F(GlBackendTest, BothBackendsGiveTheCallerTheSameResults) {
     ASSERT_TRUE(startGl());
     std::vector<std::string> gl = script();
     EXPECT_EQ(gl, headless);
+    // The file that is no movie, which plays black, and the missing one: each said once by the hook.
+    ASSERT_GE(headless.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(headless.end() - 2, headless.end()),
+              (std::vector<std::string>{"unopened GameData/movie/Stage01.wmv",
+                                        "unopened GameData/movie/none.wmv"}));
 }
 
 TEST_F(GlBackendTest, PicturesLargerThanTheKitDrawsAreRefusedOnEitherBackend) {

@@ -208,13 +208,19 @@ bool GlBackend::loadImage(KitHandle h, const std::vector<std::uint8_t>& bytes, c
     return true;
 }
 
-bool GlBackend::loadMovie(KitHandle h, const std::string&, const std::string& path, int& w, int& hh) {
+bool GlBackend::loadMovie(KitHandle h, const std::string&, const std::string& path, int& w, int& hh,
+                          bool& opened) {
+    if (!renderer_.ready()) return false;
     std::vector<std::uint8_t> bytes;  // through the file source, so movies come from the archive too
-    if (!renderer_.ready() || !ReadAssetFile(path.c_str(), bytes) || bytes.empty()) return false;
+    if (!ReadAssetFile(path.c_str(), bytes) || bytes.empty()) {
+        opened = false;
+        return false;
+    }
     auto decoder = kit::movie::Decoder::open(std::move(bytes));
     if (!decoder) {
         // A file FFmpeg cannot read stays a black picture of the screen's size whose clock still runs, as on
         // the headless backend.
+        opened = false;
         w = 640;
         hh = 480;
         keepRoot(h, renderer_.createBlankImage(w, hh, false));

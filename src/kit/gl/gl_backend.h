@@ -43,7 +43,7 @@ class GlBackend : public SdlBackend {
     void drawStateChanged(KitDrawStateOp op, const KitDrawState&) override;
 
     bool loadImage(KitHandle, const std::vector<std::uint8_t>&, const std::string&, int&, int&) override;
-    bool loadMovie(KitHandle, const std::string&, const std::string&, int&, int&) override;
+    bool loadMovie(KitHandle, const std::string&, const std::string&, int&, int&, bool&) override;
     bool createBlankImage(KitHandle, int, int, int) override;
     void imageCarved(KitHandle, KitHandle) override;
     void imageReleased(KitHandle) override;
