@@ -91,18 +91,27 @@ struct ArchiveWords {
     std::string japanese, english;
 };
 
-ArchiveWords archiveWords(const UnreadableArchive& archive, bool folderThere, const std::string& where) {
+// `brief` leaves out what a file the game cannot read may be, for a box that has no room for it.
+ArchiveWords archiveWords(const UnreadableArchive& archive, bool folderThere, const std::string& where,
+                          bool brief = false) {
     const std::string& name = archive.name;
     ArchiveWords words;
     if (archive.notAFile) {
         // As for Config.cfg: saying the file is damaged, or that there is no game data, would mislead.
-        words.japanese = name + " を読み込めません\n" + where + "の\n" + name +
-                         " は読み込めるファイルではありません\n"
-                         "（フォルダ、名前付きパイプ、デバイス、リンク先のないリンク、\n"
-                         "読み取りが許可されていないファイルなど）。";
-        words.english = name + " cannot be read: " + name + " in\n" + where +
-                        "\nis not a file the game can read\n"
-                        "(a folder, a named pipe, a device, a link to nothing, or a file it may not read).";
+        words.japanese =
+            name + " を読み込めません\n" + where + "の\n" + name + " は読み込めるファイルではありません";
+        words.english =
+            name + " cannot be read: " + name + " in\n" + where + "\nis not a file the game can read";
+        if (brief) {
+            words.japanese += "。";
+            words.english += ".";
+        } else {
+            words.japanese +=
+                "\n（フォルダ、名前付きパイプ、デバイス、リンク先のないリンク、\n"
+                "読み取りが許可されていないファイルなど）。";
+            words.english +=
+                "\n(a folder, a named pipe, a device, a link to nothing, or a file it may not read).";
+        }
     } else {
         words.japanese = name + " を読み込めません。ファイルが壊れているか、ゲームのデータではありません。";
         words.english = name + " cannot be read: it is damaged or not the game's data.";
@@ -329,6 +338,11 @@ BoxRoom screenBoxRoom() {
 
 namespace {
 
+// Whether fitToBox cut a text short: its last line is "…" alone.
+bool cutShort(const std::string& box) {
+    return box == "…" || box.ends_with("\n…");
+}
+
 // `head`, the names of files one a line, and `foot`, a blank line between each: in the terminal's copy every
 // name, spelt as that copy spells a name; in the box's, laid out for `room` (the game folder `folder` broken
 // as a path where the head or foot holds it), as many names as its lines hold, a name longer than a line
@@ -338,8 +352,21 @@ std::string namedFilesMessage(const std::string& headText, const std::vector<std
                               std::string_view folder = {}) {
     const bool box = copy == MessageCopy::Box;
     auto fit = [&](const std::string& text) { return box ? fitToBox(text, room, folder) : text; };
-    const std::string head = fit(headText);
     const std::string foot = fit(footText);
+    auto counting = [&](std::size_t named) {
+        if (named == 0) return fit("すべての名前は端末に出ています。\nEvery one is named on the terminal.");
+        const std::string rest = std::to_string(names.size() - named);
+        return fit("ほかに " + rest + " 件。すべての名前は端末に出ています。\nAnd " + rest +
+                   " more, every one named on the terminal.");
+    };
+    std::string head = fit(headText);
+    // A folder in the head gives up its middle, as fitToBox gives it up in a box too short for it, where the
+    // lines that must follow the head (at least the count and the foot) would not fit below it otherwise.
+    const int below = 2 + lineCount(counting(0)) + lineCount(foot);
+    if (box && !folder.empty() && lineCount(head) + below > room.lines && room.lines > below) {
+        const std::string shorter = fitToBox(headText, BoxRoom{room.columns, room.lines - below}, folder);
+        if (!cutShort(shorter)) head = shorter;
+    }
     std::vector<std::vector<std::string>> lines;
     int all = 0;
     for (const std::string& name : names) {
@@ -350,12 +377,6 @@ std::string namedFilesMessage(const std::string& headText, const std::vector<std
     // Around the names: the lines above and a blank one, a blank one and the lines below, and in the box a
     // blank one and the lines that count the names it leaves out, set apart from the last name.
     const int around = lineCount(head) + 2 + lineCount(foot);
-    auto counting = [&](std::size_t named) {
-        if (named == 0) return fit("すべての名前は端末に出ています。\nEvery one is named on the terminal.");
-        const std::string rest = std::to_string(names.size() - named);
-        return fit("ほかに " + rest + " 件。すべての名前は端末に出ています。\nAnd " + rest +
-                   " more, every one named on the terminal.");
-    };
     std::size_t named = lines.size();
     if (box && around + all > room.lines) {
         const int forNames = room.lines - around - 1 - lineCount(counting(1));
@@ -405,11 +426,19 @@ std::string unreadableArchiveMessage(const UnreadableArchive& archive, const std
     if (names.empty()) return copy == MessageCopy::Box ? fitToBox(text, room, where) : text;
     // What the archive should have held and the folder does not give either, counted as the boot counts
     // damaged files: the README's layout, the fonts and text tables beside the archive, gives no picture.
-    const ArchiveWords words = archiveWords(archive, true, where);
     const std::string count = std::to_string(names.size());
-    const std::string head = words.japanese + "\nGAMEDATA フォルダからもゲームのデータ " + count +
-                             " 件を読み込めません。ファイルが無いか、壊れています。\n\n" + words.english +
-                             "\nNor can " + (names.size() == 1 ? std::string("a file") : count + " files") +
-                             " of the game's data be loaded from the GAMEDATA folder: missing or damaged.";
-    return namedFilesMessage(head, names, kGoesOnFromTheFolder, copy, room, where);
+    const auto message = [&](bool brief) {
+        const ArchiveWords words = archiveWords(archive, true, where, brief);
+        const std::string head =
+            words.japanese + "\nGAMEDATA フォルダからもゲームのデータ " + count +
+            " 件を読み込めません。ファイルが無いか、壊れています。\n\n" + words.english + "\nNor can " +
+            (names.size() == 1 ? std::string("a file") : count + " files") +
+            " of the game's data be loaded from the GAMEDATA folder: missing or damaged.";
+        return namedFilesMessage(head, names, kGoesOnFromTheFolder, copy, room, where);
+    };
+    // On a small screen the box would be cut short after the count: it keeps every sentence of its own, and
+    // leaves out the list of what may stand in the archive's place.
+    const std::string full = message(false);
+    if (copy == MessageCopy::Box && archive.notAFile && cutShort(full)) return message(true);
+    return full;
 }

@@ -231,9 +231,9 @@ TEST(BoxLines, EveryBoxTextFitsTheRoomOfTheScreenItIsShownOn) {
 
             // An archive that cannot be read beside a folder that lacks forty files: the archive's message
             // and the files counted in the same box, as many named as the room leaves lines for, the rest
-            // counted, every word of the message kept. On the game's own 640x480 the archive that is not a
-            // file leaves no line for a name and the box is cut short after the files are counted, the
-            // terminal's copy having every word.
+            // counted, every sentence of the message kept. On the game's own 640x480 the archive that is not
+            // a file leaves out what may stand in its place rather than be cut short after the count (the
+            // terminal's copy has every word).
             for (bool notAFile : {false, true}) {
                 const std::string both = unreadableArchiveMessage({"GAMEDATA.dat", notAFile}, folder, forty,
                                                                   MessageCopy::Box, r.room);
@@ -251,18 +251,12 @@ TEST(BoxLines, EveryBoxTextFitsTheRoomOfTheScreenItIsShownOn) {
                     "GAMEDATAフォルダからもゲームのデータ40件を読み込めません。",
                     "Norcan40filesofthegame'sdatabeloadedfromtheGAMEDATAfolder:missingordamaged.",
                 };
-                const bool cut = bothLines.back() == "…";
-                if (cut) {
-                    EXPECT_TRUE(notAFile && r.room.lines < 20) << "cut short";
-                    EXPECT_EQ(named, 0u);
-                } else {
-                    // Where no name fits (a long folder in a short box), the box says where they all are.
-                    said.push_back(withoutBreaks(named == 0
-                                                     ? std::string("Every one is named on the terminal.")
-                                                     : "And " + std::to_string(forty.size() - named) +
-                                                           " more, every one named on the terminal."));
-                    said.push_back("ThegamegoesonwithwhatitcanloadfromtheGAMEDATAfolder.");
-                }
+                EXPECT_NE(bothLines.back(), "…") << "cut short";
+                // Where no name fits (a long folder in a short box), the box says where they all are.
+                said.push_back(withoutBreaks(named == 0 ? std::string("Every one is named on the terminal.")
+                                                        : "And " + std::to_string(forty.size() - named) +
+                                                              " more, every one named on the terminal."));
+                said.push_back("ThegamegoesonwithwhatitcanloadfromtheGAMEDATAfolder.");
                 const std::string squeezed = withoutBreaks(both);
                 std::size_t at = 0;
                 for (const std::string& part : said) {
