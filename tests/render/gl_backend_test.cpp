@@ -15,6 +15,7 @@
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "render/gl_fixture.h"
+#include "support/screen_levels.h"
 #include "support/tempgame.h"
 
 namespace {
@@ -363,18 +364,17 @@ TEST_F(GlBackendTest, ASixteenBitScreenDrawsEveryPixelOnTheFiveSixFiveLevels) {
         ASSERT_NO_FATAL_FAILURE(scene(16, windowed, sixteen));
         ASSERT_EQ(sixteen.captured.width, 384);
         ASSERT_EQ(sixteen.window.width, deep.window.width);
-        EXPECT_GT(rendertest::offLevels(deep.frame), 640 * 480 / 2)
-            << "32 bits keep the values between the levels";
-        EXPECT_GT(rendertest::offLevels(deep.captured), 384 * 448 / 2);
-        EXPECT_EQ(rendertest::offLevels(sixteen.frame), 0);
-        EXPECT_EQ(rendertest::offLevels(sixteen.captured), 0) << "the field copy";
+        EXPECT_GT(offLevels(deep.frame), 640 * 480 / 2) << "32 bits keep the values between the levels";
+        EXPECT_GT(offLevels(deep.captured), 384 * 448 / 2);
+        EXPECT_EQ(offLevels(sixteen.frame), 0);
+        EXPECT_EQ(offLevels(sixteen.captured), 0) << "the field copy";
         // A whole scale shows the frame's own pixels; a full screen of another size filters between them.
         if (windowed) {
             ASSERT_EQ(sixteen.window.width, 640);
-            EXPECT_EQ(rendertest::offLevels(sixteen.window), 0) << "the window";
+            EXPECT_EQ(offLevels(sixteen.window), 0) << "the window";
         }
-        EXPECT_EQ(rendertest::levelsApart(sixteen.frame, deep.frame), 0);
-        EXPECT_EQ(rendertest::levelsApart(sixteen.window, deep.window), 0);
+        EXPECT_EQ(levelsApart(sixteen.frame, deep.frame), 0);
+        EXPECT_EQ(levelsApart(sixteen.window, deep.window), 0);
     }
 }
 

@@ -39,10 +39,5 @@ std::uint32_t rgb(int r, int g, int b);
 std::string show(std::uint32_t c);
 // True when each channel is within `tolerance`.
 bool near(std::uint32_t a, std::uint32_t b, int tolerance);
-// Pixels of an RGBA picture whose red, green or blue lies off a 16-bit screen's levels: v x 255 / 31 for red
-// and blue, v x 255 / 63 for green, rounded.
-int offLevels(const kit::gl::Pixels& p);
-// Channels of two pictures of one size further apart than three of those levels.
-int levelsApart(const kit::gl::Pixels& a, const kit::gl::Pixels& b);
 
 }  // namespace rendertest

@@ -19,6 +19,7 @@
 #include "support/golden_frame.h"
 #include "support/offscreen_gl.h"
 #include "support/scene3d.h"
+#include "support/screen_levels.h"
 #include "support/tempgame.h"
 
 namespace {
@@ -338,9 +339,9 @@ TEST_F(ModelRender, ASixteenBitScreenDrawsTheModelsOnTheFiveSixFiveLevels) {
     ConfigureScreenMode(640, 480, 16, 60);
     EXPECT_EQ(pixel(380, 300), 0u) << "a new frame, black";
     const kit::gl::Pixels sixteen = climb();
-    EXPECT_GT(rendertest::offLevels(deep), 640 * 480 / 4);
-    EXPECT_EQ(rendertest::offLevels(sixteen), 0);
-    EXPECT_EQ(rendertest::levelsApart(sixteen, deep), 0);
+    EXPECT_GT(offLevels(deep), 640 * 480 / 4);
+    EXPECT_EQ(offLevels(sixteen), 0);
+    EXPECT_EQ(levelsApart(sixteen, deep), 0);
 
     kitDefaults3d();  // no fog
     thrownObjectCamera();

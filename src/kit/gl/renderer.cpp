@@ -264,6 +264,22 @@ Pixels bordered(const Pixels& p) {
     return out;
 }
 
+// Reads the bound read framebuffer's 5-6-5 colour as the levels' values, v x 255 / 31 (green v x 255 / 63)
+// rounded, opaque: Mesa widens them for a byte read by repeating their top bits (level 3 of 31 reads 24, not
+// the 25 a capture and the present give).
+void readLevels(int width, int height, std::uint8_t* rgba) {
+    std::vector<std::uint16_t> levels(std::size_t(width) * std::size_t(height));
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, levels.data());
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const unsigned v = levels[i];
+        std::uint8_t* p = rgba + i * 4;
+        p[0] = std::uint8_t(((v >> 11) * 255 + 15) / 31);
+        p[1] = std::uint8_t(((v >> 5 & 63) * 255 + 31) / 63);
+        p[2] = std::uint8_t(((v & 31) * 255 + 15) / 31);
+        p[3] = 255;
+    }
+}
+
 }  // namespace
 
 unsigned linkProgram(const char* vertexSource, const char* fragmentSource) {
@@ -912,7 +928,18 @@ Pixels Renderer::readWindow(int windowWidth, int windowHeight) {
     std::vector<std::uint8_t> rows(std::size_t(windowWidth) * std::size_t(windowHeight) * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     gl_.framebuffer = ~0u;
-    glReadPixels(0, 0, windowWidth, windowHeight, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    // A window on a 16-bit display holds 5-6-5 levels too.
+    GLint red = 8, green = 8, blue = 8;
+    glGetFramebufferAttachmentParameteriv(GL_READ_FRAMEBUFFER, GL_BACK_LEFT,
+                                          GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE, &red);
+    glGetFramebufferAttachmentParameteriv(GL_READ_FRAMEBUFFER, GL_BACK_LEFT,
+                                          GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE, &green);
+    glGetFramebufferAttachmentParameteriv(GL_READ_FRAMEBUFFER, GL_BACK_LEFT,
+                                          GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE, &blue);
+    if (red == 5 && green == 6 && blue == 5)
+        readLevels(windowWidth, windowHeight, rows.data());
+    else
+        glReadPixels(0, 0, windowWidth, windowHeight, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
     out.width = windowWidth;
     out.height = windowHeight;
     out.rgba.resize(rows.size());
@@ -937,22 +964,10 @@ Pixels Renderer::readFrame() {
     out.rgba.resize(std::size_t(kFrameWidth) * kFrameHeight * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
     gl_.framebuffer = ~0u;
-    if (!sixteenBit_) {
+    if (sixteenBit_)
+        readLevels(kFrameWidth, kFrameHeight, out.rgba.data());
+    else
         glReadPixels(0, 0, kFrameWidth, kFrameHeight, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
-        return out;
-    }
-    // The 16-bit frame's own levels, widened here: Mesa widens them for a byte read by repeating their top
-    // bits (level 3 of 31 reads 24), where a capture and the present give v x 255 / 31 rounded (25).
-    std::vector<std::uint16_t> levels(std::size_t(kFrameWidth) * kFrameHeight);
-    glReadPixels(0, 0, kFrameWidth, kFrameHeight, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, levels.data());
-    for (std::size_t i = 0; i < levels.size(); ++i) {
-        const unsigned v = levels[i];
-        std::uint8_t* p = &out.rgba[i * 4];
-        p[0] = std::uint8_t(((v >> 11) * 255 + 15) / 31);
-        p[1] = std::uint8_t(((v >> 5 & 63) * 255 + 31) / 63);
-        p[2] = std::uint8_t(((v & 31) * 255 + 15) / 31);
-        p[3] = 255;
-    }
     return out;
 }
 

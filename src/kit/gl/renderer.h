@@ -179,7 +179,8 @@ class Renderer {
     // The frame as drawn so far, top row first. A 16-bit frame's levels come out as v x 255 / 31 (green
     // v x 255 / 63), rounded, whatever the driver's own widening of them would give.
     Pixels readFrame();
-    // The window's pixels after present() (rows top first), for tests.
+    // The window's pixels after present() (rows top first), for tests; a window of 5-6-5 levels (a 16-bit
+    // display) read as readFrame() reads a 16-bit frame.
     Pixels readWindow(int windowWidth, int windowHeight);
     // Waits until GL has drawn everything sent (benchmarks).
     void finish();
