@@ -1,6 +1,7 @@
 // Frames per second and draw calls of a busy gameplay frame on the GL backend (SDL's offscreen driver, so
 // Mesa's software rasteriser here): 5,000 bullets carved from two sheets, alpha-blended and turned, plus
-// 3,000 additive effect sprites, drawn through the kit's operations and presented.
+// 3,000 additive effect sprites, drawn through the kit's operations and presented, on a 32-bit or a 16-bit
+// screen (the third argument).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -23,7 +24,7 @@ void BM_BulletFrame(benchmark::State& state) {
     auto backend = std::make_unique<GlBackend>();
     GlBackend* gl = backend.get();
     InstallKitBackend(std::move(backend));
-    ConfigureScreenMode(640, 480, 32, 60);
+    ConfigureScreenMode(640, 480, int(state.range(2)), 60);
     ChangeWindowMode(1);
     if (StartKit() != 0) {
         state.SkipWithError("no GL context on the offscreen driver");
@@ -69,9 +70,11 @@ void BM_BulletFrame(benchmark::State& state) {
     UseHeadlessBackend();
 }
 BENCHMARK(BM_BulletFrame)
-    ->Args({5000, 3000})
-    ->Args({5000, 0})
-    ->Args({0, 0})
+    ->Args({5000, 3000, 32})
+    ->Args({5000, 0, 32})
+    ->Args({0, 0, 32})
+    ->Args({5000, 3000, 16})
+    ->Args({0, 0, 16})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -32,6 +32,7 @@
 #include "kit/gl/pixels.h"
 #include "support/game_process.h"
 #include "support/odd_files.h"
+#include "support/screen_levels.h"
 #include "support/sparse_archive.h"
 #include "support/standin_folder.h"
 #include "support/xvfb.h"
@@ -387,6 +388,45 @@ TEST(BareXServer, AFullScreenThatGotNoFullScreenShowsTheWholeTitleInItsWindow) {
         SCOPED_TRACE(row.name);
         Placement placed;
         showsTheWholeTitle(row.config, Answer::FullScreen, 0, 0, row.capture, placed);
+    }
+}
+
+// Config.cfg's third line at 0 asks for a 16-bit screen: the game's window shows the title on the 5-6-5
+// levels, on a display of 24 bits as on one of 16, the frame's depth the game's own. At 1 the same title on a
+// 24-bit display has most of its pixels between those levels.
+TEST(BareXServer, ASixteenBitScreenShowsTheTitleOnItsLevelsWhateverTheDisplaysDepth) {
+    const struct {
+        const char* name;
+        const char* config;
+        int displayDepth;
+        bool sixteen;
+    } rows[] = {
+        {"16 bits on a 24-bit display", "1.0\n1.0\n0\n0\n", 24, true},
+        {"16 bits on a 16-bit display", "1.0\n1.0\n0\n0\n", 16, true},
+        {"32 bits on a 24-bit display", "1.0\n1.0\n1\n0\n", 24, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        XvfbServer server(kScreenWidth, kScreenHeight, row.displayDepth);
+        ASSERT_TRUE(server.ready()) << server.error();
+        StandInFolder folder;
+        ASSERT_TRUE(folder.ready()) << folder.error();
+        folder.writeFile("Config.cfg", row.config);
+        XClient x(server.display());
+        ASSERT_TRUE(x.connected()) << server.display();
+        GameProcess game(folder.root(), server.display());
+        ASSERT_TRUE(game.started());
+        unsigned long window = 0;
+        ASSERT_NO_FATAL_FAILURE(startAtTheTitle(x, game, folder, "sixteen_bit_title", window));
+        // Full screen on a bare X server is the 640x480 window: the frame's own pixels, unscaled.
+        const kit::gl::Pixels shown = x.capture(window);
+        ASSERT_EQ(shown.width, 640);
+        ASSERT_EQ(shown.height, 480);
+        if (row.sixteen) {
+            EXPECT_EQ(offLevels(shown), 0) << saveCapture(shown, "sixteen_bit_title");
+        } else {
+            EXPECT_GT(offLevels(shown), 640 * 480 / 2);
+        }
     }
 }
 

@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "kit/handles.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "render/gl_fixture.h"
+#include "support/screen_levels.h"
 #include "support/tempgame.h"
 
 namespace {
@@ -287,6 +289,110 @@ TEST_F(GlBackendTest, ShaderPassesDrawTheCapturedField) {
     for (int cy = 16; cy < 464; cy += 64)
         for (int cx = 32; cx < 416; cx += 64)
             for (int k = 0; k < 8; ++k) EXPECT_EQ(0, std::memcmp(f.at(cx + k, cy + 7 - k), f.at(cx, cy), 3));
+}
+
+// A 256 x 64 picture: red and green across, blue down, and alpha falling from the centre when `faded`.
+std::vector<std::uint8_t> gradientPng(bool faded) {
+    kit::gl::Pixels p{256, 64, {}};
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 256; ++x) {
+            const int d = std::abs(x - 128) + 2 * std::abs(y - 32);
+            p.rgba.insert(p.rgba.end(), {std::uint8_t(x), std::uint8_t(255 - x), std::uint8_t(y * 4 + 3),
+                                         std::uint8_t(faded ? std::max(0, 255 - 2 * d) : 255)});
+        }
+    return kit::gl::encodePng(p);
+}
+
+// What a scene leaves of the frame: the frame read back, the field copy captured from it, and the window it
+// is shown in.
+struct Shot {
+    kit::gl::Pixels frame, captured, window;
+};
+
+// Config.cfg's third line at 0 asks for a 16-bit screen: every pixel of the frame lies on the 5-6-5 levels,
+// however it was drawn (a stretched gradient, sprites blended every way, text, shapes, the captured field
+// through the mosaic shader), and so does what is read back of it (the capture the game draws again, the
+// window it is shown in at a whole scale), windowed or full screen. The same scene at 32 bits keeps its 8-bit
+// values, and the 16-bit picture, frame and window, is that picture within three levels: each draw stacked on
+// a pixel may move it by up to one.
+TEST_F(GlBackendTest, ASixteenBitScreenDrawsEveryPixelOnTheFiveSixFiveLevels) {
+    game.writeFile("GAMEDATA/img/gradient.png", gradientPng(false));
+    game.writeFile("GAMEDATA/img/glow.png", gradientPng(true));
+    auto scene = [&](int bits, bool windowed, Shot& shot) {
+        auto b = std::make_unique<GlBackend>();
+        GlBackend* gl = b.get();
+        InstallKitBackend(std::move(b));
+        ConfigureScreenMode(640, 480, bits, 60);
+        ChangeWindowMode(windowed ? 1 : 0);
+        ASSERT_EQ(StartKit(), 0);
+        const KitHandle gradient = LoadImageFile("GAMEDATA/img/gradient.png", 0);
+        const KitHandle glow = LoadImageFile("GAMEDATA/img/glow.png", 0);
+        const KitHandle font = CreateFontToHandle("IPA Pゴシック", 20, 6, 19, -1, -1, 0, -1);
+        const KitHandle mosaic = LoadCompiledPixelShader("GAMEDATA//shader//Mosaic.pso");
+        ASSERT_GT(gradient, 0);
+        ASSERT_GT(glow, 0);
+        ASSERT_GT(font, 0);
+        ASSERT_GT(mosaic, 0);
+
+        EraseDrawTarget();
+        SetTextureSampling(1);
+        DrawImageStretched(0, 0, 640, 480, gradient, 0);
+        const int modes[] = {KitBlendAlpha,    KitBlendAdd,         KitBlendSubtract,
+                             KitBlendMultiply, KitBlendInvertAlpha, KitBlendMultiplyAlpha};
+        for (int i = 0; i < 6; ++i) {
+            ChooseBlendMode(modes[i], 150);
+            DrawImageAngled(120 + (i % 3) * 200, 120 + (i / 3) * 240, 1.3, 0.4 * i, glow, 1);
+        }
+        ChooseBlendMode(KitBlendAlpha, 100);
+        PaintCircle(320, 240, 90, PackScreenColour(37, 201, 90), 1);
+        ChooseBlendMode(KitBlendNone, 0);
+        DrawTextWithFont(40, 440, "一時停止 Pause 0123", PackScreenColour(254, 254, 254), font,
+                         PackScreenColour(90, 30, 170), 0);
+        SetTextureSampling(0);
+        // The field copy: captured, and drawn back through the mosaic shader over the field's right half.
+        const KitHandle field = CreateBlankImage(384, 448, 0);
+        ASSERT_EQ(CaptureDrawTargetToImage(32, 16, 416, 464, field, 1), 0);
+        const KitImageInfo* info = kit::findImage(field);
+        ASSERT_NE(info, nullptr);
+        shot.captured =
+            gl->renderer().readImage({static_cast<const kit::gl::Texture*>(info->backend.texture),
+                                      info->backend.x, info->backend.y, info->width, info->height});
+        ScreenShaderVertex v[4];
+        const float xs[4] = {224, 416, 224, 416}, ys[4] = {16, 16, 464, 464};
+        for (int i = 0; i < 4; ++i) {
+            v[i].x = xs[i], v[i].y = ys[i], v[i].rhw = 1, v[i].diffuse = PackByteColour(255, 255, 255, 255);
+            v[i].u = v[i].su = 0.5f + 0.5f * float(i % 2), v[i].v = v[i].sv = float(i / 2);
+        }
+        BindShaderTexture(0, field);
+        SelectPixelShader(mosaic);
+        EXPECT_EQ(DrawShaderPrimitives(v, 4, KitPrimTriangleStrip), 0);
+        shot.frame = gl->renderer().readFrame();
+        gl->showFrame();
+        int w = 0, h = 0;
+        gl->drawableSize(w, h);
+        shot.window = gl->renderer().readWindow(w, h);
+        ShutDownKit();
+        UseHeadlessBackend();
+    };
+    for (bool windowed : {true, false}) {
+        SCOPED_TRACE(windowed ? "windowed" : "full screen");
+        Shot deep, sixteen;
+        ASSERT_NO_FATAL_FAILURE(scene(32, windowed, deep));
+        ASSERT_NO_FATAL_FAILURE(scene(16, windowed, sixteen));
+        ASSERT_EQ(sixteen.captured.width, 384);
+        ASSERT_EQ(sixteen.window.width, deep.window.width);
+        EXPECT_GT(offLevels(deep.frame), 640 * 480 / 2) << "32 bits keep the values between the levels";
+        EXPECT_GT(offLevels(deep.captured), 384 * 448 / 2);
+        EXPECT_EQ(offLevels(sixteen.frame), 0);
+        EXPECT_EQ(offLevels(sixteen.captured), 0) << "the field copy";
+        // A whole scale shows the frame's own pixels; a full screen of another size filters between them.
+        if (windowed) {
+            ASSERT_EQ(sixteen.window.width, 640);
+            EXPECT_EQ(offLevels(sixteen.window), 0) << "the window";
+        }
+        EXPECT_EQ(levelsApart(sixteen.frame, deep.frame), 0);
+        EXPECT_EQ(levelsApart(sixteen.window, deep.window), 0);
+    }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "support/golden_frame.h"
 #include "support/offscreen_gl.h"
 #include "support/scene3d.h"
+#include "support/screen_levels.h"
 #include "support/tempgame.h"
 
 namespace {
@@ -311,6 +312,52 @@ TEST_F(ModelRender, DepthIsBetweenModelsOnly) {
     EraseDrawTarget();
     RenderModel(farSq);
     EXPECT_TRUE(rendertest::near(pixel(224, 240), bluePx, 2)) << "the last frame's depth was cleared";
+}
+
+// A 16-bit screen draws the models into its 5-6-5 frame, with their depth: the tower climb lies on the levels
+// and within three levels of the same scene at 32 bits, and a near square stays in front of a far one drawn
+// after it. The depth is set again while the kit runs, which starts a black frame of the new depth.
+TEST_F(ModelRender, ASixteenBitScreenDrawsTheModelsOnTheFiveSixFiveLevels) {
+    game.writeFile("GameData/movie/Stage13.png", backdrop(20, 10, 60, 60, 40, 110));
+    const KitHandle picture = LoadImageFile("GameData\\movie\\Stage13.png", 0);
+    const KitHandle tower = OpenModelFile("GameData\\movie\\1-8.mv1");
+    ASSERT_GT(tower, 0);
+    ScaleModel(tower, MakeKitVector(100, 100, 100));
+    auto climb = [&] {
+        EraseDrawTarget();
+        towerCameraLightAndFog(190.0f);
+        DrawImageAt(0, 0, picture, 0);
+        for (int y = 0; y <= 300; y += 60) {
+            PlaceModel(tower, MakeKitVector(-30, float(y), 0));
+            OrientModel(tower, MakeKitVector(0, -0.7f, 0));
+            RenderModel(tower);
+        }
+        hudFrame();
+        return gl->renderer().readFrame();
+    };
+    const kit::gl::Pixels deep = climb();
+    ConfigureScreenMode(640, 480, 16, 60);
+    EXPECT_EQ(pixel(380, 300), 0u) << "a new frame, black";
+    const kit::gl::Pixels sixteen = climb();
+    EXPECT_GT(offLevels(deep), 640 * 480 / 4);
+    EXPECT_EQ(offLevels(sixteen), 0);
+    EXPECT_EQ(levelsApart(sixteen, deep), 0);
+
+    kitDefaults3d();  // no fog
+    thrownObjectCamera();
+    const float red[4] = {1, 0, 0, 1}, blue[4] = {0, 0, 1, 1};
+    TintDefaultLightAmbient({1, 1, 1, 1});
+    const KitHandle nearSq = writeModel("GAMEDATA/test/near.mv1", square(40, red));
+    const KitHandle farSq = writeModel("GAMEDATA/test/far.mv1", square(80, blue));
+    ASSERT_GT(nearSq, 0);
+    PlaceModel(nearSq, MakeKitVector(224, 240, 100));
+    PlaceModel(farSq, MakeKitVector(224, 240, -100));
+    EraseDrawTarget();
+    RenderModel(nearSq);
+    RenderModel(farSq);  // drawn later, but behind
+    EXPECT_EQ(pixel(224, 240), rendertest::rgb(255, 0, 0));
+    const KitVector farEdge = ProjectWorldToScreen(MakeKitVector(224 + 70, 240, -100));
+    EXPECT_EQ(pixel(int(farEdge.x), 240), rendertest::rgb(0, 0, 255));
 }
 
 // One flat square facing the camera 100 away, against the per-vertex light and linear fog formulas.

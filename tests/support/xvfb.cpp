@@ -94,12 +94,13 @@ std::uint8_t channel(unsigned long pixel, unsigned long mask) {
     if (mask == 0) return 0;
     const int shift = std::countr_zero(mask);
     const unsigned long max = mask >> shift;
-    return static_cast<std::uint8_t>(((pixel & mask) >> shift) * 255 / max);
+    // A channel of fewer bits (a 16-bit screen's) as the value it stands for, rounded.
+    return static_cast<std::uint8_t>((((pixel & mask) >> shift) * 255 + max / 2) / max);
 }
 
 }  // namespace
 
-XvfbServer::XvfbServer(int width, int height) {
+XvfbServer::XvfbServer(int width, int height, int depth) {
     int ready[2];
     if (::pipe(ready) != 0) {
         error_ = "no pipe for Xvfb";
@@ -108,7 +109,8 @@ XvfbServer::XvfbServer(int width, int height) {
     char logPath[] = "/tmp/velmora-xvfb-XXXXXX";
     const int log = ::mkstemp(logPath);
     const std::string fd = std::to_string(ready[1]);
-    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    const std::string screen =
+        std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
     const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen",  "0",
                           screen.c_str(), "-nolisten",  "tcp",      "-noreset", nullptr};
     const pid_t pid = ::fork();

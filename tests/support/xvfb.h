@@ -21,9 +21,9 @@ struct _XDisplay;  // Xlib's Display, kept out of the tests' names
 
 class XvfbServer {
   public:
-    // Starts Xvfb on a display number it picks free itself (-displayfd), one screen of width x height at 24
-    // bits, and waits until it accepts clients (20 s at most).
-    explicit XvfbServer(int width = 1024, int height = 768);
+    // Starts Xvfb on a display number it picks free itself (-displayfd), one screen of width x height at
+    // `depth` bits, and waits until it accepts clients (20 s at most).
+    explicit XvfbServer(int width = 1024, int height = 768, int depth = 24);
     ~XvfbServer();  // stops the server and waits for it
     // Stops the server now, as a session that ends or a server that goes down stops it, and waits for it. A
     // client connection to it must not be used after.

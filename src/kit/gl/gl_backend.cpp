@@ -22,6 +22,8 @@ int GlBackend::start(const KitScreenSettings& s) {
     owner_ = ++starts;  // images of an earlier backend (or start) are not this one's
     runInBackground_ = s.runInBackground;
     if (const int started = SdlBackend::start(s); started != 0) return started;
+    // The screen's depth is the frame's own, whatever the window's framebuffer (the display's) has.
+    renderer_.setColourBits(s.colourBits);
     if (!renderer_.init() ||
         !models_.init(renderer_.frameFramebuffer(), kit::gl::kFrameWidth, kit::gl::kFrameHeight)) {
         renderer_.shutdown();
@@ -66,6 +68,12 @@ int GlBackend::pumpMessages() {
 void GlBackend::settingsChanged(const KitScreenSettings& s) {
     runInBackground_ = s.runInBackground;
     SdlBackend::settingsChanged(s);
+    if (!renderer_.ready()) return;  // start() passes it on
+    // A depth changed while running starts a black frame of the new depth, as a new back buffer would,
+    // and the models' depth with it.
+    const bool wasSixteen = renderer_.sixteenBitFrame();
+    renderer_.setColourBits(s.colourBits);
+    if (renderer_.sixteenBitFrame() != wasSixteen) models_.frameEnded();
 }
 
 int GlBackend::eraseTarget() {

@@ -192,6 +192,18 @@ in vec2 vUv;
 out vec4 oColour;
 void main() { oColour = vec4(texture(uTex, vUv).rgb, 1.0); }
 )";
+// A 16-bit frame widened to 8 bits a channel for the present, each level as a number, v x 255 / 31 (green
+// v x 255 / 63) rounded: Mesa's sampler widens 5-6-5 texels by repeating their top bits (level 3 of 31 shows
+// as 24 where 25 is its value), and a fetched texel is taken back to its level first, whatever the driver.
+constexpr const char* kWiden565Fs = R"(#version 330 core
+uniform sampler2D uTex;
+out vec4 oColour;
+const vec3 kLevels = vec3(31.0, 63.0, 31.0);
+void main() {
+    vec3 c = texelFetch(uTex, ivec2(gl_FragCoord.xy), 0).rgb;
+    oColour = vec4(floor(c * kLevels + 0.5) / kLevels, 1.0);
+}
+)";
 
 GLuint compile(GLenum type, const char* src) {
     GLuint s = glCreateShader(type);
@@ -252,16 +264,37 @@ Pixels bordered(const Pixels& p) {
     return out;
 }
 
+// Reads the bound read framebuffer's 5-6-5 colour as the levels' values, v x 255 / 31 (green v x 255 / 63)
+// rounded, opaque: Mesa widens them for a byte read by repeating their top bits (level 3 of 31 reads 24, not
+// the 25 a capture and the present give).
+void readLevels(int width, int height, std::uint8_t* rgba) {
+    std::vector<std::uint16_t> levels(std::size_t(width) * std::size_t(height));
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, levels.data());
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const unsigned v = levels[i];
+        std::uint8_t* p = rgba + i * 4;
+        p[0] = std::uint8_t(((v >> 11) * 255 + 15) / 31);
+        p[1] = std::uint8_t(((v >> 5 & 63) * 255 + 31) / 63);
+        p[2] = std::uint8_t(((v & 31) * 255 + 15) / 31);
+        p[3] = 255;
+    }
+}
+
 }  // namespace
 
 unsigned linkProgram(const char* vertexSource, const char* fragmentSource) {
     return link(vertexSource, fragmentSource);
 }
 
-Texture::Texture(int width, int height) : width_(std::max(width, 1)), height_(std::max(height, 1)) {
+Texture::Texture(int width, int height, TextureFormat format)
+    : width_(std::max(width, 1)), height_(std::max(height, 1)) {
     glGenTextures(1, &id_);
     glBindTexture(GL_TEXTURE_2D, id_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    if (format == TextureFormat::Rgb565)
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB565, width_, height_, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5,
+                     nullptr);
+    else
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
 }
 
 Texture::~Texture() {
@@ -280,8 +313,10 @@ bool Renderer::init() {
     rippleProgram_ = link(kPositionVs, kRippleFs);
     mosaicProgram_ = link(kPositionVs, kMosaicFs);
     presentProgram_ = link(kPresentVs, kPresentFs);
+    widen565Program_ = link(kPresentVs, kWiden565Fs);
     windowSpriteProgram_ = link(spriteVs(kWindowUniforms, kWindowSpritePosition).c_str(), kSpriteFs);
-    if (!spriteProgram_ || !rippleProgram_ || !mosaicProgram_ || !presentProgram_ || !windowSpriteProgram_)
+    if (!spriteProgram_ || !rippleProgram_ || !mosaicProgram_ || !presentProgram_ || !widen565Program_ ||
+        !windowSpriteProgram_)
         return false;
     windowSizeLoc_ = glGetUniformLocation(windowSpriteProgram_, "uWindow");
     rippleConstLoc_ = glGetUniformLocation(rippleProgram_, "uC0");
@@ -330,12 +365,11 @@ bool Renderer::init() {
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
     atlasSide_ = std::clamp(int(maxSide), kAtlasMaxSide + 2, 4096);
 
-    frame_ = std::make_shared<Texture>(kFrameWidth, kFrameHeight);
     glGenFramebuffers(1, &frameFbo_);
     glGenFramebuffers(1, &readFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frame_->id(), 0);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
+    glGenFramebuffers(1, &widenFbo_);
+    sixteenBit_ = sixteenAsked_;
+    if (!makeFrame()) return false;
 
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -350,6 +384,51 @@ bool Renderer::init() {
     return true;
 }
 
+bool Renderer::makeFrame() {
+    frame_ = std::make_shared<Texture>(kFrameWidth, kFrameHeight,
+                                       sixteenBit_ ? TextureFormat::Rgb565 : TextureFormat::Rgba8);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frame_->id(), 0);
+    gl_.framebuffer = frameFbo_;
+    gl_.texture = frame_->id();  // the constructor bound it
+    gl_.textureDeletions = Texture::deletions();
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        if (!sixteenBit_) return false;
+        // GL 3.3 does not promise to draw into 5-6-5 (Mesa does): the game is better in 32 bits than not at
+        // all.
+        std::fprintf(stderr, "kit: no 16-bit frame on this GL; drawing in 32 bits\n");
+        sixteenBit_ = false;
+        return makeFrame();
+    }
+    widened_.reset();
+    if (sixteenBit_) {
+        widened_ = std::make_shared<Texture>(kFrameWidth, kFrameHeight);
+        gl_.texture = widened_->id();
+        glBindFramebuffer(GL_FRAMEBUFFER, widenFbo_);
+        gl_.framebuffer = widenFbo_;
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, widened_->id(), 0);
+    }
+    gl_.textureDeletions = Texture::deletions();
+    // A 16-bit back buffer rounds each pixel on its own: dithering would scatter a flat colour over two
+    // levels, differently on each driver. The 32-bit frame keeps GL's default, as it always had.
+    if (sixteenBit_)
+        glDisable(GL_DITHER);
+    else
+        glEnable(GL_DITHER);
+    return true;
+}
+
+void Renderer::setColourBits(int bits) {
+    if ((bits == 16) == sixteenAsked_) return;
+    sixteenAsked_ = sixteenBit_ = bits == 16;
+    if (!ready_) return;
+    vertices_.clear();  // drawn into the frame that goes
+    indices_.clear();
+    batches_.clear();
+    makeFrame();  // only a 16-bit frame can fail, and it falls back to 32 bits
+    clearFrame();
+}
+
 void Renderer::shutdown() {
     if (!ready_) return;
     vertices_.clear();
@@ -358,12 +437,15 @@ void Renderer::shutdown() {
     pages_.clear();
     blanks_.clear();
     frame_.reset();
+    widened_.reset();
     glDeleteFramebuffers(1, &frameFbo_);
     glDeleteFramebuffers(1, &readFbo_);
+    glDeleteFramebuffers(1, &widenFbo_);
     glDeleteSamplers(2, samplers_);
     for (GLuint b : {vbo_, ebo_, plainVbo_}) glDeleteBuffers(1, &b);
     for (GLuint v : {vao_, plainVao_}) glDeleteVertexArrays(1, &v);
-    for (GLuint p : {spriteProgram_, rippleProgram_, mosaicProgram_, presentProgram_, windowSpriteProgram_})
+    for (GLuint p : {spriteProgram_, rippleProgram_, mosaicProgram_, presentProgram_, widen565Program_,
+                     windowSpriteProgram_})
         glDeleteProgram(p);
     ready_ = false;
 }
@@ -753,6 +835,7 @@ void Renderer::capture(int x1, int y1, int x2, int y2, const ImageView& target) 
     if (w <= 0 || h <= 0) return;
     useFramebuffer(frameFbo_, kFrameWidth, kFrameHeight);
     useTexture(target.texture->id());
+    // From a 16-bit frame GL widens each level as a number, v / 31 (green v / 63), to the picture's 8 bits.
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, target.x + dx, target.y + dy, sx, sy, w, h);
 }
 
@@ -799,6 +882,23 @@ void Renderer::drawShaded(ScreenShader shader, const ImageView& image, const Sha
 void Renderer::present(int windowWidth, int windowHeight) {
     if (!ready_) return;
     flush();
+    const Texture* shown = frame_.get();
+    if (sixteenBit_) {
+        // Widened into a picture first, drawn 1:1, so the window is sampled and filtered as a 32-bit frame
+        // is.
+        useFramebuffer(widenFbo_, kFrameWidth, kFrameHeight);
+        useColourMask(true);
+        useProgram(widen565Program_);
+        useBlend(0);
+        useTexture(frame_->id());
+        useVao(plainVao_);
+        const float all[16] = {-1, -1, 0, 0, 1, -1, 1, 0, -1, 1, 0, 1, 1, 1, 1, 1};
+        glBindBuffer(GL_ARRAY_BUFFER, plainVbo_);
+        glBufferData(GL_ARRAY_BUFFER, sizeof all, all, GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        ++drawCalls_;
+        shown = widened_.get();
+    }
     useFramebuffer(0, windowWidth, windowHeight);
     useColourMask(true);
     glClearColor(0, 0, 0, 1);
@@ -811,7 +911,7 @@ void Renderer::present(int windowWidth, int windowHeight) {
     const float quad[16] = {-1, -1, 0, 1, 1, -1, 1, 1, -1, 1, 0, 0, 1, 1, 1, 0};
     useProgram(presentProgram_);
     useBlend(0);
-    useTexture(frame_->id());
+    useTexture(shown->id());
     bool whole = std::fabs(scale - std::round(scale)) < 1e-9;
     useSampler(samplers_[whole ? 0 : 1]);
     useVao(plainVao_);
@@ -828,7 +928,18 @@ Pixels Renderer::readWindow(int windowWidth, int windowHeight) {
     std::vector<std::uint8_t> rows(std::size_t(windowWidth) * std::size_t(windowHeight) * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     gl_.framebuffer = ~0u;
-    glReadPixels(0, 0, windowWidth, windowHeight, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    // A window on a 16-bit display holds 5-6-5 levels too.
+    GLint red = 8, green = 8, blue = 8;
+    glGetFramebufferAttachmentParameteriv(GL_READ_FRAMEBUFFER, GL_BACK_LEFT,
+                                          GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE, &red);
+    glGetFramebufferAttachmentParameteriv(GL_READ_FRAMEBUFFER, GL_BACK_LEFT,
+                                          GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE, &green);
+    glGetFramebufferAttachmentParameteriv(GL_READ_FRAMEBUFFER, GL_BACK_LEFT,
+                                          GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE, &blue);
+    if (red == 5 && green == 6 && blue == 5)
+        readLevels(windowWidth, windowHeight, rows.data());
+    else
+        glReadPixels(0, 0, windowWidth, windowHeight, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
     out.width = windowWidth;
     out.height = windowHeight;
     out.rgba.resize(rows.size());
@@ -853,7 +964,10 @@ Pixels Renderer::readFrame() {
     out.rgba.resize(std::size_t(kFrameWidth) * kFrameHeight * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
     gl_.framebuffer = ~0u;
-    glReadPixels(0, 0, kFrameWidth, kFrameHeight, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
+    if (sixteenBit_)
+        readLevels(kFrameWidth, kFrameHeight, out.rgba.data());
+    else
+        glReadPixels(0, 0, kFrameWidth, kFrameHeight, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
     return out;
 }
 

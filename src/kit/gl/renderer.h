@@ -1,6 +1,6 @@
-// The OpenGL 3.3 core 2-D renderer: the 640x480 frame drawn into an offscreen target, the built-in screen
-// shaders, captures, and the frame presented scaled to the window with its aspect kept. Needs a current
-// GL 3.3 core context.
+// The OpenGL 3.3 core 2-D renderer: the 640x480 frame drawn into an offscreen target (8 bits a channel, or
+// 5-6-5 for a 16-bit screen), the built-in screen shaders, captures, and the frame presented scaled to the
+// window with its aspect kept. Needs a current GL 3.3 core context.
 //
 // Pictures of up to kAtlasMaxSide pixels a side (sheets, sprites, glyph pages) are packed into large atlas
 // textures, each with a one-pixel border copied from its edge so sampling at its edge reads what a texture of
@@ -24,10 +24,14 @@ constexpr int kFrameHeight = 480;
 // Pictures up to this size on both sides go into atlases.
 constexpr int kAtlasMaxSide = 1024;
 
+// What a texture's texels hold: pictures 8 bits a channel with alpha; a 16-bit screen's frame 5, 6 and 5 bits
+// of red, green and blue.
+enum class TextureFormat { Rgba8, Rgb565 };
+
 // A GL texture; shared by every image that views part of it.
 class Texture {
   public:
-    Texture(int width, int height);
+    Texture(int width, int height, TextureFormat format = TextureFormat::Rgba8);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -109,6 +113,13 @@ class Renderer {
     void shutdown();
     bool ready() const { return ready_; }
 
+    // The screen's colour depth: 16 draws the frame into a 5-6-5 target, so every draw and every blend lands
+    // on its 32, 64 and 32 levels as on a 16-bit back buffer, without dither; any other value into 8 bits a
+    // channel. Pictures keep 8 bits a channel either way: only the frame is the screen. Set before init(), or
+    // while ready: a frame of the other depth is made, black.
+    void setColourBits(int bits);
+    bool sixteenBitFrame() const { return sixteenBit_; }
+
     // Images. A picture small enough goes into an atlas unless `ownTexture` asks for a texture of its own
     // (pictures whose pixels change while they are drawn, like movies).
     Image createImage(const Pixels& pixels, bool ownTexture = false);
@@ -165,8 +176,11 @@ class Renderer {
     // Shows the frame in the current default framebuffer of size (width, height), scaled with its aspect
     // kept and bars around it. Counters of the frame restart.
     void present(int windowWidth, int windowHeight);
+    // The frame as drawn so far, top row first. A 16-bit frame's levels come out as v x 255 / 31 (green
+    // v x 255 / 63), rounded, whatever the driver's own widening of them would give.
     Pixels readFrame();
-    // The window's pixels after present() (rows top first), for tests.
+    // The window's pixels after present() (rows top first), for tests; a window of 5-6-5 levels (a 16-bit
+    // display) read as readFrame() reads a 16-bit frame.
     Pixels readWindow(int windowWidth, int windowHeight);
     // Waits until GL has drawn everything sent (benchmarks).
     void finish();
@@ -218,6 +232,7 @@ class Renderer {
     void useVao(unsigned v);
     void useBlend(int blend);  // 0 off, 1 + Blend
     void useColourMask(bool alpha);
+    bool makeFrame();    // the frame of the depth asked (and a 16-bit one's widened copy for the present)
     void drawPending();  // the pending sprites, into the framebuffer and through the program in use
     void upload(const void* vertices, std::size_t vertexBytes, const void* indices, std::size_t indexBytes);
     void readTexture(const Texture& t, int x, int y, int w, int h, std::uint8_t* out);
@@ -225,12 +240,15 @@ class Renderer {
     bool ready_ = false;
     unsigned vao_ = 0, vbo_ = 0, ebo_ = 0, plainVao_ = 0, plainVbo_ = 0;
     unsigned spriteProgram_ = 0, rippleProgram_ = 0, mosaicProgram_ = 0, presentProgram_ = 0;
-    unsigned windowSpriteProgram_ = 0;
+    unsigned windowSpriteProgram_ = 0, widen565Program_ = 0;
     int windowSizeLoc_ = -1;
     int rippleConstLoc_ = -1, rippleRectLoc_ = -1, mosaicRectLoc_ = -1, mosaicSizeLoc_ = -1;
     unsigned samplers_[2] = {0, 0};
-    unsigned frameFbo_ = 0, readFbo_ = 0;
+    unsigned frameFbo_ = 0, readFbo_ = 0, widenFbo_ = 0;
     std::shared_ptr<Texture> frame_;
+    std::shared_ptr<Texture> widened_;  // a 16-bit frame widened for the present
+    bool sixteenAsked_ = false;
+    bool sixteenBit_ = false;  // as asked, unless GL cannot draw into 5-6-5
     int atlasSide_ = 4096;
     std::vector<std::shared_ptr<AtlasPage>> pages_;
     std::vector<std::shared_ptr<Texture>> blanks_;  // blank textures, reused once nothing else holds them
