@@ -1,17 +1,22 @@
 // OGG music with more in it than its pages: opened with packed false page headers after it, sought in with
-// zeros between two of its pages, and the page walk over intact data (the stand-in Stage02.ogg, 9.7 KB).
+// zeros between two of its pages, and the page walk over intact data (the stand-in Stage02.ogg, 9.7 KB). And
+// a seek in a music of three streams joined one after another (a chain) beside one stream as long.
 #include <benchmark/benchmark.h>
 #include <ogg/ogg.h>
 
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "kit/audio/sources.h"
+#include "media_writers.h"
 #include "support/standin_folder.h"
 
 namespace {
@@ -113,5 +118,78 @@ void BM_OggWalkIntactPages(benchmark::State& state) {
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(file.size()));
 }
 BENCHMARK(BM_OggWalkIntactPages)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// `seconds` of 44100 Hz stereo music, a tune over a little hiss at the encoder's quality 0.4 (about 16 KB a
+// second), a stream of serial `serial`.
+Bytes stereoStream(int serial, int seconds, const std::vector<std::string>& tags) {
+    mediawriters::VorbisSettings settings;
+    settings.rate = 44100;
+    settings.channels = 2;
+    settings.streamSerial = serial;
+    settings.tags = tags;
+    std::uint32_t noise = std::uint32_t(serial);
+    return mediawriters::oggVorbisChannels(
+        settings, long(seconds) * 44100, [&](int channel, float* out, long first, int count) {
+            for (int i = 0; i < count; ++i) {
+                noise = noise * 1664525u + 1013904223u;
+                const long t = first + i;
+                out[i] =
+                    0.25f *
+                        float(std::sin(double(t) * (0.02 + 0.005 * channel + 0.01 * double(t / 11025 % 4)))) +
+                    0.05f * (float(noise >> 8) / float(1u << 24) - 0.5f);
+            }
+        });
+}
+
+// 3 minutes of music, LOOPSTART at 90 s: one stream (0), three streams of 60 s joined as an encoder writes
+// each (1), and those three with a page damaged in each, dropped by the page walk (2).
+const std::shared_ptr<const kit::audio::SoundFile>& threeMinutes(int kind) {
+    static const std::array<std::shared_ptr<const kit::audio::SoundFile>, 3> files = [] {
+        const std::vector<std::string> tags = {"LOOPSTART=3969000"};
+        const Bytes one = stereoStream(1, 180, tags);
+        Bytes chain, damaged;
+        for (int serial = 1; serial <= 3; ++serial) {
+            Bytes stream = stereoStream(serial, 60, serial == 1 ? tags : std::vector<std::string>{});
+            chain.insert(chain.end(), stream.begin(), stream.end());
+            // A byte of the page found halfway through the stream changed.
+            stream[stream.size() / 2 + 100] ^= 0x01;
+            damaged.insert(damaged.end(), stream.begin(), stream.end());
+        }
+        return std::array{kit::audio::readSoundFile(one), kit::audio::readSoundFile(chain),
+                          kit::audio::readSoundFile(damaged)};
+    }();
+    return files[std::size_t(kind)];
+}
+
+// One seek as the mixer makes it and the 1024 frames after it, a callback's worth: to LOOPSTART (90 s, the
+// loop's turn) or 10 s before the end, in `threeMinutes(range(0))`.
+void BM_OggSeekChain(benchmark::State& state) {
+    const auto& sound = threeMinutes(int(state.range(0)));
+    if (!sound) {
+        state.SkipWithError("the music does not open");
+        return;
+    }
+    const std::int64_t target = state.range(1) == 0 ? 90 * 44100 : sound->frames - 10 * 44100;
+    std::uint64_t reads = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        kit::audio::Stream stream(sound);
+        const std::uint64_t before = stream.decoderReads();
+        state.ResumeTiming();
+        stream.seek(target);
+        float left = 0, right = 0;
+        for (int n = 0; n < 1024; ++n)
+            if (!stream.next(left, right)) state.SkipWithError("the music ends after the seek");
+        state.PauseTiming();
+        reads = stream.decoderReads() - before;
+        state.ResumeTiming();
+    }
+    state.counters["bytes_read"] = double(reads);
+    state.counters["file_bytes"] = double(sound->bytes.size());
+}
+BENCHMARK(BM_OggSeekChain)
+    ->ArgNames({"kind", "near_end"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -108,6 +108,17 @@ Bytes withGranule(Bytes file, const Page& k, std::int64_t granule) {
     setChecksum(file, k.at, k.headerSize, k.size);
     return file;
 }
+// The music with page `k` given the sequence number `sequence`, its checksum made right.
+Bytes withSequence(Bytes file, const Page& k, std::uint32_t sequence) {
+    for (int b = 0; b < 4; ++b) file[k.at + 18 + std::size_t(b)] = std::uint8_t(sequence >> (8 * b));
+    setChecksum(file, k.at, k.headerSize, k.size);
+    return file;
+}
+std::uint32_t sequenceOf(const Bytes& file, const Page& k) {
+    std::uint32_t sequence = 0;
+    for (int b = 0; b < 4; ++b) sequence |= std::uint32_t(file[k.at + 18 + std::size_t(b)]) << (8 * b);
+    return sequence;
+}
 // The packets that end on page `k`: its lacing values below 255.
 std::int64_t packetsEndingOn(const Bytes& file, const Page& k) {
     std::int64_t packets = 0;
@@ -470,10 +481,182 @@ TEST(OggData, ASeekInMusicWhosePacketsSpanPagesGivesFromItsFirstFrameWhatDecodin
     }
 }
 
+// `seconds` of 44100 Hz mono music with a hiss under its tune, at the encoder's best quality (30 KB a
+// second), made as an encoder makes a stream of serial `serial`: joined one after another, such streams are a
+// chain, a legal Ogg file.
+constexpr int kChainRate = 44100;
+Bytes chainStream(int serial, int seconds, const std::vector<std::string>& tags = {}) {
+    mediawriters::VorbisSettings settings;
+    settings.rate = kChainRate;
+    settings.streamSerial = serial;
+    settings.quality = 1.0f;
+    settings.tags = tags;
+    std::uint32_t noise = std::uint32_t(serial) * 2654435761u;
+    const double pitch = 0.02 + 0.01 * double(serial % 4);
+    return mediawriters::oggVorbis(settings, long(seconds) * kChainRate,
+                                   [&](float* out, long first, int count) {
+                                       for (int i = 0; i < count; ++i) {
+                                           noise = noise * 1664525u + 1013904223u;
+                                           out[i] = 0.25f * float(std::sin(double(first + i) * pitch)) +
+                                                    0.1f * (float(noise >> 8) / float(1u << 24) - 0.5f);
+                                       }
+                                   });
+}
+// The stream with every granule of its audio pages `offset` further on, its checksums made right: a stream
+// cut from a longer one, whose frames vorbisfile counts from its first granule.
+Bytes withGranulesFrom(Bytes stream, std::int64_t offset) {
+    for (const Page& page : pagesOf(stream))
+        if (page.granule > 0) stream = withGranule(std::move(stream), page, page.granule + offset);
+    return stream;
+}
+
+// The frames after a seek in `file`, and the bytes its decoder read for the seek and for them, against the
+// frames decoded in order.
+struct SeekCheck {
+    bool sameFrames;
+    std::uint64_t reads;
+};
+SeekCheck seekIn(const std::shared_ptr<const kit::audio::SoundFile>& file, const std::vector<float>& inOrder,
+                 std::int64_t target) {
+    kit::audio::Stream stream(file);
+    const std::uint64_t before = stream.decoderReads();
+    stream.seek(target);
+    const std::vector<float> after = framesFrom(stream, 1000);
+    const std::size_t from = std::size_t(target) * 2;
+    const bool same = from <= inOrder.size() &&
+                      after.size() == std::min<std::size_t>(2000, inOrder.size() - from) &&
+                      std::equal(after.begin(), after.end(), inOrder.begin() + long(from));
+    return {same, stream.decoderReads() - before};
+}
+
+// Streams joined one after another as an encoder writes each (two encoder outputs joined, the second one's
+// frames counted from its first granule where it was cut from a longer stream): a seek, as the mixer's loop
+// makes it, lands where decoding in order does and reads little of the file, where each such seek decoded the
+// file from its start (0.16 s in a 3-minute chain at its loop's turn to 90 s, the mixer and every sound call
+// waiting). Played from its start without a seek, as a sound played afresh without a rewind, a chain whose
+// first stream is a single audio page plays that stream, where it began with the second.
+TEST(OggData, ASeekInAChainOfStreamsAsAnEncoderWritesThemReadsLittleOfItAndLandsWhereDecodingInOrderDoes) {
+    const Bytes first = chainStream(1, 12, {"LOOPSTART=441000"});
+    const Bytes second = chainStream(2, 12), third = chainStream(3, 12);
+    mediawriters::VorbisSettings onePage;
+    onePage.rate = kChainRate;
+    onePage.streamSerial = 4;
+    const Bytes shortFirst = mediawriters::oggVorbis(onePage, 8000, [](float* out, long first, int count) {
+        for (int i = 0; i < count; ++i) out[i] = 0.25f * float(std::sin(double(first + i) * 0.03));
+    });
+    const std::vector<Page> shortPages = pagesOf(shortFirst);
+    ASSERT_EQ(std::count_if(shortPages.begin(), shortPages.end(),
+                            [](const Page& page) { return page.granule > 0; }),
+              1)
+        << "the short stream is to hold a single audio page";
+    struct Case {
+        const char* what;
+        Bytes bytes;
+    };
+    const Case cases[] = {
+        {"two streams", joined(first, second)},
+        {"three streams", joined(joined(first, second), third)},
+        {"three streams, the second cut from a longer one",
+         joined(joined(first, withGranulesFrom(second, 10 * kChainRate)), third)},
+        {"a stream of a single audio page, then two more", joined(joined(shortFirst, second), third)},
+    };
+    for (const Case& c : cases) {
+        const auto file = kit::audio::readSoundFile(c.bytes);
+        ASSERT_TRUE(file) << c.what;
+        std::uint64_t reads = 0;
+        const std::vector<float> inOrder = decodeAll(file, reads);
+        EXPECT_EQ(std::int64_t(inOrder.size() / 2), file->frames) << c.what << ": played from its start";
+        ASSERT_GE(file->frames, 24 * kChainRate) << c.what;
+        const std::int64_t targets[] = {file->frames / 2 + 1234, 10 * kChainRate, 12 * kChainRate - 500,
+                                        file->frames - 1500};
+        for (const std::int64_t target : targets) {
+            const SeekCheck seek = seekIn(file, inOrder, target);
+            EXPECT_TRUE(seek.sameFrames)
+                << c.what << ": a seek to frame " << target << " lands where decoding in order does not";
+            EXPECT_LE(seek.reads, c.bytes.size() / 4)
+                << c.what << ": a seek to frame " << target << " reads much of the file's " << c.bytes.size()
+                << " bytes";
+        }
+    }
+}
+
+// Streams joined one after another, some of their pages damaged (the page walk drops them, holes in the
+// sequence): nine in the second stream before LOOPSTART, where the loop's turn, decoding the chain from its
+// start, met them all and stopped the music; a page in each of three; a page in a stream cut from a longer
+// one; a stream given twice under one serial. Each plays to its end, turns its loop onto the frames decoding
+// in order gives, and is sought reading no more than a stretch of it.
+TEST(OggData, AChainOfStreamsWithDamagedPagesPlaysOnTurnsItsLoopAndIsSoughtReadingAStretchOfIt) {
+    const Bytes first = chainStream(1, 12, {"LOOPSTART=970200"});
+    const Bytes second = chainStream(2, 12), third = chainStream(3, 12);
+    // The pages of a stream within the chain that starts at `at`, their places within the chain.
+    const auto pagesAt = [](const Bytes& stream, std::size_t at) {
+        std::vector<Page> pages = pagesOf(stream);
+        for (Page& page : pages) page.at += at;
+        return pages;
+    };
+    const auto damaged = [](Bytes file, const std::vector<Page>& pages) {
+        for (const Page& page : pages) file = withPageDamaged(std::move(file), page);
+        return file;
+    };
+    const Bytes two = joined(first, second);
+    const std::vector<Page> secondPages = pagesAt(second, first.size());
+    std::vector<Page> nine;  // every other page of the second stream from its third audio page on
+    for (std::size_t k = 4; nine.size() < 9 && k < secondPages.size(); k += 2) nine.push_back(secondPages[k]);
+    ASSERT_EQ(nine.size(), 9u);
+    ASSERT_LT(nine.back().granule, 10 * kChainRate) << "the damaged pages are to lie before LOOPSTART";
+    const Bytes three = joined(two, third);
+    const std::vector<Page> thirdPages = pagesAt(third, two.size());
+    const std::vector<Page> firstPages = pagesOf(first);
+    const Bytes cut = joined(joined(first, withGranulesFrom(second, 10 * kChainRate)), third);
+    struct Case {
+        const char* what;
+        Bytes bytes;
+    };
+    const Case cases[] = {
+        {"two streams, nine pages damaged before LOOPSTART", damaged(two, nine)},
+        {"three streams, a page damaged in each",
+         damaged(three, {firstPages[firstPages.size() / 2], secondPages[secondPages.size() / 2],
+                         thirdPages[thirdPages.size() / 2]})},
+        {"three streams, the second cut from a longer one and a page damaged in it",
+         damaged(cut, {secondPages[secondPages.size() / 2]})},
+        {"a stream given twice, under one serial", joined(first, first)},
+    };
+    for (const Case& c : cases) {
+        const auto file = kit::audio::readSoundFile(c.bytes);
+        ASSERT_TRUE(file) << c.what;
+        kit::audio::Stream stream(file);
+        std::vector<float> inOrder;
+        float left = 0, right = 0;
+        while (stream.next(left, right)) inOrder.insert(inOrder.end(), {left, right});
+        EXPECT_EQ(std::int64_t(inOrder.size() / 2), file->frames) << c.what << ": the music stops early";
+        // The mixer's loop turn: back to LOOPSTART once the end is reached.
+        const std::int64_t loopStart =
+            file->tagLoopStart < file->frames ? file->tagLoopStart : file->frames / 2;
+        stream.seek(loopStart);
+        const std::vector<float> after = framesFrom(stream, 1000);
+        EXPECT_EQ(after.size(), 2000u) << c.what << ": the loop's turn plays nothing";
+        EXPECT_TRUE(after.size() == 2000u && std::size_t(loopStart) * 2 + 2000 <= inOrder.size() &&
+                    std::equal(after.begin(), after.end(), inOrder.begin() + loopStart * 2))
+            << c.what << ": the loop's turn plays other frames than decoding in order";
+        for (const std::int64_t target :
+             {file->frames / 2 + 1234, 13 * std::int64_t(kChainRate) + 77, file->frames - 1500}) {
+            if (target >= file->frames) continue;
+            const SeekCheck seek = seekIn(file, inOrder, target);
+            EXPECT_TRUE(seek.sameFrames)
+                << c.what << ": a seek to frame " << target << " lands where decoding in order does not";
+            EXPECT_LE(seek.reads, c.bytes.size() / 4)
+                << c.what << ": a seek to frame " << target << " reads much of the file's " << c.bytes.size()
+                << " bytes";
+        }
+    }
+}
+
 // Granules a damaged music's pages carry that cannot be true: its setup header's page given a granule of 2^40
 // with a hole in the music, or its last page given one (where the stream gave silence up to it, for ever,
-// past a hole, and claimed 2^40 frames without one). The music plays to an end within what its pages can
-// hold, and the loop's turn back to LOOPSTART plays on as decoding in order.
+// past a hole, and claimed 2^40 frames without one), also with a sequence number a million pages ahead and
+// nothing missing (where the sequence's skip stood for pages that never came, 40 min of silence before the
+// last page, and with junk before a page in its middle, hours). The music plays to an end within what its
+// pages can hold, and the loop's turn back to LOOPSTART plays on as decoding in order.
 TEST(OggData, ForgedGranulesInDamagedMusicNeitherStopTheGameNorMakeTheMusicEndless) {
     const Bytes tune = standInTune(20);
     const std::vector<Page> pages = pagesOf(tune);
@@ -482,6 +665,8 @@ TEST(OggData, ForgedGranulesInDamagedMusicNeitherStopTheGameNorMakeTheMusicEndle
     const Bytes holed = withPageDamaged(tune, pages[last / 2]);
     constexpr std::int64_t kHalfLongBlock = 1024;  // the most frames a packet of the music gives
     constexpr std::int64_t kForged = std::int64_t(1) << 40;
+    const Bytes aheadLast = withSequence(withGranule(tune, pages[last], kForged), pages[last],
+                                         sequenceOf(tune, pages[last]) + 1000000);
     struct Case {
         const char* what;
         Bytes bytes;
@@ -494,6 +679,11 @@ TEST(OggData, ForgedGranulesInDamagedMusicNeitherStopTheGameNorMakeTheMusicEndle
         // No hole: vorbisfile's own seek, whose bisection can loop for ever on granules that lie, is not
         // asked.
         {"the last page, with no hole", withGranule(tune, pages[last], kForged),
+         pages[last - 1].granule + packetsEndingOn(tune, pages[last]) * kHalfLongBlock},
+        {"the last page, its sequence number a million ahead", aheadLast,
+         pages[last - 1].granule + packetsEndingOn(tune, pages[last]) * kHalfLongBlock},
+        {"that, and junk before a page in its middle",
+         withBeforePage(aheadLast, pages[last / 2], Bytes(3000, 0x55)),
          pages[last - 1].granule + packetsEndingOn(tune, pages[last]) * kHalfLongBlock},
     };
     for (const Case& c : cases) {

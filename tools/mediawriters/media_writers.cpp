@@ -109,10 +109,18 @@ std::vector<std::uint8_t> wavPcm16(const std::vector<std::int16_t>& samples, int
 
 std::vector<std::uint8_t> oggVorbis(const VorbisSettings& s, long total,
                                     const std::function<void(float*, long, int)>& fill) {
+    VorbisSettings mono = s;
+    mono.channels = 1;
+    return oggVorbisChannels(mono, total,
+                             [&](int, float* out, long first, int count) { fill(out, first, count); });
+}
+
+std::vector<std::uint8_t> oggVorbisChannels(const VorbisSettings& s, long total,
+                                            const std::function<void(int, float*, long, int)>& fill) {
     std::vector<std::uint8_t> out;
     vorbis_info vi;
     vorbis_info_init(&vi);
-    if (vorbis_encode_init_vbr(&vi, 1, s.rate, s.quality) != 0) {
+    if (s.channels < 1 || vorbis_encode_init_vbr(&vi, s.channels, s.rate, s.quality) != 0) {
         vorbis_info_clear(&vi);
         return out;
     }
@@ -145,7 +153,7 @@ std::vector<std::uint8_t> oggVorbis(const VorbisSettings& s, long total,
             vorbis_analysis_wrote(&vd, 0);
         } else {
             float** buf = vorbis_analysis_buffer(&vd, n);
-            fill(buf[0], at, n);
+            for (int c = 0; c < s.channels; ++c) fill(c, buf[c], at, n);
             vorbis_analysis_wrote(&vd, n);
             at += n;
         }

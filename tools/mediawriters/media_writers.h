@@ -1,4 +1,4 @@
-// Sound and movie files made in memory: RIFF WAV, mono Ogg Vorbis and WMV in an ASF container.
+// Sound and movie files made in memory: RIFF WAV, Ogg Vorbis and WMV in an ASF container.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +17,7 @@ std::vector<std::uint8_t> wavPcm16(const std::vector<std::int16_t>& samples, int
 
 struct VorbisSettings {
     int rate = 44100;
+    int channels = 1;  // oggVorbisChannels only: oggVorbis writes one
     float quality = 0.4f;
     int streamSerial = 12345;
     int chunk = 1024;               // samples handed to the encoder at a time
@@ -29,6 +30,11 @@ struct VorbisSettings {
 // Empty when the encoder refuses the settings.
 std::vector<std::uint8_t> oggVorbis(const VorbisSettings& s, long total,
                                     const std::function<void(float* out, long first, int count)>& fill);
+// The same of `s.channels` channels: fill(channel, out, first, count) writes that channel's samples. Files
+// made with different serials, laid one after another, are a chain of streams, as two encoder outputs joined.
+std::vector<std::uint8_t> oggVorbisChannels(
+    const VorbisSettings& s, long total,
+    const std::function<void(int channel, float* out, long first, int count)>& fill);
 
 struct WmvSettings {
     int width = 64, height = 48, fps = 10, frames = 20;

@@ -6,6 +6,8 @@
 #include <array>
 #include <cctype>
 #include <cstring>
+#include <limits>
+#include <numeric>
 #include <string_view>
 
 namespace kit::audio {
@@ -309,20 +311,24 @@ class PageCheck {
 
 }  // namespace
 
-std::size_t keepOggPages(std::vector<std::uint8_t>& bytes) {
+std::size_t keepOggPages(std::vector<std::uint8_t>& bytes, std::vector<DroppedBytes>* dropped) {
     // The pages are moved down over what lay between them as they are found; the bytes not yet looked at
     // stay where they were, after the pages kept, so they are checked as they are in the file.
     const std::span<const std::uint8_t> b(bytes);
     PageCheck check(b);
-    std::size_t kept = 0;     // the whole pages so far, at the front
-    std::size_t lastEnd = 0;  // where the last of them ended in the file
+    std::size_t kept = 0;           // the whole pages so far, at the front
+    std::size_t lastEnd = 0;        // where the last of them ended in the file
+    std::size_t falsePatterns = 0;  // capture patterns since then that start no whole page
     for (std::size_t at = nextCapturePattern(b, 0); at != std::string_view::npos;
          at = nextCapturePattern(b, at)) {
         const std::size_t end = check.wholePageEnd(at);
         if (end == 0) {
+            ++falsePatterns;
             ++at;
             continue;
         }
+        if (dropped && at != lastEnd) dropped->push_back({kept, at - lastEnd, falsePatterns});
+        falsePatterns = 0;
         if (kept != at) std::memmove(bytes.data() + kept, bytes.data() + at, end - at);
         kept += end - at;
         at = lastEnd = end;
@@ -380,95 +386,224 @@ constexpr std::size_t kShortestPage = kOggHeaderSize + 2;
 
 constexpr std::uint8_t kOggFirstPage = 0x02;
 
-// Notes how a Stream is to find its way through the file's pages. vorbisfile's own seek is kept for music as
-// an encoder writes it: one stream, its pages in sequence, their flags and granules as they must be (-1 on a
-// page that ends no packet, 0 on a header page that does, and a landing mark on an audio page that does). Its
-// bisection can loop for ever on granules and flags that lie, and it counts frames across a missing page from
-// the granule before it. Any other music of one stream keeps its pages for the Stream to land on by itself;
-// one of several streams (each with granules of its own) is sought by decoding from its start. `droppedBytes`
-// is what the page walk took out between the pages, and `longBlock` the stream's long block in samples.
-void notePages(SoundFile& file, std::size_t pagesEnd, std::size_t droppedBytes, int longBlock) {
-    const std::span<const std::uint8_t> b(file.bytes);
-    struct Walked {
-        std::size_t at;
-        std::int64_t granule, packets, missingBefore;  // missingBefore: pages the sequence skips before it
-        bool header, startsPacket;
+// What vorbisfile made of one stream of the file, a link of its chain, as it opened the file.
+struct VorbisLink {
+    std::size_t begin;  // where its first page starts
+    std::uint32_t serial;
+    std::int64_t granuleOffset;  // the granule of its first frame
+    std::int64_t frames;         // its length on vorbisfile's timeline
+    int longBlock;               // in samples
+};
+
+// The packets a stream's audio pages can hold, page by page, and which of their granules can be true.
+//
+// A granule is taken as a landing mark only where it can be true: on an audio page (a header page holds no
+// frames, and the decoder is never landed among the headers), never going back, and no further than the
+// stream's length nor than the frames the packets since the last mark could give, at most half a long block
+// each. Where the sequence skips pages, those that come later in the file (out of place) bring their packets
+// to the skip, once; those that never come bring a page's worth of packets each only where bytes were dropped
+// before the page after the skip, as many pages as could lie in them and no more packets than their bytes can
+// carry (a lacing value and a byte of body each). A sequence number alone, forged far ahead, brings nothing.
+class StreamReach {
+  public:
+    struct Page {
+        std::int64_t granule, packets;
+        std::uint32_t sequence;
+        std::int64_t skipped;  // pages the sequence skips before it
+        std::size_t droppedBytes, droppedPages;
     };
-    std::vector<Walked> pages;
-    bool asWritten = true;
-    std::int64_t lastGranule = -1, packetsSeen = 0;
-    std::uint32_t serial = 0, sequence = 0;
-    bool lastValueGoesOn = false;  // the page before ends within a packet
-    for (std::size_t at = 0; at < pagesEnd;) {
-        const OggPageInfo page = oggPageAt(b, at);
-        if (at > 0 && page.serial != serial) {
-            file.severalStreams = true;
+    StreamReach(const std::vector<Page>& pages, std::int64_t granuleOffset, std::int64_t frames,
+                int longBlock)
+        : pages_(pages),
+          granuleOffset_(granuleOffset),
+          frames_(frames),
+          mostPerPacket_(std::max(1, longBlock / 2)),
+          credited_(pages.size(), false) {
+        // The pages in sequence order are needed only where the sequence skips (never in music as an encoder
+        // writes it).
+        if (std::none_of(pages.begin(), pages.end(), [](const Page& page) { return page.skipped > 0; }))
             return;
+        next_.resize(pages.size() + 1);
+        order_.resize(pages.size());
+        where_.resize(pages.size());
+        sequencesBefore_.assign(pages.size() + 1, 0);
+        std::iota(next_.begin(), next_.end(), std::size_t(0));
+        std::iota(order_.begin(), order_.end(), std::size_t(0));
+        std::stable_sort(order_.begin(), order_.end(), [&](std::size_t x, std::size_t y) {
+            return pages_[x].sequence < pages_[y].sequence;
+        });
+        for (std::size_t k = 0; k < order_.size(); ++k) {
+            where_[order_[k]] = k;
+            const bool another = k == 0 || pages_[order_[k]].sequence != pages_[order_[k - 1]].sequence;
+            sequencesBefore_[k + 1] = sequencesBefore_[k] + (another ? 1 : 0);
         }
-        std::int64_t skipped = 0;
-        if (at > 0 && page.sequence != sequence + 1) {
-            asWritten = false;
-            if (page.sequence > sequence) skipped = std::int64_t(page.sequence - sequence - 1);
-        }
-        serial = page.serial;
-        sequence = page.sequence;
-        if (page.granule >= 0) lastGranule = page.granule;
-        const std::uint8_t type = b[at + kOggHeaderTypeAt];
-        const bool continued = (type & kOggContinuedPacket) != 0;
-        if (((type & kOggFirstPage) != 0) != (at == 0) || continued != lastValueGoesOn ||
-            (page.endsStream && page.end != pagesEnd))
-            asWritten = false;
-        // A packet starts on the page where it does not go on from the page before, or where one ends before
-        // its last lacing value.
-        const std::size_t values = b[at + kOggSegmentCountAt];
-        std::int64_t packets = 0;
-        bool startsPacket = values > 0 && !continued;
-        for (std::size_t k = 0; k < values; ++k) {
-            const bool ends = b[at + kOggHeaderSize + k] < 255;
-            packets += ends;
-            startsPacket = startsPacket || (ends && k + 1 < values);
-        }
-        if (values > 0) lastValueGoesOn = b[at + kOggHeaderSize + values - 1] == 255;
-        // The three header packets (identification, comments, setup) come first; the page ending the third
-        // is still theirs.
-        const bool header = packetsSeen < 3;
-        if (header && page.granule != 0 && (page.granule != -1 || packets > 0)) asWritten = false;
-        pages.push_back({at, page.granule, packets, skipped, header, startsPacket});
-        packetsSeen += packets;
-        at = page.end;
     }
-    // vorbisfile counts frames from the stream's first granule: the length is the last granule less it.
-    const std::int64_t firstGranule = std::max<std::int64_t>(0, lastGranule - file.frames);
-    // A granule is taken as a landing mark only where it can be true: on an audio page (a header page holds
-    // no frames, and the decoder is never landed among the headers), never going back, and no further than
-    // the last page's nor than the frames the packets since the last mark could give (at most half a long
-    // block each, and a page's worth of packets for each page the sequence skips, which may lie dropped or
-    // out of place). The stream gives no more frames than its pages can hold, whatever its last granule says.
-    const std::int64_t mostPerPacket = std::max(1, longBlock / 2);
-    const std::int64_t mostSkipped = std::int64_t(pages.size() + droppedBytes / kShortestPage);
-    std::int64_t lastMark = 0, packetsSince = 0, skippedSince = 0;
-    const auto reach = [&] {
-        return lastMark +
-               (packetsSince + std::min(skippedSince, mostSkipped) * kMostPacketsOnAPage) * mostPerPacket;
-    };
-    std::vector<SoundFile::AudioPage> audioPages;
-    for (const Walked& page : pages) {
-        if (page.header) continue;
-        packetsSince += page.packets;
-        skippedSince += page.missingBefore;
-        const std::int64_t at = page.granule < 0 ? -1 : page.granule - firstGranule;
-        const bool trusted = at >= lastMark && at <= file.frames && at <= reach();
-        audioPages.push_back({page.at, trusted ? at : -1, page.startsPacket});
-        if (trusted) {
-            lastMark = at;
-            packetsSince = skippedSince = 0;
+
+    // Takes the next page in the file's order; its granule's frame in the stream when it can be true, else
+    // -1.
+    std::int64_t mark(std::size_t k) {
+        const Page& page = pages_[k];
+        if (!where_.empty()) take(where_[k]);
+        if (!credited_[k]) packetsSince_ += page.packets;
+        if (page.skipped > 0) {
+            const std::int64_t to = page.sequence, from = to - page.skipped;
+            const std::size_t lo = firstFrom(from), hi = firstFrom(to);
+            for (std::size_t p = found(lo); p < hi; p = found(p)) {
+                credited_[order_[p]] = true;
+                packetsSince_ += pages_[order_[p]].packets;
+                take(p);
+            }
+            const std::int64_t neverCome =
+                page.skipped - std::int64_t(sequencesBefore_[hi] - sequencesBefore_[lo]);
+            const std::int64_t mostPages = std::min<std::int64_t>(neverCome, std::int64_t(page.droppedPages));
+            packetsSince_ +=
+                std::min<std::int64_t>(std::max<std::int64_t>(mostPages, 0) * kMostPacketsOnAPage,
+                                       std::int64_t(page.droppedBytes / 2));
         }
-        if (page.packets > 0 ? !trusted : page.granule != -1) asWritten = false;
+        const std::int64_t at = page.granule < 0 ? -1 : page.granule - granuleOffset_;
+        if (at < 0 || at < lastMark_ || at > frames_ || at > reach()) return -1;
+        lastMark_ = at;
+        packetsSince_ = 0;
+        return at;
+    }
+    // The most frames the pages taken so far can give.
+    std::int64_t reach() const { return lastMark_ + packetsSince_ * mostPerPacket_; }
+
+  private:
+    // The first page in sequence order whose sequence number is `sequence` or more.
+    std::size_t firstFrom(std::int64_t sequence) const {
+        return std::size_t(
+            std::partition_point(order_.begin(), order_.end(),
+                                 [&](std::size_t x) { return pages_[x].sequence < sequence; }) -
+            order_.begin());
+    }
+    // The first page from `p` on in sequence order not taken yet.
+    std::size_t found(std::size_t p) {
+        while (next_[p] != p) p = next_[p] = next_[next_[p]];
+        return p;
+    }
+    void take(std::size_t p) { next_[p] = p + 1; }
+
+    const std::vector<Page>& pages_;
+    const std::int64_t granuleOffset_, frames_, mostPerPacket_;
+    std::vector<std::size_t> next_;             // in sequence order: a page taken points past itself
+    std::vector<bool> credited_;                // its packets were counted at a skip before it came
+    std::vector<std::size_t> order_, where_;    // the pages in sequence order, and each page's place there
+    std::vector<std::size_t> sequencesBefore_;  // the different sequence numbers before each place
+    std::int64_t lastMark_ = 0, packetsSince_ = 0;
+};
+
+// Notes how a Stream is to find its way through the file's pages. vorbisfile's own seek is kept for music as
+// an encoder writes it: each of its streams (the links vorbisfile found) of a serial no other has, its pages
+// in sequence, their flags and granules as they must be (-1 on a page that ends no packet, 0 on a header page
+// that does, and a landing mark on an audio page that does). Its bisection can loop for ever on granules and
+// flags that lie, and it counts frames across a missing page from the granule before it. Any other music
+// keeps its pages for the Stream to land on by itself, stream by stream, each stream's frames on the file's
+// timeline after those of the streams before it, as vorbisfile lays them and no longer than its pages can
+// hold. `dropped` is what the page walk took out before each page.
+void notePages(SoundFile& file, std::size_t pagesEnd, const std::vector<DroppedBytes>& dropped,
+               const std::vector<VorbisLink>& vorbisLinks) {
+    const std::span<const std::uint8_t> b(file.bytes);
+    bool asWritten = true;
+    // vorbisfile finds a page's stream by its serial, the first stream of it.
+    std::vector<std::uint32_t> serials;
+    for (const VorbisLink& link : vorbisLinks) serials.push_back(link.serial);
+    std::sort(serials.begin(), serials.end());
+    if (std::adjacent_find(serials.begin(), serials.end()) != serials.end()) asWritten = false;
+
+    std::vector<SoundFile::Link> links;
+    std::vector<SoundFile::AudioPage> audioPages;
+    std::vector<std::size_t> markedPages;
+    std::size_t at = 0, droppedAt = 0;
+    std::int64_t start = 0, vorbisStart = 0;
+    for (std::size_t n = 0; n < vorbisLinks.size(); ++n) {
+        const VorbisLink& link = vorbisLinks[n];
+        const std::size_t linkEnd =
+            n + 1 < vorbisLinks.size() ? std::min(vorbisLinks[n + 1].begin, pagesEnd) : pagesEnd;
+        if (at != link.begin) asWritten = false;  // a stream begins inside a page
+        std::vector<StreamReach::Page> pages;
+        std::vector<std::size_t> pageAt;
+        std::vector<bool> pageStartsPacket;
+        std::size_t startAt = link.begin;  // where its audio begins
+        bool audioBegun = false;
+        std::int64_t packetsSeen = 0;
+        std::uint32_t sequence = 0;
+        bool first = true, lastValueGoesOn = false;  // lastValueGoesOn: the page before ends within a packet
+        for (; at < linkEnd; at = oggPageAt(b, at).end) {
+            const OggPageInfo page = oggPageAt(b, at);
+            while (droppedAt < dropped.size() && dropped[droppedAt].before < at) ++droppedAt;
+            const bool droppedBefore = droppedAt < dropped.size() && dropped[droppedAt].before == at;
+            // vorbisfile passes over a page of another stream where it does not begin one.
+            if (page.serial != link.serial) {
+                asWritten = false;
+                continue;
+            }
+            std::int64_t skipped = 0;
+            if (!first && page.sequence != sequence + 1) {
+                asWritten = false;
+                if (page.sequence > sequence) skipped = std::int64_t(page.sequence) - sequence - 1;
+            }
+            sequence = page.sequence;
+            const std::uint8_t type = b[at + kOggHeaderTypeAt];
+            const bool continued = (type & kOggContinuedPacket) != 0;
+            if (((type & kOggFirstPage) != 0) != first || continued != lastValueGoesOn ||
+                (page.endsStream && page.end != linkEnd))
+                asWritten = false;
+            first = false;
+            // A packet starts on the page where it does not go on from the page before, or where one ends
+            // before its last lacing value.
+            const std::size_t values = b[at + kOggSegmentCountAt];
+            std::int64_t packets = 0;
+            bool startsPacket = values > 0 && !continued;
+            for (std::size_t k = 0; k < values; ++k) {
+                const bool ends = b[at + kOggHeaderSize + k] < 255;
+                packets += ends;
+                startsPacket = startsPacket || (ends && k + 1 < values);
+            }
+            if (values > 0) lastValueGoesOn = b[at + kOggHeaderSize + values - 1] == 255;
+            // The three header packets (identification, comments, setup) come first; the page ending the
+            // third is still theirs, and where audio begins on it too, the decoder starts the stream there.
+            if (packetsSeen < 3) {
+                if (page.granule != 0 && (page.granule != -1 || packets > 0)) asWritten = false;
+                packetsSeen += packets;
+                if (packetsSeen > 3 || (packetsSeen == 3 && lastValueGoesOn)) {
+                    startAt = at;
+                    audioBegun = true;
+                }
+                continue;
+            }
+            if (!audioBegun) {
+                startAt = at;
+                audioBegun = true;
+            }
+            pages.push_back({page.granule, packets, page.sequence, skipped,
+                             droppedBefore ? dropped[droppedAt].bytes : 0,
+                             !droppedBefore || dropped[droppedAt].bytes < kShortestPage
+                                 ? 0
+                                 : std::max<std::size_t>(1, dropped[droppedAt].capturePatterns)});
+            pageAt.push_back(at);
+            pageStartsPacket.push_back(startsPacket);
+        }
+        StreamReach reach(pages, link.granuleOffset, link.frames, link.longBlock);
+        for (std::size_t k = 0; k < pages.size(); ++k) {
+            const std::int64_t mark = reach.mark(k);
+            if (pages[k].packets > 0 ? mark < 0 : pages[k].granule != -1) asWritten = false;
+            if (mark >= 0) markedPages.push_back(audioPages.size());
+            audioPages.push_back({pageAt[k], mark < 0 ? -1 : start + mark, n, pageStartsPacket[k]});
+        }
+        // The stream gives no more frames than its pages can hold, whatever its last granule says.
+        const std::int64_t frames = std::min(link.frames, reach.reach());
+        links.push_back({link.begin, startAt, start, start + frames, vorbisStart});
+        start += frames;
+        // (Lengths that lie can add up past what the sum holds, as they do in vorbisfile's own.)
+        vorbisStart += std::min(link.frames, std::numeric_limits<std::int64_t>::max() - vorbisStart);
     }
     if (asWritten) return;
     file.landingPagesEnd = pagesEnd;
+    file.links = std::move(links);
     file.audioPages = std::move(audioPages);
-    file.frames = std::min(file.frames, reach());
+    file.markedPages = std::move(markedPages);
+    file.frames = start;
 }
 
 std::int64_t tagValue(const vorbis_comment* vc, std::string_view name) {
@@ -502,8 +637,9 @@ bool decodersSetUp(OggVorbis_File& vf) {
     return true;
 }
 
-// Opens the Vorbis file the reader holds and reads its length, rate and loop tags, and its long block.
-std::shared_ptr<SoundFile> openVorbis(MemoryReader& reader, int& longBlock) {
+// Opens the Vorbis file the reader holds and reads its length, rate and loop tags, and what vorbisfile made
+// of each of its streams.
+std::shared_ptr<SoundFile> openVorbis(MemoryReader& reader, std::vector<VorbisLink>& links) {
     OggVorbis_File vf;
     if (ov_open_callbacks(&reader, &vf, nullptr, 0, kMemoryCallbacks) != 0) return nullptr;
     auto file = std::make_shared<SoundFile>();
@@ -516,7 +652,10 @@ std::shared_ptr<SoundFile> openVorbis(MemoryReader& reader, int& longBlock) {
     file->kind = SoundFile::Kind::Vorbis;
     file->rate = int(info->rate);
     file->frames = total;
-    longBlock = vorbis_info_blocksize(info, 1);
+    for (int link = 0; link < vf.links; ++link)
+        links.push_back({std::size_t(vf.offsets[link]), std::uint32_t(vf.serialnos[link]),
+                         vf.pcmlengths[2 * link], vf.pcmlengths[2 * link + 1],
+                         vorbis_info_blocksize(ov_info(&vf, link), 1)});
     vorbis_comment* vc = ov_comment(&vf, -1);
     file->tagLoopStart = tagValue(vc, "LOOPSTART=");
     file->tagLoopLength = tagValue(vc, "LOOPLENGTH=");
@@ -531,16 +670,17 @@ std::shared_ptr<SoundFile> readVorbis(std::vector<std::uint8_t>& b, std::uint64_
     // which also lands on other samples than decoding in order gives. It is given the whole pages alone, and
     // the rest is not kept.
     const std::size_t size = b.size();
-    const std::size_t pagesEnd = keepOggPages(b);
+    std::vector<DroppedBytes> dropped;
+    const std::size_t pagesEnd = keepOggPages(b, &dropped);
     if (b.empty()) return nullptr;
     if (b.size() < size) b.shrink_to_fit();
     MemoryReader reader{&b};
-    int longBlock = 0;
-    std::shared_ptr<SoundFile> file = openVorbis(reader, longBlock);
+    std::vector<VorbisLink> links;
+    std::shared_ptr<SoundFile> file = openVorbis(reader, links);
     if (decoderReads) *decoderReads += reader.bytesRead;
     if (!file) return nullptr;
     file->bytes = std::move(b);
-    notePages(*file, pagesEnd, size - pagesEnd, longBlock);
+    notePages(*file, pagesEnd, dropped, links);
     return file;
 }
 
@@ -565,6 +705,10 @@ Stream::Stream(std::shared_ptr<const SoundFile> file) : file_(std::move(file)) {
         vorbis_ = std::make_unique<Vorbis>();
         vorbis_->reader.bytes = &file_->bytes;
         vorbis_->open = ov_open_callbacks(&vorbis_->reader, &vorbis_->vf, nullptr, 0, kMemoryCallbacks) == 0;
+        // vorbisfile, opening a file of several streams, can leave its decoder set for the last one it looked
+        // at: read from there, it passes over the first stream (one of a single audio page) and starts with
+        // the second. The decoder starts at the first page, a stream's start.
+        if (vorbis_->open && vorbis_->vf.links > 1) ov_raw_seek(&vorbis_->vf, 0);
     }
 }
 
@@ -604,6 +748,8 @@ bool Stream::refill() {
     chunk_.clear();
     chunkAt_ = 0;
     if (!vorbis_ || !vorbis_->open) return false;
+    OggVorbis_File& vf = vorbis_->vf;
+    const bool landing = file_->landingPagesEnd != 0;
     for (int holes = 0;;) {
         if (gap_ > 0) {
             const std::int64_t n = std::min<std::int64_t>(gap_, kChunkFrames);
@@ -624,21 +770,64 @@ bool Stream::refill() {
         }
         float** pcm = nullptr;
         int section = 0;
-        const ogg_int64_t readFrom = ov_raw_tell(&vorbis_->vf);
-        const long n = ov_read_float(&vorbis_->vf, &pcm, int(kChunkFrames), &section);
+        const ogg_int64_t readFrom = ov_raw_tell(&vf);
+        const long n = ov_read_float(&vf, &pcm, int(kChunkFrames), &section);
         if (n == OV_HOLE) {
             if (++holes > kMostHolesInARow) return false;
-            // A file of several streams, each with granules of its own, reads on where the hole leaves it.
-            if (file_->landingPagesEnd != 0 && !pastHole(readFrom)) return false;
+            if (landing && !pastHole(readFrom)) return false;
             continue;
         }
         if (n <= 0) return false;
-        const long skip = long(std::min<std::int64_t>(-gap_, n));  // frames given already
+        holes = 0;
+        long to = n;  // the frames of the read that lie within their stream
+        bool streamEnds = false;
+        if (landing) {
+            // The decoder went on into the next stream: its first frame is where that stream starts, after
+            // silence where the stream before gave fewer frames than its length.
+            const std::vector<SoundFile::Link>& links = file_->links;
+            const std::size_t link = linkAt(ov_raw_tell(&vf));
+            if (link != link_) {
+                link_ = link;
+                gap_ = links[link].start - position_;
+            }
+            // Frames a stream gives past its length (its last granule says less than its pages hold) are not
+            // played: the next stream starts where it ends.
+            const std::int64_t room = links[link_].end - (position_ + gap_);
+            if (room < n) {
+                to = long(std::max<std::int64_t>(room, 0));
+                streamEnds = true;
+            }
+            if (gap_ > 0) {
+                appendStereo(held_, vf, section, pcm, 0, to);
+                if (streamEnds) nextStream();
+                continue;
+            }
+        }
+        const long skip = long(std::min<std::int64_t>(-gap_, to));  // frames given already
         gap_ += skip;
-        if (skip == n) continue;
-        appendStereo(chunk_, vorbis_->vf, section, pcm, skip, n);
-        return true;
+        if (skip < to) appendStereo(chunk_, vf, section, pcm, skip, to);
+        // (The frames are taken first: landing the decoder frees them.)
+        if (streamEnds && !nextStream() && chunk_.empty()) return false;
+        if (!chunk_.empty()) return true;
     }
+}
+
+// Where a stream's frames run past its end, the decoder lands at the next stream's start, whose first frame
+// comes just after them. False after the last stream.
+bool Stream::nextStream() {
+    const std::vector<SoundFile::Link>& links = file_->links;
+    if (link_ + 1 >= links.size()) return false;
+    ++link_;
+    return ov_raw_seek(&vorbis_->vf, ogg_int64_t(links[link_].at)) == 0;
+}
+
+// The stream whose pages the decoder's reads have reached up to `readTo`: its frames are that stream's.
+std::size_t Stream::linkAt(std::int64_t readTo) const {
+    const std::vector<SoundFile::Link>& links = file_->links;
+    const auto after = std::partition_point(links.begin(), links.end(), [&](const SoundFile::Link& link) {
+        return std::int64_t(link.begin) < readTo;
+    });
+    return after == links.begin() ? 0 : std::size_t(after - links.begin()) - 1;
 }
 
 // The decoder reports a hole as it takes the page that breaks the sequence, the last of those its read took
@@ -657,7 +846,7 @@ bool Stream::pastHole(std::int64_t readFrom) {
     }
     // Not found (the decoder took it before this read): its frames are given as they come.
     if (readFrom < 0 || readTo <= readFrom || at != std::size_t(readTo)) return true;
-    return oggPageAt(b, breakAt).endsStream ? holdLastPage(at) : land(breakAt, position_);
+    return oggPageAt(b, breakAt).endsStream ? holdLastPage(at) : land(breakAt, position_, false);
 }
 
 // vorbisfile lands on no last page of a stream: its granule may end the stream within its last packet, and
@@ -665,16 +854,44 @@ bool Stream::pastHole(std::int64_t readFrom) {
 // frames held and placed to end where the stream ends (a short last packet's frames early by what it cuts,
 // a long block at most).
 bool Stream::holdLastPage(std::size_t pageEnd) {
+    OggVorbis_File& vf = vorbis_->vf;
     held_.clear();
+    link_ = linkAt(std::int64_t(pageEnd));
     for (;;) {
         float** pcm = nullptr;
         int section = 0;
-        const long n = ov_read_float(&vorbis_->vf, &pcm, int(kChunkFrames), &section);
-        if (n <= 0 || ov_raw_tell(&vorbis_->vf) > ogg_int64_t(pageEnd)) break;
-        appendStereo(held_, vorbis_->vf, section, pcm, 0, n);
+        const long n = ov_read_float(&vf, &pcm, int(kChunkFrames), &section);
+        if (n <= 0 || ov_raw_tell(&vf) > ogg_int64_t(pageEnd)) break;
+        appendStereo(held_, vf, section, pcm, 0, n);
     }
-    gap_ = file_->frames - std::int64_t(held_.size() / 2) - position_;
+    const SoundFile::Link& link = file_->links[link_];
+    gap_ = link.end - std::int64_t(held_.size() / 2) - position_;
+    // A read past the page took frames of the next stream: it starts again from its first.
+    if (ov_raw_tell(&vf) > ogg_int64_t(pageEnd) && link_ + 1 < file_->links.size())
+        ov_raw_seek(&vf, ogg_int64_t(file_->links[link_ + 1].at));
     return !held_.empty();
+}
+
+// The decoder landed on audio page `page`: where the frame it gives next lies on the file's timeline, from
+// what vorbisfile tells, or -1 where vorbisfile cannot tell, tells of another stream (it found the page's
+// serial in an earlier one, or read on into the next), or tells of a frame before the stream or past the next
+// page's mark (a granule that lies).
+std::int64_t Stream::landOn(std::size_t page) {
+    OggVorbis_File& vf = vorbis_->vf;
+    const std::vector<SoundFile::AudioPage>& pages = file_->audioPages;
+    const std::vector<std::size_t>& marked = file_->markedPages;
+    const SoundFile::AudioPage& p = pages[page];
+    const SoundFile::Link& link = file_->links[p.link];
+    const auto nextMark =
+        std::partition_point(marked.begin(), marked.end(), [&](std::size_t k) { return k <= page; });
+    const std::int64_t mostAt =
+        nextMark == marked.end() ? link.end : std::min(link.end, pages[*nextMark].mark);
+    if (ov_raw_seek(&vf, ogg_int64_t(p.at)) != 0) return -1;
+    const std::int64_t told = ov_pcm_tell(&vf);
+    if (told < link.vorbisStart || vf.current_link != int(p.link)) return -1;
+    const std::int64_t inLink = told - link.vorbisStart;
+    if (inLink > mostAt - link.start) return -1;
+    return link.start + inLink;
 }
 
 // Lands the decoder, from the page at `from` on, before the first page whose mark lies past `frame`: on the
@@ -683,26 +900,63 @@ bool Stream::holdLastPage(std::size_t pageEnd) {
 // whole one to start from: where its first frame still lies past `frame` (packets span pages), it steps back
 // to the page before that starts a packet, a few at most and never before `from`, so that what follows
 // `frame` is what decoding in order gives. vorbisfile knows where the frames it gives from there lie: gap_ is
-// set by it.
-bool Stream::land(std::size_t from, std::int64_t frame) {
+// set by it. When none of those will do (granules that lie), it lands on the nearest mark before `frame`.
+// Past a hole (not `seeking`), the frames may begin after `frame`, silence before them, and where no page can
+// be landed on the stream ends. A seek lands, where no mark of the stream the frame lies in will do, on that
+// stream's start: it never decodes more than from the stream's start or a mark before the frame.
+bool Stream::land(std::size_t from, std::int64_t frame, bool seeking) {
     const std::vector<SoundFile::AudioPage>& pages = file_->audioPages;
-    std::size_t first = 0;
-    while (first < pages.size() && pages[first].at < from) ++first;
-    std::size_t past = first;
-    while (past < pages.size() && pages[past].mark <= frame) ++past;
-    if (past >= pages.size()) return false;  // no page further on brings frames not given yet
-    std::size_t landing = past == first ? first : past - 1;
-    for (int landings = 1;; ++landings) {
-        if (ov_raw_seek(&vorbis_->vf, ogg_int64_t(pages[landing].at)) != 0) return false;
-        const std::int64_t decoderAt = ov_pcm_tell(&vorbis_->vf);
-        if (decoderAt < 0) return false;
-        if (decoderAt <= frame || landing == first || landings == kMostLandings) {
-            gap_ = decoderAt - position_;
-            return true;
+    const std::vector<std::size_t>& marked = file_->markedPages;
+    const std::vector<SoundFile::Link>& links = file_->links;
+    const auto settle = [&](std::size_t link, std::int64_t decoderAt) {
+        link_ = link;
+        gap_ = decoderAt - position_;
+        return true;
+    };
+    const std::size_t first =
+        std::size_t(std::partition_point(pages.begin(), pages.end(),
+                                         [&](const SoundFile::AudioPage& p) { return p.at < from; }) -
+                    pages.begin());
+    // Marks only grow along the file: the first marked page from `first` on whose mark lies past `frame`.
+    const auto pastMark = std::max(
+        std::partition_point(marked.begin(), marked.end(),
+                             [&](std::size_t k) { return pages[k].mark <= frame; }),
+        std::partition_point(marked.begin(), marked.end(), [&](std::size_t k) { return k < first; }));
+    const std::size_t past = pastMark == marked.end() ? pages.size() : *pastMark;
+    // The stream `frame` lies in, for a seek.
+    const std::size_t frameLink = std::size_t(std::max<std::ptrdiff_t>(
+        std::partition_point(links.begin(), links.end(),
+                             [&](const SoundFile::Link& l) { return l.start <= frame; }) -
+            links.begin() - 1,
+        0));
+    if (first < pages.size()) {
+        std::size_t landing = past == first ? first : past - 1;
+        for (int landings = 1;; ++landings) {
+            const std::int64_t decoderAt = landOn(landing);
+            const bool last = landing == first || landings == kMostLandings;
+            if (decoderAt >= 0 && (decoderAt <= frame || (!seeking && last)))
+                return settle(pages[landing].link, decoderAt);
+            if (last) break;
+            do --landing;
+            while (landing > first && !pages[landing].startsPacket);
         }
-        do --landing;
-        while (landing > first && !pages[landing].startsPacket);
+        // The nearest mark before, within the frame's stream for a seek: its frames begin no later than it.
+        if (pastMark != marked.begin() && *(pastMark - 1) >= first &&
+            (!seeking || pages[*(pastMark - 1)].mark >= links[frameLink].start)) {
+            const std::size_t k = *(pastMark - 1);
+            const std::int64_t decoderAt = landOn(k);
+            if (decoderAt >= 0 && decoderAt <= frame) return settle(pages[k].link, decoderAt);
+        }
+        // Past a hole with no mark before: the next mark, its frames where it says, silence before them.
+        if (!seeking && past < pages.size()) {
+            const std::int64_t decoderAt = landOn(past);
+            if (decoderAt >= 0) return settle(pages[past].link, decoderAt);
+        }
     }
+    if (!seeking || links.empty()) return false;
+    // The decoder landed where the frame's stream starts gives its first frame, as decoding in order does.
+    if (ov_raw_seek(&vorbis_->vf, ogg_int64_t(links[frameLink].at)) != 0) return false;
+    return settle(frameLink, links[frameLink].start);
 }
 
 bool Stream::next(float& left, float& right) {
@@ -728,19 +982,12 @@ void Stream::seek(std::int64_t frame) {
         chunkAt_ = 0;
         held_.clear();
         gap_ = 0;
-        // Music as an encoder writes it is sought by vorbisfile. Other music is landed on the page before the
-        // frame's, found from the start as decoding in order meets them, and decoded on to it; where no page
-        // can be landed on (the frame lies past every mark, or the file holds several streams) it is decoded
-        // from its start, which costs a pass over the music but cannot loop.
-        if (file_->landingPagesEnd == 0 && !file_->severalStreams) {
+        // Music as an encoder writes it is sought by vorbisfile. Other music is landed on by the stream
+        // itself (above), never further back than the start of the stream the frame lies in.
+        if (file_->landingPagesEnd == 0) {
             ov_pcm_seek(&vorbis_->vf, frame);
-        } else if (file_->severalStreams || !land(0, frame)) {
-            const std::int64_t decoderAt = ov_raw_seek(&vorbis_->vf, 0) == 0 ? ov_pcm_tell(&vorbis_->vf) : -1;
-            if (decoderAt < 0) {
-                position_ = file_->frames;  // nothing to decode from: the music ends here
-                return;
-            }
-            gap_ = decoderAt - position_;
+        } else if (frame < file_->frames && !land(0, frame, true)) {
+            position_ = file_->frames;  // nothing to decode from: the music ends here
         }
     }
 }
