@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -529,6 +530,21 @@ SeekCheck seekIn(const std::shared_ptr<const kit::audio::SoundFile>& file, const
     return {same, stream.decoderReads() - before};
 }
 
+// Seeks to each of `targets` within the music land where decoding it in order does, and none reads more than
+// a quarter of its `size` bytes, as a seek that decoded the file from its start would.
+void expectSeeksReadAStretch(const std::shared_ptr<const kit::audio::SoundFile>& file,
+                             const std::vector<float>& inOrder, std::size_t size,
+                             std::initializer_list<std::int64_t> targets, const char* what) {
+    for (const std::int64_t target : targets) {
+        if (target >= file->frames) continue;
+        const SeekCheck seek = seekIn(file, inOrder, target);
+        EXPECT_TRUE(seek.sameFrames) << what << ": a seek to frame " << target
+                                     << " lands where decoding in order does not";
+        EXPECT_LE(seek.reads, size / 4)
+            << what << ": a seek to frame " << target << " reads much of the file's " << size << " bytes";
+    }
+}
+
 // Streams joined one after another as an encoder writes each (two encoder outputs joined, the second one's
 // frames counted from its first granule where it was cut from a longer stream): a seek, as the mixer's loop
 // makes it, lands where decoding in order does and reads little of the file, where each such seek decoded the
@@ -567,16 +583,9 @@ TEST(OggData, ASeekInAChainOfStreamsAsAnEncoderWritesThemReadsLittleOfItAndLands
         const std::vector<float> inOrder = decodeAll(file, reads);
         EXPECT_EQ(std::int64_t(inOrder.size() / 2), file->frames) << c.what << ": played from its start";
         ASSERT_GE(file->frames, 24 * kChainRate) << c.what;
-        const std::int64_t targets[] = {file->frames / 2 + 1234, 10 * kChainRate, 12 * kChainRate - 500,
-                                        file->frames - 1500};
-        for (const std::int64_t target : targets) {
-            const SeekCheck seek = seekIn(file, inOrder, target);
-            EXPECT_TRUE(seek.sameFrames)
-                << c.what << ": a seek to frame " << target << " lands where decoding in order does not";
-            EXPECT_LE(seek.reads, c.bytes.size() / 4)
-                << c.what << ": a seek to frame " << target << " reads much of the file's " << c.bytes.size()
-                << " bytes";
-        }
+        expectSeeksReadAStretch(
+            file, inOrder, c.bytes.size(),
+            {file->frames / 2 + 1234, 10 * kChainRate, 12 * kChainRate - 500, file->frames - 1500}, c.what);
     }
 }
 
@@ -638,16 +647,9 @@ TEST(OggData, AChainOfStreamsWithDamagedPagesPlaysOnTurnsItsLoopAndIsSoughtReadi
         EXPECT_TRUE(after.size() == 2000u && std::size_t(loopStart) * 2 + 2000 <= inOrder.size() &&
                     std::equal(after.begin(), after.end(), inOrder.begin() + loopStart * 2))
             << c.what << ": the loop's turn plays other frames than decoding in order";
-        for (const std::int64_t target :
-             {file->frames / 2 + 1234, 13 * std::int64_t(kChainRate) + 77, file->frames - 1500}) {
-            if (target >= file->frames) continue;
-            const SeekCheck seek = seekIn(file, inOrder, target);
-            EXPECT_TRUE(seek.sameFrames)
-                << c.what << ": a seek to frame " << target << " lands where decoding in order does not";
-            EXPECT_LE(seek.reads, c.bytes.size() / 4)
-                << c.what << ": a seek to frame " << target << " reads much of the file's " << c.bytes.size()
-                << " bytes";
-        }
+        expectSeeksReadAStretch(
+            file, inOrder, c.bytes.size(),
+            {file->frames / 2 + 1234, 13 * std::int64_t(kChainRate) + 77, file->frames - 1500}, c.what);
     }
 }
 
