@@ -62,6 +62,27 @@ void BM_OggOpenPackedFalseHeaders(benchmark::State& state) {
 }
 BENCHMARK(BM_OggOpenPackedFalseHeaders)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Times a seek to `target` in a stream opened afresh, and the `framesAfter` frames after it, as the mixer
+// makes them; the bytes the decoder read for the last of them.
+std::uint64_t timeSeeks(benchmark::State& state, const std::shared_ptr<const kit::audio::SoundFile>& sound,
+                        std::int64_t target, int framesAfter) {
+    std::uint64_t reads = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        kit::audio::Stream stream(sound);
+        const std::uint64_t before = stream.decoderReads();
+        state.ResumeTiming();
+        stream.seek(target);
+        float left = 0, right = 0;
+        for (int n = 0; n < framesAfter; ++n)
+            if (!stream.next(left, right)) state.SkipWithError("the music ends after the seek");
+        state.PauseTiming();
+        reads = stream.decoderReads() - before;
+        state.ResumeTiming();
+    }
+    return reads;
+}
+
 // A seek to a quarter of the music with `range(0)` MiB of zeros before its middle page, as the mixer's loop
 // seeks a play buffer.
 void BM_OggSeekDamagedBetweenPages(benchmark::State& state) {
@@ -88,18 +109,7 @@ void BM_OggSeekDamagedBetweenPages(benchmark::State& state) {
         state.SkipWithError("the music does not open");
         return;
     }
-    std::uint64_t reads = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        kit::audio::Stream stream(sound);
-        const std::uint64_t before = stream.decoderReads();
-        state.ResumeTiming();
-        stream.seek(sound->frames / 4);
-        state.PauseTiming();
-        reads = stream.decoderReads() - before;
-        state.ResumeTiming();
-    }
-    state.counters["bytes_read"] = double(reads);
+    state.counters["bytes_read"] = double(timeSeeks(state, sound, sound->frames / 4, 0));
 }
 BENCHMARK(BM_OggSeekDamagedBetweenPages)->Arg(1)->Arg(32)->Unit(benchmark::kMicrosecond);
 
@@ -170,21 +180,7 @@ void BM_OggSeekChain(benchmark::State& state) {
         return;
     }
     const std::int64_t target = state.range(1) == 0 ? 90 * 44100 : sound->frames - 10 * 44100;
-    std::uint64_t reads = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        kit::audio::Stream stream(sound);
-        const std::uint64_t before = stream.decoderReads();
-        state.ResumeTiming();
-        stream.seek(target);
-        float left = 0, right = 0;
-        for (int n = 0; n < 1024; ++n)
-            if (!stream.next(left, right)) state.SkipWithError("the music ends after the seek");
-        state.PauseTiming();
-        reads = stream.decoderReads() - before;
-        state.ResumeTiming();
-    }
-    state.counters["bytes_read"] = double(reads);
+    state.counters["bytes_read"] = double(timeSeeks(state, sound, target, 1024));
     state.counters["file_bytes"] = double(sound->bytes.size());
 }
 BENCHMARK(BM_OggSeekChain)
