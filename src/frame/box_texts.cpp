@@ -183,14 +183,44 @@ enum class LineKind { Path, Sentence };
 
 constexpr std::string_view kIndent = "  ";
 
-// Whether a line may be broken after the piece `piece` when `next` follows it, and how well: 2 after a
-// space, a "/" or a Japanese comma, full stop or closing bracket, 1 between two wide characters, 0 not there.
-int breakAfter(std::string_view piece, std::string_view next, LineKind kind) {
+// The length of the digit `text` ends with, narrow or wide ("０" to "９"); 0 where it ends with none.
+std::size_t digitAtEnd(std::string_view text) {
+    if (!text.empty() && text.back() >= '0' && text.back() <= '9') return 1;
+    char32_t code = 0;
+    if (text.size() >= 3 && utf8CharAt(text, text.size() - 3, code) == 3 && code >= U'０' && code <= U'９')
+        return 3;
+    return 0;
+}
+
+// Whether `text` ends with a number: digits, a "." or "," between them, after anything but a Latin letter
+// ("266", "1.1" and the "266" of "データ266" are numbers; "Stage13" is a name).
+bool endsWithNumber(std::string_view text) {
+    if (digitAtEnd(text) == 0) return false;
+    for (;;) {
+        if (const std::size_t digit = digitAtEnd(text); digit > 0)
+            text.remove_suffix(digit);
+        else if ((text.ends_with('.') || text.ends_with(',')) &&
+                 digitAtEnd(text.substr(0, text.size() - 1)) > 0)
+            text.remove_suffix(1);
+        else
+            break;
+    }
+    const char before = text.empty() ? ' ' : text.back();
+    return !((before >= 'A' && before <= 'Z') || (before >= 'a' && before <= 'z'));
+}
+
+// Whether a line may be broken after the piece `piece` when `before` comes before it and `next` follows it,
+// and how well: 2 after a space, a "/" or a Japanese comma, full stop or closing bracket, 1 between two wide
+// characters, 0 not there. A number is never parted from the word after it, a counter such as "件" or a
+// noun: "266" at a line's end and "件を読み込めません" at the next's start read as two things.
+int breakAfter(std::string_view before, std::string_view piece, std::string_view next, LineKind kind) {
     if (kind == LineKind::Path) return piece == "/" ? 2 : 0;
+    if (piece == " " && endsWithNumber(before)) return 0;
     for (const std::string_view mark : {" ", "/", "、", "。", "，", "）", "」"})
         if (piece == mark) return 2;
     int columns = 0;
     if (next.empty() || pieceAt(piece, 0, columns) != piece.size() || columns != 2) return 0;
+    if (digitAtEnd(piece) > 0) return 0;  // a wide digit: its number goes on, or its word follows
     pieceAt(next, 0, columns);
     for (const std::string_view mark : {"、", "。", "，", "）", "」"})
         if (next.substr(0, mark.size()) == mark) return 0;
@@ -243,7 +273,8 @@ std::vector<std::string> brokenLine(std::string_view line, int columns, LineKind
         at += length;
         int nextWidth = 0;
         const std::string_view next = at < line.size() ? line.substr(at, pieceAt(line, at, nextWidth)) : "";
-        if (const int good = breakAfter(piece, next, kind); good > 0) breaks[good] = lines.back().size();
+        if (const int good = breakAfter(line.substr(0, at - length), piece, next, kind); good > 0)
+            breaks[good] = lines.back().size();
     }
     return lines;
 }

@@ -303,6 +303,24 @@ TEST(BoxLines, ALongLineIsBrokenWhereItReadsBest) {
          "/" + std::string(30, 'a'),
          {"/" + std::string(19, 'a'), "  " + std::string(11, 'a')}},
         {"a line that fits", "Config.cfg", BoxRoom{10, 19}, "", {"Config.cfg"}},
+        // A number stays with the word after it: on a 640x480 screen the count ended one line and its counter
+        // "件" started the next.
+        {"a count and its counter",
+         "GAMEDATA フォルダからもゲームのデータ 266 件を読み込めません。ファイルが無いか、壊れています。",
+         BoxRoom{59, 17},
+         "",
+         {"GAMEDATA フォルダからもゲームのデータ",
+          "266 件を読み込めません。ファイルが無いか、壊れています。"}},
+        {"an English count and its noun",
+         "Nor can 266 files of the game's data be loaded",
+         BoxRoom{16, 19},
+         "",
+         {"Nor can", "266 files of", "the game's data", "be loaded"}},
+        {"a count in wide digits and its counter",
+         "データ２６６件を読み込めません",
+         BoxRoom{10, 19},
+         "",
+         {"データ", "２６６件を", "読み込めま", "せん"}},
         // The folder's last line fills the 65 columns of a 640x480 screen: its particle took a line of its
         // own, which a folder cut to three lines kept as its last.
         {"a folder whose last line fills the line, and its particle",

@@ -255,6 +255,8 @@ TEST_F(StartupEdges, ADamagedArchiveBesideAFolderOfFontsAndTextsCountsWhatTheFol
             at = squeezed(box).find(squeezed(part), at);
             ASSERT_NE(at, std::string::npos) << part << " in\n" << box;
         }
+        // The count on the line of its counter: on the 640 x 480 screen the line once ended after the count.
+        EXPECT_NE(box.find(count + " 件を読み込めません。"), std::string::npos) << box;
         // The terminal's copy names every one, one a line, in the sentences as they are.
         const std::vector<std::string> terminalLines = linesOf(terminal);
         for (const std::string& part : {said[1], said[3], said[6]})
