@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -304,9 +305,12 @@ std::vector<std::uint8_t> gradientPng(bool faded) {
 }
 
 // What a scene leaves of the frame: the frame read back, the field copy captured from it, and the window it
-// is shown in.
+// is shown in; then what the frame is drawn into, as GL reports it, and a pixel of black with ten additive
+// draws of (3, 2, 3) stacked on it.
 struct Shot {
     kit::gl::Pixels frame, captured, window;
+    kit::gl::Renderer::ColourTarget target;
+    std::array<std::uint8_t, 3> stacked{};
 };
 
 // Config.cfg's third line at 0 asks for a 16-bit screen: every pixel of the frame lies on the 5-6-5 levels,
@@ -371,6 +375,13 @@ TEST_F(GlBackendTest, ASixteenBitScreenDrawsEveryPixelOnTheFiveSixFiveLevels) {
         int w = 0, h = 0;
         gl->drawableSize(w, h);
         shot.window = gl->renderer().readWindow(w, h);
+        shot.target = gl->renderer().frameColourTarget();
+        EraseDrawTarget();
+        ChooseBlendMode(KitBlendAdd, 255);
+        for (int i = 0; i < 10; ++i) DrawRectangleShape(0, 0, 16, 16, PackScreenColour(3, 2, 3), 1);
+        ChooseBlendMode(KitBlendNone, 0);
+        const kit::gl::Pixels stacked = gl->renderer().readFrame();
+        std::copy_n(stacked.at(8, 8), 3, shot.stacked.begin());
         ShutDownKit();
         UseHeadlessBackend();
     };
@@ -392,6 +403,17 @@ TEST_F(GlBackendTest, ASixteenBitScreenDrawsEveryPixelOnTheFiveSixFiveLevels) {
         }
         EXPECT_EQ(levelsApart(sixteen.frame, deep.frame), 0);
         EXPECT_EQ(levelsApart(sixteen.window, deep.window), 0);
+        // The levels are the target's own, not the read-back's: the frame is drawn into GL_RGB565, and each
+        // of ten draws of less than half a level lands back on level 0 there, where 8 bits add them up.
+        EXPECT_EQ(sixteen.target.internalFormat, GL_RGB565);
+        EXPECT_EQ(sixteen.target.red, 5);
+        EXPECT_EQ(sixteen.target.green, 6);
+        EXPECT_EQ(sixteen.target.blue, 5);
+        EXPECT_EQ(deep.target.red, 8);
+        EXPECT_EQ(deep.target.green, 8);
+        EXPECT_EQ(deep.target.blue, 8);
+        EXPECT_EQ(sixteen.stacked, (std::array<std::uint8_t, 3>{0, 0, 0}));
+        EXPECT_EQ(deep.stacked, (std::array<std::uint8_t, 3>{30, 20, 30}));
     }
 }
 

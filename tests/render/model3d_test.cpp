@@ -316,7 +316,10 @@ TEST_F(ModelRender, DepthIsBetweenModelsOnly) {
 
 // A 16-bit screen draws the models into its 5-6-5 frame, with their depth: the tower climb lies on the levels
 // and within three levels of the same scene at 32 bits, and a near square stays in front of a far one drawn
-// after it. The depth is set again while the kit runs, which starts a black frame of the new depth.
+// after it. The levels are the target's own, not the read-back's: the frame the models draw into is
+// GL_RGB565, and a faint white square blended over black ten times stays black there, each draw less than
+// half a level, where 8 bits add them up. The depth is set again while the kit runs, which starts a black
+// frame of the new depth.
 TEST_F(ModelRender, ASixteenBitScreenDrawsTheModelsOnTheFiveSixFiveLevels) {
     game.writeFile("GameData/movie/Stage13.png", backdrop(20, 10, 60, 60, 40, 110));
     const KitHandle picture = LoadImageFile("GameData\\movie\\Stage13.png", 0);
@@ -335,13 +338,39 @@ TEST_F(ModelRender, ASixteenBitScreenDrawsTheModelsOnTheFiveSixFiveLevels) {
         hudFrame();
         return gl->renderer().readFrame();
     };
+    // White at 1.5 / 255 blended ten times over black, at one depth.
+    const float faint[4] = {1, 1, 1, 1.5f / 255};
+    const KitHandle faintSq = writeModel("GAMEDATA/test/faint.mv1", square(40, faint));
+    ASSERT_GT(faintSq, 0);
+    auto stacked = [&] {
+        kitDefaults3d();  // no fog
+        thrownObjectCamera();
+        TintDefaultLightAmbient({1, 1, 1, 1});
+        PlaceModel(faintSq, MakeKitVector(224, 240, 0));
+        EraseDrawTarget();
+        for (int i = 0; i < 10; ++i) RenderModel(faintSq);
+        kitDefaults3d();  // the climb's light as it had it
+        return pixel(224, 240);
+    };
     const kit::gl::Pixels deep = climb();
+    const std::uint32_t deepStacked = stacked();
+    const kit::gl::Renderer::ColourTarget deepTarget = gl->renderer().frameColourTarget();
     ConfigureScreenMode(640, 480, 16, 60);
     EXPECT_EQ(pixel(380, 300), 0u) << "a new frame, black";
     const kit::gl::Pixels sixteen = climb();
     EXPECT_GT(offLevels(deep), 640 * 480 / 4);
     EXPECT_EQ(offLevels(sixteen), 0);
     EXPECT_EQ(levelsApart(sixteen, deep), 0);
+    const kit::gl::Renderer::ColourTarget target = gl->renderer().frameColourTarget();
+    EXPECT_EQ(target.internalFormat, GL_RGB565);
+    EXPECT_EQ(target.red, 5);
+    EXPECT_EQ(target.green, 6);
+    EXPECT_EQ(target.blue, 5);
+    EXPECT_EQ(deepTarget.red, 8);
+    EXPECT_EQ(deepTarget.green, 8);
+    EXPECT_EQ(deepTarget.blue, 8);
+    EXPECT_EQ(stacked(), 0u);
+    EXPECT_GE(deepStacked >> 16, 10u) << rendertest::show(deepStacked);
 
     kitDefaults3d();  // no fog
     thrownObjectCamera();

@@ -280,6 +280,18 @@ void readLevels(int width, int height, std::uint8_t* rgba) {
     }
 }
 
+// The bits of red, green and blue of the bound read framebuffer's `attachment`.
+Renderer::ColourTarget channelBits(GLenum attachment) {
+    Renderer::ColourTarget bits{0, 8, 8, 8};
+    glGetFramebufferAttachmentParameteriv(GL_READ_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE,
+                                          &bits.red);
+    glGetFramebufferAttachmentParameteriv(GL_READ_FRAMEBUFFER, attachment,
+                                          GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE, &bits.green);
+    glGetFramebufferAttachmentParameteriv(GL_READ_FRAMEBUFFER, attachment,
+                                          GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE, &bits.blue);
+    return bits;
+}
+
 }  // namespace
 
 unsigned linkProgram(const char* vertexSource, const char* fragmentSource) {
@@ -929,14 +941,8 @@ Pixels Renderer::readWindow(int windowWidth, int windowHeight) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     gl_.framebuffer = ~0u;
     // A window on a 16-bit display holds 5-6-5 levels too.
-    GLint red = 8, green = 8, blue = 8;
-    glGetFramebufferAttachmentParameteriv(GL_READ_FRAMEBUFFER, GL_BACK_LEFT,
-                                          GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE, &red);
-    glGetFramebufferAttachmentParameteriv(GL_READ_FRAMEBUFFER, GL_BACK_LEFT,
-                                          GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE, &green);
-    glGetFramebufferAttachmentParameteriv(GL_READ_FRAMEBUFFER, GL_BACK_LEFT,
-                                          GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE, &blue);
-    if (red == 5 && green == 6 && blue == 5)
+    if (const ColourTarget bits = channelBits(GL_BACK_LEFT);
+        bits.red == 5 && bits.green == 6 && bits.blue == 5)
         readLevels(windowWidth, windowHeight, rows.data());
     else
         glReadPixels(0, 0, windowWidth, windowHeight, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
@@ -948,6 +954,18 @@ Pixels Renderer::readWindow(int windowWidth, int windowHeight) {
         std::copy_n(rows.data() + std::size_t(windowHeight - 1 - y) * stride, stride,
                     out.rgba.data() + std::size_t(y) * stride);
     return out;
+}
+
+Renderer::ColourTarget Renderer::frameColourTarget() {
+    ColourTarget target;
+    if (!ready_) return target;
+    flush();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
+    gl_.framebuffer = ~0u;
+    target = channelBits(GL_COLOR_ATTACHMENT0);
+    useTexture(frame_->id());
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &target.internalFormat);
+    return target;
 }
 
 void Renderer::finish() {

@@ -189,6 +189,12 @@ class Renderer {
     int drawCallsLastFrame() const { return lastDrawCalls_; }
     // The offscreen frame's framebuffer, for the 3-D models drawn into the same frame.
     unsigned frameFramebuffer() const { return frameFbo_; }
+    // What the frame's colour is drawn into, as GL reports it (tests): its internal format and the bits of
+    // red, green and blue; GL_RGB565 and 5, 6, 5 for a 16-bit frame.
+    struct ColourTarget {
+        int internalFormat = 0, red = 0, green = 0, blue = 0;
+    };
+    ColourTarget frameColourTarget();
     // Atlas textures made so far (tests).
     int atlasPageCount() const { return static_cast<int>(pages_.size()); }
 
