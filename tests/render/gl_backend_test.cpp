@@ -140,11 +140,11 @@ class GlBackendTest : public ::testing::Test {
         // Give the render tests their own context back.
         rendertest::sharedWindow().makeCurrent();
     }
-    GlBackend* startGl() {
+    GlBackend* startGl(int bits = 32) {
         auto b = std::make_unique<GlBackend>();
         GlBackend* gl = b.get();
         InstallKitBackend(std::move(b));
-        ConfigureScreenMode(640, 480, 32, 60);
+        ConfigureScreenMode(640, 480, bits, 60);
         ChangeWindowMode(1);
         return StartKit() == 0 ? gl : nullptr;
     }
@@ -415,6 +415,45 @@ TEST_F(GlBackendTest, ASixteenBitScreenDrawsEveryPixelOnTheFiveSixFiveLevels) {
         EXPECT_EQ(sixteen.stacked, (std::array<std::uint8_t, 3>{0, 0, 0}));
         EXPECT_EQ(deep.stacked, (std::array<std::uint8_t, 3>{30, 20, 30}));
     }
+}
+
+// The on-screen log on a 16-bit screen is drawn over a copy of the frame before it is widened: the window
+// shows the line at the picture's top-left, every pixel of it on the 5-6-5 levels as the rest of that screen
+// (drawn over the widened window, the line's glyphs and its dark band fell between them), and the frame the
+// game captures and reads keeps its pixels.
+TEST_F(GlBackendTest, ASixteenBitScreenDrawsItsOnScreenLogOnTheFiveSixFiveLevels) {
+    game.writeFile("GAMEDATA/img/gradient.png", gradientPng(false));
+    GlBackend* gl = startGl(16);
+    ASSERT_NE(gl, nullptr);
+    ASSERT_TRUE(gl->renderer().sixteenBitFrame());
+    const KitHandle gradient = LoadImageFile("GAMEDATA/img/gradient.png", 0);
+    ASSERT_GT(gradient, 0);
+    EraseDrawTarget();
+    SetTextureSampling(1);
+    DrawImageStretched(0, 0, 640, 480, gradient, 0);
+    SetTextureSampling(0);
+    PrintScreenLog("R3 file not found: SAVEDATA\\Flags.svd 一時停止\n");
+    const kit::gl::Pixels frame = gl->renderer().readFrame();
+    ASSERT_EQ(offLevels(frame), 0);
+    gl->showFrame();
+    int w = 0, h = 0;
+    gl->drawableSize(w, h);
+    ASSERT_EQ(w, 640);
+    ASSERT_EQ(h, 480);
+    const kit::gl::Pixels window = gl->renderer().readWindow(w, h);
+    EXPECT_EQ(offLevels(window), 0);
+    // The line shows at the top-left, and only there.
+    int differing = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const bool same = std::memcmp(frame.at(x, y), window.at(x, y), 3) == 0;
+            if (y >= 30) {
+                ASSERT_TRUE(same) << "(" << x << ", " << y << ")";
+            }
+            differing += same ? 0 : 1;
+        }
+    EXPECT_GT(differing, 500);
+    EXPECT_EQ(gl->renderer().readFrame().rgba, frame.rgba) << "the frame carries the log";
 }
 
 }  // namespace

@@ -145,11 +145,18 @@ void GlBackend::showFrame() {
     int w = 0, h = 0;
     drawableSize(w, h);
     const std::vector<std::string> shown = log_.shown(millisecondClock());
-    // The picture's place in the window, as the present scales it; the log is small at its top-left, a
-    // little larger in a larger window.
-    const double scale = std::min(double(w) / kit::gl::kFrameWidth, double(h) / kit::gl::kFrameHeight);
-    const int left = (w - int(kit::gl::kFrameWidth * scale)) / 2;
-    const int top = (h - int(kit::gl::kFrameHeight * scale)) / 2;
+    // A 16-bit screen's log is drawn into a copy of its frame before the frame is widened, in the frame's
+    // pixels, so that it lies on the 5-6-5 levels as all else that screen shows, and is scaled with the
+    // picture. Over a 32-bit frame it is drawn in the window's pixels, sharp at any scale.
+    const bool intoFrame = renderer_.sixteenBitFrame();
+    const int areaWidth = intoFrame ? kit::gl::kFrameWidth : w;
+    const int areaHeight = intoFrame ? kit::gl::kFrameHeight : h;
+    // The picture's place in the area, as the present scales it; the log is small at its top-left, a little
+    // larger in a larger window.
+    const double scale =
+        std::min(double(areaWidth) / kit::gl::kFrameWidth, double(areaHeight) / kit::gl::kFrameHeight);
+    const int left = (areaWidth - int(kit::gl::kFrameWidth * scale)) / 2;
+    const int top = (areaHeight - int(kit::gl::kFrameHeight * scale)) / 2;
     const int size = std::max(12, int(std::lround(12 * scale)));
     const int margin = std::max(3, size / 4);
     const kit::text::Font* font = shown.empty() ? nullptr : logFont(size);
@@ -160,25 +167,35 @@ void GlBackend::showFrame() {
         // Before the frame goes out: packing a glyph may send the frame's waiting sprites first.
         for (const std::string& line : lines) logText_->prepare(*font, line);
     }
-    renderer_.present(w, h);
-    if (lines.empty()) return;
+    if (lines.empty()) return renderer_.present(w, h);
 
     // Each line on a dark band of its own width, over whatever the picture shows there.
-    renderer_.setTint(255, 255, 255);
-    renderer_.setBilinear(false);
-    const int lineHeight = font->lineHeight() + 2;
-    std::vector<float> band;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const int x = left + margin, y = top + margin + int(i) * lineHeight;
-        band.clear();
-        kit::gl::rectangleTriangles(x - 2, y - 1, x + font->measure(lines[i]) + 2, y + lineHeight - 1, true,
-                                    band);
-        renderer_.setBlendMode(KitBlendAlpha, 170);
-        renderer_.fillTriangles(band.data(), int(band.size() / 2), 0, 0, 0);
-        renderer_.setBlendMode(KitBlendNone, 0);
-        logText_->draw(*font, float(x), float(y), lines[i], 0xFFFFFF, 0);
+    auto drawLog = [&] {
+        renderer_.setTint(255, 255, 255);
+        renderer_.setBilinear(false);
+        const int lineHeight = font->lineHeight() + 2;
+        std::vector<float> band;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const int x = left + margin, y = top + margin + int(i) * lineHeight;
+            band.clear();
+            kit::gl::rectangleTriangles(x - 2, y - 1, x + font->measure(lines[i]) + 2, y + lineHeight - 1,
+                                        true, band);
+            renderer_.setBlendMode(KitBlendAlpha, 170);
+            renderer_.fillTriangles(band.data(), int(band.size() / 2), 0, 0, 0);
+            renderer_.setBlendMode(KitBlendNone, 0);
+            logText_->draw(*font, float(x), float(y), lines[i], 0xFFFFFF, 0);
+        }
+    };
+    if (intoFrame) {
+        renderer_.flush();  // the frame's own sprites into the frame, not its copy
+        drawLog();
+        renderer_.flushOverFrame();
+        renderer_.present(w, h);
+    } else {
+        renderer_.present(w, h);
+        drawLog();
+        renderer_.flushToWindow(w, h);
     }
-    renderer_.flushToWindow(w, h);
     // The game's draw state for the next frame.
     const KitDrawState& s = CurrentKitDrawState();
     renderer_.setBlendMode(s.blendMode, s.blendParam);

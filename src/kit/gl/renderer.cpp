@@ -380,6 +380,7 @@ bool Renderer::init() {
     glGenFramebuffers(1, &frameFbo_);
     glGenFramebuffers(1, &readFbo_);
     glGenFramebuffers(1, &widenFbo_);
+    glGenFramebuffers(1, &overFbo_);
     sixteenBit_ = sixteenAsked_;
     if (!makeFrame()) return false;
 
@@ -413,6 +414,8 @@ bool Renderer::makeFrame() {
         return makeFrame();
     }
     widened_.reset();
+    over_.reset();  // made again at the new depth when it is next used
+    shownOver_ = false;
     if (sixteenBit_) {
         widened_ = std::make_shared<Texture>(kFrameWidth, kFrameHeight);
         gl_.texture = widened_->id();
@@ -434,25 +437,23 @@ void Renderer::setColourBits(int bits) {
     if ((bits == 16) == sixteenAsked_) return;
     sixteenAsked_ = sixteenBit_ = bits == 16;
     if (!ready_) return;
-    vertices_.clear();  // drawn into the frame that goes
-    indices_.clear();
-    batches_.clear();
-    makeFrame();  // only a 16-bit frame can fail, and it falls back to 32 bits
+    dropPending();  // drawn into the frame that goes
+    makeFrame();    // only a 16-bit frame can fail, and it falls back to 32 bits
     clearFrame();
 }
 
 void Renderer::shutdown() {
     if (!ready_) return;
-    vertices_.clear();
-    indices_.clear();
-    batches_.clear();
+    dropPending();
     pages_.clear();
     blanks_.clear();
     frame_.reset();
     widened_.reset();
+    over_.reset();
     glDeleteFramebuffers(1, &frameFbo_);
     glDeleteFramebuffers(1, &readFbo_);
     glDeleteFramebuffers(1, &widenFbo_);
+    glDeleteFramebuffers(1, &overFbo_);
     glDeleteSamplers(2, samplers_);
     for (GLuint b : {vbo_, ebo_, plainVbo_}) glDeleteBuffers(1, &b);
     for (GLuint v : {vao_, plainVao_}) glDeleteVertexArrays(1, &v);
@@ -773,12 +774,7 @@ void Renderer::fillTriangles(const float* xy, int vertexCount, std::uint8_t r, s
 }
 
 void Renderer::flush() {
-    if (batches_.empty() || !ready_) {
-        vertices_.clear();
-        indices_.clear();
-        batches_.clear();
-        return;
-    }
+    if (batches_.empty() || !ready_) return dropPending();
     useFramebuffer(frameFbo_, kFrameWidth, kFrameHeight);
     useColourMask(false);  // the frame's alpha stays 1: captures of it are opaque images
     useProgram(spriteProgram_);
@@ -786,19 +782,45 @@ void Renderer::flush() {
 }
 
 void Renderer::flushToWindow(int windowWidth, int windowHeight) {
-    if (batches_.empty() || !ready_ || windowWidth <= 0 || windowHeight <= 0) {
-        vertices_.clear();
-        indices_.clear();
-        batches_.clear();
-        return;
-    }
+    if (batches_.empty() || !ready_ || windowWidth <= 0 || windowHeight <= 0) return dropPending();
     useFramebuffer(0, windowWidth, windowHeight);
     useColourMask(true);
     useProgram(windowSpriteProgram_);
     glUniform2f(windowSizeLoc_, float(windowWidth), float(windowHeight));
+    drawPendingOver();
+}
+
+void Renderer::flushOverFrame() {
+    if (batches_.empty() || !ready_) return dropPending();
+    if (!over_) {
+        over_ = std::make_shared<Texture>(kFrameWidth, kFrameHeight,
+                                          sixteenBit_ ? TextureFormat::Rgb565 : TextureFormat::Rgba8);
+        glBindFramebuffer(GL_FRAMEBUFFER, overFbo_);
+        gl_.framebuffer = overFbo_;
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, over_->id(), 0);
+    }
+    // The frame as drawn so far, level for level (a copy between two targets of one format), then the
+    // sprites over it.
+    useFramebuffer(frameFbo_, kFrameWidth, kFrameHeight);
+    useTexture(over_->id());
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, kFrameWidth, kFrameHeight);
+    useFramebuffer(overFbo_, kFrameWidth, kFrameHeight);
+    useColourMask(false);
+    useProgram(spriteProgram_);
+    drawPendingOver();
+    shownOver_ = true;
+}
+
+void Renderer::drawPendingOver() {
     const int frameCalls = drawCalls_;  // not the frame's draws: the counts stay the frame's own
     drawPending();
     drawCalls_ = frameCalls;
+}
+
+void Renderer::dropPending() {
+    vertices_.clear();
+    indices_.clear();
+    batches_.clear();
 }
 
 void Renderer::drawPending() {
@@ -814,9 +836,7 @@ void Renderer::drawPending() {
                        reinterpret_cast<void*>(std::size_t(b.firstIndex) * sizeof(std::uint32_t)));
         ++drawCalls_;
     }
-    vertices_.clear();
-    indices_.clear();
-    batches_.clear();
+    dropPending();
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -825,9 +845,7 @@ void Renderer::drawPending() {
 
 void Renderer::clearFrame() {
     if (!ready_) return;
-    vertices_.clear();
-    indices_.clear();
-    batches_.clear();
+    dropPending();
     useFramebuffer(frameFbo_, kFrameWidth, kFrameHeight);
     useColourMask(true);
     glClearColor(0, 0, 0, 1);
@@ -894,7 +912,10 @@ void Renderer::drawShaded(ScreenShader shader, const ImageView& image, const Sha
 void Renderer::present(int windowWidth, int windowHeight) {
     if (!ready_) return;
     flush();
-    const Texture* shown = frame_.get();
+    // The frame, or its copy with what was drawn over it for this present.
+    const Texture* drawn = shownOver_ ? over_.get() : frame_.get();
+    shownOver_ = false;
+    const Texture* shown = drawn;
     if (sixteenBit_) {
         // Widened into a picture first, drawn 1:1, so the window is sampled and filtered as a 32-bit frame
         // is.
@@ -902,7 +923,7 @@ void Renderer::present(int windowWidth, int windowHeight) {
         useColourMask(true);
         useProgram(widen565Program_);
         useBlend(0);
-        useTexture(frame_->id());
+        useTexture(drawn->id());
         useVao(plainVao_);
         const float all[16] = {-1, -1, 0, 0, 1, -1, 1, 0, -1, 1, 0, 1, 1, 1, 1, 1};
         glBindBuffer(GL_ARRAY_BUFFER, plainVbo_);

@@ -168,6 +168,11 @@ class Renderer {
     // instead of the frame, their positions in window pixels from its top-left: what is drawn over the frame
     // shown by present(), never into it (the kit's on-screen log).
     void flushToWindow(int windowWidth, int windowHeight);
+    // Sends every pending sprite onto a copy of the frame as drawn so far, their positions in frame pixels,
+    // which the next present() shows in the frame's place: drawn at the frame's own depth (a 16-bit frame's
+    // 5-6-5 levels) before a 16-bit frame is widened, never into the frame itself, which captures and
+    // readFrame() read (the kit's on-screen log on a 16-bit screen).
+    void flushOverFrame();
     // Other GL code drawing into the frame between sprites (the 3-D models): beginForeignDraw sends the
     // pending sprites and leaves the frame bound; endForeignDraw forgets what GL state the renderer had set,
     // so its next batch sets all of it again, whatever the other code changed.
@@ -238,8 +243,10 @@ class Renderer {
     void useVao(unsigned v);
     void useBlend(int blend);  // 0 off, 1 + Blend
     void useColourMask(bool alpha);
-    bool makeFrame();    // the frame of the depth asked (and a 16-bit one's widened copy for the present)
-    void drawPending();  // the pending sprites, into the framebuffer and through the program in use
+    bool makeFrame();        // the frame of the depth asked (and a 16-bit one's widened copy for the present)
+    void drawPending();      // the pending sprites, into the framebuffer and through the program in use
+    void dropPending();      // the pending sprites forgotten
+    void drawPendingOver();  // drawPending, over the frame: the frame's draw counts stay its own
     void upload(const void* vertices, std::size_t vertexBytes, const void* indices, std::size_t indexBytes);
     void readTexture(const Texture& t, int x, int y, int w, int h, std::uint8_t* out);
 
@@ -250,9 +257,11 @@ class Renderer {
     int windowSizeLoc_ = -1;
     int rippleConstLoc_ = -1, rippleRectLoc_ = -1, mosaicRectLoc_ = -1, mosaicSizeLoc_ = -1;
     unsigned samplers_[2] = {0, 0};
-    unsigned frameFbo_ = 0, readFbo_ = 0, widenFbo_ = 0;
+    unsigned frameFbo_ = 0, readFbo_ = 0, widenFbo_ = 0, overFbo_ = 0;
     std::shared_ptr<Texture> frame_;
     std::shared_ptr<Texture> widened_;  // a 16-bit frame widened for the present
+    std::shared_ptr<Texture> over_;     // the frame's copy flushOverFrame draws on, made at its first use
+    bool shownOver_ = false;            // the next present shows over_ in the frame's place
     bool sixteenAsked_ = false;
     bool sixteenBit_ = false;  // as asked, unless GL cannot draw into 5-6-5
     int atlasSide_ = 4096;
