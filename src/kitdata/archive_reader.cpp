@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <unordered_map>
@@ -21,16 +22,18 @@ bool IsSeparator(char c) {
     return c == '\\' || c == '/';
 }
 
-bool ReadAt(int fd, uint64_t offset, uint8_t* buf, uint64_t count) {
+// 0 when every byte was read, else why not: the system's error, or kArchiveEndedEarly.
+int ReadAt(int fd, uint64_t offset, uint8_t* buf, uint64_t count) {
     while (count > 0) {
         const size_t chunk = size_t(std::min<uint64_t>(count, uint64_t(1) << 30));
         const ssize_t n = pread(fd, buf, chunk, off_t(offset));
-        if (n <= 0) return false;
+        if (n < 0) return errno != 0 ? errno : EIO;
+        if (n == 0) return kArchiveEndedEarly;
         buf += n;
         offset += uint64_t(n);
         count -= uint64_t(n);
     }
-    return true;
+    return 0;
 }
 
 // Views into a validated table block.
@@ -320,6 +323,7 @@ void ResetArchive(Archive& a) {
     a.codePage = 932;
     a.path.clear();
     a.fileSize = 0;
+    a.readError = 0;
     std::vector<uint8_t>().swap(a.table);
     a.nameTableSize = a.fileTableSize = a.directoryTableSize = 0;
     a.currentFolder = 0;
@@ -381,10 +385,16 @@ int OpenArchiveFile(Archive& a, const std::string& path, std::optional<std::stri
     if (a.inUse) return -1;
     // Never waited on: a named pipe in the archive's place would hold a plain open until someone writes into
     // it. Anything but a regular file is let go unread.
+    a.readError = 0;
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return -1;
+    if (fd < 0) {
+        a.readError = errno;
+        return -1;
+    }
     struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const bool statted = fstat(fd, &st) == 0;
+    if (!statted || !S_ISREG(st.st_mode)) {
+        a.readError = statted ? 0 : errno;
         close(fd);
         return -1;
     }
@@ -393,7 +403,8 @@ int OpenArchiveFile(Archive& a, const std::string& path, std::optional<std::stri
     a.fileSize = uint64_t(st.st_size);
     SetKey(a, keyString);
     uint8_t head[kArchiveHeaderSize];
-    bool ok = a.fileSize >= kArchiveHeaderSize && ReadAt(fd, 0, head, kArchiveHeaderSize);
+    int readError = 0;
+    bool ok = a.fileSize >= kArchiveHeaderSize && (readError = ReadAt(fd, 0, head, kArchiveHeaderSize)) == 0;
     if (ok) {
         a.header = ParseArchiveHeader(head);
         ok = HeaderAccepted(a.header) && a.header.tableStart <= a.fileSize;
@@ -408,12 +419,13 @@ int OpenArchiveFile(Archive& a, const std::string& path, std::optional<std::stri
         std::vector<uint8_t> rest;
         if (ok) {
             rest.resize(size_t(restSize));
-            ok = ReadAt(fd, a.header.tableStart, rest.data(), restSize) &&
+            ok = (readError = ReadAt(fd, a.header.tableStart, rest.data(), restSize)) == 0 &&
                  LoadTableBlock(a, rest.data(), restSize);
         }
     }
     if (!ok) {
         ResetArchive(a);
+        a.readError = readError;
         return -1;
     }
     a.inUse = true;
@@ -589,8 +601,9 @@ int OpenArchiveStream(ArchiveStream& s, Archive& a, std::string_view path, bool 
     }
     std::vector<uint8_t> stored(static_cast<size_t>(*storedSize));
     if (a.fd >= 0) {
-        if (!ReadAt(a.fd, s.storedOffset, stored.data(), stored.size())) {
+        if (const int error = ReadAt(a.fd, s.storedOffset, stored.data(), stored.size())) {
             s = ArchiveStream{};
+            s.readError = error;
             return -1;
         }
     } else {
@@ -617,7 +630,7 @@ uint64_t ReadArchiveStream(ArchiveStream& s, void* buffer, uint64_t count) {
     } else {
         const Archive& a = *s.archive;
         if (a.fd >= 0) {
-            if (!ReadAt(a.fd, s.storedOffset + s.position, out, count)) return 0;
+            if ((s.readError = ReadAt(a.fd, s.storedOffset + s.position, out, count)) != 0) return 0;
         } else {
             std::memcpy(out, a.image + s.storedOffset + s.position, size_t(count));
         }

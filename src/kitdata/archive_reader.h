@@ -16,6 +16,10 @@
 
 namespace kitdata {
 
+// Why an archive's bytes could not be read, where a system error does not say it: the file ended before them
+// (cut since it was opened).
+constexpr int kArchiveEndedEarly = -1;
+
 struct Archive {
     bool inUse = false;
     ArchiveHeader header;
@@ -35,6 +39,9 @@ struct Archive {
     std::vector<uint8_t> imageCopy;
     bool descrambledInPlace = false;  // the caller's image, to be scrambled back at close
     bool keepScrambled = false;       // stored bytes in the image are still scrambled
+    // Why the last OpenArchiveFile could not open or read the file: the system's error (errno) or
+    // kArchiveEndedEarly; 0 when it failed for what it read (no archive, a wrong key, damage) or succeeded.
+    int readError = 0;
 
     Archive() = default;
     Archive(const Archive&) = delete;
@@ -71,6 +78,9 @@ struct ArchiveStream {
     uint64_t storedOffset = 0;     // dataStart + dataAddress
     uint64_t position = 0;
     bool atEnd = false;
+    // Why the archive could not be read, after an open or a read that failed for it: the system's error
+    // (errno) or kArchiveEndedEarly; 0 when an open was refused for the entry itself (missing, damaged).
+    int readError = 0;
 };
 
 // True when a stream of the entry is not refused before anything is read: its size within maxSize and its

@@ -268,7 +268,11 @@ constexpr const char* kTraceHeader = "velmora play trace, hash version ";
 bool writePlayTrace(const std::string& path, const std::vector<PlayStateHash>& hashes, int version,
                     int updatesBeforeCut) {
     std::FILE* f = std::fopen(path.c_str(), "w");
-    if (!f) return false;
+    return f && writePlayTrace(f, hashes, version, updatesBeforeCut);
+}
+
+bool writePlayTrace(std::FILE* f, const std::vector<PlayStateHash>& hashes, int version,
+                    int updatesBeforeCut) {
     std::fprintf(f, "%s%d\n", kTraceHeader, version);
     for (std::size_t i = 0; i < hashes.size(); ++i) {
         std::fprintf(f, "%zu", i);
@@ -276,7 +280,9 @@ bool writePlayTrace(const std::string& path, const std::vector<PlayStateHash>& h
         std::fputc('\n', f);
     }
     if (updatesBeforeCut >= 0) std::fprintf(f, "cut %d\n", updatesBeforeCut);
-    return std::fclose(f) == 0;
+    // A write that failed on the way leaves its error on the file, which its close need not repeat.
+    const bool written = !std::ferror(f);
+    return std::fclose(f) == 0 && written;
 }
 
 bool readPlayTrace(const std::string& path, PlayTrace& out, std::string& why) {

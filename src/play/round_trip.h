@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <span>
@@ -168,4 +169,8 @@ struct PlayTrace {
 };
 bool writePlayTrace(const std::string& path, const std::vector<PlayStateHash>& hashes,
                     int version = kPlayHashVersion, int updatesBeforeCut = -1);
+// The same into a file opened for writing (replayrun opens its trace before the play, so a trace it cannot
+// write is said before the play), which it closes; false when it cannot be written (errno says why).
+bool writePlayTrace(std::FILE* file, const std::vector<PlayStateHash>& hashes, int version = kPlayHashVersion,
+                    int updatesBeforeCut = -1);
 bool readPlayTrace(const std::string& path, PlayTrace& out, std::string& why);

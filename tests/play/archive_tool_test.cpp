@@ -2,8 +2,6 @@
 // or in the folder it extracts into, before the run or during it, never leads a write outside.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +24,7 @@
 #include "support/replay_tool.h"
 #include "support/tempgame.h"
 #include "support/text_columns.h"
+#include "support/tool_limits.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -200,29 +199,18 @@ TEST(ArchiveTool, ExtractSaysOnceWhyAFolderItMayNotWriteInCannotBeWritten) {
         std::snprintf(name, sizeof name, "d/f%03d.txt", i);
         paths.push_back(name);
     }
-    const bool root = ::geteuid() == 0;
-    constexpr uid_t kNobody = 65534;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempGame work(false);
         work.writeFile("Data.dat", archiveOf(paths, "bytes"));
         work.makeFolder(c.locked);
-        std::string tool = std::string(VELMORA_BINARY_DIR) + "/tools/archive/velmora-archive", as;
-        if (root) {
-            ASSERT_EQ(::chmod(work.root().c_str(), 0755), 0);  // mkdtemp's folder is its owner's alone
-            fs::copy_file(tool, work.path("velmora-archive"));
-            tool = work.path("velmora-archive");
-            ASSERT_EQ(::chmod(tool.c_str(), 0755), 0);
-            ASSERT_EQ(::chmod(work.path("Data.dat").c_str(), 0644), 0);
-            for (const std::string& folder : {std::string("Out"), std::string(c.locked)})
-                ASSERT_EQ(::chown(work.path(folder).c_str(), kNobody, kNobody), 0);
-            as = "--reuid=65534 --regid=65534 --clear-groups " + ::quoted(tool) + " ";
-        }
+        const UnprivilegedTool tool(work, "archive/velmora-archive");
+        ASSERT_EQ(::chmod(work.path("Data.dat").c_str(), 0644), 0);
+        for (const std::string& folder : {std::string("Out"), std::string(c.locked)})
+            tool.own(work.path(folder));
         ASSERT_EQ(::chmod(work.path(c.locked).c_str(), 0555), 0);
-        const std::string args =
-            "extract " + ::quoted(work.path("Data.dat")) + " " + ::quoted(work.path("Out"));
         const ReplayToolRun r =
-            root ? runReplayToolAt("/usr/bin/setpriv", as + args) : runReplayToolAt(tool, args);
+            tool.run("extract " + ::quoted(work.path("Data.dat")) + " " + ::quoted(work.path("Out")));
         ASSERT_EQ(::chmod(work.path(c.locked).c_str(), 0755), 0);
         EXPECT_EQ(r.exitCode, 1) << r.out;
         EXPECT_EQ(linesOf(r.out), std::vector<std::string>{"velmora-archive: cannot write in " +
@@ -299,16 +287,6 @@ TEST(ArchiveTool, NamesThatWouldDriveTheTerminalAreSpeltOneEntryALine) {
         EXPECT_EQ(work.readFile("Out/" + c.name), "bytes");
         EXPECT_EQ(work.readFile("Out/plain.txt"), "bytes");
     }
-}
-
-// Every file in a folder and in the folders in it, by its path from the folder ("/" between folders), with
-// its bytes.
-std::map<std::string, std::string> filesIn(const std::string& folder) {
-    std::map<std::string, std::string> files;
-    for (const fs::directory_entry& f : fs::recursive_directory_iterator(folder))
-        if (!f.is_directory())
-            files[f.path().lexically_relative(folder).generic_string()] = readHostFile(f.path().string());
-    return files;
 }
 
 // How many names the two lists do not share with the same bytes: removed, added or changed.
@@ -420,51 +398,75 @@ TEST(ArchiveTool, ExtractSaysOnceThatAFolderInItsFolderIsALink) {
     EXPECT_EQ(work.readFile("Out/e/x.txt"), "bytes");
 }
 
+// The archive tool run with the reads of `file` failing from its byte `at` on, for `bytes` bytes, through a
+// library loaded into it (LD_PRELOAD), as a bad sector fails them ("eio"), or finding the file's end there,
+// as a file cut while it is read does ("end").
+ReplayToolRun runArchiveToolFailingReads(const std::string& file, std::uint64_t at, std::uint64_t bytes,
+                                         const char* as, const std::string& args) {
+    const std::string env =
+        "ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD=" + quoted(VELMORA_FAILING_READS) +
+        " VELMORA_FAILING_FILE=" + quoted(file) + " VELMORA_FAILING_AT=" + std::to_string(at) +
+        " VELMORA_FAILING_BYTES=" + std::to_string(bytes) + " VELMORA_FAILING_AS=" + as;
+    return runReplayToolAt(
+        "/usr/bin/env",
+        env + " " + quoted(std::string(VELMORA_BINARY_DIR) + "/tools/archive/velmora-archive") + " " + args);
+}
+
 // The stream gives 0 where the archive cannot be read as at its end: an input/output error part-way through
 // an entry of 3,000,000 bytes left it at 1,441,792 bytes, said nothing and ended with status 0. The entry is
 // now removed as a file that cannot be written whole is, and said with the reason; the entries after it are
-// extracted and the run ends with status 1. The reads fail through a library loaded into the tool
-// (LD_PRELOAD), from a byte of the entry's stored bytes to its end, as a bad sector fails them, or find the
-// archive's end there, as an archive cut while it is read does.
+// extracted and the run ends with status 1. The reads fail from a byte of the entry's stored bytes to their
+// end, or find the archive's end there. An LZ-coded entry (pack's default) is read whole as it is opened: its
+// failing read was said "cannot read big.bin (damaged)", without the reason.
 TEST(ArchiveTool, ExtractSaysSoWhenTheArchiveCannotBeReadPartWayAndRemovesTheCutFile) {
-    std::string big(3000000, '\0');
+    std::string big(3000000, '\0'), text;
     std::uint32_t x = 1;
     for (char& c : big) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
-    const std::map<std::string, std::string> files = {
-        {"a.txt", "before it"}, {"big.bin", big}, {"sub/z.txt", "after it"}};
+    for (int line = 0; text.size() < big.size(); ++line)
+        text += "line " + std::to_string(line) + " of the entry\n";
     struct Case {
         const char* what;
-        std::uint64_t at;  // the first byte that cannot be read, in the entry's stored bytes
+        kitdata::ArchiveFileMode mode;
+        const std::string& bytes;  // big.bin's
+        std::uint64_t at;          // the first byte that cannot be read, in the entry's stored bytes
         const char* as;
         const char* reason;
     };
+    using kitdata::ArchiveFileMode;
     const Case cases[] = {
-        {"an input/output error part-way", 1441792 + 1000, "eio", "Input/output error"},
-        {"an input/output error at its first byte", 0, "eio", "Input/output error"},
-        {"the archive found ending part-way", 2000000, "end", "the archive ends early"},
+        {"an input/output error part-way", ArchiveFileMode::Raw, big, 1441792 + 1000, "eio",
+         "Input/output error"},
+        {"an input/output error at its first byte", ArchiveFileMode::Raw, big, 0, "eio",
+         "Input/output error"},
+        {"the archive found ending part-way", ArchiveFileMode::Raw, big, 2000000, "end",
+         "the archive ends early"},
+        {"an input/output error in an LZ-coded entry", ArchiveFileMode::Lz, text, 1000, "eio",
+         "Input/output error"},
+        {"the archive found ending in an LZ-coded entry", ArchiveFileMode::Lz, text, 2000, "end",
+         "the archive ends early"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempGame work(false);
-        work.writeFile("Data.dat", archiveOf(files, kitdata::ArchiveFileMode::Raw));
-        std::uint64_t stored = 0;
+        work.writeFile(
+            "Data.dat",
+            archiveOf({{"a.txt", "before it"}, {"big.bin", c.bytes}, {"sub/z.txt", "after it"}}, c.mode));
+        std::uint64_t stored = 0, storedSize = 0;
         {
             kitdata::Archive archive;
             ASSERT_EQ(kitdata::OpenArchiveFile(archive, work.path("Data.dat")), 0);
             const auto entry = kitdata::FindArchiveEntry(archive, "big.bin");
             ASSERT_TRUE(entry);
-            ASSERT_EQ(entry->entry.dataSize, big.size());
+            ASSERT_EQ(entry->entry.dataSize, c.bytes.size());
+            const bool coded = entry->entry.lzSize != kitdata::kAllOnes;
+            ASSERT_EQ(coded, c.mode == ArchiveFileMode::Lz);
             stored = archive.header.dataStart + entry->entry.dataAddress;
+            storedSize = coded ? entry->entry.lzSize : entry->entry.dataSize;
+            ASSERT_LT(c.at, storedSize);
         }
-        const std::string env =
-            "ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD=" + quoted(VELMORA_FAILING_READS) +
-            " VELMORA_FAILING_FILE=" + quoted(work.path("Data.dat")) +
-            " VELMORA_FAILING_AT=" + std::to_string(stored + c.at) +
-            " VELMORA_FAILING_BYTES=" + std::to_string(big.size() - c.at) + " VELMORA_FAILING_AS=" + c.as;
-        const ReplayToolRun r = runReplayToolAt(
-            "/usr/bin/env", env + " " +
-                                quoted(std::string(VELMORA_BINARY_DIR) + "/tools/archive/velmora-archive") +
-                                " extract " + quoted(work.path("Data.dat")) + " " + quoted(work.path("Out")));
+        const ReplayToolRun r = runArchiveToolFailingReads(
+            work.path("Data.dat"), stored + c.at, storedSize - c.at, c.as,
+            "extract " + quoted(work.path("Data.dat")) + " " + quoted(work.path("Out")));
         EXPECT_EQ(r.exitCode, 1) << r.out;
         EXPECT_EQ(linesOf(r.out),
                   std::vector<std::string>{std::string("velmora-archive: cannot read big.bin: ") + c.reason});
@@ -475,26 +477,43 @@ TEST(ArchiveTool, ExtractSaysSoWhenTheArchiveCannotBeReadPartWayAndRemovesTheCut
     }
 }
 
-// A file system of `bytes` mounted at `folder` while it lives, in a mount namespace of the test's own:
-// nothing stays mounted however the test ends. Only root may mount; error() says why it could not be.
-class SmallFileSystem {
-  public:
-    SmallFileSystem(const std::string& folder, std::size_t bytes) : folder_(folder) {
-        const std::string size = "size=" + std::to_string(bytes);
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::mount("tmpfs", folder.c_str(), "tmpfs", 0, size.c_str()) != 0)
-            error_ = std::strerror(errno);
+// An archive that cannot be read at all is said with the system's reason, as an entry that cannot be read is,
+// by list and extract alike: an input/output error in its header or its index, or a missing file, was "is not
+// a readable archive (wrong key, damaged or missing)". Nothing is extracted.
+TEST(ArchiveTool, AnArchiveThatCannotBeReadIsSaidWithTheReason) {
+    struct Case {
+        const char* what;
+        bool inIndex;  // the reads fail from the first byte of its index, else from its first byte
+        bool missing;  // there is no archive
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"an input/output error in its header", false, false, "Input/output error"},
+        {"an input/output error in its index", true, false, "Input/output error"},
+        {"a missing archive", false, true, "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        for (const char* command : {"list", "extract"}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + command);
+            TempGame work(false);
+            const std::string archive = work.path("Data.dat");
+            std::uint64_t at = 0;
+            if (!c.missing) {
+                work.writeFile("Data.dat", archiveOf({{"a.txt", "the entry"}}));
+                kitdata::Archive opened;
+                ASSERT_EQ(kitdata::OpenArchiveFile(opened, archive), 0);
+                if (c.inIndex) at = opened.header.tableStart;
+            }
+            std::string args = std::string(command) + " " + quoted(archive);
+            if (std::strcmp(command, "extract") == 0) args += " " + quoted(work.path("Out"));
+            const ReplayToolRun r = runArchiveToolFailingReads(archive, at, 1 << 20, "eio", args);
+            EXPECT_EQ(r.exitCode, 1) << r.out;
+            EXPECT_EQ(linesOf(r.out),
+                      std::vector<std::string>{"velmora-archive: cannot read " + archive + ": " + c.reason});
+            EXPECT_FALSE(work.exists("Out/a.txt"));
+        }
     }
-    ~SmallFileSystem() {
-        if (error_.empty()) ::umount2(folder_.c_str(), MNT_DETACH);
-    }
-    SmallFileSystem(const SmallFileSystem&) = delete;
-    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
-    const std::string& error() const { return error_; }
-
-  private:
-    std::string folder_, error_;
-};
+}
 
 // A file that cannot be written whole is removed again: it once stayed under its entry's name, empty or cut,
 // looking extracted. Where no room is left (a full file system; a user's largest file, ulimit -f) the extract

@@ -24,6 +24,7 @@
 #include "support/replay_tool.h"
 #include "support/standin_folder.h"
 #include "support/tempgame.h"
+#include "support/text_columns.h"
 
 namespace {
 
@@ -182,6 +183,31 @@ TEST_F(ReplayTool, ChecksATraceUnderTheHashVersionItWasWrittenWith) {
     std::string header;
     std::getline(written, header);
     EXPECT_EQ(header, "velmora play trace, hash version " + std::to_string(kPlayHashVersion));
+}
+
+// A trace that cannot be written is said with the system's reason before the play, with status 2 and no end
+// line, as every status that comes before a play is: the whole replay was played, its end printed, and only
+// then was the trace found not to be writable.
+TEST_F(ReplayTool, ATraceThatCannotBeWrittenIsSaidBeforeThePlay) {
+    game.writeFile("Replay/Case.rpy",
+                   readHostFile(std::string(VELMORA_SOURCE_DIR) + "/tests/play/fixtures/talk-taps.rpy"));
+    struct Case {
+        const char* what;
+        std::string trace;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"in a folder that is not there", game.path("no-such-folder/run.trace"), "No such file or directory"},
+        {"a folder in its place", game.path("Replay"), "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ReplayToolRun r =
+            runReplayTool("--trace " + quoted(c.trace) + " " + quoted(game.path("Replay/Case.rpy")));
+        EXPECT_EQ(r.exitCode, 2) << r.out;
+        EXPECT_EQ(linesOf(r.out), std::vector<std::string>{"replayrun: " + c.trace +
+                                                           ": cannot write the trace: " + c.reason});
+    }
 }
 
 TEST_F(ReplayTool, RefusesWhatItCannotPlayWithAMessageAndItsOwnStatus) {

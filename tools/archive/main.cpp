@@ -124,6 +124,11 @@ std::FILE* CreateAnew(int folder, const std::string& name) {
     return f;
 }
 
+// Why the archive could not be read (Archive::readError, ArchiveStream::readError).
+const char* ReadFailure(int readError) {
+    return readError == kArchiveEndedEarly ? "the archive ends early" : std::strerror(readError);
+}
+
 // Why something could not be made in a folder: the folder's own (the user may not write in it or enter it,
 // it lies on a read-only or immutable file system), which every name made in it would meet too; else that
 // name's alone.
@@ -285,9 +290,13 @@ int ListOrExtract(const std::string& archivePath, const std::string* dir,
     }
     Archive a;
     if (OpenArchiveFile(a, archivePath, key ? std::optional<std::string_view>(*key) : std::nullopt) != 0) {
-        std::fprintf(stderr,
-                     "velmora-archive: %s is not a readable archive (wrong key, damaged or missing)\n",
-                     terminalName(archivePath).c_str());
+        if (a.readError != 0)
+            std::fprintf(stderr, "velmora-archive: cannot read %s: %s\n", terminalName(archivePath).c_str(),
+                         ReadFailure(a.readError));
+        else
+            std::fprintf(stderr,
+                         "velmora-archive: %s is not a readable archive (wrong key, damaged or missing)\n",
+                         terminalName(archivePath).c_str());
         return 1;
     }
     std::vector<Entry> entries;
@@ -384,7 +393,13 @@ int ListOrExtract(const std::string& archivePath, const std::string* dir,
         std::string coded;
         ArchiveStream s;
         if (!Utf8ToCodePage(e.path, a.codePage, coded) || OpenArchiveStream(s, a, coded) != 0) {
-            std::fprintf(stderr, "velmora-archive: cannot read %s (damaged)\n", terminalName(e.path).c_str());
+            // A coded entry is read whole as it opens: a read that fails there is said as one part-way is.
+            if (s.readError != 0)
+                std::fprintf(stderr, "velmora-archive: cannot read %s: %s\n", terminalName(e.path).c_str(),
+                             ReadFailure(s.readError));
+            else
+                std::fprintf(stderr, "velmora-archive: cannot read %s (damaged)\n",
+                             terminalName(e.path).c_str());
             ++failures;
             continue;
         }
@@ -402,10 +417,9 @@ int ListOrExtract(const std::string& archivePath, const std::string* dir,
         uint64_t copied = 0;
         int readError = 0;
         while (error == 0 && copied < size) {
-            errno = 0;
             const uint64_t n = ReadArchiveStream(s, buf.data(), buf.size());
             if (n == 0) {
-                readError = errno ? errno : -1;
+                readError = s.readError != 0 ? s.readError : kArchiveEndedEarly;
                 break;
             }
             copied += n;
@@ -420,7 +434,7 @@ int ListOrExtract(const std::string& archivePath, const std::string* dir,
         if (error == 0) {
             // The archive's fault, not DIR's: the next entry may lie where it can be read.
             std::fprintf(stderr, "velmora-archive: cannot read %s: %s\n", terminalName(e.path).c_str(),
-                         readError > 0 ? std::strerror(readError) : "the archive ends early");
+                         ReadFailure(readError));
             ++failures;
             continue;
         }

@@ -9,13 +9,10 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include <unistd.h>
-
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 namespace mediawriters {
 namespace {
@@ -77,6 +74,39 @@ void layPages(const std::vector<AudioPacket>& packets, int serial, long sequence
         ogg_page_checksum_set(&og);
         out.insert(out.end(), page.begin(), page.end());
     }
+}
+
+// A file in memory that FFmpeg writes through its own I/O context.
+struct MemoryFile {
+    std::vector<std::uint8_t> bytes;
+    std::size_t at = 0;
+};
+
+// The context's write callback (its buffer is const from FFmpeg 7 on: the lambda takes either).
+constexpr auto writeIntoMemory = [](void* opaque, auto* buffer, int size) -> int {
+    MemoryFile& f = *static_cast<MemoryFile*>(opaque);
+    if (size < 0) return AVERROR(EINVAL);
+    const std::size_t n = static_cast<std::size_t>(size);
+    if (f.bytes.size() < f.at + n) f.bytes.resize(f.at + n);
+    std::copy(buffer, buffer + n, f.bytes.begin() + static_cast<std::ptrdiff_t>(f.at));
+    f.at += n;
+    return size;
+};
+
+std::int64_t seekInMemory(void* opaque, std::int64_t offset, int whence) {
+    MemoryFile& f = *static_cast<MemoryFile*>(opaque);
+    const auto size = static_cast<std::int64_t>(f.bytes.size());
+    if (whence & AVSEEK_SIZE) return size;
+    std::int64_t to = offset;
+    if ((whence & ~AVSEEK_FORCE) == SEEK_CUR)
+        to += static_cast<std::int64_t>(f.at);
+    else if ((whence & ~AVSEEK_FORCE) == SEEK_END)
+        to += size;
+    else if ((whence & ~AVSEEK_FORCE) != SEEK_SET)
+        return AVERROR(EINVAL);
+    if (to < 0) return AVERROR(EINVAL);
+    f.at = static_cast<std::size_t>(to);
+    return to;
 }
 
 }  // namespace
@@ -190,17 +220,17 @@ std::vector<std::uint8_t> oggVorbisChannels(const VorbisSettings& s, long total,
 }
 
 std::vector<std::uint8_t> wmv(const WmvSettings& s, const std::function<void(int, std::uint8_t*)>& paint) {
-    char tmpl[] = "/tmp/velmora-movie-XXXXXX";
-    const int fd = mkstemp(tmpl);
-    if (fd < 0) return {};
-    close(fd);
-    const std::string path = tmpl;
     std::vector<std::uint8_t> bytes;
     av_log_set_level(AV_LOG_ERROR);
     AVFormatContext* oc = nullptr;
     const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_WMV2);
     bool written = false;
-    if (codec && avformat_alloc_output_context2(&oc, nullptr, "asf", path.c_str()) >= 0) {
+    // The file the muxer writes, in memory: it seeks back to fill in the header, as in a file. Nothing goes
+    // through the disk, so a movie is made wherever its bytes cannot be written (a full temporary folder,
+    // the largest file the user may write).
+    MemoryFile file;
+    constexpr int kBufferSize = 1 << 16;
+    if (codec && avformat_alloc_output_context2(&oc, nullptr, "asf", nullptr) >= 0) {
         AVStream* st = avformat_new_stream(oc, nullptr);
         AVCodecContext* c = avcodec_alloc_context3(codec);
         c->width = s.width;
@@ -212,7 +242,8 @@ std::vector<std::uint8_t> wmv(const WmvSettings& s, const std::function<void(int
         c->bit_rate = s.bitRate;
         if (oc->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         if (avcodec_open2(c, codec, nullptr) >= 0 && avcodec_parameters_from_context(st->codecpar, c) >= 0 &&
-            avio_open(&oc->pb, path.c_str(), AVIO_FLAG_WRITE) >= 0) {
+            (oc->pb = avio_alloc_context(static_cast<unsigned char*>(av_malloc(kBufferSize)), kBufferSize, 1,
+                                         &file, nullptr, writeIntoMemory, seekInMemory)) != nullptr) {
             st->time_base = c->time_base;
             if (avformat_write_header(oc, nullptr) >= 0) {
                 AVFrame* f = av_frame_alloc();
@@ -248,16 +279,15 @@ std::vector<std::uint8_t> wmv(const WmvSettings& s, const std::function<void(int
                 av_packet_free(&pkt);
                 av_frame_free(&f);
             }
-            avio_closep(&oc->pb);
+            avio_flush(oc->pb);
+            written = written && oc->pb->error >= 0;
+            av_freep(&oc->pb->buffer);
+            avio_context_free(&oc->pb);
         }
         avcodec_free_context(&c);
         avformat_free_context(oc);
-        if (written) {
-            std::ifstream in(path, std::ios::binary);
-            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        }
+        if (written) bytes = std::move(file.bytes);
     }
-    std::remove(path.c_str());
     return bytes;
 }
 

@@ -41,8 +41,8 @@ struct WmvSettings {
     int gopSize = 10;
     int bitRate = 300000;
 };
-// A WMV2 movie; paint(i, rgba) fills frame i as width x height RGBA pixels. FFmpeg writes through a file, so
-// this goes through a private temporary file. Empty when FFmpeg has no WMV encoder or writing fails.
+// A WMV2 movie; paint(i, rgba) fills frame i as width x height RGBA pixels. Made in memory, never through a
+// file. Empty when FFmpeg has no WMV encoder or refuses the settings.
 std::vector<std::uint8_t> wmv(const WmvSettings& s,
                               const std::function<void(int frame, std::uint8_t* rgba)>& paint);
 

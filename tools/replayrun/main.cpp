@@ -41,6 +41,7 @@
 // missing game data, or one that cannot be brought into the scratch folder, 7 the replay's input ran out
 // before its play ended, 8 the playback ended some other way before its play did, 9 the tool could not go on
 // (out of memory, a failure of the system); 5 is not used, so the statuses after it keep their numbers.
+#include <cerrno>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -97,6 +98,14 @@ std::optional<Desync> checkVerdict(const PlayTrace& trace, const PlayRun& run) {
     const std::vector<PlayStateHash> prefix(expected.begin(),
                                             expected.begin() + static_cast<long>(run.hashes.size()));
     return firstDesync(prefix, run.hashes);
+}
+
+// Status 2, with the system's reason (errno).
+int cannotWriteTrace(const std::string& path) {
+    const int error = errno;
+    std::fprintf(stderr, "replayrun: %s: cannot write the trace: %s\n", terminalName(path).c_str(),
+                 std::strerror(error));
+    return 2;
 }
 
 int usage() {
@@ -235,6 +244,13 @@ int run(int argc, char** argv) {
     options.endMarker = check.endMarker;
     options.endFrame = check.endFrame;
     options.tough = tough;
+    // The trace is opened before the play: a file that cannot be written is said before the play, not
+    // after the whole of it.
+    std::unique_ptr<std::FILE, FileCloser> traceFile;
+    if (!tracePath.empty()) {
+        traceFile.reset(std::fopen(tracePath.c_str(), "w"));
+        if (!traceFile) return cannotWriteTrace(tracePath);
+    }
     const std::optional<PlayRun> run = playBack(program, gamePath, options);
     if (!run) {
         std::fprintf(stderr, "replayrun: %s: the game refused the replay\n", replayShown.c_str());
@@ -245,11 +261,9 @@ int run(int argc, char** argv) {
     if (run->challengeScore) std::printf("challenge-score %" PRIu64 "\n", *run->challengeScore);
     std::printf("end %s\nhash %016" PRIx64 "\nhash-version %d\n", playEndName(run->end),
                 run->finalHash.combined(), options.hashVersion);
-    if (!tracePath.empty() &&
-        !writePlayTrace(tracePath, run->hashes, options.hashVersion, run->updatesBeforeCut)) {
-        std::fprintf(stderr, "replayrun: %s: cannot write the trace\n", terminalName(tracePath).c_str());
-        return 2;
-    }
+    if (traceFile &&
+        !writePlayTrace(traceFile.release(), run->hashes, options.hashVersion, run->updatesBeforeCut))
+        return cannotWriteTrace(tracePath);
     bool differs = false;
     if (!checkPath.empty()) {
         if (const auto d = checkVerdict(expected, *run)) {

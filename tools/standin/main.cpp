@@ -1,6 +1,8 @@
 // velmora-standin <game folder> [--force]: writes the stand-in game data into the folder, showing how far it
 // is. Exits 0 when the data is written or already up to date, 3 when the folder holds a player's game data
-// (which is left untouched), 1 when files could not be made (each named; the next run makes them again).
+// (which is left untouched), 1 when the folder cannot be written in (said once, before anything is made) or
+// files could not be made (each named; the next run makes them again).
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -22,6 +24,9 @@ int usage(std::FILE* to) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Past the largest file the user may write (ulimit -f) a write fails with EFBIG, and that file is named
+    // as one not made, where the signal would end the run in the middle of its files.
+    std::signal(SIGXFSZ, SIG_IGN);
     const char* folder = nullptr;
     standin::Options options;
     for (int i = 1; i < argc; ++i) {
@@ -51,9 +56,9 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     };
     const standin::Report r = standin::writeStandInData(folder, options);
-    if (r.refused) {
+    if (r.refused || r.cannotWrite) {
         std::fprintf(stderr, "velmora-standin: %s\n", terminalName(r.reason).c_str());
-        return 3;
+        return r.refused ? 3 : 1;
     }
     if (r.skipped) {
         std::printf("velmora-standin: the stand-in data in %s is up to date\n", shown.c_str());
@@ -64,12 +69,11 @@ int main(int argc, char** argv) {
         "%d tables, %d fonts\n",
         shown.c_str(), r.pictures, r.sounds, r.music, r.movies, r.models, r.tables, r.fonts);
     if (!r.missing.empty()) {
-        std::fprintf(
-            stderr,
-            "velmora-standin: %zu %s could not be made in %s (listed in GAMEDATA/standin-missing.txt); "
-            "the next run makes %s again:\n",
-            r.missing.size(), r.missing.size() == 1 ? "file" : "files", shown.c_str(),
-            r.missing.size() == 1 ? "it" : "them");
+        std::fprintf(stderr,
+                     "velmora-standin: %zu %s could not be made in %s%s; the next run makes %s again:\n",
+                     r.missing.size(), r.missing.size() == 1 ? "file" : "files", shown.c_str(),
+                     r.listed ? " (listed in GAMEDATA/standin-missing.txt)" : "",
+                     r.missing.size() == 1 ? "it" : "them");
         for (const std::string& m : r.missing) std::fprintf(stderr, "  %s\n", terminalName(m).c_str());
         return 1;
     }

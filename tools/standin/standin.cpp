@@ -1,8 +1,13 @@
 #include "standin.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -43,20 +48,40 @@ struct FileJob {
     int Report::*count;
     std::function<Bytes()> make;  // nothing made: the file is not written (and noted as missing)
     std::string host;
-    bool written = false;
+    bool made = false;     // its bytes were made
+    bool written = false;  // and are whole in its file
 };
 
-bool writeHostFile(const std::string& host, const Bytes& bytes) {
-    std::ofstream out(host, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
+// Writes the bytes into the file at host, made or emptied first (`exclusive`: made only where nothing is).
+// 0 when every byte is there as far as the system tells, at the close too: a small file meets a full disk
+// only there. Else the system's reason, and the file is removed: none stays empty or cut under its name.
+int writeHostFile(const std::string& host, const std::vector<std::uint8_t>& bytes, bool exclusive = false) {
+    const int fd =
+        ::open(host.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (exclusive ? O_EXCL : O_TRUNC), 0666);
+    if (fd < 0) return errno;
+    int error = 0;
+    for (std::size_t at = 0; at < bytes.size() && error == 0;) {
+        const ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
+        if (n > 0)
+            at += static_cast<std::size_t>(n);
+        else if (n < 0 && errno != EINTR)
+            error = errno;
+    }
+    if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
+    if (error != 0) ::unlink(host.c_str());
+    return error;
 }
 
-bool writeGameText(const std::string& gamePath, const std::string& text) {
-    const std::string host = ResolveGamePath(gamePath);
-    std::error_code ec;
-    fs::create_directories(fs::path(host).parent_path(), ec);
-    return writeHostFile(host, Bytes(text.begin(), text.end()));
+// The same under a new name first, then renamed over the file: the file is either as it was or whole (the
+// stamp, which says what the folder holds, is never left cut).
+int replaceHostFile(const std::string& host, const std::vector<std::uint8_t>& bytes) {
+    const std::string fresh = host + ".new";
+    int error = writeHostFile(fresh, bytes);
+    if (error == 0 && ::rename(fresh.c_str(), host.c_str()) != 0) {
+        error = errno;
+        ::unlink(fresh.c_str());
+    }
+    return error;
 }
 
 Bytes textBytes(const std::string& text) {
@@ -155,7 +180,7 @@ std::string quoted(const std::string& s) {
 void addTables(std::vector<FileJob>& jobs) {
     auto table = [&](const std::string& path, const std::string& text) {
         const Bytes bytes = textBytes(toCp932(text));
-        jobs.push_back({path, &Report::tables, [bytes] { return bytes; }, {}, false});
+        jobs.push_back({path, &Report::tables, [bytes] { return bytes; }, {}});
     };
     const char* leftOf[2] = {"GAMEDATA/img/player/char/tavi01.png", "GAMEDATA/img/player/char/mirel01.png"};
     const char* bosses[] = {"lumbri",  "sarvo",   "hesk",    "quillet", "nubbi",   "kalvo",
@@ -243,8 +268,7 @@ void addFonts(std::vector<FileJob>& jobs) {
                                 }
                             return Bytes{};
                         },
-                        {},
-                        false});
+                        {}});
 }
 
 // Every file of the data, in a fixed order: the slowest to make (movies, music) first, so that the threads
@@ -255,19 +279,17 @@ std::vector<FileJob> plan() {
         jobs.push_back({std::string("GameData/movie/") + m.name + ".wmv",
                         &Report::movies,
                         [m] { return encodeWmv(m.name, m.w, m.h, 10, m.frames); },
-                        {},
-                        false});
+                        {}});
     std::uint32_t seed = 1;
     for (const char* m : kMusic) {
         const std::uint32_t tune = seed++ * 2654435761u;
         jobs.push_back({std::string("GameData/music/") + m + ".ogg",
                         &Report::music,
                         [tune] { return encodeOggTune(tune, 4, 22050, 66150); },
-                        {},
-                        false});
+                        {}});
     }
     auto picture = [&](const std::string& path, std::function<Picture()> draw) {
-        jobs.push_back({path, &Report::pictures, [draw] { return encodePng(draw()); }, {}, false});
+        jobs.push_back({path, &Report::pictures, [draw] { return encodePng(draw()); }, {}});
     };
     std::map<std::string, std::vector<ManifestCell>> sheets;
     for (ManifestCell& c : manifestCells()) sheets[c.sheet].push_back(std::move(c));
@@ -282,21 +304,20 @@ std::vector<FileJob> plan() {
     for (const SoundEntry& s : kManifestSounds) {
         if (!tones.insert(s.path).second) continue;
         const double freq = 220.0 * (1.0 + (colourOf(s.path) & 0xFF) / 64.0);
-        jobs.push_back({s.path, &Report::sounds, [freq] { return encodeWavTone(freq, 150); }, {}, false});
+        jobs.push_back({s.path, &Report::sounds, [freq] { return encodeWavTone(freq, 150); }, {}});
     }
     for (StandInFile& f : standInModelFiles()) {
         const bool model = contains(f.path, ".mv1");
         jobs.push_back({f.path,
                         model ? &Report::models : &Report::pictures,
                         [bytes = std::move(f.bytes)] { return bytes; },
-                        {},
-                        false});
+                        {}});
     }
     addTables(jobs);
     addFonts(jobs);
     const Bytes shader = textBytes("// Stand-in: the kit draws this effect with its own built-in shader.\n");
     for (const char* path : {"GAMEDATA//shader//Ripple.pso", "GAMEDATA//shader//Mosaic.pso"})
-        jobs.push_back({path, &Report::other, [shader] { return shader; }, {}, false});
+        jobs.push_back({path, &Report::other, [shader] { return shader; }, {}});
     return jobs;
 }
 
@@ -310,7 +331,8 @@ void run(std::vector<FileJob>& jobs, const std::function<void(int, int)>& progre
         for (std::size_t i; (i = next++) < jobs.size();) {
             FileJob& job = jobs[i];
             const Bytes bytes = job.make();
-            job.written = !bytes.empty() && writeHostFile(job.host, bytes);
+            job.made = !bytes.empty();
+            job.written = job.made && writeHostFile(job.host, bytes) == 0;
             std::lock_guard<std::mutex> lock(doneMutex);
             ++done;
             if (progress) progress(done, total);
@@ -330,6 +352,11 @@ Report writeStandInData(const std::string& gameFolder, const Options& options) {
     Report r;
     std::error_code ec;
     fs::create_directories(gameFolder, ec);
+    if (ec) {
+        r.cannotWrite = true;
+        r.reason = "cannot make " + gameFolder + ": " + ec.message();
+        return r;
+    }
     const std::string previous = GameFolder();
     SetGameFolder(gameFolder);
     struct Restore {
@@ -351,34 +378,63 @@ Report writeStandInData(const std::string& gameFolder, const Options& options) {
         return r;
     }
 
-    std::vector<FileJob> jobs = plan();
-    // Marked as stand-in data before anything else is written, so that a run cut short is finished later.
-    writeGameText(kStampPath, kUnfinished);
-    for (FileJob& job : jobs) {
+    // Marked as stand-in data before anything else is written, so that a run cut short is finished later. A
+    // folder that cannot take the mark (one the user may not write in, a full disk) would refuse every file
+    // after it: that is said once, with the system's reason, and nothing is made.
+    const std::string stampHost = ResolveGamePath(kStampPath);
+    const fs::path dataFolder = fs::path(stampHost).parent_path();
+    fs::create_directories(dataFolder, ec);
+    const int stampError = ec ? ec.value() : replaceHostFile(stampHost, textBytes(kUnfinished));
+    if (stampError != 0) {
+        r.cannotWrite = true;
+        r.reason = "cannot write in " + (ec ? dataFolder.parent_path() : dataFolder).string() + ": " +
+                   std::strerror(stampError);
+        return r;
+    }
+    std::vector<FileJob> planned = plan();
+    for (FileJob& job : planned) {
         job.host = ResolveGamePath(job.gamePath);
         fs::create_directories(fs::path(job.host).parent_path(), ec);
     }
+    // A file that two paths name (a portrait the manifest loads and a talk loads by path) is made once, as
+    // the later of them draws it, which is the one its file ended with: a copy that could not be written
+    // whole would remove the file the other made.
+    std::vector<FileJob> jobs;
+    std::set<std::string> later;
+    for (auto job = planned.rbegin(); job != planned.rend(); ++job)
+        if (later.insert(job->host).second) jobs.push_back(std::move(*job));
+    std::reverse(jobs.begin(), jobs.end());
     run(jobs, options.progress);
 
     for (const FileJob& job : jobs) {
         if (job.written)
             ++(r.*job.count);
         else
-            r.missing.push_back(GamePathAsFound(job.gamePath) +
-                                (contains(job.gamePath, ".wmv") ? " (no WMV encoder)" : " (not made)"));
+            r.missing.push_back(GamePathAsFound(job.gamePath) + (!job.made && contains(job.gamePath, ".wmv")
+                                                                     ? " (no WMV encoder)"
+                                                                     : " (not made)"));
     }
+    // The player's settings: made only where none is, and never left empty, so that a run that could not
+    // write them makes them the next time.
     if (!PlainFileExists("Config.cfg")) {
-        if (writeGameText("Config.cfg", "1.0\n1.0\n1\n0\n"))
+        if (writeHostFile(ResolveGamePath("Config.cfg"), textBytes("1.0\n1.0\n1\n0\n"), true) == 0)
             ++r.other;
         else
             r.missing.push_back("Config.cfg (not made)");
     }
-    std::string missing = "Files the stand-in generator could not make:\n";
-    for (const std::string& m : r.missing) missing += m + "\n";
-    writeGameText(kMissingPath, missing);
     // Data with a file missing keeps the stamp of a run cut short: the next run makes it again, where the
     // finished stamp called it up to date and it stayed missing.
-    if (r.missing.empty()) writeGameText(kStampPath, kVersion);
+    if (r.missing.empty() && replaceHostFile(stampHost, textBytes(kVersion)) != 0)
+        r.missing.push_back(GamePathAsFound(kStampPath) + " (not made)");
+    // The list is there only while something is missing: finished data holds no list of a run before it.
+    const std::string missingHost = ResolveGamePath(kMissingPath);
+    if (r.missing.empty()) {
+        ::unlink(missingHost.c_str());
+    } else {
+        std::string missing = "Files the stand-in generator could not make:\n";
+        for (const std::string& m : r.missing) missing += m + "\n";
+        r.listed = writeHostFile(missingHost, textBytes(missing)) == 0;
+    }
     return r;
 }
 

@@ -11,11 +11,15 @@ struct Report {
     int pictures = 0, sounds = 0, music = 0, movies = 0, models = 0, tables = 0, fonts = 0, other = 0;
     bool skipped = false;  // the folder already held this version of the data
     bool refused = false;  // the folder holds game data that the generator did not write: nothing was written
-    std::string reason;    // why, when refused
-    // The files that could not be made, each as the game finds its path with why ("GAMEDATA/shader/Ripple.pso
-    // (not made)"), also listed in GAMEDATA/standin-missing.txt. Where any is, the data is not marked
-    // finished: the next run makes it again.
+    // The folder could not be made or written in (the user may not, the disk is full): nothing was made.
+    bool cannotWrite = false;
+    std::string reason;  // why, when refused or when it cannot write (the folder and the system's reason)
+    // The files that could not be made or written whole, each as the game finds its path with why
+    // ("GAMEDATA/shader/Ripple.pso (not made)"); none of them is left empty or cut. Where any is, the data is
+    // not marked finished, so the next run makes it again, and they are listed in
+    // GAMEDATA/standin-missing.txt where that can be written (`listed`); finished data holds no such list.
     std::vector<std::string> missing;
+    bool listed = false;
 };
 
 struct Options {
