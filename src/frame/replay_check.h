@@ -5,12 +5,13 @@
 // boss-challenge stage type, the sets its target fights (5, or 10 for the extra boss) assigned to team A (1)
 // or team B (2), the first of them the header's team (team A the header's 0, team B its 1). The reasons name
 // the teams and the laps as a player knows them and count the sets from 1. The level, seed, date and
-// entry 20 are taken as they are (entry 20 is never written: a play that recorded no row leaves an 80-byte
-// file, which plays). Body, up to the first end marker -1: (frame, row, hold) triples in recording order,
-// frames from 0 never going back, rows 0..8 each at most once per frame and in row order, holds of 1 or more;
-// the pause row alone in the frame before the marker gives the frame at which the play ended. What follows
-// the marker (the game-over menu's rows and its second marker) is never played and not checked. A body cut
-// inside a triple is a short body: the rows before it play and the playback ends there.
+// entry 20 are taken as they are (entry 20 is never written: the recording fills it with zeros, so a play
+// that recorded no row leaves an 84-byte file, the header alone, which plays; the check needs only the 80
+// bytes written). Body, up to the first end marker -1: (frame, row, hold) triples in recording order, frames
+// from 0 never going back, rows 0..8 each at most once per frame and in row order, holds of 1 or more; the
+// pause row alone in the frame before the marker gives the frame at which the play ended. What follows the
+// marker (the game-over menu's rows and its second marker) is never played and not checked. A body cut inside
+// a triple is a short body: the rows before it play and the playback ends there.
 #pragma once
 
 #include <cstddef>

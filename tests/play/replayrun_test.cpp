@@ -275,10 +275,11 @@ TEST_F(ReplayTool, RefusesWhatItCannotPlayWithAMessageAndItsOwnStatus) {
     }
 }
 
-// Replays the game can write play, even one that recorded no row (80 bytes); a body cut inside a triple plays
-// its rows before the cut and ends there, as the game's playback ends it. Without an end marker, a play that
-// ends in a game over after its last input was never seen to stop by its recording: the tool says so with
-// its own status (stage type 3 loses its lives without input within a minute).
+// Replays play from the 80 bytes of their written header on (the recording fills the header's last entry
+// with zeros, so a play that recorded no row leaves 84 bytes, the case below); a body cut inside a triple
+// plays its rows before the cut and ends there, as the game's playback ends it. Without an end marker, a play
+// that ends in a game over after its last input was never seen to stop by its recording: the tool says so
+// with its own status (stage type 3 loses its lives without input within a minute).
 TEST_F(ReplayTool, AReplayWhoseInputRunsOutAtTheGameOverMenuEndsWithItsOwnStatus) {
     game.writeFile("Replay/Case.rpy", replayFile(3, {}).substr(0, 80));
     const ReplayToolRun r = runReplayTool(quoted(game.path("Replay/Case.rpy")));
