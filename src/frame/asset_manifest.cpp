@@ -221,25 +221,29 @@ void reportDamagedGameData() {
 
 namespace {
 
-// The movies said this run, by their names in the data: a stage loads its movie at each play.
-std::set<std::string> moviesSaid;
+// The movie notes said this run: a stage loads its movie at each play.
+std::set<std::string> movieNotesSaid;
 
-// One line on the screen and the terminal alike, the name spelt as the terminal spells one.
-std::string unopenedMovieNote(const std::string& name) {
-    return "ムービー読込失敗: " + shownFileName(name, MessageCopy::Terminal) +
-           " (missing or damaged; the game goes on without it)\n";
+// One line on the screen and the terminal alike, under the movie's name in the data (two spellings of one
+// file are one name) spelt as the terminal spells a name; once a run for each name and each kind of note.
+void sayOfMovieOnce(const char* path, const char* lead, const char* what) {
+    const std::string note = std::string(lead) + ": " +
+                             shownFileName(dataFileName(path), MessageCopy::Terminal) + " (" + what + ")\n";
+    if (movieNotesSaid.insert(note).second) PrintScreenLog(note.c_str());
 }
 
 }  // namespace
 
 void sayUnopenedMovie(const char* path) {
-    std::string name = dataFileName(path);
-    if (!moviesSaid.insert(name).second) return;
-    PrintScreenLog(unopenedMovieNote(name).c_str());
+    sayOfMovieOnce(path, "ムービー読込失敗", "missing or damaged; the game goes on without it");
+}
+
+void sayDamagedMovie(const char* path) {
+    sayOfMovieOnce(path, "ムービー破損", "damaged frames; the game draws what it can");
 }
 
 void forgetSaidMovies() {
-    moviesSaid.clear();
+    movieNotesSaid.clear();
 }
 
 void GameManager::loadAssets() {

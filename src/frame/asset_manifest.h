@@ -83,6 +83,9 @@ void reportDamagedGameData();
 // for each name, however often a stage loads it again (each lap, each retry). Start-up installs it; nothing
 // of the play reads what was said.
 void sayUnopenedMovie(const char* path);
+// A movie whose frames the kit's decoder found damaged (SetDamagedMovieHook), said the same way: once a run
+// for each name; the stage draws over what the decoder makes of it.
+void sayDamagedMovie(const char* path);
 // Forgets which movies were said: a run starts afresh (start-up, and the program's globals put back).
 void forgetSaidMovies();
 

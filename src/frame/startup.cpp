@@ -223,9 +223,11 @@ bool startProgram(bool singleInstance, int& exitStatus) {
     kitdata::InstallPackedDataAccess();  // GAMEDATA.dat under every asset load, and the model-file reader
     SelectGraphicsBackEnd(2);
     SetKitStartHook(&seedFromKitStart);
-    // A stage plays on over a movie it cannot open, black; the player is told which file once.
+    // A stage plays on over a movie it cannot open, black, or over what the decoder makes of damaged frames;
+    // the player is told which file once.
     forgetSaidMovies();
     SetUnopenedMovieHook(&sayUnopenedMovie);
+    SetDamagedMovieHook(&sayDamagedMovie);
     if (StartKit() == -1) {
         if (KitFoundNoDisplay()) {
             exitStatus = showStartupError(noDisplayMessage().c_str(), ExitKitFailed);

@@ -248,3 +248,6 @@ KitBackend& CurrentKitBackend();
 void InstallKitBackend(std::unique_ptr<KitBackend> backend);
 // Prints a repeated line's count still owed on the terminal: for a backend that must end the program at once.
 void FlushKitTerminalLog();
+// For a backend whose movie decoder found a movie's frames damaged (once for each load): the game's hook
+// (SetDamagedMovieHook) is told `path`, the movie's path as LoadImageFile was given it.
+void TellDamagedMovie(const char* path);

@@ -34,6 +34,7 @@ struct FrontState {
     KitFontSpec defaultFont{"", 16, 6, 18, -1, -1, 0};
     KitStartHook startHook = nullptr;
     KitUnopenedMovieHook unopenedMovieHook = nullptr;
+    KitDamagedMovieHook damagedMovieHook = nullptr;
     bool logFile = true;
     bool started = false;
     bool noDisplay = false;  // the last start found no display
@@ -348,6 +349,14 @@ KitHandle LoadImageFile(const char* path, int) {
 
 void SetUnopenedMovieHook(KitUnopenedMovieHook hook) {
     fs().unopenedMovieHook = hook;
+}
+
+void SetDamagedMovieHook(KitDamagedMovieHook hook) {
+    fs().damagedMovieHook = hook;
+}
+
+void TellDamagedMovie(const char* path) {
+    if (fs().damagedMovieHook && path) fs().damagedMovieHook(path);
 }
 
 KitHandle CarveSubImage(int x, int y, int w, int h, KitHandle source) {

@@ -283,6 +283,13 @@ KitHandle LoadImageFile(const char* path, int flags = 0);  // -1 on failure
 // as its data holds it, in its notes. Null: nothing is called.
 using KitUnopenedMovieHook = void (*)(const char* path);
 void SetUnopenedMovieHook(KitUnopenedMovieHook hook);
+// Called for a movie whose frames the backend's decoder finds damaged as it reads them (at the load, or as
+// the movie plays: Decoder::damaged), once for each load of it, with the path as the caller gave it; the
+// movie plays on, showing what the decoder makes of it. The kit says nothing of it, nor do the decoder's
+// libraries: the game names the file in its notes. The headless backend, which never decodes a movie's
+// frames, calls it for none. Null: nothing is called.
+using KitDamagedMovieHook = void (*)(const char* path);
+void SetDamagedMovieHook(KitDamagedMovieHook hook);
 KitHandle CarveSubImage(int x, int y, int w, int h, KitHandle source);  // shares the source's pixels
 KitHandle CreateBlankImage(int w, int h, int alpha);
 int CaptureDrawTargetToImage(int x1, int y1, int x2, int y2, KitHandle image, int flag = 1);

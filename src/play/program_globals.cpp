@@ -67,7 +67,8 @@ void resetProgramGlobals() {
                              &colorYellow, &colorMagenta, &colorLightBlue, &colorLightGreen})
         *c = 0;  // packed again by the start-up
     mt19937Forget();
-    // Start-up installs the movie note afresh: a program's globals as a fresh process holds them have none.
+    // Start-up installs the movie notes afresh: a program's globals as a fresh process holds them have none.
     SetUnopenedMovieHook(nullptr);
+    SetDamagedMovieHook(nullptr);
     forgetSaidMovies();
 }

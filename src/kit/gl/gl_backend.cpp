@@ -256,7 +256,8 @@ bool GlBackend::loadMovie(KitHandle h, const std::string&, const std::string& pa
     hh = decoder->height();
     kit::gl::Pixels first{w, hh, decoder->rgba()};
     keepRoot(h, renderer_.createImage(first, true));  // a texture of its own: its pixels change as it plays
-    movies_[h] = std::make_unique<kit::movie::Player>(std::move(decoder));
+    movies_[h] =
+        std::make_unique<kit::movie::Player>(std::move(decoder), [path] { TellDamagedMovie(path.c_str()); });
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <cstdarg>
 #include <cstdio>
 #include <iterator>
 #include <type_traits>
@@ -10,6 +11,7 @@
 #include "kit/text/shown_name.h"
 
 extern "C" {
+#include <libavutil/log.h>
 #include <libavutil/macros.h>
 }
 
@@ -25,6 +27,16 @@ constexpr const char* kLibraries[] = {
 };
 
 bool loaded = false;
+
+// The watched flag of this thread's innermost LibraryErrorWatch. Only its own thread reads or writes it: the
+// callback below runs on whichever thread logs, the libraries' own included, and each sees its own.
+thread_local bool* watchedErrors = nullptr;
+
+// Every message of the libraries comes here and none is printed: a movie's damage is the game's to say, by
+// the file's name (kit.h, SetDamagedMovieHook).
+void libraryMessage(void*, int level, const char*, va_list) {
+    if (level <= AV_LOG_ERROR && watchedErrors) *watchedErrors = true;
+}
 
 const FfmpegLibrary* load() {
     void* handles[std::size(kLibraries)] = {};
@@ -55,7 +67,12 @@ const FfmpegLibrary* load() {
     VELMORA_FFMPEG_FUNCTIONS(VELMORA_FFMPEG_FIND)
 #undef VELMORA_FFMPEG_FIND
     loaded = true;
-    return complete ? &lib : nullptr;
+    if (!complete) return nullptr;
+    // Quiet, for the libraries' own printer; the callback that takes its place hears every message whatever
+    // the level (only that printer filters by it), so a level someone else sets later prints nothing either.
+    lib.av_log_set_level(AV_LOG_QUIET);
+    lib.av_log_set_callback(&libraryMessage);
+    return &lib;
 }
 
 }  // namespace
@@ -63,6 +80,13 @@ const FfmpegLibrary* load() {
 const FfmpegLibrary* ffmpegLibrary() {
     static const FfmpegLibrary* lib = load();
     return lib;
+}
+
+LibraryErrorWatch::LibraryErrorWatch(bool& errorSeen) : outer_(watchedErrors) {
+    watchedErrors = &errorSeen;
+}
+LibraryErrorWatch::~LibraryErrorWatch() {
+    watchedErrors = outer_;
 }
 
 bool movieLibrariesLoaded() {

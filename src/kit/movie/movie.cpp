@@ -50,6 +50,7 @@ struct Decoder::State {
     bool pending = false;
     int pendingMs = 0;
     bool ended = false;
+    bool damaged = false;  // Decoder::damaged
 
     ~State() {
         if (!f) return;
@@ -73,7 +74,11 @@ struct Decoder::State {
     bool decodeNext() {
         for (;;) {
             int r = f->avcodec_receive_frame(codec, frame);
-            if (r == 0) return true;
+            if (r == 0) {
+                // A frame the decoder patched up from what it could read.
+                if (frame->decode_error_flags != 0 || (frame->flags & AV_FRAME_FLAG_CORRUPT)) damaged = true;
+                return true;
+            }
             if (r != AVERROR(EAGAIN)) return false;
             bool fed = false;
             while (!fed) {
@@ -83,7 +88,8 @@ struct Decoder::State {
                     break;
                 }
                 if (packet->stream_index == stream) {
-                    f->avcodec_send_packet(codec, packet);  // a damaged packet is skipped
+                    // A damaged packet is skipped.
+                    if (f->avcodec_send_packet(codec, packet) == AVERROR_INVALIDDATA) damaged = true;
                     fed = true;
                 }
                 f->av_packet_unref(packet);
@@ -120,6 +126,8 @@ std::unique_ptr<Decoder> Decoder::open(std::vector<std::uint8_t> bytes) {
     if (!f) return nullptr;
     std::unique_ptr<Decoder> d(new Decoder);
     State& s = *d->s_;
+    // Opening reads ahead: the damage it meets in the first packets is the movie's.
+    const LibraryErrorWatch watch(s.damaged);
     s.input.bytes = std::move(bytes);
     constexpr int kBuffer = 1 << 16;
     auto* buf = static_cast<std::uint8_t*>(f->av_malloc(kBuffer));
@@ -144,6 +152,7 @@ std::unique_ptr<Decoder> Decoder::open(std::vector<std::uint8_t> bytes) {
     AVStream* st = s.fmt->streams[s.stream];
     s.codec = f->avcodec_alloc_context3(codec);
     if (!s.codec || f->avcodec_parameters_to_context(s.codec, st->codecpar) < 0) return nullptr;
+    s.codec->thread_count = 1;  // on the caller's thread, where the error watch hears it
     if (f->avcodec_open2(s.codec, codec, nullptr) < 0) return nullptr;
     s.timeBase = st->time_base;
     s.startPts = st->start_time == AV_NOPTS_VALUE ? 0 : st->start_time;
@@ -178,9 +187,13 @@ const std::vector<std::uint8_t>& Decoder::rgba() const {
 int Decoder::frameMs() const {
     return s_->shownMs;
 }
+bool Decoder::damaged() const {
+    return s_->damaged;
+}
 
 bool Decoder::showFrameAt(int ms) {
     State& s = *s_;
+    const LibraryErrorWatch watch(s.damaged);
     ms = std::max(ms, 0);
     if (s.shownMs >= 0 && ms < s.shownMs) s.rewindTo(ms);
     bool changed = false;
@@ -203,6 +216,17 @@ bool Decoder::showFrameAt(int ms) {
     return changed;
 }
 
+Player::Player(std::unique_ptr<Decoder> decoder, std::function<void()> onDamaged)
+    : decoder_(std::move(decoder)), onDamaged_(std::move(onDamaged)) {
+    tellDamage();
+}
+
+void Player::tellDamage() {
+    if (damageTold_ || !decoder_ || !decoder_->damaged()) return;
+    damageTold_ = true;
+    if (onDamaged_) onDamaged_();
+}
+
 void Player::start(int playType, std::int64_t nowMs) {
     looping_ = playType == 3;
     if (playing_) return;
@@ -219,7 +243,9 @@ void Player::pause(std::int64_t nowMs) {
 void Player::seek(int ms, std::int64_t nowMs) {
     base_ = std::max(ms, 0);
     startedAt_ = nowMs;
-    if (decoder_) decoder_->showFrameAt(int(base_));
+    if (!decoder_) return;
+    decoder_->showFrameAt(int(base_));
+    tellDamage();
 }
 
 int Player::position(std::int64_t nowMs) {
@@ -242,7 +268,10 @@ int Player::position(std::int64_t nowMs) {
 
 bool Player::update(std::int64_t nowMs) {
     int p = position(nowMs);
-    return decoder_ && decoder_->showFrameAt(p);
+    if (!decoder_) return false;
+    const bool changed = decoder_->showFrameAt(p);
+    tellDamage();
+    return changed;
 }
 
 }  // namespace kit::movie

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,10 @@ class Decoder {
     bool showFrameAt(int ms);
     const std::vector<std::uint8_t>& rgba() const;  // width x height x 4, rows top to bottom
     int frameMs() const;                            // start of the frame in rgba(), -1 before the first
+    // Whether the file was found damaged as it was read so far (its opening included): the decoder concealed
+    // or skipped a damaged frame, or the libraries reported an error reading it (a mangled packet the demuxer
+    // skipped). The picture is what the decoder made of it; nothing else changes.
+    bool damaged() const;
 
   private:
     Decoder();
@@ -50,7 +55,10 @@ class Decoder {
 class Player {
   public:
     // Without a decoder (a file that cannot be decoded) the clock still runs and there is no picture.
-    explicit Player(std::unique_ptr<Decoder> decoder) : decoder_(std::move(decoder)) {}
+    // `onDamaged`, when given, is called once, the first time the decoder is found damaged
+    // (Decoder::damaged): here already when its opening found it so, else at the update or seek that decoded
+    // the damage.
+    explicit Player(std::unique_ptr<Decoder> decoder, std::function<void()> onDamaged = {});
 
     // Play type 3 starts over at the end; any other stops on the last frame. Starting a playing movie
     // changes nothing (the game calls it every frame).
@@ -65,7 +73,11 @@ class Player {
     bool hasPicture() const { return decoder_ != nullptr; }
 
   private:
+    void tellDamage();
+
     std::unique_ptr<Decoder> decoder_;
+    std::function<void()> onDamaged_;
+    bool damageTold_ = false;
     bool playing_ = false;
     bool looping_ = false;
     std::int64_t startedAt_ = 0;  // clock at the last start or seek while playing
