@@ -15,6 +15,7 @@
 #include "kit/audio/sources.h"
 #include "kit/data_limits.h"
 #include "media_writers.h"
+#include "support/child_process.h"
 
 namespace {
 
@@ -651,6 +652,323 @@ TEST(OggData, AChainOfStreamsWithDamagedPagesPlaysOnTurnsItsLoopAndIsSoughtReadi
             file, inOrder, c.bytes.size(),
             {file->frames / 2 + 1234, 13 * std::int64_t(kChainRate) + 77, file->frames - 1500}, c.what);
     }
+}
+
+// `frames` of music at `rate` of `channels` channels, the stand-in tune on each (a little higher on the
+// second), as an encoder writes a stream of serial `serial`.
+Bytes tuneOf(int rate, int channels, long frames, int serial, const std::vector<std::string>& tags = {}) {
+    mediawriters::VorbisSettings settings;
+    settings.rate = rate;
+    settings.channels = channels;
+    settings.streamSerial = serial;
+    settings.tags = tags;
+    const double step = 22050.0 / double(rate);
+    return mediawriters::oggVorbisChannels(
+        settings, frames, [&](int channel, float* out, long first, int count) {
+            for (int i = 0; i < count; ++i) {
+                const double t = double(first + i) * step;
+                out[i] =
+                    0.25f * float(std::sin(t * (0.04 + 0.01 * channel + 0.03 * double(long(t) / 5512 % 4))));
+            }
+        });
+}
+
+// The pages of a stream that starts at `at` in a chain, at their places within the chain.
+std::vector<Page> pagesAt(const Bytes& stream, std::size_t at) {
+    std::vector<Page> pages = pagesOf(stream);
+    for (Page& page : pages) page.at += at;
+    return pages;
+}
+// The audio pages of `pages`: those after the header pages (whose granule is 0).
+std::vector<Page> audioPagesOf(const std::vector<Page>& pages) {
+    std::vector<Page> audio;
+    for (const Page& page : pages)
+        if (page.granule != 0) audio.push_back(page);
+    return audio;
+}
+Bytes withPagesDamaged(Bytes file, const std::vector<Page>& pages) {
+    for (const Page& page : pages) file = withPageDamaged(std::move(file), page);
+    return file;
+}
+// Every audio page but the last with no granule (-1), as if none of its packets ended there; checksums right.
+Bytes withGranulesOnlyOnTheLastPage(Bytes file) {
+    const std::vector<Page> audio = audioPagesOf(pagesOf(file));
+    for (std::size_t k = 0; k + 1 < audio.size(); ++k) file = withGranule(std::move(file), audio[k], -1);
+    return file;
+}
+
+// Each damaged music below against the music it was made from. Every frame keeps its place, counted from the
+// packets: outside the spans a hole made silent, the frames decoding in order gives are the intact music's at
+// the same positions, and the music is as long. A seek, as the mixer's loop makes it, gives from its frame on
+// the frames decoding in order gives there, and reads little of the file.
+//  - An audio page cut out whole, nothing left in its place: the page after it says by its granule where its
+//    frames lie, the one page's frames silent between (where they were taken as lying past what the packets
+//    since the last granule could give: 8.85 s of silence, and the music's end cut).
+//  - The first four audio pages of a music damaged (dropped by the page walk), and of a chain's second
+//  stream:
+//    the stream starts with their silence, where the lost stretch was dropped and every later frame, and the
+//    loop points, came 6.6 s (9.5 s in the chain) early.
+//  - A granule forged back to 1000: the count passes over it, where seeks into that page and the next gave
+//    other frames or none, and a loop whose LOOPSTART lay there stopped the music.
+//  - No granule on any audio page but the last: a seek near the end decodes about a page, where it decoded
+//  the
+//    stream from its start.
+//  - Three streams of other rates, block sizes and channel counts: every seek on the in-order frames, and
+//  those
+//    the frames of each stream decoded alone, where a seek from a stream of short blocks into one of long
+//    blocks landed 30 to 250 frames off.
+TEST(OggData, EveryFrameOfAMusicKeepsItsPlaceCountedFromItsPackets) {
+    constexpr int kRate = 44100;
+    const Bytes twenty = tuneOf(kRate, 1, 20 * kRate, 1);
+    const std::vector<Page> twentyPages = audioPagesOf(pagesOf(twenty));
+    ASSERT_GE(twentyPages.size(), 8u);
+    const Page& cut = twentyPages[twentyPages.size() / 2];
+    const Page& beforeCut = twentyPages[twentyPages.size() / 2 - 1];
+    const Page& afterCut = twentyPages[twentyPages.size() / 2 + 1];
+
+    const Bytes thirtySix = tuneOf(kRate, 1, 36 * kRate, 2, {"LOOPSTART=441000"});
+    const std::vector<Page> thirtySixPages = audioPagesOf(pagesOf(thirtySix));
+    const std::vector<Page> firstFour(thirtySixPages.begin(), thirtySixPages.begin() + 4);
+
+    const Bytes first = tuneOf(kRate, 1, 12 * kRate, 3, {"LOOPSTART=661500"}),
+                second = tuneOf(kRate, 1, 12 * kRate, 4);
+    const Bytes chain = joined(first, second);
+    const std::vector<Page> secondPages = audioPagesOf(pagesAt(second, first.size()));
+    const std::vector<Page> secondsFirstFour(secondPages.begin(), secondPages.begin() + 4);
+    std::uint64_t reads = 0;
+    const std::int64_t firstFrames =
+        std::int64_t(decodeAll(kit::audio::readSoundFile(first), reads).size() / 2);
+
+    const Page& forged = thirtySixPages[thirtySixPages.size() / 2];
+    const Bytes sixty = tuneOf(kRate, 1, 60 * kRate, 5);
+
+    const Bytes mixedParts[] = {tuneOf(22050, 1, 5 * 22050, 6), tuneOf(kRate, 2, 5 * kRate, 7),
+                                tuneOf(48000, 2, 5 * 48000, 8)};
+    std::vector<float> mixedAlone;  // each stream decoded alone, one after another
+    for (const Bytes& part : mixedParts) {
+        const std::vector<float> frames = decodeAll(kit::audio::readSoundFile(part), reads);
+        mixedAlone.insert(mixedAlone.end(), frames.begin(), frames.end());
+    }
+    const Bytes mixed = joined(joined(mixedParts[0], mixedParts[1]), mixedParts[2]);
+
+    struct Span {
+        std::int64_t from, to;
+    };
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        std::vector<float> intact;  // the frames it was made from
+        std::vector<Span> silent;   // where a hole's frames may be silent instead
+        std::vector<std::int64_t> targets;
+        std::uint64_t mostSeekReads;  // the most bytes a seek reads for its frame and the thousand after it
+    };
+    const auto intactOf = [&](const Bytes& bytes) {
+        return decodeAll(kit::audio::readSoundFile(bytes), reads);
+    };
+    const auto spread = [](std::int64_t frames) {
+        std::vector<std::int64_t> targets;
+        for (std::int64_t k = 0; k < 40; ++k) targets.push_back(frames * k / 40 + 17 * k);
+        return targets;
+    };
+    const std::int64_t twentyFrames = 20 * kRate, chainFrames = 24 * kRate;
+    const std::int64_t mixedFrames = std::int64_t(mixedAlone.size() / 2);
+    const Case cases[] = {
+        {"an audio page cut out whole",
+         withoutPage(twenty, cut),
+         intactOf(twenty),
+         {{beforeCut.granule, afterCut.granule}},
+         {beforeCut.granule - 1, beforeCut.granule + 100, cut.granule - 1, cut.granule, afterCut.granule,
+          twentyFrames - 500},
+         16384},
+        {"its first four audio pages damaged",
+         withPagesDamaged(thirtySix, firstFour),
+         intactOf(thirtySix),
+         {{0, thirtySixPages[4].granule}},
+         spread(36 * kRate),
+         16384},
+        {"the first four audio pages of a chain's second stream damaged",
+         withPagesDamaged(chain, secondsFirstFour),
+         intactOf(chain),
+         {{firstFrames, firstFrames + secondPages[4].granule}},
+         spread(chainFrames),
+         16384},
+        {"a granule forged back to 1000",
+         withGranule(thirtySix, forged, 1000),
+         intactOf(thirtySix),
+         {},
+         {thirtySixPages[thirtySixPages.size() / 2 - 1].granule, forged.granule - 300, forged.granule,
+          thirtySixPages[thirtySixPages.size() / 2 + 1].granule - 1},
+         16384},
+        {"no granule on its audio pages but the last",
+         withGranulesOnlyOnTheLastPage(sixty),
+         intactOf(sixty),
+         {},
+         {60 * kRate - 3000, 60 * kRate - 44100, 30 * kRate, 1000},
+         16384},
+        {"three streams of 22050, 44100 and 48000 Hz", mixed, mixedAlone, {}, spread(mixedFrames), 32768},
+    };
+    for (const Case& c : cases) {
+        const auto file = kit::audio::readSoundFile(c.bytes);
+        ASSERT_TRUE(file) << c.what;
+        const std::int64_t frames = std::int64_t(c.intact.size() / 2);
+        EXPECT_EQ(file->frames, frames) << c.what << ": its length";
+        const std::vector<float> inOrder = decodeAll(file, reads);
+        ASSERT_EQ(std::int64_t(inOrder.size() / 2), file->frames) << c.what << ": decoded in order";
+        std::int64_t wrong = 0, firstWrong = -1, silenced = 0;
+        for (std::int64_t at = 0; at < std::min(frames, file->frames); ++at) {
+            const std::size_t k = std::size_t(at) * 2;
+            if (inOrder[k] == c.intact[k] && inOrder[k + 1] == c.intact[k + 1]) continue;
+            const bool mayBeSilent = std::any_of(c.silent.begin(), c.silent.end(),
+                                                 [&](const Span& s) { return at >= s.from && at < s.to; });
+            if (mayBeSilent && inOrder[k] == 0.0f && inOrder[k + 1] == 0.0f) {
+                ++silenced;
+                continue;
+            }
+            if (wrong++ == 0) firstWrong = at;
+        }
+        EXPECT_EQ(wrong, 0) << c.what
+                            << ": frames other than the intact music's at their positions, the first at "
+                            << firstWrong << " (" << silenced << " silent in the hole)";
+        std::vector<std::int64_t> targets = c.targets;
+        if (file->tagLoopStart >= 0) targets.push_back(file->tagLoopStart);
+        for (const std::int64_t target : targets) {
+            if (target < 0 || target >= file->frames) continue;
+            const SeekCheck seek = seekIn(file, inOrder, target);
+            EXPECT_TRUE(seek.sameFrames)
+                << c.what << ": a seek to frame " << target << " lands where decoding in order does not";
+            EXPECT_LE(seek.reads, c.mostSeekReads) << c.what << ": a seek to frame " << target;
+        }
+    }
+}
+
+// A stream of a single audio page (a tenth of a second of 22050 Hz), of serial `serial`.
+Bytes tinyStream(std::uint32_t serial) {
+    static const Bytes tiny = tuneOf(22050, 1, 2205, 1);
+    Bytes stream = tiny;
+    for (const Page& page : pagesOf(tiny)) {
+        for (int b = 0; b < 4; ++b) stream[page.at + 14 + std::size_t(b)] = std::uint8_t(serial >> (8 * b));
+        setChecksum(stream, page.at, page.headerSize, page.size);
+    }
+    return stream;
+}
+
+// A music of many streams joined one after another, each of a single audio page: one of more streams than a
+// music has is refused as damaged before its streams are read (the decoder reads nothing of it), where 20,000
+// such streams (71 MB) took 2 GB and 19 s to open, and a memory limit crashed the Vorbis library. As many as
+// a music may have open and play each stream after the one before.
+TEST(OggData, AMusicOfMoreStreamsThanAMusicHasIsRefusedBeforeItsStreamsAreRead) {
+    struct Case {
+        std::size_t streams;
+        bool opens;
+    };
+    const Case cases[] = {
+        {kit::audio::kMostMusicStreams, true}, {kit::audio::kMostMusicStreams + 1, false}, {2000, false}};
+    std::uint64_t aloneReads = 0;
+    const std::int64_t oneStream =
+        std::int64_t(decodeAll(kit::audio::readSoundFile(tinyStream(1)), aloneReads).size() / 2);
+    ASSERT_GT(oneStream, 0);
+    for (const Case& c : cases) {
+        Bytes music;
+        for (std::size_t k = 0; k < c.streams; ++k)
+            music = joined(std::move(music), tinyStream(std::uint32_t(k + 1)));
+        std::uint64_t reads = 0;
+        const auto file = kit::audio::readSoundFile(music, &reads);
+        EXPECT_EQ(file != nullptr, c.opens) << c.streams << " streams";
+        if (!file) {
+            EXPECT_EQ(reads, 0u) << c.streams << " streams: the decoder read them";
+            continue;
+        }
+        EXPECT_EQ(file->frames, std::int64_t(c.streams) * oneStream) << c.streams << " streams";
+        EXPECT_EQ(std::int64_t(decodeAll(file, reads).size() / 2), file->frames) << c.streams << " streams";
+    }
+}
+
+// Writes the bits of a Vorbis header, least significant first.
+class HeaderWriter {
+  public:
+    void put(std::uint64_t value, int bits) {
+        for (int k = 0; k < bits; ++k, ++bit_) {
+            if (bit_ % 8 == 0) bytes_.push_back(0);
+            if ((value >> k) & 1u) bytes_.back() |= std::uint8_t(1u << (bit_ % 8));
+        }
+    }
+    const Bytes& bytes() const { return bytes_; }
+
+  private:
+    Bytes bytes_;
+    std::size_t bit_ = 0;
+};
+
+// The music's identification and comment headers followed by `setUp`, paged as an encoder pages them.
+Bytes withSetUpHeader(const Bytes& music, const Bytes& setUp) {
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    char* buffer = ogg_sync_buffer(&sync, long(music.size()));
+    std::memcpy(buffer, music.data(), music.size());
+    ogg_sync_wrote(&sync, long(music.size()));
+    ogg_stream_state in, out;
+    ogg_page page;
+    ogg_packet packet;
+    bool begun = false;
+    Bytes file;
+    const auto flush = [&](bool all) {
+        while (all ? ogg_stream_flush(&out, &page) : ogg_stream_pageout(&out, &page)) {
+            file.insert(file.end(), page.header, page.header + page.header_len);
+            file.insert(file.end(), page.body, page.body + page.body_len);
+        }
+    };
+    for (int taken = 0; taken < 2 && ogg_sync_pageout(&sync, &page) == 1;) {
+        if (!begun) {
+            ogg_stream_init(&in, ogg_page_serialno(&page));
+            ogg_stream_init(&out, ogg_page_serialno(&page));
+            begun = true;
+        }
+        ogg_stream_pagein(&in, &page);
+        while (taken < 2 && ogg_stream_packetout(&in, &packet) == 1) {
+            ogg_stream_packetin(&out, &packet);
+            ++taken;
+        }
+    }
+    Bytes bytes = setUp;
+    packet = ogg_packet{bytes.data(), long(bytes.size()), 0, 0, 0, 2};
+    ogg_stream_packetin(&out, &packet);
+    flush(true);
+    ogg_stream_clear(&in);
+    ogg_stream_clear(&out);
+    ogg_sync_clear(&sync);
+    return file;
+}
+
+// A set-up header of 3 KB whose 256 codebooks claim 8 million entries each, their lengths in one run: the
+// Vorbis library takes 8 MB for each codebook's lengths as it reads the header, 2 GB, and where the memory is
+// not there writes through the null pointer its allocation gave. Such a music is refused before the library
+// reads it, also under a memory limit the game runs in.
+TEST(OggData, ASetUpHeaderClaimingMoreMemoryThanAMusicTakesIsRefusedBeforeTheLibraryReadsIt) {
+    HeaderWriter setUp;
+    setUp.put(5, 8);
+    for (const char c : std::string("vorbis")) setUp.put(std::uint8_t(c), 8);
+    setUp.put(255, 8);  // 256 codebooks
+    constexpr std::uint64_t kEntries = (std::uint64_t(1) << 23) - 1;
+    for (int book = 0; book < 256; ++book) {
+        setUp.put(0x564342, 24);
+        setUp.put(1, 16);         // dimensions
+        setUp.put(kEntries, 24);  // entries
+        setUp.put(1, 1);          // lengths in runs
+        setUp.put(22, 5);         // of 23 bits, the first run
+        setUp.put(kEntries, 23);  // every entry in it
+        setUp.put(0, 4);          // no lookup table
+    }
+    const Bytes music = withSetUpHeader(standInTune(1), setUp.bytes());
+    ASSERT_FALSE(music.empty());
+    const ChildRun run = runInChild(
+        [&](int out) {
+            const auto file = kit::audio::readSoundFile(music);
+            sayToParent(out, file ? "opened" : "refused");
+            return 0;
+        },
+        60, std::uint64_t(1) << 30);
+    EXPECT_TRUE(run.ended && run.status == 0) << "the reader did not end by itself: " << run.said;
+    EXPECT_EQ(run.said, "refused\n");
 }
 
 // Granules a damaged music's pages carry that cannot be true: its setup header's page given a granule of 2^40
