@@ -1,9 +1,11 @@
 // libFuzzer target: the game's music, an OGG Vorbis file read by the sound-file reader and decoded while it
 // plays. The bytes are taken as Ogg pages, each page's checksum made right first (otherwise the page walk
 // drops every page a mutation touched, and a page missing, given twice or out of place is never met). The
-// music is played from the start, sought to its loop start, its middle, near its end, the start, past its end
-// and to where some of its pages end, and looped as the mixer loops it: each turn back a seek to the loop
-// start. Every read is bounded, so a file claiming hours of frames costs no more than a small one.
+// music is decoded in order from its start, which must end at its length; then played from the start, sought
+// to its loop start, its middle, near its end, the start, past its end, where some of its pages end and where
+// a decoder started on some pages begins, and looped as the mixer loops it: each turn back a seek to the loop
+// start. Every frame given after a seek is, bit for bit, the frame decoding in order gave at its position.
+// Every read is bounded, so a file claiming hours of frames costs no more than a small one.
 // Half the mutations are made page by page: a page dropped, given twice, moved, or its granule position,
 // sequence number, serial, header type or version changed, up to three at once, so a break in the pages'
 // sequence meets a granule that lies.
@@ -43,6 +45,8 @@ constexpr std::size_t kSequenceAt = 18;
 // Frames read after each seek, and in all for one input: a damaged file can claim 2^40 frames or more.
 constexpr std::int64_t kFramesAfterSeek = 3000;
 constexpr std::int64_t kFramesInAll = 300000;
+// Frames decoded in order from the start, which every frame given after a seek is checked against.
+constexpr std::int64_t kFramesInOrder = 400000;
 
 // Ogg's CRC-32: polynomial 0x04c11db7, not reflected, starting at 0, no final xor.
 constexpr std::array<std::uint32_t, 256> kCrcTable = [] {
@@ -93,10 +97,12 @@ std::vector<std::int64_t> FixPageChecksums(std::vector<std::uint8_t>& b) {
 }
 
 // A stream and what it may still read for this input. Every frame given moves the position on by one, never
-// past the file's length.
+// past the file's length; the frames given are those decoding the music in order from its start gives at the
+// same positions, as far as that decoding went.
 struct Player {
     const kit::audio::SoundFile& file;
     kit::audio::Stream& stream;
+    const std::vector<float>& inOrder;  // stereo, from frame 0 on
     std::int64_t budget = kFramesInAll;
 
     // Reads up to `count` frames; false when the stream ended first.
@@ -107,10 +113,16 @@ struct Player {
             const std::int64_t at = stream.position();
             if (!stream.next(left, right)) {
                 if (stream.position() != at) __builtin_trap();
+                // Decoding in order ended at the same place, or went on further than it was followed.
+                if (at < std::int64_t(inOrder.size() / 2)) __builtin_trap();
                 return false;
             }
             --budget;
             if (stream.position() != at + 1 || stream.position() > file.frames) __builtin_trap();
+            if (at < std::int64_t(inOrder.size() / 2)) {
+                const float frame[2] = {left, right};
+                if (std::memcmp(frame, inOrder.data() + at * 2, sizeof frame) != 0) __builtin_trap();
+            }
         }
         return true;
     }
@@ -119,6 +131,20 @@ struct Player {
         if (stream.position() != std::clamp<std::int64_t>(frame, 0, file.frames)) __builtin_trap();
     }
 };
+
+// The music decoded in order from its start, as far as `most` frames; where it ends within them, that is its
+// length.
+std::vector<float> DecodeInOrder(const std::shared_ptr<const kit::audio::SoundFile>& file,
+                                 std::int64_t most) {
+    kit::audio::Stream stream(file);
+    std::vector<float> frames;
+    float left = 0.0f, right = 0.0f;
+    while (std::int64_t(frames.size() / 2) < most && stream.next(left, right))
+        frames.insert(frames.end(), {left, right});
+    if (std::int64_t(frames.size() / 2) < most && std::int64_t(frames.size() / 2) != file->frames)
+        __builtin_trap();
+    return frames;
+}
 
 // Where each page that lies whole in the bytes starts and ends, walking as FixPageChecksums does.
 std::vector<std::pair<std::size_t, std::size_t>> PagesOf(const std::vector<std::uint8_t>& b) {
@@ -217,16 +243,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         __builtin_trap();  // the highest rate taken
     const std::int64_t frames = file->frames;
 
-    // From the start, then seeks on the same stream.
+    const std::vector<float> inOrder = DecodeInOrder(file, kFramesInOrder);
+
+    // Seeks on one stream, each read on for a while.
     {
         kit::audio::Stream stream(file);
-        Player p{*file, stream};
-        p.read(kFramesInAll / 2);
+        Player p{*file, stream, inOrder};
+        p.read(kFramesAfterSeek);
         // (A damaged file can claim up to 2^63 - 1 frames.)
         const std::int64_t pastEnd = std::min<std::int64_t>(frames, INT64_MAX - 10) + 10;
         std::vector<std::int64_t> targets = {file->tagLoopStart, frames / 2, frames - 1000, 0, pastEnd};
         // Where a page's last packet ends by its granule, and the frame before: the first and last frames of
-        // a page's span. Past a break, where the stream takes a page's packets to end.
+        // a page's span; and where a decoder started on a page gives its first frame, and the frame before.
         const auto around = [&](std::int64_t frame) {
             if (frame < 0) return;
             targets.push_back(frame);
@@ -234,9 +262,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         };
         for (const std::size_t k : {granules.size() / 3, granules.size() / 2, granules.size() - 1})
             if (k < granules.size()) around(granules[k]);
-        const auto& pages = file->audioPages;
+        const auto& pages = file->timeline.pages;
         for (const std::size_t k : {pages.size() / 3, pages.size() / 2, pages.size() - 1})
-            if (k < pages.size()) around(pages[k].mark);
+            if (k < pages.size() && pages[k].lead != kit::audio::VorbisTimeline::kNoLead)
+                around(pages[k].lead);
+        // Within what was decoded in order, a few more spread over it.
+        const std::int64_t decoded = std::int64_t(inOrder.size() / 2);
+        for (std::int64_t k = 1; k < 8; ++k) targets.push_back(decoded * k / 8 + k);
         for (const std::int64_t target : targets) {
             if (target < 0) continue;
             p.seek(target);
@@ -246,7 +278,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Looped as a play buffer loops: to the loop end, or to the end of the file, and back to the loop start.
     kit::audio::Stream stream(file);
-    Player p{*file, stream};
+    Player p{*file, stream, inOrder};
     const bool tagged = file->tagLoopStart >= 0 && file->tagLoopLength > 0 &&
                         file->tagLoopStart + file->tagLoopLength <= frames;
     const std::int64_t loopEnd = tagged ? file->tagLoopStart + file->tagLoopLength : frames;
