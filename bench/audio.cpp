@@ -151,10 +151,39 @@ Bytes stereoStream(int serial, int seconds, const std::vector<std::string>& tags
         });
 }
 
+// The stream with no granule position on any audio page but its last (-1, as if no packet ended there), each
+// page's checksum made right: its frames are found by counting its packets alone.
+Bytes withGranulesOnlyOnTheLastPage(const Bytes& stream) {
+    Bytes file = stream;
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    char* buffer = ogg_sync_buffer(&sync, long(file.size()));
+    std::memcpy(buffer, file.data(), file.size());
+    ogg_sync_wrote(&sync, long(file.size()));
+    std::vector<std::size_t> audioPages;  // where each starts
+    std::size_t at = 0;
+    ogg_page page;
+    while (ogg_sync_pageout(&sync, &page) == 1) {
+        if (ogg_page_granulepos(&page) > 0) audioPages.push_back(at);
+        at += std::size_t(page.header_len + page.body_len);
+    }
+    ogg_sync_clear(&sync);
+    for (std::size_t k = 0; k + 1 < audioPages.size(); ++k) {
+        std::uint8_t* header = file.data() + audioPages[k];
+        std::memset(header + 6, 0xFF, 8);
+        long headerSize = 27 + header[26], bodySize = 0;
+        for (int v = 0; v < header[26]; ++v) bodySize += header[27 + v];
+        ogg_page rewritten{header, headerSize, header + headerSize, bodySize};
+        ogg_page_checksum_set(&rewritten);
+    }
+    return file;
+}
+
 // 3 minutes of music, LOOPSTART at 90 s: one stream (0), three streams of 60 s joined as an encoder writes
-// each (1), and those three with a page damaged in each, dropped by the page walk (2).
+// each (1), those three with a page damaged in each, dropped by the page walk (2), and the one stream with no
+// granule position but on its last page (3).
 const std::shared_ptr<const kit::audio::SoundFile>& threeMinutes(int kind) {
-    static const std::array<std::shared_ptr<const kit::audio::SoundFile>, 3> files = [] {
+    static const std::array<std::shared_ptr<const kit::audio::SoundFile>, 4> files = [] {
         const std::vector<std::string> tags = {"LOOPSTART=3969000"};
         const Bytes one = stereoStream(1, 180, tags);
         Bytes chain, damaged;
@@ -166,7 +195,8 @@ const std::shared_ptr<const kit::audio::SoundFile>& threeMinutes(int kind) {
             damaged.insert(damaged.end(), stream.begin(), stream.end());
         }
         return std::array{kit::audio::readSoundFile(one), kit::audio::readSoundFile(chain),
-                          kit::audio::readSoundFile(damaged)};
+                          kit::audio::readSoundFile(damaged),
+                          kit::audio::readSoundFile(withGranulesOnlyOnTheLastPage(one))};
     }();
     return files[std::size_t(kind)];
 }
@@ -185,7 +215,43 @@ void BM_OggSeekChain(benchmark::State& state) {
 }
 BENCHMARK(BM_OggSeekChain)
     ->ArgNames({"kind", "near_end"})
-    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
+
+// Opening a music of `range(0)` streams joined one after another, each a stream of a single audio page (a
+// tenth of a second of 22050 Hz mono, 3.5 KB): as many as a music may have (64), and 2,000, which is refused
+// before its streams are read.
+void BM_OggOpenManyStreams(benchmark::State& state) {
+    mediawriters::VorbisSettings settings;
+    settings.rate = 22050;
+    const Bytes tiny = mediawriters::oggVorbis(settings, 2205, [](float* out, long first, int count) {
+        for (int i = 0; i < count; ++i) out[i] = 0.25f * float(std::sin(double(first + i) * 0.04));
+    });
+    Bytes music;
+    for (std::int64_t k = 0; k < state.range(0); ++k) {
+        Bytes stream = tiny;
+        std::size_t at = 0;
+        while (at + 27 <= stream.size()) {  // each page given the stream's own serial
+            std::uint8_t* header = stream.data() + at;
+            for (int b = 0; b < 4; ++b) header[14 + b] = std::uint8_t(std::uint32_t(k + 1) >> (8 * b));
+            long headerSize = 27 + header[26], bodySize = 0;
+            for (int v = 0; v < header[26]; ++v) bodySize += header[27 + v];
+            ogg_page page{header, headerSize, header + headerSize, bodySize};
+            ogg_page_checksum_set(&page);
+            at += std::size_t(headerSize + bodySize);
+        }
+        music.insert(music.end(), stream.begin(), stream.end());
+    }
+    bool opens = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Bytes bytes = music;
+        state.ResumeTiming();
+        opens = kit::audio::readSoundFile(std::move(bytes)) != nullptr;
+    }
+    state.counters["opens"] = opens ? 1 : 0;
+    state.counters["file_bytes"] = double(music.size());
+}
+BENCHMARK(BM_OggOpenManyStreams)->Arg(64)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
