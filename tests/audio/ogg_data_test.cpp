@@ -590,6 +590,29 @@ TEST(OggData, ASeekInAChainOfStreamsAsAnEncoderWritesThemReadsLittleOfItAndLands
     }
 }
 
+// A chain of streams as an encoder writes them is read and sought by vorbisfile, as one stream is: a seek in
+// a chain of three streams of 12 s reads what the same seek in one stream of 36 s reads, give or take a page,
+// where one that decoded the chain from its start read all of it before the frame.
+TEST(OggData, AnIntactChainIsSoughtByVorbisfileReadingWhatASeekInOneStreamReads) {
+    const Bytes chain = joined(joined(chainStream(1, 12), chainStream(2, 12)), chainStream(3, 12));
+    const Bytes one = chainStream(4, 36);
+    const auto chainFile = kit::audio::readSoundFile(chain), oneFile = kit::audio::readSoundFile(one);
+    ASSERT_TRUE(chainFile && oneFile);
+    EXPECT_TRUE(chainFile->timeline.links.empty()) << "the intact chain is not left to vorbisfile";
+    std::uint64_t reads = 0;
+    const std::vector<float> chainInOrder = decodeAll(chainFile, reads),
+                             oneInOrder = decodeAll(oneFile, reads);
+    for (const std::int64_t target : {std::int64_t(18) * kChainRate + 1234, std::int64_t(30) * kChainRate,
+                                      std::int64_t(35) * kChainRate}) {
+        const SeekCheck inChain = seekIn(chainFile, chainInOrder, target);
+        const SeekCheck inOne = seekIn(oneFile, oneInOrder, target);
+        EXPECT_TRUE(inChain.sameFrames && inOne.sameFrames) << "a seek to frame " << target;
+        EXPECT_LE(inChain.reads, inOne.reads + 8192)
+            << "a seek to frame " << target << " reads " << inChain.reads << " bytes of the chain, "
+            << inOne.reads << " of one stream";
+    }
+}
+
 // Streams joined one after another, some of their pages damaged (the page walk drops them, holes in the
 // sequence): nine in the second stream before LOOPSTART, where the loop's turn, decoding the chain from its
 // start, met them all and stopped the music; a page in each of three; a page in a stream cut from a longer
