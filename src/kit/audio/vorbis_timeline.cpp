@@ -34,7 +34,7 @@ constexpr std::size_t kLongestPacket = std::size_t(1) << 20;
 
 }  // namespace
 
-bool PacketCursor::enterPage() {
+void PacketCursor::enterPage() {
     header_ = oggPageAt(bytes_, pages_[page_].at);
     bytesRead_ += header_.end - header_.at;
     segment_ = 0;
@@ -60,7 +60,6 @@ bool PacketCursor::enterPage() {
     } else if (skipping_ && !header_.continuesPacket()) {
         skipping_ = false;
     }
-    return true;
 }
 
 bool PacketCursor::next(Packet& packet) {

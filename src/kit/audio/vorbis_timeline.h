@@ -76,7 +76,7 @@ class PacketCursor {
     std::size_t falseContinuations() const { return falseContinuations_; }
 
   private:
-    bool enterPage();
+    void enterPage();
 
     std::span<const std::uint8_t> bytes_;
     std::span<const VorbisTimeline::Page> pages_;
