@@ -20,17 +20,6 @@
 #include "asan_options.h"
 #include "kit/audio/sources.h"
 
-// libvorbisfile loses the list of stream serials it began while opening a file whose first stream's headers
-// turn out damaged (8 bytes a file; the game refuses the file, opening it once), and, opening a file of
-// several streams whose later stream's headers or pages turn out damaged, the headers it read of that stream
-// (some 30 KB). Not the game's to free; a stream left open would still show, its buffers being libogg's. The
-// headers are vorbisfile's alone to read (the game never asks libvorbis to), and the leak checker's quick
-// walk up the stack stops in libvorbis, which keeps no frame pointers, before it reaches libvorbisfile: they
-// are named by the calls that read them.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libvorbisfile.so\nleak:vorbis_info_init\nleak:vorbis_synthesis_headerin\n";
-}
-
 namespace {
 
 constexpr std::size_t kPageHeaderSize = 27;
