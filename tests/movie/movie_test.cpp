@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,7 +31,8 @@ int redOf(int frame) {
     return frame * 12;
 }
 
-std::vector<std::uint8_t> writeWmv() {
+// The tests' movie of kFrames frames, each painted by `paint`.
+std::vector<std::uint8_t> testWmv(const std::function<void(int frame, std::uint8_t* rgba)>& paint) {
     mediawriters::WmvSettings ws;
     ws.width = kW;
     ws.height = kH;
@@ -38,7 +40,11 @@ std::vector<std::uint8_t> writeWmv() {
     ws.frames = kFrames;
     ws.gopSize = 5;
     ws.bitRate = 800000;
-    return mediawriters::wmv(ws, [](int i, std::uint8_t* rgba) {
+    return mediawriters::wmv(ws, paint);
+}
+
+std::vector<std::uint8_t> writeWmv() {
+    return testWmv([](int i, std::uint8_t* rgba) {
         for (int p = 0; p < kW * kH; ++p) {
             rgba[p * 4] = std::uint8_t(redOf(i));
             rgba[p * 4 + 1] = 128;
@@ -57,14 +63,7 @@ const std::vector<std::uint8_t>& wmv() {
 // in its middle lands in frames (the flat movie above is mostly header).
 const std::vector<std::uint8_t>& busyWmv() {
     static const std::vector<std::uint8_t> bytes = [] {
-        mediawriters::WmvSettings ws;
-        ws.width = kW;
-        ws.height = kH;
-        ws.fps = kFps;
-        ws.frames = kFrames;
-        ws.gopSize = 5;
-        ws.bitRate = 800000;
-        return mediawriters::wmv(ws, [](int i, std::uint8_t* rgba) {
+        return testWmv([](int i, std::uint8_t* rgba) {
             for (int p = 0; p < kW * kH; ++p) {
                 rgba[p * 4] = std::uint8_t(redOf(i) + p);
                 rgba[p * 4 + 1] = std::uint8_t(p * 7);
