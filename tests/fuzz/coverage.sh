@@ -33,8 +33,8 @@ files_of() {
     savefile) echo src/frame/save_data.cpp ;;
     csv) echo src/frame/csv_tables.cpp ;;
     config) echo src/frame/startup.cpp ;;
-    wav) echo src/kit/audio/sources.cpp ;;
-    music) echo src/kit/audio/sources.cpp ;;
+    wav) echo src/kit/audio/sources.cpp src/kit/audio/ogg_pages.cpp src/kit/audio/vorbis_timeline.cpp src/kit/audio/stream.cpp ;;
+    music) echo src/kit/audio/sources.cpp src/kit/audio/ogg_pages.cpp src/kit/audio/vorbis_timeline.cpp src/kit/audio/stream.cpp ;;
     picture) echo src/kit/gl/pixels.cpp src/kit/headless.cpp src/kit/png_chunks.h ;;
   esac
 }
