@@ -515,6 +515,33 @@ TEST(ArchiveTool, AnArchiveThatCannotBeReadIsSaidWithTheReason) {
     }
 }
 
+// What can be read but is no archive, or is no file at all, is said as such: neither a wrong key nor a folder
+// in the archive's place is "missing".
+TEST(ArchiveTool, WhatIsNoArchiveIsSaidAsNoReadableArchive) {
+    TempGame work(false);
+    work.writeFile("Junk.dat", std::string(4096, 'x'));
+    work.writeFile("Data.dat", archiveOf({{"a.txt", "the entry"}}));
+    work.writeFile("Folder.dat/inside.txt", "a file in a folder");
+    const struct {
+        const char* what;
+        std::string args;
+        const char* archive;
+    } cases[] = {
+        {"bytes that are no archive", "list Junk.dat", "Junk.dat"},
+        {"an archive read with another key", "list Data.dat --key other", "Data.dat"},
+        {"a folder", "list Folder.dat", "Folder.dat"},
+    };
+    for (const auto& c : cases) {
+        const ReplayToolRun r = runArchiveTool(work.root(), c.args);
+        EXPECT_EQ(r.exitCode, 1) << c.what << "\n" << r.out;
+        EXPECT_EQ(linesOf(r.out),
+                  std::vector<std::string>{std::string("velmora-archive: ") + c.archive +
+                                           " is not a readable archive (wrong key, damaged, or "
+                                           "not a file)"})
+            << c.what;
+    }
+}
+
 // A file that cannot be written whole is removed again: it once stayed under its entry's name, empty or cut,
 // looking extracted. Where no room is left (a full file system; a user's largest file, ulimit -f) the extract
 // says so once, on the entry it stopped at, and stops: 400 entries of 8 KB on 2 MB said so on 144 lines and

@@ -294,9 +294,9 @@ int ListOrExtract(const std::string& archivePath, const std::string* dir,
             std::fprintf(stderr, "velmora-archive: cannot read %s: %s\n", terminalName(archivePath).c_str(),
                          ReadFailure(a.readError));
         else
-            std::fprintf(stderr,
-                         "velmora-archive: %s is not a readable archive (wrong key, damaged or missing)\n",
-                         terminalName(archivePath).c_str());
+            std::fprintf(
+                stderr, "velmora-archive: %s is not a readable archive (wrong key, damaged, or not a file)\n",
+                terminalName(archivePath).c_str());
         return 1;
     }
     std::vector<Entry> entries;
