@@ -864,6 +864,48 @@ TEST(OggData, EveryFrameOfAMusicKeepsItsPlaceCountedFromItsPackets) {
     }
 }
 
+// The music with every audio page's granule `by` further on (or back), its checksums made right.
+Bytes withGranulesMoved(Bytes music, std::int64_t by) {
+    for (const Page& page : audioPagesOf(pagesOf(music)))
+        music = withGranule(std::move(music), page, page.granule + by);
+    return music;
+}
+
+// Legal music of unusual shapes is decoded as it always was. A stream whose granules say 500 frames fewer
+// than its packets give (the Vorbis library drops them from the last packet of its first audio page), and a
+// chain whose first stream is one audio page cut short at its end, are read by vorbisfile, where the count
+// took the first's 500 frames off its start and the second's cut for the first's, and decoded them otherwise.
+// The first with a page damaged in its middle is decoded by the stream itself, the library's drop where the
+// library makes it: its frames outside the hole are the intact music's.
+TEST(OggData, LegalMusicOfUnusualShapesIsDecodedAsVorbisfileDecodesIt) {
+    constexpr int kRate = 44100;
+    const Bytes trimmed = withGranulesMoved(tuneOf(kRate, 1, 10 * kRate, 31), -500);
+    const Bytes onePageFirst = joined(tuneOf(kRate, 1, 3000, 32), tuneOf(kRate, 1, 6 * kRate, 33));
+    for (const Bytes* music : {&trimmed, &onePageFirst}) {
+        const auto file = kit::audio::readSoundFile(*music);
+        ASSERT_TRUE(file);
+        EXPECT_TRUE(file->timeline.links.empty())
+            << (music == &trimmed ? "the trimmed stream" : "the chain") << " is not left to vorbisfile";
+    }
+    std::uint64_t reads = 0;
+    const std::vector<float> intact = decodeAll(kit::audio::readSoundFile(trimmed), reads);
+    ASSERT_EQ(intact.size() / 2, std::size_t(10 * kRate - 500));
+    const std::vector<Page> audio = audioPagesOf(pagesOf(trimmed));
+    const Page& hole = audio[audio.size() / 2];
+    const auto damaged = kit::audio::readSoundFile(withPageDamaged(trimmed, hole));
+    ASSERT_TRUE(damaged && !damaged->timeline.links.empty());
+    const std::vector<float> frames = decodeAll(damaged, reads);
+    ASSERT_EQ(frames.size(), intact.size());
+    // The hole's frames, on the trimmed timeline: from the page before it to the page after it.
+    const std::int64_t from = audio[audio.size() / 2 - 1].granule, to = audio[audio.size() / 2 + 1].granule;
+    std::int64_t wrong = 0, firstWrong = -1;
+    for (std::int64_t at = 0; at < std::int64_t(frames.size() / 2); ++at) {
+        if (at >= from && at < to) continue;
+        if (frames[std::size_t(at) * 2] != intact[std::size_t(at) * 2] && wrong++ == 0) firstWrong = at;
+    }
+    EXPECT_EQ(wrong, 0) << "frames other than the intact music's, the first at " << firstWrong;
+}
+
 // A stream of a single audio page (a tenth of a second of 22050 Hz), of serial `serial`.
 Bytes tinyStream(std::uint32_t serial) {
     static const Bytes tiny = tuneOf(22050, 1, 2205, 1);

@@ -181,7 +181,14 @@ class Stream::Counted {
                 dropOutput();
             } else {
                 const std::int64_t from = end_;
-                end_ += (previous_ + blockSize) / 4;
+                const std::int64_t frames = (previous_ + blockSize) / 4;
+                // The frames the library drops at the stream's first granule position (VorbisTimeline::Link).
+                const VorbisTimeline::Link& link = timeline_.links[link_];
+                const std::int64_t dropped =
+                    link.dropFrames > 0 && packet.lastPage == link.dropPage && packet.endsPage
+                        ? link.dropFrames
+                        : 0;
+                end_ += frames - dropped;
                 if (!primed_) {
                     primed_ = decode(packet.bytes);
                     dropOutput();
@@ -191,11 +198,10 @@ class Stream::Counted {
                     primed_ = false;
                 } else {
                     float** pcm = nullptr;
-                    const std::int64_t count = end_ - from;
                     const int given = vorbis_synthesis_pcmout(&dsp_, &pcm);
-                    const long taken = long(std::min<std::int64_t>(given, count));
-                    appendStereo(decoded_, pcm, info_.channels, 0, taken);
-                    decoded_.resize(std::size_t(count) * 2, 0.0f);
+                    const long taken = long(std::clamp<std::int64_t>(given - dropped, 0, frames - dropped));
+                    appendStereo(decoded_, pcm, info_.channels, long(dropped), long(dropped) + taken);
+                    decoded_.resize(std::size_t(frames - dropped) * 2, 0.0f);
                     vorbis_synthesis_read(&dsp_, given);
                     decodedAt_ = from;
                     previous_ = blockSize;

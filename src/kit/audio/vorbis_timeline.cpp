@@ -40,6 +40,12 @@ void PacketCursor::enterPage() {
     segment_ = 0;
     segmentAt_ = header_.bodyAt;
     entered_ = true;
+    lastEnd_ = header_.lacing.size();
+    for (std::size_t k = header_.lacing.size(); k-- > 0;)
+        if (header_.lacing[k] < 255) {
+            lastEnd_ = k;
+            break;
+        }
     const bool put = page_ == startPage_;
     startPage_ = end_;  // only the page the cursor was put at is entered fresh
     const auto breakHere = [&] {
@@ -107,6 +113,7 @@ bool PacketCursor::next(Packet& packet) {
                 packet.lastPage = page_;
                 packet.afterBreak = breakPending_;
                 packet.breakPage = breakPage_;
+                packet.endsPage = segment_ - 1 == lastEnd_;
                 breakPending_ = false;
                 return true;
             }
@@ -413,7 +420,9 @@ struct StreamCount {
     bool usable = false;     // its headers read
     bool asWritten = false;  // as an encoder writes it
     int shortBlock = 0, longBlock = 0;
-    std::int64_t length = 0;  // its frames
+    std::int64_t length = 0;   // its frames
+    std::size_t dropPage = 0;  // VorbisTimeline::Link
+    std::int64_t dropFrames = 0;
 };
 
 // The count of one stream's packets, page by page. E is where the frames of a packet end, counted from the
@@ -468,10 +477,21 @@ class StreamCounter {
                 shift += runs_[r].gap;
             }
         }
+        // The library's drop at the stream's first granule position (VorbisTimeline::Link): the packets
+        // before it gave `extra` frames more than it says. At the end of a stream the library cuts the end
+        // instead, as the count does below.
+        if (drop_.page != kNone && !drop_.endsStream) {
+            const std::optional<std::int64_t> extra = difference(drop_.end, drop_.granule);
+            if (extra && *extra > 0) result.dropFrames = std::min(*extra, drop_.frames);
+        }
+        result.dropPage = drop_.page;
+        const auto dropped = [&](std::int64_t e) {
+            return drop_.page != kNone && e >= drop_.end ? result.dropFrames : 0;
+        };
         // vorbisfile's seek lands off in a stream whose granules do not start at 0: one cut from a longer
-        // stream (into its last page), or one whose first frames are to be dropped.
-        if (offset != 0) asWritten = false;
-        const std::int64_t dropFromStart = std::max<std::int64_t>(0, -offset);
+        // stream (into its last page), or one whose first frames are dropped beyond the packet the library
+        // drops them from.
+        if (offset > 0 || (offset < 0 && result.dropFrames != -offset)) asWritten = false;
 
         // Each page's frames, gaps added; and where the stream ends: where its last packet's frames end, or
         // before that where the last granule cuts it short.
@@ -486,16 +506,16 @@ class StreamCounter {
             // A stream begins on its first page and ends on its last, and vorbisfile reads the flags so.
             if (page.beginsStream() != (k == 0) || (page.endsStream() && k + 1 < pages_.size()))
                 asWritten = false;
-            leads[k].lead = p.firstStart != VorbisTimeline::kNoLead ? p.firstStart + shift - dropFromStart
-                                                                    : VorbisTimeline::kNoLead;
+            leads[k].lead = p.firstStart != VorbisTimeline::kNoLead
+                                ? p.firstStart + shift - dropped(p.firstStart)
+                                : VorbisTimeline::kNoLead;
             if (p.lastEnd != VorbisTimeline::kNoLead) {
                 const bool last = k == lastAudioPage_;
                 end = p.lastEnd + shift;
                 const std::optional<std::int64_t> at = difference(granule, offset);
-                if (last && granule >= 0 && at && *at >= lastAudioStart_ + shift && *at <= end) {
-                    if (*at < end && !page.endsStream())
-                        asWritten =
-                            false;  // vorbisfile cuts a last packet short only on a stream's last page
+                // The library cuts a last packet short only on the page that ends the stream.
+                if (last && page.endsStream() && granule >= 0 && at && *at >= lastAudioStart_ + shift &&
+                    *at <= end) {
                     end = *at;
                 } else if (!at || *at != p.lastEnd + shift) {
                     asWritten = false;
@@ -504,7 +524,7 @@ class StreamCounter {
                 asWritten = false;
             }
         }
-        result.length = std::max<std::int64_t>(0, end - dropFromStart);
+        result.length = std::max<std::int64_t>(0, end - result.dropFrames);
         // A decoder started at a page primes with the first audio packet that starts on it or after it.
         for (std::size_t k = pages_.size() - 1; k-- > 0;)
             if (leads[k].lead == VorbisTimeline::kNoLead) leads[k].lead = leads[k + 1].lead;
@@ -572,6 +592,13 @@ class StreamCounter {
             last.lastEnd = e;
             PageCount& start = pages_[packet.firstPage - link_.firstPage];
             if (start.firstStart == VorbisTimeline::kNoLead) start.firstStart = e;
+            // The packet the library meets the stream's first granule position with.
+            if (drop_.page == kNone && runs_.size() == 1 && !runs_[0].afterBreak && packet.endsPage) {
+                const OggPage page = oggPageAt(b_, timeline_.pages[packet.lastPage].at);
+                if (page.granule >= 0)
+                    drop_ = {packet.lastPage, e, previous >= 0 ? (previous + blockSize) / 4 : 0, page.granule,
+                             page.endsStream()};
+            }
             previous = blockSize;
             lastAudioPage_ = packet.lastPage - link_.firstPage;
         }
@@ -618,14 +645,14 @@ class StreamCounter {
         for (std::size_t k = from; k < to; ++k) {
             const PageCount& p = pages_[k];
             // The last page's granule can cut its last packet short: it tells the start only where no other
-            // page does.
+            // page does, and then only of frames past it (a stream cut from a longer one).
             if (p.lastEnd == VorbisTimeline::kNoLead || (k == lastAudioPage_ && audioPages > 1)) continue;
             const std::int64_t granule = oggPageAt(b_, timeline_.pages[link_.firstPage + k].at).granule;
             if (granule < 0) continue;
             const std::optional<std::int64_t> value = difference(granule, offset);
             const std::optional<std::int64_t> at =
                 value ? difference(*value, p.lastEnd + shift) : std::nullopt;
-            if (!at || (most && (*at < 0 || *at > *most))) continue;
+            if (!at || (most && (*at < 0 || *at > *most)) || (k == lastAudioPage_ && *at < 0)) continue;
             values.push_back(*at);
         }
         return values;
@@ -638,6 +665,13 @@ class StreamCounter {
     std::vector<PageCount> pages_;
     std::vector<Run> runs_;
     std::size_t lastAudioPage_ = kNone;
+    // Where the library drops the frames the stream's first granule position says are too many: the page,
+    // E of the packet and its frames, the granule, and whether the page ends the stream.
+    struct Drop {
+        std::size_t page = kNone;
+        std::int64_t end = 0, frames = 0, granule = 0;
+        bool endsStream = false;
+    } drop_;
     std::int64_t lastAudioStart_ = 0;  // E before the stream's last audio packet
     // The most frames the packets ending on one page give: the pages lost in a hole are taken to have held
     // no more each.
@@ -694,7 +728,7 @@ CountedMusic countMusic(std::span<const std::uint8_t> b, std::size_t pagesEnd,
     bool first = true;
     for (std::size_t s = 0; s < starts.size(); ++s) {
         const std::size_t limit = s + 1 < starts.size() ? starts[s + 1] : pagesEnd;
-        VorbisTimeline::Link link{music.timeline.pages.size(), 0, 0, 0};
+        VorbisTimeline::Link link{music.timeline.pages.size(), 0, 0, 0, 0, 0};
         const StreamPages kept = keepStreamPages(pages, starts[s], limit, dropped, music.timeline.pages);
         link.endPage = music.timeline.pages.size();
         link.start = link.end = music.frames;
@@ -735,6 +769,8 @@ CountedMusic countMusic(std::span<const std::uint8_t> b, std::size_t pagesEnd,
         }
         asWritten = asWritten && count.usable && count.asWritten;
         link.end = link.start + count.length;
+        link.dropPage = count.dropPage;
+        link.dropFrames = count.dropFrames;
         for (std::size_t k = link.firstPage; k < link.endPage; ++k)
             if (music.timeline.pages[k].lead != VorbisTimeline::kNoLead)
                 music.timeline.pages[k].lead += link.start;

@@ -29,6 +29,12 @@ struct VorbisTimeline {
     struct Link {
         std::size_t firstPage, endPage;
         std::int64_t start, end;  // its frames on the file's timeline
+        // The Vorbis library, meeting the first granule position of a stream and finding the packets before
+        // it gave more frames than it says, drops the difference from the frames of the packet it came with
+        // (the last to end on that page), as far as they go. dropFrames of the packet that is the last to end
+        // on page dropPage are dropped so, and every frame after them comes that much earlier.
+        std::size_t dropPage;
+        std::int64_t dropFrames;
     };
     struct Page {
         // Where the frames of the first whole audio packet that starts on the page, or on a page after it,
@@ -58,6 +64,7 @@ class PacketCursor {
         // Packets were lost before it, or the cursor was put where it starts: nothing laps onto it.
         bool afterBreak;
         std::size_t breakPage;  // the page at which the break was met
+        bool endsPage;          // no packet ends after it on its last page: a granule there is its own
     };
 
     // A cursor over pages[begin, end) of the timeline, one stream's.
@@ -86,6 +93,7 @@ class PacketCursor {
     OggPage header_;             // of the page being read
     std::size_t segment_ = 0;    // the next segment of it
     std::size_t segmentAt_ = 0;  // where that segment starts
+    std::size_t lastEnd_ = 0;    // the page's last segment that ends a packet, or its segment count
     std::size_t startPage_ = 0;  // where the cursor was put
     // The packet being read: open when segments of it were taken and it has not ended.
     bool open_ = false;
