@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <string>
@@ -964,8 +965,14 @@ class HeaderWriter {
     std::size_t bit_ = 0;
 };
 
-// The music's identification and comment headers followed by `setUp`, paged as an encoder pages them.
-Bytes withSetUpHeader(const Bytes& music, const Bytes& setUp) {
+// Puts a packet, of these bytes and granule position, into a stream being paged.
+using PutPacket = std::function<void(const Bytes& bytes, std::int64_t granule)>;
+
+// The packets of the music's first stream paged again as libogg pages them, what goes in for each packet (its
+// place among the stream's packets, and the packet) said by `edit`, which puts none, it, or others.
+Bytes repaged(
+    const Bytes& music,
+    const std::function<void(std::size_t k, const ogg_packet& packet, const PutPacket& put)>& edit) {
     ogg_sync_state sync;
     ogg_sync_init(&sync);
     char* buffer = ogg_sync_buffer(&sync, long(music.size()));
@@ -976,32 +983,84 @@ Bytes withSetUpHeader(const Bytes& music, const Bytes& setUp) {
     ogg_packet packet;
     bool begun = false;
     Bytes file;
-    const auto flush = [&](bool all) {
-        while (all ? ogg_stream_flush(&out, &page) : ogg_stream_pageout(&out, &page)) {
+    std::int64_t number = 0;
+    const PutPacket put = [&](const Bytes& bytes, std::int64_t granule) {
+        Bytes copy = bytes;
+        ogg_packet made{copy.data(), long(copy.size()), number == 0, 0, granule, number};
+        ++number;
+        ogg_stream_packetin(&out, &made);
+        while (ogg_stream_pageout(&out, &page)) {
             file.insert(file.end(), page.header, page.header + page.header_len);
             file.insert(file.end(), page.body, page.body + page.body_len);
         }
     };
-    for (int taken = 0; taken < 2 && ogg_sync_pageout(&sync, &page) == 1;) {
+    for (std::size_t k = 0; ogg_sync_pageout(&sync, &page) == 1;) {
         if (!begun) {
             ogg_stream_init(&in, ogg_page_serialno(&page));
             ogg_stream_init(&out, ogg_page_serialno(&page));
             begun = true;
+        } else if (ogg_page_serialno(&page) != in.serialno) {
+            break;
         }
         ogg_stream_pagein(&in, &page);
-        while (taken < 2 && ogg_stream_packetout(&in, &packet) == 1) {
-            ogg_stream_packetin(&out, &packet);
-            ++taken;
-        }
+        while (ogg_stream_packetout(&in, &packet) == 1) edit(k++, packet, put);
     }
-    Bytes bytes = setUp;
-    packet = ogg_packet{bytes.data(), long(bytes.size()), 0, 0, 0, 2};
-    ogg_stream_packetin(&out, &packet);
-    flush(true);
-    ogg_stream_clear(&in);
-    ogg_stream_clear(&out);
+    if (begun) {
+        while (ogg_stream_flush(&out, &page)) {
+            file.insert(file.end(), page.header, page.header + page.header_len);
+            file.insert(file.end(), page.body, page.body + page.body_len);
+        }
+        ogg_stream_clear(&in);
+        ogg_stream_clear(&out);
+    }
     ogg_sync_clear(&sync);
     return file;
+}
+Bytes bytesOf(const ogg_packet& packet) {
+    return Bytes(packet.packet, packet.packet + packet.bytes);
+}
+
+// The music's identification and comment headers followed by `setUp`, and nothing after them.
+Bytes withSetUpHeader(const Bytes& music, const Bytes& setUp) {
+    return repaged(music, [&](std::size_t k, const ogg_packet& packet, const PutPacket& put) {
+        if (k < 2) put(bytesOf(packet), packet.granulepos);
+        if (k == 2) put(setUp, 0);
+    });
+}
+
+// A music whose audio holds, after its 40th audio packet, a run of one-byte packets that are no audio: the
+// decoder passes over them before it gives a frame again, in the mixer's callback, and a million of them took
+// 33 ms there (the callback has 23 ms). As many as a stream's audio may hold in a row are passed over and the
+// music plays on to its end; one more, and the stream ends before them, the decoder never reading them.
+TEST(OggData, ARunOfTooManyPacketsOfNoAudioEndsTheStreamBeforeIt) {
+    const Bytes tune = standInTune(4);
+    const auto withRun = [&](std::size_t count) {
+        return repaged(tune, [&](std::size_t k, const ogg_packet& packet, const PutPacket& put) {
+            put(bytesOf(packet), packet.granulepos);
+            if (k == 3 + 40)
+                for (std::size_t n = 0; n < count; ++n) put(Bytes{0x01}, -1);  // the type bit of a header
+        });
+    };
+    std::uint64_t reads = 0;
+    const std::int64_t whole = std::int64_t(decodeAll(kit::audio::readSoundFile(tune), reads).size() / 2);
+    constexpr std::size_t kMost = kit::audio::kMostPacketsOfNoAudioInARow;
+    for (const std::size_t count : {kMost, kMost + 1, std::size_t(1000000)}) {
+        const Bytes music = withRun(count);
+        const auto file = kit::audio::readSoundFile(music);
+        ASSERT_TRUE(file) << count;
+        kit::audio::Stream stream(file);
+        std::int64_t frames = 0;
+        float left = 0, right = 0;
+        while (stream.next(left, right)) ++frames;
+        if (count <= kMost) {
+            EXPECT_EQ(frames, whole) << count << " packets of no audio: the music stops";
+            continue;
+        }
+        EXPECT_LT(frames, whole / 2) << count << " packets of no audio: the music plays on past them";
+        EXPECT_EQ(frames, file->frames) << count;
+        EXPECT_LT(stream.decoderReads(), tune.size())
+            << count << " packets of no audio: the decoder read them";
+    }
 }
 
 // A set-up header of 3 KB whose 256 codebooks claim 8 million entries each, their lengths in one run: the

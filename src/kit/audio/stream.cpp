@@ -129,6 +129,7 @@ class Stream::Counted {
         setUp_ = true;
         if (!readHeaderPackets(headers, info_, comment_) || vorbis_synthesis_init(&dsp_, &info_) != 0) return;
         vorbis_block_init(&dsp_, &block_);
+        blockSizes_.emplace(info_);
         ready_ = true;
         used_ = false;
         restartAt(l.firstPage);
@@ -169,7 +170,7 @@ class Stream::Counted {
         PacketCursor::Packet packet;
         while (cursor_->next(packet)) {
             if (packet.afterBreak) restartAt(packet.breakPage);
-            const int blockSize = packetBlockSize(info_, packet.bytes);
+            const int blockSize = blockSizes_->of(packet.bytes);
             if (blockSize < 0) continue;  // no audio: passed over, as the count passes over it
             decoded_.clear();
             if (fresh_) {
@@ -225,6 +226,7 @@ class Stream::Counted {
     const VorbisTimeline& timeline_;
     std::size_t link_ = kNoLink;
     std::optional<PacketCursor> cursor_;
+    std::optional<BlockSizes> blockSizes_;  // the stream's, once its headers read
     vorbis_info info_{};
     vorbis_comment comment_{};
     vorbis_dsp_state dsp_{};

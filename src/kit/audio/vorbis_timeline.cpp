@@ -167,16 +167,15 @@ bool decoderCanBeMade(vorbis_info& info) {
 
 }  // namespace
 
-int packetBlockSize(const vorbis_info& info, std::span<const std::uint8_t> packet) {
-    // The type bit and the mode number lie in the first byte or two.
-    std::uint8_t head[2] = {};
-    const std::size_t size = std::min<std::size_t>(packet.size(), 2);
-    std::memcpy(head, packet.data(), size);
-    ogg_packet op{};
-    op.packet = head;
-    op.bytes = long(size);
-    const long blockSize = vorbis_packet_blocksize(const_cast<vorbis_info*>(&info), &op);
-    return blockSize > 0 ? int(blockSize) : -1;
+BlockSizes::BlockSizes(const vorbis_info& info) {
+    for (int value = 0; value < 256; ++value) {
+        std::uint8_t head = std::uint8_t(value);
+        ogg_packet op{};
+        op.packet = &head;
+        op.bytes = 1;
+        const long blockSize = vorbis_packet_blocksize(const_cast<vorbis_info*>(&info), &op);
+        sizes_[value] = short(blockSize > 0 ? blockSize : -1);
+    }
 }
 
 // ---- Set-up estimate
@@ -421,6 +420,7 @@ struct StreamCount {
     bool asWritten = false;  // as an encoder writes it
     int shortBlock = 0, longBlock = 0;
     std::int64_t length = 0;   // its frames
+    std::size_t pages = 0;     // of its pages, those it keeps: it ends before a run of packets of no audio
     std::size_t dropPage = 0;  // VorbisTimeline::Link
     std::int64_t dropFrames = 0;
 };
@@ -529,6 +529,7 @@ class StreamCounter {
         for (std::size_t k = pages_.size() - 1; k-- > 0;)
             if (leads[k].lead == VorbisTimeline::kNoLead) leads[k].lead = leads[k + 1].lead;
         result.asWritten = asWritten && lastAudioPage_ != kNone && !brokenSynthesis_;
+        result.pages = pages_.size();
         return result;
     }
 
@@ -558,18 +559,29 @@ class StreamCounter {
         std::size_t breakPage = 0;
         std::size_t framesPage = kNone;
         std::int64_t pageFrames = 0;
+        const BlockSizes blockSizes(info);
+        const int longBlock = vorbis_info_blocksize(const_cast<vorbis_info*>(&info), 1);
+        std::size_t noAudioPackets = 0, noAudioBytes = 0;  // in a row, since the last audio packet
+        std::size_t endPage = skipped.lastPages[2] + 1;  // after the last page a packet of the stream ends on
         while (cursor.next(packet)) {
             PageCount& last = pages_[packet.lastPage - link_.firstPage];
             if (packet.afterBreak) {
                 breakSince = true;
                 breakPage = packet.breakPage;
             }
-            const int blockSize = packetBlockSize(info, packet.bytes);
+            const int blockSize = blockSizes.of(packet.bytes);
             if (blockSize < 0) {
                 last.completesOther = true;
                 asWritten = false;
+                if (++noAudioPackets > kMostPacketsOfNoAudioInARow ||
+                    (noAudioBytes += packet.bytes.size()) > kMostBytesOfNoAudioInARow) {
+                    pages_.resize(endPage - link_.firstPage);  // the stream ends after its last audio
+                    break;
+                }
                 continue;
             }
+            noAudioPackets = noAudioBytes = 0;
+            endPage = packet.lastPage + 1;
             if (runs_.empty() || breakSince) {
                 const std::size_t from = breakSince ? breakPage : packet.firstPage;
                 runs_.push_back({from - link_.firstPage, breakSince,
@@ -577,8 +589,7 @@ class StreamCounter {
                 previous = -1;
                 breakSince = false;
             }
-            if (packet.bytes.size() == 1 &&
-                blockSize == vorbis_info_blocksize(const_cast<vorbis_info*>(&info), 1))
+            if (packet.bytes.size() == 1 && blockSize == longBlock)
                 checkOneByteLongPacket(info, packet.bytes);
             lastAudioStart_ = e;
             if (previous >= 0) {
@@ -769,6 +780,7 @@ CountedMusic countMusic(std::span<const std::uint8_t> b, std::size_t pagesEnd,
         }
         asWritten = asWritten && count.usable && count.asWritten;
         link.end = link.start + count.length;
+        if (count.usable) link.endPage = link.firstPage + count.pages;
         link.dropPage = count.dropPage;
         link.dropFrames = count.dropFrames;
         for (std::size_t k = link.firstPage; k < link.endPage; ++k)

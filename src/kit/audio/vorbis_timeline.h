@@ -112,6 +112,12 @@ class PacketCursor {
 // output's, and a damaged header can claim billions.
 inline constexpr long kHighestSoundRate = 384000;
 
+// The most packets in a row that are no audio, and their most bytes, a stream's audio may hold: a decoder
+// passes over them all before it gives a frame again, and the mixer's callback has 23 ms. A stream ends
+// before more of them (no encoder writes any).
+inline constexpr std::size_t kMostPacketsOfNoAudioInARow = 1024;
+inline constexpr std::size_t kMostBytesOfNoAudioInARow = std::size_t(1) << 20;
+
 // The most streams a music may have. A game's music is one stream, or a few joined one after another; each
 // stream costs its own set-up, which the Vorbis library keeps for every stream of a file it opens (20,000
 // one-page streams took 2 GB of it).
@@ -160,8 +166,16 @@ bool takeHeaderPackets(PacketCursor& cursor, std::size_t firstPage, HeaderPacket
 // initialised by the caller and cleared by it whatever this returns.
 bool readHeaderPackets(const HeaderPackets& headers, vorbis_info& info, vorbis_comment& comment);
 
-// The block size of an audio packet, or -1 for a packet that is no audio (a header, an empty packet, a mode
-// the set-up does not have).
-int packetBlockSize(const vorbis_info& info, std::span<const std::uint8_t> packet);
+// The block size of each audio packet of a stream, or -1 for a packet that is no audio (a header, an empty
+// packet, a mode the set-up does not have). The type bit and the mode number (six bits at the most) lie in a
+// packet's first byte, so the library is asked once for each value of it, not for every packet.
+class BlockSizes {
+  public:
+    explicit BlockSizes(const vorbis_info& info);
+    int of(std::span<const std::uint8_t> packet) const { return packet.empty() ? -1 : sizes_[packet[0]]; }
+
+  private:
+    short sizes_[256];
+};
 
 }  // namespace kit::audio
