@@ -43,6 +43,35 @@ Bytes musicThen(std::string_view filler, std::size_t size) {
     return file;
 }
 
+// The pages of an Ogg file laid end to end from its start: where each starts, and its granule position.
+struct PageAt {
+    std::size_t at;
+    std::int64_t granule;
+};
+std::vector<PageAt> pagesOf(const Bytes& file) {
+    std::vector<PageAt> pages;
+    for (std::size_t at = 0; at + 27 <= file.size();) {
+        std::size_t size = 27 + file[at + 26];
+        for (std::size_t v = 0; v < file[at + 26]; ++v) size += file[at + 27 + v];
+        std::int64_t granule = 0;
+        std::memcpy(&granule, file.data() + at + 6, 8);
+        pages.push_back({at, granule});
+        at += size;
+    }
+    return pages;
+}
+// Lets `edit` change the header of the page that starts at `at`, then makes its checksum right.
+template <typename Edit>
+void editPageHeader(Bytes& file, std::size_t at, Edit edit) {
+    std::uint8_t* header = file.data() + at;
+    edit(header);
+    const long headerSize = 27 + header[26];
+    long bodySize = 0;
+    for (int v = 0; v < header[26]; ++v) bodySize += header[27 + v];
+    ogg_page page{header, headerSize, header + headerSize, bodySize};
+    ogg_page_checksum_set(&page);
+}
+
 // 64 MiB: the music, then "OggS" packed (each header's version is the next 'O'), or "OggS" and a zero packed
 // (version 0, each claiming a page that overlaps the next thousand).
 void BM_OggOpenPackedFalseHeaders(benchmark::State& state) {
@@ -87,20 +116,8 @@ std::uint64_t timeSeeks(benchmark::State& state, const std::shared_ptr<const kit
 // seeks a play buffer.
 void BM_OggSeekDamagedBetweenPages(benchmark::State& state) {
     const Bytes& music = standInMusic();
-    ogg_sync_state sync;
-    ogg_sync_init(&sync);
-    char* buffer = ogg_sync_buffer(&sync, long(music.size()));
-    std::memcpy(buffer, music.data(), music.size());
-    ogg_sync_wrote(&sync, long(music.size()));
-    std::vector<std::size_t> starts;
-    std::size_t at = 0;
-    ogg_page page;
-    while (ogg_sync_pageout(&sync, &page) == 1) {
-        starts.push_back(at);
-        at += std::size_t(page.header_len + page.body_len);
-    }
-    ogg_sync_clear(&sync);
-    const long middle = long(starts[starts.size() / 2]);
+    const std::vector<PageAt> pages = pagesOf(music);
+    const long middle = long(pages[pages.size() / 2].at);
     Bytes file(music.begin(), music.begin() + middle);
     file.resize(file.size() + (std::size_t(state.range(0)) << 20), 0);
     file.insert(file.end(), music.begin() + middle, music.end());
@@ -155,27 +172,11 @@ Bytes stereoStream(int serial, int seconds, const std::vector<std::string>& tags
 // page's checksum made right: its frames are found by counting its packets alone.
 Bytes withGranulesOnlyOnTheLastPage(const Bytes& stream) {
     Bytes file = stream;
-    ogg_sync_state sync;
-    ogg_sync_init(&sync);
-    char* buffer = ogg_sync_buffer(&sync, long(file.size()));
-    std::memcpy(buffer, file.data(), file.size());
-    ogg_sync_wrote(&sync, long(file.size()));
-    std::vector<std::size_t> audioPages;  // where each starts
-    std::size_t at = 0;
-    ogg_page page;
-    while (ogg_sync_pageout(&sync, &page) == 1) {
-        if (ogg_page_granulepos(&page) > 0) audioPages.push_back(at);
-        at += std::size_t(page.header_len + page.body_len);
-    }
-    ogg_sync_clear(&sync);
-    for (std::size_t k = 0; k + 1 < audioPages.size(); ++k) {
-        std::uint8_t* header = file.data() + audioPages[k];
-        std::memset(header + 6, 0xFF, 8);
-        long headerSize = 27 + header[26], bodySize = 0;
-        for (int v = 0; v < header[26]; ++v) bodySize += header[27 + v];
-        ogg_page rewritten{header, headerSize, header + headerSize, bodySize};
-        ogg_page_checksum_set(&rewritten);
-    }
+    std::vector<PageAt> audioPages = pagesOf(file);
+    std::erase_if(audioPages, [](const PageAt& page) { return page.granule <= 0; });
+    for (std::size_t k = 0; k + 1 < audioPages.size(); ++k)
+        editPageHeader(file, audioPages[k].at,
+                       [](std::uint8_t* header) { std::memset(header + 6, 0xFF, 8); });
     return file;
 }
 
@@ -230,16 +231,10 @@ void BM_OggOpenManyStreams(benchmark::State& state) {
     Bytes music;
     for (std::int64_t k = 0; k < state.range(0); ++k) {
         Bytes stream = tiny;
-        std::size_t at = 0;
-        while (at + 27 <= stream.size()) {  // each page given the stream's own serial
-            std::uint8_t* header = stream.data() + at;
-            for (int b = 0; b < 4; ++b) header[14 + b] = std::uint8_t(std::uint32_t(k + 1) >> (8 * b));
-            long headerSize = 27 + header[26], bodySize = 0;
-            for (int v = 0; v < header[26]; ++v) bodySize += header[27 + v];
-            ogg_page page{header, headerSize, header + headerSize, bodySize};
-            ogg_page_checksum_set(&page);
-            at += std::size_t(headerSize + bodySize);
-        }
+        for (const PageAt& page : pagesOf(stream))  // each page given the stream's own serial
+            editPageHeader(stream, page.at, [&](std::uint8_t* header) {
+                for (int b = 0; b < 4; ++b) header[14 + b] = std::uint8_t(std::uint32_t(k + 1) >> (8 * b));
+            });
         music.insert(music.end(), stream.begin(), stream.end());
     }
     bool opens = false;
