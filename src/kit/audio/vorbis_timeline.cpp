@@ -143,10 +143,10 @@ bool takeHeaderPackets(PacketCursor& cursor, std::size_t firstPage, HeaderPacket
 
 bool readHeaderPackets(const HeaderPackets& headers, vorbis_info& info, vorbis_comment& comment) {
     for (std::size_t k = 0; k < 3; ++k) {
-        std::vector<std::uint8_t> bytes = headers.packets[k];  // the library takes them as writable
         ogg_packet packet{};
-        packet.packet = bytes.data();
-        packet.bytes = long(bytes.size());
+        // (The library only reads a packet it is given.)
+        packet.packet = const_cast<unsigned char*>(headers.packets[k].data());
+        packet.bytes = long(headers.packets[k].size());
         packet.b_o_s = k == 0;
         packet.granulepos = -1;
         packet.packetno = ogg_int64_t(k);
@@ -435,9 +435,9 @@ class StreamCounter {
                   const VorbisTimeline::Link& link, const StreamPages& kept)
         : b_(b), timeline_(timeline), link_(link), kept_(kept), pages_(link.endPage - link.firstPage) {}
 
-    // Counts the stream whose headers `info` read from `headers`; the pages' leads are set in the stream's
-    // own frames (from its first frame on).
-    StreamCount count(const HeaderPackets& headers, const vorbis_info& info,
+    // Counts the stream whose headers `info` read from `headers`, from `cursor` on (left after them); the
+    // pages' leads are set in the stream's own frames (from its first frame on).
+    StreamCount count(const HeaderPackets& headers, PacketCursor& cursor, const vorbis_info& info,
                       std::span<VorbisTimeline::Page> leads) {
         StreamCount result;
         result.usable = true;
@@ -447,7 +447,7 @@ class StreamCounter {
         for (const std::size_t page : headers.lastPages)
             pages_[page - link_.firstPage].completesHeader = true;
 
-        walk(info, asWritten);
+        walk(headers, cursor, info, asWritten);
         const std::int64_t usual = usualFrames_ > 0 ? usualFrames_ : result.longBlock / 2;
         // Where the stream's frames start: the offset of its granules from the count, as most pages of its
         // first run say it (a page or two can lie). Where its first audio pages were lost, a granule that
@@ -548,10 +548,7 @@ class StreamCounter {
         std::int64_t gap = 0;        // the frames lost there
     };
 
-    void walk(const vorbis_info& info, bool& asWritten) {
-        PacketCursor cursor(b_, timeline_.pages, link_.firstPage, link_.endPage);
-        HeaderPackets skipped;
-        takeHeaderPackets(cursor, link_.firstPage, skipped);
+    void walk(const HeaderPackets& headers, PacketCursor& cursor, const vorbis_info& info, bool& asWritten) {
         PacketCursor::Packet packet;
         std::int64_t e = 0;
         int previous = -1;  // the block size of the packet before, -1 where the next primes the decoder
@@ -562,7 +559,7 @@ class StreamCounter {
         const BlockSizes blockSizes(info);
         const int longBlock = vorbis_info_blocksize(const_cast<vorbis_info*>(&info), 1);
         std::size_t noAudioPackets = 0, noAudioBytes = 0;  // in a row, since the last audio packet
-        std::size_t endPage = skipped.lastPages[2] + 1;  // after the last page a packet of the stream ends on
+        std::size_t endPage = headers.lastPages[2] + 1;  // after the last page a packet of the stream ends on
         while (cursor.next(packet)) {
             PageCount& last = pages_[packet.lastPage - link_.firstPage];
             if (packet.afterBreak) {
@@ -761,7 +758,7 @@ CountedMusic countMusic(std::span<const std::uint8_t> b, std::size_t pagesEnd,
             if (readHeaderPackets(headers, info, comment) && info.rate > 0 && decoderCanBeMade(info)) {
                 StreamCounter counter(pages, music.timeline, link, kept);
                 count = counter.count(
-                    headers, info,
+                    headers, cursor, info,
                     std::span(music.timeline.pages).subspan(link.firstPage, link.endPage - link.firstPage));
                 if (first) {
                     music.rate = int(std::min<long>(info.rate, kHighestSoundRate + 1));
