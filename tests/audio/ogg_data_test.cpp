@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/ogg_edit.h"
 #include "audio/sound_files.h"
 #include "kit/audio/sources.h"
 #include "kit/data_limits.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using namespace oggedit;
 
 // Three seconds (or `seconds`) of music of the stand-in music's kind: 22050 Hz mono Vorbis with loop tags.
 Bytes standInTune(int seconds = 3) {
@@ -51,89 +52,6 @@ Bytes hissingTune(int lacingPerPage) {
     });
 }
 
-// The next `count` frames the stream gives (fewer where it ends), left and right in turn.
-std::vector<float> framesFrom(kit::audio::Stream& stream, int count) {
-    std::vector<float> frames;
-    float left = 0, right = 0;
-    for (int n = 0; n < count && stream.next(left, right); ++n) frames.insert(frames.end(), {left, right});
-    return frames;
-}
-
-std::vector<float> decodeAll(const std::shared_ptr<const kit::audio::SoundFile>& file,
-                             std::uint64_t& decoderReads) {
-    kit::audio::Stream stream(file);
-    std::vector<float> frames;
-    float left = 0, right = 0;
-    while (stream.next(left, right)) frames.insert(frames.end(), {left, right});
-    decoderReads += stream.decoderReads();
-    return frames;
-}
-
-// The pages of an Ogg file laid end to end, as libogg splits them: where each starts, how long its header
-// is, and the sample position its last packet ends at.
-struct Page {
-    std::size_t at, headerSize, size;
-    std::int64_t granule;
-};
-std::vector<Page> pagesOf(const Bytes& file) {
-    ogg_sync_state sync;
-    ogg_sync_init(&sync);
-    char* buffer = ogg_sync_buffer(&sync, long(file.size()));
-    std::memcpy(buffer, file.data(), file.size());
-    ogg_sync_wrote(&sync, long(file.size()));
-    std::vector<Page> pages;
-    std::size_t at = 0;
-    ogg_page page;
-    while (ogg_sync_pageout(&sync, &page) == 1) {
-        pages.push_back({at, std::size_t(page.header_len), std::size_t(page.header_len + page.body_len),
-                         std::int64_t(ogg_page_granulepos(&page))});
-        at += pages.back().size;
-    }
-    ogg_sync_clear(&sync);
-    return pages;
-}
-
-// Sets the checksum of the page at `at` (of `headerSize` header bytes and `size` in all), with libogg.
-void setChecksum(Bytes& file, std::size_t at, std::size_t headerSize, std::size_t size) {
-    ogg_page page{file.data() + at, long(headerSize), file.data() + at + headerSize, long(size - headerSize)};
-    ogg_page_checksum_set(&page);
-}
-
-// The music with a byte of page `k`'s body changed: the page walk drops it, a hole in the sequence.
-Bytes withPageDamaged(Bytes file, const Page& k) {
-    file[k.at + k.headerSize + k.size / 2 - k.headerSize / 2] ^= 0x01;
-    return file;
-}
-// The music with page `k` given the granule `granule`, its checksum made right: a page that still holds.
-Bytes withGranule(Bytes file, const Page& k, std::int64_t granule) {
-    for (int b = 0; b < 8; ++b)
-        file[k.at + 6 + std::size_t(b)] = std::uint8_t(std::uint64_t(granule) >> (8 * b));
-    setChecksum(file, k.at, k.headerSize, k.size);
-    return file;
-}
-// The music with page `k` given the sequence number `sequence`, its checksum made right.
-Bytes withSequence(Bytes file, const Page& k, std::uint32_t sequence) {
-    for (int b = 0; b < 4; ++b) file[k.at + 18 + std::size_t(b)] = std::uint8_t(sequence >> (8 * b));
-    setChecksum(file, k.at, k.headerSize, k.size);
-    return file;
-}
-std::uint32_t sequenceOf(const Bytes& file, const Page& k) {
-    std::uint32_t sequence = 0;
-    for (int b = 0; b < 4; ++b) sequence |= std::uint32_t(file[k.at + 18 + std::size_t(b)]) << (8 * b);
-    return sequence;
-}
-// The packets that end on page `k`: its lacing values below 255.
-std::int64_t packetsEndingOn(const Bytes& file, const Page& k) {
-    std::int64_t packets = 0;
-    for (std::size_t v = 0; v < file[k.at + 26]; ++v) packets += file[k.at + 27 + v] < 255;
-    return packets;
-}
-
-Bytes joined(Bytes a, const Bytes& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 TEST(OggData, MusicPaddedWithZerosToTheSoundLimitOpensAndDecodesAsTheMusicAlone) {
     const Bytes tune = standInTune();
     ASSERT_FALSE(tune.empty());
@@ -159,20 +77,6 @@ TEST(OggData, MusicPaddedWithZerosToTheSoundLimitOpensAndDecodesAsTheMusicAlone)
     // play buffers does.
     EXPECT_LE(paddedReads, 2 * kSoundSizeLimit);
     EXPECT_EQ(paddedReads, aloneReads) << "the padded music is read otherwise than the music alone";
-}
-
-// The music with `insert` put in before its page `k`.
-Bytes withBeforePage(const Bytes& tune, const Page& k, const Bytes& insert) {
-    Bytes file(tune.begin(), tune.begin() + long(k.at));
-    file.insert(file.end(), insert.begin(), insert.end());
-    file.insert(file.end(), tune.begin() + long(k.at), tune.end());
-    return file;
-}
-// The music without its page `k`.
-Bytes withoutPage(const Bytes& tune, const Page& k) {
-    Bytes file(tune.begin(), tune.begin() + long(k.at));
-    file.insert(file.end(), tune.begin() + long(k.at + k.size), tune.end());
-    return file;
 }
 
 // A page header that is not one: version 0, one segment of 100 bytes, a checksum that does not hold.
@@ -622,16 +526,6 @@ TEST(OggData, AnIntactChainIsSoughtByVorbisfileReadingWhatASeekInOneStreamReads)
 TEST(OggData, AChainOfStreamsWithDamagedPagesPlaysOnTurnsItsLoopAndIsSoughtReadingAStretchOfIt) {
     const Bytes first = chainStream(1, 12, {"LOOPSTART=970200"});
     const Bytes second = chainStream(2, 12), third = chainStream(3, 12);
-    // The pages of a stream within the chain that starts at `at`, their places within the chain.
-    const auto pagesAt = [](const Bytes& stream, std::size_t at) {
-        std::vector<Page> pages = pagesOf(stream);
-        for (Page& page : pages) page.at += at;
-        return pages;
-    };
-    const auto damaged = [](Bytes file, const std::vector<Page>& pages) {
-        for (const Page& page : pages) file = withPageDamaged(std::move(file), page);
-        return file;
-    };
     const Bytes two = joined(first, second);
     const std::vector<Page> secondPages = pagesAt(second, first.size());
     std::vector<Page> nine;  // every other page of the second stream from its third audio page on
@@ -647,12 +541,12 @@ TEST(OggData, AChainOfStreamsWithDamagedPagesPlaysOnTurnsItsLoopAndIsSoughtReadi
         Bytes bytes;
     };
     const Case cases[] = {
-        {"two streams, nine pages damaged before LOOPSTART", damaged(two, nine)},
+        {"two streams, nine pages damaged before LOOPSTART", withPagesDamaged(two, nine)},
         {"three streams, a page damaged in each",
-         damaged(three, {firstPages[firstPages.size() / 2], secondPages[secondPages.size() / 2],
-                         thirdPages[thirdPages.size() / 2]})},
+         withPagesDamaged(three, {firstPages[firstPages.size() / 2], secondPages[secondPages.size() / 2],
+                                  thirdPages[thirdPages.size() / 2]})},
         {"three streams, the second cut from a longer one and a page damaged in it",
-         damaged(cut, {secondPages[secondPages.size() / 2]})},
+         withPagesDamaged(cut, {secondPages[secondPages.size() / 2]})},
         {"a stream given twice, under one serial", joined(first, first)},
     };
     for (const Case& c : cases) {
@@ -678,42 +572,6 @@ TEST(OggData, AChainOfStreamsWithDamagedPagesPlaysOnTurnsItsLoopAndIsSoughtReadi
     }
 }
 
-// `frames` of music at `rate` of `channels` channels, the stand-in tune on each (a little higher on the
-// second), as an encoder writes a stream of serial `serial`.
-Bytes tuneOf(int rate, int channels, long frames, int serial, const std::vector<std::string>& tags = {}) {
-    mediawriters::VorbisSettings settings;
-    settings.rate = rate;
-    settings.channels = channels;
-    settings.streamSerial = serial;
-    settings.tags = tags;
-    const double step = 22050.0 / double(rate);
-    return mediawriters::oggVorbisChannels(
-        settings, frames, [&](int channel, float* out, long first, int count) {
-            for (int i = 0; i < count; ++i) {
-                const double t = double(first + i) * step;
-                out[i] =
-                    0.25f * float(std::sin(t * (0.04 + 0.01 * channel + 0.03 * double(long(t) / 5512 % 4))));
-            }
-        });
-}
-
-// The pages of a stream that starts at `at` in a chain, at their places within the chain.
-std::vector<Page> pagesAt(const Bytes& stream, std::size_t at) {
-    std::vector<Page> pages = pagesOf(stream);
-    for (Page& page : pages) page.at += at;
-    return pages;
-}
-// The audio pages of `pages`: those after the header pages (whose granule is 0).
-std::vector<Page> audioPagesOf(const std::vector<Page>& pages) {
-    std::vector<Page> audio;
-    for (const Page& page : pages)
-        if (page.granule != 0) audio.push_back(page);
-    return audio;
-}
-Bytes withPagesDamaged(Bytes file, const std::vector<Page>& pages) {
-    for (const Page& page : pages) file = withPageDamaged(std::move(file), page);
-    return file;
-}
 // Every audio page but the last with no granule (-1), as if none of its packets ended there; checksums right.
 Bytes withGranulesOnlyOnTheLastPage(Bytes file) {
     const std::vector<Page> audio = audioPagesOf(pagesOf(file));
@@ -725,9 +583,13 @@ Bytes withGranulesOnlyOnTheLastPage(Bytes file) {
 // packets: outside the spans a hole made silent, the frames decoding in order gives are the intact music's at
 // the same positions, and the music is as long. A seek, as the mixer's loop makes it, gives from its frame on
 // the frames decoding in order gives there, and reads little of the file.
-//  - An audio page cut out whole, nothing left in its place: the page after it says by its granule where its
-//    frames lie, the one page's frames silent between (where they were taken as lying past what the packets
-//    since the last granule could give: 8.85 s of silence, and the music's end cut).
+//  - Audio pages cut out whole, nothing left in their place: the page after them says by its granule where
+//    their frames lie, their frames silent between (one page's were taken as lying past what the packets
+//    since the last granule could give, 8.85 s of silence and the music's end cut; two or more, as one
+//    page's, every later frame and the loop's turn early by what the others held).
+//  - Zeros from inside an audio page into the next, past its capture pattern (the bytes of two pages and one
+//    capture pattern dropped), and the first three audio pages zeroed whole (no capture pattern left): their
+//    frames silent, where every later frame came 3.7 s early.
 //  - The first four audio pages of a music damaged (dropped by the page walk), and of a chain's second
 //  stream:
 //    the stream starts with their silence, where the lost stretch was dropped and every later frame, and the
@@ -740,7 +602,14 @@ Bytes withGranulesOnlyOnTheLastPage(Bytes file) {
 //  - Three streams of other rates, block sizes and channel counts: every seek on the in-order frames, and
 //  those
 //    the frames of each stream decoded alone, where a seek from a stream of short blocks into one of long
-//    blocks landed 30 to 250 frames off.
+//    blocks landed 30 to 250 frames off; with a page of each broken, their frames silent and the music as
+//    long, where it ended 30,000 frames early.
+//  - A stream's last page numbered at or below the page before it: it plays, where it was passed over as a
+//  page
+//    given twice (a stream of one audio page played nothing).
+//  - Sequence numbers raised by five from a page of a chain's second stream on, no page lost: no frame
+//  silent,
+//    where the packets across the raise were lost.
 TEST(OggData, EveryFrameOfAMusicKeepsItsPlaceCountedFromItsPackets) {
     constexpr int kRate = 44100;
     const Bytes twenty = tuneOf(kRate, 1, 20 * kRate, 1);
@@ -766,6 +635,9 @@ TEST(OggData, EveryFrameOfAMusicKeepsItsPlaceCountedFromItsPackets) {
     const Page& forged = thirtySixPages[thirtySixPages.size() / 2];
     const Bytes sixty = tuneOf(kRate, 1, 60 * kRate, 5);
 
+    struct Span {
+        std::int64_t from, to;
+    };
     const Bytes mixedParts[] = {tuneOf(22050, 1, 5 * 22050, 6), tuneOf(kRate, 2, 5 * kRate, 7),
                                 tuneOf(48000, 2, 5 * 48000, 8)};
     std::vector<float> mixedAlone;  // each stream decoded alone, one after another
@@ -774,10 +646,58 @@ TEST(OggData, EveryFrameOfAMusicKeepsItsPlaceCountedFromItsPackets) {
         mixedAlone.insert(mixedAlone.end(), frames.begin(), frames.end());
     }
     const Bytes mixed = joined(joined(mixedParts[0], mixedParts[1]), mixedParts[2]);
+    // A page broken in each of the mixed streams, and the span of its frames and of its neighbours' on the
+    // file's timeline. Two or more pages follow it: the last page's granule can cut its last packet short, so
+    // alone after a hole it cannot tell where the packets before it end.
+    Bytes mixedBroken = mixed;
+    std::vector<Span> mixedHoles;
+    {
+        std::size_t at = 0;
+        std::int64_t start = 0;
+        for (const Bytes& part : mixedParts) {
+            const std::vector<Page> audio = audioPagesOf(pagesAt(part, at));
+            const std::size_t k = (audio.size() - 2) / 2;
+            mixedBroken = withPageDamaged(std::move(mixedBroken), audio[k]);
+            mixedHoles.push_back({start + (k > 0 ? audio[k - 1].granule : 0), start + audio[k + 1].granule});
+            at += part.size();
+            start += audio.back().granule;
+        }
+    }
 
-    struct Span {
-        std::int64_t from, to;
+    // Two and four audio pages cut out whole from the middle of the 36 s music.
+    const std::size_t middle = thirtySixPages.size() / 2;
+    const auto cutFromMiddle = [&](std::size_t count) {
+        Bytes file = thirtySix;
+        for (std::size_t k = middle + count; k-- > middle;) file = withoutPage(file, thirtySixPages[k]);
+        return file;
     };
+    const Span cutSpan[] = {{thirtySixPages[middle - 1].granule, thirtySixPages[middle + 2].granule},
+                            {thirtySixPages[middle - 1].granule, thirtySixPages[middle + 4].granule}};
+    // 4,242 zeros from inside audio page 6 of the 36 s music into page 7, past its capture pattern.
+    Bytes zeroedAcross = thirtySix;
+    {
+        const Page& six = thirtySixPages[6];
+        const std::size_t from = six.at + six.size - 1000;
+        std::fill(zeroedAcross.begin() + long(from), zeroedAcross.begin() + long(from + 4242), 0);
+        ASSERT_GT(from + 4242, thirtySixPages[7].at + 4);
+        ASSERT_LT(from + 4242, thirtySixPages[8].at);
+    }
+    // The first three audio pages zeroed whole.
+    Bytes firstThreeZeroed = thirtySix;
+    std::fill(firstThreeZeroed.begin() + long(thirtySixPages[0].at),
+              firstThreeZeroed.begin() + long(thirtySixPages[3].at), 0);
+    // A stream's last page numbered as the page before it: a stream of a single audio page, and one of many.
+    const auto lastNumberedBack = [](const Bytes& music) {
+        const std::vector<Page> pages = pagesOf(music);
+        return withSequence(music, pages.back(), sequenceOf(music, pages[pages.size() - 2]));
+    };
+    const Bytes onePage = tuneOf(kRate, 1, 3000, 9);
+    // The chain's second stream, its sequence numbers raised by five from its fourth audio page on.
+    Bytes raisedChain = chain;
+    for (std::size_t k = 3; k < secondPages.size(); ++k)
+        raisedChain =
+            withSequence(std::move(raisedChain), secondPages[k], sequenceOf(raisedChain, secondPages[k]) + 5);
+
     struct Case {
         const char* what;
         Bytes bytes;
@@ -830,6 +750,50 @@ TEST(OggData, EveryFrameOfAMusicKeepsItsPlaceCountedFromItsPackets) {
          {60 * kRate - 3000, 60 * kRate - 44100, 30 * kRate, 1000},
          16384},
         {"three streams of 22050, 44100 and 48000 Hz", mixed, mixedAlone, {}, spread(mixedFrames), 32768},
+        {"two audio pages cut out whole",
+         cutFromMiddle(2),
+         intactOf(thirtySix),
+         {cutSpan[0]},
+         spread(36 * kRate),
+         16384},
+        {"four audio pages cut out whole",
+         cutFromMiddle(4),
+         intactOf(thirtySix),
+         {cutSpan[1]},
+         spread(36 * kRate),
+         16384},
+        {"zeros from inside an audio page into the next",
+         zeroedAcross,
+         intactOf(thirtySix),
+         {{thirtySixPages[5].granule, thirtySixPages[8].granule}},
+         spread(36 * kRate),
+         16384},
+        {"its first three audio pages zeroed whole",
+         firstThreeZeroed,
+         intactOf(thirtySix),
+         {{0, thirtySixPages[3].granule}},
+         spread(36 * kRate),
+         16384},
+        {"a page broken in each of three streams of 22050, 44100 and 48000 Hz", mixedBroken, mixedAlone,
+         mixedHoles, spread(mixedFrames), 32768},
+        {"the last page of a stream of one audio page numbered as the page before it",
+         lastNumberedBack(onePage),
+         intactOf(onePage),
+         {},
+         {0, 1000, 2500},
+         16384},
+        {"the last page of a stream of many numbered as the page before it",
+         lastNumberedBack(thirtySix),
+         intactOf(thirtySix),
+         {},
+         {36 * kRate - 3000, 36 * kRate - 200},
+         16384},
+        {"sequence numbers raised by five in a chain's second stream, no page lost",
+         raisedChain,
+         intactOf(chain),
+         {},
+         spread(chainFrames),
+         16384},
     };
     for (const Case& c : cases) {
         const auto file = kit::audio::readSoundFile(c.bytes);

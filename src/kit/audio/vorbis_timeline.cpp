@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 
 #include "kit/data_limits.h"
 
@@ -330,36 +331,59 @@ std::optional<std::int64_t> mostShared(const std::vector<std::int64_t>& values) 
 }
 
 // The pages of one stream the timeline keeps, from its first page on to the next stream's: those of its
-// serial whose sequence numbers follow on. A page whose number goes back is a page given again or come out of
-// place, and is passed over; one whose number skips ahead follows pages that are missing (a hole), unless the
-// page after it goes on from the page before it, when its own number is what is wrong. Each hole is credited
-// with the pages it can have lost: those the sequence skips, no more than the pages that can have been there,
-// as the dropped bytes' capture patterns and the pages passed over count them, and at least one (a page cut
-// out whole leaves nothing behind).
+// serial, in the order they come. A page whose number goes back is passed over where it repeats a page kept
+// (its granule not past the latest kept, or its body the same as a kept page's); any other keeps its place,
+// its number being what is wrong, as is the number of a page that skips ahead where the page after it goes on
+// from the page before it. Any other skip ahead follows pages that are missing (a hole).
 struct StreamPages {
-    // The pages lost just before a page kept: its place among the stream's pages, and how many.
-    std::vector<std::pair<std::size_t, std::int64_t>> holes;
-    bool inSequence = true;  // nothing passed over, nothing lost, no number wrong
+    // Pages lost just before a page kept.
+    struct Hole {
+        std::size_t page;      // the page kept after them, of the stream's pages
+        std::int64_t skipped;  // the sequence numbers skipped there
+        // The pages the bytes dropped there can have been (the larger of their capture patterns and the pages
+        // of the stream's largest size they fill), and the pages passed over or of no stream since the page
+        // before.
+        std::int64_t dropped;
 
-    std::int64_t lostBefore(std::size_t page) const {
-        const auto hole = std::lower_bound(holes.begin(), holes.end(), std::make_pair(page, std::int64_t(0)));
-        return hole != holes.end() && hole->first == page ? hole->second : 0;
+        // The most the evidence allows, and at least one: a page cut out whole leaves nothing behind. A
+        // forged number is harmless: it only lets the granule after it be believed, and a granule that agrees
+        // with the count puts no silence in.
+        std::int64_t lost() const { return std::max<std::int64_t>({skipped, dropped, 1}); }
+        // Nothing but the sequence numbers tells of it: the numbers themselves may be what is wrong.
+        bool toldByNumbersAlone() const { return dropped == 0; }
+    };
+    std::vector<Hole> holes;  // in order of their pages
+    bool inSequence = true;   // nothing passed over, nothing lost, no number wrong
+
+    const Hole* holeBefore(std::size_t page) const {
+        const auto hole =
+            std::partition_point(holes.begin(), holes.end(), [&](const Hole& h) { return h.page < page; });
+        return hole != holes.end() && hole->page == page ? &*hole : nullptr;
     }
 };
+
+// The bytes of a page after its header, to tell a page given again.
+std::span<const std::uint8_t> pageBody(std::span<const std::uint8_t> b, const OggPage& page) {
+    return b.subspan(page.bodyAt, page.end - page.bodyAt);
+}
+std::uint64_t bodyKey(std::span<const std::uint8_t> body) {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (const std::uint8_t byte : body) h = (h ^ byte) * 0x100000001b3ull;
+    return h;
+}
+
 StreamPages keepStreamPages(std::span<const std::uint8_t> b, std::size_t first, std::size_t limit,
                             std::span<const DroppedBytes> dropped, std::vector<VorbisTimeline::Page>& pages) {
     StreamPages kept;
     const OggPage head = oggPageAt(b, first);
     const std::size_t firstPage = pages.size();
     pages.push_back({VorbisTimeline::kNoLead, std::uint32_t(first), false});
-    // The stream's pages after its first, and what can have been lost before each.
+    // The stream's pages after its first, and the pages that can have been lost before each.
     struct Candidate {
         std::uint32_t at;
         std::uint32_t evidence;  // pages that can have been there since the candidate before
     };
     std::vector<Candidate> candidates;
-    // Dropped bytes held no more pages than their capture patterns, nor more than pages of the stream's
-    // largest size fill.
     std::size_t largestPage = head.end - head.at;
     for (std::size_t at = head.end; at < limit;) {
         const OggPage page = oggPageAt(b, at);
@@ -373,8 +397,8 @@ StreamPages keepStreamPages(std::span<const std::uint8_t> b, std::size_t first, 
         const OggPage page = oggPageAt(b, at);
         for (; drop != dropped.end() && drop->before <= at; ++drop)
             if (drop->bytes >= kShortestOggPage)
-                evidence += std::int64_t(std::min(std::max<std::size_t>(1, drop->capturePatterns),
-                                                  (drop->bytes + largestPage - 1) / largestPage));
+                evidence += std::int64_t(
+                    std::max(drop->capturePatterns, (drop->bytes + largestPage - 1) / largestPage));
         if (page.serial == head.serial) {
             candidates.push_back(
                 {std::uint32_t(at), std::uint32_t(std::min<std::int64_t>(evidence, UINT32_MAX))});
@@ -385,30 +409,53 @@ StreamPages keepStreamPages(std::span<const std::uint8_t> b, std::size_t first, 
         }
         at = page.end;
     }
+    // The bodies of the pages kept, a page for each key, and the latest granule among them.
+    std::unordered_map<std::uint64_t, std::uint32_t> bodies;
+    const auto keptBody = [&](const OggPage& page) {
+        bodies.try_emplace(bodyKey(pageBody(b, page)), std::uint32_t(page.at));
+    };
+    keptBody(head);
+    std::int64_t latestGranule = head.granule;
+    const auto repeats = [&](const OggPage& page) {
+        if (page.granule >= 0 && page.granule <= latestGranule) return true;
+        const std::span<const std::uint8_t> body = pageBody(b, page);
+        const auto kept = bodies.find(bodyKey(body));
+        if (kept == bodies.end()) return false;
+        const std::span<const std::uint8_t> other = pageBody(b, oggPageAt(b, kept->second));
+        return std::equal(body.begin(), body.end(), other.begin(), other.end());
+    };
     std::int64_t last = head.sequence;
     evidence = 0;
     for (std::size_t k = 0; k < candidates.size(); ++k) {
         const Candidate& c = candidates[k];
         evidence += c.evidence;
-        const std::int64_t sequence = oggPageAt(b, c.at).sequence;
-        std::int64_t credited = 0;
+        const OggPage page = oggPageAt(b, c.at);
+        const std::int64_t sequence = page.sequence;
+        // The number of the page after it, or none a page can have.
+        const std::int64_t next = k + 1 < candidates.size()
+                                      ? std::int64_t(oggPageAt(b, candidates[k + 1].at).sequence)
+                                      : std::int64_t(-2);
+        std::int64_t skipped = 0;
         if (sequence == last + 1) {
             last = sequence;
-        } else if (k + 1 < candidates.size() &&
-                   std::int64_t(oggPageAt(b, candidates[k + 1].at).sequence) == last + 2) {
-            kept.inSequence = false;
-            ++last;
-        } else if (sequence <= last) {
+        } else if (sequence <= last && repeats(page)) {
             kept.inSequence = false;
             ++evidence;
             continue;
+        } else if (sequence <= last || next == last + 2) {
+            // Its number is wrong: it takes the place after the page before, unless the page after it has
+            // that place's number.
+            kept.inSequence = false;
+            if (next != last + 1) ++last;
         } else {
             kept.inSequence = false;
-            credited = std::min(sequence - last - 1, std::max<std::int64_t>(1, evidence));
+            skipped = sequence - last - 1;
             last = sequence;
         }
-        if (credited > 0) kept.holes.emplace_back(pages.size() - firstPage, credited);
-        pages.push_back({VorbisTimeline::kNoLead, c.at, credited > 0});
+        if (skipped > 0) kept.holes.push_back({pages.size() - firstPage, skipped, evidence});
+        pages.push_back({VorbisTimeline::kNoLead, c.at, skipped > 0});
+        keptBody(page);
+        latestGranule = std::max(latestGranule, page.granule);
         evidence = 0;
     }
     return kept;
@@ -533,6 +580,64 @@ class StreamCounter {
         return result;
     }
 
+    // After a count that read across the holes before pages `holes` (in order): whether the granules after
+    // each say of the count what those before it say, so that nothing was lost there and the numbers alone
+    // were wrong. The granules between two such places, or a place and a break, are taken together, as most
+    // of them say it; the last page's, which can cut its last packet short, agrees where it cuts within it.
+    std::vector<bool> agreeAcross(std::span<const std::size_t> holes) const {
+        std::vector<std::size_t> breaks;  // in order, as the runs are
+        for (const Run& run : runs_)
+            if (run.afterBreak) breaks.push_back(run.firstPage);
+        std::vector<std::size_t> marks(holes.begin(), holes.end());
+        marks.insert(marks.end(), breaks.begin(), breaks.end());
+        marks.push_back(0);
+        std::sort(marks.begin(), marks.end());
+        marks.erase(std::unique(marks.begin(), marks.end()), marks.end());
+        const auto granuleAt = [&](std::size_t k) {
+            return oggPageAt(b_, timeline_.pages[link_.firstPage + k].at).granule;
+        };
+        std::vector<bool> agree(holes.size(), false);
+        bool known = false;       // the granules since the last break say something:
+        std::int64_t before = 0;  // this
+        std::size_t hole = 0, nextBreak = 0;
+        for (std::size_t m = 0; m < marks.size(); ++m) {
+            const std::size_t from = marks[m], to = m + 1 < marks.size() ? marks[m + 1] : pages_.size();
+            for (; nextBreak < breaks.size() && breaks[nextBreak] < from; ++nextBreak) {
+            }
+            const bool isBreak = nextBreak < breaks.size() && breaks[nextBreak] == from;
+            if (isBreak) known = false;
+            std::vector<std::int64_t> values;
+            bool holdsLast = false;
+            for (std::size_t k = from; k < to; ++k) {
+                if (pages_[k].lastEnd == VorbisTimeline::kNoLead) continue;
+                if (k == lastAudioPage_) {
+                    holdsLast = true;
+                    continue;
+                }
+                if (const std::int64_t granule = granuleAt(k); granule >= 0)
+                    if (const auto value = difference(granule, pages_[k].lastEnd)) values.push_back(*value);
+            }
+            const std::optional<std::int64_t> here = mostShared(values);
+            for (; hole < holes.size() && holes[hole] < from; ++hole) {
+            }
+            if (hole < holes.size() && holes[hole] == from && !isBreak && known) {
+                if (here) {
+                    agree[hole] = *here == before;
+                } else if (holdsLast) {
+                    const std::int64_t granule = granuleAt(lastAudioPage_);
+                    const std::optional<std::int64_t> at = difference(granule, before);
+                    agree[hole] =
+                        granule >= 0 && at && *at >= lastAudioStart_ && *at <= pages_[lastAudioPage_].lastEnd;
+                }
+            }
+            if (here) {
+                known = true;
+                before = *here;
+            }
+        }
+        return agree;
+    }
+
   private:
     static constexpr std::size_t kNone = std::size_t(-1);
     struct PageCount {
@@ -581,8 +686,9 @@ class StreamCounter {
             endPage = packet.lastPage + 1;
             if (runs_.empty() || breakSince) {
                 const std::size_t from = breakSince ? breakPage : packet.firstPage;
-                runs_.push_back({from - link_.firstPage, breakSince,
-                                 breakSince ? kept_.lostBefore(from - link_.firstPage) : 0});
+                const StreamPages::Hole* hole =
+                    breakSince ? kept_.holeBefore(from - link_.firstPage) : nullptr;
+                runs_.push_back({from - link_.firstPage, breakSince, hole ? hole->lost() : 0});
                 previous = -1;
                 breakSince = false;
             }
@@ -636,9 +742,10 @@ class StreamCounter {
         vorbis_dsp_clear(&decoder);
     }
 
-    // The most frames a break can have lost: its pages, and the packets across its edges.
+    // The most frames a break can have lost: its pages, and the packets across its edges. A page lost can
+    // have held more than any page kept: each is taken to hold up to twice the fullest.
     static std::int64_t lostMost(const Run& run, std::int64_t usual, int longBlock) {
-        return run.creditedPages * usual + longBlock;
+        return run.creditedPages * 2 * usual + longBlock;
     }
 
     // What the granules of run `r`'s pages say of the count: each granule less the count where its page's
@@ -686,6 +793,42 @@ class StreamCounter {
     std::int64_t usualFrames_ = 0;
     bool checkedOneByte_ = false, brokenSynthesis_ = false;
 };
+
+// Counts a stream whose headers read. The holes the sequence numbers alone tell of are first read across:
+// where the granules after one agree with the count, nothing was lost there (a number raised, two exchanged)
+// and the packets go on across it with no break; the others are holes, and the stream is counted again.
+StreamCount countStream(std::span<const std::uint8_t> b, VorbisTimeline& timeline,
+                        const VorbisTimeline::Link& link, StreamPages& kept, const HeaderPackets& headers,
+                        PacketCursor& cursor, const vorbis_info& info) {
+    const std::span<VorbisTimeline::Page> pages =
+        std::span(timeline.pages).subspan(link.firstPage, link.endPage - link.firstPage);
+    std::vector<StreamPages::Hole> across;
+    std::erase_if(kept.holes, [&](const StreamPages::Hole& hole) {
+        if (!hole.toldByNumbersAlone()) return false;
+        across.push_back(hole);
+        pages[hole.page].holeBefore = false;
+        return true;
+    });
+    StreamCounter counter(b, timeline, link, kept);
+    StreamCount count = counter.count(headers, cursor, info, pages);
+    if (across.empty()) return count;
+    std::vector<std::size_t> at;
+    for (const StreamPages::Hole& hole : across) at.push_back(hole.page);
+    const std::vector<bool> agree = counter.agreeAcross(at);
+    if (std::all_of(agree.begin(), agree.end(), [](bool a) { return a; })) return count;
+    for (std::size_t k = 0; k < across.size(); ++k) {
+        if (agree[k]) continue;
+        kept.holes.push_back(across[k]);
+        pages[across[k].page].holeBefore = true;
+    }
+    std::sort(kept.holes.begin(), kept.holes.end(),
+              [](const StreamPages::Hole& x, const StreamPages::Hole& y) { return x.page < y.page; });
+    PacketCursor again(b, timeline.pages, link.firstPage, link.endPage);
+    HeaderPackets unused;
+    takeHeaderPackets(again, link.firstPage, unused);  // they were whole before: no hole lies among them
+    StreamCounter recounter(b, timeline, link, kept);
+    return recounter.count(headers, again, info, pages);
+}
 
 std::int64_t tagValue(const vorbis_comment& vc, std::string_view name) {
     for (int i = 0; i < vc.comments; ++i) {
@@ -737,7 +880,7 @@ CountedMusic countMusic(std::span<const std::uint8_t> b, std::size_t pagesEnd,
     for (std::size_t s = 0; s < starts.size(); ++s) {
         const std::size_t limit = s + 1 < starts.size() ? starts[s + 1] : pagesEnd;
         VorbisTimeline::Link link{music.timeline.pages.size(), 0, 0, 0, 0, 0};
-        const StreamPages kept = keepStreamPages(pages, starts[s], limit, dropped, music.timeline.pages);
+        StreamPages kept = keepStreamPages(pages, starts[s], limit, dropped, music.timeline.pages);
         link.endPage = music.timeline.pages.size();
         link.start = link.end = music.frames;
         serials.push_back(oggPageAt(pages, starts[s]).serial);
@@ -756,10 +899,7 @@ CountedMusic countMusic(std::span<const std::uint8_t> b, std::size_t pagesEnd,
             vorbis_info_init(&info);
             vorbis_comment_init(&comment);
             if (readHeaderPackets(headers, info, comment) && info.rate > 0 && decoderCanBeMade(info)) {
-                StreamCounter counter(pages, music.timeline, link, kept);
-                count = counter.count(
-                    headers, cursor, info,
-                    std::span(music.timeline.pages).subspan(link.firstPage, link.endPage - link.firstPage));
+                count = countStream(pages, music.timeline, link, kept, headers, cursor, info);
                 if (first) {
                     music.rate = int(std::min<long>(info.rate, kHighestSoundRate + 1));
                     music.tagLoopStart = tagValue(comment, "LOOPSTART=");
