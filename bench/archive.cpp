@@ -156,7 +156,7 @@ BENCHMARK(BM_ReadWholeArchive)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 // The whole asset manifest loaded at boot from the stand-in data: from the GAMEDATA folder (0) and from
 // GAMEDATA.dat packed from it (1: LZ, 2: LZ and Huffman), tables read afresh in every iteration; and from the
-// folder beside a damaged GAMEDATA.dat (3), which every load finds unreadable.
+// folder beside a damaged GAMEDATA.dat (3), read whole and refused by a boot's first load, skipped after.
 const std::string& BootFolder() {
     static const std::string folder = [] {
         const std::string f = std::string(VELMORA_BINARY_DIR) + "/bench-archive-game";

@@ -63,8 +63,8 @@ std::string otherCopyMessage(const std::string& where) {
            "\n(another copy holds its lock file ZVpictureManager.lock). Only one copy can run at a time.";
 }
 
-std::string fontFailedMessage(const char* file, const std::string& where) {
-    return std::string("フォント読込失敗\n") + file + "\n（" + where + "）\n\nThe font " + file +
+std::string fontFailedMessage(const std::string& file, const std::string& where) {
+    return "フォント読込失敗\n" + file + "\n（" + where + "）\n\nThe font " + file +
            " could not be loaded from\n" + where + ".";
 }
 

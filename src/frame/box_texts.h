@@ -50,7 +50,8 @@ std::string noGameDataMessage(const std::string& where);
 std::string missingConfigMessage(const std::string& where);
 std::string unreadableConfigMessage(const std::string& where);
 std::string otherCopyMessage(const std::string& where);
-std::string fontFailedMessage(const char* file, const std::string& where);
+// `file`, the font as the resolver finds it, spelt as the copy spells a name (shownFileName).
+std::string fontFailedMessage(const std::string& file, const std::string& where);
 std::string noDisplayMessage();
 std::string outOfMemoryMessage();
 

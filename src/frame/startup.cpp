@@ -211,9 +211,13 @@ bool startProgram(bool singleInstance, int& exitStatus) {
     for (std::size_t i = 0; i < std::size(kPrivateFontFiles); ++i) {
         fontAdded[i] = AddPrivateFontFile(kPrivateFontFiles[i]) > 0;
         if (!fontAdded[i]) {
-            const FolderMessage failed(
-                [&](const std::string& where) { return fontFailedMessage(kPrivateFontFiles[i], where); });
-            showMessage(failed.box, failed.terminal, "", KitIconNone);
+            // Named as every message names a file of the data, as the resolver finds it with "/" between its
+            // folders, and spelt as each copy spells a name; the game's own path keeps its backslashes.
+            const std::string font = GamePathAsFound(kPrivateFontFiles[i]);
+            auto failed = [&](MessageCopy copy) {
+                return fontFailedMessage(shownFileName(font, copy), gameFolderText(copy));
+            };
+            showMessage(failed(MessageCopy::Box), failed(MessageCopy::Terminal), "", KitIconNone);
         }
     }
 

@@ -16,6 +16,7 @@
 #include "frame/asset_manifest.h"
 #include "frame/asset_tables.h"
 #include "frame/box_texts.h"
+#include "kit/kit.h"
 #include "support/text_columns.h"
 
 namespace {
@@ -81,7 +82,8 @@ TEST(BoxLines, EveryBoxTextKeepsItsLinesWithinAHundredColumnsButTheFolders) {
         {"one failed load", failedLoadsMessage({longest}, MessageCopy::Box)},
     };
     for (const char* font : kPrivateFontFiles)
-        cases.push_back({std::string("font ") + font, fontFailedMessage(font, folder), "フォント読込失敗"});
+        cases.push_back({std::string("font ") + font, fontFailedMessage(GamePathAsFound(font), folder),
+                         "フォント読込失敗"});
     for (bool notAFile : {false, true})
         for (bool folderThere : {false, true})
             cases.push_back({std::string(notAFile ? "an archive that is not a file" : "a damaged archive") +
@@ -175,7 +177,7 @@ TEST(BoxLines, EveryBoxTextFitsTheRoomOfTheScreenItIsShownOn) {
                 {"another copy running", otherCopyMessage(folder), "の"},
                 {"no display", noDisplayMessage()},
                 {"out of memory", outOfMemoryMessage()},
-                {"a font", fontFailedMessage(kPrivateFontFiles[0], folder)},
+                {"a font", fontFailedMessage(GamePathAsFound(kPrivateFontFiles[0]), folder)},
             };
             for (bool notAFile : {false, true})
                 for (bool folderThere : {false, true})

@@ -374,9 +374,19 @@ TEST_F(Program, NoBoxWaitsAfterTheProgramWasToldToEnd) {
     // The question, the four fonts that are missing, and boot's one message for the pictures and sounds that
     // are missing too.
     ASSERT_EQ(boxes.size(), 6u);
-    for (std::size_t i = 1; i < 5; ++i) {
-        EXPECT_NE(boxes[i].find("フォント読込失敗"), std::string::npos);
-        EXPECT_NE(boxes[i].find(kPrivateFontFiles[i]), std::string::npos) << boxes[i];  // the file it missed
+    // Each box and its terminal line name the font it missed as every other message names a file of the
+    // data: they spelt it "GAMEDATA\font\ipamp.ttf", as the game's own path has it.
+    const char* const missed[] = {"GAMEDATA/font/ipamp.ttf", "GAMEDATA/font/entsans.ttf",
+                                  "GAMEDATA/font/CP Font.ttf", "GAMEDATA/font/Brabble-Luminescence.ttf"};
+    const std::vector<std::string>& terminal = hb().terminalMessages();
+    ASSERT_EQ(terminal.size(), 5u);
+    for (std::size_t i = 0; i < std::size(missed); ++i) {
+        const std::string named = std::string("フォント読込失敗\n") + missed[i] + "\n";
+        EXPECT_NE(boxes[i + 1].find("\"" + named), std::string::npos) << boxes[i + 1];
+        EXPECT_TRUE(terminal[i].starts_with(named)) << terminal[i];
+        EXPECT_NE(terminal[i].find(std::string("The font ") + missed[i] + " could not be loaded from\n"),
+                  std::string::npos)
+            << terminal[i];
     }
     EXPECT_NE(boxes[5].find(" files of the game's data cannot be loaded: missing or damaged."),
               std::string::npos)

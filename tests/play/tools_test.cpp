@@ -62,11 +62,12 @@ TEST(Tools, StandInThatCannotMakeEveryFileSaysWhichFailsAndMakesThemNextRun) {
     EXPECT_EQ(failed.exitCode, 1) << failed.out;
     EXPECT_NE(failed.out.find("velmora-standin: 1 file could not be made in " + folder.root() +
                               " (listed in GAMEDATA/standin-missing.txt); the next run makes it again:\n"
-                              "  GAMEDATA/shader/Ripple.pso (not made)\n"),
+                              "  GAMEDATA/shader/Ripple.pso (not made: Is a directory)\n"),
               std::string::npos)
         << failed.out;
     EXPECT_EQ(folder.readFile("GAMEDATA/standin.stamp"), cutShort);
-    EXPECT_NE(folder.readFile("GAMEDATA/standin-missing.txt").find("GAMEDATA/shader/Ripple.pso (not made)"),
+    EXPECT_NE(folder.readFile("GAMEDATA/standin-missing.txt")
+                  .find("GAMEDATA/shader/Ripple.pso (not made: Is a directory)"),
               std::string::npos);
     EXPECT_FALSE(folder.readFile("GAMEDATA/shader/Mosaic.pso").empty());
 
@@ -100,14 +101,17 @@ std::string namesThatDiffer(const std::map<std::string, std::string>& a,
     return names;
 }
 
-// A file the generator cannot write whole is named, with every other such file, and none of them is left
-// under its name; the run fails with status 1 and the next run with room makes them, leaving the folder as a
-// run that had room does. A small file that met a full disk failed only at its close, which was never
-// judged: it was left empty and not named (Config.cfg and the two shaders), and the next run called the data
-// finished with Config.cfg still empty, as it writes that file only where none is. The list of what is
-// missing is named where it could be written, and finished data holds none. The writes fail past the largest
-// file the tool may write (a file size limit, which it takes as an error, not a signal that ends it), and on
-// a small file system that fills up (a tmpfs mount, which only root may make), given room afterwards.
+// A file the generator cannot write whole is named with the system's reason, with every other such file, and
+// none of them is left under its name; the run fails with status 1 and the next run with room makes them,
+// leaving the folder as a run that had room does. A small file that met a full disk failed only at its close,
+// which was never judged: it was left empty and not named (Config.cfg and the two shaders), and the next run
+// called the data finished with Config.cfg still empty, as it writes that file only where none is. A file
+// whose bytes the disk lost after every write went through, said only by its fsync, was left under its name
+// and the data called finished. The list of what is missing is named where it could be written, and finished
+// data holds none. The writes fail past the largest file the tool may write (a file size limit, which it
+// takes as an error, not a signal that ends it), and on a small file system that fills up (a tmpfs mount,
+// which only root may make), given room afterwards; the fsync or the close of one file fails through a
+// library loaded into the tool.
 TEST(Tools, StandInThatCannotWriteFilesWholeNamesEachAndMakesThemNextRun) {
     const std::string cutShort = "velmora stand-in data (being written)";
     const std::string missingList = "GAMEDATA/standin-missing.txt";
@@ -118,10 +122,15 @@ TEST(Tools, StandInThatCannotWriteFilesWholeNamesEachAndMakesThemNextRun) {
         const char* what;
         std::size_t largestFile;  // bytes the tool may write into a file (prlimit); 0: no limit
         std::size_t fileSystem;   // the game folder a tmpfs of this many bytes; 0: none
+        const char* failingCall;  // "fsync" or "close" fails on `only` alone; nullptr: none
+        const char* only;         // the one file that fails, where a call fails
+        const char* reason;       // the system's, with which each file is named
     };
     const Case cases[] = {
-        {"files past the largest file it may write", 600, 0},
-        {"a file system that fills up", 0, 8 << 20},
+        {"files past the largest file it may write", 600, 0, nullptr, nullptr, "File too large"},
+        {"a file system that fills up", 0, 8 << 20, nullptr, nullptr, "No space left on device"},
+        {"a shader whose fsync fails", 0, 0, "fsync", "GAMEDATA/shader/Ripple.pso", "Input/output error"},
+        {"Config.cfg whose close fails", 0, 0, "close", "Config.cfg", "Input/output error"},
     };
     const std::string tool = std::string(VELMORA_BINARY_DIR) + "/tools/standin/velmora-standin";
     std::string notRun;
@@ -137,23 +146,34 @@ TEST(Tools, StandInThatCannotWriteFilesWholeNamesEachAndMakesThemNextRun) {
             }
         }
         const std::string args = quoted(folder.root());
-        const ReplayToolRun failed =
-            c.largestFile != 0 ? runReplayToolAt("prlimit", "--fsize=" + std::to_string(c.largestFile) + " " +
-                                                                quoted(tool) + " " + args)
-                               : runReplayToolAt(tool, args);
+        ReplayToolRun failed;
+        if (c.largestFile != 0) {
+            failed = runReplayToolAt(
+                "prlimit", "--fsize=" + std::to_string(c.largestFile) + " " + quoted(tool) + " " + args);
+        } else if (c.failingCall) {
+            failed = runReplayToolAt(
+                "/usr/bin/env",
+                "ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD=" + quoted(VELMORA_FAILING_SYNCS) +
+                    " VELMORA_FAILING_SYNC_PATH=" + quoted(std::string("*/") + c.only) +
+                    " VELMORA_FAILING_SYNC_CALL=" + c.failingCall + " " + quoted(tool) + " " + args);
+        } else {
+            failed = runReplayToolAt(tool, args);
+        }
         EXPECT_EQ(failed.exitCode, 1) << failed.out;
 
         // The files named, one a line after the line that counts them.
-        std::set<std::string> named;
+        std::set<std::string> named, reasons;
         std::string namedLines;
         for (const std::string& line : linesOf(failed.out)) {
             if (!line.starts_with("  ")) continue;
             namedLines += line.substr(2) + "\n";
             const std::size_t why = line.rfind(" (");
-            ASSERT_EQ(line.substr(why), " (not made)") << line;
+            ASSERT_NE(why, std::string::npos) << line;
+            reasons.insert(line.substr(why));
             named.insert(line.substr(2, why - 2));
         }
         EXPECT_FALSE(named.empty()) << failed.out;
+        EXPECT_EQ(reasons, std::set<std::string>{" (not made: " + std::string(c.reason) + ")"}) << failed.out;
         // Each file is whole or named, and a file named is not there at all.
         const std::map<std::string, std::string> left = filesIn(folder.root());
         std::string notNamed, namedButThere, larger;
@@ -173,6 +193,9 @@ TEST(Tools, StandInThatCannotWriteFilesWholeNamesEachAndMakesThemNextRun) {
             for (const std::string& path : named) namedFiles += " " + path;
             EXPECT_EQ(namedFiles, larger) << "the files named are those past the largest file";
         }
+        if (c.only) {
+            EXPECT_EQ(named, std::set<std::string>{c.only}) << "the file named is the one that failed";
+        }
         std::string others;
         for (const auto& [path, bytes] : left)
             if (clean.count(path) == 0 && path != missingList) others += " " + path;
@@ -180,10 +203,11 @@ TEST(Tools, StandInThatCannotWriteFilesWholeNamesEachAndMakesThemNextRun) {
         EXPECT_EQ(folder.readFile("GAMEDATA/standin.stamp"), cutShort);
         // The list is named where it was written, and lists what was named.
         const bool listed = left.count(missingList) != 0;
+        const bool one = named.size() == 1;
         EXPECT_NE(failed.out.find("velmora-standin: " + std::to_string(named.size()) +
-                                  " files could not be made in " + folder.root() +
+                                  (one ? " file" : " files") + " could not be made in " + folder.root() +
                                   (listed ? " (listed in GAMEDATA/standin-missing.txt)" : "") +
-                                  "; the next run makes them again:\n"),
+                                  "; the next run makes " + (one ? "it" : "them") + " again:\n"),
                   std::string::npos)
             << failed.out;
         if (listed) {

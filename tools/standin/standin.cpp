@@ -48,13 +48,16 @@ struct FileJob {
     int Report::*count;
     std::function<Bytes()> make;  // nothing made: the file is not written (and noted as missing)
     std::string host;
+    int folderError = 0;   // its folder could not be made: the system's reason
     bool made = false;     // its bytes were made
     bool written = false;  // and are whole in its file
+    int error = 0;         // else the system's reason, where it gave one
 };
 
 // Writes the bytes into the file at host, made or emptied first (`exclusive`: made only where nothing is).
-// 0 when every byte is there as far as the system tells, at the close too: a small file meets a full disk
-// only there. Else the system's reason, and the file is removed: none stays empty or cut under its name.
+// 0 when every byte is there as far as the system tells, at the sync and the close too: a small file meets a
+// full disk only there, and a disk that loses written bytes says so only at the sync. Else the system's
+// reason, and the file is removed: none stays empty or cut under its name.
 int writeHostFile(const std::string& host, const std::vector<std::uint8_t>& bytes, bool exclusive = false) {
     const int fd =
         ::open(host.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (exclusive ? O_EXCL : O_TRUNC), 0666);
@@ -67,6 +70,8 @@ int writeHostFile(const std::string& host, const std::vector<std::uint8_t>& byte
         else if (n < 0 && errno != EINTR)
             error = errno;
     }
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    // EINTR leaves the file closed and says nothing of its bytes: the sync before it has judged them.
     if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
     if (error != 0) ::unlink(host.c_str());
     return error;
@@ -82,6 +87,11 @@ int replaceHostFile(const std::string& host, const std::vector<std::uint8_t>& by
         ::unlink(fresh.c_str());
     }
     return error;
+}
+
+// What follows the name of a file that could not be written whole: the system's reason.
+std::string notMade(int error) {
+    return std::string(" (not made: ") + std::strerror(error) + ")";
 }
 
 Bytes textBytes(const std::string& text) {
@@ -332,7 +342,8 @@ void run(std::vector<FileJob>& jobs, const std::function<void(int, int)>& progre
             FileJob& job = jobs[i];
             const Bytes bytes = job.make();
             job.made = !bytes.empty();
-            job.written = job.made && writeHostFile(job.host, bytes) == 0;
+            if (job.made) job.error = job.folderError != 0 ? job.folderError : writeHostFile(job.host, bytes);
+            job.written = job.made && job.error == 0;
             std::lock_guard<std::mutex> lock(doneMutex);
             ++done;
             if (progress) progress(done, total);
@@ -395,6 +406,7 @@ Report writeStandInData(const std::string& gameFolder, const Options& options) {
     for (FileJob& job : planned) {
         job.host = ResolveGamePath(job.gamePath);
         fs::create_directories(fs::path(job.host).parent_path(), ec);
+        job.folderError = ec.value();
     }
     // A file that two paths name (a portrait the manifest loads and a talk loads by path) is made once, as
     // the later of them draws it, which is the one its file ended with: a copy that could not be written
@@ -409,23 +421,27 @@ Report writeStandInData(const std::string& gameFolder, const Options& options) {
     for (const FileJob& job : jobs) {
         if (job.written)
             ++(r.*job.count);
+        else if (job.made)
+            r.missing.push_back(GamePathAsFound(job.gamePath) + notMade(job.error));
         else
-            r.missing.push_back(GamePathAsFound(job.gamePath) + (!job.made && contains(job.gamePath, ".wmv")
-                                                                     ? " (no WMV encoder)"
-                                                                     : " (not made)"));
+            r.missing.push_back(GamePathAsFound(job.gamePath) +
+                                (contains(job.gamePath, ".wmv") ? " (no WMV encoder)" : " (not made)"));
     }
     // The player's settings: made only where none is, and never left empty, so that a run that could not
     // write them makes them the next time.
     if (!PlainFileExists("Config.cfg")) {
-        if (writeHostFile(ResolveGamePath("Config.cfg"), textBytes("1.0\n1.0\n1\n0\n"), true) == 0)
+        const int error = writeHostFile(ResolveGamePath("Config.cfg"), textBytes("1.0\n1.0\n1\n0\n"), true);
+        if (error == 0)
             ++r.other;
         else
-            r.missing.push_back("Config.cfg (not made)");
+            r.missing.push_back("Config.cfg" + notMade(error));
     }
     // Data with a file missing keeps the stamp of a run cut short: the next run makes it again, where the
     // finished stamp called it up to date and it stayed missing.
-    if (r.missing.empty() && replaceHostFile(stampHost, textBytes(kVersion)) != 0)
-        r.missing.push_back(GamePathAsFound(kStampPath) + " (not made)");
+    if (r.missing.empty()) {
+        const int error = replaceHostFile(stampHost, textBytes(kVersion));
+        if (error != 0) r.missing.push_back(GamePathAsFound(kStampPath) + notMade(error));
+    }
     // The list is there only while something is missing: finished data holds no list of a run before it.
     const std::string missingHost = ResolveGamePath(kMissingPath);
     if (r.missing.empty()) {

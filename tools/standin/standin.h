@@ -14,10 +14,11 @@ struct Report {
     // The folder could not be made or written in (the user may not, the disk is full): nothing was made.
     bool cannotWrite = false;
     std::string reason;  // why, when refused or when it cannot write (the folder and the system's reason)
-    // The files that could not be made or written whole, each as the game finds its path with why
-    // ("GAMEDATA/shader/Ripple.pso (not made)"); none of them is left empty or cut. Where any is, the data is
-    // not marked finished, so the next run makes it again, and they are listed in
-    // GAMEDATA/standin-missing.txt where that can be written (`listed`); finished data holds no such list.
+    // The files that could not be made or written whole, each as the game finds its path with why, the
+    // system's reason where it gave one ("GAMEDATA/shader/Ripple.pso (not made: No space left on device)");
+    // none of them is left empty or cut. Where any is, the data is not marked finished, so the next run makes
+    // it again, and they are listed in GAMEDATA/standin-missing.txt where that can be written (`listed`);
+    // finished data holds no such list.
     std::vector<std::string> missing;
     bool listed = false;
 };
