@@ -140,7 +140,8 @@ class Maker {
         const Laid::Stream* s = streamWith(random, count + 2);
         if (!s) return;
         const std::size_t first = std::size_t(random.in(0, std::int64_t(s->audio.size() - count - 1)));
-        add(number(std::int64_t(count)) + " pages cut whole from " + where(*s, first),
+        add(number(std::int64_t(count)) + (count == 1 ? " page" : " pages") + " cut whole from " +
+                where(*s, first),
             oggedit::withoutPages(laid_.bytes, laid_.pages, s->audio[first], count));
     }
     // Two or three pages far apart cut out whole.
@@ -168,7 +169,7 @@ class Maker {
     void dropLast(Random& random) {
         const Laid::Stream* s = streamWith(random, 2);
         if (!s) return;
-        add("the last page cut whole from " + where(*s, s->audio.size() - 1),
+        add("the last page, " + where(*s, s->audio.size() - 1) + ", cut whole",
             oggedit::withoutPage(laid_.bytes, laid_.page(s->audio.back())));
     }
     // Zeros from inside one audio page into the next, past its capture pattern.
@@ -213,7 +214,9 @@ class Maker {
         Bytes bytes = laid_.bytes;
         for (std::size_t k = first; k < first + count; ++k)
             bytes = oggedit::withPageDamaged(std::move(bytes), laid_.page(s->audio[k]));
-        add(number(std::int64_t(count)) + " checksums broken from " + where(*s, first), std::move(bytes));
+        add(number(std::int64_t(count)) + (count == 1 ? " checksum" : " checksums") + " broken from " +
+                where(*s, first),
+            std::move(bytes));
     }
     // A page of every stream with its checksum broken.
     void oneBrokenInEach(Random& random) {
@@ -298,7 +301,7 @@ class Maker {
         const Page& last = laid_.page(s->audio.back());
         const std::uint32_t before = oggedit::sequenceOf(laid_.bytes, laid_.page(s->audio.back() - 1));
         const std::uint32_t by = std::uint32_t(random.in(0, std::min<std::int64_t>(before, 2)));
-        add("the last page of " + where(*s, s->audio.size() - 1) + " numbered " + number(by) +
+        add("the last page, " + where(*s, s->audio.size() - 1) + ", numbered " + number(by) +
                 " below the page before it",
             oggedit::withSequence(laid_.bytes, last, before - by));
     }
