@@ -219,6 +219,41 @@ BENCHMARK(BM_OggSeekChain)
     ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
+// Opening 3 minutes of music (one stream, as threeMinutes' kind 0), which counts its packets: as an encoder
+// writes it (0), read by vorbisfile after the count; a page damaged in its middle (1); its sequence numbers
+// raised by five from its middle on, nothing lost (2), and two pages cut out whole from its middle (3),
+// breaks the numbers alone tell of, read across once and, for the pages cut, counted again.
+void BM_OggOpenThreeMinutes(benchmark::State& state) {
+    static const std::array<Bytes, 4> files = [] {
+        const Bytes one = stereoStream(1, 180, {"LOOPSTART=3969000"});
+        std::vector<PageAt> pages = pagesOf(one);
+        const std::size_t middle = pages.size() / 2;
+        Bytes damaged = one, raised = one;
+        damaged[pages[middle].at + 200] ^= 0x01;
+        for (std::size_t k = middle; k < pages.size(); ++k)
+            editPageHeader(raised, pages[k].at, [](std::uint8_t* header) {
+                std::uint32_t sequence = 0;
+                std::memcpy(&sequence, header + 18, 4);
+                sequence += 5;
+                std::memcpy(header + 18, &sequence, 4);
+            });
+        Bytes cut(one.begin(), one.begin() + long(pages[middle].at));
+        cut.insert(cut.end(), one.begin() + long(pages[middle + 2].at), one.end());
+        return std::array{one, damaged, raised, cut};
+    }();
+    const Bytes& music = files[std::size_t(state.range(0))];
+    bool opens = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Bytes bytes = music;
+        state.ResumeTiming();
+        opens = kit::audio::readSoundFile(std::move(bytes)) != nullptr;
+    }
+    state.counters["opens"] = opens ? 1 : 0;
+    state.counters["file_bytes"] = double(music.size());
+}
+BENCHMARK(BM_OggOpenThreeMinutes)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
 // Opening a music of `range(0)` streams joined one after another, each a stream of a single audio page (a
 // tenth of a second of 22050 Hz mono, 3.5 KB): as many as a music may have (64), and 2,000, which is refused
 // before its streams are read.

@@ -409,15 +409,20 @@ StreamPages keepStreamPages(std::span<const std::uint8_t> b, std::size_t first, 
         }
         at = page.end;
     }
-    // The bodies of the pages kept, a page for each key, and the latest granule among them.
+    // The bodies of the pages kept, a page for each key, made the first time a page numbered back asks (music
+    // as an encoder writes it never does), and the latest granule among the pages kept.
     std::unordered_map<std::uint64_t, std::uint32_t> bodies;
-    const auto keptBody = [&](const OggPage& page) {
-        bodies.try_emplace(bodyKey(pageBody(b, page)), std::uint32_t(page.at));
+    bool bodiesMade = false;
+    const auto keptBody = [&](std::uint32_t at) {
+        bodies.try_emplace(bodyKey(pageBody(b, oggPageAt(b, at))), at);
     };
-    keptBody(head);
     std::int64_t latestGranule = head.granule;
     const auto repeats = [&](const OggPage& page) {
         if (page.granule >= 0 && page.granule <= latestGranule) return true;
+        if (!bodiesMade) {
+            for (std::size_t k = firstPage; k < pages.size(); ++k) keptBody(pages[k].at);
+            bodiesMade = true;
+        }
         const std::span<const std::uint8_t> body = pageBody(b, page);
         const auto kept = bodies.find(bodyKey(body));
         if (kept == bodies.end()) return false;
@@ -454,7 +459,7 @@ StreamPages keepStreamPages(std::span<const std::uint8_t> b, std::size_t first, 
         }
         if (skipped > 0) kept.holes.push_back({pages.size() - firstPage, skipped, evidence});
         pages.push_back({VorbisTimeline::kNoLead, c.at, skipped > 0});
-        keptBody(page);
+        if (bodiesMade) keptBody(c.at);
         latestGranule = std::max(latestGranule, page.granule);
         evidence = 0;
     }
