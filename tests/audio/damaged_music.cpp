@@ -371,41 +371,43 @@ std::uint64_t fingerprint(const Bytes& bytes) {
 }
 
 const Corpus& corpus() {
-    static const Corpus made = [] {
-        Corpus c;
-        c.musics = musics();
-        for (std::size_t m = 0; m < c.musics.size(); ++m) {
-            const Laid laid(c.musics[m].bytes);
-            Maker maker(laid, m, c.musics[m].name, c.damaged);
-            Random random(0x5EED0000u + m);
-            for (std::size_t count = 1; count <= 4; ++count) maker.cutInARow(random, count);
-            maker.dropAtRandom(random);
-            maker.dropAtRandom(random);
-            maker.dropLast(random);
-            maker.zeroAcross(random);
-            maker.zeroAcross(random);
-            for (std::size_t count = 1; count <= 3; ++count) maker.firstPages(random, count, true);
-            maker.firstPages(random, 2, false);
-            maker.checksumsBroken(random, 1);
-            maker.checksumsBroken(random, 2);
-            maker.oneBrokenInEach(random);
-            maker.flippedUnderChecksum(random);
-            maker.flippedUnderChecksum(random);
-            maker.truncated(random);
-            maker.truncated(random);
-            maker.raisedFrom(random, false);
-            maker.raisedFrom(random, false);
-            maker.raisedFrom(random, true);
-            maker.lowered(random);
-            maker.exchanged(random);
-            maker.givenTwice(random);
-            maker.lastNumberedBack(random);
-            for (int how = 0; how < 3; ++how) maker.granuleForged(random, how);
-            maker.pageGivenTwice(random);
-        }
-        return c;
-    }();
+    static const Corpus made = makeCorpus(0x5EED0000u);
     return made;
+}
+
+Corpus makeCorpus(std::uint64_t seed) {
+    Corpus c;
+    c.musics = musics();
+    for (std::size_t m = 0; m < c.musics.size(); ++m) {
+        const Laid laid(c.musics[m].bytes);
+        Maker maker(laid, m, c.musics[m].name, c.damaged);
+        Random random(seed + m);
+        for (std::size_t count = 1; count <= 4; ++count) maker.cutInARow(random, count);
+        maker.dropAtRandom(random);
+        maker.dropAtRandom(random);
+        maker.dropLast(random);
+        maker.zeroAcross(random);
+        maker.zeroAcross(random);
+        for (std::size_t count = 1; count <= 3; ++count) maker.firstPages(random, count, true);
+        maker.firstPages(random, 2, false);
+        maker.checksumsBroken(random, 1);
+        maker.checksumsBroken(random, 2);
+        maker.oneBrokenInEach(random);
+        maker.flippedUnderChecksum(random);
+        maker.flippedUnderChecksum(random);
+        maker.truncated(random);
+        maker.truncated(random);
+        maker.raisedFrom(random, false);
+        maker.raisedFrom(random, false);
+        maker.raisedFrom(random, true);
+        maker.lowered(random);
+        maker.exchanged(random);
+        maker.givenTwice(random);
+        maker.lastNumberedBack(random);
+        for (int how = 0; how < 3; ++how) maker.granuleForged(random, how);
+        maker.pageGivenTwice(random);
+    }
+    return c;
 }
 
 }  // namespace damagedmusic

@@ -33,6 +33,8 @@ struct Corpus {
 
 // The corpus, made once.
 const Corpus& corpus();
+// A corpus of the same musics, damaged with random numbers from `seed` on.
+Corpus makeCorpus(std::uint64_t seed);
 
 // A short, stable fingerprint of a file's bytes (FNV-1a, 64 bits), to tell that a file is the one a row was
 // measured on.

@@ -506,9 +506,13 @@ class StreamCounter {
         // their pages could make up tells the frames they held, played as silence; any other is the start
         // of a stream cut from a longer one.
         std::int64_t offset = 0;
+        bool firstGranuleLies = false;  // most pages of the first run say the count, not fewer frames
         if (!runs_.empty()) {
             Run& first = runs_.front();
             const std::vector<std::int64_t> offsets = granuleOffsets(0, 0, std::nullopt);
+            const auto fewer =
+                std::count_if(offsets.begin(), offsets.end(), [](std::int64_t v) { return v < 0; });
+            firstGranuleLies = std::size_t(fewer) * 2 < offsets.size();
             if (!first.afterBreak) {
                 offset = mostShared(offsets).value_or(0);
             } else {
@@ -531,8 +535,10 @@ class StreamCounter {
         }
         // The library's drop at the stream's first granule position (VorbisTimeline::Link): the packets
         // before it gave `extra` frames more than it says. At the end of a stream the library cuts the end
-        // instead, as the count does below.
-        if (drop_.page != kNone && !drop_.endsStream) {
+        // instead, as the count does below. A stream whose first frames are dropped so has granules that say
+        // fewer frames than the count; where most say none fewer, the first granule alone lies, and nothing
+        // is dropped for it.
+        if (drop_.page != kNone && !drop_.endsStream && !firstGranuleLies) {
             const std::optional<std::int64_t> extra = difference(drop_.end, drop_.granule);
             if (extra && *extra > 0) result.dropFrames = std::min(*extra, drop_.frames);
         }
