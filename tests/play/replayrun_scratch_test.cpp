@@ -128,7 +128,7 @@ TEST_F(ReplayToolScratch, AReplayLargerThanAnyTheGameWritesIsRefusedBeforeItIsCo
     ASSERT_EQ(::truncate(replay.c_str(), off_t{3} << 30), 0);
     const ReplayToolRun r = runReplayToolAfter(
         "ulimit -f 65536; ulimit -v 1048576; TMPDIR=" + quoted(tmpdir()) + " timeout 60", quoted(replay));
-    EXPECT_EQ(r.exitCode, 3) << r.out;  // 153: stopped past the limit on what it writes; 124: by the timeout
+    EXPECT_EQ(r.exitCode, 3) << r.out;  // 6: its copy cut by the limit on what it writes; 124: the timeout
     EXPECT_NE(r.out.find("replayrun: " + replay +
                          ": damaged replay: too large to be a replay the game wrote (3221225472 bytes, "
                          "268435456 at most)"),

@@ -43,6 +43,7 @@
 // (out of memory, a failure of the system); 5 is not used, so the statuses after it keep their numbers.
 #include <cerrno>
 #include <cinttypes>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -320,6 +321,9 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Past the largest file the user may write (ulimit -f) a write fails with EFBIG, which the tool says and
+    // cleans up after, where the signal would end it with a file half written.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Set before any scratch folder is made: a run stopped by a signal removes its folder first.
     ScratchFolder::removeOnSignals();
     // Whatever stops a run on the way (memory running out, a failure of the system), the scratch folder is
