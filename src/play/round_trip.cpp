@@ -268,7 +268,9 @@ constexpr const char* kTraceHeader = "velmora play trace, hash version ";
 bool writePlayTrace(const std::string& path, const std::vector<PlayStateHash>& hashes, int version,
                     int updatesBeforeCut) {
     std::FILE* f = std::fopen(path.c_str(), "w");
-    return f && writePlayTrace(f, hashes, version, updatesBeforeCut);
+    if (!f) return false;
+    const bool written = writePlayTrace(f, hashes, version, updatesBeforeCut);
+    return std::fclose(f) == 0 && written;
 }
 
 bool writePlayTrace(std::FILE* f, const std::vector<PlayStateHash>& hashes, int version,
@@ -280,9 +282,8 @@ bool writePlayTrace(std::FILE* f, const std::vector<PlayStateHash>& hashes, int 
         std::fputc('\n', f);
     }
     if (updatesBeforeCut >= 0) std::fprintf(f, "cut %d\n", updatesBeforeCut);
-    // A write that failed on the way leaves its error on the file, which its close need not repeat.
-    const bool written = !std::ferror(f);
-    return std::fclose(f) == 0 && written;
+    // A write that failed on the way leaves its error on the file, which the flush need not repeat.
+    return std::fflush(f) == 0 && !std::ferror(f);
 }
 
 bool readPlayTrace(const std::string& path, PlayTrace& out, std::string& why) {

@@ -170,7 +170,8 @@ struct PlayTrace {
 bool writePlayTrace(const std::string& path, const std::vector<PlayStateHash>& hashes,
                     int version = kPlayHashVersion, int updatesBeforeCut = -1);
 // The same into a file opened for writing (replayrun opens its trace before the play, so a trace it cannot
-// write is said before the play), which it closes; false when it cannot be written (errno says why).
+// write is said before the play), flushed and left open: its owner syncs it to the disk and closes it. False
+// when a write fails (errno says why).
 bool writePlayTrace(std::FILE* file, const std::vector<PlayStateHash>& hashes, int version = kPlayHashVersion,
                     int updatesBeforeCut = -1);
 bool readPlayTrace(const std::string& path, PlayTrace& out, std::string& why);

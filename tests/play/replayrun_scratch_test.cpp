@@ -1,7 +1,7 @@
 // The replay tool's scratch folder (a folder of the temporary folder that links the game data and holds what
 // the game reads of the save files): a save file far larger than what the game reads of it is copied only as
 // far as the game reads it, and no run leaves its scratch folder behind, however it ends, stopped by a
-// signal, crashed or short of memory.
+// signal, crashed or short of memory; nor does a run stopped by a signal leave a trace it was writing.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -58,12 +59,11 @@ class ReplayToolScratch : public ::testing::Test {
     static std::vector<std::string> longPlay(const std::string& replay) {
         return {"--tough-pilot", "--max-frames", "100000000", replay};
     }
-    // Waits until the run's scratch folder is made whole (the replay is copied into it, its last step). False
-    // when the run ended first (its status in `status`, not 0) or after a minute.
-    bool waitForScratch(pid_t pid, int& status) {
+    // Waits until `done` holds. False when the run ended first (its status in `status`, not 0) or after a
+    // minute.
+    static bool waitUntil(pid_t pid, int& status, const std::function<bool()>& done) {
         for (int i = 0; i < 6000; ++i) {
-            for (const std::string& e : entries(tmpdir()))
-                if (fs::exists(fs::path(tmpdir()) / e / "replayrun-playback.rpy")) return true;
+            if (done()) return true;
             if (::waitpid(pid, &status, WNOHANG) == pid) {
                 if (status == 0) status = -1;
                 return false;
@@ -71,6 +71,14 @@ class ReplayToolScratch : public ::testing::Test {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return false;
+    }
+    // Waits until the run's scratch folder is made whole (the replay is copied into it, its last step).
+    bool waitForScratch(pid_t pid, int& status) {
+        return waitUntil(pid, status, [&] {
+            for (const std::string& e : entries(tmpdir()))
+                if (fs::exists(fs::path(tmpdir()) / e / "replayrun-playback.rpy")) return true;
+            return false;
+        });
     }
 
     StandInFolder game;
@@ -128,7 +136,7 @@ TEST_F(ReplayToolScratch, AReplayLargerThanAnyTheGameWritesIsRefusedBeforeItIsCo
     ASSERT_EQ(::truncate(replay.c_str(), off_t{3} << 30), 0);
     const ReplayToolRun r = runReplayToolAfter(
         "ulimit -f 65536; ulimit -v 1048576; TMPDIR=" + quoted(tmpdir()) + " timeout 60", quoted(replay));
-    EXPECT_EQ(r.exitCode, 3) << r.out;  // 153: stopped past the limit on what it writes; 124: by the timeout
+    EXPECT_EQ(r.exitCode, 3) << r.out;  // 6: its copy cut by the limit on what it writes; 124: the timeout
     EXPECT_NE(r.out.find("replayrun: " + replay +
                          ": damaged replay: too large to be a replay the game wrote (3221225472 bytes, "
                          "268435456 at most)"),
@@ -379,6 +387,48 @@ TEST_F(ReplayToolScratch, ASignalSentAgainWaitsForTheFirstOnesRemoval) {
         EXPECT_TRUE(made);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
         EXPECT_TRUE(entries(tmpdir()).empty()) << ::testing::PrintToString(entries(tmpdir()));
+    }
+}
+
+// A run stopped by a signal as it plays with --trace leaves the file it was to write as it was, an old trace
+// there whole, and nothing beside it; it ends as the signal ends a process. The trace was opened with
+// fopen("w") before the play: a run stopped by Ctrl+C left an empty file where a whole trace had been (one of
+// 1.97 GB lost so). The signal comes once the run has made the file it writes its trace into, right before
+// its play (or has emptied the old trace, as it did then).
+TEST_F(ReplayToolScratch, ARunStoppedByASignalLeavesTheTraceItWasToWriteAsItWas) {
+    const std::string replay = longReplay();
+    const std::string old = "velmora play trace, hash version 3\n0 an earlier play's\ncut 0\n";
+    struct Case {
+        const char* what;
+        int signal;
+    };
+    const Case cases[] = {{"Ctrl+C", SIGINT}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempGame traces(false);
+        traces.writeFile("run.trace", old);
+        std::vector<std::string> args = {"--trace", traces.path("run.trace")};
+        for (const std::string& a : longPlay(replay)) args.push_back(a);
+        pid_t pid = startTool(args, tmpdir());
+        ASSERT_GT(pid, 0);
+        const std::unique_ptr<pid_t, void (*)(pid_t*)> reap(&pid, [](pid_t* p) {
+            if (*p <= 0) return;
+            ::kill(*p, SIGKILL);
+            ::waitpid(*p, nullptr, 0);
+        });
+        int status = 0;
+        const bool playing = waitUntil(pid, status, [&] {
+            return entries(traces.root()).size() > 1 || readHostFile(traces.path("run.trace")) != old;
+        });
+        if (!playing && status != 0) pid = -1;
+        ASSERT_TRUE(playing) << "the run made no trace to write, status " << status;
+        ::kill(pid, c.signal);
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        pid = -1;
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
+        EXPECT_EQ(entries(traces.root()), std::vector<std::string>{"run.trace"});
+        const std::string left = readHostFile(traces.path("run.trace"));
+        EXPECT_TRUE(left == old) << "the old trace is not as it was: " << left.size() << " bytes";
     }
 }
 

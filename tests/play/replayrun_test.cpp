@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "support/standin_folder.h"
 #include "support/tempgame.h"
 #include "support/text_columns.h"
+#include "support/tool_limits.h"
 
 namespace {
 
@@ -208,6 +210,69 @@ TEST_F(ReplayTool, ATraceThatCannotBeWrittenIsSaidBeforeThePlay) {
         EXPECT_EQ(linesOf(r.out), std::vector<std::string>{"replayrun: " + c.trace +
                                                            ": cannot write the trace: " + c.reason});
     }
+}
+
+// A trace that cannot be written whole (a write past the largest file the tool may write, a file system that
+// fills up) is said with the system's reason and status 2, with none of the play's figures, and leaves the
+// old trace in its place as it was, with nothing beside it; a run with room puts the whole new trace in its
+// place, keeping its mode. The trace was written into the old one after the figures were printed: the old
+// trace was lost, a part of the new one left in its place, and the figures came before the error. The file
+// system is a tmpfs mount, which only root may make.
+TEST_F(ReplayTool, ATraceThatCannotBeWrittenWholeIsSaidWithoutFiguresAndLeavesTheOldOne) {
+    game.writeFile("Replay/Case.rpy",  // its trace takes some 3.6 MB, its copy to play 160 KB
+                   readHostFile(std::string(VELMORA_SOURCE_DIR) + "/tests/play/fixtures/talk-taps.rpy"));
+    const std::string replay = quoted(game.path("Replay/Case.rpy"));
+    const std::string old = "velmora play trace, hash version 3\n0 an earlier play's\ncut 0\n";
+    struct Case {
+        const char* what;
+        std::size_t largestFile;  // bytes the tool may write into a file (prlimit); 0: no limit
+        std::size_t fileSystem;   // the trace's folder a tmpfs of this many bytes; 0: none
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"past the largest file it may write", 1 << 20, 0, "File too large"},
+        {"on a file system that fills up", 0, 1 << 20, "No space left on device"},
+    };
+    std::string notRun;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempGame traces(false);
+        std::optional<SmallFileSystem> mounted;
+        if (c.fileSystem != 0) {
+            mounted.emplace(traces.root(), c.fileSystem);
+            if (!mounted->error().empty()) {
+                notRun += std::string(notRun.empty() ? "" : "; ") + c.what + ": " + mounted->error();
+                continue;
+            }
+        }
+        const std::string trace = traces.path("run.trace");
+        traces.writeFile("run.trace", old);
+        ASSERT_EQ(::chmod(trace.c_str(), 0604), 0);
+        const std::string args = "--trace " + quoted(trace) + " " + replay;
+        const ReplayToolRun failed =
+            c.largestFile != 0 ? runReplayToolAfter("prlimit --fsize=" + std::to_string(c.largestFile), args)
+                               : runReplayTool(args);
+        EXPECT_EQ(failed.exitCode, 2) << failed.out;
+        EXPECT_EQ(linesOf(failed.out),
+                  std::vector<std::string>{"replayrun: " + trace + ": cannot write the trace: " + c.reason});
+        EXPECT_EQ(namesIn(traces.root()), std::vector<std::string>{"run.trace"});
+        const std::string left = readHostFile(trace);
+        EXPECT_TRUE(left == old) << "the old trace is not as it was: " << left.size() << " bytes";
+
+        if (mounted) {
+            ASSERT_TRUE(mounted->grow(std::size_t{1} << 30)) << mounted->error();
+        }
+        const ReplayToolRun written = runReplayTool(args);
+        EXPECT_EQ(written.exitCode, 0) << written.out;
+        EXPECT_EQ(written.field("end"), "game over") << written.out;
+        EXPECT_EQ(namesIn(traces.root()), std::vector<std::string>{"run.trace"});
+        EXPECT_TRUE(readHostFile(trace).starts_with("velmora play trace, hash version " +
+                                                    std::to_string(kPlayHashVersion) + "\n0 "));
+        struct stat st {};
+        ASSERT_EQ(::stat(trace.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0604u);
+    }
+    if (!notRun.empty()) GTEST_SKIP() << "not run, only root may mount a file system: " << notRun;
 }
 
 TEST_F(ReplayTool, RefusesWhatItCannotPlayWithAMessageAndItsOwnStatus) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "support/replay_tool.h"
 
@@ -47,3 +48,5 @@ class UnprivilegedTool {
 // Every file in a folder and in the folders in it, by its path from the folder ("/" between folders), with
 // its bytes.
 std::map<std::string, std::string> filesIn(const std::string& folder);
+// The names in a folder, sorted (none when it cannot be read).
+std::vector<std::string> namesIn(const std::string& folder);

@@ -10,7 +10,10 @@
 // above the replay's "Replay" folder, or the replay's own folder. A playback never writes save files.
 //
 // Only the final play state is hashed unless asked: --trace FILE writes the play-state hash of every update,
-// part by part, under the current hash version (named on the file's first line); --check FILE plays the
+// part by part, under the current hash version (named on the file's first line), into a new file beside FILE
+// that takes FILE's place only once it is whole and on the disk (trace_file.h): a run that ends otherwise
+// (an error, a signal) leaves FILE as it was and nothing beside it. A trace is written before the play's
+// figures are printed, so one that cannot be written is said with none of them. --check FILE plays the
 // replay against such a file, hashing as that file's version did, and reports the first update and part
 // that differ. A play with an ending (the final areas) is compared up to its ending cut and then by its end:
 // the recording ran the ending talk and the staff roll, which a playback leaves out (play/round_trip.h).
@@ -43,6 +46,7 @@
 // (out of memory, a failure of the system); 5 is not used, so the statuses after it keep their numbers.
 #include <cerrno>
 #include <cinttypes>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -66,6 +70,7 @@
 #include "play/headless_program.h"
 #include "play/round_trip.h"
 #include "scratch_folder.h"
+#include "trace_file.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -244,26 +249,28 @@ int run(int argc, char** argv) {
     options.endMarker = check.endMarker;
     options.endFrame = check.endFrame;
     options.tough = tough;
-    // The trace is opened before the play: a file that cannot be written is said before the play, not
+    // The trace's file is made before the play: one that cannot be written is said before the play, not
     // after the whole of it.
-    std::unique_ptr<std::FILE, FileCloser> traceFile;
+    std::optional<TraceFile> trace;
     if (!tracePath.empty()) {
-        traceFile.reset(std::fopen(tracePath.c_str(), "w"));
-        if (!traceFile) return cannotWriteTrace(tracePath);
+        trace.emplace(tracePath);
+        if (!trace->file()) return cannotWriteTrace(tracePath);
     }
     const std::optional<PlayRun> run = playBack(program, gamePath, options);
     if (!run) {
         std::fprintf(stderr, "replayrun: %s: the game refused the replay\n", replayShown.c_str());
         return 3;
     }
+    // In FILE's place before the figures are printed: a trace that cannot be written is said with none of
+    // them.
+    if (trace && !(writePlayTrace(trace->file(), run->hashes, options.hashVersion, run->updatesBeforeCut) &&
+                   trace->commit()))
+        return cannotWriteTrace(tracePath);
     std::printf("frames %d\nscore %" PRIu64 "\n", run->updates, run->score);
     // A boss challenge's HUD shows its own score.
     if (run->challengeScore) std::printf("challenge-score %" PRIu64 "\n", *run->challengeScore);
     std::printf("end %s\nhash %016" PRIx64 "\nhash-version %d\n", playEndName(run->end),
                 run->finalHash.combined(), options.hashVersion);
-    if (traceFile &&
-        !writePlayTrace(traceFile.release(), run->hashes, options.hashVersion, run->updatesBeforeCut))
-        return cannotWriteTrace(tracePath);
     bool differs = false;
     if (!checkPath.empty()) {
         if (const auto d = checkVerdict(expected, *run)) {
@@ -320,6 +327,9 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Past the largest file the user may write (ulimit -f) a write fails with EFBIG, which the tool says and
+    // cleans up after, where the signal would end it with a file half written.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Set before any scratch folder is made: a run stopped by a signal removes its folder first.
     ScratchFolder::removeOnSignals();
     // Whatever stops a run on the way (memory running out, a failure of the system), the scratch folder is

@@ -14,6 +14,7 @@
 #include <iterator>
 #include <vector>
 
+#include "ending_signals.h"
 #include "frame/save_data.h"
 #include "kit/kit.h"
 
@@ -21,22 +22,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The signals that end a process unless it handles them, and that a user or the system sends to stop one.
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
-// The signals of a crash: the tool's own fault, or a library's (the system's sound decoder under a tight
-// memory limit). They are never blocked: one raised while blocked ends the process on the spot.
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-
 // The handler's own stack: a crash may come from a stack that has run out. Large enough for the removal's
 // few levels of folder listings.
 alignas(16) char handlerStack[256 * 1024];
-
-sigset_t endingSignals() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int s : kEndingSignals) sigaddset(&set, s);
-    return set;
-}
 
 // The scratch folder of the run, for the signal handler: set and cleared with the signals blocked.
 char scratchPath[4096];
@@ -117,22 +105,6 @@ extern "C" void removeScratchAndCrash(int sig, siginfo_t* info, void*) {
     // with its true address; a signal that was sent (abort, kill) is sent again.
     if (info == nullptr || info->si_code <= 0) raise(sig);
 }
-
-// Blocks the ending signals while it lives: the scratch folder is made or removed whole before a signal's
-// handler sees it.
-class SignalsHeld {
-  public:
-    SignalsHeld() {
-        const sigset_t set = endingSignals();
-        pthread_sigmask(SIG_BLOCK, &set, &old_);
-    }
-    ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
-    SignalsHeld(const SignalsHeld&) = delete;
-    SignalsHeld& operator=(const SignalsHeld&) = delete;
-
-  private:
-    sigset_t old_;
-};
 
 std::string lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -225,7 +197,7 @@ ScratchFolder::ScratchFolder(const fs::path& folder, const fs::path& replay, std
     if (ec || temp.empty()) temp = P_tmpdir;
     std::string pattern = (temp / "replayrun-XXXXXX").string();
     {
-        const SignalsHeld held;
+        const EndingSignalsHeld held;
         if (!::mkdtemp(pattern.data())) {
             error_ = "cannot make a scratch folder to play in, in " + temp.string() + " (" +
                      std::strerror(errno) + ")";
@@ -263,7 +235,7 @@ ScratchFolder::ScratchFolder(const fs::path& folder, const fs::path& replay, std
 
 ScratchFolder::Made::~Made() {
     if (root.empty()) return;
-    const SignalsHeld held;
+    const EndingSignalsHeld held;
     if (scratchMade) {
         removeScratch();
     } else {
