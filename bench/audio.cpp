@@ -219,6 +219,20 @@ BENCHMARK(BM_OggSeekChain)
     ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
+// Times the open of `music`, each from a copy of its bytes made outside the timing, as a sound file's read
+// hands them over.
+void timeOpens(benchmark::State& state, const Bytes& music) {
+    bool opens = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Bytes bytes = music;
+        state.ResumeTiming();
+        opens = kit::audio::readSoundFile(std::move(bytes)) != nullptr;
+    }
+    state.counters["opens"] = opens ? 1 : 0;
+    state.counters["file_bytes"] = double(music.size());
+}
+
 // Opening 3 minutes of music (one stream, as threeMinutes' kind 0), which counts its packets: as an encoder
 // writes it (0), read by vorbisfile after the count; a page damaged in its middle (1); its sequence numbers
 // raised by five from its middle on, nothing lost (2), and two pages cut out whole from its middle (3),
@@ -242,15 +256,7 @@ void BM_OggOpenThreeMinutes(benchmark::State& state) {
         return std::array{one, damaged, raised, cut};
     }();
     const Bytes& music = files[std::size_t(state.range(0))];
-    bool opens = false;
-    for (auto _ : state) {
-        state.PauseTiming();
-        Bytes bytes = music;
-        state.ResumeTiming();
-        opens = kit::audio::readSoundFile(std::move(bytes)) != nullptr;
-    }
-    state.counters["opens"] = opens ? 1 : 0;
-    state.counters["file_bytes"] = double(music.size());
+    timeOpens(state, music);
 }
 BENCHMARK(BM_OggOpenThreeMinutes)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
@@ -272,15 +278,7 @@ void BM_OggOpenManyStreams(benchmark::State& state) {
             });
         music.insert(music.end(), stream.begin(), stream.end());
     }
-    bool opens = false;
-    for (auto _ : state) {
-        state.PauseTiming();
-        Bytes bytes = music;
-        state.ResumeTiming();
-        opens = kit::audio::readSoundFile(std::move(bytes)) != nullptr;
-    }
-    state.counters["opens"] = opens ? 1 : 0;
-    state.counters["file_bytes"] = double(music.size());
+    timeOpens(state, music);
 }
 BENCHMARK(BM_OggOpenManyStreams)->Arg(64)->Arg(2000)->Unit(benchmark::kMillisecond);
 

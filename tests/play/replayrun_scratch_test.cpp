@@ -31,6 +31,23 @@ extern char** environ;
 namespace {
 namespace fs = std::filesystem;
 
+// A run the test leaves early (an assertion that fails) is not left running, nor stopped: killed and reaped,
+// unless the test reaped it (its pid set to -1).
+class ReapedOnLeaving {
+  public:
+    explicit ReapedOnLeaving(pid_t& pid) : pid_(pid) {}
+    ~ReapedOnLeaving() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    ReapedOnLeaving(const ReapedOnLeaving&) = delete;
+    ReapedOnLeaving& operator=(const ReapedOnLeaving&) = delete;
+
+  private:
+    pid_t& pid_;
+};
+
 // The names in a folder.
 std::vector<std::string> entries(const std::string& folder) {
     std::vector<std::string> out;
@@ -335,12 +352,7 @@ TEST_F(ReplayToolScratch, ARunStoppedByASignalRemovesItsScratchFolderAndEndsAsTh
         SCOPED_TRACE(c.what);
         pid_t pid = startTool(play, tmpdir());
         ASSERT_GT(pid, 0);
-        // A run the test leaves early is not left running (nor stopped).
-        const std::unique_ptr<pid_t, void (*)(pid_t*)> reap(&pid, [](pid_t* p) {
-            if (*p <= 0) return;
-            ::kill(*p, SIGKILL);
-            ::waitpid(*p, nullptr, 0);
-        });
+        const ReapedOnLeaving reap(pid);
         int status = 0;
         const bool made = waitForScratch(pid, status);
         bool ended = !made && status != 0;
@@ -411,11 +423,7 @@ TEST_F(ReplayToolScratch, ARunStoppedByASignalLeavesTheTraceItWasToWriteAsItWas)
         for (const std::string& a : longPlay(replay)) args.push_back(a);
         pid_t pid = startTool(args, tmpdir());
         ASSERT_GT(pid, 0);
-        const std::unique_ptr<pid_t, void (*)(pid_t*)> reap(&pid, [](pid_t* p) {
-            if (*p <= 0) return;
-            ::kill(*p, SIGKILL);
-            ::waitpid(*p, nullptr, 0);
-        });
+        const ReapedOnLeaving reap(pid);
         int status = 0;
         const bool playing = waitUntil(pid, status, [&] {
             return entries(traces.root()).size() > 1 || readHostFile(traces.path("run.trace")) != old;
