@@ -6,7 +6,8 @@
 // of each), counted from its first audio packet, whatever the pages' granule positions say. The granules are
 // needed only where the count cannot go: where the stream's frames start (a stream cut from a longer one
 // starts past 0, one whose first frames are to be dropped before it), how many frames the pages lost in a
-// hole held, and where the last packet is cut short. A granule is believed there only where it can be true.
+// hole held (and whether a hole only the sequence numbers tell of lost any), and where the last packet is cut
+// short. A granule is believed there only where it can be true.
 #pragma once
 
 #include <vorbis/codec.h>
