@@ -36,13 +36,8 @@ class Random {
 // where pages are small.
 Bytes hissOf(int rate, int channels, double seconds, int serial, int lacingPerPage,
              const std::vector<std::string>& tags = {}) {
-    mediawriters::VorbisSettings settings;
-    settings.rate = rate;
-    settings.channels = channels;
-    settings.streamSerial = serial;
-    settings.quality = 1.0f;
-    settings.tags = tags;
-    settings.lacingPerPage = lacingPerPage;
+    const mediawriters::VorbisSettings settings =
+        oggedit::streamSettings(rate, channels, serial, tags, lacingPerPage, 1.0f);
     std::uint32_t noise = std::uint32_t(serial) * 2654435761u;
     return mediawriters::oggVorbisChannels(
         settings, long(seconds * rate), [&](int channel, float* out, long first, int count) {
@@ -57,12 +52,8 @@ Bytes hissOf(int rate, int channels, double seconds, int serial, int lacingPerPa
 // The tune, its pages small: each of `lacingPerPage` lacing values.
 Bytes smallPagedTune(int rate, int channels, double seconds, int serial, int lacingPerPage,
                      const std::vector<std::string>& tags = {}) {
-    mediawriters::VorbisSettings settings;
-    settings.rate = rate;
-    settings.channels = channels;
-    settings.streamSerial = serial;
-    settings.tags = tags;
-    settings.lacingPerPage = lacingPerPage;
+    const mediawriters::VorbisSettings settings =
+        oggedit::streamSettings(rate, channels, serial, tags, lacingPerPage);
     const double step = 22050.0 / double(rate);
     return mediawriters::oggVorbisChannels(
         settings, long(seconds * rate), [&](int channel, float* out, long first, int count) {

@@ -37,11 +37,8 @@ Bytes standInTune(int seconds = 3) {
 // span pages.
 constexpr int kHissRate = 44100;
 Bytes hissingTune(int lacingPerPage) {
-    mediawriters::VorbisSettings settings;
-    settings.rate = kHissRate;
-    settings.quality = 1.0f;
-    settings.tags = {"LOOPSTART=44100", "LOOPLENGTH=88200"};
-    settings.lacingPerPage = lacingPerPage;
+    const mediawriters::VorbisSettings settings =
+        streamSettings(kHissRate, 1, 12345, {"LOOPSTART=44100", "LOOPLENGTH=88200"}, lacingPerPage, 1.0f);
     std::uint32_t noise = 12345;
     return mediawriters::oggVorbis(settings, 4 * kHissRate, [&](float* out, long first, int count) {
         for (int i = 0; i < count; ++i) {
@@ -393,11 +390,7 @@ TEST(OggData, ASeekInMusicWhosePacketsSpanPagesGivesFromItsFirstFrameWhatDecodin
 // chain, a legal Ogg file.
 constexpr int kChainRate = 44100;
 Bytes chainStream(int serial, int seconds, const std::vector<std::string>& tags = {}) {
-    mediawriters::VorbisSettings settings;
-    settings.rate = kChainRate;
-    settings.streamSerial = serial;
-    settings.quality = 1.0f;
-    settings.tags = tags;
+    const mediawriters::VorbisSettings settings = streamSettings(kChainRate, 1, serial, tags, 0, 1.0f);
     std::uint32_t noise = std::uint32_t(serial) * 2654435761u;
     const double pitch = 0.02 + 0.01 * double(serial % 4);
     return mediawriters::oggVorbis(settings, long(seconds) * kChainRate,

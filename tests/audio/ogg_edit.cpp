@@ -9,12 +9,21 @@
 
 namespace oggedit {
 
-Bytes tuneOf(int rate, int channels, long frames, int serial, const std::vector<std::string>& tags) {
+mediawriters::VorbisSettings streamSettings(int rate, int channels, int serial,
+                                            const std::vector<std::string>& tags, int lacingPerPage,
+                                            float quality) {
     mediawriters::VorbisSettings settings;
     settings.rate = rate;
     settings.channels = channels;
     settings.streamSerial = serial;
     settings.tags = tags;
+    settings.lacingPerPage = lacingPerPage;
+    settings.quality = quality;
+    return settings;
+}
+
+Bytes tuneOf(int rate, int channels, long frames, int serial, const std::vector<std::string>& tags) {
+    const mediawriters::VorbisSettings settings = streamSettings(rate, channels, serial, tags);
     const double step = 22050.0 / double(rate);
     return mediawriters::oggVorbisChannels(
         settings, frames, [&](int channel, float* out, long first, int count) {

@@ -9,10 +9,17 @@
 #include <vector>
 
 #include "kit/audio/sources.h"
+#include "media_writers.h"
 
 namespace oggedit {
 
 using Bytes = std::vector<std::uint8_t>;
+
+// The encoder's settings for a stream of serial `serial`: `rate`, `channels`, `tags`, pages of
+// `lacingPerPage` lacing values (0: libogg's own paging) and `quality`.
+mediawriters::VorbisSettings streamSettings(int rate, int channels, int serial,
+                                            const std::vector<std::string>& tags, int lacingPerPage = 0,
+                                            float quality = 0.4f);
 
 // `frames` of music at `rate` of `channels` channels, the stand-in tune on each (a little higher on the
 // second), as an encoder writes a stream of serial `serial`.
